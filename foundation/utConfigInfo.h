@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// The site configuration: finds "Tervala.ini" (or a laptop's "TervalaMCT.ini")
+// by the fixed search and exposes its paths, server key, paging switch and base
+// connection string. A component created in code is loaded on return.
+class TTervalaIni : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TTervalaIni(QObject* owner = nullptr);
+
+    bool OverrideIniFileName() const { return overrideIniFileName_; }
+    void SetOverrideIniFileName(bool value);
+    bool OverrideSettings() const { return overrideSettings_; }
+    void SetOverrideSettings(bool value);
+    bool PagingEnabled() const { return pagingEnabled_; }
+    void SetPagingEnabled(bool value);
+    bool IsMobile() const { return isMobile_; }
+    void SetIsMobile(bool value);
+    // Full path of the configuration file in use.
+    QString TervalaIni() const { return tervalaIni_; }
+    void SetTervalaIni(const QString& fileName);
+    // The base connection string with the overlay applied; setting it sets the base.
+    QString ConnectionString() const;
+    void SetConnectionString(const QString& value);
+    QString ConnectionStringOverlay() const { return connectionStringOverlay_; }
+    void SetConnectionStringOverlay(const QString& value) { connectionStringOverlay_ = value; }
+    QString HelpFilePath() const { return helpFilePath_; }
+    void SetHelpFilePath(const QString& value);
+    QString LogFilePath() const { return logFilePath_; }
+    void SetLogFilePath(const QString& value);
+    QString ServerKey() const { return serverKey_; }
+    void SetServerKey(const QString& value);
+    // LibPathUnexpanded resolved against the configuration file's folder.
+    QString LibPath() const;
+    QString LibPathUnexpanded() const { return libPathUnexpanded_; }
+    void SetLibPathUnexpanded(const QString& value);
+
+    // Merges "name=value;..." overlay items over the base items: a value
+    // replaces or appends, an empty value deletes.
+    QString ApplyConnectionStringOverlay(const QString& base, const QString& overlay) const;
+
+private:
+    void Load();
+    void DetectMobile();
+    void ReadFile();
+    void RequireOverrideSettings(const char* property) const;
+
+    bool overrideSettings_ = false;
+    bool overrideIniFileName_ = false;
+    bool pagingEnabled_ = false;
+    QString logFilePath_;
+    QString helpFilePath_;
+    QString libPathUnexpanded_;
+    QString tervalaIni_;
+    bool isMobile_ = false;
+    QString serverKey_;
+    QString connectionString_;
+    QString connectionStringOverlay_;
+};
+
+// The site-file search from the folder of fileName, or of the program file
+// when fileName is empty. EIniFileException "Tervala.ini not found." when none.
+QString FindSiteIniFile(const QString& fileName = QString());
+// The library folder of the site configuration, with a trailing delimiter.
+QString GetLibFolder();
+// An existing file's or a path's expanded name; a bare name in the library folder.
+QString ResolveLibraryFile(const QString& fileName);

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// A new 22-character UniqueKey from a new GUID.
+QString CreateUniqueKey();

@@ -1,0 +1,5 @@
+#include "platform/core/Exceptions.h"
+
+Exception::Exception(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
+
+void Abort() { throw EAbort(); }

@@ -1,0 +1,68 @@
+#include "platform/os/System.h"
+
+#include "platform/core/WinPath.h"
+#include "platform/os/Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace os {
+
+namespace {
+QString& ProgramFileSlot() {
+    static QString file;
+    return file;
+}
+}  // namespace
+
+void SetProgramFile(const QString& argv0) {
+    QString path = argv0;
+    if (!argv0.contains(u'/')) {
+        const QString found = QStandardPaths::findExecutable(argv0);
+        if (!found.isEmpty()) path = found;
+    }
+    ProgramFileSlot() = QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(path));
+}
+
+QString ProgramFile() {
+    if (ProgramFileSlot().isEmpty()) {
+        const QStringList args = QCoreApplication::arguments();
+        SetProgramFile(args.isEmpty() ? QCoreApplication::applicationFilePath() : args.first());
+    }
+    return ProgramFileSlot();
+}
+
+QString ProgramFileWinPath() { return DrivePath(ProgramFile()); }
+
+QString UserName() {
+    const passwd* entry = getpwuid(geteuid());
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString();
+}
+
+QString ComputerName() {
+    char buffer[256] = {};
+    if (gethostname(buffer, sizeof buffer - 1) != 0) return {};
+    return QString::fromLocal8Bit(buffer).section(u'.', 0, 0).left(15);
+}
+
+QString TempFolder() { return IncludeTrailingPathDelimiter(DrivePath(QDir::tempPath())); }
+
+QString CreateTempFile(const QString& prefix) {
+    const QString folder = QDir::tempPath();
+    for (int attempt = 0; attempt < 65536; ++attempt) {
+        const QString name =
+            prefix + QString::number(QRandomGenerator::global()->bounded(0x10000), 16)
+                         .rightJustified(4, u'0').toUpper() + QStringLiteral(".tmp");
+        QFile file(folder + u'/' + name);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return DrivePath(file.fileName());
+    }
+    return {};
+}
+
+}  // namespace os

@@ -1,0 +1,78 @@
+#include "platform/core/Exceptions.h"
+#include "platform/os/Paths.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PathsTest : public ::testing::Test {
+protected:
+    PathsTest()
+        : drives_(QStringLiteral("C: fixed %1/c; D: removable %1/d; N: network \\\\srv\\data;"
+                                 "\\\\srv\\data %1/share")
+                      .arg(tree_.Path())) {
+        tree_.WriteFile(QStringLiteral("c/Apps/Tervala.App/offense"));
+        tree_.WriteFile(QStringLiteral("c/Data/lower.txt"));
+        tree_.WriteFile(QStringLiteral("c/DATA/upper.txt"));
+        tree_.WriteFile(QStringLiteral("share/TERVALA.CFG/Tervala.ini"));
+    }
+    QString In(const QString& relative) const { return tree_.Path() + u'/' + relative; }
+
+    test::TempTree tree_;
+    test::ScopedDriveTable drives_;
+};
+
+}  // namespace
+
+TEST_F(PathsTest, ResolvesDrivesAndSharesInAnyLetterCase) {
+    struct Case {
+        const char* winPath;
+        const char* native;  // relative to the tree; "" when unmapped
+    } cases[] = {
+        {"C:\\Apps\\Tervala.App\\offense", "c/Apps/Tervala.App/offense"},
+        {"c:/apps/TERVALA.APP/Offense", "c/Apps/Tervala.App/offense"},
+        {"N:\\tervala.cfg\\tervala.INI", "share/TERVALA.CFG/Tervala.ini"},
+        {"\\\\SRV\\Data\\Tervala.Cfg\\Tervala.ini", "share/TERVALA.CFG/Tervala.ini"},
+        {"C:\\DATA\\upper.txt", "c/DATA/upper.txt"},   // exact spelling first
+        {"C:\\Data\\lower.txt", "c/Data/lower.txt"},
+        {"C:\\Apps\\New Folder\\file.txt", "c/Apps/New Folder/file.txt"},
+        {"C:\\Apps\\..\\..\\Data\\lower.txt", "c/Data/lower.txt"},
+        {"Q:\\anything", ""},
+        {"\\\\other\\share\\x", ""},
+    };
+    for (const Case& c : cases) {
+        const QString expected = *c.native ? In(QLatin1String(c.native)) : QString();
+        EXPECT_EQ(os::NativePath(QLatin1String(c.winPath)), expected) << c.winPath;
+    }
+    EXPECT_TRUE(os::FileExists(QStringLiteral("C:\\APPS\\tervala.app\\OFFENSE")));
+    EXPECT_FALSE(os::FileExists(QStringLiteral("C:\\Apps")));
+    EXPECT_TRUE(os::DirectoryExists(QStringLiteral("n:\\Tervala.Cfg")));
+    EXPECT_EQ(os::GetDriveType(u'd'), os::DriveKind::Removable);
+    EXPECT_EQ(os::GetDriveType(u'N'), os::DriveKind::Network);
+    EXPECT_EQ(os::GetDriveType(u'Z'), os::DriveKind::None);
+}
+
+TEST_F(PathsTest, GivesPathsOfThisMachineInDriveForm) {
+    EXPECT_EQ(os::DrivePath(In(QStringLiteral("c/Apps/Tervala.App/offense"))),
+              QStringLiteral("C:\\Apps\\Tervala.App\\offense"));
+    // A mapped network drive wins over its own share.
+    EXPECT_EQ(os::DrivePath(In(QStringLiteral("share/Lib"))), QStringLiteral("N:\\Lib"));
+    EXPECT_EQ(os::ExpandUNCFileName(QStringLiteral("N:\\Tervala.Cfg\\..\\Lib")), QStringLiteral("\\\\srv\\data\\Lib"));
+    EXPECT_EQ(os::ExpandUNCFileName(QStringLiteral("C:\\Lib")), QStringLiteral("C:\\Lib"));
+
+    test::ScopedCurrentDir cwd(In(QStringLiteral("c/Apps")));
+    EXPECT_EQ(os::GetCurrentDir(), QStringLiteral("C:\\Apps"));
+    EXPECT_EQ(os::ExpandFileName(QStringLiteral("x\\..\\y")), QStringLiteral("C:\\Apps\\y"));
+    EXPECT_EQ(os::ExpandFileName(QStringLiteral("\\Root\\f")), QStringLiteral("C:\\Root\\f"));
+    EXPECT_EQ(os::ExpandFileName(QStringLiteral("/usr/lib/x")), QStringLiteral("C:\\usr\\lib\\x"));
+}
+
+TEST(DriveTable, RejectsMalformedEntries) {
+    for (const char* entries : {"C: sideways /x", "C /x", "N: network \\\\nowhere\\x", "\\\\srv /a /b"})
+        EXPECT_THROW(os::DriveTable::Parse(QLatin1String(entries)), Exception) << entries;
+    const os::DriveTable table = os::DriveTable::Parse(QStringLiteral("# comment\nC: fixed /\n\nE: fixed /mnt/e"));
+    ASSERT_EQ(table.Drives().size(), 2u);
+    EXPECT_EQ(table.FindDrive(u'e')->folder, QStringLiteral("/mnt/e"));
+}

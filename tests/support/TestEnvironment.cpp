@@ -1,0 +1,53 @@
+#include "tests/support/TestEnvironment.h"
+
+#include "platform/os/System.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace test {
+
+TempTree::TempTree() { dir_.setAutoRemove(true); }
+
+QString TempTree::WriteFile(const QString& relativePath, const QByteArray& contents) {
+    const QString path = dir_.filePath(relativePath);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write test file");
+    file.write(contents);
+    return path;
+}
+
+QString TempTree::MakeFolder(const QString& relativePath) {
+    const QString path = dir_.filePath(relativePath);
+    QDir().mkpath(path);
+    return path;
+}
+
+ScopedDriveTable::ScopedDriveTable(const QString& entries) : previous_(os::DriveTable::Current()) {
+    os::DriveTable::Install(os::DriveTable::Parse(entries));
+}
+
+ScopedDriveTable::~ScopedDriveTable() { os::DriveTable::Install(previous_); }
+
+ScopedFormatSettings::ScopedFormatSettings(const TFormatSettings& settings)
+    : previous_(FormatSettings()) {
+    SetFormatSettings(settings);
+}
+
+ScopedFormatSettings::~ScopedFormatSettings() { SetFormatSettings(previous_); }
+
+ScopedProgramFile::ScopedProgramFile(const QString& nativePath) : previous_(os::ProgramFile()) {
+    os::SetProgramFile(nativePath);
+}
+
+ScopedProgramFile::~ScopedProgramFile() { os::SetProgramFile(previous_); }
+
+ScopedCurrentDir::ScopedCurrentDir(const QString& nativePath) : previous_(QDir::currentPath()) {
+    QDir::setCurrent(nativePath);
+}
+
+ScopedCurrentDir::~ScopedCurrentDir() { QDir::setCurrent(previous_); }
+
+}  // namespace test

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/core/FormatSettings.h"
+#include "platform/os/DriveTable.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace test {
+
+// A temporary folder tree that goes away with the test.
+class TempTree {
+public:
+    TempTree();
+    QString Path() const { return dir_.path(); }
+    // Creates the file (and its folders) below the tree; returns its full path.
+    QString WriteFile(const QString& relativePath, const QByteArray& contents = {});
+    QString MakeFolder(const QString& relativePath);
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Installs a drive table for the length of a test and restores the old one.
+class ScopedDriveTable {
+public:
+    explicit ScopedDriveTable(const QString& entries);
+    ~ScopedDriveTable();
+
+private:
+    os::DriveTable previous_;
+};
+
+// Replaces the format settings for the length of a test.
+class ScopedFormatSettings {
+public:
+    explicit ScopedFormatSettings(const TFormatSettings& settings);
+    ~ScopedFormatSettings();
+
+private:
+    TFormatSettings previous_;
+};
+
+// Pretends the program was started from another file, and restores it.
+class ScopedProgramFile {
+public:
+    explicit ScopedProgramFile(const QString& nativePath);
+    ~ScopedProgramFile();
+
+private:
+    QString previous_;
+};
+
+// Changes the current folder for the length of a test.
+class ScopedCurrentDir {
+public:
+    explicit ScopedCurrentDir(const QString& nativePath);
+    ~ScopedCurrentDir();
+
+private:
+    QString previous_;
+};
+
+}  // namespace test
