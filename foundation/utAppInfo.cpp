@@ -22,4 +22,6 @@ QString GetModuleFileNameStr(const void* addressInModule) {
     return os::DrivePath(QString::fromLocal8Bit(info.dli_fname));
 }
 
-QString GetThisModuleFileName() { return GetModuleFileNameStr(nullptr); }
+QString GetThisModuleFileName() {
+    return GetModuleFileNameStr(nullptr);
+}

@@ -13,7 +13,9 @@ namespace {
 const QString MobileIniName = QStringLiteral("TervalaMCT.ini");
 const QString SiteIniName = QStringLiteral("Tervala.ini");
 
-QString ProgramFolder() { return TrimBoth(ExtractFilePath(os::ProgramFileWinPath())); }
+QString ProgramFolder() {
+    return TrimBoth(ExtractFilePath(os::ProgramFileWinPath()));
+}
 
 // "A=1;B=2;" gives two items, "A=1;;B=2" three, and an empty text one empty item.
 QStringList SplitItems(const QString& text) {
@@ -32,7 +34,9 @@ qsizetype IndexOfName(const QStringList& items, const QString& name) {
 
 }  // namespace
 
-TTervalaIni::TTervalaIni(QObject* owner) : QObject(owner) { Load(); }
+TTervalaIni::TTervalaIni(QObject* owner) : QObject(owner) {
+    Load();
+}
 
 void TTervalaIni::Load() {
     if (!overrideSettings_) DetectMobile();
@@ -40,7 +44,9 @@ void TTervalaIni::Load() {
     ReadFile();
 }
 
-void TTervalaIni::DetectMobile() { isMobile_ = os::FileExists(ProgramFolder() + MobileIniName); }
+void TTervalaIni::DetectMobile() {
+    isMobile_ = os::FileExists(ProgramFolder() + MobileIniName);
+}
 
 void TTervalaIni::ReadFile() {
     if (overrideSettings_) return;
@@ -49,8 +55,10 @@ void TTervalaIni::ReadFile() {
     logFilePath_ = ini.ReadString(QStringLiteral("Paths"), QStringLiteral("LogPath"), QString());
     pagingEnabled_ = ini.ReadBool(QStringLiteral("Paging"), QStringLiteral("Enabled"), false);
     serverKey_ = ini.ReadString(QStringLiteral("Server"), QStringLiteral("ServerKey"), QString());
-    libPathUnexpanded_ = ini.ReadString(QStringLiteral("Paths"), QStringLiteral("LibPath"), QString());
-    connectionString_ = ini.ReadString(QStringLiteral("DataProvider"), QStringLiteral("ConnStr"), QString());
+    libPathUnexpanded_ =
+        ini.ReadString(QStringLiteral("Paths"), QStringLiteral("LibPath"), QString());
+    connectionString_ =
+        ini.ReadString(QStringLiteral("DataProvider"), QStringLiteral("ConnStr"), QString());
     if (connectionString_.isEmpty())
         throw EIniFileException(QStringLiteral("Database connection information not found in ") +
                                 tervalaIni_ + QStringLiteral(" (DataProvider.ConnStr)"));
@@ -126,12 +134,14 @@ void TTervalaIni::SetLibPathUnexpanded(const QString& value) {
 
 QString TTervalaIni::LibPath() const {
     const QString path = ToBackslashes(libPathUnexpanded_);
-    if (path.size() >= 2 && (path.startsWith(QLatin1String("\\\\")) || path[1] == u':')) return path;
+    if (path.size() >= 2 && (path.startsWith(QLatin1String("\\\\")) || path[1] == u':'))
+        return path;
     if (path.startsWith(u'\\')) return ExtractFileDrive(tervalaIni_) + path;
     return os::ExpandUNCFileName(ExtractFilePath(tervalaIni_) + path);
 }
 
-QString TTervalaIni::ApplyConnectionStringOverlay(const QString& base, const QString& overlay) const {
+QString TTervalaIni::ApplyConnectionStringOverlay(const QString& base,
+                                                  const QString& overlay) const {
     QStringList items = SplitItems(base);
     for (const QString& item : SplitItems(overlay)) {
         const qsizetype eq = item.indexOf(u'=');
@@ -151,19 +161,21 @@ QString TTervalaIni::ApplyConnectionStringOverlay(const QString& base, const QSt
 }
 
 QString FindSiteIniFile(const QString& fileName) {
-    const QString folder = ExtractFilePath(fileName.isEmpty() ? os::ProgramFileWinPath() : fileName);
+    const QString folder =
+        ExtractFilePath(fileName.isEmpty() ? os::ProgramFileWinPath() : fileName);
 
     const QString mobile = folder + MobileIniName;
     if (os::FileExists(mobile)) {
         // The original tests twice; the file may vanish in between.
-        if (!os::FileExists(mobile)) throw EIniFileException(QStringLiteral("TervalaMCT.ini not found"));
+        if (!os::FileExists(mobile))
+            throw EIniFileException(QStringLiteral("TervalaMCT.ini not found"));
         return mobile;
     }
 
     const QString path = ToBackslashes(folder);
     const qsizetype marker = path.toUpper().indexOf(QLatin1String("TERVALA.APP"));
-    const QString configFolder =
-        os::ExpandFileName((marker >= 0 ? path.left(marker) : QString()) + QStringLiteral("Tervala.Cfg\\"));
+    const QString configFolder = os::ExpandFileName((marker >= 0 ? path.left(marker) : QString()) +
+                                                    QStringLiteral("Tervala.Cfg\\"));
     if (os::FileExists(configFolder + SiteIniName)) return configFolder + SiteIniName;
 
     const QString onDrive = QStringLiteral(":\\Tervala.Cfg\\") + SiteIniName;
@@ -178,7 +190,9 @@ QString FindSiteIniFile(const QString& fileName) {
     throw EIniFileException(QStringLiteral("Tervala.ini not found."));
 }
 
-QString GetLibFolder() { return IncludeTrailingPathDelimiter(TTervalaIni().LibPath()); }
+QString GetLibFolder() {
+    return IncludeTrailingPathDelimiter(TTervalaIni().LibPath());
+}
 
 QString ResolveLibraryFile(const QString& fileName) {
     if (os::FileExists(fileName) || !ExtractFilePath(fileName).isEmpty())

@@ -4,4 +4,6 @@
 
 #include <QUuid>
 
-QString CreateUniqueKey() { return core::EncodeUniqueKey(QUuid::createUuid()); }
+QString CreateUniqueKey() {
+    return core::EncodeUniqueKey(QUuid::createUuid());
+}

@@ -11,9 +11,13 @@
 
 namespace {
 
-bool IsBlankOrControl(QChar c) { return c.unicode() <= 0x20; }
+bool IsBlankOrControl(QChar c) {
+    return c.unicode() <= 0x20;
+}
 
-bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 QString DigitsOf(const QString& s) {
     QString digits;
@@ -26,14 +30,20 @@ QString DigitsOf(const QString& s) {
 
 QString TrimBoth(const QString& s) {
     qsizetype start = 0, end = s.size();
-    while (start < end && IsBlankOrControl(s[start])) ++start;
-    while (end > start && IsBlankOrControl(s[end - 1])) --end;
+    while (start < end && IsBlankOrControl(s[start]))
+        ++start;
+    while (end > start && IsBlankOrControl(s[end - 1]))
+        --end;
     return s.mid(start, end - start);
 }
 
-QString LeftChars(const QString& s, int n) { return s.left(std::max(n, 0)); }
+QString LeftChars(const QString& s, int n) {
+    return s.left(std::max(n, 0));
+}
 
-QString RightChars(const QString& s, int n) { return s.right(std::max(n, 0)); }
+QString RightChars(const QString& s, int n) {
+    return s.right(std::max(n, 0));
+}
 
 QString MidChars(const QString& s, int from, int n) {
     return n <= 0 ? QString() : s.mid(std::max(from, 1) - 1, n);
@@ -44,11 +54,17 @@ int PosIgnoreCase(const QString& sub, const QString& s) {
     return static_cast<int>(s.indexOf(sub, 0, Qt::CaseInsensitive)) + 1;
 }
 
-QString UpperText(const QString& s) { return s.toUpper(); }
+QString UpperText(const QString& s) {
+    return s.toUpper();
+}
 
-QString SpaceString(int n) { return QString(std::max(n, 1), u' '); }
+QString SpaceString(int n) {
+    return QString(std::max(n, 1), u' ');
+}
 
-QString RepeatString(const QString& s, int n) { return n < 1 ? QString() : s.repeated(n); }
+QString RepeatString(const QString& s, int n) {
+    return n < 1 ? QString() : s.repeated(n);
+}
 
 QString PadLeftToWidth(const QString& s, int n) {
     const QString t = TrimBoth(s);
@@ -62,7 +78,8 @@ QString PadRightToWidth(const QString& s, int n) {
 
 QString RemoveChars(const QString& s, const QString& chars) {
     QString result = s;
-    for (QChar c : chars) result.remove(c, Qt::CaseInsensitive);
+    for (QChar c : chars)
+        result.remove(c, Qt::CaseInsensitive);
     return result;
 }
 
@@ -72,8 +89,10 @@ int SplitText(const QString& s, const QString& delimiters, QStringList& list, bo
     QString item;
     auto add = [&](QString text) {
         if (trim) text = TrimBoth(text);
-        if (textCase == SplitCase::Upper) text = text.toUpper();
-        else if (textCase == SplitCase::Lower) text = text.toLower();
+        if (textCase == SplitCase::Upper)
+            text = text.toUpper();
+        else if (textCase == SplitCase::Lower)
+            text = text.toLower();
         list.append(text);
     };
     for (QChar c : s) {
@@ -104,7 +123,8 @@ QString JoinPair(const QString& a, const QString& separator, const QString& b) {
 QString JoinWithSeparators(const QStringList& items) {
     if (items.isEmpty()) return {};
     QString result = items[0];
-    for (qsizetype i = 1; i + 1 < items.size(); i += 2) result = JoinPair(result, items[i], items[i + 1]);
+    for (qsizetype i = 1; i + 1 < items.size(); i += 2)
+        result = JoinPair(result, items[i], items[i + 1]);
     return result;
 }
 
@@ -119,7 +139,9 @@ int DigitsToInt(const QString& s) {
     return value;
 }
 
-int DigitsToInt(const QVariant& v) { return v.isNull() ? 0 : DigitsToInt(v.toString()); }
+int DigitsToInt(const QVariant& v) {
+    return v.isNull() ? 0 : DigitsToInt(v.toString());
+}
 
 double DigitsToFloat(const QString& s) {
     QString t = TrimBoth(s);
@@ -132,7 +154,8 @@ double DigitsToFloat(const QString& s) {
     QString kept;
     bool point = false;
     for (QChar c : t) {
-        if (IsAsciiDigit(c)) kept += c;
+        if (IsAsciiDigit(c))
+            kept += c;
         else if (c == u'.' && !point) {
             kept += c;
             point = true;
@@ -141,7 +164,8 @@ double DigitsToFloat(const QString& s) {
     if (kept.isEmpty()) return 0;
     bool ok = false;
     const double value = QLocale::c().toDouble(kept, &ok);  // never the machine's settings
-    if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(kept));
+    if (!ok)
+        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(kept));
     return negative ? -value : value;
 }
 
@@ -168,18 +192,25 @@ bool IsValidDateTime(TDateTime d) {
 }
 
 void DelayTicks(int ticks) {
-    if (ticks > 0) QThread::msleep(static_cast<unsigned long>(std::ceil(ticks * 54.945054945054945)));
+    if (ticks > 0)
+        QThread::msleep(static_cast<unsigned long>(std::ceil(ticks * 54.945054945054945)));
 }
 
 QString FormatCallNumber(const QString& s) {
     const QString t = TrimBoth(s);
     switch (t.size()) {
-        case 1: return QStringLiteral("  00") + t;
-        case 2: return QStringLiteral("  0") + t;
-        case 3: return QStringLiteral("  ") + t;
-        case 4: return u' ' + t;
-        case 5: return t;
-        default: return QString(5, u' ');
+        case 1:
+            return QStringLiteral("  00") + t;
+        case 2:
+            return QStringLiteral("  0") + t;
+        case 3:
+            return QStringLiteral("  ") + t;
+        case 4:
+            return u' ' + t;
+        case 5:
+            return t;
+        default:
+            return QString(5, u' ');
     }
 }
 
@@ -196,9 +227,12 @@ QString FormatHeight(const QString& s) {
     const QString d = DigitsOf(TrimBoth(s));
     QString text;
     if (d.isEmpty()) return {};
-    if (d.size() == 1) text = d + QStringLiteral("'00\"");
-    else if (d.size() == 2) text = d[0] + QStringLiteral("'0") + d[1] + u'"';
-    else text = d[0] + u'\'' + d.right(2) + u'"';
+    if (d.size() == 1)
+        text = d + QStringLiteral("'00\"");
+    else if (d.size() == 2)
+        text = d[0] + QStringLiteral("'0") + d[1] + u'"';
+    else
+        text = d[0] + u'\'' + d.right(2) + u'"';
     return TrimBoth(text.left(5));
 }
 
@@ -206,8 +240,10 @@ bool FileNameHasInvalidChars(const QString& name) {
     static const QString invalid = QStringLiteral("\\/:*?\"<>|");
     for (QChar c : name) {
         if (!invalid.contains(c)) continue;
-        QString text = QStringLiteral("A filename cannot contain any of the following characters: \n\r\t");
-        for (QChar bad : invalid) text += bad + QStringLiteral(" ");
+        QString text =
+            QStringLiteral("A filename cannot contain any of the following characters: \n\r\t");
+        for (QChar bad : invalid)
+            text += bad + QStringLiteral(" ");
         core::MessageDlg(text, core::MsgDlgType::Error, core::MsgButtons::OK);
         return true;
     }
@@ -230,7 +266,9 @@ int ReportSequencePos(const QString& n) {
     return n.size() == a + 5 ? 0 : static_cast<int>(a) + 6;
 }
 
-bool IsValidReportNumber(const QString& n) { return ReportSequencePos(n) >= 0; }
+bool IsValidReportNumber(const QString& n) {
+    return ReportSequencePos(n) >= 0;
+}
 
 QString GetReportSequence(const QString& n) {
     const int pos = ReportSequencePos(n);
@@ -250,7 +288,8 @@ bool ParseReportNumber(const QString& n, QString& agency, QString& year, QString
 QString PadReportSequence(const QString& s, int width) {
     if (s.isEmpty()) return QString(std::max(width, 0), u'0');
     qsizetype capitals = 0;
-    while (capitals < s.size() && s[capitals] >= u'A' && s[capitals] <= u'Z') ++capitals;
+    while (capitals < s.size() && s[capitals] >= u'A' && s[capitals] <= u'Z')
+        ++capitals;
     const auto zeros = std::max<qsizetype>(width - s.size(), 0);
     return s.left(capitals) + QString(zeros, u'0') + s.mid(capitals);
 }

@@ -12,7 +12,7 @@
 QString TrimBoth(const QString& s);  // blanks and control characters
 QString LeftChars(const QString& s, int n);
 QString RightChars(const QString& s, int n);
-QString MidChars(const QString& s, int from, int n);  // from is 1-based
+QString MidChars(const QString& s, int from, int n);      // from is 1-based
 int PosIgnoreCase(const QString& sub, const QString& s);  // 1-based, 0 when absent
 QString UpperText(const QString& s);
 QString SpaceString(int n);  // at least one blank
@@ -32,8 +32,8 @@ QString JoinPair(const QString& a, const QString& separator, const QString& b);
 QString JoinWithSeparators(const QStringList& items);
 
 // Numbers and dates
-int DigitsToInt(const QString& s);    // EConvertError beyond 32 bits
-int DigitsToInt(const QVariant& v);   // a null value gives 0
+int DigitsToInt(const QString& s);   // EConvertError beyond 32 bits
+int DigitsToInt(const QVariant& v);  // a null value gives 0
 double DigitsToFloat(const QString& s);
 int CalcAge(const QString& fromText, const QString& toText);
 QString DateYearText(TDateTime d);

@@ -95,11 +95,17 @@ int DayOfWeek(TDateTime value) {
     return date.dayOfWeek() % 7 + 1;  // Qt counts Monday = 1 ... Sunday = 7
 }
 
-TDateTime Now() { return QDateTimeToDateTime(QDateTime::currentDateTime()); }
+TDateTime Now() {
+    return QDateTimeToDateTime(QDateTime::currentDateTime());
+}
 
-TDateTime Date() { return Join(DayZero.daysTo(QDate::currentDate()), 0); }
+TDateTime Date() {
+    return Join(DayZero.daysTo(QDate::currentDate()), 0);
+}
 
-TDateTime Time() { return Join(0, QTime::currentTime().msecsSinceStartOfDay()); }
+TDateTime Time() {
+    return Join(0, QTime::currentTime().msecsSinceStartOfDay());
+}
 
 QDateTime DateTimeToQDateTime(TDateTime value) {
     QDate date;

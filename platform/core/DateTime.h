@@ -16,9 +16,9 @@ inline constexpr TDateTime EndOfTime = 2958465.99999;
 
 bool TryEncodeDate(int year, int month, int day, TDateTime& result);
 bool TryEncodeTime(int hour, int minute, int second, int msec, TDateTime& result);
-TDateTime EncodeDate(int year, int month, int day);                  // EConvertError
-TDateTime EncodeTime(int hour, int minute, int second, int msec);    // EConvertError
-void DecodeDate(TDateTime value, int& year, int& month, int& day);   // EConvertError
+TDateTime EncodeDate(int year, int month, int day);                 // EConvertError
+TDateTime EncodeTime(int hour, int minute, int second, int msec);   // EConvertError
+void DecodeDate(TDateTime value, int& year, int& month, int& day);  // EConvertError
 void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& msec);
 int DayOfWeek(TDateTime value);  // 1 = Sunday ... 7 = Saturday
 

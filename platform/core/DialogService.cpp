@@ -13,11 +13,16 @@ QString& Title() {
 
 QString CaptionOf(MsgDlgType type) {
     switch (type) {
-        case MsgDlgType::Information: return QStringLiteral("Information");
-        case MsgDlgType::Warning: return QStringLiteral("Warning");
-        case MsgDlgType::Error: return QStringLiteral("Error");
-        case MsgDlgType::Confirmation: return QStringLiteral("Confirm");
-        case MsgDlgType::Plain: break;
+        case MsgDlgType::Information:
+            return QStringLiteral("Information");
+        case MsgDlgType::Warning:
+            return QStringLiteral("Warning");
+        case MsgDlgType::Error:
+            return QStringLiteral("Error");
+        case MsgDlgType::Confirmation:
+            return QStringLiteral("Confirm");
+        case MsgDlgType::Plain:
+            break;
     }
     return ApplicationTitle();
 }
@@ -32,9 +37,13 @@ DialogService* InstallDialogService(DialogService* service) {
     return std::exchange(installed, service);
 }
 
-QString ApplicationTitle() { return Title(); }
+QString ApplicationTitle() {
+    return Title();
+}
 
-void SetApplicationTitle(const QString& title) { Title() = title; }
+void SetApplicationTitle(const QString& title) {
+    Title() = title;
+}
 
 ModalResult MessageDlg(const QString& text, MsgDlgType type, MsgButtons buttons) {
     return Dialogs().ShowMessage({type, CaptionOf(type), text, buttons});

@@ -7,7 +7,16 @@ namespace core {
 enum class MsgDlgType { Information, Warning, Error, Confirmation, Plain };
 enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel, OKIgnore };
 // Numbered as the classic modal results, which some callers store.
-enum class ModalResult { None = 0, OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+enum class ModalResult {
+    None = 0,
+    OK = 1,
+    Cancel = 2,
+    Abort = 3,
+    Retry = 4,
+    Ignore = 5,
+    Yes = 6,
+    No = 7
+};
 
 struct MessageRequest {
     MsgDlgType type = MsgDlgType::Information;

@@ -2,4 +2,6 @@
 
 Exception::Exception(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
 
-void Abort() { throw EAbort(); }
+void Abort() {
+    throw EAbort();
+}

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <QByteArray>
+#include <QString>
 #include <exception>
 
 // The runtime library's exception classes. Every error the system raises or
@@ -20,7 +20,8 @@ private:
 // Ends an operation without any message to the user.
 class EAbort : public Exception {
 public:
-    explicit EAbort(QString message = QStringLiteral("Operation aborted")) : Exception(std::move(message)) {}
+    explicit EAbort(QString message = QStringLiteral("Operation aborted"))
+        : Exception(std::move(message)) {}
 };
 
 class EConvertError : public Exception {

@@ -15,9 +15,14 @@ namespace {
 
 bool IsIntegral(const QVariant& v) {
     switch (v.typeId()) {
-        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
-        case QMetaType::ULongLong: case QMetaType::Long: case QMetaType::ULong:
-        case QMetaType::Short: case QMetaType::UShort:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
             return true;
         default:
             return false;
@@ -58,7 +63,8 @@ QString Format(const QString& format, std::initializer_list<QVariant> argList) {
         const bool left = format[i] == u'-';
         if (left) ++i;
         int width = 0, precision = -1;
-        while (i < format.size() && format[i].isDigit()) width = width * 10 + format[i++].digitValue();
+        while (i < format.size() && format[i].isDigit())
+            width = width * 10 + format[i++].digitValue();
         if (i < format.size() && format[i] == u'.') {
             precision = 0;
             ++i;
@@ -98,15 +104,16 @@ QString Format(const QString& format, std::initializer_list<QVariant> argList) {
                 const QString fraction = point < 0 ? QString() : digits.mid(point + 1);
                 if (format[i].toLower() == u'n') whole = Grouped(whole, fs.ThousandSeparator);
                 text = whole + (fraction.isEmpty() ? QString() : fs.DecimalSeparator + fraction);
-                const bool nonZero =
-                    std::any_of(text.begin(), text.end(), [](QChar c) { return c > u'0' && c <= u'9'; });
+                const bool nonZero = std::any_of(text.begin(), text.end(),
+                                                 [](QChar c) { return c > u'0' && c <= u'9'; });
                 if (v < 0 && nonZero) text.prepend(u'-');
                 break;
             }
             default:
                 ThrowInvalid(format);
         }
-        if (text.size() < width) text = left ? text.leftJustified(width) : text.rightJustified(width);
+        if (text.size() < width)
+            text = left ? text.leftJustified(width) : text.rightJustified(width);
         out += text;
     }
     return out;

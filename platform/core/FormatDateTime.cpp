@@ -85,11 +85,16 @@ private:
                 case u'D': {
                     const int count = TakeCount(p, i, starter);
                     const int weekday = date_.dayOfWeek() % 7;  // Sunday = 0
-                    if (count <= 2) out_ += Padded(date_.day(), count);
-                    else if (count == 3) out_ += settings_.ShortDayNames[weekday];
-                    else if (count == 4) out_ += settings_.LongDayNames[weekday];
-                    else if (count == 5) Append(settings_.ShortDateFormat);
-                    else Append(settings_.LongDateFormat);
+                    if (count <= 2)
+                        out_ += Padded(date_.day(), count);
+                    else if (count == 3)
+                        out_ += settings_.ShortDayNames[weekday];
+                    else if (count == 4)
+                        out_ += settings_.LongDayNames[weekday];
+                    else if (count == 5)
+                        Append(settings_.ShortDateFormat);
+                    else
+                        Append(settings_.LongDateFormat);
                     break;
                 }
                 case u'H': {
@@ -192,14 +197,9 @@ public:
         int n[3] = {0, 0, 0};
         int digits[3] = {0, 0, 0};
         int parts = 0;
-        const qsizetype start = pos_;
         for (; parts < 3; ++parts) {
             if (parts > 0 && !ScanChar(settings_.DateSeparator)) break;
-            if (!ScanNumber(n[parts], digits[parts], 4)) {
-                if (parts == 0) return false;
-                pos_ = start;
-                return false;
-            }
+            if (!ScanNumber(n[parts], digits[parts], 4)) return false;
         }
         if (parts < 2) return false;
 
@@ -208,13 +208,25 @@ public:
         if (parts == 2) {
             year = QDate::currentDate().year();
             yearDigits = 4;
-            if (order == u'D') { day = n[0]; month = n[1]; }
-            else { month = n[0]; day = n[1]; }
+            if (order == u'D') {
+                day = n[0];
+                month = n[1];
+            } else {
+                month = n[0];
+                day = n[1];
+            }
             if (digits[0] > 2 || digits[1] > 2) return false;
         } else {
             int yi = 2, mi = 0, di = 1;
-            if (order == u'D') { di = 0; mi = 1; yi = 2; }
-            else if (order == u'Y') { yi = 0; mi = 1; di = 2; }
+            if (order == u'D') {
+                di = 0;
+                mi = 1;
+                yi = 2;
+            } else if (order == u'Y') {
+                yi = 0;
+                mi = 1;
+                di = 2;
+            }
             if (digits[mi] > 2 || digits[di] > 2) return false;
             year = n[yi];
             yearDigits = digits[yi];
@@ -250,8 +262,10 @@ public:
         if (!hasMinutes && ampm == 0) return false;
         if (ampm != 0) {
             if (hour > 12) return false;
-            if (ampm == 1 && hour == 12) hour = 0;
-            else if (ampm == 2 && hour < 12) hour += 12;
+            if (ampm == 1 && hour == 12)
+                hour = 0;
+            else if (ampm == 2 && hour < 12)
+                hour += 12;
         }
         return TryEncodeTime(hour, minute, second, msec, result);
     }
@@ -266,7 +280,8 @@ private:
     }
 
     void SkipBlanks() {
-        while (pos_ < text_.size() && text_[pos_] == u' ') ++pos_;
+        while (pos_ < text_.size() && text_[pos_] == u' ')
+            ++pos_;
     }
 
     bool ScanChar(QChar c) {
@@ -294,9 +309,13 @@ private:
     int ScanAmPm() {
         SkipBlanks();
         const QStringView rest = QStringView(text_).mid(pos_);
-        const struct { QString word; int kind; } words[] = {
-            {settings_.TimeAMString, 1}, {settings_.TimePMString, 2},
-            {QStringLiteral("AM"), 1},   {QStringLiteral("PM"), 2}};
+        const struct {
+            QString word;
+            int kind;
+        } words[] = {{settings_.TimeAMString, 1},
+                     {settings_.TimePMString, 2},
+                     {QStringLiteral("AM"), 1},
+                     {QStringLiteral("PM"), 2}};
         for (const auto& w : words) {
             if (!w.word.isEmpty() && rest.startsWith(w.word, Qt::CaseInsensitive)) {
                 pos_ += w.word.size();
@@ -321,11 +340,17 @@ QString FormatDateTime(const QString& pattern, TDateTime value) {
     return DateTimeFormatter(FormatSettings(), value).Run(pattern);
 }
 
-QString DateToStr(TDateTime value) { return FormatDateTime(FormatSettings().ShortDateFormat, value); }
+QString DateToStr(TDateTime value) {
+    return FormatDateTime(FormatSettings().ShortDateFormat, value);
+}
 
-QString TimeToStr(TDateTime value) { return FormatDateTime(FormatSettings().LongTimeFormat, value); }
+QString TimeToStr(TDateTime value) {
+    return FormatDateTime(FormatSettings().LongTimeFormat, value);
+}
 
-QString DateTimeToStr(TDateTime value) { return FormatDateTime(QStringLiteral("c"), value); }
+QString DateTimeToStr(TDateTime value) {
+    return FormatDateTime(QStringLiteral("c"), value);
+}
 
 bool TryStrToDate(const QString& text, TDateTime& result) {
     Scanner scanner(text, FormatSettings());

@@ -7,7 +7,9 @@
 
 namespace {
 
-bool IsQuote(QChar c) { return c == u'\'' || c == u'"'; }
+bool IsQuote(QChar c) {
+    return c == u'\'' || c == u'"';
+}
 
 QStringList SplitSections(const QString& pattern) {
     QStringList sections{QString()};
@@ -39,9 +41,12 @@ struct Layout {
                 if (c == quote) quote = QChar();
                 continue;
             }
-            if (IsQuote(c)) quote = c;
-            else if (c == u'.') afterPoint = true;
-            else if (c == u',' && !afterPoint) thousands = true;
+            if (IsQuote(c))
+                quote = c;
+            else if (c == u'.')
+                afterPoint = true;
+            else if (c == u',' && !afterPoint)
+                thousands = true;
             else if (c == u'0' || c == u'#') {
                 if (afterPoint) {
                     ++maxFrac;
@@ -70,7 +75,8 @@ Digits Round(double absValue, const Layout& layout) {
     const QString text = QString::number(absValue, 'f', layout.maxFrac);
     const qsizetype point = text.indexOf(u'.');
     Digits d{point < 0 ? text : text.left(point), point < 0 ? QString() : text.mid(point + 1)};
-    while (d.fraction.size() > layout.minFrac && d.fraction.endsWith(u'0')) d.fraction.chop(1);
+    while (d.fraction.size() > layout.minFrac && d.fraction.endsWith(u'0'))
+        d.fraction.chop(1);
     if (d.integer == QLatin1String("0")) d.integer.clear();
     if (d.integer.size() < layout.minInt) d.integer = d.integer.rightJustified(layout.minInt, u'0');
     return d;
@@ -91,8 +97,10 @@ QString Render(const QString& section, const Layout& layout, const Digits& d,
     QChar quote;
     for (QChar c : section) {
         if (!quote.isNull()) {
-            if (c == quote) quote = QChar();
-            else out += c;
+            if (c == quote)
+                quote = QChar();
+            else
+                out += c;
             continue;
         }
         if (IsQuote(c)) {
@@ -102,7 +110,8 @@ QString Render(const QString& section, const Layout& layout, const Digits& d,
         } else if (c == u'.' && !afterPoint) {
             afterPoint = true;
             if (layout.intPlaceholders == 0)
-                for (int j = 0; j < size; ++j) emitIntegerDigit(j);
+                for (int j = 0; j < size; ++j)
+                    emitIntegerDigit(j);
             if (!d.fraction.isEmpty()) out += fs.DecimalSeparator;
         } else if (c == u'0' || c == u'#') {
             if (afterPoint) {

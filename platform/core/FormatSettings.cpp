@@ -7,6 +7,10 @@ TFormatSettings& Current() {
 }
 }  // namespace
 
-const TFormatSettings& FormatSettings() { return Current(); }
+const TFormatSettings& FormatSettings() {
+    return Current();
+}
 
-void SetFormatSettings(const TFormatSettings& settings) { Current() = settings; }
+void SetFormatSettings(const TFormatSettings& settings) {
+    Current() = settings;
+}

@@ -20,9 +20,9 @@ struct TFormatSettings {
     QChar ThousandSeparator = u',';
     std::array<QString, 12> ShortMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    std::array<QString, 12> LongMonthNames{"January", "February", "March",     "April",
-                                           "May",     "June",     "July",      "August",
-                                           "September", "October", "November", "December"};
+    std::array<QString, 12> LongMonthNames{"January",   "February", "March",    "April",
+                                           "May",       "June",     "July",     "August",
+                                           "September", "October",  "November", "December"};
     // Sunday first, as DayOfWeek counts.
     std::array<QString, 7> ShortDayNames{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     std::array<QString, 7> LongDayNames{"Sunday",   "Monday", "Tuesday", "Wednesday",

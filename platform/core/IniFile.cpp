@@ -26,9 +26,12 @@ QString Decode(const QByteArray& bytes) {
 bool ToInt(const QString& text, int& value) {
     bool ok = false;
     const QString t = text.trimmed();
-    if (t.startsWith(u'$')) value = t.mid(1).toInt(&ok, 16);
-    else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) value = t.mid(2).toInt(&ok, 16);
-    else value = t.toInt(&ok, 10);
+    if (t.startsWith(u'$'))
+        value = t.mid(1).toInt(&ok, 16);
+    else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        value = t.mid(2).toInt(&ok, 16);
+    else
+        value = t.toInt(&ok, 10);
     return ok;
 }
 
@@ -82,7 +85,9 @@ const QString* IniFile::Value(const QString& section, const QString& key) const 
     return nullptr;
 }
 
-bool IniFile::SectionExists(const QString& section) const { return Find(section) != nullptr; }
+bool IniFile::SectionExists(const QString& section) const {
+    return Find(section) != nullptr;
+}
 
 bool IniFile::ValueExists(const QString& section, const QString& key) const {
     return Value(section, key) != nullptr;
@@ -105,21 +110,24 @@ bool IniFile::ReadBool(const QString& section, const QString& key, bool def) con
 
 QStringList IniFile::ReadSections() const {
     QStringList names;
-    for (const Section& s : sections_) names.append(s.name);
+    for (const Section& s : sections_)
+        names.append(s.name);
     return names;
 }
 
 QStringList IniFile::ReadSection(const QString& section) const {
     QStringList keys;
     if (const Section* s = Find(section))
-        for (const auto& kv : s->values) keys.append(kv.first);
+        for (const auto& kv : s->values)
+            keys.append(kv.first);
     return keys;
 }
 
 QStringList IniFile::ReadSectionValues(const QString& section) const {
     QStringList lines;
     if (const Section* s = Find(section))
-        for (const auto& [k, v] : s->values) lines.append(k + u'=' + v);
+        for (const auto& [k, v] : s->values)
+            lines.append(k + u'=' + v);
     return lines;
 }
 

@@ -14,7 +14,8 @@ QString EncodeUniqueKey(const QUuid& guid) {
         const int start = group == 0 ? 0 : 3 * group - 1;
         const int length = group == 0 ? 2 : 3;
         int value = 0;
-        for (int i = start; i < start + length; ++i) value = value * 16 + digit(i);
+        for (int i = start; i < start + length; ++i)
+            value = value * 16 + digit(i);
         key[2 * group] = QLatin1Char(UniqueKeyAlphabet[value / 64]);
         key[2 * group + 1] = QLatin1Char(UniqueKeyAlphabet[value % 64]);
     }

@@ -20,7 +20,9 @@ bool IsUnc(const QString& path) {
 
 }  // namespace
 
-bool IsPathDelimiter(QChar c) { return c == u'\\' || c == u'/'; }
+bool IsPathDelimiter(QChar c) {
+    return c == u'\\' || c == u'/';
+}
 
 QString ToBackslashes(const QString& path) {
     QString result = path;
@@ -38,7 +40,9 @@ QString ExtractFileDrive(const QString& path) {
     return delimiters == 1 ? path : QString();
 }
 
-QString ExtractFilePath(const QString& path) { return path.left(LastDelimiter(path, true) + 1); }
+QString ExtractFilePath(const QString& path) {
+    return path.left(LastDelimiter(path, true) + 1);
+}
 
 QString ExtractFileDir(const QString& path) {
     const qsizetype i = LastDelimiter(path, true);
@@ -47,7 +51,9 @@ QString ExtractFileDir(const QString& path) {
     return path.left(i + 1);
 }
 
-QString ExtractFileName(const QString& path) { return path.mid(LastDelimiter(path, true) + 1); }
+QString ExtractFileName(const QString& path) {
+    return path.mid(LastDelimiter(path, true) + 1);
+}
 
 QString ExtractFileExt(const QString& path) {
     const QString name = ExtractFileName(path);

@@ -43,32 +43,40 @@ DriveTable DriveTable::Parse(const QString& entries) {
             table.shares_.push_back({words[0], QDir::cleanPath(words[1])});
             continue;
         }
-        if (words.size() != 3 || words[0].size() != 2 || words[0][1] != u':' || !words[0][0].isLetter())
+        if (words.size() != 3 || words[0].size() != 2 || words[0][1] != u':' ||
+            !words[0][0].isLetter())
             BadEntry(entry, QStringLiteral("a drive takes the form X: kind folder"));
         Drive drive{words[0][0].toUpper(), KindFromName(words[1]), {}, {}};
         if (drive.kind == DriveKind::None)
             BadEntry(entry, QStringLiteral("the kind is fixed, network or removable"));
-        if (drive.kind == DriveKind::Network) drive.share = ToBackslashes(words[2]);
-        else drive.folder = QDir::cleanPath(words[2]);
+        if (drive.kind == DriveKind::Network)
+            drive.share = ToBackslashes(words[2]);
+        else
+            drive.folder = QDir::cleanPath(words[2]);
         std::erase_if(table.drives_, [&](const Drive& d) { return d.letter == drive.letter; });
         table.drives_.push_back(drive);
     }
     for (const Drive& d : table.drives_)
         if (d.kind == DriveKind::Network && !table.FindShare(ExtractFileDrive(d.share)))
-            throw Exception(QStringLiteral("Drive %1: names the share %2, which the drive table does not map")
-                                .arg(d.letter)
-                                .arg(d.share));
+            throw Exception(
+                QStringLiteral("Drive %1: names the share %2, which the drive table does not map")
+                    .arg(d.letter)
+                    .arg(d.share));
     return table;
 }
 
-DriveTable DriveTable::RootOnly() { return Parse(QStringLiteral("C: fixed /")); }
+DriveTable DriveTable::RootOnly() {
+    return Parse(QStringLiteral("C: fixed /"));
+}
 
 const DriveTable& DriveTable::Current() {
     if (!Installed()) InstallFromEnvironment();
     return *Installed();
 }
 
-void DriveTable::Install(const DriveTable& table) { Installed() = table; }
+void DriveTable::Install(const DriveTable& table) {
+    Installed() = table;
+}
 
 void DriveTable::InstallFromEnvironment() {
     const QString fromEnvironment = qEnvironmentVariable("TERVALA_DRIVES");

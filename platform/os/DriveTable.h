@@ -9,15 +9,15 @@ namespace os {
 enum class DriveKind { None, Fixed, Network, Removable };
 
 struct Drive {
-    QChar letter;      // upper case
+    QChar letter;  // upper case
     DriveKind kind = DriveKind::None;
-    QString folder;    // fixed and removable drives: a folder of this machine
-    QString share;     // network drives: the share it names, \\server\share[\sub]
+    QString folder;  // fixed and removable drives: a folder of this machine
+    QString share;   // network drives: the share it names, \\server\share[\sub]
 };
 
 struct Share {
-    QString unc;       // \\server\share
-    QString folder;    // a folder of this machine
+    QString unc;     // \\server\share
+    QString folder;  // a folder of this machine
 };
 
 // Where the drive letters and UNC shares of Windows-form paths live on this

@@ -36,9 +36,8 @@ bool SplitRoot(const QString& absolute, QString& folder, QString& rest) {
 // Exact spelling first, then any letter case; entries sorted so the choice is stable.
 QString MatchEntry(const QString& folder, const QString& name) {
     if (QFileInfo::exists(folder + u'/' + name)) return name;
-    const QStringList entries =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                               QDir::Name);
+    const QStringList entries = QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& entry : entries)
         if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
     return {};
@@ -82,11 +81,13 @@ QString DrivePath(const QString& nativePath) {
     // Letters before shares, so that a mapped drive wins over its own share.
     for (const Drive& d : table.Drives()) {
         const QString root = QString(d.letter) + u':';
-        if (d.kind != DriveKind::Network) consider(root, d.folder);
+        if (d.kind != DriveKind::Network)
+            consider(root, d.folder);
         else if (const QString folder = NativePath(root + u'\\'); !folder.isEmpty())
             consider(root, QDir::cleanPath(folder));
     }
-    for (const Share& s : table.Shares()) consider(s.unc, s.folder);
+    for (const Share& s : table.Shares())
+        consider(s.unc, s.folder);
     if (bestRoot.isEmpty()) return ToBackslashes(path);
     QString rest = path.mid(bestFolder == QLatin1String("/") ? 1 : bestFolder.size());
     if (rest.startsWith(u'/')) rest.remove(0, 1);
@@ -113,7 +114,9 @@ DriveKind GetDriveType(QChar letter) {
     return drive ? drive->kind : DriveKind::None;
 }
 
-QString GetCurrentDir() { return ExcludeTrailingPathDelimiter(DrivePath(QDir::currentPath())); }
+QString GetCurrentDir() {
+    return ExcludeTrailingPathDelimiter(DrivePath(QDir::currentPath()));
+}
 
 QString ExpandFileName(const QString& winPath) {
     const QString path = ToBackslashes(winPath);

@@ -38,7 +38,9 @@ QString ProgramFile() {
     return ProgramFileSlot();
 }
 
-QString ProgramFileWinPath() { return DrivePath(ProgramFile()); }
+QString ProgramFileWinPath() {
+    return DrivePath(ProgramFile());
+}
 
 QString UserName() {
     const passwd* entry = getpwuid(geteuid());
@@ -51,14 +53,18 @@ QString ComputerName() {
     return QString::fromLocal8Bit(buffer).section(u'.', 0, 0).left(15);
 }
 
-QString TempFolder() { return IncludeTrailingPathDelimiter(DrivePath(QDir::tempPath())); }
+QString TempFolder() {
+    return IncludeTrailingPathDelimiter(DrivePath(QDir::tempPath()));
+}
 
 QString CreateTempFile(const QString& prefix) {
     const QString folder = QDir::tempPath();
     for (int attempt = 0; attempt < 65536; ++attempt) {
-        const QString name =
-            prefix + QString::number(QRandomGenerator::global()->bounded(0x10000), 16)
-                         .rightJustified(4, u'0').toUpper() + QStringLiteral(".tmp");
+        const QString name = prefix +
+                             QString::number(QRandomGenerator::global()->bounded(0x10000), 16)
+                                 .rightJustified(4, u'0')
+                                 .toUpper() +
+                             QStringLiteral(".tmp");
         QFile file(folder + u'/' + name);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return DrivePath(file.fileName());
     }

@@ -7,8 +7,8 @@ namespace os {
 // The program file under the name it was started by: argv[0] made absolute,
 // links not resolved, so a link named after a variation still selects it.
 void SetProgramFile(const QString& argv0);
-QString ProgramFile();          // a path of this machine
-QString ProgramFileWinPath();   // the same in drive form
+QString ProgramFile();         // a path of this machine
+QString ProgramFileWinPath();  // the same in drive form
 
 // The process's real account, never $USER, which any caller can set.
 QString UserName();

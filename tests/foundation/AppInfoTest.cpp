@@ -7,8 +7,9 @@
 TEST(ApplicationInfo, StartsEmptyAsOffenseReports) {
     const TTvApplicationInfo fresh;
     EXPECT_EQ(fresh.Variation(), 0);
-    for (const QString& text : {fresh.LongName(), fresh.ShortName(), fresh.LongGroupName(), fresh.ShortGroupName(),
-                                fresh.ReportNumberPrefix(), fresh.ReportTypeName(), fresh.HelpFileName()})
+    for (const QString& text :
+         {fresh.LongName(), fresh.ShortName(), fresh.LongGroupName(), fresh.ShortGroupName(),
+          fresh.ReportNumberPrefix(), fresh.ReportTypeName(), fresh.HelpFileName()})
         EXPECT_TRUE(text.isEmpty());
     EXPECT_EQ(&TvApplicationInfo(), &TvApplicationInfo());
 }

@@ -2,16 +2,18 @@
 #include "platform/core/Exceptions.h"
 #include "tests/support/TestEnvironment.h"
 
-#include <functional>
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
 QByteArray SiteIni(const char* connStr = "Provider=SQLite;Data Source=site.db;Initial Catalog=CFG",
                    const char* help = "C:\\Help") {
     return QByteArray("[Paths]\nHelpPath=") + help +
-           "\nLogPath=C:\\Logs\nLibPath=..\\Lib\n[Paging]\nEnabled=1\n[Server]\nServerKey=0123456789abcdefghijkl\n"
-           "[DataProvider]\nConnStr=" + connStr + "\n";
+           "\nLogPath=C:\\Logs\nLibPath=..\\Lib\n[Paging]\nEnabled=1\n[Server]\nServerKey="
+           "0123456789abcdefghijkl\n"
+           "[DataProvider]\nConnStr=" +
+           connStr + "\n";
 }
 
 // A workstation: drives C: and D: fixed, E: removable, N: mapped to \\srv\data,
@@ -42,28 +44,41 @@ private:
 TEST(SiteFileSearch, FindsTheFileWhereTheProgramExpectsIt) {
     struct Case {
         const char* name;
-        const char* program;                 // native, relative to the tree
-        std::vector<const char*> files;      // native, relative to the tree
-        const char* expected;                // Windows form; "" when not found
+        const char* program;             // native, relative to the tree
+        std::vector<const char*> files;  // native, relative to the tree
+        const char* expected;            // Windows form; "" when not found
     } cases[] = {
-        {"marker folder, any letter case", "c/Apps/tervala.app/Offense/offense",
-         {"c/Apps/TERVALA.CFG/Tervala.ini", "c/Tervala.Cfg/Tervala.ini"}, "C:\\Apps\\Tervala.Cfg\\Tervala.ini"},
-        {"mobile file beside the program wins", "c/Apps/Tervala.App/offense",
-         {"c/Apps/Tervala.App/TervalaMCT.ini", "c/Apps/Tervala.Cfg/Tervala.ini"}, "C:\\Apps\\Tervala.App\\TervalaMCT.ini"},
-        {"relative folder of the current folder", "d/Prog/offense",
-         {"c/cwd/Tervala.Cfg/Tervala.ini", "d/Tervala.Cfg/Tervala.ini"}, "C:\\cwd\\Tervala.Cfg\\Tervala.ini"},
-        {"root of the program's drive", "d/Prog/offense",
-         {"d/Tervala.Cfg/Tervala.ini", "c/Tervala.Cfg/Tervala.ini"}, "D:\\Tervala.Cfg\\Tervala.ini"},
-        {"C: to Z: skipping removable drives", "d/Prog/offense",
-         {"e/Tervala.Cfg/Tervala.ini", "share/Tervala.Cfg/Tervala.ini"}, "N:\\Tervala.Cfg\\Tervala.ini"},
-        {"fixed drive before network drive", "d/Prog/offense",
-         {"share/Tervala.Cfg/Tervala.ini", "c/tervala.cfg/TERVALA.INI"}, "C:\\Tervala.Cfg\\Tervala.ini"},
+        {"marker folder, any letter case",
+         "c/Apps/tervala.app/Offense/offense",
+         {"c/Apps/TERVALA.CFG/Tervala.ini", "c/Tervala.Cfg/Tervala.ini"},
+         "C:\\Apps\\Tervala.Cfg\\Tervala.ini"},
+        {"mobile file beside the program wins",
+         "c/Apps/Tervala.App/offense",
+         {"c/Apps/Tervala.App/TervalaMCT.ini", "c/Apps/Tervala.Cfg/Tervala.ini"},
+         "C:\\Apps\\Tervala.App\\TervalaMCT.ini"},
+        {"relative folder of the current folder",
+         "d/Prog/offense",
+         {"c/cwd/Tervala.Cfg/Tervala.ini", "d/Tervala.Cfg/Tervala.ini"},
+         "C:\\cwd\\Tervala.Cfg\\Tervala.ini"},
+        {"root of the program's drive",
+         "d/Prog/offense",
+         {"d/Tervala.Cfg/Tervala.ini", "c/Tervala.Cfg/Tervala.ini"},
+         "D:\\Tervala.Cfg\\Tervala.ini"},
+        {"C: to Z: skipping removable drives",
+         "d/Prog/offense",
+         {"e/Tervala.Cfg/Tervala.ini", "share/Tervala.Cfg/Tervala.ini"},
+         "N:\\Tervala.Cfg\\Tervala.ini"},
+        {"fixed drive before network drive",
+         "d/Prog/offense",
+         {"share/Tervala.Cfg/Tervala.ini", "c/tervala.cfg/TERVALA.INI"},
+         "C:\\Tervala.Cfg\\Tervala.ini"},
         {"not found", "d/Prog/offense", {"e/Tervala.Cfg/Tervala.ini", "d/Prog/Tervala.ini"}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Workstation ws;
-        for (const char* file : c.files) ws.Write(QLatin1String(file));
+        for (const char* file : c.files)
+            ws.Write(QLatin1String(file));
         ws.Write(QLatin1String(c.program), "");
         test::ScopedProgramFile program(ws.Native(QLatin1String(c.program)));
         if (*c.expected) {
@@ -97,7 +112,8 @@ TEST(TervalaIni, ConnectionStringOverlay) {
         const char* expected;
     } cases[] = {
         {"Provider=P;user id=y;Data Source=S", "User ID=x", "Provider=P;User ID=x;Data Source=S"},
-        {"Provider=P;Integrated Security=SSPI;Data Source=S", "Integrated Security=;User ID=u;Password=p",
+        {"Provider=P;Integrated Security=SSPI;Data Source=S",
+         "Integrated Security=;User ID=u;Password=p",
          "Provider=P;Data Source=S;User ID=u;Password=p"},
         {"A=1;B=2;", "", "A=1;B=2"},
         {"A=1;;B=2", "", "A=1;;B=2"},
@@ -133,7 +149,8 @@ TEST(TervalaIni, LibraryPath) {
         {"C:\\Apps\\Tervala.Cfg\\Tervala.ini", "/usr/lib/x", "C:\\usr\\lib\\x"},
         {"\\\\srv\\data\\Tervala.Cfg\\Tervala.ini", "..\\Lib", "\\\\srv\\data\\Lib"},
         {"\\\\srv\\data\\Tervala.Cfg\\Tervala.ini", "\\Lib", "\\\\srv\\data\\Lib"},
-        {"N:\\Tervala.Cfg\\Tervala.ini", "..\\Lib", "\\\\srv\\data\\Lib"},  // the network form of a mapped drive
+        {"N:\\Tervala.Cfg\\Tervala.ini", "..\\Lib",
+         "\\\\srv\\data\\Lib"},  // the network form of a mapped drive
     };
     for (const Case& c : cases) {
         ini.SetTervalaIni(QLatin1String(c.siteFile));
@@ -148,10 +165,12 @@ TEST(TervalaIni, LibraryFolderAndFiles) {
     ws.Write(QStringLiteral("c/Apps/Lib/Crystal.dll"), "");
     test::ScopedProgramFile program(ws.Native(QStringLiteral("c/Apps/Tervala.App/offense")));
     EXPECT_EQ(GetLibFolder(), QStringLiteral("C:\\Apps\\Lib\\"));
-    EXPECT_EQ(ResolveLibraryFile(QStringLiteral("MNILib.dll")), QStringLiteral("C:\\Apps\\Lib\\MNILib.dll"));
+    EXPECT_EQ(ResolveLibraryFile(QStringLiteral("MNILib.dll")),
+              QStringLiteral("C:\\Apps\\Lib\\MNILib.dll"));
     EXPECT_EQ(ResolveLibraryFile(QStringLiteral("C:\\Apps\\Lib\\..\\Lib\\Crystal.dll")),
               QStringLiteral("C:\\Apps\\Lib\\Crystal.dll"));
-    EXPECT_EQ(ResolveLibraryFile(QStringLiteral("sub\\Other.dll")), QStringLiteral("C:\\cwd\\sub\\Other.dll"));
+    EXPECT_EQ(ResolveLibraryFile(QStringLiteral("sub\\Other.dll")),
+              QStringLiteral("C:\\cwd\\sub\\Other.dll"));
 }
 
 // The loading sequence and the setter rules, one step after another on one component.
@@ -160,7 +179,8 @@ TEST(TervalaIni, LoadingSequenceAndSetterRules) {
     const QString site = QStringLiteral("C:\\Apps\\Tervala.Cfg\\Tervala.ini");
     const QString other = QStringLiteral("D:\\Other.ini");
     ws.Write(QStringLiteral("c/Apps/Tervala.Cfg/Tervala.ini"));
-    ws.Write(QStringLiteral("d/Other.ini"), SiteIni("Provider=SQLite;Data Source=other.db", "D:\\Help"));
+    ws.Write(QStringLiteral("d/Other.ini"),
+             SiteIni("Provider=SQLite;Data Source=other.db", "D:\\Help"));
     ws.Write(QStringLiteral("d/Empty.ini"), SiteIni(""));
     test::ScopedProgramFile program(ws.Native(QStringLiteral("c/Apps/Tervala.App/offense")));
 
@@ -172,7 +192,8 @@ TEST(TervalaIni, LoadingSequenceAndSetterRules) {
     EXPECT_EQ(ini.LogFilePath(), QStringLiteral("C:\\Logs"));
     EXPECT_EQ(ini.ServerKey(), QStringLiteral("0123456789abcdefghijkl"));
     EXPECT_EQ(ini.LibPathUnexpanded(), QStringLiteral("..\\Lib"));
-    EXPECT_EQ(ini.ConnectionString(), QStringLiteral("Provider=SQLite;Data Source=site.db;Initial Catalog=CFG"));
+    EXPECT_EQ(ini.ConnectionString(),
+              QStringLiteral("Provider=SQLite;Data Source=site.db;Initial Catalog=CFG"));
 
     using Step = std::function<void(TTervalaIni&)>;
     struct Row {
@@ -185,27 +206,33 @@ TEST(TervalaIni, LoadingSequenceAndSetterRules) {
          "Cannot set ConnectionString when OverrideSettings is False"},
         {"HelpFilePath locked", [](auto& i) { i.SetHelpFilePath("x"); },
          "Cannot set HelpFilePath when OverrideSettings is False"},
-        {"IsMobile locked", [](auto& i) { i.SetIsMobile(true); }, "Cannot set IsMobile when OverrideSettings is False"},
+        {"IsMobile locked", [](auto& i) { i.SetIsMobile(true); },
+         "Cannot set IsMobile when OverrideSettings is False"},
         {"LogFilePath locked", [](auto& i) { i.SetLogFilePath("x"); },
          "Cannot set LogFilePath when OverrideSettings is False"},
         {"PagingEnabled locked", [](auto& i) { i.SetPagingEnabled(false); },
          "Cannot set PagingEnabled when OverrideSettings is False"},
-        {"ServerKey locked", [](auto& i) { i.SetServerKey("x"); }, "Cannot set ServerKey when OverrideSettings is False"},
+        {"ServerKey locked", [](auto& i) { i.SetServerKey("x"); },
+         "Cannot set ServerKey when OverrideSettings is False"},
         {"LibPathUnexpanded locked", [](auto& i) { i.SetLibPathUnexpanded("x"); },
          "Cannot set LibPathUnexpanded when OverrideSettings is False"},
         {"TervalaIni locked", [&](auto& i) { i.SetTervalaIni(other); },
          "Cannot set TervalaIni when OverrideIniFileName is False"},
         {"override settings", [](auto& i) { i.SetOverrideSettings(true); }, ""},
-        {"set values", [](auto& i) {
+        {"set values",
+         [](auto& i) {
              i.SetConnectionString("Provider=SQLite;Data Source=mine.db");
              i.SetHelpFilePath("H");
              i.SetIsMobile(true);
              i.SetPagingEnabled(false);
-         }, ""},
-        {"overlay applies at once", [](auto& i) { i.SetConnectionStringOverlay("Initial Catalog=RMS"); }, ""},
+         },
+         ""},
+        {"overlay applies at once",
+         [](auto& i) { i.SetConnectionStringOverlay("Initial Catalog=RMS"); }, ""},
         {"settings read again", [](auto& i) { i.SetOverrideSettings(false); }, ""},
         {"override file name", [](auto& i) { i.SetOverrideIniFileName(true); }, ""},
-        {"missing file refused", [](auto& i) { i.SetTervalaIni("D:\\It's.ini"); }, "File not found: 'D:\\It''s.ini'", true},
+        {"missing file refused", [](auto& i) { i.SetTervalaIni("D:\\It's.ini"); },
+         "File not found: 'D:\\It''s.ini'", true},
         {"file without ConnStr", [](auto& i) { i.SetTervalaIni("D:\\Empty.ini"); },
          "Database connection information not found in D:\\Empty.ini (DataProvider.ConnStr)", true},
         {"other file read", [&](auto& i) { i.SetTervalaIni(other); }, ""},
@@ -227,10 +254,12 @@ TEST(TervalaIni, LoadingSequenceAndSetterRules) {
         }
         const QString step = QLatin1String(row.step);
         if (step == QLatin1String("set values")) {
-            EXPECT_EQ(ini.ConnectionString(), QStringLiteral("Provider=SQLite;Data Source=mine.db"));
+            EXPECT_EQ(ini.ConnectionString(),
+                      QStringLiteral("Provider=SQLite;Data Source=mine.db"));
             EXPECT_TRUE(ini.IsMobile());
         } else if (step == QLatin1String("overlay applies at once")) {
-            EXPECT_EQ(ini.ConnectionString(), QStringLiteral("Provider=SQLite;Data Source=mine.db;Initial Catalog=RMS"));
+            EXPECT_EQ(ini.ConnectionString(),
+                      QStringLiteral("Provider=SQLite;Data Source=mine.db;Initial Catalog=RMS"));
         } else if (step == QLatin1String("settings read again")) {
             EXPECT_EQ(ini.HelpFilePath(), QStringLiteral("C:\\Help"));
             EXPECT_TRUE(ini.PagingEnabled());
@@ -266,7 +295,8 @@ TEST(TervalaIni, CreationFailsWithoutConnectionString) {
         TTervalaIni ini;
         FAIL() << "created without a connection string";
     } catch (const EIniFileException& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Database connection information not found in "
-                                              "C:\\Tervala.Cfg\\Tervala.ini (DataProvider.ConnStr)"));
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Database connection information not found in "
+                                 "C:\\Tervala.Cfg\\Tervala.ini (DataProvider.ConnStr)"));
     }
 }

@@ -39,7 +39,8 @@ TEST(ReportNumbers, NormaliseAndParse) {
     EXPECT_EQ(agency, QStringLiteral("untouched"));
     ASSERT_TRUE(ParseReportNumber(QStringLiteral("SO15ÄBC7"), agency, year, letters, sequence));
     EXPECT_EQ(QStringList({agency, year, letters, sequence}),
-              QStringList({QStringLiteral("SO"), QStringLiteral("15"), QStringLiteral("ÄBC"), QStringLiteral("7")}));
+              QStringList({QStringLiteral("SO"), QStringLiteral("15"), QStringLiteral("ÄBC"),
+                           QStringLiteral("7")}));
     EXPECT_EQ(PadReportSequence(QString(), 6), QStringLiteral("000000"));
 }
 
@@ -59,8 +60,9 @@ TEST(TextRoutines, SplitAndJoin) {
     };
     for (const Case& c : cases) {
         QStringList list{QStringLiteral("stale")};
-        EXPECT_EQ(SplitText(QLatin1String(c.text), QLatin1String(c.delimiters), list, c.trim, c.textCase),
-                  c.expected.size())
+        EXPECT_EQ(
+            SplitText(QLatin1String(c.text), QLatin1String(c.delimiters), list, c.trim, c.textCase),
+            c.expected.size())
             << c.text;
         EXPECT_EQ(list, c.expected) << c.text;
     }
@@ -72,7 +74,8 @@ TEST(TextRoutines, SplitAndJoin) {
     EXPECT_EQ(PadLeftToWidth(QStringLiteral(" 12 "), 4), QStringLiteral("  12"));
     EXPECT_EQ(PadLeftToWidth(QStringLiteral("123456"), 4), QStringLiteral("3456"));
     EXPECT_EQ(PadRightToWidth(QStringLiteral("123456"), 4), QStringLiteral("1234"));
-    EXPECT_EQ(RemoveChars(QStringLiteral("(555) 123-abc"), QStringLiteral("() -B")), QStringLiteral("555123ac"));
+    EXPECT_EQ(RemoveChars(QStringLiteral("(555) 123-abc"), QStringLiteral("() -B")),
+              QStringLiteral("555123ac"));
     EXPECT_EQ(SpaceString(0), QStringLiteral(" "));
     EXPECT_EQ(PosIgnoreCase(QStringLiteral("OFF"), QStringLiteral("so15off1")), 5);
     EXPECT_EQ(MidChars(QStringLiteral("abcdef"), 2, 3), QStringLiteral("bcd"));
@@ -80,13 +83,16 @@ TEST(TextRoutines, SplitAndJoin) {
 
 TEST(DisplayForms, CallNumbersHeightsAndNames) {
     const std::pair<const char*, const char*> calls[] = {
-        {"7", "  007"}, {"42", "  042"}, {"123", "  123"}, {"1234", " 1234"}, {"12345", "12345"},
-        {"123456", "     "}, {" ", "     "}};
-    for (const auto& [in, out] : calls) EXPECT_EQ(FormatCallNumber(QLatin1String(in)), QLatin1String(out)) << in;
+        {"7", "  007"},     {"42", "  042"},     {"123", "  123"}, {"1234", " 1234"},
+        {"12345", "12345"}, {"123456", "     "}, {" ", "     "}};
+    for (const auto& [in, out] : calls)
+        EXPECT_EQ(FormatCallNumber(QLatin1String(in)), QLatin1String(out)) << in;
 
-    const std::pair<const char*, const char*> heights[] = {
-        {"511", "5'11\""}, {"62", "6'02\""}, {"6", "6'00\""}, {"5112", "5'12\""}, {"5 ft 9", "5'09\""}, {"", ""}};
-    for (const auto& [in, out] : heights) EXPECT_EQ(FormatHeight(QLatin1String(in)), QLatin1String(out)) << in;
+    const std::pair<const char*, const char*> heights[] = {{"511", "5'11\""},    {"62", "6'02\""},
+                                                           {"6", "6'00\""},      {"5112", "5'12\""},
+                                                           {"5 ft 9", "5'09\""}, {"", ""}};
+    for (const auto& [in, out] : heights)
+        EXPECT_EQ(FormatHeight(QLatin1String(in)), QLatin1String(out)) << in;
 
     EXPECT_EQ(FormatPersonName("John", "", "Smith", "Jr", 0), QStringLiteral("Smith Jr, John"));
     EXPECT_EQ(FormatPersonName(" Mary ", "Ann", "Lee", "", 0), QStringLiteral("Lee, Mary Ann"));
@@ -95,15 +101,18 @@ TEST(DisplayForms, CallNumbersHeightsAndNames) {
 }
 
 TEST(NumberRoutines, DigitsOfTexts) {
-    const std::pair<const char*, int> ints[] = {{"-12a3", -123}, {"abc", 0}, {" 4-5 ", 45}, {"", 0}};
-    for (const auto& [in, out] : ints) EXPECT_EQ(DigitsToInt(QString::fromLatin1(in)), out) << in;
+    const std::pair<const char*, int> ints[] = {
+        {"-12a3", -123}, {"abc", 0}, {" 4-5 ", 45}, {"", 0}};
+    for (const auto& [in, out] : ints)
+        EXPECT_EQ(DigitsToInt(QString::fromLatin1(in)), out) << in;
     EXPECT_EQ(DigitsToInt(QVariant()), 0);
     EXPECT_EQ(DigitsToInt(QVariant(QStringLiteral("x7"))), 7);
     EXPECT_THROW(DigitsToInt(QStringLiteral("99999999999")), EConvertError);
 
     const std::pair<const char*, double> floats[] = {
         {"1.2.3", 1.23}, {"-", 0}, {"", 0}, {"-1.5", -1.5}, {"$1,234.50", 1234.5}, {"abc", 0}};
-    for (const auto& [in, out] : floats) EXPECT_DOUBLE_EQ(DigitsToFloat(QString::fromLatin1(in)), out) << in;
+    for (const auto& [in, out] : floats)
+        EXPECT_DOUBLE_EQ(DigitsToFloat(QString::fromLatin1(in)), out) << in;
     EXPECT_THROW(DigitsToFloat(QStringLiteral(".")), EConvertError);
 
     // Never the workstation's settings: a comma decimal separator changes nothing.
@@ -120,14 +129,12 @@ TEST(DateRoutines, AgesYearsAndValidity) {
         const char* to;
         int age;
     } ages[] = {
-        {"3/15/2000", "3/14/2015", 14},
-        {"3/15/2000", "3/15/2015", 15},
-        {"3/15/2015", "3/15/2000", 0},
-        {"2/29/2000", "2/28/2001", 0},
-        {"2/29/2000", "3/1/2001", 1},
-        {"3/15/2000 11:00 PM", "3/15/2015", 15},
+        {"3/15/2000", "3/14/2015", 14}, {"3/15/2000", "3/15/2015", 15},
+        {"3/15/2015", "3/15/2000", 0},  {"2/29/2000", "2/28/2001", 0},
+        {"2/29/2000", "3/1/2001", 1},   {"3/15/2000 11:00 PM", "3/15/2015", 15},
     };
-    for (const Case& c : ages) EXPECT_EQ(CalcAge(QLatin1String(c.from), QLatin1String(c.to)), c.age) << c.from;
+    for (const Case& c : ages)
+        EXPECT_EQ(CalcAge(QLatin1String(c.from), QLatin1String(c.to)), c.age) << c.from;
     EXPECT_THROW(CalcAge(QStringLiteral("someday"), QStringLiteral("3/15/2015")), EConvertError);
 
     EXPECT_EQ(DateYearText(EncodeDate(2015, 3, 5)), QStringLiteral("2015"));
@@ -136,7 +143,8 @@ TEST(DateRoutines, AgesYearsAndValidity) {
     dayFirst.ShortDateFormat = QStringLiteral("dd/mm/yy");
     test::ScopedFormatSettings scoped(dayFirst);
     EXPECT_EQ(CalcAge(QStringLiteral("15/03/2000"), QStringLiteral("14/03/2015")), 14);
-    EXPECT_EQ(DateYearText(EncodeDate(2015, 3, 5)), QStringLiteral("2015"));  // the year of the value, not of its text
+    EXPECT_EQ(DateYearText(EncodeDate(2015, 3, 5)),
+              QStringLiteral("2015"));  // the year of the value, not of its text
 
     EXPECT_FALSE(IsValidDateTime(0));
     EXPECT_FALSE(IsValidDateTime(2));  // 1 January 1900
@@ -153,7 +161,8 @@ TEST(FileNames, InvalidCharactersAreReportedInAnErrorBox) {
     EXPECT_TRUE(FileNameHasInvalidChars(QStringLiteral("case:1?.pdf")));
     ASSERT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_EQ(dialogs.Shown()[0].text,
-              QStringLiteral("A filename cannot contain any of the following characters: \n\r\t\\ / : * ? \" < > | "));
+              QStringLiteral("A filename cannot contain any of the following characters: \n\r\t\\ "
+                             "/ : * ? \" < > | "));
     EXPECT_EQ(dialogs.Shown()[0].buttons, core::MsgButtons::OK);
     for (const char* fine : {"Case 12.pdf", "", "a.b.c"})
         EXPECT_FALSE(FileNameHasInvalidChars(QLatin1String(fine))) << fine;  // no prompt expected

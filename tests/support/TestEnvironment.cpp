@@ -8,7 +8,9 @@
 
 namespace test {
 
-TempTree::TempTree() { dir_.setAutoRemove(true); }
+TempTree::TempTree() {
+    dir_.setAutoRemove(true);
+}
 
 QString TempTree::WriteFile(const QString& relativePath, const QByteArray& contents) {
     const QString path = dir_.filePath(relativePath);
@@ -29,25 +31,33 @@ ScopedDriveTable::ScopedDriveTable(const QString& entries) : previous_(os::Drive
     os::DriveTable::Install(os::DriveTable::Parse(entries));
 }
 
-ScopedDriveTable::~ScopedDriveTable() { os::DriveTable::Install(previous_); }
+ScopedDriveTable::~ScopedDriveTable() {
+    os::DriveTable::Install(previous_);
+}
 
 ScopedFormatSettings::ScopedFormatSettings(const TFormatSettings& settings)
     : previous_(FormatSettings()) {
     SetFormatSettings(settings);
 }
 
-ScopedFormatSettings::~ScopedFormatSettings() { SetFormatSettings(previous_); }
+ScopedFormatSettings::~ScopedFormatSettings() {
+    SetFormatSettings(previous_);
+}
 
 ScopedProgramFile::ScopedProgramFile(const QString& nativePath) : previous_(os::ProgramFile()) {
     os::SetProgramFile(nativePath);
 }
 
-ScopedProgramFile::~ScopedProgramFile() { os::SetProgramFile(previous_); }
+ScopedProgramFile::~ScopedProgramFile() {
+    os::SetProgramFile(previous_);
+}
 
 ScopedCurrentDir::ScopedCurrentDir(const QString& nativePath) : previous_(QDir::currentPath()) {
     QDir::setCurrent(nativePath);
 }
 
-ScopedCurrentDir::~ScopedCurrentDir() { QDir::setCurrent(previous_); }
+ScopedCurrentDir::~ScopedCurrentDir() {
+    QDir::setCurrent(previous_);
+}
 
 }  // namespace test

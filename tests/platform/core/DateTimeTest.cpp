@@ -31,9 +31,9 @@ TEST(FormatDateTime, PatternLetters) {
         {"m/d/yyyy", afternoon, "3/5/2015"},
         {"m/d/yy", afternoon, "3/5/15"},
         {"hh:nn", afternoon, "14:07"},
-        {"hh:mm", afternoon, "14:07"},          // mm right after hh is minutes
+        {"hh:mm", afternoon, "14:07"},  // mm right after hh is minutes
         {"h:mm:ss", afternoon, "14:07:09"},
-        {"mm hh", afternoon, "03 14"},          // mm before hh is the month
+        {"mm hh", afternoon, "03 14"},  // mm before hh is the month
         {"mm/dd/yyyy hh:nn AM/PM", afternoon, "03/05/2015 02:07 PM"},
         {"h:nn am/pm", afternoon, "2:07 pm"},
         {"h:nn a/p", afternoon, "2:07 p"},
@@ -51,7 +51,8 @@ TEST(FormatDateTime, PatternLetters) {
         {"t", afternoon, "2:07 PM"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FormatDateTime(QString::fromLatin1(c.pattern), c.value), QString::fromLatin1(c.expected))
+        EXPECT_EQ(FormatDateTime(QString::fromLatin1(c.pattern), c.value),
+                  QString::fromLatin1(c.expected))
             << c.pattern;
 
     EXPECT_EQ(DateToStr(afternoon), QStringLiteral("3/5/2015"));
@@ -85,17 +86,16 @@ TEST(StrToDateTime, ParsesWhatUsersType) {
         {"1/1/76", At(WindowYear(76), 1, 1)},
         {"3/5", At(thisYear, 3, 5)},
     };
-    for (const Case& c : dates) EXPECT_EQ(StrToDate(QString::fromLatin1(c.text)), c.expected) << c.text;
+    for (const Case& c : dates)
+        EXPECT_EQ(StrToDate(QString::fromLatin1(c.text)), c.expected) << c.text;
 
     const Case times[] = {
-        {"2:07 PM", EncodeTime(14, 7, 0, 0)},
-        {"14:07:09", EncodeTime(14, 7, 9, 0)},
-        {"14:07:09.5", EncodeTime(14, 7, 9, 5)},
-        {"12:00 AM", EncodeTime(0, 0, 0, 0)},
-        {"12:30 pm", EncodeTime(12, 30, 0, 0)},
-        {"5 pm", EncodeTime(17, 0, 0, 0)},
+        {"2:07 PM", EncodeTime(14, 7, 0, 0)},    {"14:07:09", EncodeTime(14, 7, 9, 0)},
+        {"14:07:09.5", EncodeTime(14, 7, 9, 5)}, {"12:00 AM", EncodeTime(0, 0, 0, 0)},
+        {"12:30 pm", EncodeTime(12, 30, 0, 0)},  {"5 pm", EncodeTime(17, 0, 0, 0)},
     };
-    for (const Case& c : times) EXPECT_EQ(StrToTime(QString::fromLatin1(c.text)), c.expected) << c.text;
+    for (const Case& c : times)
+        EXPECT_EQ(StrToTime(QString::fromLatin1(c.text)), c.expected) << c.text;
 
     EXPECT_EQ(StrToDateTime(QStringLiteral("3/5/2015 2:07:09 PM")), At(2015, 3, 5, 14, 7, 9));
     EXPECT_EQ(StrToDateTime(QStringLiteral("3/5/2015")), At(2015, 3, 5));
@@ -103,7 +103,8 @@ TEST(StrToDateTime, ParsesWhatUsersType) {
 }
 
 TEST(StrToDateTime, UnreadableTextRaisesConvertError) {
-    for (const char* text : {"", "abc", "13/5/2015", "2/30/2015", "3/5/201", "3/5/2015x", "3//2015", "123/5/2015"})
+    for (const char* text :
+         {"", "abc", "13/5/2015", "2/30/2015", "3/5/201", "3/5/2015x", "3//2015", "123/5/2015"})
         EXPECT_THROW(StrToDate(QString::fromLatin1(text)), EConvertError) << text;
     for (const char* text : {"", "25:00", "13:00 PM", "10", "10:60", "10:00 XM"})
         EXPECT_THROW(StrToTime(QString::fromLatin1(text)), EConvertError) << text;
@@ -134,7 +135,8 @@ TEST(DayNumbers, ConvertExactlyToAndFromQDateTime) {
     const QDateTime local(QDate(2015, 3, 8), QTime(2, 30), Qt::LocalTime);
     EXPECT_EQ(DateTimeToQDateTime(QDateTimeToDateTime(local)).time(), local.time());
     EXPECT_FALSE(DateTimeToQDateTime(EndOfTime + 1).isValid());
-    EXPECT_EQ(FormatDateTime(QStringLiteral("mm/dd/yyyy hh:nn:ss"), EndOfTime), QStringLiteral("12/31/9999 23:59:59"));
+    EXPECT_EQ(FormatDateTime(QStringLiteral("mm/dd/yyyy hh:nn:ss"), EndOfTime),
+              QStringLiteral("12/31/9999 23:59:59"));
 }
 
 TEST(DayNumbers, EncodeDecodeAndWeekday) {

@@ -31,16 +31,20 @@ TEST(FormatFloat, Patterns) {
         {"", 2.5, "2.5"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FormatFloat(QString::fromLatin1(c.pattern), c.value), QString::fromLatin1(c.expected))
+        EXPECT_EQ(FormatFloat(QString::fromLatin1(c.pattern), c.value),
+                  QString::fromLatin1(c.expected))
             << c.pattern << " " << c.value;
 }
 
 TEST(Format, Directives) {
-    EXPECT_EQ(Format(QStringLiteral("%s is %d"), {QStringLiteral("Report"), 5}), QStringLiteral("Report is 5"));
-    EXPECT_EQ(Format(QStringLiteral("[%5d|%-5s|%5s]"), {42, QStringLiteral("ab"), QStringLiteral("cd")}),
-              QStringLiteral("[   42|ab   |   cd]"));
+    EXPECT_EQ(Format(QStringLiteral("%s is %d"), {QStringLiteral("Report"), 5}),
+              QStringLiteral("Report is 5"));
+    EXPECT_EQ(
+        Format(QStringLiteral("[%5d|%-5s|%5s]"), {42, QStringLiteral("ab"), QStringLiteral("cd")}),
+        QStringLiteral("[   42|ab   |   cd]"));
     EXPECT_EQ(Format(QStringLiteral("%.3d %x %%"), {7, 255}), QStringLiteral("007 FF %"));
-    EXPECT_EQ(Format(QStringLiteral("%.2f %n"), {-2.346, 1234567.0}), QStringLiteral("-2.35 1,234,567.00"));
+    EXPECT_EQ(Format(QStringLiteral("%.2f %n"), {-2.346, 1234567.0}),
+              QStringLiteral("-2.35 1,234,567.00"));
     EXPECT_EQ(Format(QStringLiteral("%.3s"), {QStringLiteral("abcdef")}), QStringLiteral("abc"));
     EXPECT_THROW(Format(QStringLiteral("%d"), {QStringLiteral("x")}), EConvertError);
     EXPECT_THROW(Format(QStringLiteral("%s %s"), {QStringLiteral("x")}), EConvertError);

@@ -26,13 +26,15 @@ NoEquals
 }  // namespace
 
 TEST(IniFile, ReadsValuesAsWritten) {
-    const core::IniFile ini = core::IniFile::Parse(QString::fromUtf8(Site).replace(u'\n', QLatin1String("\r\n")));
+    const core::IniFile ini =
+        core::IniFile::Parse(QString::fromUtf8(Site).replace(u'\n', QLatin1String("\r\n")));
     struct Case {
         const char* section;
         const char* key;
         const char* expected;
     } cases[] = {
-        {"DataProvider", "ConnStr", "Provider=SQLite;Data Source=C:\\Site\\site.db;Initial Catalog=CFG;Password=a=b;"},
+        {"DataProvider", "ConnStr",
+         "Provider=SQLite;Data Source=C:\\Site\\site.db;Initial Catalog=CFG;Password=a=b;"},
         {"PATHS", "helppath", "C:\\Help"},
         {"Paths", "LibPath", "..\\Lib ; not a comment"},
         {"Server", "ServerKey", "first"},
@@ -40,7 +42,8 @@ TEST(IniFile, ReadsValuesAsWritten) {
         {"Missing", "Key", "<default>"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ini.ReadString(QLatin1String(c.section), QLatin1String(c.key), QStringLiteral("<default>")),
+        EXPECT_EQ(ini.ReadString(QLatin1String(c.section), QLatin1String(c.key),
+                                 QStringLiteral("<default>")),
                   QLatin1String(c.expected))
             << c.section << "." << c.key;
     EXPECT_EQ(ini.ReadSection(QStringLiteral("server")), QStringList{QStringLiteral("ServerKey")});
@@ -51,7 +54,8 @@ TEST(IniFile, BooleansAndIntegers) {
     const core::IniFile ini = core::IniFile::Parse(QString::fromUtf8(Site));
     EXPECT_TRUE(ini.ReadBool(QStringLiteral("Paging"), QStringLiteral("Enabled"), false));
     EXPECT_FALSE(ini.ReadBool(QStringLiteral("Paging"), QStringLiteral("Flag"), true));
-    EXPECT_TRUE(ini.ReadBool(QStringLiteral("Paging"), QStringLiteral("Word"), true));    // non-numeric: default
+    EXPECT_TRUE(ini.ReadBool(QStringLiteral("Paging"), QStringLiteral("Word"),
+                             true));  // non-numeric: default
     EXPECT_FALSE(ini.ReadBool(QStringLiteral("Paging"), QStringLiteral("Word"), false));
     EXPECT_FALSE(ini.ReadBool(QStringLiteral("Paging"), QStringLiteral("Missing"), false));
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Paging"), QStringLiteral("Hex"), 0), 31);
@@ -61,6 +65,7 @@ TEST(IniFile, BooleansAndIntegers) {
 TEST(IniFile, MissingFileReadsEmpty) {
     const core::IniFile ini = core::IniFile::Load(QStringLiteral("/nonexistent/Tervala.ini"));
     EXPECT_FALSE(ini.SectionExists(QStringLiteral("Paths")));
-    EXPECT_EQ(ini.ReadString(QStringLiteral("Paths"), QStringLiteral("HelpPath"), QStringLiteral("d")),
-              QStringLiteral("d"));
+    EXPECT_EQ(
+        ini.ReadString(QStringLiteral("Paths"), QStringLiteral("HelpPath"), QStringLiteral("d")),
+        QStringLiteral("d"));
 }

@@ -11,7 +11,8 @@ TEST(WinPath, SplitsWindowsFormPaths) {
         const char* ext;
     } cases[] = {
         {"C:\\Apps\\Offense.exe", "C:", "C:\\Apps\\", "Offense.exe", ".exe"},
-        {"\\\\srv\\data\\Tervala.Cfg\\Tervala.ini", "\\\\srv\\data", "\\\\srv\\data\\Tervala.Cfg\\", "Tervala.ini", ".ini"},
+        {"\\\\srv\\data\\Tervala.Cfg\\Tervala.ini", "\\\\srv\\data", "\\\\srv\\data\\Tervala.Cfg\\",
+         "Tervala.ini", ".ini"},
         {"/usr/lib/x", "", "/usr/lib/", "x", ""},
         {"C:name.txt", "C:", "C:", "name.txt", ".txt"},
         {"plain", "", "", "plain", ""},
@@ -23,16 +24,19 @@ TEST(WinPath, SplitsWindowsFormPaths) {
         EXPECT_EQ(ExtractFileName(p), QLatin1String(c.fileName)) << c.path;
         EXPECT_EQ(ExtractFileExt(p), QLatin1String(c.ext)) << c.path;
     }
-    EXPECT_EQ(ChangeFileExt(QStringLiteral("C:\\a\\b.dll"), QStringLiteral(".so")), QStringLiteral("C:\\a\\b.so"));
+    EXPECT_EQ(ChangeFileExt(QStringLiteral("C:\\a\\b.dll"), QStringLiteral(".so")),
+              QStringLiteral("C:\\a\\b.so"));
     EXPECT_EQ(ExtractFileDir(QStringLiteral("C:\\a\\b.txt")), QStringLiteral("C:\\a"));
     EXPECT_EQ(ExtractFileDir(QStringLiteral("C:\\b.txt")), QStringLiteral("C:\\"));
 }
 
 TEST(WinPath, CollapsesDotsWithinTheRoot) {
-    EXPECT_EQ(CollapseWinPath(QStringLiteral("C:\\a\\.\\b\\..\\c\\")), QStringLiteral("C:\\a\\c\\"));
+    EXPECT_EQ(CollapseWinPath(QStringLiteral("C:\\a\\.\\b\\..\\c\\")),
+              QStringLiteral("C:\\a\\c\\"));
     EXPECT_EQ(CollapseWinPath(QStringLiteral("C:\\..\\..\\x")), QStringLiteral("C:\\x"));
     EXPECT_EQ(CollapseWinPath(QStringLiteral("\\\\srv\\data\\Tervala.Cfg\\..\\Lib")),
               QStringLiteral("\\\\srv\\data\\Lib"));
-    EXPECT_EQ(CollapseWinPath(QStringLiteral("\\\\srv\\data\\..\\..\\Lib")), QStringLiteral("\\\\srv\\data\\Lib"));
+    EXPECT_EQ(CollapseWinPath(QStringLiteral("\\\\srv\\data\\..\\..\\Lib")),
+              QStringLiteral("\\\\srv\\data\\Lib"));
     EXPECT_EQ(CollapseWinPath(QStringLiteral("C:/a//b")), QStringLiteral("C:\\a\\b"));
 }

@@ -2,8 +2,8 @@
 #include "platform/os/Paths.h"
 #include "tests/support/TestEnvironment.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
+#include <QDir>
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST_F(PathsTest, ResolvesDrivesAndSharesInAnyLetterCase) {
         {"c:/apps/TERVALA.APP/Offense", "c/Apps/Tervala.App/offense"},
         {"N:\\tervala.cfg\\tervala.INI", "share/TERVALA.CFG/Tervala.ini"},
         {"\\\\SRV\\Data\\Tervala.Cfg\\Tervala.ini", "share/TERVALA.CFG/Tervala.ini"},
-        {"C:\\DATA\\upper.txt", "c/DATA/upper.txt"},   // exact spelling first
+        {"C:\\DATA\\upper.txt", "c/DATA/upper.txt"},  // exact spelling first
         {"C:\\Data\\lower.txt", "c/Data/lower.txt"},
         {"C:\\Apps\\New Folder\\file.txt", "c/Apps/New Folder/file.txt"},
         {"C:\\Apps\\..\\..\\Data\\lower.txt", "c/Data/lower.txt"},
@@ -59,7 +59,8 @@ TEST_F(PathsTest, GivesPathsOfThisMachineInDriveForm) {
               QStringLiteral("C:\\Apps\\Tervala.App\\offense"));
     // A mapped network drive wins over its own share.
     EXPECT_EQ(os::DrivePath(In(QStringLiteral("share/Lib"))), QStringLiteral("N:\\Lib"));
-    EXPECT_EQ(os::ExpandUNCFileName(QStringLiteral("N:\\Tervala.Cfg\\..\\Lib")), QStringLiteral("\\\\srv\\data\\Lib"));
+    EXPECT_EQ(os::ExpandUNCFileName(QStringLiteral("N:\\Tervala.Cfg\\..\\Lib")),
+              QStringLiteral("\\\\srv\\data\\Lib"));
     EXPECT_EQ(os::ExpandUNCFileName(QStringLiteral("C:\\Lib")), QStringLiteral("C:\\Lib"));
 
     test::ScopedCurrentDir cwd(In(QStringLiteral("c/Apps")));
@@ -70,9 +71,11 @@ TEST_F(PathsTest, GivesPathsOfThisMachineInDriveForm) {
 }
 
 TEST(DriveTable, RejectsMalformedEntries) {
-    for (const char* entries : {"C: sideways /x", "C /x", "N: network \\\\nowhere\\x", "\\\\srv /a /b"})
+    for (const char* entries :
+         {"C: sideways /x", "C /x", "N: network \\\\nowhere\\x", "\\\\srv /a /b"})
         EXPECT_THROW(os::DriveTable::Parse(QLatin1String(entries)), Exception) << entries;
-    const os::DriveTable table = os::DriveTable::Parse(QStringLiteral("# comment\nC: fixed /\n\nE: fixed /mnt/e"));
+    const os::DriveTable table =
+        os::DriveTable::Parse(QStringLiteral("# comment\nC: fixed /\n\nE: fixed /mnt/e"));
     ASSERT_EQ(table.Drives().size(), 2u);
     EXPECT_EQ(table.FindDrive(u'e')->folder, QStringLiteral("/mnt/e"));
 }

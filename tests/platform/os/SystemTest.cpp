@@ -2,9 +2,9 @@
 #include "platform/os/System.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 
 TEST(System, UserNameIgnoresTheEnvironment) {
     const QString real = os::UserName();
@@ -29,7 +29,8 @@ TEST(System, ProgramFileKeepsTheNameItWasStartedBy) {
     test::ScopedCurrentDir cwd(tree.Path());
     test::ScopedProgramFile program(QStringLiteral("bin/VOLKERY"));
     EXPECT_EQ(os::ProgramFile(), tree.Path() + QStringLiteral("/bin/VOLKERY"));
-    EXPECT_EQ(os::ProgramFileWinPath(), QStringLiteral("E:\\bin\\VOLKERY"));  // the longest prefix wins
+    EXPECT_EQ(os::ProgramFileWinPath(),
+              QStringLiteral("E:\\bin\\VOLKERY"));  // the longest prefix wins
 }
 
 TEST(System, TemporaryFiles) {
