@@ -244,7 +244,7 @@ bool FileNameHasInvalidChars(const QString& name) {
             QStringLiteral("A filename cannot contain any of the following characters: \n\r\t");
         for (QChar bad : invalid)
             text += bad + QStringLiteral(" ");
-        core::MessageDlg(text, core::MsgDlgType::Error, core::MsgButtons::OK);
+        core::MessageDlg(text, core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
         return true;
     }
     return false;

@@ -1,28 +1,73 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
+#include <vector>
 
 namespace core {
 
-enum class MsgDlgType { Information, Warning, Error, Confirmation, Plain };
-enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel, OKIgnore };
+// Plain is the runtime library's custom type: no icon, the application title as caption.
+enum class MsgDlgType { Warning, Error, Information, Confirmation, Plain };
+
+enum class MsgDlgBtn { Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help, Close };
+
+// A set of buttons. A type of its own, so that a call that swaps it with a
+// help context or a default button does not compile.
+class MsgDlgButtons {
+public:
+    constexpr MsgDlgButtons() = default;
+    constexpr MsgDlgButtons(std::initializer_list<MsgDlgBtn> buttons) {
+        for (MsgDlgBtn b : buttons) bits_ |= Bit(b);
+    }
+    constexpr bool Has(MsgDlgBtn b) const { return (bits_ & Bit(b)) != 0; }
+    constexpr bool IsEmpty() const { return bits_ == 0; }
+    friend constexpr bool operator==(MsgDlgButtons, MsgDlgButtons) = default;
+
+private:
+    static constexpr unsigned Bit(MsgDlgBtn b) { return 1u << static_cast<unsigned>(b); }
+    unsigned bits_ = 0;
+};
+
 // Numbered as the classic modal results, which some callers store.
 enum class ModalResult {
-    None = 0,
-    OK = 1,
-    Cancel = 2,
-    Abort = 3,
-    Retry = 4,
-    Ignore = 5,
-    Yes = 6,
-    No = 7
+    None = 0, OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7,
+    All = 8, NoToAll = 9, YesToAll = 10, Close = 11
 };
 
 struct MessageRequest {
     MsgDlgType type = MsgDlgType::Information;
     QString caption;
     QString text;
-    MsgButtons buttons = MsgButtons::OK;
+    MsgDlgButtons buttons{MsgDlgBtn::OK};
+};
+
+// A task dialog: a title, a main instruction, optional content, an icon, common
+// buttons (which return their modal results) and custom buttons (custom button
+// n returns 100 + n). Texts keep the bytes their callers build; only the view
+// turns CR LF, LF CR and LF into one line break each.
+struct TaskDialogRequest {
+    struct CustomButton {
+        QString caption;
+        QString note;  // shown under the caption of a command link
+    };
+    static constexpr int FirstCustomResult = 100;
+
+    QString title;
+    QString instruction;
+    QString content;
+    MsgDlgType icon = MsgDlgType::Plain;  // Plain: no icon
+    std::vector<MsgDlgBtn> commonButtons;  // OK, Yes, No, Cancel, Retry, Close
+    std::vector<CustomButton> customButtons;
+    int defaultResult = 0;  // the result of the default button; 0 leaves the dialog's default
+    bool commandLinks = false;
+    bool cancellable = false;  // Esc and the close box answer Cancel
+    int helpContext = 0;
+};
+
+struct TimedMessageRequest {
+    QString caption;
+    QString text;
+    int seconds = 0;
 };
 
 // Every question to the user goes through this service, so that data code can
@@ -32,6 +77,10 @@ class DialogService {
 public:
     virtual ~DialogService() = default;
     virtual ModalResult ShowMessage(const MessageRequest& request) = 0;
+    // The result: a modal result code, 100 + n for custom button n.
+    virtual int ShowTaskDialog(const TaskDialogRequest& request) = 0;
+    // Shows a window for the given seconds; nothing else runs on the thread meanwhile.
+    virtual void ShowTimedMessage(const TimedMessageRequest& request) = 0;
 };
 
 // The installed service; raises when none is installed. Installing does not
@@ -43,10 +92,32 @@ DialogService* InstallDialogService(DialogService* service);
 QString ApplicationTitle();
 void SetApplicationTitle(const QString& title);
 
-// A message box of the given kind with its standard caption ("Information",
-// "Warning", "Error", "Confirm").
-ModalResult MessageDlg(const QString& text, MsgDlgType type, MsgButtons buttons);
+// The standard caption of a message type ("Warning", "Error", "Information",
+// "Confirm"; the application title for a plain message).
+QString MessageCaption(MsgDlgType type);
+ModalResult MessageDlg(const QString& text, MsgDlgType type, MsgDlgButtons buttons);
 // A plain message: no icon, the application title as caption, an OK button.
 void ShowMessage(const QString& text);
+
+// The hourglass while long data work runs: the previous cursor comes back when
+// the guard ends, also on an exception. Without a user interface it does nothing.
+class BusyIndicator {
+public:
+    virtual ~BusyIndicator() = default;
+    virtual void Begin() = 0;
+    virtual void End() = 0;
+};
+BusyIndicator* InstallBusyIndicator(BusyIndicator* indicator);
+
+class HourglassGuard {
+public:
+    HourglassGuard();
+    ~HourglassGuard();
+    HourglassGuard(const HourglassGuard&) = delete;
+    HourglassGuard& operator=(const HourglassGuard&) = delete;
+
+private:
+    BusyIndicator* indicator_;
+};
 
 }  // namespace core

@@ -163,7 +163,7 @@ TEST(FileNames, InvalidCharactersAreReportedInAnErrorBox) {
     EXPECT_EQ(dialogs.Shown()[0].text,
               QStringLiteral("A filename cannot contain any of the following characters: \n\r\t\\ "
                              "/ : * ? \" < > | "));
-    EXPECT_EQ(dialogs.Shown()[0].buttons, core::MsgButtons::OK);
+    EXPECT_TRUE(dialogs.Shown()[0].buttons == core::MsgDlgButtons{core::MsgDlgBtn::OK});
     for (const char* fine : {"Case 12.pdf", "", "a.b.c"})
         EXPECT_FALSE(FileNameHasInvalidChars(QLatin1String(fine))) << fine;  // no prompt expected
 }

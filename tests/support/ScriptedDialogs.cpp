@@ -14,24 +14,44 @@ ScriptedDialogs::~ScriptedDialogs() {
 
 ScriptedDialogs& ScriptedDialogs::Expect(core::MsgDlgType type, const QString& textContains,
                                          core::ModalResult answer) {
-    expected_.push_back({type, textContains, answer});
+    expected_.push_back({false, type, textContains, static_cast<int>(answer)});
     return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::ExpectTask(const QString& textContains, int result) {
+    expected_.push_back({true, core::MsgDlgType::Plain, textContains, result});
+    return *this;
+}
+
+int ScriptedDialogs::Answer(bool task, core::MsgDlgType type, const QString& text) {
+    if (expected_.empty()) {
+        ADD_FAILURE() << "Unexpected prompt: " << text.toStdString();
+        return 0;
+    }
+    const Expectation e = expected_.front();
+    expected_.pop_front();
+    EXPECT_EQ(e.task, task) << "A prompt of another kind: " << text.toStdString();
+    if (!task) {
+        EXPECT_EQ(static_cast<int>(e.type), static_cast<int>(type))
+            << "A message of another type: " << text.toStdString();
+    }
+    EXPECT_TRUE(text.contains(e.textContains))
+        << "Prompt \"" << text.toStdString() << "\" lacks \"" << e.textContains.toStdString() << "\"";
+    return e.answer;
 }
 
 core::ModalResult ScriptedDialogs::ShowMessage(const core::MessageRequest& request) {
     shown_.push_back(request);
-    if (expected_.empty()) {
-        ADD_FAILURE() << "Unexpected prompt: " << request.text.toStdString();
-        return core::ModalResult::None;
-    }
-    const Expectation e = expected_.front();
-    expected_.pop_front();
-    EXPECT_EQ(static_cast<int>(e.type), static_cast<int>(request.type))
-        << "Prompt of another kind: " << request.text.toStdString();
-    EXPECT_TRUE(request.text.contains(e.textContains))
-        << "Prompt \"" << request.text.toStdString() << "\" lacks \""
-        << e.textContains.toStdString() << "\"";
-    return e.answer;
+    return static_cast<core::ModalResult>(Answer(false, request.type, request.text));
+}
+
+int ScriptedDialogs::ShowTaskDialog(const core::TaskDialogRequest& request) {
+    tasks_.push_back(request);
+    return Answer(true, request.icon, request.instruction + u'\n' + request.content);
+}
+
+void ScriptedDialogs::ShowTimedMessage(const core::TimedMessageRequest& request) {
+    timed_.push_back(request);
 }
 
 }  // namespace test

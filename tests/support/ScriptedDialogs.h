@@ -7,28 +7,42 @@
 
 namespace test {
 
-// The dialog service of the tests: answers from a queue of expected prompts
-// and fails the test on a prompt nobody expected or on expectations left over.
+// The dialog service of the tests: answers message boxes and task dialogs
+// from a queue of expected prompts, and fails the test on a prompt nobody
+// expected or on expectations left over. Timed messages are recorded and
+// return at once.
 class ScriptedDialogs : public core::DialogService {
 public:
     ScriptedDialogs();
     ~ScriptedDialogs() override;
 
-    // The next prompt must be of this kind and contain this text.
+    // The next prompt must be a message box of this kind holding this text.
     ScriptedDialogs& Expect(core::MsgDlgType type, const QString& textContains,
                             core::ModalResult answer = core::ModalResult::OK);
+    // The next prompt must be a task dialog whose instruction or content holds this text.
+    ScriptedDialogs& ExpectTask(const QString& textContains, int result);
 
     core::ModalResult ShowMessage(const core::MessageRequest& request) override;
+    int ShowTaskDialog(const core::TaskDialogRequest& request) override;
+    void ShowTimedMessage(const core::TimedMessageRequest& request) override;
+
     const std::vector<core::MessageRequest>& Shown() const { return shown_; }
+    const std::vector<core::TaskDialogRequest>& Tasks() const { return tasks_; }
+    const std::vector<core::TimedMessageRequest>& Timed() const { return timed_; }
 
 private:
     struct Expectation {
+        bool task;
         core::MsgDlgType type;
         QString textContains;
-        core::ModalResult answer;
+        int answer;
     };
+    int Answer(bool task, core::MsgDlgType type, const QString& text);
+
     std::deque<Expectation> expected_;
     std::vector<core::MessageRequest> shown_;
+    std::vector<core::TaskDialogRequest> tasks_;
+    std::vector<core::TimedMessageRequest> timed_;
     core::DialogService* previous_;
 };
 
