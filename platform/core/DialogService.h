@@ -60,7 +60,7 @@ struct TaskDialogRequest {
     std::vector<CustomButton> customButtons;
     int defaultResult = 0;  // the result of the default button; 0 leaves the dialog's default
     bool commandLinks = false;
-    bool cancellable = false;  // Esc and the close box answer Cancel
+    int escapeResult = 0;  // what Esc and the close box answer; 0: they do nothing
     int helpContext = 0;
 };
 

@@ -35,8 +35,8 @@ int ScriptedDialogs::Answer(bool task, core::MsgDlgType type, const QString& tex
         EXPECT_EQ(static_cast<int>(e.type), static_cast<int>(type))
             << "A message of another type: " << text.toStdString();
     }
-    EXPECT_TRUE(text.contains(e.textContains))
-        << "Prompt \"" << text.toStdString() << "\" lacks \"" << e.textContains.toStdString() << "\"";
+    EXPECT_TRUE(text.contains(e.textContains)) << "Prompt \"" << text.toStdString() << "\" lacks \""
+                                               << e.textContains.toStdString() << "\"";
     return e.answer;
 }
 

@@ -1,0 +1,133 @@
+#include "foundation/utThemeSupport.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QTextEdit>
+
+namespace {
+
+const char* const GenerationProperty = "tvThemeGeneration";
+
+TOrvThemeForm::SystemFontProvider& Provider() {
+    static TOrvThemeForm::SystemFontProvider provider = [] {
+        return QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    };
+    return provider;
+}
+
+// Rich edits keep their design font, as the narratives were written in it.
+bool KeepsDesignFont(const QWidget* widget) {
+    const auto* edit = qobject_cast<const QTextEdit*>(widget);
+    return edit && edit->acceptRichText();
+}
+
+}  // namespace
+
+TOrvThemeForm::TOrvThemeForm(QWidget* owner) : QDialog(owner) {}
+
+void TOrvThemeForm::SetSystemFontProvider(SystemFontProvider provider) {
+    Provider() = std::move(provider);
+}
+
+QFont TOrvThemeForm::ThemeFont() {
+    QFont font = Provider()();
+    if (font.pointSizeF() > 9)
+        font.setPointSizeF(9);
+    else if (font.pointSizeF() < 8)
+        font.setPointSizeF(8);
+    return font;
+}
+
+void TOrvThemeForm::ApplySystemFont() {
+    const QFont oldFont = themed_ ? themeFont_ : font();
+    if (!themed_) designFont_ = oldFont;
+    themed_ = true;
+    themeFont_ = ThemeFont();
+    ++generation_;
+    setFont(themeFont_);
+    ReplaceThemeFont(this, oldFont, themeFont_);
+}
+
+void TOrvThemeForm::ReplaceThemeFont(QWidget* control, const QFont& oldFont, const QFont& newFont) {
+    for (QWidget* child : control->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        MoveFont(child, oldFont, newFont);
+        ReplaceThemeFont(child, oldFont, newFont);
+    }
+}
+
+// Only a control that sets a font of its own moves: the others inherit the
+// form's. Its size difference to the old font is kept.
+void TOrvThemeForm::MoveFont(QWidget* widget, const QFont& oldFont, const QFont& newFont) {
+    if (widget->property(GenerationProperty).toInt() == generation_) return;
+    widget->setProperty(GenerationProperty, generation_);
+    if (!widget->testAttribute(Qt::WA_SetFont) || KeepsDesignFont(widget)) return;
+    QFont font = widget->font();
+    if (font.family().compare(oldFont.family(), Qt::CaseInsensitive) != 0) return;
+    const qreal difference = font.pointSizeF() - oldFont.pointSizeF();
+    font.setFamily(newFont.family());
+    font.setPointSizeF(newFont.pointSizeF() + difference);
+    widget->setFont(font);
+}
+
+void TOrvThemeForm::WatchDescendants(QWidget* widget) {
+    widget->installEventFilter(this);
+    for (QWidget* child : widget->findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+bool TOrvThemeForm::FormKeyDown(QKeyEvent*) {
+    return false;
+}
+
+bool TOrvThemeForm::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+                WatchDescendants(child);
+            break;
+        case QEvent::Polish:
+            if (!themed_) {
+                ApplyTheme();
+                ApplySystemFont();
+            }
+            break;
+        case QEvent::ApplicationFontChange:
+            if (themed_) ApplySystemFont();
+            break;
+        case QEvent::KeyPress:
+            if (keyPreview_ && FormKeyDown(static_cast<QKeyEvent*>(event))) return true;
+            break;
+        default:
+            break;
+    }
+    return QDialog::event(event);
+}
+
+bool TOrvThemeForm::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+                WatchDescendants(child);
+            break;
+        case QEvent::Polish:
+            // A control added after the theme was applied gets it when it is first polished.
+            if (themed_) MoveFont(static_cast<QWidget*>(watched), designFont_, themeFont_);
+            break;
+        case QEvent::KeyPress:
+            if (keyPreview_ && FormKeyDown(static_cast<QKeyEvent*>(event))) return true;
+            break;
+        default:
+            break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+TOrvMainThemeForm::TOrvMainThemeForm(QWidget* owner) : TOrvThemeForm(owner) {
+    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+}
+
+TOrvStartupForm::TOrvStartupForm(QWidget* owner) : TOrvThemeForm(owner) {
+    setWindowFlags(Qt::Window);
+}

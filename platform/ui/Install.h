@@ -1,0 +1,9 @@
+#pragma once
+
+namespace ui {
+
+// Installs the Qt side of the platform: the dialog service and the hourglass.
+// The program's entry calls it once the application object exists; tests call it too.
+void InstallUi();
+
+}  // namespace ui

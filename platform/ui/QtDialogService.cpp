@@ -1,0 +1,25 @@
+#include "platform/ui/QtDialogService.h"
+
+#include "platform/ui/Modal.h"
+#include "platform/ui/TaskDialog.h"
+#include "platform/ui/TimedMessageWindow.h"
+
+#include <QApplication>
+
+namespace ui {
+
+core::ModalResult QtDialogService::ShowMessage(const core::MessageRequest& request) {
+    return static_cast<core::ModalResult>(ShowTaskDialog(ToTaskDialogRequest(request)));
+}
+
+int QtDialogService::ShowTaskDialog(const core::TaskDialogRequest& request) {
+    TaskDialog dialog(request, QApplication::activeWindow());
+    return ShowModal(dialog);
+}
+
+void QtDialogService::ShowTimedMessage(const core::TimedMessageRequest& request) {
+    TimedMessageWindow window(request.caption, request.text);
+    window.ShowFor(request.seconds);
+}
+
+}  // namespace ui

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/core/DialogService.h"
+
+namespace ui {
+
+// The dialog service of the running program. Dialogs are owned by the
+// active window, so they stay above it.
+class QtDialogService : public core::DialogService {
+public:
+    core::ModalResult ShowMessage(const core::MessageRequest& request) override;
+    int ShowTaskDialog(const core::TaskDialogRequest& request) override;
+    void ShowTimedMessage(const core::TimedMessageRequest& request) override;
+};
+
+}  // namespace ui

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/core/DialogService.h"
+
+#include <QDialog>
+
+namespace ui {
+
+// The dialog behind every message box and task dialog: an icon, the main
+// instruction, the content, common buttons (their modal results) and custom
+// buttons (100 + n), as push buttons or command links. Esc and the close box
+// answer only what the request allows.
+class TaskDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TaskDialog(const core::TaskDialogRequest& request, QWidget* parent = nullptr);
+
+    void reject() override;
+
+    // Texts keep their bytes; on screen CR LF, LF CR and LF are one line break each.
+    static QString DisplayText(const QString& text);
+    static QString ButtonCaption(core::MsgDlgBtn button);
+    static int ButtonResult(core::MsgDlgBtn button);
+
+private:
+    int escapeResult_;
+};
+
+// A message box request as a task dialog request: the text as instruction,
+// every button of the set as a common button; Esc answers Cancel, else No,
+// else OK, as the classic message box did.
+core::TaskDialogRequest ToTaskDialogRequest(const core::MessageRequest& request);
+
+}  // namespace ui

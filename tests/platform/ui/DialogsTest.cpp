@@ -1,0 +1,110 @@
+#include "platform/ui/Modal.h"
+#include "platform/ui/QtDialogService.h"
+#include "platform/ui/TaskDialog.h"
+#include "platform/ui/TimedMessageWindow.h"
+
+#include <gtest/gtest.h>
+#include <QCommandLinkButton>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// Answers every task dialog with the given action, in place of its event loop.
+class ScopedTaskDialogHandler {
+public:
+    explicit ScopedTaskDialogHandler(std::function<void(QDialog&)> act) {
+        ui::SetModalHandler(QStringLiteral("ui::TaskDialog"), [act](QDialog& dialog) {
+            dialog.setResult(0);
+            act(dialog);
+            return dialog.result();
+        });
+    }
+    ~ScopedTaskDialogHandler() { ui::ClearModalHandler(QStringLiteral("ui::TaskDialog")); }
+};
+
+core::TaskDialogRequest Request() {
+    core::TaskDialogRequest request;
+    request.title = QStringLiteral("Confirm");
+    request.instruction = QStringLiteral("Replace the files?");
+    request.commonButtons = {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No};
+    request.customButtons = {{QStringLiteral("Yes to &All"), QString()}};
+    return request;
+}
+
+}  // namespace
+
+TEST(TaskDialog, ClickingAButtonAnswersItsResult) {
+    ui::QtDialogService service;
+    ScopedTaskDialogHandler handler([](QDialog& dialog) {
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text() == QLatin1String("Yes to &All"))
+                QTest::mouseClick(button, Qt::LeftButton);
+    });
+    EXPECT_EQ(service.ShowTaskDialog(Request()), core::TaskDialogRequest::FirstCustomResult);
+}
+
+TEST(TaskDialog, EscapeAnswersOnlyWhatTheRequestAllows) {
+    ui::QtDialogService service;
+    ScopedTaskDialogHandler handler(
+        [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    core::TaskDialogRequest request = Request();
+    EXPECT_EQ(service.ShowTaskDialog(request), 0);  // no Cancel: Esc does nothing
+    request.escapeResult = int(core::ModalResult::Cancel);
+    EXPECT_EQ(service.ShowTaskDialog(request), int(core::ModalResult::Cancel));
+
+    // A message box answers Esc as the classic one did: Cancel, else No, else OK.
+    const struct {
+        core::MsgDlgButtons buttons;
+        core::ModalResult escape;
+    } boxes[] = {
+        {{core::MsgDlgBtn::OK}, core::ModalResult::OK},
+        {{core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}, core::ModalResult::No},
+        {{core::MsgDlgBtn::Yes, core::MsgDlgBtn::No, core::MsgDlgBtn::Cancel},
+         core::ModalResult::Cancel},
+        {{core::MsgDlgBtn::Yes, core::MsgDlgBtn::YesToAll}, core::ModalResult::None},
+    };
+    for (const auto& box : boxes)
+        EXPECT_EQ(service.ShowMessage({core::MsgDlgType::Confirmation, QStringLiteral("Confirm"),
+                                       QStringLiteral("Sure?"), box.buttons}),
+                  box.escape);
+}
+
+TEST(TaskDialog, ShowsLineBreaksOnceAndCommandLinks) {
+    EXPECT_EQ(ui::TaskDialog::DisplayText(QStringLiteral("a\r\nb\n\rc\nd\n\n")),
+              QStringLiteral("a\nb\nc\nd\n\n"));
+    core::TaskDialogRequest request;
+    request.instruction = QStringLiteral("Editing");
+    request.content = QStringLiteral("x\n\r     y\n\r");
+    request.commandLinks = true;
+    request.customButtons = {{QStringLiteral("&Begin"), QStringLiteral("note")}};
+    request.defaultResult = core::TaskDialogRequest::FirstCustomResult;
+    const ui::TaskDialog dialog(request);
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblContent"))->text(),
+              QStringLiteral("x\n     y\n"));
+    const auto* link = dialog.findChild<QCommandLinkButton*>(QStringLiteral("btnCustom0"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->description(), QStringLiteral("note"));
+    EXPECT_TRUE(link->isDefault());
+}
+
+TEST(TimedMessage, GeometryFollowsTheText) {
+    ui::TimedMessageWindow shortText(QStringLiteral("Invalid Login Attempt"),
+                                     QStringLiteral("Password incorrect"));
+    const int h = QFontMetrics(shortText.font()).height();
+    EXPECT_EQ(shortText.width(), 450);
+    EXPECT_EQ(shortText.height(), 3 * h + 4 * h + 22);
+    EXPECT_EQ(shortText.Label()->geometry(), QRect(10, 10, 430, 3 * h));
+    EXPECT_FALSE(shortText.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(shortText.windowFlags() & Qt::WindowStaysOnTopHint);
+
+    const QString longText = QStringLiteral("word ").repeated(200);
+    ui::TimedMessageWindow tall(QStringLiteral("Caption"), longText);
+    const int lines = QFontMetrics(tall.font()).horizontalAdvance(longText) / 450 + 3;
+    EXPECT_EQ(tall.Label()->height(), lines * h);
+
+    shortText.ShowFor(0);
+    EXPECT_FALSE(shortText.isVisible());
+    EXPECT_EQ(shortText.windowTitle(), QStringLiteral("Invalid Login Attempt"));
+}
