@@ -136,3 +136,201 @@ Select Count(VariableId) as VariableCount from SharedINI where VariableGroup = :
 UPDATE SharedIni SET VariableGroup = :VariableGroup, VariableId = :VariableId, VariableValue = :VariableValue WHERE VariableGroup = :VariableGroup AND VariableId = :VariableId
 -- @ TdtmSharedINI.qryInsertVariableValue
 INSERT INTO SharedIni (VariableGroup, VariableId, VariableValue,UniqueKey) VALUES (:VariableGroup, :VariableId, :VariableValue, tvadmin.dbo.fntv_GetUniqueID(NEWID()))
+-- @ TdtmAccess.sqlUsers_SelectAll: user lookup by login name
+SELECT /* 000042-000000 */ UserName, PerNo  FROM USERS (readuncommitted)
+where USERNAME = 'JSMITH'
+-- @ TdtmAccess.GetLoginName: sqlUsers_SelectAll by personnel number
+SELECT /* 000042-000000 */ UserName, PerNo  FROM USERS (readuncommitted)
+where PERNO = '00417'
+-- @ TdtmAccess.sqlEmpMast_Select
+SELECT PERNO, SSN, FNAME, MNAME, LNAME, UNIT, RANK, NAME, EMPID,BADGE_NUMBER FROM EMPMAST WHERE PERNO = :PerNo
+-- @ TdtmAccess.qryFindEmployeeByUserName
+SELECT Users.UserName, EmpMast.* FROM Users LEFT JOIN EmpMast ON (Users.PerNo = EmpMast.PerNo) WHERE UserName = :UserName
+-- @ TdtmAccess.qryFindUserByWindowsUserName
+SELECT * FROM Users WHERE WindowsUserName = :WindowsUserName
+-- @ TdtmAccess.qryMaxFieldLength
+SELECT COLUMNPROPERTY(OBJECT_ID('USERS'), :Field, 'PRECISION') AS LENGTH
+-- @ TdtmAccess.qryCheckPassword
+SELECT dbo.fntv_CheckPassword (:UserName, :Password) AS Valid
+-- @ TdtmAccess.qryUpdatePassword: update and row count batch
+UPDATE Users SET EncryptedPassword = dbo.fntv_EncryptPassword (:Password), PwdLastChanged = GETDATE(), PwdChangeNow = 0 WHERE UserName = :UserName
+
+SELECT @@ROWCOUNT AS Successful
+-- @ TdtmAccess.qryCfgAgncy
+SELECT ORG_STATEA FROM CFGAGNCY WHERE ORG_ABBREV = :AGCY_ABBREVIATION
+-- @ TdtmAccess.tvsp_Login
+{:RETURN_VALUE = CALL tvsp_Login (:UserName, :Password, :PasswordExpired, :ErrorMessage, :PrimaryLogin, :ModuleName, :ModuleVersion, :LoginSessionKey)}
+-- @ TdtmAccess.tvsp_Logout
+{:RETURN_VALUE = CALL tvsp_Logout (:LoginSessionKey)}
+-- @ TdtmAccess.tvsp_WriteLoginHistory
+{:RETURN_VALUE = CALL tvsp_WriteLoginHistory (:UserName, :Success, :PrimaryLogin, :ModuleName, :ModuleVersion, :LoginSessionKey)}
+-- @ TdtmAccess.tvsp_CheckPasswordStrength
+{:RETURN_VALUE = CALL tvsp_CheckPasswordStrength (:UserName, :Password, :ErrorMessage)}
+-- @ TdtmAccess.GetEmployeeNameByPerNo
+SELECT TOP 1 [Name] FROM EmpMast WITH (NOLOCK) WHERE PerNo = :PerNo
+-- @ TdtmAccess.GetTelephone
+SELECT ISNULL((SELECT Office_No FROM EmpMast JOIN Users ON Users.PerNo = EmpMast.PerNo WHERE UserName = :UserName), '')
+-- @ TdtmAccess.GetPrimaryAgency
+SELECT ORG_ABBREV FROM CFGAGNCY WHERE [PRIMARY] = 1
+-- @ TdtmAccess.GetAgencyNameFromAbrev: agency name (written from its description)
+SELECT ORG FROM CFGAGNCY WHERE ORG_ABBREV = :AgencyAbbrev
+-- @ TUserAccessHelper.GetLoginPerNo
+SELECT TOP 1 PerNo FROM dbo.Users WHERE UserName = :UserName
+-- @ TUserAccessHelper.GetAccessLevelByPerNo
+SELECT TOP 1 [Level] FROM AccessV4 WHERE PerNo = :PerNo AND Suite = :Suite AND Module = :Module AND Section = :Section
+-- @ TdtmAccess.qryHasOffenseAccess: HasOffenseAccess
+SELECT Offense.dbo.fntv_PersonHasOffenseAccess (:OffenseNo, :PerNo) AS HasAccess
+-- @ TdtmAccess.qryModules: UAMODULES query
+SELECT * FROM UAMODULES
+-- @ TdtmAccess.AddAccessLevel: look for the level definition (written from its description)
+SELECT * FROM UAMODULES WHERE SUITE = 'RMS' AND MODULE = 'OFFENSE' AND SECTION = 'CIC' AND LEVEL = 'FA'
+-- @ TdtmAccess.DeleteAccessLevel: level definition
+DELETE FROM UAMODULES WHERE SUITE = 'RMS' AND MODULE = 'OFFENSE' AND SECTION = 'CIC' AND LEVEL = 'FA'
+-- @ TdtmAccess.DeleteAccessLevel: grants of the level
+ DELETE FROM ACCESSv4 WHERE SUITE = 'RMS' AND MODULE = 'OFFENSE' AND SECTION = 'CIC' AND LEVEL = 'FA'
+-- @ TdtmAccess.AddUserAccess: grants of the user
+SELECT SUITE, MODULE, SECTION, LEVEL, PERNO, UNIQUEKEY FROM ACCESSv4 WHERE SUITE = 'RMS' AND MODULE = 'OFFENSE' AND SECTION = 'CIC' AND PERNO = '00417'
+-- @ TdtmAccess.qryAccessV4_SelectAll
+SELECT * FROM ACCESSv4
+-- @ TTvEditFlag.SetActive: insert the flag row
+INSERT RMS..RMSEditFlags (UniqueKey, RecordType, RecordKey, UserPerNo, ComputerName, ProgramName, StartDateTime, ExclusiveLock) VALUES (:UniqueKey, :RecordType, :RecordKey, :UserPerNo, :ComputerName, :ProgramName, :StartDateTime, :ExclusiveLock)
+-- @ TTvEditFlag.GetMatchingFlags
+SELECT F.UniqueKey, F.RecordType, F.RecordKey, F.UserPerNo, UserFullName = E.[Name],   UserCallNo = E.[CallNo], F.ComputerName, F.ProgramName, F.StartDateTime, F.ExclusiveLock FROM RMS..RMSEditFlags F (readuncommitted)   LEFT JOIN EmpMast..EmpMast E (readuncommitted) ON E.PerNo = F.UserPerNo WHERE F.RecordType = :RecordType AND F.RecordKey = :RecordKey AND F.UniqueKey <> :ExcludeFlagKey ORDER BY F.StartDateTime
+-- @ TfrmDisseminationLog.FormCreate: purposes
+SELECT * FROM PrintPurpose WHERE Include = 1 ORDER BY ShortDesc
+-- @ TfrmDisseminationLog.WriteDisseminationLog: switch
+SELECT VariableValue FROM SharedIni WHERE VariableGroup = 'Printing' and VariableID = 'DisseminationLog'
+-- @ TfrmDisseminationLog.WriteDisseminationLog: personnel number of the user
+SELECT PerNo FROM Users WHERE UserName = 'JSMITH'
+-- @ TfrmDisseminationLog.WriteDisseminationLog: entry with every value
+INSERT INTO DisseminationLog([DateTime], [Module], [ReportNo], [PerNo], [Description], [PurposeID], [Entity], [Notes], [Cost], [UniqueKey]) VALUES(GetDate(), 'OFFENSE', 'SO26OFF000123', '00417', 'Offense Report', 3, 'State Attorney''s Office', 'Copy for court', 12.50, '0{8qLdYQlDxm4ZHMU9g|tl')
+-- @ TfrmDisseminationLog.WriteDisseminationLog: entry with empty values
+INSERT INTO DisseminationLog([DateTime], [Module], [ReportNo], [PerNo], [Description], [PurposeID], [Entity], [Notes], [Cost], [UniqueKey]) VALUES(GetDate(), 'OFFENSE', 'SO26OFF000123', '00417', 'Offense Report', null, null, null, null, '018qLdYQlDxm4ZHMU9gytl')
+-- @ TfraSavedSearches.qrySavedSearches
+SELECT UniqueKey, ProgramName, PerNo, SearchName, SearchState, SearchSummary FROM SavedSearches WHERE ProgramName = :ProgramName AND PerNo = :PerNo ORDER BY SearchName
+-- @ TdtmCharges.tblFSS_AFIS
+SELECT * FROM FSS_AFIS WHERE INACTIVE = 0 ORDER BY FSN,  ACL DESC
+-- @ TdtmCharges.tblCfgUcrNibrsChoices
+SELECT * FROM CfgUcrNibrsChoices ORDER BY Code;
+-- @ TdtmCharges.tblFssUcrXref
+SELECT F.*, C.Code UcrCode, C.Description UcrDescription, C.Code + ' - ' + C.Description UcrCodeDescr FROM FssUcrNibrsXref F LEFT JOIN CfgUcrNibrsChoices C ON (F.CodeID = C.CodeID) WHERE F.TypeID = 1 /* 1 = UCR */ AND F.ChargeNum = :ChargeNum ORDER BY F.ChargeNum;
+-- @ TdtmCharges.tblFssNibrsXref
+SELECT F.*, C.Code NibrsCode, C.Description NibrsDescription, C.Code + ' - ' + C.Description NibrsCodeDescr FROM FssUcrNibrsXref F LEFT JOIN CfgUcrNibrsChoices C ON (F.CodeID = C.CodeID) WHERE F.TypeID = 2 /* 2 = NIBRS */ AND F.ChargeNum = :ChargeNum ORDER BY F.ChargeNum;
+-- @ TdtmCharges.tblFSS_Category
+SELECT F.*, C.LongDescr ChoiceDescription FROM FSS_Category F LEFT JOIN CfgChoices C ON (F.ChoiceID = C.ChoiceID) WHERE F.ChargeNum = :ChargeNum ORDER BY F.ChargeNum;
+-- @ TdtmCharges.qryFssUcrXref
+SELECT F.CodeID, F.ChargeNum, F.TypeID, F."Default", F.UniqueKey, C.Code, C.Description, C.Code + ' - ' + C.Description CodeDescrCalc FROM CfgUcrNibrsChoices C, FssUcrNibrsXref F WHERE (C.CodeID = F.CodeID) AND (F.TypeID=1) AND F.ChargeNum = :ChargeNum ORDER BY F.ChargeNum, C.Code;
+-- @ TdtmCharges.qryViolationTypes
+SELECT UniqueKey, Description, Include FROM CFG.dbo.CfgViolationTypes ORDER BY SortOrder
+-- @ TdtmCharges.usqlFssUcrXref: modify
+update FssUcrNibrsXref
+set
+  CodeID = :CodeID,
+  ChargeNum = :ChargeNum,
+  TypeID = :TypeID,
+  "Default" = :Default,
+  UNIQUEKEY = :UNIQUEKEY
+where
+  UNIQUEKEY = :OLD_UNIQUEKEY
+-- @ TdtmCharges.usqlFssUcrXref: insert
+insert into FssUcrNibrsXref
+  (CodeID, ChargeNum, TypeID, "Default", UNIQUEKEY)
+values
+  (:CodeID, :ChargeNum, :TypeID, :Default, :UNIQUEKEY)
+-- @ TdtmCharges.usqlFssUcrXref: delete
+delete from FssUcrNibrsXref
+where
+  UNIQUEKEY = :OLD_UNIQUEKEY
+-- @ TdtmCharges.usqlFssNibrsXref: modify
+update FssUcrNibrsXref
+set
+  CodeID = :CodeID,
+  ChargeNum = :ChargeNum,
+  TypeID = :TypeID,
+  "Default" = :Default,
+  UNIQUEKEY = :UNIQUEKEY
+where
+  UNIQUEKEY = :OLD_UNIQUEKEY
+-- @ TdtmCharges.usqlFssNibrsXref: insert
+insert into FssUcrNibrsXref
+  (CodeID, ChargeNum, TypeID, "Default", UNIQUEKEY)
+values
+  (:CodeID, :ChargeNum, :TypeID, :Default, :UNIQUEKEY)
+-- @ TdtmCharges.usqlFssNibrsXref: delete
+delete from FssUcrNibrsXref
+where
+  UNIQUEKEY = :OLD_UNIQUEKEY
+-- @ TdtmCharges.usql_qryFssUcrXref: modify
+update FssUcrNibrsXref
+set
+  CodeID = :CodeID,
+  ChargeNum = :ChargeNum,
+  TypeID = :TypeID,
+  "Default" = :Default,
+  UNIQUEKEY = :UNIQUEKEY
+where
+  UNIQUEKEY = :OLD_UNIQUEKEY
+-- @ TdtmCharges.usql_qryFssUcrXref: insert
+insert into FssUcrNibrsXref
+  (CodeID, ChargeNum, TypeID, "Default", UNIQUEKEY)
+values
+  (:CodeID, :ChargeNum, :TypeID, :Default, :UNIQUEKEY)
+-- @ TdtmCharges.usql_qryFssUcrXref: delete
+delete from FssUcrNibrsXref
+where
+  UNIQUEKEY = :OLD_UNIQUEKEY
+-- @ TdtmCharges.usqlFSS_Category: modify
+update FSS_Category
+set
+  ChargeNum = :ChargeNum,
+  ChoiceID = :ChoiceID,
+  UNIQUEKEY = :UNIQUEKEY
+where
+  UNIQUEKEY = :OLD_UNIQUEKEY
+-- @ TdtmCharges.usqlFSS_Category: insert
+insert into FSS_Category
+  (ChargeNum, ChoiceID, UNIQUEKEY)
+values
+  (:ChargeNum, :ChoiceID, :UNIQUEKEY)
+-- @ TdtmCharges.usqlFSS_Category: delete
+delete from FSS_Category
+where
+  UNIQUEKEY = :OLD_UNIQUEKEY
+-- @ TdtmCounties.qryCfgCounties
+SELECT *
+FROM CfgStateCounty
+ORDER BY
+County, State
+-- @ TdtmCounties.FilterByState: state of the primary agency
+SELECT CASE          WHEN Len(Agency.ORG_STATE) = 2          THEN Agency.ORG_STATE        ELSE IsNull(State.Code, '')        END AS State FROM CFGAGNCY Agency LEFT JOIN CfgState State   ON Agency.Org_State = State.Descript WHERE [Primary] = 1
+-- @ TfrmSearchEmpMast.qryEmpMast: without a current employee
+SELECT CallNo = RTrim(LTrim(CallNo)), [Name], PerNo, Unit, Agency
+FROM EmpMast.dbo.EmpMast
+WHERE Hide <> 1
+AND IsNull(IsApparatus, 0) <> 1
+
+
+-- @ TfrmSearchEmpMast.qryEmpMast: with the removal row, sorted by name
+SELECT CallNo = RTrim(LTrim(CallNo)), [Name], PerNo, Unit, Agency
+FROM EmpMast.dbo.EmpMast
+WHERE Hide <> 1
+AND IsNull(IsApparatus, 0) <> 1
+
+UNION ALL SELECT CallNo = NULL, [Name] = '<Remove Reporting Officer>', PerNo = '<Remove>', Unit = NULL, Agency = NULL
+ORDER BY Name,Unit,CallNo
+-- @ TTvGridSorter.SetSortOrder: employee lookup by unit, descending
+SELECT CallNo = RTrim(LTrim(CallNo)), [Name], PerNo, Unit, Agency
+FROM EmpMast.dbo.EmpMast
+WHERE Hide <> 1
+AND IsNull(IsApparatus, 0) <> 1
+
+
+ORDER BY UNIT DESC,NAME DESC
+-- @ TTvGridSorter.SetSortOrder: employee lookup by call number
+SELECT CallNo = RTrim(LTrim(CallNo)), [Name], PerNo, Unit, Agency
+FROM EmpMast.dbo.EmpMast
+WHERE Hide <> 1
+AND IsNull(IsApparatus, 0) <> 1
+
+UNION ALL SELECT CallNo = NULL, [Name] = '<Remove Lead Investigator>', PerNo = '<Remove>', Unit = NULL, Agency = NULL
+ORDER BY CallNo
