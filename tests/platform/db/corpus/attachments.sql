@@ -1,16 +1,3 @@
--- @ TdtmAttachments.qryAttachmentList: design values
-SELECT Description, FileName, DateAdded, Comments,
-  CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) AS Size,
-  CASE
-    WHEN CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) < 1024 THEN SUBSTRING('               ' + CONVERT(varchar(20), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0))), LEN(CONVERT(varchar(20), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)))) + 1, 15) + ' bytes'
-    WHEN CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) < 1048576 THEN SUBSTRING('               ' + CONVERT(varchar(20), CONVERT(decimal(18, 2), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) / 1024.0)), LEN(CONVERT(varchar(20), CONVERT(decimal(18, 2), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) / 1024.0))) + 1, 15) + ' KB'
-    WHEN CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) < 1073741824 THEN SUBSTRING('               ' + CONVERT(varchar(20), CONVERT(decimal(18, 2), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) / 1048576.0)), LEN(CONVERT(varchar(20), CONVERT(decimal(18, 2), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) / 1048576.0))) + 1, 15) + ' MB'
-    ELSE LEFT(CONVERT(varchar(30), CONVERT(decimal(18, 2), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) / 1073741824.0)), 15) + ' GB'
-  END AS SizeDisplay,
-  AddedByFKey, UniqueKey
-FROM Attachments (readuncommitted)
-WHERE 1=1
-ORDER BY FileName
 -- @ TdtmAttachments.qryAttachmentList: case attachments
 SELECT Description, FileName, DateAdded, Comments,
   CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) AS Size,
