@@ -564,7 +564,8 @@ FROM Off_WeaponXref A
 LEFT OUTER JOIN OFF_WEAPON W ON W.UNIQUEKEY = A.WEAPONID
 LEFT OUTER JOIN Cfg.dbo.CfgChoices C1 ON C1.ChoiceID = W.WEAPON
 LEFT OUTER JOIN Cfg.dbo.CfgChoices C2 ON C2.ChoiceID = W.WEAPONFEATURE1
-WHERE (1=1)
+WHERE
+(1=1)
 -- @ TdtmOffense.tblOffPerWeaponXref: persons of a weapon (from its description)
 SELECT * FROM Off_WeaponXref WHERE (LinkType = 'P') AND (WeaponID = :Weapon)
 -- @ TdtmOffense.tblOffChargeWeaponXref: charges of a weapon (from its description)
@@ -1381,3 +1382,72 @@ WHERE
 ((OFFENSENO LIKE 'SO26%'))
 
 ORDER BY YEAR(REP_DATE) DESC, OFFENSENO DESC
+-- @ TfrmOffenseReport.FormCreate: does the mobile-forms database exist (DatabaseExists)
+select count(*) from sys.databases where name = :DBName
+-- @ TfrmOffenseReport.UpdateStatusPanels: narratives not approved
+SELECT Count(UniqueKey) FROM Off_Nar WHERE Approved = 0 AND OffenseNo = :ReportNo
+-- @ TfrmOffenseReport.actSupervisorApprovalExecute: sptv_ApproveNarrative call (as the stored-procedure dataset builds it)
+{:RETURN_VALUE = CALL sptv_ApproveNarrative;1(:PerNo, :NarrativeKey, :ErrorMsg)}
+-- @ TfrmOffenseReport.MarkReportReviewed
+UPDATE Offense SET UCRREVIEWD = GetDate(), UCRREVIEWER = :UCRREVIEWER, UCRREVIEWPERNO = :UCRREVIEWPERNO WHERE UniqueKey = :UniqueKey
+-- @ TfrmOffenseReport.HasNibrsCodedCharges
+SELECT Count(UniqueKey) FROM Off_AFSS WHERE OffenseReportUniqueFKey = :OffenseReportUniqueFKey AND IsNull(NIBRSType,0) > 0
+-- @ TfrmOffenseReport.SelectArrestReport
+SELECT   a.OffenseNo, a.ArrestNo, a.LName, a.FName, a.MName, a.DOB,   a.Title, a.Approx_Age, a.Race, a.Sex, a.Height, a.Weight, a.Hair,   a.Eyes,   ReportType =     CASE       WHEN a.OTTIC = 1 THEN isNull(c3.ShortDescription, c1.ShortDescription)       ELSE c1.ShortDescription     END + ' ' +     CASE       WHEN Arrest.dbo.fntv_GetBasePaperType(a.ArrestType) <> 'A' AND         Arrest.dbo.fntv_GetBasePaperType(a.ArrestType) <> 'N' THEN c2.LongDescription       ELSE ''     END FROM   Arrest..Arrest a with (nolock)   LEFT JOIN Arrest..CfgArrType c1 with (nolock) ON a.ArrestType = c1.ArrestType and c1.GroupID = 1   LEFT JOIN Arrest..CfgArrType c2 with (nolock) ON a.WARSTATUS = c2.WarStatus and c2.GroupID = 2   LEFT JOIN Arrest..CfgArrType c3 with (nolock) ON ((c1.ArrestType = c3.ArrestType) and (c3.GroupID = 3)) WHERE   IsNull(a.OffenseNo, '') <> '' AND   a.OffenseNo NOT IN (SELECT OffenseNo FROM Offense..Offense with (nolock)) AND   IsNull(a.OffenseReportUniqueFKey, '') = ''
+-- @ TfrmOffenseReport.GetIncidentNumberForArrest: offense number and incident of the arrest
+SELECT OffenseNo, Other FROM Arrest..Arrest with (nolock) WHERE ArrestNo = 'SO26ARR000045'
+-- @ TfrmOffenseReport.GetIncidentNumberForArrest: dispatch report-number rows of the pair
+SELECT Count(UniqueKey) FROM CAD..CADCall_RepNo with (nolock) WHERE OffenseNo = :OffenseNo AND IncidentNo = :IncidentNo
+-- @ TfrmOffenseReport.IsCaseRestrictedAccess
+SELECT COUNT(*) FROM Offense..CaseRestrictedAccess WHERE OffenseNumber = :OffenseNo
+-- @ TfrmOffenseReport.SetLeadInvestigator: the case's investigative team
+SELECT UniqueKey, CaseNumber, PerNo, RoleID, DateAssigned FROM CaseInvTeam WHERE CaseNumber = 'SO26OFF000123'
+-- @ TfrmOffenseReport: delete a person, unlink its vehicles
+UPDATE Off_Veh SET PersonUniqueFKey = NULL WHERE PersonUniqueFKey = '2Ab{|0000000000000000x'
+-- @ TfrmOffenseReport: delete a person, its weapon links
+DELETE FROM Off_WeaponXRef WHERE Link = '2Ab{|0000000000000000x'
+-- @ TfrmOffenseReport: delete a person, its relationships
+DELETE FROM Off_PerXRef WHERE Person1ID = '2Ab{|0000000000000000x' OR Person2ID = '2Ab{|0000000000000000x'
+-- @ TfrmOffenseReport: delete a person, its charge links
+DELETE FROM Off_PerChargeXRef WHERE PersonID = '2Ab{|0000000000000000x'
+-- @ TfrmOffenseReport: delete a charge, its weapon links
+DELETE FROM Off_WeaponXRef WHERE Link = '0{8qLdYQlDxm4ZHMU9g|tl'
+-- @ TfrmOffenseReport: delete a charge, its person links
+DELETE FROM Off_PerChargeXRef WHERE ChargeID = '0{8qLdYQlDxm4ZHMU9g|tl'
+-- @ TfrmOffenseReport: print label, is the item already in evidence
+SELECT COUNT(*) FROM Evp_Prp WHERE EvpNo = :EvpNo
+-- @ TfrmOffenseReport: print label, point PersonOwnerFKey at the evidence person
+UPDATE   Evp_Prp SET PersonOwnerFKey = :PersonOwnerFKey WHERE   EvpNo = :EvpNo  AND PersonOwnerFKey = :OldPersonOwnerFKey
+-- @ TfrmOffenseReport: print label, point PersonSeizedFromFKey at the evidence person
+UPDATE   Evp_Prp SET PersonSeizedFromFKey = :PersonSeizedFromFKey WHERE   EvpNo = :EvpNo  AND PersonSeizedFromFKey = :OldPersonSeizedFromFKey
+-- @ TfrmOffenseReport: print label, point PersonReleasedToFKey at the evidence person
+UPDATE   Evp_Prp SET PersonReleasedToFKey = :PersonReleasedToFKey WHERE   EvpNo = :EvpNo  AND PersonReleasedToFKey = :OldPersonReleasedToFKey
+-- @ TfrmOffenseReport: print label, submitter's name
+UPDATE EVP_PRP SET OFFREPNAME = (SELECT Name FROM EMPMAST..EMPMAST WHERE PerNo = :PerNo) WHERE EVPNO = :EvpNo
+-- @ TfrmOffenseReport: print label, submitter's call number
+UPDATE EVP_PRP SET OFFREPNO = (SELECT CallNo FROM EMPMAST..EMPMAST WHERE PerNo = :PerNo) WHERE EVPNO = :EvpNo
+-- @ TfrmOffenseReport.MoveRecordInSortOrder: the current narrative takes the neighbour's place
+UPDATE OFF_NAR
+SET SortOrder = '4'
+WHERE (UniqueKey ='0{8qLdYQlDxm4ZHMU9g|tl')
+-- @ TfrmOffenseReport.MoveRecordInSortOrder: the neighbour takes the current narrative's place
+UPDATE OFF_NAR
+SET SortOrder = '3'
+WHERE (UniqueKey ='3zz0000000000000000000')
+-- @ TfrmOffenseReport: number the narratives by date and time
+SELECT  * FROM  Off_Nar WHERE OffenseNo = :OffenseNo
+ORDER BY DATE, TIME
+-- @ TfrmOffenseReport: delete a business, unlink its vehicles
+UPDATE Off_Veh SET BusinessUniqueFKey = NULL WHERE BusinessUniqueFKey = '0{8qLdYQlDxm4ZHMU9g|tl'
+-- @ TfrmOffenseReport: delete a weapon, its links (from the dataset's description)
+SELECT A.*, W.WEAPON, W.WEAPONFEATURE1, W.WEAPONDESCR, C1.LongDescr AS WEAPONLOOKUP, C2.LongDescr AS WEAPONFEATURELOOKUP
+FROM Off_WeaponXref A
+LEFT OUTER JOIN OFF_WEAPON W ON W.UNIQUEKEY = A.WEAPONID
+LEFT OUTER JOIN Cfg.dbo.CfgChoices C1 ON C1.ChoiceID = W.WEAPON
+LEFT OUTER JOIN Cfg.dbo.CfgChoices C2 ON C2.ChoiceID = W.WEAPONFEATURE1
+WHERE
+WeaponID = '0{8qLdYQlDxm4ZHMU9g|tl'
+-- @ TfrmOffenseReport: delete a domestic-violence supplement, lock its row (DeleteRecordsForProgram)
+SELECT UniqueKey FROM Off_DVSupplement WHERE UniqueKey = '0{8qLdYQlDxm4ZHMU9g|tl'
+-- @ TfrmOffenseReport: delete a domestic-violence supplement (DeleteRecordsForProgram)
+DELETE FROM Off_DVSupplement WHERE UniqueKey = '0{8qLdYQlDxm4ZHMU9g|tl'
