@@ -334,3 +334,5 @@ AND IsNull(IsApparatus, 0) <> 1
 
 UNION ALL SELECT CallNo = NULL, [Name] = '<Remove Lead Investigator>', PerNo = '<Remove>', Unit = NULL, Agency = NULL
 ORDER BY CallNo
+-- @ TFullTextFilter.GetFilterStr: is the column full-text indexed
+SELECT IsNull(COLUMNPROPERTY(OBJECT_ID(:Table),:Column, :Property), 0)

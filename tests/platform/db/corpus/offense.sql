@@ -613,19 +613,19 @@ SELECT CICFlag = CASE WHEN
   THEN 'Y' ELSE 'N' END
 -- @ TdtmOffense.qryLinkedArrestReports: arrest reports of a person (from its description)
 SELECT [Report Date] = A.ReportDate,
-  [Type] = CASE WHEN A.OTTIC = 1 THEN T3.Description ELSE T1.Description END,
-  [TypeCode] = A.ArrType,
-  [Status] = CASE WHEN Arrest.dbo.fntv_GetBasePaperType(A.ArrType) IN ('A', 'N') THEN '' ELSE UPPER(T2.Description) END,
-  [StatusCode] = A.WarrantStatus,
+  [Type] = CASE WHEN A.OTTIC = 1 THEN T3.ShortDescription ELSE T1.ShortDescription END,
+  [TypeCode] = A.ArrestType,
+  [Status] = CASE WHEN Arrest.dbo.fntv_GetBasePaperType(A.ArrestType) IN ('A', 'N') THEN '' ELSE UPPER(T2.LongDescription) END,
+  [StatusCode] = A.WARSTATUS,
   [Involvement] = CASE P.CODE WHEN 'V' THEN 'VICTIM' WHEN 'C' THEN 'COMPLAINANT' WHEN 'S' THEN 'SUSPECT' WHEN 'RP' THEN 'REPORTING PERSON' WHEN 'WA' THEN 'WITNESS' WHEN 'WB' THEN 'WITNESS' WHEN 'WC' THEN 'WITNESS' WHEN 'O' THEN 'OWNER' WHEN 'MP' THEN 'MISSING PERSON' WHEN 'R' THEN 'RUNAWAY' WHEN 'OP' THEN 'OTHER PERSON' WHEN 'RE' THEN 'RESPONDENT' WHEN 'PL' THEN 'PLAINTIFF' WHEN 'I' THEN 'INVESTIGATOR ASSIGNED' WHEN 'OL' THEN 'LEO(OTHER)' WHEN 'DF' THEN 'DEFENDENT' WHEN 'SO' THEN 'OTHER SUSPECT' ELSE P.CODE END,
   [Arrest Number] = A.ArrestNo, [Offense Number] = A.OffenseNo, [Court Case Number] = A.CourtCaseNo, [Officer] = A.RepOffName,
   [Bond Total] = CONVERT(money, CASE WHEN A.LJBONDFLAG = 1 THEN A.JUDBOND WHEN A.LJBONDFLAG = 0 THEN A.LEOBOND ELSE 0 END),
   [Bond Type] = CASE WHEN A.LJBONDFLAG = 1 THEN 'Judicial' WHEN A.LJBONDFLAG = 0 THEN 'LEO' ELSE '' END
 FROM Arrest..vwtv_Arr_Per P
 INNER JOIN Arrest..Arrest A ON A.UniqueKey = P.ArrestReportUniqueFKey
-LEFT OUTER JOIN Arrest..CfgArrType T1 ON T1.GroupID = 1 AND T1.Code = A.ArrType
-LEFT OUTER JOIN Arrest..CfgArrType T2 ON T2.GroupID = 2 AND T2.Code = A.WarrantStatus
-LEFT OUTER JOIN Arrest..CfgArrType T3 ON T3.GroupID = 3 AND T3.Code = A.ArrType
+LEFT OUTER JOIN Arrest..CfgArrType T1 ON T1.GroupID = 1 AND T1.ArrestType = A.ArrestType
+LEFT OUTER JOIN Arrest..CfgArrType T2 ON T2.GroupID = 2 AND T2.WarStatus = A.WARSTATUS
+LEFT OUTER JOIN Arrest..CfgArrType T3 ON T3.GroupID = 3 AND T3.ArrestType = A.ArrestType
 WHERE P.OffenseReportPersonUniqueFKey = :UniqueKey
 ORDER BY A.ArrestNo
 -- @ TdtmOffense.tblOff_Log
