@@ -11,6 +11,58 @@ SELECT Description, FileName, DateAdded, Comments,
 FROM CaseAttachments (readuncommitted)
 WHERE  1 = 1 AND AttachedToFKey = 'SO2600001234'
 ORDER BY FileName
+-- @ TdtmAttachments.qryAttachmentList: sorted by file name at creation (grid sorter)
+SELECT Description, FileName, DateAdded, Comments,
+  CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) AS Size,
+  CASE
+    WHEN CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) < 1024 THEN SUBSTRING('               ' + CONVERT(varchar(20), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0))), LEN(CONVERT(varchar(20), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)))) + 1, 15) + ' bytes'
+    WHEN CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) < 1048576 THEN SUBSTRING('               ' + CONVERT(varchar(20), CONVERT(decimal(18, 2), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) / 1024.0)), LEN(CONVERT(varchar(20), CONVERT(decimal(18, 2), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) / 1024.0))) + 1, 15) + ' KB'
+    WHEN CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) < 1073741824 THEN SUBSTRING('               ' + CONVERT(varchar(20), CONVERT(decimal(18, 2), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) / 1048576.0)), LEN(CONVERT(varchar(20), CONVERT(decimal(18, 2), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) / 1048576.0))) + 1, 15) + ' MB'
+    ELSE LEFT(CONVERT(varchar(30), CONVERT(decimal(18, 2), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) / 1073741824.0)), 15) + ' GB'
+  END AS SizeDisplay,
+  AddedByFKey, UniqueKey
+FROM CaseAttachments (readuncommitted)
+WHERE  1 = 1 AND AttachedToFKey = 'SO2600001234'
+ORDER BY FILENAME,DATEADDED,UNIQUEKEY
+-- @ TdtmAttachments.qryAttachmentList: sorted by comments, descending (grid sorter)
+SELECT Description, FileName, DateAdded, Comments,
+  CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) AS Size,
+  CASE
+    WHEN CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) < 1024 THEN SUBSTRING('               ' + CONVERT(varchar(20), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0))), LEN(CONVERT(varchar(20), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)))) + 1, 15) + ' bytes'
+    WHEN CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) < 1048576 THEN SUBSTRING('               ' + CONVERT(varchar(20), CONVERT(decimal(18, 2), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) / 1024.0)), LEN(CONVERT(varchar(20), CONVERT(decimal(18, 2), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) / 1024.0))) + 1, 15) + ' KB'
+    WHEN CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) < 1073741824 THEN SUBSTRING('               ' + CONVERT(varchar(20), CONVERT(decimal(18, 2), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) / 1048576.0)), LEN(CONVERT(varchar(20), CONVERT(decimal(18, 2), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) / 1048576.0))) + 1, 15) + ' MB'
+    ELSE LEFT(CONVERT(varchar(30), CONVERT(decimal(18, 2), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) / 1073741824.0)), 15) + ' GB'
+  END AS SizeDisplay,
+  AddedByFKey, UniqueKey
+FROM CaseAttachments (readuncommitted)
+WHERE  1 = 1 AND AttachedToFKey = 'SO2600001234'
+ORDER BY CAST(COMMENTS AS VARCHAR(50)) DESC,FILENAME DESC,DATEADDED DESC,UNIQUEKEY DESC
+-- @ TdtmAttachments.qryAttachmentList: sorted by size (grid sorter)
+SELECT Description, FileName, DateAdded, Comments,
+  CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) AS Size,
+  CASE
+    WHEN CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) < 1024 THEN SUBSTRING('               ' + CONVERT(varchar(20), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0))), LEN(CONVERT(varchar(20), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)))) + 1, 15) + ' bytes'
+    WHEN CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) < 1048576 THEN SUBSTRING('               ' + CONVERT(varchar(20), CONVERT(decimal(18, 2), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) / 1024.0)), LEN(CONVERT(varchar(20), CONVERT(decimal(18, 2), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) / 1024.0))) + 1, 15) + ' KB'
+    WHEN CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) < 1073741824 THEN SUBSTRING('               ' + CONVERT(varchar(20), CONVERT(decimal(18, 2), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) / 1048576.0)), LEN(CONVERT(varchar(20), CONVERT(decimal(18, 2), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) / 1048576.0))) + 1, 15) + ' MB'
+    ELSE LEFT(CONVERT(varchar(30), CONVERT(decimal(18, 2), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) / 1073741824.0)), 15) + ' GB'
+  END AS SizeDisplay,
+  AddedByFKey, UniqueKey
+FROM CaseAttachments (readuncommitted)
+WHERE  1 = 1 AND AttachedToFKey = 'SO2600001234'
+ORDER BY SIZEDISPLAY,FILENAME,DATEADDED,UNIQUEKEY
+-- @ TdtmAttachments.qryAttachmentList: sorted by date added, descending (grid sorter)
+SELECT Description, FileName, DateAdded, Comments,
+  CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) AS Size,
+  CASE
+    WHEN CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) < 1024 THEN SUBSTRING('               ' + CONVERT(varchar(20), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0))), LEN(CONVERT(varchar(20), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)))) + 1, 15) + ' bytes'
+    WHEN CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) < 1048576 THEN SUBSTRING('               ' + CONVERT(varchar(20), CONVERT(decimal(18, 2), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) / 1024.0)), LEN(CONVERT(varchar(20), CONVERT(decimal(18, 2), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) / 1024.0))) + 1, 15) + ' KB'
+    WHEN CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) < 1073741824 THEN SUBSTRING('               ' + CONVERT(varchar(20), CONVERT(decimal(18, 2), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) / 1048576.0)), LEN(CONVERT(varchar(20), CONVERT(decimal(18, 2), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) / 1048576.0))) + 1, 15) + ' MB'
+    ELSE LEFT(CONVERT(varchar(30), CONVERT(decimal(18, 2), CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) / 1073741824.0)), 15) + ' GB'
+  END AS SizeDisplay,
+  AddedByFKey, UniqueKey
+FROM CaseAttachments (readuncommitted)
+WHERE  1 = 1 AND AttachedToFKey = 'SO2600001234'
+ORDER BY DATEADDED DESC,FILENAME DESC,UNIQUEKEY DESC
 -- @ TdtmAttachments.qryAttachmentList: subject-resistance attachments
 SELECT Description, FileName, DateAdded, Comments,
   CONVERT(bigint, ISNULL(DATALENGTH(Attachment), 0)) AS Size,

@@ -338,3 +338,17 @@ WHERE (ViolationUniqueFKey = 'Bv5Cx9Ez3Ga7Ic1Ke4Mg8O') AND
 SELECT UniqueKey FROM Off_BRSS WHERE UniqueKey = 'Br1Cs5Et9Gu3Iv7Kw0My4N'
 -- @ TfrmOFF_VesselCharge.AddVesselCharge: remove the discarded charge (DeleteRecordsForProgram)
 DELETE FROM Off_BRSS WHERE UniqueKey = 'Br1Cs5Et9Gu3Iv7Kw0My4N'
+-- @ TdtmVolkery.qryCaseInvTeam: sorted by name, descending (grid sorter)
+SELECT T.*, E.Name, E.CallNo, E.Agency, E.Unit, R.Description
+FROM CaseInvTeam T
+  LEFT JOIN EmpMast..EmpMast E ON E.PerNo = T.PerNo
+  LEFT JOIN CfgCaseRoles R ON T.RoleID = R.ChoiceID
+WHERE T.CaseNumber = :CaseNumber
+ORDER BY NAME DESC
+-- @ TdtmVolkery.qryCaseInvTasks: sorted by description (grid sorter)
+SELECT T.*, CONVERT(varchar(50), T.Description) AS SortDescription, E1.Name AS AssignedTo, E2.Name AS AssignedBy
+FROM CaseInvTasks T
+  LEFT JOIN EmpMast..EmpMast E1 ON E1.PerNo = T.AssignedToPerNo
+  LEFT JOIN EmpMast..EmpMast E2 ON E2.PerNo = T.AssignedByPerNo
+WHERE T.CaseNumber = :CaseNumber
+ORDER BY SORTDESCRIPTION
