@@ -92,6 +92,8 @@ CREATE TABLE CFGRACE (UniqueKey varchar(22) NOT NULL, CODE varchar(2), DESCRIPT 
 CREATE TABLE CFGGEND (UniqueKey varchar(22) NOT NULL, CODE varchar(1), DESCRIPT varchar(30))
 -- @ table CFG.CfgPropertyType
 CREATE TABLE CfgPropertyType (UniqueKey varchar(22) NOT NULL, Description varchar(50), Include bit, Vehicle bit, Firearm bit)
+-- @ table CFG.NCICCODE
+CREATE TABLE NCICCODE (UniqueKey varchar(22) NOT NULL, NCICCODE varchar(10), DESCRIPT varchar(50))
 -- @ table CFG.SharedINI
 CREATE TABLE SharedINI (UniqueKey varchar(22) NOT NULL, VariableGroup varchar(50), VariableId varchar(50), VariableValue varchar(255))
 -- @ table CFG.CfgAgencyUCRSystemMap

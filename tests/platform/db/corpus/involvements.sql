@@ -221,6 +221,8 @@ SELECT UniqueKey, UPPER(LTRIM(RTRIM(LTRIM(RTRIM(ISNULL(LNAME, ''))) + ' ' + LTRI
 FROM Off_Per
 WHERE OffenseReportUniqueFKey = :OffenseReportUniqueFKey
 ORDER BY LNAME, TITLE, FNAME, MNAME
+-- @ TfrmOFF_PRP.FormShow: NCIC codes ordered by code (TdtmMastCfg.tblNCICCode)
+SELECT * FROM NCICCODE ORDER BY NCICCODE
 -- @ TMBIBusinessFinder.Create: master business by number
 SELECT UniqueKey, ECSOBID, BUSINESS, FK_BusinessType, Comment, CONTACT, PHONE1, HOUSENU, QUAD, STREET, HOUSESU, CITY, STATE, ZIP, [ZONE], DISTGRID, GEOSUB2, GEOSUB3, LATITUDE, LONGITUDE, COUNTY
 FROM dbo.MBI

@@ -1,5 +1,7 @@
 -- @ TdtmOffense.GetOffenseNoByUniqueKey
 SELECT OffenseNo FROM Offense WHERE UniqueKey = :UniqueKey
+-- @ TdtmOffense.GetUniqueKeyByOffenseNo
+SELECT UniqueKey FROM Offense WHERE OffenseNo = :OffenseNo
 -- @ TfraOFFSearch: "Access Restricted" filter
 SELECT OFFENSENO, OFFDESC, UNIQUEKEY FROM Offense A (readuncommitted) WHERE 1=1 AND /*Access Restricted*/OffenseNo IN (SELECT CaseNumber FROM CaseRestrictedAccess)
 -- @ TdtmOffense.OpenTblOff_PerLookup: offenders listed for a victim
