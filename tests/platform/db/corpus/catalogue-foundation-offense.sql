@@ -226,6 +226,8 @@ CREATE TABLE vwtv_OffenseDispoCodes (Code char(4), DESCRIPT varchar(50), Statute
 CREATE TABLE vwtv_OffenseCheckNumber (OFFENSENO char(15), INCIDENTNO char(15))
 -- @ view ARREST.vwtv_Arr_Per
 CREATE TABLE vwtv_Arr_Per (UniqueKey varchar(22), ArrestReportUniqueFKey varchar(22), OffenseReportPersonUniqueFKey varchar(22), CODE varchar(2))
+-- @ view master.sys.databases
+CREATE TABLE sys.databases (name nvarchar(128), database_id int)
 -- @ function tvadmin.fntv_GetUniqueID(@guid uniqueidentifier) returns varchar(22)
 -- @ function EMPMAST.fntv_CheckPassword(@UserName varchar(15), @Password varchar(15)) returns bit
 -- @ function EMPMAST.fntv_EncryptPassword(@Password varchar(15)) returns varchar(100)
