@@ -218,6 +218,12 @@ CREATE TABLE Arr_Afss (UniqueKey varchar(22), ArrestNo char(15), ChargeNum int, 
 CREATE TABLE Arr_Log (KEY1 varchar(30), KEY2 varchar(30), KEY3 varchar(50), EVENT_DATE datetime, EVENT_TIME datetime, EVENT_STAMP datetime, EVENT int, EVENT_TABLE varchar(30), USER_ID varchar(15), USER_KEY varchar(15), NOTE1 varchar(500), NOTE2 varchar(500), NOTE3 varchar(500), UNIQUEKEY varchar(22))
 -- @ table ARREST.CfgArrType
 CREATE TABLE CfgArrType (UniqueKey varchar(22), GroupID int, ArrestType varchar(5), WarStatus varchar(5), ShortDescription varchar(20), LongDescription varchar(50))
+-- @ table CFG.CFGGNXTN
+CREATE TABLE CFGGNXTN (UNIQUEKEY varchar(22))
+-- @ table CFG.CfgServer
+CREATE TABLE CfgServer (UniqueKey varchar(22), Description varchar(50))
+-- @ table CFG.CFGIBRS
+CREATE TABLE CFGIBRS (UNIQUEKEY varchar(22))
 -- @ view CAD.vwtv_CfgGeoAreaNames
 CREATE TABLE vwtv_CfgGeoAreaNames (GEO_PRIMARY_NAME varchar(50), GEO_LAW_SUB1_NAME varchar(50), GEO_LAW_SUB2_NAME varchar(50), GEO_LAW_SUB3_NAME varchar(50), GEO_FIRE_SUB1_NAME varchar(50), GEO_FIRE_SUB2_NAME varchar(50), GEO_FIRE_SUB3_NAME varchar(50), GEO_EMS_SUB1_NAME varchar(50), GEO_EMS_SUB2_NAME varchar(50), GEO_EMS_SUB3_NAME varchar(50))
 -- @ view CAD.vwtv_OffenseDispoCodes

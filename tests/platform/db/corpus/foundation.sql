@@ -336,3 +336,21 @@ UNION ALL SELECT CallNo = NULL, [Name] = '<Remove Lead Investigator>', PerNo = '
 ORDER BY CallNo
 -- @ TFullTextFilter.GetFilterStr: is the column full-text indexed
 SELECT IsNull(COLUMNPROPERTY(OBJECT_ID(:Table),:Column, :Property), 0)
+-- @ TdtmMastCfg.tblCFGRACE: table dataset
+SELECT * FROM CFGRACE
+-- @ TdtmMastCfg.tblCFGGEND: table dataset
+SELECT * FROM CFGGEND
+-- @ TdtmMastCfg.tblCFGGNXTN: table dataset
+SELECT * FROM CFGGNXTN
+-- @ TdtmMastCfg.tblCFGINTEL: table dataset
+SELECT * FROM CFGINTEL
+-- @ TdtmMastCfg.tblPAGE_TXQ: table dataset
+SELECT * FROM PAGE_TXQ
+-- @ TdtmMastCfg.tblCFGGEND_FBI: table dataset
+SELECT * FROM CFGGEND_FBI
+-- @ TdtmMastCfg.tblCFGServer: table dataset
+SELECT * FROM CfgServer
+-- @ TdtmMastCfg.tblIBRSXRef: table dataset
+SELECT * FROM CFGIBRS
+-- @ TdtmMastCfg.tblCfgSolvabilityQuestions: table dataset
+SELECT * FROM CfgSolvabilityQuestions

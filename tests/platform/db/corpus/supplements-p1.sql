@@ -28,3 +28,9 @@ DELETE FROM Off_Vessels WHERE UniqueKey = '0{8qLdYQlDxm4ZHMU9g|tl'
 SELECT UniqueKey FROM Off_BRSS WHERE UniqueKey = '0{8qLdYQlDxm4ZHMU9g|tl'
 -- @ TfrmOFF_VesselCharge.AddVesselCharge: cancelled charge deleted again (DeleteRecords)
 DELETE FROM Off_BRSS WHERE UniqueKey = '0{8qLdYQlDxm4ZHMU9g|tl'
+-- @ ImportOffenseProperty: record lock of an evidence item (lock table)
+CREATE TABLE [tempdb].[dbo].[##LOCK-EVIDENCE.Evp_Prp.0{8qLdYQlDxm4ZHMU9g|tl](  DatabaseName VARCHAR(30),  TableName    VARCHAR(100),  UniqueKey    VARCHAR(22),  ComputerName VARCHAR(30),  UserName     VARCHAR(30),  ProgramName  VARCHAR(30),  TimeLocked   DateTime)
+-- @ ImportOffenseProperty: record lock of an evidence item (holder row)
+INSERT INTO [tempdb].[dbo].[##LOCK-EVIDENCE.Evp_Prp.0{8qLdYQlDxm4ZHMU9g|tl]  (DatabaseName, TableName, UniqueKey, ComputerName, UserName, ProgramName, TimeLocked) VALUES   ('EVIDENCE', 'Evp_Prp', '0{8qLdYQlDxm4ZHMU9g|tl', 'WS-RECORDS01', 'jsmith', 'Offense.exe', '12/10/2026 8:40:00 AM')
+-- @ ImportOffenseProperty: UnlockRows, release the record lock
+DROP TABLE [tempdb].[dbo].[##LOCK-EVIDENCE.Evp_Prp.0{8qLdYQlDxm4ZHMU9g|tl]
