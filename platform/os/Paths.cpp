@@ -13,6 +13,7 @@ namespace {
 bool SplitRoot(const QString& absolute, QString& folder, QString& rest) {
     const DriveTable& table = DriveTable::Current();
     const QString root = ExtractFileDrive(absolute);
+    if (root.isEmpty()) return false;
     rest = absolute.mid(root.size());
     if (root.startsWith(QLatin1String("\\\\"))) {
         const auto share = table.FindShare(root);

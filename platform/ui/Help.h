@@ -2,7 +2,7 @@
 
 #include "platform/core/Hook.h"
 
-#include <QtGlobal>
+#include <QString>
 
 namespace ui {
 
@@ -10,6 +10,11 @@ namespace ui {
 // context number). Task dialogs' Help buttons and the menus call it; the
 // program's help handler fills it at start.
 inline constexpr int HelpContextCommand = 1;
+inline constexpr int HelpContentsCommand = 3;
 extern core::Hook<bool(int command, qintptr data)> ApplicationHelp;
+
+// The application's help file, set once the program knows its installation.
+QString ApplicationHelpFile();
+void SetApplicationHelpFile(const QString& fileName);
 
 }  // namespace ui

@@ -1,0 +1,150 @@
+#include "offense/utHtmlHelp.h"
+#include "platform/os/Paths.h"
+#include "platform/ui/Help.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <unistd.h>
+
+namespace {
+
+// A desktop whose viewer only writes down what it was asked to open, a
+// temporary folder of the test's own on drive T:, a fixed drive C: and a
+// network drive N:.
+class HelpDesk {
+public:
+    HelpDesk()
+        : drives_(QStringLiteral("C: fixed %1/c; T: fixed %1/tmp; N: network \\\\srv\\help; "
+                                 "\\\\srv\\help %1/share")
+                      .arg(tree_.Path())),
+          savedPath_(qgetenv("PATH")),
+          savedTmp_(qgetenv("TMPDIR")) {
+        const QString viewer = tree_.WriteFile(
+            QStringLiteral("bin/xdg-open"),
+            QByteArray("#!/bin/sh\necho \"$1\" >> ") + QFile::encodeName(Log()) + "\n");
+        QFile::setPermissions(viewer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", QFile::encodeName(tree_.Path() + QStringLiteral("/bin:")) + savedPath_);
+        qputenv("TMPDIR", QFile::encodeName(tree_.MakeFolder(QStringLiteral("tmp"))));
+    }
+    ~HelpDesk() {
+        qputenv("PATH", savedPath_);
+        qputenv("TMPDIR", savedTmp_);
+    }
+
+    QString Log() const { return tree_.Path() + QStringLiteral("/viewer.log"); }
+    QString Private() const {
+        return tree_.Path() + QStringLiteral("/tmp/tervala-%1").arg(geteuid());
+    }
+    QString Write(const QString& relative, const QByteArray& text) {
+        return tree_.WriteFile(relative, text);
+    }
+
+    // Waits for the viewer to log its n-th file.
+    QStringList Opened(int n) const {
+        QDeadlineTimer deadline(10000);
+        QStringList lines;
+        while (!deadline.hasExpired()) {
+            QFile log(Log());
+            if (log.open(QIODevice::ReadOnly)) {
+                lines = QString::fromLocal8Bit(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+                if (lines.size() >= n) break;
+            }
+            QThread::msleep(20);
+        }
+        return lines;
+    }
+
+private:
+    test::TempTree tree_;
+    test::ScopedDriveTable drives_;
+    QByteArray savedPath_;
+    QByteArray savedTmp_;
+};
+
+}  // namespace
+
+TEST(HtmlHelp, NetworkFilesOpenFromPrivateCopies) {
+    HelpDesk desk;
+    const QString local = desk.Write(QStringLiteral("c/Help/Local.chm"), "local");
+    const QString remote =
+        desk.Write(QStringLiteral("share/TervalaRMS_Offense.chm"), "offense help");
+    desk.Write(QStringLiteral("share/Old.chm"), "old");
+    desk.Write(QStringLiteral("share/Older.chm"), "older");
+    desk.Write(QStringLiteral("share/Linked.chm"), "linked");
+    desk.Write(QStringLiteral("share/Unc.chm"), "unc");
+    QDir().mkpath(desk.Private());
+    QFile::setPermissions(desk.Private(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    desk.Write(QStringLiteral("tmp/tervala-%1/Old.chm").arg(geteuid()), "stale");
+    desk.Write(QStringLiteral("tmp/tervala-%1/Older.chm").arg(geteuid()), "stale");
+    desk.Write(QStringLiteral("tmp/tervala-%1/Older0.CHM").arg(geteuid()), "stale");
+    const QString victim = desk.Write(QStringLiteral("victim"), "untouched");
+    ASSERT_TRUE(QFile::link(victim, desk.Private() + QStringLiteral("/Linked.chm")));
+
+    const struct {
+        const char* helpFile;
+        QString opened;  // what the viewer gets
+    } rows[] = {
+        {"C:\\Help\\Local.chm", local},
+        {"N:\\TervalaRMS_Offense.chm", desk.Private() + QStringLiteral("/TervalaRMS_Offense.chm")},
+        {"N:\\TervalaRMS_Offense.chm",
+         desk.Private() + QStringLiteral("/TervalaRMS_Offense.chm")},  // reused
+        {"N:\\Old.chm", desk.Private() + QStringLiteral("/Old0.CHM")},
+        {"N:\\Older.chm", desk.Private() + QStringLiteral("/Older1.CHM")},
+        {"N:\\Linked.chm", desk.Private() + QStringLiteral("/Linked0.CHM")},
+        {"\\\\srv\\help\\Unc.chm", desk.Private() + QStringLiteral("/Unc.chm")},
+    };
+    {
+        TTvHtmlHelp help;
+        int n = 0;
+        for (const auto& row : rows) {
+            help.OpenHTMLHelpFile(QLatin1String(row.helpFile));
+            const QStringList opened = desk.Opened(++n);
+            ASSERT_EQ(opened.size(), n) << row.helpFile;
+            EXPECT_EQ(opened.last(), row.opened) << row.helpFile;
+        }
+        QFile copy(desk.Private() + QStringLiteral("/TervalaRMS_Offense.chm"));
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), QByteArray("offense help"));
+        EXPECT_EQ(QFileInfo(copy).lastModified(), QFileInfo(remote).lastModified());
+        QFile planted(victim);
+        ASSERT_TRUE(planted.open(QIODevice::ReadOnly));
+        EXPECT_EQ(planted.readAll(), QByteArray("untouched"));
+    }
+    // The copies go with the handler; what others left stays.
+    QStringList left =
+        QDir(desk.Private())
+            .entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    EXPECT_EQ(left, (QStringList{"Linked.chm", "Old.chm", "Older.chm", "Older0.CHM"}));
+}
+
+TEST(HtmlHelp, MissingFilesAndOldHelpFormatAreReported) {
+    HelpDesk desk;
+    test::ScriptedDialogs dialogs;
+    dialogs.Expect(core::MsgDlgType::Error,
+                   QStringLiteral("Help file 'N:\\Missing.chm' not found."));
+    dialogs.Expect(core::MsgDlgType::Information, QStringLiteral("VERUrazazi.hlp"));
+    TTvHtmlHelp help;
+    help.OpenHTMLHelpFile(QStringLiteral("N:\\Missing.chm"));
+    ui::SetApplicationHelpFile(QStringLiteral("C:\\Apps\\VERUrazazi.hlp"));
+    EXPECT_TRUE(help.ApplicationOnHelp(ui::HelpContentsCommand, 0));
+    ui::SetApplicationHelpFile(QString());
+    EXPECT_FALSE(QFile::exists(desk.Log()));
+}
+
+TEST(HtmlHelp, ForeignPrivateFolderIsRefused) {
+    HelpDesk desk;
+    const QString remote = desk.Write(QStringLiteral("share/Help.chm"), "help");
+    QDir().mkpath(desk.Private());
+    QFile::setPermissions(desk.Private(), QFileDevice::Permissions(0x7777));  // open to everyone
+    TTvHtmlHelp help;
+    help.OpenHTMLHelpFile(QStringLiteral("N:\\Help.chm"));
+    EXPECT_EQ(desk.Opened(1), QStringList{remote});  // opened in place, nothing copied
+    EXPECT_TRUE(QDir(desk.Private()).isEmpty());
+}
