@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QWidget>
 
 namespace test {
 
@@ -58,6 +59,11 @@ ScopedCurrentDir::ScopedCurrentDir(const QString& nativePath) : previous_(QDir::
 
 ScopedCurrentDir::~ScopedCurrentDir() {
     QDir::setCurrent(previous_);
+}
+
+void SaveGrab(QWidget& widget, const QString& name) {
+    const QString folder = qEnvironmentVariable("TERVALA_GRAB_DIR");
+    if (!folder.isEmpty()) widget.grab().save(folder + u'/' + name + QStringLiteral(".png"));
 }
 
 }  // namespace test

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+class QWidget;
+
 namespace test {
 
 // A temporary folder tree that goes away with the test.
@@ -60,5 +62,9 @@ public:
 private:
     QString previous_;
 };
+
+// Saves a picture of the widget as <name>.png into $TERVALA_GRAB_DIR when it is
+// set (tools/grab-forms), so that a person can look at a form as users see it.
+void SaveGrab(QWidget& widget, const QString& name);
 
 }  // namespace test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QFont>
 #include <QTemporaryDir>
 
 int main(int argc, char** argv) {
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
     QApplication app(argc, argv);
+    QApplication::setFont(
+        QFont(QStringLiteral("DejaVu Sans"), 9));  // same text metrics on every machine
     ui::InstallUi();
     return RUN_ALL_TESTS();
 }
