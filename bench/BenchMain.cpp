@@ -1,11 +1,70 @@
+#include "bench/Ratios.h"
+
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace bench {
+
+namespace {
+
+std::vector<Ratio>& RatioList() {
+    static std::vector<Ratio> ratios;
+    return ratios;
+}
+
+// The console output, and each benchmark's time per iteration of every repetition.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                times_[run.run_name.function_name].push_back(run.real_accumulated_time /
+                                                             static_cast<double>(run.iterations));
+    }
+
+    // 0 when the benchmark did not run.
+    double Median(const std::string& name) {
+        std::vector<double>& times = times_[name];
+        if (times.empty()) return 0;
+        std::sort(times.begin(), times.end());
+        const std::size_t n = times.size();
+        return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+    }
+
+private:
+    std::map<std::string, std::vector<double>> times_;
+};
+
+}  // namespace
+
+RatioRegistrar::RatioRegistrar(Ratio ratio) {
+    RatioList().push_back(ratio);
+}
+
+const std::vector<Ratio>& Ratios() {
+    return RatioList();
+}
+
+}  // namespace bench
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const bench::Ratio& ratio : bench::Ratios()) {
+        const double numerator = reporter.Median(ratio.numerator);
+        const double denominator = reporter.Median(ratio.denominator);
+        if (numerator > 0 && denominator > 0)
+            std::printf("ratio %s %.2f (target <= %g)\n", ratio.name, numerator / denominator,
+                        ratio.target);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "platform/ui/Install.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
     QApplication app(argc, argv);
+    if (int exitCode = 0; test::RunChildRoutine(argc, argv, exitCode)) return exitCode;
     QApplication::setFont(
         QFont(QStringLiteral("DejaVu Sans"), 9));  // same text metrics on every machine
     ui::InstallUi();

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+namespace bench {
+
+// A line "ratio <name> <v> (target <= <target>)" printed after the run: the
+// median time of one benchmark over the median of another, run side by side.
+struct Ratio {
+    const char* name;
+    const char* numerator;  // benchmark function names
+    const char* denominator;
+    double target;
+};
+
+// Benchmark files declare their ratios with a static registrar, as
+// BENCHMARK declares the benchmarks; the executable links them whole.
+struct RatioRegistrar {
+    explicit RatioRegistrar(Ratio ratio);
+};
+
+const std::vector<Ratio>& Ratios();
+
+}  // namespace bench

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/db/Parameters.h"
+#include "platform/db/Result.h"
+
+#include <QString>
+#include <memory>
+
+namespace db {
+
+class SiteCatalogue;
+
+enum class Fetch {
+    All,       // the result is complete when it opens
+    OnDemand,  // read-only statements: rows as they are asked for, in one snapshot
+};
+
+// One database of a site, as a workstation's session with the server was:
+// each connection has its own SQLite handle. Statements are the system's SQL
+// with ':Name' parameters; values go in and come out as QVariant.
+class Connection {
+public:
+    Connection();
+    ~Connection();  // closes; an open transaction rolls back
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // "Provider=SQLite;Data Source=<file>;Initial Catalog=<database>". A
+    // relative Data Source resolves against configFolder, the Windows-form
+    // folder of the site configuration file; drive letters and shares go
+    // through the drive table. EDatabaseError for another Provider, a missing
+    // site or database, or a refused site folder.
+    void Open(const QString& connectionString, const QString& configFolder = QString());
+    void Close();
+    bool IsOpen() const;
+
+    QString Database() const;  // the Initial Catalog
+    // The program name that messages give for this connection.
+    QString ProgramName() const;
+    void SetProgramName(const QString& name);
+    // "OFFENSE (database Offense)".
+    QString Description() const;
+
+    // How long a write waits for another process's write lock, in milliseconds:
+    // 0 fails at once, -1 (the default) waits without limit.
+    int LockTimeout() const;
+    void SetLockTimeout(int milliseconds);
+
+    // Runs the statements; returns the rows the last one changed.
+    qint64 Execute(const QString& sql, Parameters& parameters);
+    qint64 Execute(const QString& sql, Parameters&& parameters = {});
+    // Runs the statements; the last result set is the result.
+    std::unique_ptr<Result> Query(const QString& sql, Parameters& parameters,
+                                  Fetch fetch = Fetch::All);
+    std::unique_ptr<Result> Query(const QString& sql, Parameters&& parameters = {},
+                                  Fetch fetch = Fetch::All);
+    // A registered procedure by any form of its name; the parameters carry its
+    // arguments in and its output parameters and RETURN_VALUE out. nullptr
+    // when it returns no result set.
+    std::unique_ptr<Result> CallProcedure(const QString& name, Parameters& parameters);
+
+    // Marks the connection. The site's write lock is taken at the first
+    // statement that writes; until then each statement reads the latest
+    // committed state.
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const;
+
+    // What the dialect types statements against.
+    const SiteCatalogue& Catalogue() const;
+
+    struct Impl;
+
+private:
+    friend class OnDemandResult;
+    std::unique_ptr<Impl> d_;
+};
+
+}  // namespace db

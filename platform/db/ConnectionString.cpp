@@ -1,0 +1,24 @@
+#include "platform/db/ConnectionString.h"
+
+#include <QStringList>
+
+namespace db {
+
+ConnectionSettings ConnectionSettings::Parse(const QString& connectionString) {
+    ConnectionSettings settings;
+    for (const QString& item : connectionString.split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype eq = item.indexOf(u'=');
+        if (eq < 0) continue;
+        const QString name = item.left(eq).trimmed();
+        const QString value = item.mid(eq + 1).trimmed();
+        if (name.compare(QLatin1String("Provider"), Qt::CaseInsensitive) == 0)
+            settings.provider = value;
+        else if (name.compare(QLatin1String("Data Source"), Qt::CaseInsensitive) == 0)
+            settings.dataSource = value;
+        else if (name.compare(QLatin1String("Initial Catalog"), Qt::CaseInsensitive) == 0)
+            settings.initialCatalog = value;
+    }
+    return settings;
+}
+
+}  // namespace db

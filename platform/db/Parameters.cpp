@@ -1,0 +1,42 @@
+#include "platform/db/Parameters.h"
+
+namespace db {
+
+namespace {
+
+QStringView Bare(const QString& name) {
+    QStringView view(name);
+    if (view.startsWith(u'@') || view.startsWith(u':')) view = view.mid(1);
+    return view;
+}
+
+}  // namespace
+
+bool SameParameterName(const QString& a, const QString& b) {
+    return Bare(a).compare(Bare(b), Qt::CaseInsensitive) == 0;
+}
+
+const Parameter* Parameters::Find(const QString& name) const {
+    for (const Parameter& p : items_)
+        if (SameParameterName(p.name, name)) return &p;
+    return nullptr;
+}
+
+Parameter* Parameters::Find(const QString& name) {
+    return const_cast<Parameter*>(std::as_const(*this).Find(name));
+}
+
+QVariant Parameters::Value(const QString& name) const {
+    const Parameter* p = Find(name);
+    return p ? p->value : QVariant();
+}
+
+void Parameters::Set(const QString& name, const QVariant& value, ParameterDirection direction) {
+    if (Parameter* p = Find(name)) {
+        p->value = value;
+        return;
+    }
+    items_.push_back({name, value, direction});
+}
+
+}  // namespace db

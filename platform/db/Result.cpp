@@ -1,0 +1,42 @@
+#include "platform/db/Result.h"
+
+#include "platform/core/Exceptions.h"
+
+#include <limits>
+
+namespace db {
+
+Result::Result(std::vector<Column> columns) : columns_(std::move(columns)) {}
+
+int Result::ColumnIndex(const QString& name) const {
+    for (int i = 0; i < ColumnCount(); ++i)
+        if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QVariant Result::Value(qsizetype row, const QString& column) const {
+    const int index = ColumnIndex(column);
+    if (index < 0) throw EDatabaseError(QStringLiteral("Column '%1' not found").arg(column));
+    return Value(row, index);
+}
+
+void Result::AddRow(std::vector<QVariant> row) {
+    Q_ASSERT(row.size() == columns_.size());
+    for (QVariant& value : row)
+        values_.push_back(std::move(value));
+}
+
+qsizetype Result::Fetch(qsizetype count) {
+    return atEnd_ ? 0 : FetchRows(count);
+}
+
+void Result::FetchAll() {
+    while (!atEnd_)
+        FetchRows(std::numeric_limits<qsizetype>::max());
+}
+
+qsizetype Result::FetchRows(qsizetype) {
+    return 0;
+}
+
+}  // namespace db

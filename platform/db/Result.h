@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/db/Values.h"
+
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace db {
+
+struct Column {
+    QString name;
+    ValueType type = ValueType::Unknown;
+};
+
+// The rows of a statement or a procedure. A result is complete when it opens,
+// except one fetched on demand, which reads rows as Fetch asks for them.
+class Result {
+public:
+    explicit Result(std::vector<Column> columns = {});
+    virtual ~Result() = default;
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+
+    const std::vector<Column>& Columns() const { return columns_; }
+    int ColumnCount() const { return static_cast<int>(columns_.size()); }
+    // -1 when there is no column of that name (any letter case).
+    int ColumnIndex(const QString& name) const;
+
+    // The rows fetched so far.
+    qsizetype RowCount() const { return columns_.empty() ? 0 : values_.size() / columns_.size(); }
+    const QVariant& Value(qsizetype row, int column) const {
+        return values_[row * columns_.size() + column];
+    }
+    QVariant Value(qsizetype row, const QString& column) const;  // EDatabaseError for a bad name
+
+    // Appends one row of ColumnCount() values (results built in memory).
+    void AddRow(std::vector<QVariant> row);
+
+    // Every row has been fetched.
+    bool AtEnd() const { return atEnd_; }
+    // Fetches up to count more rows; returns how many came.
+    qsizetype Fetch(qsizetype count);
+    void FetchAll();
+    // Reads the rows again from the first, in a new snapshot.
+    virtual void Refresh() {}
+
+    // Rows that the statement inserted, updated or deleted.
+    qint64 RowsAffected() const { return rowsAffected_; }
+    void SetRowsAffected(qint64 count) { rowsAffected_ = count; }
+
+protected:
+    // Appends up to count rows to values_ and sets atEnd_ after the last.
+    virtual qsizetype FetchRows(qsizetype count);
+
+    std::vector<Column> columns_;
+    std::vector<QVariant> values_;
+    bool atEnd_ = true;
+    qint64 rowsAffected_ = 0;
+};
+
+}  // namespace db

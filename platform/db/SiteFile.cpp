@@ -1,0 +1,179 @@
+#include "platform/db/SiteFile.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/db/Sqlite.h"
+
+#include <unistd.h>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <mutex>
+
+namespace db {
+
+namespace {
+
+const char* const SchemaRecord =
+    "CREATE TABLE site_databases ("
+    "  Name TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,"
+    "  FileName TEXT NOT NULL DEFAULT '');"
+    "CREATE TABLE site_objects ("
+    "  Id INTEGER PRIMARY KEY,"
+    "  Name TEXT NOT NULL UNIQUE COLLATE NOCASE,"
+    "  DatabaseName TEXT NOT NULL COLLATE NOCASE REFERENCES site_databases (Name));";
+
+std::mutex probeMutex;
+
+FileSystemTypeProbe& Probe() {
+    static FileSystemTypeProbe probe = [](const QString& folder) {
+        return QString::fromUtf8(QStorageInfo(folder).fileSystemType());
+    };
+    return probe;
+}
+
+bool IsNetworkFileSystem(const QString& type) {
+    static const char* const prefixes[] = {"nfs",   "cifs",  "smb",          "ncp",    "afs",
+                                           "9p",    "ceph",  "gluster",      "lustre", "fuse.sshfs",
+                                           "sshfs", "davfs", "fuse.gluster", "coda"};
+    for (const char* prefix : prefixes)
+        if (type.startsWith(QLatin1String(prefix), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+sqlite3* OpenHandle(const QString& path, int flags) {
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_close(handle);
+        throw EDatabaseError(
+            QStringLiteral("Cannot open the site database %1: %2").arg(path, message));
+    }
+    return handle;
+}
+
+void Exec(sqlite3* handle, const QString& sql) {
+    sqlite::Exec(handle, sql.toUtf8());
+}
+
+// One statement with its values bound in order.
+void Run(sqlite3* handle, const char* sql, std::initializer_list<QString> values) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr);
+    int position = 0;
+    for (const QString& value : values)
+        if (rc == SQLITE_OK) rc = sqlite::Bind(stmt, ++position, value);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) sqlite::ThrowError(handle, rc, sql);
+}
+
+QString Quoted(const QString& name) {
+    return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+
+}  // namespace
+
+QStringList StandardDatabases() {
+    return {QStringLiteral("CFG"),
+            QStringLiteral("CAD"),
+            QStringLiteral("EMPMAST"),
+            QStringLiteral("MCT_WEB"),
+            QStringLiteral("OFFENSE"),
+            QStringLiteral("MNI"),
+            QStringLiteral("ARREST"),
+            QStringLiteral("MBI"),
+            QStringLiteral("RMS"),
+            QStringLiteral("PAWN"),
+            QStringLiteral("MOBILEFORMSSERVER"),
+            QStringLiteral("EVIDENCE"),
+            QStringLiteral("UserAccess"),
+            QStringLiteral("tvadmin"),
+            QStringLiteral("TervalaCOM")};
+}
+
+void CheckSiteFolder(const QString& folder) {
+    if (!QFileInfo(folder).isDir())
+        throw EDatabaseError(QStringLiteral("The site folder %1 does not exist.").arg(folder));
+    FileSystemTypeProbe probe;
+    {
+        std::lock_guard lock(probeMutex);
+        probe = Probe();
+    }
+    const QString type = probe(folder);
+    if (IsNetworkFileSystem(type))
+        throw EDatabaseError(
+            QStringLiteral("The site folder %1 lies on a network file system (%2); "
+                           "the site database needs a local disk.")
+                .arg(folder, type));
+    if (access(folder.toLocal8Bit().constData(), W_OK) != 0)
+        throw EDatabaseError(QStringLiteral("The site folder %1 is not writable.").arg(folder));
+}
+
+FileSystemTypeProbe SetFileSystemTypeProbe(FileSystemTypeProbe probe) {
+    std::lock_guard lock(probeMutex);
+    return std::exchange(Probe(), std::move(probe));
+}
+
+SiteFile::SiteFile(QString path, sqlite3* handle) : path_(std::move(path)), handle_(handle) {}
+
+SiteFile::SiteFile(SiteFile&& other) noexcept
+    : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, nullptr)) {}
+
+SiteFile::~SiteFile() {
+    sqlite3_close(handle_);
+}
+
+SiteFile SiteFile::Create(const QString& path) {
+    const QFileInfo info(path);
+    CheckSiteFolder(info.absolutePath());
+    if (info.exists())
+        throw EDatabaseError(QStringLiteral("The site database %1 exists already.").arg(path));
+    SiteFile site(path, OpenHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
+    // A committed row survives a crash and a power loss.
+    sqlite::Exec(site.handle_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL");
+    sqlite::Exec(site.handle_, QByteArray("BEGIN; ") + SchemaRecord);
+    for (const QString& database : StandardDatabases())
+        site.AddDatabase(database);
+    sqlite::Exec(site.handle_, "COMMIT");
+    return site;
+}
+
+SiteFile SiteFile::Open(const QString& path) {
+    const QFileInfo info(path);
+    CheckSiteFolder(info.absolutePath());
+    if (!info.isFile())
+        throw EDatabaseError(QStringLiteral("The site database %1 does not exist.").arg(path));
+    SiteFile site(path, OpenHandle(path, SQLITE_OPEN_READWRITE));
+    sqlite::Exec(site.handle_, "PRAGMA synchronous=FULL");
+    return site;
+}
+
+void SiteFile::AddDatabase(const QString& name, const QString& fileName) {
+    Run(handle_, "INSERT INTO site_databases (Name, FileName) VALUES (?1, ?2)", {name, fileName});
+}
+
+void SiteFile::CreateTable(const QString& database, const QString& table,
+                           const QString& definition) {
+    Record(database, table);
+    Exec(handle_, QStringLiteral("CREATE TABLE %1 (%2)").arg(Quoted(table), definition));
+}
+
+void SiteFile::CreateView(const QString& database, const QString& view, const QString& select) {
+    Record(database, view);
+    Exec(handle_, QStringLiteral("CREATE VIEW %1 AS %2").arg(Quoted(view), select));
+}
+
+void SiteFile::Execute(const QString& sql) {
+    Exec(handle_, sql);
+}
+
+void SiteFile::Record(const QString& database, const QString& object) {
+    Run(handle_,
+        "INSERT INTO site_objects (Name, DatabaseName) "
+        "SELECT ?1, Name FROM site_databases WHERE Name = ?2",
+        {object, database});
+    if (sqlite3_changes(handle_) == 0)
+        throw EDatabaseError(QStringLiteral("The site holds no database %1.").arg(database));
+}
+
+}  // namespace db

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct sqlite3;
+
+namespace db {
+
+// The site database file. All of a site's databases live in it, so a
+// transaction that spans databases is atomic; it records the databases it
+// holds and the owning database of every table. A database kept in a file of
+// its own is attached under its name.
+class SiteFile {
+public:
+    // Creates an empty site at a path of this machine: the record of the
+    // databases (every program database of the system), no tables.
+    // EDatabaseError when the file exists or the folder is refused.
+    static SiteFile Create(const QString& path);
+    // Opens an existing site to build its schema.
+    static SiteFile Open(const QString& path);
+
+    SiteFile(SiteFile&& other) noexcept;
+    ~SiteFile();
+
+    QString Path() const { return path_; }
+
+    // A database of the site; fileName (relative to the site file's folder)
+    // when it lives in a file of its own.
+    void AddDatabase(const QString& name, const QString& fileName = QString());
+    // CREATE TABLE name (definition), owned by the database. Table names are
+    // unique within the site.
+    void CreateTable(const QString& database, const QString& table, const QString& definition);
+    // Any other schema statement (indexes, triggers, views); views are recorded
+    // by CreateView so that the catalogue knows their owner.
+    void CreateView(const QString& database, const QString& view, const QString& select);
+    void Execute(const QString& sql);
+
+private:
+    SiteFile(QString path, sqlite3* handle);
+    void Record(const QString& database, const QString& object);
+
+    QString path_;
+    sqlite3* handle_;
+};
+
+// The databases of an empty site: the program names of the system and the
+// databases that only its SQL names.
+QStringList StandardDatabases();
+
+// Refuses a site folder on a network file system or one the process cannot
+// write: WAL and the session store's locks are sound only on a local disk.
+void CheckSiteFolder(const QString& folder);
+
+// The file-system type of a folder ("ext4", "nfs"); tests replace it.
+using FileSystemTypeProbe = std::function<QString(const QString& folder)>;
+// Installs a probe and returns the one it replaces.
+FileSystemTypeProbe SetFileSystemTypeProbe(FileSystemTypeProbe probe);
+
+}  // namespace db

@@ -1,0 +1,48 @@
+#include "platform/db/SiteState.h"
+
+#include "platform/db/SiteFile.h"
+
+#include <QFileInfo>
+#include <map>
+
+namespace db {
+
+std::shared_ptr<SiteState> SiteState::For(const QString& path) {
+    static std::mutex mutex;
+    static std::map<QString, std::weak_ptr<SiteState>> states;
+    const QString key = QFileInfo(path).canonicalFilePath();
+    std::lock_guard lock(mutex);
+    if (auto state = states[key].lock()) return state;
+    CheckSiteFolder(QFileInfo(key).absolutePath());
+    auto state = std::make_shared<SiteState>(key);
+    states[key] = state;
+    return state;
+}
+
+const Connection* SiteState::ClaimWriter(const Connection* connection) {
+    std::lock_guard lock(mutex_);
+    if (writer_ && writer_ != connection) return writer_;
+    writer_ = connection;
+    ++claims_;
+    return nullptr;
+}
+
+void SiteState::ReleaseWriter(const Connection* connection) {
+    std::lock_guard lock(mutex_);
+    if (writer_ != connection) return;
+    if (--claims_ == 0) writer_ = nullptr;
+}
+
+std::shared_ptr<const Translation> SiteState::Translate(const QString& sql, const QString& database,
+                                                        const SiteCatalogue& catalogue) {
+    const QString key = database + u'\x1f' + sql;
+    {
+        std::lock_guard lock(mutex_);
+        if (auto* cached = translations_.Find(key)) return *cached;
+    }
+    auto translation = std::make_shared<const Translation>(SiteDialect().Translate(sql, catalogue));
+    std::lock_guard lock(mutex_);
+    return translations_.Insert(key, std::move(translation));
+}
+
+}  // namespace db

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/db/LruCache.h"
+#include "platform/db/Translation.h"
+
+#include <QString>
+#include <memory>
+#include <mutex>
+
+namespace db {
+
+class Connection;
+
+// What the connections of this process share for one site file: the
+// translations and the knowledge of which of them holds the write lock.
+class SiteState {
+public:
+    // The state of the site file at a path of this machine. The folder is
+    // checked when the first connection of the process opens it.
+    static std::shared_ptr<SiteState> For(const QString& path);
+
+    const QString& Path() const { return path_; }
+
+    // Takes the write lock's place for the connection; returns the other
+    // connection of this process that holds it, or nullptr when it is taken.
+    // Claims of one connection nest.
+    const Connection* ClaimWriter(const Connection* connection);
+    void ReleaseWriter(const Connection* connection);
+
+    // The translation of a statement for a connection's database, cached.
+    std::shared_ptr<const Translation> Translate(const QString& sql, const QString& database,
+                                                 const SiteCatalogue& catalogue);
+
+    explicit SiteState(QString path) : path_(std::move(path)) {}
+
+private:
+    QString path_;
+    std::mutex mutex_;
+    const Connection* writer_ = nullptr;
+    int claims_ = 0;
+    LruCache<QString, std::shared_ptr<const Translation>> translations_{512};
+};
+
+}  // namespace db

@@ -1,0 +1,186 @@
+#include "platform/db/Sqlite.h"
+
+#include "platform/core/Exceptions.h"
+
+namespace db::sqlite {
+
+namespace {
+
+int ServerErrorNumber(int extendedCode) {
+    switch (extendedCode) {
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+            return 2627;
+        case SQLITE_CONSTRAINT_UNIQUE:
+            return 2601;
+        case SQLITE_CONSTRAINT_NOTNULL:
+            return 515;
+    }
+    switch (extendedCode & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return 1222;
+    }
+    return 0;
+}
+
+// A result column and a function argument, read alike.
+struct ColumnAccess {
+    sqlite3_stmt* stmt;
+    int column;
+    int Storage() const { return sqlite3_column_type(stmt, column); }
+    qint64 Integer() const { return sqlite3_column_int64(stmt, column); }
+    double Real() const { return sqlite3_column_double(stmt, column); }
+    QByteArray Text() const {  // a view, valid until the next step
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return QByteArray::fromRawData(text, sqlite3_column_bytes(stmt, column));
+    }
+    QByteArray Blob() const {
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
+                          sqlite3_column_bytes(stmt, column));
+    }
+};
+
+struct ArgumentAccess {
+    sqlite3_value* value;
+    int Storage() const { return sqlite3_value_type(value); }
+    qint64 Integer() const { return sqlite3_value_int64(value); }
+    double Real() const { return sqlite3_value_double(value); }
+    QByteArray Text() const {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return QByteArray::fromRawData(text, sqlite3_value_bytes(value));
+    }
+    QByteArray Blob() const {
+        return QByteArray(static_cast<const char*>(sqlite3_value_blob(value)),
+                          sqlite3_value_bytes(value));
+    }
+};
+
+// By the wanted type where the stored value fits it, else by the storage class.
+template <typename Access>
+QVariant Convert(const Access& access, ValueType type) {
+    const int storage = access.Storage();
+    switch (storage) {
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+            switch (type) {
+                case ValueType::Int32:
+                    return static_cast<int>(access.Integer());
+                case ValueType::Float:
+                    return static_cast<double>(access.Integer());
+                case ValueType::Boolean:
+                    return access.Integer() != 0;
+                case ValueType::Text:
+                    return QString::number(access.Integer());
+                default:
+                    return QVariant::fromValue<qint64>(access.Integer());
+            }
+        case SQLITE_FLOAT:
+            if (type == ValueType::Text) return QString::number(access.Real());
+            return access.Real();
+        case SQLITE_TEXT: {
+            const QByteArray text = access.Text();
+            if (type == ValueType::DateTime)
+                if (QDateTime value = ParseStoredDateTime(text.constData(), text.size());
+                    value.isValid())
+                    return value;
+            return QString::fromUtf8(text);
+        }
+    }
+    return access.Blob();
+}
+
+}  // namespace
+
+void ThrowError(sqlite3* handle, int code, const QByteArray& sql) {
+    const int extended = handle ? sqlite3_extended_errcode(handle) : code;
+    QString message = QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code));
+    if (!sql.isEmpty()) message += QStringLiteral("\nStatement: ") + QString::fromUtf8(sql);
+    throw EDatabaseError(message, ServerErrorNumber(extended));
+}
+
+void Exec(sqlite3* handle, const QByteArray& sql) {
+    const int rc = sqlite3_exec(handle, sql.constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) ThrowError(handle, rc, sql);
+}
+
+QVariant ColumnValue(sqlite3_stmt* stmt, int column, ValueType type) {
+    return Convert(ColumnAccess{stmt, column}, type);
+}
+
+QVariant ArgumentValue(sqlite3_value* value, ValueType type) {
+    return Convert(ArgumentAccess{value}, type);
+}
+
+namespace {
+
+// A QVariant in SQLite's storage classes.
+struct Stored {
+    int storage = SQLITE_NULL;
+    qint64 integer = 0;
+    double real = 0;
+    QByteArray bytes;  // text as UTF-8, or a blob
+};
+
+Stored ToStored(const QVariant& value) {
+    if (value.isNull()) return {};
+    switch (value.typeId()) {
+        case QMetaType::Bool:
+            return {SQLITE_INTEGER, value.toBool() ? 1 : 0, 0, {}};
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::LongLong:
+        case QMetaType::Long:
+            return {SQLITE_INTEGER, value.toLongLong(), 0, {}};
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return {SQLITE_FLOAT, 0, value.toDouble(), {}};
+        case QMetaType::QDateTime:
+            return {SQLITE_TEXT, 0, 0, FormatStoredDateTime(value.toDateTime())};
+        case QMetaType::QDate:
+            return {SQLITE_TEXT, 0, 0, FormatStoredDateTime(value.toDate().startOfDay(Qt::UTC))};
+        case QMetaType::QByteArray:
+            return {SQLITE_BLOB, 0, 0, value.toByteArray()};
+    }
+    return {SQLITE_TEXT, 0, 0, value.toString().toUtf8()};
+}
+
+}  // namespace
+
+int Bind(sqlite3_stmt* stmt, int position, const QVariant& value) {
+    const Stored s = ToStored(value);
+    switch (s.storage) {
+        case SQLITE_INTEGER:
+            return sqlite3_bind_int64(stmt, position, s.integer);
+        case SQLITE_FLOAT:
+            return sqlite3_bind_double(stmt, position, s.real);
+        case SQLITE_TEXT:
+            return sqlite3_bind_text(stmt, position, s.bytes.constData(), s.bytes.size(),
+                                     SQLITE_TRANSIENT);
+        case SQLITE_BLOB:
+            return sqlite3_bind_blob(stmt, position, s.bytes.constData(), s.bytes.size(),
+                                     SQLITE_TRANSIENT);
+    }
+    return sqlite3_bind_null(stmt, position);
+}
+
+void SetResult(sqlite3_context* context, const QVariant& value) {
+    const Stored s = ToStored(value);
+    switch (s.storage) {
+        case SQLITE_INTEGER:
+            return sqlite3_result_int64(context, s.integer);
+        case SQLITE_FLOAT:
+            return sqlite3_result_double(context, s.real);
+        case SQLITE_TEXT:
+            return sqlite3_result_text(context, s.bytes.constData(), s.bytes.size(),
+                                       SQLITE_TRANSIENT);
+        case SQLITE_BLOB:
+            return sqlite3_result_blob(context, s.bytes.constData(), s.bytes.size(),
+                                       SQLITE_TRANSIENT);
+    }
+    sqlite3_result_null(context);
+}
+
+}  // namespace db::sqlite

@@ -1,0 +1,26 @@
+#pragma once
+
+// SQLite's side of the engine: errors, and values between SQLite and QVariant.
+// Only platform/db includes this.
+
+#include "platform/db/Values.h"
+
+#include <sqlite3.h>
+#include <QByteArray>
+#include <QVariant>
+
+namespace db::sqlite {
+
+// EDatabaseError with SQLite's message and the statement, carrying SQL
+// Server's number where the system tests one (1222 for a lock wait, 2627 and
+// 2601 for duplicate keys, 515 for a missing value).
+[[noreturn]] void ThrowError(sqlite3* handle, int code, const QByteArray& sql);
+// Runs statements without results; EDatabaseError on failure.
+void Exec(sqlite3* handle, const QByteArray& sql);
+
+QVariant ColumnValue(sqlite3_stmt* stmt, int column, ValueType type);
+QVariant ArgumentValue(sqlite3_value* value, ValueType type);
+int Bind(sqlite3_stmt* stmt, int position, const QVariant& value);
+void SetResult(sqlite3_context* context, const QVariant& value);
+
+}  // namespace db::sqlite

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/db/Values.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+namespace db {
+
+class SiteCatalogue;
+
+// What the system's SQL becomes: the seam between the dialect, which turns
+// Transact-SQL into SQLite statements, and the engine, which runs them.
+
+enum class StepEffect {
+    Reads,
+    WritesSite,      // begins the write transaction
+    CallsProcedure,  // runs a registered procedure
+};
+
+struct ParameterUse {
+    QString name;                // without ':'
+    std::vector<int> positions;  // SQLite parameter numbers, from 1
+    // The dialect's conversion of the bound value; none when empty.
+    std::function<QVariant(const QVariant&)> convert;
+};
+
+struct ProcedureCall {
+    QString name;                    // as written: qualifiers and ";1" are allowed
+    std::vector<QString> arguments;  // parameter names, one per argument in order
+    QString returnValue;             // the parameter that receives RETURN_VALUE; may be empty
+};
+
+struct SqlStep {
+    StepEffect effect = StepEffect::Reads;
+    QByteArray sql;  // SQLite text of one statement; empty for a procedure call
+    std::vector<ParameterUse> parameters;
+    // Per result column; a missing or Unknown entry takes the column's declared type.
+    std::vector<ValueType> columnTypes;
+    // When not empty, the first row's columns go into these output parameters
+    // and the statement returns no rows.
+    std::vector<QString> assignments;
+    ProcedureCall call;  // CallsProcedure only
+};
+
+// The steps run in order; the last result set is the result.
+struct Translation {
+    std::vector<SqlStep> steps;
+};
+
+class Dialect {
+public:
+    virtual ~Dialect() = default;
+    // The run-time support that the generated SQL needs, on every handle.
+    virtual void ConfigureHandle(sqlite3* handle) const = 0;
+    // EDatabaseError for SQL outside the dialect, naming the construct.
+    virtual Translation Translate(const QString& sql, const SiteCatalogue& catalogue) const = 0;
+};
+
+// The dialect every connection speaks.
+const Dialect& SiteDialect();
+
+}  // namespace db

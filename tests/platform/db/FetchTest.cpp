@@ -1,0 +1,63 @@
+#include "platform/core/Exceptions.h"
+#include "platform/db/Connection.h"
+#include "tests/support/TempSite.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FetchTest : public ::testing::Test {
+protected:
+    FetchTest() {
+        site_.CreateTable(QStringLiteral("OFFENSE"), QStringLiteral("Reports"),
+                          QStringLiteral("Number INT NOT NULL PRIMARY KEY, Reported DateTime"));
+        connection_ = site_.Connect(QStringLiteral("OFFENSE"));
+        for (int i = 1; i <= 10; ++i)
+            Add(*connection_, i);
+    }
+
+    static void Add(db::Connection& connection, int number) {
+        connection.Execute(
+            QStringLiteral("INSERT INTO Reports (Number, Reported) VALUES (:N, :When)"),
+            {{QStringLiteral("N"), number},
+             {QStringLiteral("When"), QDateTime(QDate(2026, 1, number), QTime(9, 0), Qt::UTC)}});
+    }
+
+    test::TempSite site_;
+    std::unique_ptr<db::Connection> connection_;
+};
+
+}  // namespace
+
+TEST_F(FetchTest, RowsComeAsTheyAreAskedForWithinOneSnapshot) {
+    const auto list =
+        connection_->Query(QStringLiteral("SELECT Number, Reported FROM Reports ORDER BY Number"),
+                           {}, db::Fetch::OnDemand);
+    EXPECT_EQ(list->RowCount(), 1);
+    EXPECT_FALSE(list->AtEnd());
+    EXPECT_EQ(list->Fetch(3), 3);
+    EXPECT_EQ(list->RowCount(), 4);
+    EXPECT_EQ(list->Value(3, 1), QDateTime(QDate(2026, 1, 4), QTime(9, 0), Qt::UTC));
+
+    // A commit elsewhere stays unseen until refresh.
+    Add(*site_.Connect(QStringLiteral("RMS")), 11);
+    // A write on the same connection neither fails nor waits.
+    connection_->StartTransaction();
+    Add(*connection_, 12);
+    connection_->Commit();
+
+    list->FetchAll();
+    EXPECT_TRUE(list->AtEnd());
+    EXPECT_EQ(list->RowCount(), 10);
+    list->Refresh();
+    EXPECT_EQ(list->RowCount(), 1);
+    list->FetchAll();
+    EXPECT_EQ(list->RowCount(), 12);
+    EXPECT_EQ(list->Value(11, 0), 12);
+}
+
+TEST_F(FetchTest, OnlyAReadingStatementIsFetchedOnDemand) {
+    EXPECT_THROW(connection_->Query(QStringLiteral("DELETE FROM Reports"), {}, db::Fetch::OnDemand),
+                 EDatabaseError);
+    EXPECT_EQ(connection_->Query(QStringLiteral("SELECT Number FROM Reports"))->RowCount(), 10);
+}

@@ -1,0 +1,187 @@
+#include "platform/core/Exceptions.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SiteCatalogue.h"
+#include "platform/db/SiteFile.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempSite.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using test::TempSite;
+
+QString OpenError(const QString& connectionString, const QString& configFolder) {
+    try {
+        db::Connection connection;
+        connection.Open(connectionString, configFolder);
+    } catch (const EDatabaseError& e) {
+        return e.Message();
+    }
+    return {};
+}
+
+// Opens a site's OFFENSE database as an unprivileged user when run as root,
+// and says what happened.
+int OpenAsUser(const QStringList& arguments) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 3;
+    try {
+        test::SitePaths(arguments.at(0)).Connect(QStringLiteral("OFFENSE"));
+        test::SendLine(QStringLiteral("opened"));
+    } catch (const EDatabaseError& e) {
+        test::SendLine(e.Message());
+    }
+    return 0;
+}
+const test::ChildRoutineRegistrar openAsUser("open-as-user", OpenAsUser);
+
+class ScopedFileSystemType {
+public:
+    explicit ScopedFileSystemType(const QString& type)
+        : previous_(db::SetFileSystemTypeProbe([type](const QString&) { return type; })) {}
+    ~ScopedFileSystemType() { db::SetFileSystemTypeProbe(previous_); }
+
+private:
+    db::FileSystemTypeProbe previous_;
+};
+
+}  // namespace
+
+TEST(SiteTest, AnEmptySiteHoldsEveryDatabaseInOneWalFile) {
+    TempSite site;
+    for (const QString& database : db::StandardDatabases())
+        EXPECT_EQ(site.Connect(database)->Database(), database);
+
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2(site.SiteFile().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr),
+        SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(raw, "PRAGMA journal_mode", -1, &stmt, nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
+    sqlite3_finalize(stmt);
+    sqlite3_close(raw);
+
+    EXPECT_THROW(db::SiteFile::Create(site.SiteFile()), EDatabaseError);
+    try {
+        site.Connect(QStringLiteral("NOSUCHDB"));
+        FAIL() << "an unknown database opened";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.ErrorNumber(), 4060);
+        EXPECT_TRUE(e.Message().contains(QLatin1String("NOSUCHDB")));
+    }
+}
+
+TEST(SiteTest, ConnectionStringsNameTheSiteFile) {
+    TempSite site;
+    const test::ScopedDriveTable drives(QStringLiteral("C: fixed /; S: fixed ") + site.Root());
+    const test::ScopedCurrentDir elsewhere(QDir::rootPath());
+    struct Case {
+        QString connectionString;
+        QString configFolder;
+        QString error;  // a part of the message; empty when it opens
+    } cases[] = {
+        {site.ConnectionString(QStringLiteral("OFFENSE")), site.ConfigFolder(), {}},
+        {QStringLiteral("provider=sqlite;data source=s:\\data\\TERVALA.DB;initial catalog=Offense"),
+         {},
+         {}},
+        {QStringLiteral("Provider=SQLite;Data Source=\\Data\\Tervala.db;Initial Catalog=RMS"),
+         QStringLiteral("S:\\Tervala.Cfg\\"),
+         {}},
+        {QStringLiteral("Provider=SQLOLEDB.1;Data Source=S:\\Data\\Tervala.db;Initial Catalog=RMS"),
+         {},
+         QStringLiteral("SQLOLEDB.1")},
+        {QStringLiteral("Data Source=S:\\Data\\Tervala.db;Initial Catalog=RMS"),
+         {},
+         QStringLiteral("provider ''")},
+        {QStringLiteral("Provider=SQLite;Data Source=S:\\Data\\Missing.db;Initial Catalog=RMS"),
+         {},
+         QStringLiteral("does not exist")},
+        {QStringLiteral("Provider=SQLite;Initial Catalog=RMS"),
+         {},
+         QStringLiteral("no Data Source")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.connectionString.toStdString());
+        const QString error = OpenError(c.connectionString, c.configFolder);
+        if (c.error.isEmpty())
+            EXPECT_EQ(error, QString());
+        else
+            EXPECT_TRUE(error.contains(c.error)) << error.toStdString();
+    }
+}
+
+TEST(SiteTest, RefusesASiteOnANetworkFileSystem) {
+    TempSite site;
+    const ScopedFileSystemType nfs(QStringLiteral("nfs"));
+    const QString error =
+        OpenError(site.ConnectionString(QStringLiteral("OFFENSE")), site.ConfigFolder());
+    EXPECT_TRUE(error.contains(site.Root() + QStringLiteral("/Data"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QLatin1String("network file system (nfs)"))) << error.toStdString();
+}
+
+TEST(SiteTest, RefusesASiteFolderThatCannotBeWritten) {
+    TempSite site;
+    const QString data = site.Root() + QStringLiteral("/Data");
+    QFile::setPermissions(site.Root(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                           QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(data,
+                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    test::ChildProcess child(QStringLiteral("open-as-user"), {site.Root()});
+    const QString answer = child.ReadLine();
+    EXPECT_EQ(child.Wait(), 0);
+    QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(answer, QStringLiteral("The site folder %1 is not writable.").arg(data));
+}
+
+TEST(SiteTest, TheCatalogueKnowsOwnersTypesAndIndexes) {
+    TempSite site;
+    site.CreateTable(
+        QStringLiteral("OFFENSE"), QStringLiteral("Off_Per"),
+        QStringLiteral("UniqueKey VARCHAR(22) NOT NULL PRIMARY KEY, LastName VARCHAR(30), "
+                       "BirthDate DateTime, Juvenile BIT, Age INT"));
+    db::SiteFile::Open(site.SiteFile())
+        .Execute(
+            QStringLiteral("CREATE INDEX IX_Off_Per_Name ON Off_Per (LastName, BirthDate DESC)"));
+    const auto connection = site.Connect(QStringLiteral("RMS"));
+    const db::SiteCatalogue& catalogue = connection->Catalogue();
+
+    for (const char* name : {"Off_Per", "Offense..Off_Per", "OFFENSE.dbo.[off_per]"}) {
+        const auto table = catalogue.FindTable(QString::fromLatin1(name));
+        ASSERT_TRUE(table) << name;
+        EXPECT_EQ(table->name, QStringLiteral("Off_Per"));
+        EXPECT_EQ(table->database, QStringLiteral("OFFENSE"));
+        EXPECT_FALSE(table->isView);
+    }
+    EXPECT_FALSE(catalogue.FindTable(QStringLiteral("NoSuchTable")));
+    EXPECT_EQ(catalogue.FindTable(QStringLiteral("ConnectLib"))->database, QStringLiteral("CFG"));
+
+    const auto columns = catalogue.Columns(QStringLiteral("off_per"));
+    ASSERT_EQ(columns.size(), 5u);
+    EXPECT_EQ(columns[0].declaredType, QStringLiteral("VARCHAR(22)"));
+    EXPECT_EQ(columns[2].type, db::ValueType::DateTime);
+    EXPECT_EQ(columns[3].type, db::ValueType::Boolean);
+    EXPECT_EQ(columns[4].type, db::ValueType::Int32);
+
+    bool found = false;
+    for (const db::IndexInfo& index : catalogue.Indexes(QStringLiteral("Off_Per"))) {
+        if (index.name != QLatin1String("IX_Off_Per_Name")) continue;
+        found = true;
+        ASSERT_EQ(index.columns.size(), 2u);
+        EXPECT_EQ(index.columns[0].name, QStringLiteral("LastName"));
+        EXPECT_FALSE(index.columns[0].descending);
+        EXPECT_EQ(index.columns[1].name, QStringLiteral("BirthDate"));
+        EXPECT_TRUE(index.columns[1].descending);
+    }
+    EXPECT_TRUE(found);
+
+    // A table name is unique across the site's databases.
+    EXPECT_THROW(
+        site.CreateTable(QStringLiteral("RMS"), QStringLiteral("OFF_PER"), QStringLiteral("X INT")),
+        EDatabaseError);
+}

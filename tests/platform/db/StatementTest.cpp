@@ -1,0 +1,130 @@
+#include "platform/core/Exceptions.h"
+#include "platform/db/Connection.h"
+#include "tests/support/TempSite.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+class StatementTest : public ::testing::Test {
+protected:
+    StatementTest() {
+        site_.CreateTable(
+            QStringLiteral("OFFENSE"), QStringLiteral("Samples"),
+            QStringLiteral("UniqueKey VARCHAR(22) NOT NULL PRIMARY KEY, Name VARCHAR(30), "
+                           "Count INT, Big BIGINT, Amount FLOAT, Happened DateTime, "
+                           "Flag BIT, Photo VARBINARY"));
+        connection_ = site_.Connect(QStringLiteral("OFFENSE"));
+    }
+
+    test::TempSite site_;
+    std::unique_ptr<db::Connection> connection_;
+};
+
+const QDateTime When(QDate(2026, 12, 10), QTime(8, 40, 0, 125), Qt::UTC);
+
+}  // namespace
+
+TEST_F(StatementTest, ValuesComeBackAsTheirDeclaredTypes) {
+    struct Case {
+        const char* column;
+        QVariant value;
+        QMetaType::Type type;
+    } cases[] = {
+        {"Name", QStringLiteral("Smith"), QMetaType::QString},
+        {"Count", 42, QMetaType::Int},
+        {"Big", QVariant::fromValue<qint64>(1LL << 40), QMetaType::LongLong},
+        {"Amount", 2.5, QMetaType::Double},
+        {"Happened", When, QMetaType::QDateTime},
+        {"Flag", true, QMetaType::Bool},
+        {"Photo", QByteArray("\x00\xff\x10", 3), QMetaType::QByteArray},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        const QString column = QString::fromLatin1(c.column);
+        connection_->Execute(QStringLiteral("DELETE FROM Samples"));
+        connection_->Execute(
+            QStringLiteral("INSERT INTO Samples (UniqueKey, %1) VALUES ('k', :Value)").arg(column),
+            {{QStringLiteral("Value"), c.value}});
+        const auto result = connection_->Query(
+            QStringLiteral("SELECT %1, Name AS Missing FROM Samples WHERE UniqueKey = 'k'")
+                .arg(column));
+        ASSERT_EQ(result->RowCount(), 1);
+        EXPECT_EQ(result->Value(0, 0).typeId(), c.type);
+        EXPECT_EQ(result->Value(0, 0), c.value);
+        if (column != QLatin1String("Name")) {
+            EXPECT_TRUE(result->Value(0, QStringLiteral("missing")).isNull());
+        }
+    }
+}
+
+TEST_F(StatementTest, DateTimesAreStoredAsIsoText) {
+    connection_->Execute(
+        QStringLiteral("INSERT INTO Samples (UniqueKey, Happened) VALUES ('k', :When)"),
+        {{QStringLiteral("When"), When}});
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(site_.SiteFile().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT typeof(Happened), Happened FROM Samples", -1, &stmt, nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "text");
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
+                 "2026-12-10 08:40:00.125");
+    sqlite3_finalize(stmt);
+    sqlite3_close(raw);
+}
+
+TEST_F(StatementTest, ParametersAreMatchedByNameInAnyLetterCase) {
+    db::Parameters parameters{{QStringLiteral("@KEY"), QStringLiteral("a:b")},
+                              {QStringLiteral("name"), QStringLiteral("it's :Key")}};
+    connection_->Execute(
+        QStringLiteral("INSERT INTO Samples (UniqueKey, Name) VALUES (:Key, :Name)"), parameters);
+    const auto result = connection_->Query(
+        QStringLiteral(
+            "SELECT Name, ':key' AS Literal FROM Samples WHERE UniqueKey = :key OR Name = :KEY"),
+        parameters);
+    ASSERT_EQ(result->RowCount(), 1);
+    EXPECT_EQ(result->Value(0, 0), QStringLiteral("it's :Key"));
+    EXPECT_EQ(result->Value(0, 1), QStringLiteral(":key"));
+
+    try {
+        connection_->Query(QStringLiteral("SELECT Name FROM Samples WHERE UniqueKey = :Missing"));
+        FAIL() << "a statement ran without its parameter";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String("Missing")));
+    }
+}
+
+TEST_F(StatementTest, ErrorsCarryTheStatementAndTheServerNumber) {
+    const QString insert = QStringLiteral("INSERT INTO Samples (UniqueKey) VALUES ('same')");
+    connection_->Execute(insert);
+    struct Case {
+        QString sql;
+        int number;
+    } cases[] = {
+        {insert, 2627},
+        {QStringLiteral("INSERT INTO Samples (Name) VALUES ('no key')"), 515},
+        {QStringLiteral("SELECT NoSuchColumn FROM Samples"), 0},
+    };
+    for (const Case& c : cases) {
+        try {
+            connection_->Execute(c.sql);
+            ADD_FAILURE() << c.sql.toStdString();
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.ErrorNumber(), c.number) << c.sql.toStdString();
+            EXPECT_TRUE(e.Message().contains(c.sql)) << e.Message().toStdString();
+        }
+    }
+}
+
+TEST_F(StatementTest, ExecuteCountsTheRowsItChanged) {
+    for (const char* key : {"a", "b", "c"})
+        connection_->Execute(
+            QStringLiteral("INSERT INTO Samples (UniqueKey, Count) VALUES (:K, 1)"),
+            {{QStringLiteral("K"), QString::fromLatin1(key)}});
+    EXPECT_EQ(
+        connection_->Execute(QStringLiteral("UPDATE Samples SET Count = 2 WHERE UniqueKey <> 'b'")),
+        2);
+    EXPECT_EQ(connection_->Execute(QStringLiteral("DELETE FROM Samples WHERE Count = 3")), 0);
+}
