@@ -514,6 +514,12 @@ qint64 Connection::Execute(const QString& sql, Parameters&& parameters) {
     return Execute(sql, parameters);
 }
 
+QStringList Connection::ParameterNames(const QString& sql) {
+    d_->RequireOpen();
+    const auto translation = d_->site->Translate(sql, d_->database, *d_->catalogue);
+    return QStringList(translation->parameters.begin(), translation->parameters.end());
+}
+
 std::unique_ptr<Result> Connection::Query(const QString& sql, Parameters& parameters, Fetch fetch) {
     if (fetch == Fetch::All) return d_->Run(sql, parameters);
     d_->RequireOpen();

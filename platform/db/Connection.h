@@ -4,6 +4,7 @@
 #include "platform/db/Result.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace db {
@@ -45,6 +46,9 @@ public:
     // 0 fails at once, -1 (the default) waits without limit.
     int LockTimeout() const;
     void SetLockTimeout(int milliseconds);
+
+    // The statement's parameter names, each once, in the order they first appear.
+    QStringList ParameterNames(const QString& sql);
 
     // Runs the statements; returns the rows the last one changed.
     qint64 Execute(const QString& sql, Parameters& parameters);

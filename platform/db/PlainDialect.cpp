@@ -184,13 +184,24 @@ public:
 
     Translation Translate(const QString& sql, const SiteCatalogue&) const override {
         Translation translation;
+        auto appears = [&](const QString& name) {
+            for (const QString& known : translation.parameters)
+                if (known.compare(name, Qt::CaseInsensitive) == 0) return;
+            translation.parameters.push_back(name);
+        };
         if (sql.trimmed().startsWith(u'{')) {
             SqlStep step;
             step.effect = StepEffect::CallsProcedure;
             step.call = CallEscapeReader(sql).Read();
+            if (!step.call.returnValue.isEmpty()) appears(step.call.returnValue);
+            for (const QString& argument : step.call.arguments)
+                appears(argument);
             translation.steps.push_back(std::move(step));
         } else {
-            translation.steps.push_back(ScanStatement(sql));
+            SqlStep step = ScanStatement(sql);
+            for (const ParameterUse& use : step.parameters)
+                appears(use.name);
+            translation.steps.push_back(std::move(step));
         }
         return translation;
     }

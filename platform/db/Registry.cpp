@@ -79,11 +79,18 @@ void Registry::Register(std::shared_ptr<const ServerObject> object) {
     std::lock_guard lock(mutex_);
     const QString key = Key(object->Name());
     objects_[key] = std::move(object);
+    ++generation_;
 }
 
 void Registry::Unregister(const QString& name) {
     std::lock_guard lock(mutex_);
     objects_.erase(Key(name));
+    ++generation_;
+}
+
+quint64 Registry::Generation() const {
+    std::lock_guard lock(mutex_);
+    return generation_;
 }
 
 std::shared_ptr<const ServerObject> Registry::Find(const QString& name) const {

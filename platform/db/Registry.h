@@ -76,9 +76,12 @@ public:
     // Any name form, any letter case; nullptr when unknown.
     std::shared_ptr<const ServerObject> Find(const QString& name) const;
     std::vector<std::shared_ptr<const ServerObject>> Objects() const;
+    // Grows with every change.
+    quint64 Generation() const;
 
 private:
     mutable std::mutex mutex_;
+    quint64 generation_ = 0;
     std::unordered_map<QString, std::shared_ptr<const ServerObject>> objects_;
 };
 

@@ -27,36 +27,68 @@ QString Text(sqlite3_stmt* stmt, int column) {
     return sqlite::ColumnValue(stmt, column, ValueType::Text).toString();
 }
 
+// The tables and views of the site file, with their owners and ids, and
+// those of the databases attached from files of their own.
+const QByteArray TablesQuery =
+    "SELECT * FROM ("
+    "  SELECT o.Name AS Name, o.DatabaseName AS DatabaseName, '' AS AttachedAs, m.type = 'view' AS "
+    "IsView, o.Id AS Id FROM site_objects o JOIN sqlite_schema m ON m.name = o.Name COLLATE NOCASE"
+    "  UNION ALL"
+    "  SELECT t.name, t.schema, t.schema, t.type = 'view', 0 FROM pragma_database_list d"
+    "  JOIN pragma_table_list t ON t.schema = d.name"
+    "  WHERE d.name NOT IN ('main', 'temp') AND t.name NOT LIKE 'sqlite%')";
+
 }  // namespace
 
-std::optional<TableInfo> SiteCatalogue::FindTable(const QString& name) const {
-    std::optional<TableInfo> table;
-    ForEachRow(handle_,
-               "SELECT o.Name, o.DatabaseName, m.type = 'view', o.Id FROM site_objects o "
-               "JOIN sqlite_schema m ON m.name = o.Name COLLATE NOCASE WHERE o.Name = ?1",
-               {ObjectBaseName(name)}, [&](sqlite3_stmt* stmt) {
-                   table = TableInfo{Text(stmt, 0), Text(stmt, 1), sqlite3_column_int(stmt, 2) != 0,
-                                     sqlite3_column_int64(stmt, 3)};
-               });
-    return table;
+QStringList SiteCatalogue::Databases() const {
+    QStringList databases;
+    ForEachRow(handle_, "SELECT Name FROM site_databases ORDER BY Name", {},
+               [&](sqlite3_stmt* stmt) { databases << Text(stmt, 0); });
+    return databases;
 }
 
-std::vector<ColumnInfo> SiteCatalogue::Columns(const QString& table) const {
-    std::vector<ColumnInfo> columns;
-    ForEachRow(handle_,
-               "SELECT name, type FROM pragma_table_xinfo(?1) WHERE hidden = 0 ORDER BY cid",
-               {ObjectBaseName(table)}, [&](sqlite3_stmt* stmt) {
-                   const QString declared = Text(stmt, 1);
-                   columns.push_back({Text(stmt, 0), declared, ValueTypeOfDeclared(declared)});
+std::vector<TableInfo> SiteCatalogue::ReadTables(const QByteArray& where,
+                                                 const QString& value) const {
+    std::vector<TableInfo> tables;
+    ForEachRow(handle_, TablesQuery + where,
+               value.isNull() ? std::vector<QString>() : std::vector{value},
+               [&](sqlite3_stmt* stmt) {
+                   tables.push_back({Text(stmt, 0),
+                                     Text(stmt, 1),
+                                     Text(stmt, 2),
+                                     sqlite3_column_int(stmt, 3) != 0,
+                                     sqlite3_column_int64(stmt, 4),
+                                     {}});
                });
-    return columns;
+    for (TableInfo& table : tables)
+        ForEachRow(
+            handle_,
+            "SELECT name, type FROM pragma_table_xinfo(?1, ?2) WHERE hidden = 0 ORDER BY cid",
+            {table.name, table.attachedAs.isEmpty() ? QStringLiteral("main") : table.attachedAs},
+            [&](sqlite3_stmt* stmt) {
+                const QString declared = Text(stmt, 1);
+                table.columns.push_back({Text(stmt, 0), declared, ValueTypeOfDeclared(declared)});
+            });
+    return tables;
+}
+
+std::optional<TableInfo> SiteCatalogue::FindTable(const QString& name) const {
+    std::vector<TableInfo> tables =
+        ReadTables(" WHERE Name = ?1 COLLATE NOCASE", ObjectBaseName(name));
+    if (tables.empty()) return std::nullopt;
+    return std::move(tables.front());
+}
+
+std::vector<TableInfo> SiteCatalogue::Tables() const {
+    return ReadTables(" ORDER BY Name", QString());
 }
 
 std::vector<IndexInfo> SiteCatalogue::Indexes(const QString& table) const {
     std::vector<IndexInfo> indexes;
-    ForEachRow(handle_, "SELECT name, \"unique\" FROM pragma_index_list(?1) ORDER BY name",
-               {ObjectBaseName(table)}, [&](sqlite3_stmt* stmt) {
-                   indexes.push_back({Text(stmt, 0), sqlite3_column_int(stmt, 1) != 0, {}});
+    const QString base = ObjectBaseName(table);
+    ForEachRow(handle_, "SELECT name, \"unique\" FROM pragma_index_list(?1) ORDER BY name", {base},
+               [&](sqlite3_stmt* stmt) {
+                   indexes.push_back({base, Text(stmt, 0), sqlite3_column_int(stmt, 1) != 0, {}});
                });
     for (IndexInfo& index : indexes)
         ForEachRow(handle_,
@@ -67,8 +99,37 @@ std::vector<IndexInfo> SiteCatalogue::Indexes(const QString& table) const {
     return indexes;
 }
 
+std::vector<IndexInfo> SiteCatalogue::Indexes() const {
+    std::vector<IndexInfo> indexes;
+    for (const TableInfo& table : Tables())
+        if (!table.isView && table.attachedAs.isEmpty())
+            for (IndexInfo& index : Indexes(table.name))
+                indexes.push_back(std::move(index));
+    return indexes;
+}
+
+std::vector<FullTextIndex> SiteCatalogue::FullTextIndexes() const {
+    std::vector<FullTextIndex> indexes;
+    ForEachRow(handle_, "SELECT TableName, Columns, FtsTable FROM site_fulltext ORDER BY TableName",
+               {}, [&](sqlite3_stmt* stmt) {
+                   indexes.push_back({Text(stmt, 0), Text(stmt, 1).split(u','), Text(stmt, 2)});
+               });
+    return indexes;
+}
+
 std::shared_ptr<const ServerObject> SiteCatalogue::FindObject(const QString& name) const {
     return Registry::Instance().Find(name);
+}
+
+quint64 SiteCatalogue::Version() const {
+    unsigned int dataVersion = 0;
+    sqlite3_file_control(handle_, "main", SQLITE_FCNTL_DATA_VERSION, &dataVersion);
+    if (schemaVersion_ < 0 || dataVersion != dataVersion_) {
+        dataVersion_ = dataVersion;
+        ForEachRow(handle_, "PRAGMA schema_version", {},
+                   [&](sqlite3_stmt* stmt) { schemaVersion_ = sqlite3_column_int64(stmt, 0); });
+    }
+    return (static_cast<quint64>(schemaVersion_) << 32) + Registry::Instance().Generation();
 }
 
 }  // namespace db

@@ -4,6 +4,7 @@
 #include "platform/db/Values.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -12,17 +13,19 @@ struct sqlite3;
 
 namespace db {
 
-struct TableInfo {
-    QString name;      // as created
-    QString database;  // the owning database
-    bool isView = false;
-    qint64 objectId = 0;  // stable within the site
-};
-
 struct ColumnInfo {
     QString name;
     QString declaredType;  // the SQL Server type as declared, "varchar(30)"
     ValueType type = ValueType::Unknown;
+};
+
+struct TableInfo {
+    QString name;        // as created
+    QString database;    // the owning database
+    QString attachedAs;  // the SQLite schema of a database in a file of its own; else empty
+    bool isView = false;
+    qint64 objectId = 0;  // stable within the site
+    std::vector<ColumnInfo> columns;
 };
 
 struct IndexColumn {
@@ -31,30 +34,48 @@ struct IndexColumn {
 };
 
 struct IndexInfo {
+    QString table;
     QString name;
     bool unique = false;
     std::vector<IndexColumn> columns;  // in key order
 };
 
+struct FullTextIndex {
+    QString table;
+    QStringList columns;
+    QString ftsTable;  // the FTS5 table; its rowid is the table's rowid
+};
+
 // What the site holds, as the dialect types statements against it: tables
-// and views with their owners and declared column types, their indexes, and
-// the registered server objects. Table names are unique within a site, so
-// any qualified form of a name resolves to one table.
+// and views with their owners and declared column types, indexes, full-text
+// indexes and the registered server objects. Table names are unique within a
+// site, so any qualified form of a name resolves to one table.
 class SiteCatalogue {
 public:
     SiteCatalogue(sqlite3* handle, QString database)
         : handle_(handle), database_(std::move(database)) {}
 
     const QString& Database() const { return database_; }
+    QStringList Databases() const;
     // Any qualified, bracketed form in any letter case.
     std::optional<TableInfo> FindTable(const QString& name) const;
-    std::vector<ColumnInfo> Columns(const QString& table) const;
+    std::vector<TableInfo> Tables() const;
     std::vector<IndexInfo> Indexes(const QString& table) const;
+    std::vector<IndexInfo> Indexes() const;  // of every table
+    std::vector<FullTextIndex> FullTextIndexes() const;
     std::shared_ptr<const ServerObject> FindObject(const QString& name) const;
+    // Grows when the schema or the registry changes, so that translations
+    // typed against the old catalogue are dropped.
+    quint64 Version() const;
 
 private:
+    std::vector<TableInfo> ReadTables(const QByteArray& where, const QString& value) const;
+
     sqlite3* handle_;
     QString database_;
+    // The schema version is read again only after the file has changed.
+    mutable unsigned int dataVersion_ = 0;
+    mutable qint64 schemaVersion_ = -1;
 };
 
 }  // namespace db

@@ -1,6 +1,7 @@
 #include "platform/db/SiteFile.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/StrUtils.h"
 #include "platform/db/Sqlite.h"
 
 #include <unistd.h>
@@ -19,7 +20,11 @@ const char* const SchemaRecord =
     "CREATE TABLE site_objects ("
     "  Id INTEGER PRIMARY KEY,"
     "  Name TEXT NOT NULL UNIQUE COLLATE NOCASE,"
-    "  DatabaseName TEXT NOT NULL COLLATE NOCASE REFERENCES site_databases (Name));";
+    "  DatabaseName TEXT NOT NULL COLLATE NOCASE REFERENCES site_databases (Name));"
+    "CREATE TABLE site_fulltext ("
+    "  TableName TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,"
+    "  Columns TEXT NOT NULL,"
+    "  FtsTable TEXT NOT NULL);";
 
 std::mutex probeMutex;
 
@@ -165,6 +170,36 @@ void SiteFile::CreateView(const QString& database, const QString& view, const QS
 
 void SiteFile::Execute(const QString& sql) {
     Exec(handle_, sql);
+}
+
+void SiteFile::CreateFullTextIndex(const QString& table, const QStringList& columns) {
+    const QString fts = table + QStringLiteral("_FTS");
+    QStringList names, inserted, deleted;
+    for (const QString& column : columns) {
+        names << Quoted(column);
+        inserted << QStringLiteral("new.") + Quoted(column);
+        deleted << QStringLiteral("old.") + Quoted(column);
+    }
+    const QString into = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (new.rowid, %3);")
+                             .arg(Quoted(fts), names.join(u','), inserted.join(u','));
+    const QString remove =
+        QStringLiteral("INSERT INTO %1 (%1, rowid, %2) VALUES ('delete', old.rowid, %3);")
+            .arg(Quoted(fts), names.join(u','), deleted.join(u','));
+    auto trigger = [&](const char* suffix, const char* event, const QString& body) {
+        return QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 BEGIN %4 END;")
+            .arg(Quoted(fts + QLatin1String(suffix)), QLatin1String(event), Quoted(table), body);
+    };
+    Exec(handle_,
+         QStringLiteral("BEGIN;") +
+             QStringLiteral(
+                 "CREATE VIRTUAL TABLE %1 USING fts5(%2, content=%3, content_rowid='rowid');")
+                 .arg(Quoted(fts), names.join(u','), QuotedStr(table)) +
+             trigger("_Inserted", "INSERT", into) + trigger("_Deleted", "DELETE", remove) +
+             trigger("_Updated", "UPDATE", remove + into) +
+             QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild');").arg(Quoted(fts)));
+    Run(handle_, "INSERT INTO site_fulltext (TableName, Columns, FtsTable) VALUES (?1, ?2, ?3)",
+        {table, columns.join(u','), fts});
+    Exec(handle_, QStringLiteral("COMMIT"));
 }
 
 void SiteFile::Record(const QString& database, const QString& object) {

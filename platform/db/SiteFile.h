@@ -36,6 +36,9 @@ public:
     // by CreateView so that the catalogue knows their owner.
     void CreateView(const QString& database, const QString& view, const QString& select);
     void Execute(const QString& sql);
+    // A full-text index over text columns of a table: the FTS5 table
+    // "<table>_FTS", which triggers keep in step with the table.
+    void CreateFullTextIndex(const QString& table, const QStringList& columns);
 
 private:
     SiteFile(QString path, sqlite3* handle);

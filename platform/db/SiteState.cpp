@@ -1,5 +1,6 @@
 #include "platform/db/SiteState.h"
 
+#include "platform/db/SiteCatalogue.h"
 #include "platform/db/SiteFile.h"
 
 #include <QFileInfo>
@@ -36,8 +37,13 @@ void SiteState::ReleaseWriter(const Connection* connection) {
 std::shared_ptr<const Translation> SiteState::Translate(const QString& sql, const QString& database,
                                                         const SiteCatalogue& catalogue) {
     const QString key = database + u'\x1f' + sql;
+    const quint64 version = catalogue.Version();
     {
         std::lock_guard lock(mutex_);
+        if (version != catalogueVersion_) {
+            translations_.Clear();
+            catalogueVersion_ = version;
+        }
         if (auto* cached = translations_.Find(key)) return *cached;
     }
     auto translation = std::make_shared<const Translation>(SiteDialect().Translate(sql, catalogue));

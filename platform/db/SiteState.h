@@ -27,7 +27,8 @@ public:
     const Connection* ClaimWriter(const Connection* connection);
     void ReleaseWriter(const Connection* connection);
 
-    // The translation of a statement for a connection's database, cached.
+    // The translation of a statement for a connection's database, cached
+    // until the catalogue changes.
     std::shared_ptr<const Translation> Translate(const QString& sql, const QString& database,
                                                  const SiteCatalogue& catalogue);
 
@@ -38,6 +39,7 @@ private:
     std::mutex mutex_;
     const Connection* writer_ = nullptr;
     int claims_ = 0;
+    quint64 catalogueVersion_ = 0;
     LruCache<QString, std::shared_ptr<const Translation>> translations_{512};
 };
 

@@ -52,6 +52,8 @@ struct SqlStep {
 // The steps run in order; the last result set is the result.
 struct Translation {
     std::vector<SqlStep> steps;
+    // Every parameter name, once, in the order of first appearance.
+    std::vector<QString> parameters;
 };
 
 class Dialect {

@@ -145,11 +145,17 @@ TEST(SiteTest, TheCatalogueKnowsOwnersTypesAndIndexes) {
         QStringLiteral("OFFENSE"), QStringLiteral("Off_Per"),
         QStringLiteral("UniqueKey VARCHAR(22) NOT NULL PRIMARY KEY, LastName VARCHAR(30), "
                        "BirthDate DateTime, Juvenile BIT, Age INT"));
-    db::SiteFile::Open(site.SiteFile())
-        .Execute(
-            QStringLiteral("CREATE INDEX IX_Off_Per_Name ON Off_Per (LastName, BirthDate DESC)"));
     const auto connection = site.Connect(QStringLiteral("RMS"));
     const db::SiteCatalogue& catalogue = connection->Catalogue();
+    const quint64 version = catalogue.Version();
+    {
+        db::SiteFile file = db::SiteFile::Open(site.SiteFile());
+        file.Execute(
+            QStringLiteral("CREATE INDEX IX_Off_Per_Name ON Off_Per (LastName, BirthDate DESC)"));
+        file.CreateFullTextIndex(QStringLiteral("Off_Per"), {QStringLiteral("LastName")});
+    }
+    connection->Query(QStringLiteral("SELECT COUNT(*) AS N FROM Off_Per"));
+    EXPECT_NE(catalogue.Version(), version);
 
     for (const char* name : {"Off_Per", "Offense..Off_Per", "OFFENSE.dbo.[off_per]"}) {
         const auto table = catalogue.FindTable(QString::fromLatin1(name));
@@ -157,21 +163,23 @@ TEST(SiteTest, TheCatalogueKnowsOwnersTypesAndIndexes) {
         EXPECT_EQ(table->name, QStringLiteral("Off_Per"));
         EXPECT_EQ(table->database, QStringLiteral("OFFENSE"));
         EXPECT_FALSE(table->isView);
+        ASSERT_EQ(table->columns.size(), 5u);
+        EXPECT_EQ(table->columns[0].declaredType, QStringLiteral("VARCHAR(22)"));
+        EXPECT_EQ(table->columns[2].type, db::ValueType::DateTime);
+        EXPECT_EQ(table->columns[3].type, db::ValueType::Boolean);
+        EXPECT_EQ(table->columns[4].type, db::ValueType::Int32);
     }
     EXPECT_FALSE(catalogue.FindTable(QStringLiteral("NoSuchTable")));
+    EXPECT_FALSE(catalogue.FindTable(QStringLiteral("Off_Per_FTS")));
     EXPECT_EQ(catalogue.FindTable(QStringLiteral("ConnectLib"))->database, QStringLiteral("CFG"));
-
-    const auto columns = catalogue.Columns(QStringLiteral("off_per"));
-    ASSERT_EQ(columns.size(), 5u);
-    EXPECT_EQ(columns[0].declaredType, QStringLiteral("VARCHAR(22)"));
-    EXPECT_EQ(columns[2].type, db::ValueType::DateTime);
-    EXPECT_EQ(columns[3].type, db::ValueType::Boolean);
-    EXPECT_EQ(columns[4].type, db::ValueType::Int32);
+    EXPECT_EQ(catalogue.Tables().size(), 2u);
+    EXPECT_TRUE(catalogue.Databases().contains(QStringLiteral("EMPMAST")));
 
     bool found = false;
-    for (const db::IndexInfo& index : catalogue.Indexes(QStringLiteral("Off_Per"))) {
+    for (const db::IndexInfo& index : catalogue.Indexes()) {
         if (index.name != QLatin1String("IX_Off_Per_Name")) continue;
         found = true;
+        EXPECT_EQ(index.table, QStringLiteral("Off_Per"));
         ASSERT_EQ(index.columns.size(), 2u);
         EXPECT_EQ(index.columns[0].name, QStringLiteral("LastName"));
         EXPECT_FALSE(index.columns[0].descending);
@@ -180,8 +188,56 @@ TEST(SiteTest, TheCatalogueKnowsOwnersTypesAndIndexes) {
     }
     EXPECT_TRUE(found);
 
+    const auto fullText = catalogue.FullTextIndexes();
+    ASSERT_EQ(fullText.size(), 1u);
+    EXPECT_EQ(fullText[0].table, QStringLiteral("Off_Per"));
+    EXPECT_EQ(fullText[0].columns, QStringList{QStringLiteral("LastName")});
+    EXPECT_EQ(fullText[0].ftsTable, QStringLiteral("Off_Per_FTS"));
+
     // A table name is unique across the site's databases.
     EXPECT_THROW(
         site.CreateTable(QStringLiteral("RMS"), QStringLiteral("OFF_PER"), QStringLiteral("X INT")),
         EDatabaseError);
+}
+
+TEST(SiteTest, ADatabaseInAFileOfItsOwnIsAttachedUnderItsName) {
+    TempSite site;
+    {
+        db::SiteFile mobile = db::SiteFile::Create(site.Root() + QStringLiteral("/Data/Mobile.db"));
+        mobile.CreateTable(QStringLiteral("CFG"), QStringLiteral("MobileUnits"),
+                           QStringLiteral("Unit VARCHAR(10)"));
+        mobile.Execute(QStringLiteral("INSERT INTO MobileUnits (Unit) VALUES ('M1')"));
+        db::SiteFile::Open(site.SiteFile())
+            .AddDatabase(QStringLiteral("MOBILE"), QStringLiteral("Mobile.db"));
+    }
+    const auto connection = site.Connect(QStringLiteral("MOBILE"));
+    EXPECT_EQ(connection->Query(QStringLiteral("SELECT Unit FROM MobileUnits"))->Value(0, 0),
+              QStringLiteral("M1"));
+    const auto table = connection->Catalogue().FindTable(QStringLiteral("Mobile.dbo.MobileUnits"));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->database, QStringLiteral("MOBILE"));
+    EXPECT_EQ(table->attachedAs, QStringLiteral("MOBILE"));
+    EXPECT_EQ(table->columns.at(0).declaredType, QStringLiteral("VARCHAR(10)"));
+}
+
+TEST(SiteTest, AFullTextIndexFollowsItsTable) {
+    TempSite site;
+    site.CreateTable(QStringLiteral("OFFENSE"), QStringLiteral("Narratives"),
+                     QStringLiteral("UniqueKey VARCHAR(22) NOT NULL PRIMARY KEY, Body TEXT"));
+    db::SiteFile::Open(site.SiteFile())
+        .CreateFullTextIndex(QStringLiteral("Narratives"), {QStringLiteral("Body")});
+    const auto connection = site.Connect(QStringLiteral("OFFENSE"));
+    connection->Execute(
+        QStringLiteral("INSERT INTO Narratives (UniqueKey, Body) VALUES ('a', 'red car seen')"));
+    connection->Execute(
+        QStringLiteral("INSERT INTO Narratives (UniqueKey, Body) VALUES ('b', 'blue truck')"));
+    connection->Execute(
+        QStringLiteral("UPDATE Narratives SET Body = 'green car' WHERE UniqueKey = 'b'"));
+    connection->Execute(QStringLiteral("DELETE FROM Narratives WHERE UniqueKey = 'a'"));
+    // The dialect's CONTAINS reads the index; here it is read as it is.
+    const auto result = connection->Query(QStringLiteral(
+        "SELECT N.UniqueKey FROM Narratives N JOIN Narratives_FTS F ON F.rowid = N.rowid "
+        "WHERE Narratives_FTS MATCH 'car'"));
+    ASSERT_EQ(result->RowCount(), 1);
+    EXPECT_EQ(result->Value(0, 0), QStringLiteral("b"));
 }

@@ -88,6 +88,13 @@ TEST_F(StatementTest, ParametersAreMatchedByNameInAnyLetterCase) {
     EXPECT_EQ(result->Value(0, 0), QStringLiteral("it's :Key"));
     EXPECT_EQ(result->Value(0, 1), QStringLiteral(":key"));
 
+    // Values given by position follow the order in which the names first appear.
+    EXPECT_EQ(
+        connection_->ParameterNames(
+            QStringLiteral("UPDATE Samples SET Name = :Name, Count = :count WHERE UniqueKey = :Key "
+                           "AND Name <> :NAME")),
+        QStringList({QStringLiteral("Name"), QStringLiteral("count"), QStringLiteral("Key")}));
+
     try {
         connection_->Query(QStringLiteral("SELECT Name FROM Samples WHERE UniqueKey = :Missing"));
         FAIL() << "a statement ran without its parameter";
