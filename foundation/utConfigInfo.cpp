@@ -5,6 +5,7 @@
 #include "platform/core/IniFile.h"
 #include "platform/core/StrUtils.h"
 #include "platform/core/WinPath.h"
+#include "platform/db/Connection.h"
 #include "platform/os/Paths.h"
 #include "platform/os/System.h"
 
@@ -158,6 +159,50 @@ QString TTervalaIni::ApplyConnectionStringOverlay(const QString& base,
         }
     }
     return items.join(u';');
+}
+
+QString TTvCustomConfigInfo::GetConnectString(const QString& programId) {
+    if (ConnectionString().isEmpty() || programId.isEmpty()) return {};
+    const QString result =
+        LookupColumn(programId, QStringLiteral("ConnString"), ConnectionString());
+    return result.isEmpty() ? result
+                            : ApplyConnectionStringOverlay(result, ConnectionStringOverlay());
+}
+
+QString TTvCustomConfigInfo::GetHelpPath(const QString& programId) {
+    if (ConnectionString().isEmpty() || programId.isEmpty()) return {};
+    return LookupColumn(programId, QStringLiteral("HelpFile"), HelpFilePath());
+}
+
+QString TTvCustomConfigInfo::GetLogPath(const QString& programId) {
+    if (ConnectionString().isEmpty() || programId.isEmpty()) return {};
+    return LookupColumn(programId, QStringLiteral("LogFile"), LogFilePath());
+}
+
+// Lookups run on a private connection of their own, which waits for locks without limit.
+std::unique_ptr<db::Connection> TTvConfigInfo::OpenLookupConnection() const {
+    auto lookup = std::make_unique<db::Connection>();
+    lookup->SetLockTimeout(-1);
+    lookup->Open(ConnectionString(), ExtractFilePath(TervalaIni()));
+    return lookup;
+}
+
+QString TTvConfigInfo::LookupColumn(const QString& programId, const QString& column,
+                                    const QString& defaultValue) {
+    const auto rows = OpenLookupConnection()->Query(
+        QStringLiteral("SELECT ") + column + QStringLiteral(", UseInitial ") +
+        QStringLiteral("FROM ConnectLib (readuncommitted) WHERE ProgramID = ") +
+        QuotedStr(programId));
+    if (rows->RowCount() == 0) return {};
+    return rows->Value(0, 1).toBool() ? defaultValue : rows->Value(0, 0).toString();
+}
+
+void TTvConfigInfo::GetProgramList(QStringList& programs) {
+    const auto rows = OpenLookupConnection()->Query(
+        QStringLiteral("SELECT ProgramID FROM ConnectLib (readuncommitted) ORDER BY ProgramID"));
+    programs.clear();
+    for (qsizetype row = 0; row < rows->RowCount(); ++row)
+        programs.append(rows->Value(row, 0).toString());
 }
 
 QString FindSiteIniFile(const QString& fileName) {

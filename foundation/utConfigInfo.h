@@ -2,6 +2,12 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace db {
+class Connection;
+}
 
 // The site configuration: finds "Tervala.ini" (or a laptop's "TervalaMCT.ini")
 // by the fixed search and exposes its paths, server key, paging switch and base
@@ -60,6 +66,45 @@ private:
     QString serverKey_;
     QString connectionString_;
     QString connectionStringOverlay_;
+};
+
+// Adds the per-program lookups in table ConnectLib, which give each database
+// (each "program") its own connection string, help file and log file.
+class TTvCustomConfigInfo : public TTervalaIni {
+    Q_OBJECT
+
+public:
+    explicit TTvCustomConfigInfo(QObject* owner = nullptr) : TTervalaIni(owner) {}
+
+    // Each empty when the base connection string or the program name is empty.
+    virtual QString GetConnectString(const QString& programId);
+    virtual QString GetHelpPath(const QString& programId);
+    virtual QString GetLogPath(const QString& programId);
+    virtual void GetProgramList(QStringList& programs) = 0;
+
+protected:
+    // One column of the program's ConnectLib row: defaultValue when the row
+    // says to use the site file's own value, empty when there is no row.
+    virtual QString LookupColumn(const QString& programId, const QString& column,
+                                 const QString& defaultValue) = 0;
+};
+
+// The site configuration every data module owns and points its connections at.
+class TTvConfigInfo : public TTvCustomConfigInfo {
+    Q_OBJECT
+
+public:
+    explicit TTvConfigInfo(QObject* owner = nullptr) : TTvCustomConfigInfo(owner) {}
+
+    QString TvVersion() const { return QStringLiteral("2.1"); }
+    void GetProgramList(QStringList& programs) override;
+
+protected:
+    QString LookupColumn(const QString& programId, const QString& column,
+                         const QString& defaultValue) override;
+
+private:
+    std::unique_ptr<db::Connection> OpenLookupConnection() const;
 };
 
 // The site-file search from the folder of fileName, or of the program file
