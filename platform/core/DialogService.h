@@ -25,6 +25,25 @@ struct MessageRequest {
     MsgButtons buttons = MsgButtons::OK;
 };
 
+// The crash reporter's question after an error: what to do with the report.
+struct CrashDialogRequest {
+    QString caption;
+    QString text;     // the error and, when nothing can be sent, why not
+    QString details;  // the report as it would be sent
+    bool canSend = true;
+    bool sendPreset = true;
+    bool screenshotPreset = true;
+    bool offerTerminate = false;
+    int autoCloseSeconds = 30;  // then the preset choices apply
+};
+
+struct CrashDialogAnswer {
+    bool send = true;
+    bool attachScreenshot = true;
+    bool terminate = false;
+    QString reproduceText;  // what the user says they were doing
+};
+
 // Every question to the user goes through this service, so that data code can
 // ask without widgets. The program installs the Qt implementation at start and
 // tests install a scripted one.
@@ -32,6 +51,7 @@ class DialogService {
 public:
     virtual ~DialogService() = default;
     virtual ModalResult ShowMessage(const MessageRequest& request) = 0;
+    virtual CrashDialogAnswer ShowCrashDialog(const CrashDialogRequest& request) = 0;
 };
 
 // The installed service; raises when none is installed. Installing does not

@@ -21,6 +21,13 @@ public:
     core::ModalResult ShowMessage(const core::MessageRequest& request) override;
     const std::vector<core::MessageRequest>& Shown() const { return shown_; }
 
+    // The next crash dialog is answered so.
+    ScriptedDialogs& ExpectCrashDialog(const core::CrashDialogAnswer& answer);
+    core::CrashDialogAnswer ShowCrashDialog(const core::CrashDialogRequest& request) override;
+    const std::vector<core::CrashDialogRequest>& CrashDialogsShown() const {
+        return crashDialogsShown_;
+    }
+
 private:
     struct Expectation {
         core::MsgDlgType type;
@@ -29,6 +36,8 @@ private:
     };
     std::deque<Expectation> expected_;
     std::vector<core::MessageRequest> shown_;
+    std::deque<core::CrashDialogAnswer> crashAnswers_;
+    std::vector<core::CrashDialogRequest> crashDialogsShown_;
     core::DialogService* previous_;
 };
 

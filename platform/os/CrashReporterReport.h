@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/os/CrashReporter.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <optional>
+
+namespace os {
+
+// The class, message and stack of an exception; the stack only for ours.
+CrashInfo CrashInfoOf(std::exception_ptr error);
+
+struct CrashReportContent {
+    CrashInfo error;
+    QDateTime time;
+    QStringList customData;
+    std::optional<ActiveControlInfo> activeControl;
+    QStringList notes;  // what the reporter itself could not do
+};
+
+// The report text: application, exception, active control, computer,
+// operating system, network, custom data, call stack, modules and processes.
+QString BuildCrashReport(const CrashReportContent& content);
+// One line per address: module, symbol and offset where they can be told.
+QStringList SymbolizeStack(const core::StackTrace& stack);
+
+// When the program started, as the reports give it.
+void NoteStartTime();
+
+}  // namespace os
