@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QThread>
 
 #include <condition_variable>
 #include <cstdio>
@@ -99,6 +100,12 @@ std::optional<R> CallHook(const core::Hook<R(Args...)>& hook, QStringList& notes
     }
 }
 
+// The widget hooks run only on the user-interface thread of a widget application.
+bool OnWidgetThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && app->inherits("QApplication") && QThread::currentThread() == app->thread();
+}
+
 QString DuplicateKey(const CrashInfo& info) {
     QString key = info.className + u'\n' + info.message;
     for (void* frame : info.stack.Frames())
@@ -148,12 +155,15 @@ void Report(const CrashInfo& info) {
     reporter.reported.insert(key);
     const int errorNumber = ++reporter.errorCount;
 
-    CrashReportContent content{info,
-                               QDateTime::currentDateTime(),
-                               CustomData(notes),
-                               CallHook(CrashActiveControlHook, notes),
-                               {}};
-    const QByteArray screenshot = CallHook(CrashScreenshotHook, notes).value_or(QByteArray());
+    const bool interactive = OnWidgetThread();
+    if (!interactive) notes << QStringLiteral("Reported away from the user-interface thread.");
+    CrashReportContent content{
+        info, QDateTime::currentDateTime(), CustomData(notes), std::nullopt, {}};
+    QByteArray screenshot;
+    if (interactive) {
+        content.activeControl = CallHook(CrashActiveControlHook, notes);
+        screenshot = CallHook(CrashScreenshotHook, notes).value_or(QByteArray());
+    }
     content.notes = notes;
     QString report = BuildCrashReport(content);
 
@@ -171,9 +181,10 @@ void Report(const CrashInfo& info) {
     request.autoCloseSeconds = options->dialogSeconds;
     QStringList dialogNotes;
     const core::CrashDialogAnswer answer =
-        CallHook<core::CrashDialogAnswer, const core::CrashDialogRequest&>(CrashDialogHook,
-                                                                           dialogNotes, request)
-            .value_or(core::CrashDialogAnswer{});
+        interactive ? CallHook<core::CrashDialogAnswer, const core::CrashDialogRequest&>(
+                          CrashDialogHook, dialogNotes, request)
+                          .value_or(core::CrashDialogAnswer{})
+                    : core::CrashDialogAnswer{};
     if (!answer.reproduceText.trimmed().isEmpty())
         report += Section("Reproduce", answer.reproduceText);
     if (!dialogNotes.isEmpty()) report += Section("Crash reporter", dialogNotes.join(u'\n'));

@@ -1,15 +1,9 @@
 #include "platform/ui/Application.h"
 
-#include <chrono>
-
 namespace ui {
 
-namespace {
-constexpr std::chrono::seconds FreezeTimeout(60);
-}
-
-Application::Application(int& argc, char** argv)
-    : QApplication(argc, argv), watchdog_(FreezeTimeout) {}
+Application::Application(int& argc, char** argv, std::chrono::milliseconds freezeTimeout)
+    : QApplication(argc, argv), watchdog_(freezeTimeout) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {

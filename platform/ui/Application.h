@@ -3,6 +3,7 @@
 #include "platform/os/CrashReporter.h"
 
 #include <QApplication>
+#include <chrono>
 
 namespace ui {
 
@@ -13,7 +14,8 @@ class Application : public QApplication {
     Q_OBJECT
 
 public:
-    Application(int& argc, char** argv);
+    Application(int& argc, char** argv,
+                std::chrono::milliseconds freezeTimeout = std::chrono::seconds(60));
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:

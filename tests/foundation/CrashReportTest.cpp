@@ -21,6 +21,8 @@
 #include <sys/stat.h>
 #include <cstdio>
 #include <functional>
+#include <future>
+#include <mutex>
 
 namespace {
 
@@ -82,12 +84,14 @@ QStringList SectionLines(const QString& report, const QString& title) {
 // application object and the widget layer's hooks.
 class ChildProgram {
 public:
-    ChildProgram(int& argc, char** argv) {
+    enum class Hooks { Installed, Missing };
+    ChildProgram(int& argc, char** argv, Hooks hooks = Hooks::Installed,
+                 std::chrono::milliseconds freezeTimeout = std::chrono::seconds(60)) {
         os::SetProgramFile(QString::fromLocal8Bit(argv[1]) +
                            QStringLiteral("/Tervala.App/offense"));
         InstallCrashReporting();
-        app_ = std::make_unique<ui::Application>(argc, argv);
-        ui::InstallCrashReportHooks();
+        app_ = std::make_unique<ui::Application>(argc, argv, freezeTimeout);
+        if (hooks == Hooks::Installed) ui::InstallCrashReportHooks();
     }
     // Runs the calls one after another through the event loop, then ends it.
     static void RunEvents(const std::vector<std::function<void()>>& calls) {
@@ -312,6 +316,103 @@ TEST(CrashReporter, NoPasswordEntersAReport) {
         << report.toStdString();
     for (const char* secret : {"Secret-Pa55", "Web-Secret", "Smtp-Secret"})
         EXPECT_FALSE(report.contains(QLatin1String(secret))) << secret;
+}
+
+int ThrowWithoutHooks(int& argc, char** argv) {
+    ChildProgram program(argc, argv, ChildProgram::Hooks::Missing);
+    test::ScriptedDialogs dialogs;  // no dialog may be asked for
+    ChildProgram::RunEvents({[] { throw Exception(QStringLiteral("Early failure")); }});
+    return 0;
+}
+const bool withoutHooksRegistered =
+    test::RegisterChildRoutine("ThrowWithoutHooks", &ThrowWithoutHooks);
+
+TEST(CrashReporter, WithoutTheWidgetHooksTheReportGoesOutAndNamesThem) {
+    test::HttpServer server;
+    const CrashSite site(WebSettings(4, server.Url()));
+    const test::ChildResult child = site.Run("ThrowWithoutHooks");
+    ASSERT_EQ(child.exitCode, 0) << child.output.toStdString();
+    ASSERT_EQ(server.Requests().size(), 1u);
+    const QStringList notes =
+        SectionLines(UploadedReport(server.Requests()[0]), QStringLiteral("Crash reporter"));
+    for (const char* hook :
+         {"os::CrashDialogHook", "os::CrashScreenshotHook", "os::CrashActiveControlHook"})
+        EXPECT_TRUE(notes.contains(QLatin1String(hook) + QStringLiteral(" is not installed.")))
+            << hook;
+}
+
+// Prints each crash dialog's Terminate offer as it is asked, since the
+// process may end inside the dialog's answer.
+class PrintingDialogs : public test::ScriptedDialogs {
+public:
+    core::CrashDialogAnswer ShowCrashDialog(const core::CrashDialogRequest& request) override {
+        std::printf("crash dialog: %s, terminate %s\n", request.text.toUtf8().constData(),
+                    request.offerTerminate ? "offered" : "not offered");
+        std::fflush(stdout);
+        return ScriptedDialogs::ShowCrashDialog(request);
+    }
+};
+
+void FailSameWay() {
+    throw Exception(QStringLiteral("Same failure"));
+}
+
+int RepeatAndTerminate(int& argc, char** argv) {
+    ChildProgram program(argc, argv);
+    PrintingDialogs dialogs;
+    dialogs.ExpectCrashDialog(SendAnswer);
+    dialogs.Expect(core::MsgDlgType::Error, QStringLiteral("Same failure"));
+    dialogs.ExpectCrashDialog({true, false, true, {}});
+    ChildProgram::RunEvents(
+        {&FailSameWay, &FailSameWay, [] { throw Exception(QStringLiteral("Other failure")); }});
+    return 0;  // not reached: the user terminated
+}
+const bool repeatRegistered = test::RegisterChildRoutine("RepeatAndTerminate", &RepeatAndTerminate);
+
+TEST(CrashReporter, AnErrorIsReportedOnceAndTerminateIsOfferedFromTheSecond) {
+    test::HttpServer server;
+    const CrashSite site(WebSettings(4, server.Url()));
+    const test::ChildResult child = site.Run("RepeatAndTerminate");
+    EXPECT_EQ(child.exitCode, EXIT_FAILURE) << child.output.toStdString();
+    EXPECT_TRUE(
+        child.output.contains(QStringLiteral("crash dialog: Same failure, terminate not offered\n"
+                                             "crash dialog: Other failure, terminate offered\n")))
+        << child.output.toStdString();
+    ASSERT_EQ(server.Requests().size(), 2u);
+    EXPECT_FALSE(test::ZipEntryNames(server.Requests()[1].UploadedFile())
+                     .contains(QStringLiteral("screenshot.png")));
+}
+
+int Freeze(int& argc, char** argv) {
+    ChildProgram program(argc, argv, ChildProgram::Hooks::Installed,
+                         std::chrono::milliseconds(500));
+    // A freeze report gathers the custom data before it sends; the frozen
+    // handler waits for that, and the watchdog finishes sending before exit.
+    auto gathered = std::make_shared<std::promise<void>>();
+    auto once = std::make_shared<std::once_flag>();
+    os::SetCustomDataHandler([gathered, once](QStringList& data) {
+        AddCrashReportCustomData(data);
+        std::call_once(*once, [&] { gathered->set_value(); });
+    });
+    bool unfrozen = false;
+    ChildProgram::RunEvents({[&] {
+        unfrozen =
+            gathered->get_future().wait_for(std::chrono::minutes(2)) == std::future_status::ready;
+    }});
+    return Verdict(unfrozen, "no freeze report");
+}
+const bool freezeRegistered = test::RegisterChildRoutine("Freeze", &Freeze);
+
+TEST(CrashReporter, FrozenUserInterfaceIsReportedAndNotKilled) {
+    test::HttpServer server;
+    const CrashSite site(WebSettings(4, server.Url()));
+    const test::ChildResult child = site.Run("Freeze");
+    EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
+    // A slow start before the event loop runs may count as a freeze as well.
+    ASSERT_GE(server.Requests().size(), 1u);
+    for (const test::HttpServer::Request& request : server.Requests())
+        EXPECT_TRUE(SectionLines(UploadedReport(request), QStringLiteral("Exception"))
+                        .contains(QStringLiteral("Type: Freeze")));
 }
 
 }  // namespace
