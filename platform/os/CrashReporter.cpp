@@ -135,18 +135,27 @@ QString Send(const CrashReportOptions& options, const QString& report, const QBy
     }
 }
 
-QString Section(const char* title, const QString& text) {
-    QString section = QStringLiteral("\n[%1]\n").arg(QLatin1String(title));
-    for (const QString& line : text.split(u'\n'))
-        section += QStringLiteral("  ") + line + u'\n';
-    return section;
+core::CrashDialogRequest DialogRequest(const CrashInfo& info, const CrashReportOptions& options,
+                                       const QString& report, int errorNumber) {
+    core::CrashDialogRequest request;
+    request.caption = core::ApplicationTitle();
+    request.text = info.message;
+    request.canSend = options.send.HasDestination();
+    if (!request.canSend)
+        request.text += QStringLiteral(
+            "\n\nNo destination for error reports is set up at this site, so this report "
+            "cannot be sent.");
+    request.details = report;
+    request.offerTerminate = errorNumber >= options.terminateAfterErrors;
+    request.autoCloseSeconds = options.dialogSeconds;
+    return request;
 }
 
 void Report(const CrashInfo& info) {
     Reporter& reporter = TheReporter();
     std::lock_guard lock(reporter.mutex);
-    QStringList notes;
-    const std::optional<CrashReportOptions> options = Configure(info, notes);
+    CrashReportContent content{info, QDateTime::currentDateTime(), {}, std::nullopt, {}, {}};
+    const std::optional<CrashReportOptions> options = Configure(info, content.notes);
     const QString key = DuplicateKey(info);
     if (!options || reporter.reported.contains(key)) {
         ShowErrorBox(info.message);
@@ -155,43 +164,28 @@ void Report(const CrashInfo& info) {
     reporter.reported.insert(key);
     const int errorNumber = ++reporter.errorCount;
 
+    content.customData = CustomData(content.notes);
     const bool interactive = OnWidgetThread();
-    if (!interactive) notes << QStringLiteral("Reported away from the user-interface thread.");
-    CrashReportContent content{
-        info, QDateTime::currentDateTime(), CustomData(notes), std::nullopt, {}};
     QByteArray screenshot;
     if (interactive) {
-        content.activeControl = CallHook(CrashActiveControlHook, notes);
-        screenshot = CallHook(CrashScreenshotHook, notes).value_or(QByteArray());
+        content.activeControl = CallHook(CrashActiveControlHook, content.notes);
+        screenshot = CallHook(CrashScreenshotHook, content.notes).value_or(QByteArray());
+    } else {
+        content.notes << QStringLiteral("Reported away from the user-interface thread.");
     }
-    content.notes = notes;
-    QString report = BuildCrashReport(content);
+    const core::CrashDialogRequest request =
+        DialogRequest(info, *options, BuildCrashReport(content), errorNumber);
+    core::CrashDialogAnswer answer;
+    if (interactive)
+        answer = CallHook<core::CrashDialogAnswer, const core::CrashDialogRequest&>(
+                     CrashDialogHook, content.notes, request)
+                     .value_or(answer);
+    content.reproduceText = answer.reproduceText;
 
-    const bool canSend = options->send.HasDestination();
-    core::CrashDialogRequest request;
-    request.caption = core::ApplicationTitle();
-    request.text = info.message;
-    if (!canSend)
-        request.text += QStringLiteral(
-            "\n\nNo destination for error reports is set up at this site, so this report "
-            "cannot be sent.");
-    request.details = report;
-    request.canSend = canSend;
-    request.offerTerminate = errorNumber >= options->terminateAfterErrors;
-    request.autoCloseSeconds = options->dialogSeconds;
-    QStringList dialogNotes;
-    const core::CrashDialogAnswer answer =
-        interactive ? CallHook<core::CrashDialogAnswer, const core::CrashDialogRequest&>(
-                          CrashDialogHook, dialogNotes, request)
-                          .value_or(core::CrashDialogAnswer{})
-                    : core::CrashDialogAnswer{};
-    if (!answer.reproduceText.trimmed().isEmpty())
-        report += Section("Reproduce", answer.reproduceText);
-    if (!dialogNotes.isEmpty()) report += Section("Crash reporter", dialogNotes.join(u'\n'));
-
-    if (canSend && answer.send) {
-        const QString failure = Send(
-            *options, report, answer.attachScreenshot ? screenshot : QByteArray(), content.time);
+    if (request.canSend && answer.send) {
+        const QString failure =
+            Send(*options, BuildCrashReport(content),
+                 answer.attachScreenshot ? screenshot : QByteArray(), content.time);
         if (!failure.isEmpty())
             ShowErrorBox(QStringLiteral("The error report could not be sent: ") + failure);
     }
@@ -200,14 +194,13 @@ void Report(const CrashInfo& info) {
 
 // A report made where nobody can be asked: a freeze or a spooled fatal error.
 // Returns an empty text when it was sent or the site sends nothing.
-QString SendQuietly(const CrashInfo& info, const QString& report, const QDateTime& time) {
+QString SendQuietly(const CrashInfo& info, const std::function<QString(QStringList& notes)>& report,
+                    const QDateTime& time) {
     std::lock_guard lock(TheReporter().mutex);
     QStringList notes;
     const std::optional<CrashReportOptions> options = Configure(info, notes);
     if (!options || !options->send.HasDestination()) return {};
-    return Send(*options,
-                notes.isEmpty() ? report : report + Section("Crash reporter", notes.join(u'\n')),
-                {}, time);
+    return Send(*options, report(notes), {}, time);
 }
 
 void ReportFreeze(std::chrono::milliseconds timeout) {
@@ -215,14 +208,15 @@ void ReportFreeze(std::chrono::milliseconds timeout) {
     info.className = QStringLiteral("Freeze");
     info.message = QStringLiteral("The user interface has not responded for %1 seconds.")
                        .arg(std::chrono::duration_cast<std::chrono::seconds>(timeout).count());
-    QStringList notes;
-    CrashReportContent content{info, QDateTime::currentDateTime(), {}, std::nullopt, {}};
-    {
-        std::lock_guard lock(TheReporter().mutex);
-        content.customData = CustomData(notes);
-    }
-    content.notes = notes;
-    const QString failure = SendQuietly(info, BuildCrashReport(content), content.time);
+    const QDateTime time = QDateTime::currentDateTime();
+    const QString failure = SendQuietly(
+        info,
+        [&](QStringList& notes) {
+            CrashReportContent content{info, time, {}, std::nullopt, notes, {}};
+            content.customData = CustomData(content.notes);
+            return BuildCrashReport(content);
+        },
+        time);
     if (!failure.isEmpty())
         Complain(QStringLiteral("The freeze report could not be sent: ") + failure);
 }
@@ -266,8 +260,15 @@ void SendSpooledReports() noexcept {
             CrashInfo info;
             info.className = QStringLiteral("Fatal error");
             info.message = QStringLiteral("A fatal error ended an earlier run.");
-            const QString failure =
-                SendQuietly(info, QString::fromUtf8(input.readAll()), file.lastModified());
+            const QString spooled = QString::fromUtf8(input.readAll());
+            const QString failure = SendQuietly(
+                info,
+                [&](const QStringList& notes) {
+                    return notes.isEmpty() ? spooled
+                                           : spooled + QStringLiteral("\n[Crash reporter]\n  ") +
+                                                 notes.join(QStringLiteral("\n  "));
+                },
+                file.lastModified());
             if (failure.isEmpty()) {
                 QFile::remove(file.filePath());
             } else {

@@ -280,6 +280,8 @@ QString BuildCrashReport(const CrashReportContent& content) {
     AddSection(report, "Call stack", SymbolizeStack(content.error.stack));
     AddSection(report, "Modules", ModulesSection());
     AddSection(report, "Processes", ProcessesSection());
+    if (!content.reproduceText.trimmed().isEmpty())
+        AddSection(report, "Reproduce", content.reproduceText.split(u'\n'));
     if (!content.notes.isEmpty()) AddSection(report, "Crash reporter", content.notes);
     return report.join(u'\n');
 }

@@ -19,10 +19,12 @@ struct CrashReportContent {
     QStringList customData;
     std::optional<ActiveControlInfo> activeControl;
     QStringList notes;  // what the reporter itself could not do
+    QString reproduceText;
 };
 
 // The report text: application, exception, active control, computer,
-// operating system, network, custom data, call stack, modules and processes.
+// operating system, network, custom data, call stack, modules, processes,
+// what the user was doing and the reporter's own notes.
 QString BuildCrashReport(const CrashReportContent& content);
 // One line per address: module, symbol and offset where they can be told.
 QStringList SymbolizeStack(const core::StackTrace& stack);

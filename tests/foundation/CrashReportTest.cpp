@@ -30,9 +30,11 @@ namespace {
 // crash spool in a state folder of its own.
 class CrashSite {
 public:
+    // A null text: the site has no ErrorReporting.ini.
     explicit CrashSite(const QByteArray& errorReportingIni) {
         tree_.WriteFile(QStringLiteral("Tervala.Cfg/Tervala.ini"), "[DataProvider]\nConnStr=x\n");
-        tree_.WriteFile(QStringLiteral("Tervala.Cfg/ErrorReporting.ini"), errorReportingIni);
+        if (!errorReportingIni.isNull())
+            tree_.WriteFile(QStringLiteral("Tervala.Cfg/ErrorReporting.ini"), errorReportingIni);
     }
     QString Path() const { return tree_.Path(); }
     QString SpoolFolder() const {
@@ -115,7 +117,7 @@ const core::CrashDialogAnswer SendAnswer{true, true, false, {}};
 int ThrowFromEventHandler(int& argc, char** argv) {
     ChildProgram program(argc, argv);
     test::ScriptedDialogs dialogs;
-    dialogs.ExpectCrashDialog(SendAnswer);
+    dialogs.ExpectCrashDialog({true, true, false, QStringLiteral("Saving the narrative")});
     QWidget window;
     window.show();
     bool laterEventHandled = false;
@@ -141,6 +143,8 @@ TEST(CrashReporter, ExceptionInAnEventHandlerIsReportedAndTheLoopGoesOn) {
                     .contains(QStringLiteral("Message: Event handler failed")))
         << report.toStdString();
     EXPECT_FALSE(SectionLines(report, QStringLiteral("Call stack")).isEmpty());
+    EXPECT_EQ(SectionLines(report, QStringLiteral("Reproduce")),
+              QStringList{QStringLiteral("Saving the narrative")});
     EXPECT_TRUE(test::ZipEntryNames(server.Requests()[0].UploadedFile())
                     .contains(QStringLiteral("screenshot.png")));
 }
@@ -413,6 +417,25 @@ TEST(CrashReporter, FrozenUserInterfaceIsReportedAndNotKilled) {
     for (const test::HttpServer::Request& request : server.Requests())
         EXPECT_TRUE(SectionLines(UploadedReport(request), QStringLiteral("Exception"))
                         .contains(QStringLiteral("Type: Freeze")));
+}
+
+int ThrowWithNowhereToSend(int& argc, char** argv) {
+    ChildProgram program(argc, argv);
+    test::ScriptedDialogs dialogs;
+    dialogs.ExpectCrashDialog(SendAnswer);
+    ChildProgram::RunEvents({[] { throw Exception(QStringLiteral("Failure")); }});
+    const std::vector<core::CrashDialogRequest>& shown = dialogs.CrashDialogsShown();
+    return Verdict(shown.size() == 1 && !shown[0].canSend &&
+                       shown[0].text.contains(QStringLiteral("No destination for error reports")),
+                   "the dialog does not say that nothing can be sent");
+}
+const bool nowhereRegistered =
+    test::RegisterChildRoutine("ThrowWithNowhereToSend", &ThrowWithNowhereToSend);
+
+TEST(CrashReporter, UntilASiteNamesADestinationNothingLeavesTheMachine) {
+    const CrashSite site{QByteArray()};  // the compiled-in settings: HTTP to no address
+    const test::ChildResult child = site.Run("ThrowWithNowhereToSend");
+    EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
 }
 
 }  // namespace
