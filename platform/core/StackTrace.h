@@ -4,8 +4,8 @@
 
 namespace core {
 
-// The return addresses of the calling thread at one moment. Taking them is
-// cheap; turning them into names is left to whoever reports them.
+// The return addresses of the calling thread at one moment. Only the
+// addresses are taken; turning them into names is left to whoever reports them.
 class StackTrace {
 public:
     // The caller's stack, without the frames of Capture itself.

@@ -204,6 +204,9 @@ QString SendQuietly(const CrashInfo& info, const std::function<QString(QStringLi
 }
 
 void ReportFreeze(std::chrono::milliseconds timeout) {
+    // A thread busy reporting an error is not frozen.
+    const std::unique_lock busy(TheReporter().mutex, std::try_to_lock);
+    if (!busy.owns_lock()) return;
     CrashInfo info;
     info.className = QStringLiteral("Freeze");
     info.message = QStringLiteral("The user interface has not responded for %1 seconds.")
