@@ -125,10 +125,9 @@ QString Send(const CrashReportOptions& options, const QString& report, const QBy
             {ProgramBaseName() + QStringLiteral(".txt"), report.toUtf8()}};
         if (!screenshot.isEmpty())
             entries.push_back({QStringLiteral("screenshot.png"), screenshot});
-        const CrashArchive archive{ProgramBaseName() +
-                                       time.toString(QStringLiteral("_yyyyMMdd_HHmmss")) +
-                                       QStringLiteral(".zip"),
-                                   ZipInMemory(entries, options.archivePassword)};
+        const CrashArchive archive{
+            ProgramBaseName() + u'_' + FileNameStamp(time) + QStringLiteral(".zip"),
+            ZipInMemory(entries, options.archivePassword)};
         return SendCrashArchive(options.send, archive);
     } catch (const std::exception& e) {
         return What(e);

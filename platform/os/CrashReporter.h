@@ -57,8 +57,8 @@ struct CrashInfo {
     core::StackTrace stack;
 };
 
-// The window and control that had the focus; a password-mode edit is named by
-// its class only.
+// The window and control that had the focus (a password-mode edit named by
+// its class only) and the screen's display mode.
 struct ActiveControlInfo {
     QString formClass;
     QString formText;

@@ -152,10 +152,10 @@ void PrepareSpool() {
                      QFile::encodeName(folder).constData());
         return;
     }
-    const QByteArray file = QFile::encodeName(
-        folder + QStringLiteral("/crash-%1-%2.txt")
-                     .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")))
-                     .arg(getpid()));
+    const QByteArray file =
+        QFile::encodeName(folder + QStringLiteral("/crash-%1-%2.txt")
+                                       .arg(FileNameStamp(QDateTime::currentDateTime()))
+                                       .arg(getpid()));
     if (static_cast<size_t>(file.size()) < sizeof spoolFile)
         std::memcpy(spoolFile, file.constData(), static_cast<size_t>(file.size()) + 1);
 }

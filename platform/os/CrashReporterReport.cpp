@@ -33,7 +33,7 @@ QDateTime& StartTime() {
 }
 
 QString Stamp(const QDateTime& time) {
-    return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return time.toString(Qt::ISODate).replace(u'T', u' ');
 }
 
 QString Demangle(const char* name) {
@@ -225,6 +225,10 @@ void AddSection(QStringList& report, const char* title, const QStringList& lines
 }
 
 }  // namespace
+
+QString FileNameStamp(const QDateTime& time) {
+    return time.toString(Qt::ISODate).remove(u'-').remove(u':').replace(u'T', u'_');
+}
 
 void NoteStartTime() {
     StartTime();

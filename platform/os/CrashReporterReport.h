@@ -29,6 +29,9 @@ QString BuildCrashReport(const CrashReportContent& content);
 // One line per address: module, symbol and offset where they can be told.
 QStringList SymbolizeStack(const core::StackTrace& stack);
 
+// A time as file names carry it: 20240131_235959.
+QString FileNameStamp(const QDateTime& time);
+
 // When the program started, as the reports give it.
 void NoteStartTime();
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -147,6 +148,10 @@ TEST(CrashReporter, ExceptionInAnEventHandlerIsReportedAndTheLoopGoesOn) {
               QStringList{QStringLiteral("Saving the narrative")});
     EXPECT_TRUE(test::ZipEntryNames(server.Requests()[0].UploadedFile())
                     .contains(QStringLiteral("screenshot.png")));
+    // The archive's name carries the date.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("filename=\"offense_\\d{8}_\\d{6}\\.zip\""))
+                    .match(QString::fromLatin1(server.Requests()[0].body))
+                    .hasMatch());
 }
 
 // Stands in for the access unit's record-lock error, which its install puts
