@@ -24,6 +24,7 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -218,15 +219,42 @@ TEST(CrashReporter, UnreportedClassesGetTheErrorBoxOnlyWhenExact) {
     }
 }
 
-int Segfault(int& argc, char** argv) {
+struct FatalCase {
+    const char* name;
+    void (*die)();
+    std::vector<const char*> expected;
+};
+
+const FatalCase FatalCases[] = {
+    {"segmentation fault",
+     [] {
+         volatile int* volatile nowhere = nullptr;
+         *nowhere = 1;
+     },
+     {"Signal: 11 (SIGSEGV)", "Address: 0x0"}},
+    {"abort", [] { std::abort(); }, {"Signal: 6 (SIGABRT)"}},
+    {"exception nobody catches",
+     [] { throw Exception(QStringLiteral("Nobody catches this")); },
+     {"Type: Exception", "Message: Nobody catches this"}},
+};
+
+// Logs in as the access module does, then dies.
+int Die(int& argc, char** argv) {
+    const FatalCase& c = FatalCases[QByteArray(argv[2]).toInt()];
     ChildProgram program(argc, argv);
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
-    volatile int* volatile nowhere = nullptr;
-    *nowhere = 1;
-    return 1;
+    CrashReportFieldNames() = {QStringLiteral("TVPerNo"),        QStringLiteral("TVUserName"),
+                               QStringLiteral("TVFullName"),     QStringLiteral("TVAgencyName"),
+                               QStringLiteral("TVAgencyAbbrev"), QStringLiteral("TVState")};
+    CrashReportFieldValues() = {QStringLiteral("4711"),     QStringLiteral("jdoe"),
+                                QStringLiteral("Jane Doe"), QStringLiteral("Springfield Police"),
+                                QStringLiteral("SPD"),      QStringLiteral("IL")};
+    PublishCrashReportCustomData();
+    c.die();
+    return 0;
 }
-const bool segfaultRegistered = test::RegisterChildRoutine("Segfault", &Segfault);
+const bool dieRegistered = test::RegisterChildRoutine("Die", &Die);
 
 int StartAgain(int& argc, char** argv) {
     ChildProgram program(argc, argv);
@@ -235,26 +263,35 @@ int StartAgain(int& argc, char** argv) {
 }
 const bool startRegistered = test::RegisterChildRoutine("StartAgain", &StartAgain);
 
-TEST(CrashReporter, SegmentationFaultIsSpooledAndSentAtTheNextStart) {
-    test::HttpServer server;
-    const CrashSite site(WebSettings(4, server.Url()));
-    const test::ChildResult crash = site.Run("Segfault");
-    EXPECT_TRUE(crash.crashed) << crash.output.toStdString();
-    ASSERT_EQ(site.SpoolFiles().size(), 1);
-    struct stat folder {};
-    ASSERT_EQ(stat(QFile::encodeName(site.SpoolFolder()).constData(), &folder), 0);
-    EXPECT_EQ(folder.st_mode & 0777, 0700u);
-    EXPECT_TRUE(server.Requests().empty());
+TEST(CrashReporter, FatalErrorIsSpooledAndSentAtTheNextStart) {
+    for (size_t i = 0; i < std::size(FatalCases); ++i) {
+        const FatalCase& c = FatalCases[i];
+        SCOPED_TRACE(c.name);
+        test::HttpServer server;
+        const CrashSite site(WebSettings(4, server.Url()));
+        const test::ChildResult crash = site.Run("Die", {QString::number(i)});
+        EXPECT_TRUE(crash.crashed) << crash.output.toStdString();
+        ASSERT_EQ(site.SpoolFiles().size(), 1);
+        struct stat folder {};
+        ASSERT_EQ(stat(QFile::encodeName(site.SpoolFolder()).constData(), &folder), 0);
+        EXPECT_EQ(folder.st_mode & 0777, 0700u);
+        EXPECT_TRUE(server.Requests().empty());
 
-    const test::ChildResult start = site.Run("StartAgain");
-    EXPECT_EQ(start.exitCode, 0) << start.output.toStdString();
-    ASSERT_EQ(server.Requests().size(), 1u);
-    const QString report = UploadedReport(server.Requests()[0]);
-    EXPECT_TRUE(report.contains(QStringLiteral("Signal: 11 (SIGSEGV)"))) << report.toStdString();
-    EXPECT_EQ(SectionLines(report, QStringLiteral("Custom data")),
-              QStringList(
-                  {QStringLiteral("TVUserName=UNKNOWN"), QStringLiteral("TVAgencyName=UNKNOWN")}));
-    EXPECT_TRUE(site.SpoolFiles().isEmpty());
+        const test::ChildResult start = site.Run("StartAgain");
+        EXPECT_EQ(start.exitCode, 0) << start.output.toStdString();
+        ASSERT_EQ(server.Requests().size(), 1u);
+        const QString report = UploadedReport(server.Requests()[0]);
+        for (const char* text : c.expected)
+            EXPECT_TRUE(report.contains(QLatin1String(text))) << text << "\n"
+                                                              << report.toStdString();
+        EXPECT_EQ(
+            SectionLines(report, QStringLiteral("Custom data")),
+            QStringList({QStringLiteral("TVPerNo=4711"), QStringLiteral("TVUserName=jdoe"),
+                         QStringLiteral("TVFullName=Jane Doe"),
+                         QStringLiteral("TVAgencyName=Springfield Police"),
+                         QStringLiteral("TVAgencyAbbrev=SPD"), QStringLiteral("TVState=IL")}));
+        EXPECT_TRUE(site.SpoolFiles().isEmpty());
+    }
 }
 
 int ThrowAndExpectSendFailure(int& argc, char** argv) {
@@ -441,6 +478,35 @@ TEST(CrashReporter, UntilASiteNamesADestinationNothingLeavesTheMachine) {
     const CrashSite site{QByteArray()};  // the compiled-in settings: HTTP to no address
     const test::ChildResult child = site.Run("ThrowWithNowhereToSend");
     EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
+}
+
+int HandOverFromAWorkerThread(int& argc, char** argv) {
+    ChildProgram program(argc, argv);
+    test::ScriptedDialogs dialogs;  // nobody is asked from another thread
+    std::thread worker([] {
+        try {
+            throw Exception(QStringLiteral("Worker failed"));
+        } catch (...) {
+            ReportException();
+        }
+    });
+    worker.join();
+    return 0;
+}
+const bool workerRegistered =
+    test::RegisterChildRoutine("HandOverFromAWorkerThread", &HandOverFromAWorkerThread);
+
+TEST(CrashReporter, ErrorHandedOverFromAWorkerThreadIsSentWithoutAsking) {
+    test::HttpServer server;
+    const CrashSite site(WebSettings(4, server.Url()));
+    const test::ChildResult child = site.Run("HandOverFromAWorkerThread");
+    EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
+    ASSERT_EQ(server.Requests().size(), 1u);
+    const QString report = UploadedReport(server.Requests()[0]);
+    EXPECT_TRUE(SectionLines(report, QStringLiteral("Exception"))
+                    .contains(QStringLiteral("Message: Worker failed")));
+    EXPECT_TRUE(SectionLines(report, QStringLiteral("Crash reporter"))
+                    .contains(QStringLiteral("Reported away from the user-interface thread.")));
 }
 
 }  // namespace
