@@ -18,7 +18,16 @@
 // ever raises; a failure inside it is written to standard error.
 namespace os {
 
-enum class CrashSendMethod { None, MailClient, Sendmail, Smtp, Http, Https, Ftp };
+// Numbered as sites give them in their settings.
+enum class CrashSendMethod {
+    None = 0,
+    MailClient = 1,
+    Sendmail = 2,
+    Smtp = 3,
+    Http = 4,
+    Https = 5,
+    Ftp = 6
+};
 
 // Where reports go. The compiled-in settings name no destination, so nothing
 // leaves the machine until a site names one.

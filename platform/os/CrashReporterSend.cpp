@@ -51,19 +51,16 @@ Curl NewCurl(const QByteArray& url, const char* protocols) {
     return curl;
 }
 
-void SetLogin(CURL* curl, const QByteArray& user, const QByteArray& password) {
+// libcurl keeps its own copies of the texts it is given.
+void SetLogin(CURL* curl, const QString& user, const QString& password) {
     if (user.isEmpty()) return;
-    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(curl, CURLOPT_USERNAME, user.toUtf8().constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.toUtf8().constData());
 }
 
 QString Perform(CURL* curl) {
     const CURLcode code = curl_easy_perform(curl);
-    if (code != CURLE_OK) return QString::fromUtf8(curl_easy_strerror(code));
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    if (status >= 400) return QStringLiteral("The server answered %1").arg(status);
-    return {};
+    return code == CURLE_OK ? QString() : QString::fromUtf8(curl_easy_strerror(code));
 }
 
 QString SendHttp(const CrashSendSettings& settings, const CrashArchive& archive) {
@@ -72,9 +69,7 @@ QString SendHttp(const CrashSendSettings& settings, const CrashArchive& archive)
     const char* protocols = url.scheme() == QLatin1String("https") ? "https" : "http";
     Curl curl = NewCurl(address, protocols);
     if (!curl) return QStringLiteral("libcurl could not be started");
-    const QByteArray user = settings.webUser.toUtf8();
-    const QByteArray password = settings.webPassword.toUtf8();
-    SetLogin(curl.get(), user, password);
+    SetLogin(curl.get(), settings.webUser, settings.webPassword);
     curl_easy_setopt(curl.get(), CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
 
     std::unique_ptr<curl_mime, decltype(&curl_mime_free)> form(curl_mime_init(curl.get()),
@@ -89,7 +84,11 @@ QString SendHttp(const CrashSendSettings& settings, const CrashArchive& archive)
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(
         curl_slist_append(nullptr, "Expect:"), &curl_slist_free_all);
     curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
-    return Perform(curl.get());
+    if (const QString failure = Perform(curl.get()); !failure.isEmpty()) return failure;
+    long status = 0;
+    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+    return status >= 200 && status < 300 ? QString()
+                                         : QStringLiteral("The server answered %1").arg(status);
 }
 
 QString SendFtp(const CrashSendSettings& settings, const CrashArchive& archive) {
@@ -99,9 +98,7 @@ QString SendFtp(const CrashSendSettings& settings, const CrashArchive& archive) 
                     archive.fileName);
     Curl curl = NewCurl(url.toEncoded(), "ftp,ftps");
     if (!curl) return QStringLiteral("libcurl could not be started");
-    const QByteArray user = settings.webUser.toUtf8();
-    const QByteArray password = settings.webPassword.toUtf8();
-    SetLogin(curl.get(), user, password);
+    SetLogin(curl.get(), settings.webUser, settings.webPassword);
     Reader reader{archive.data.constData(), static_cast<size_t>(archive.data.size())};
     curl_easy_setopt(curl.get(), CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl.get(), CURLOPT_READFUNCTION, &ReadChunk);
@@ -116,12 +113,11 @@ QString SendSmtp(const CrashSendSettings& settings, const CrashArchive& archive)
         QStringLiteral("smtp://%1:%2").arg(settings.smtpHost).arg(settings.smtpPort).toUtf8();
     Curl curl = NewCurl(url, "smtp,smtps");
     if (!curl) return QStringLiteral("libcurl could not be started");
-    const QByteArray user = settings.smtpUserID.toUtf8();
-    const QByteArray password = settings.smtpPassword.toUtf8();
-    SetLogin(curl.get(), user, password);
+    SetLogin(curl.get(), settings.smtpUserID, settings.smtpPassword);
     // A login never crosses the network in clear; without one, TLS when offered.
-    curl_easy_setopt(curl.get(), CURLOPT_USE_SSL,
-                     static_cast<long>(user.isEmpty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
+    curl_easy_setopt(
+        curl.get(), CURLOPT_USE_SSL,
+        static_cast<long>(settings.smtpUserID.isEmpty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     const QByteArray from = u'<' + settings.smtpFrom.toUtf8() + u'>';
     curl_easy_setopt(curl.get(), CURLOPT_MAIL_FROM, from.constData());
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> recipients(nullptr,
@@ -171,12 +167,15 @@ QString SendWithSendmail(const CrashSendSettings& settings, const CrashArchive& 
 QString SendWithMailClient(const CrashSendSettings& settings, const CrashArchive& archive) {
     const QString xdgEmail = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     if (xdgEmail.isEmpty()) return QStringLiteral("No xdg-email program is installed");
-    const int fd = memfd_create(archive.fileName.toUtf8().constData(), 0);
+    const int fd = memfd_create(archive.fileName.toUtf8().constData(), MFD_CLOEXEC);
     if (fd < 0) return QStringLiteral("The attachment could not be prepared");
     for (qsizetype done = 0; done < archive.data.size();) {
         const ssize_t n = write(fd, archive.data.constData() + done,
                                 static_cast<size_t>(archive.data.size() - done));
-        if (n <= 0) return QStringLiteral("The attachment could not be prepared");
+        if (n <= 0) {
+            close(fd);
+            return QStringLiteral("The attachment could not be prepared");
+        }
         done += n;
     }
     const QString attachment = QStringLiteral("/proc/%1/fd/%2").arg(getpid()).arg(fd);
@@ -236,20 +235,22 @@ QUrl CrashUploadUrl(const CrashSendSettings& settings) {
 
 QByteArray CrashMailMessage(const CrashSendSettings& settings, const CrashArchive& archive) {
     const QByteArray boundary = "=_crash_report_boundary";
-    QByteArray base64 = archive.data.toBase64();
+    // A header value stays on its line; the text's line ends become CR LF.
+    auto header = [](const QString& value) { return value.simplified().toUtf8(); };
+    const QByteArray text = settings.message.toUtf8().replace("\r\n", "\n").replace("\n", "\r\n");
+    const QByteArray name = header(archive.fileName);
+    const QByteArray base64 = archive.data.toBase64();
     QByteArray attachment;
     for (qsizetype i = 0; i < base64.size(); i += 76)
         attachment += base64.mid(i, 76) + "\r\n";
-    auto text = [](const QString& s) { return s.toUtf8().replace("\n", "\r\n"); };
-    return "From: " + text(settings.smtpFrom) + "\r\nTo: " + text(settings.emailDestAddress) +
-           "\r\nSubject: " + text(settings.subject) +
+    return "From: " + header(settings.smtpFrom) + "\r\nTo: " + header(settings.emailDestAddress) +
+           "\r\nSubject: " + header(settings.subject) +
            "\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"" + boundary +
            "\"\r\n\r\n--" + boundary + "\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" +
-           text(settings.message) + "\r\n--" + boundary +
-           "\r\nContent-Type: application/zip; name=\"" + archive.fileName.toUtf8() +
-           "\"\r\nContent-Transfer-Encoding: base64\r\n" +
-           "Content-Disposition: attachment; filename=\"" + archive.fileName.toUtf8() +
-           "\"\r\n\r\n" + attachment + "--" + boundary + "--\r\n";
+           text + "\r\n--" + boundary + "\r\nContent-Type: application/zip; name=\"" + name +
+           "\"\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; "
+           "filename=\"" +
+           name + "\"\r\n\r\n" + attachment + "--" + boundary + "--\r\n";
 }
 
 QString SendCrashArchive(const CrashSendSettings& settings, const CrashArchive& archive) {

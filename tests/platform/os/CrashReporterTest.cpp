@@ -65,15 +65,16 @@ TEST(CrashReporter, MailCarriesTheArchiveAsAttachment) {
     os::CrashSendSettings settings;
     settings.emailDestAddress = QStringLiteral("support@site.example");
     settings.smtpFrom = QStringLiteral("rms@site.example");
-    settings.subject = QStringLiteral("Technical support from: offense");
-    settings.message = QStringLiteral("See attached log.");
+    settings.subject = QStringLiteral("Technical support from: offense\r\nBcc: x@evil.example");
+    settings.message = QStringLiteral("See attached log.\nThank you.");
     const QByteArray archive(300, '\x7f');
     const QByteArray mail =
         os::CrashMailMessage(settings, {QStringLiteral("offense_20240101_120000.zip"), archive});
+    // No header can be slipped in through a setting.
     EXPECT_TRUE(
         mail.startsWith("From: rms@site.example\r\nTo: support@site.example\r\n"
-                        "Subject: Technical support from: offense\r\n"));
-    EXPECT_TRUE(mail.contains("\r\n\r\nSee attached log.\r\n"));
+                        "Subject: Technical support from: offense Bcc: x@evil.example\r\n"));
+    EXPECT_TRUE(mail.contains("\r\n\r\nSee attached log.\r\nThank you.\r\n"));
     const qsizetype start = mail.indexOf("filename=\"offense_20240101_120000.zip\"\r\n\r\n");
     ASSERT_GE(start, 0);
     const qsizetype body = mail.indexOf("\r\n\r\n", start) + 4;
