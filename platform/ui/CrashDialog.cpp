@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -34,14 +35,19 @@ CrashDialog::CrashDialog(const core::CrashDialogRequest& request, QWidget* paren
     tmrAutoClose->setObjectName(QStringLiteral("tmrAutoClose"));
 
     setWindowTitle(request.caption.isEmpty() ? tr("Error") : request.caption);
+    setMinimumWidth(480);
     lblMessage->setWordWrap(true);
     lblMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
     chkSend->setChecked(request.canSend && request.sendPreset);
     chkSend->setEnabled(request.canSend);
-    chkScreenshot->setChecked(request.screenshotPreset);
+    chkScreenshot->setChecked(request.canSend && request.screenshotPreset);
     chkScreenshot->setEnabled(chkSend->isChecked());
     memReproduce->setPlaceholderText(tr("What were you doing when the error occurred?"));
+    memReproduce->setMaximumHeight(memReproduce->fontMetrics().lineSpacing() * 5);
     memDetails->setReadOnly(true);
+    memDetails->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    memDetails->setMinimumHeight(memDetails->fontMetrics().lineSpacing() * 15);
+    memDetails->setLineWrapMode(QPlainTextEdit::NoWrap);
     memDetails->setVisible(false);
     btnTerminate->setVisible(request.offerTerminate);
     btnContinue->setDefault(true);
