@@ -60,18 +60,6 @@ void Exec(sqlite3* handle, const QString& sql) {
     sqlite::Exec(handle, sql.toUtf8());
 }
 
-// One statement with its values bound in order.
-void Run(sqlite3* handle, const char* sql, std::initializer_list<QString> values) {
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr);
-    int position = 0;
-    for (const QString& value : values)
-        if (rc == SQLITE_OK) rc = sqlite::Bind(stmt, ++position, value);
-    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) sqlite::ThrowError(handle, rc, sql);
-}
-
 QString Quoted(const QString& name) {
     return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
 }
@@ -154,7 +142,8 @@ SiteFile SiteFile::Open(const QString& path) {
 }
 
 void SiteFile::AddDatabase(const QString& name, const QString& fileName) {
-    Run(handle_, "INSERT INTO site_databases (Name, FileName) VALUES (?1, ?2)", {name, fileName});
+    sqlite::ForEachRow(handle_, "INSERT INTO site_databases (Name, FileName) VALUES (?1, ?2)",
+                       {name, fileName});
 }
 
 void SiteFile::CreateTable(const QString& database, const QString& table,
@@ -197,16 +186,17 @@ void SiteFile::CreateFullTextIndex(const QString& table, const QStringList& colu
              trigger("_Inserted", "INSERT", into) + trigger("_Deleted", "DELETE", remove) +
              trigger("_Updated", "UPDATE", remove + into) +
              QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild');").arg(Quoted(fts)));
-    Run(handle_, "INSERT INTO site_fulltext (TableName, Columns, FtsTable) VALUES (?1, ?2, ?3)",
+    sqlite::ForEachRow(
+        handle_, "INSERT INTO site_fulltext (TableName, Columns, FtsTable) VALUES (?1, ?2, ?3)",
         {table, columns.join(u','), fts});
     Exec(handle_, QStringLiteral("COMMIT"));
 }
 
 void SiteFile::Record(const QString& database, const QString& object) {
-    Run(handle_,
-        "INSERT INTO site_objects (Name, DatabaseName) "
-        "SELECT ?1, Name FROM site_databases WHERE Name = ?2",
-        {object, database});
+    sqlite::ForEachRow(handle_,
+                       "INSERT INTO site_objects (Name, DatabaseName) "
+                       "SELECT ?1, Name FROM site_databases WHERE Name = ?2",
+                       {object, database});
     if (sqlite3_changes(handle_) == 0)
         throw EDatabaseError(QStringLiteral("The site holds no database %1.").arg(database));
 }

@@ -17,6 +17,9 @@ namespace db::sqlite {
 [[noreturn]] void ThrowError(sqlite3* handle, int code, const QByteArray& sql);
 // Runs statements without results; EDatabaseError on failure.
 void Exec(sqlite3* handle, const QByteArray& sql);
+// Runs one statement with values bound in order, handing each row to onRow.
+void ForEachRow(sqlite3* handle, const QByteArray& sql, const std::vector<QVariant>& values,
+                const std::function<void(sqlite3_stmt*)>& onRow = {});
 
 QVariant ColumnValue(sqlite3_stmt* stmt, int column, ValueType type);
 QVariant ArgumentValue(sqlite3_value* value, ValueType type);
