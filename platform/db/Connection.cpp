@@ -60,8 +60,10 @@ class CompleteResult : public Result {
 public:
     using Result::Result;
     void Append(sqlite3_stmt* stmt) { AppendRow(stmt, columns_, values_); }
-    std::vector<QVariant> TakeFirstRow() {
-        std::vector<QVariant> row(values_.begin(), values_.begin() + ColumnCount());
+    // Empty when there are no rows.
+    std::vector<QVariant> TakeLastRow() {
+        std::vector<QVariant> row(values_.end() - (RowCount() > 0 ? ColumnCount() : 0),
+                                  values_.end());
         values_.clear();
         return row;
     }
@@ -131,7 +133,10 @@ void Connection::Impl::CloseHandle() {
 
 void Connection::Impl::RequireOpen() const {
     if (!handle)
-        throw EDatabaseError(QStringLiteral("The connection %1 is not open.").arg(programName));
+        throw EDatabaseError(
+            programName.isEmpty()
+                ? QStringLiteral("The connection is not open.")
+                : QStringLiteral("The connection %1 is not open.").arg(programName));
 }
 
 void Connection::Impl::ApplyLockTimeout() const {
@@ -208,13 +213,15 @@ std::unique_ptr<Result> Connection::Impl::Run(const QString& sql, Parameters& pa
 
 std::unique_ptr<Result> Connection::Impl::RunStep(const SqlStep& step, Parameters& parameters) {
     if (step.effect == StepEffect::CallsProcedure) return CallEscape(step.call, parameters);
+    const std::shared_ptr<Prepared> statement = Prepare(step);
+    const StatementUse use(statement);
+    // SQLite's own view guards against a reading step that writes after all,
+    // which would otherwise commit outside the transaction.
     std::optional<WriteClaim> claim;
-    if (step.effect == StepEffect::WritesSite) {
+    if (step.effect == StepEffect::WritesSite || !sqlite3_stmt_readonly(use.Stmt())) {
         claim.emplace(*this);
         BeginWrite();
     }
-    const std::shared_ptr<Prepared> statement = Prepare(step);
-    const StatementUse use(statement);
     Bind(use.Stmt(), step, parameters);
     auto result = std::make_unique<CompleteResult>(statement->columns);
     int rc;
@@ -223,8 +230,7 @@ std::unique_ptr<Result> Connection::Impl::RunStep(const SqlStep& step, Parameter
     if (rc != SQLITE_DONE) Fail(rc, step.sql);
     if (!sqlite3_stmt_readonly(use.Stmt())) result->SetRowsAffected(sqlite3_changes64(handle));
     if (!step.assignments.empty()) {
-        const std::vector<QVariant> row =
-            result->RowCount() > 0 ? result->TakeFirstRow() : std::vector<QVariant>();
+        const std::vector<QVariant> row = result->TakeLastRow();
         for (std::size_t i = 0; i < step.assignments.size(); ++i)
             parameters.Set(step.assignments[i], i < row.size() ? row[i] : QVariant(),
                            ParameterDirection::Output);
@@ -377,6 +383,7 @@ void Connection::SetProgramName(const QString& name) {
 }
 
 QString Connection::Description() const {
+    if (d_->programName.isEmpty()) return QStringLiteral("database %1").arg(d_->database);
     return QStringLiteral("%1 (database %2)").arg(d_->programName, d_->database);
 }
 

@@ -39,7 +39,7 @@ public:
     // The program name that messages give for this connection.
     QString ProgramName() const;
     void SetProgramName(const QString& name);
-    // "OFFENSE (database Offense)".
+    // "OFFENSE (database Offense)"; "database Offense" without a program name.
     QString Description() const;
 
     // How long a write waits for another process's write lock, in milliseconds:

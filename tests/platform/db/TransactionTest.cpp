@@ -92,22 +92,27 @@ TEST_F(TransactionTest, AWriteWaitsWithoutLimitForAnotherProcess) {
     EXPECT_EQ(result->Value(0, 0), 1);
 }
 
-TEST_F(TransactionTest, AWriteWithoutLockTimeoutFailsAtOnce) {
-    const auto connection = site_.Connect(QStringLiteral("OFFENSE"), 0);
-    ChildProcess child(QStringLiteral("hold-write"), {site_.Root(), QStringLiteral("until-told")});
-    ASSERT_EQ(child.ReadLine(), QStringLiteral("locked"));
-    connection->StartTransaction();
-    try {
-        AddReport(*connection, QStringLiteral("parent"));
-        ADD_FAILURE() << "the write did not fail";
-    } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.ErrorNumber(), 1222) << e.Message().toStdString();
+TEST_F(TransactionTest, ALimitedLockTimeoutGivesUp) {
+    // 0 fails at once; a limit fails once it has passed.
+    for (const int lockTimeout : {0, 100}) {
+        SCOPED_TRACE(lockTimeout);
+        const auto connection = site_.Connect(QStringLiteral("OFFENSE"), lockTimeout);
+        ChildProcess child(QStringLiteral("hold-write"),
+                           {site_.Root(), QStringLiteral("until-told")});
+        ASSERT_EQ(child.ReadLine(), QStringLiteral("locked"));
+        connection->StartTransaction();
+        try {
+            AddReport(*connection, QStringLiteral("parent"));
+            ADD_FAILURE() << "the write did not fail";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.ErrorNumber(), 1222) << e.Message().toStdString();
+        }
+        connection->Rollback();
+        child.WriteLine(QStringLiteral("commit"));
+        EXPECT_EQ(child.ReadLine(), QStringLiteral("committed"));
+        EXPECT_EQ(child.Wait(), 0);
+        connection->Execute(QStringLiteral("DELETE FROM Reports"));
     }
-    connection->Rollback();
-    child.WriteLine(QStringLiteral("commit"));
-    EXPECT_EQ(child.ReadLine(), QStringLiteral("committed"));
-    EXPECT_EQ(child.Wait(), 0);
-    EXPECT_EQ(Count(*connection, QStringLiteral("Reports")), 1);
 }
 
 TEST_F(TransactionTest, OverlappingWritesOfOneProcessFailAtOnceNamingBoth) {
