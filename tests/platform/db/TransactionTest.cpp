@@ -158,6 +158,18 @@ TEST_F(TransactionTest, ReadsBeforeTheFirstWriteSeeTheLatestCommit) {
     EXPECT_FALSE(connection->InTransaction());
 }
 
+TEST_F(TransactionTest, ClosingRollsBackAndReleasesTheWriteLock) {
+    const auto offense = site_.Connect(QStringLiteral("OFFENSE"));
+    const auto rms = site_.Connect(QStringLiteral("RMS"), 0);
+    offense->StartTransaction();
+    AddReport(*offense, QStringLiteral("dropped"));
+    offense->Close();
+    EXPECT_FALSE(offense->InTransaction());
+    rms->Execute(QStringLiteral("INSERT INTO Notes (Name) VALUES ('after')"));
+    EXPECT_EQ(Count(*rms, QStringLiteral("Reports")), 0);
+    EXPECT_THROW(offense->Execute(QStringLiteral("DELETE FROM Reports")), EDatabaseError);
+}
+
 TEST_F(TransactionTest, AKilledWriterLeavesAllOrNothing) {
     struct Case {
         const char* killAfter;
