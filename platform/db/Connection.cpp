@@ -113,9 +113,10 @@ void Connection::Impl::OpenHandle(std::shared_ptr<SiteState> state, const QStrin
                 4060);
         const QDir folder = QFileInfo(site->Path()).absoluteDir();
         for (const auto& [name, file] : attached)
-            sqlite::Exec(handle, QStringLiteral("ATTACH DATABASE %1 AS \"%2\"")
-                                     .arg(QuotedStr(folder.absoluteFilePath(file)), name)
-                                     .toUtf8());
+            sqlite::Exec(
+                handle, QStringLiteral("ATTACH DATABASE %1 AS %2")
+                            .arg(QuotedStr(folder.absoluteFilePath(file)), sqlite::QuotedName(name))
+                            .toUtf8());
         InstallServerObjects(handle, owner, pending);
     } catch (...) {
         CloseHandle();

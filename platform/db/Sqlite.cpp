@@ -118,6 +118,10 @@ void ForEachRow(sqlite3* handle, const QByteArray& sql, const std::vector<QVaria
     if (rc != SQLITE_DONE) ThrowError(handle, rc, sql);
 }
 
+QString QuotedName(const QString& name) {
+    return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+
 QVariant ColumnValue(sqlite3_stmt* stmt, int column, ValueType type) {
     return Convert(ColumnAccess{stmt, column}, type);
 }

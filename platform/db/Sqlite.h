@@ -21,6 +21,9 @@ void Exec(sqlite3* handle, const QByteArray& sql);
 void ForEachRow(sqlite3* handle, const QByteArray& sql, const std::vector<QVariant>& values,
                 const std::function<void(sqlite3_stmt*)>& onRow = {});
 
+// A name in double quotes, quotes inside doubled.
+QString QuotedName(const QString& name);
+
 QVariant ColumnValue(sqlite3_stmt* stmt, int column, ValueType type);
 QVariant ArgumentValue(sqlite3_value* value, ValueType type);
 int Bind(sqlite3_stmt* stmt, int position, const QVariant& value);

@@ -44,9 +44,9 @@ const char* DeclaredType(ValueType type) {
     return "";
 }
 
-QString Quoted(QString name) {
-    if (name.startsWith(u'@')) name.remove(0, 1);
-    return u'"' + name.replace(u'"', QLatin1String("\"\"")) + u'"';
+// A parameter's column takes its name without '@'.
+QString ArgumentColumn(const QString& name) {
+    return sqlite::QuotedName(name.startsWith(u'@') ? name.mid(1) : name);
 }
 
 void ScalarCall(sqlite3_context* context, int argc, sqlite3_value** argv) {
@@ -84,9 +84,10 @@ int Connect(sqlite3* handle, void* aux, int, const char* const*, sqlite3_vtab** 
         const auto object = Lookup(*binding, ObjectKind::TableFunction);
         QStringList columns;
         for (const Column& column : object->Columns())
-            columns << Quoted(column.name) + u' ' + QLatin1String(DeclaredType(column.type));
+            columns << sqlite::QuotedName(column.name) + u' ' +
+                           QLatin1String(DeclaredType(column.type));
         for (const ParameterInfo& argument : object->Arguments())
-            columns << Quoted(argument.name) + QStringLiteral(" HIDDEN");
+            columns << ArgumentColumn(argument.name) + QStringLiteral(" HIDDEN");
         const QByteArray schema = "CREATE TABLE x(" + columns.join(u',').toUtf8() + ')';
         if (const int rc = sqlite3_declare_vtab(handle, schema.constData()); rc != SQLITE_OK)
             return rc;
