@@ -4,9 +4,14 @@
 #include "platform/db/Registry.h"
 #include "platform/db/Sqlite.h"
 
+#include <array>
+
 namespace db {
 
 namespace {
+
+// idxNum carries the set of given arguments as bits.
+constexpr int MaxArguments = 30;
 
 struct Binding {
     QString name;
@@ -82,6 +87,9 @@ int Connect(sqlite3* handle, void* aux, int, const char* const*, sqlite3_vtab** 
     const auto* binding = static_cast<const Binding*>(aux);
     try {
         const auto object = Lookup(*binding, ObjectKind::TableFunction);
+        if (object->Arguments().size() > MaxArguments)
+            throw EDatabaseError(
+                QStringLiteral("The function %1 takes too many arguments.").arg(object->Name()));
         QStringList columns;
         for (const Column& column : object->Columns())
             columns << sqlite::QuotedName(column.name) + u' ' +
@@ -113,17 +121,19 @@ int Disconnect(sqlite3_vtab* vtab) {
 int BestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info) {
     const int columnCount = static_cast<FunctionTable*>(vtab)->columnCount;
     int given = 0;
-    std::vector<int> constraintOf(32, -1);
+    std::array<int, MaxArguments> constraintOf;
+    constraintOf.fill(-1);
     for (int i = 0; i < info->nConstraint; ++i) {
         const auto& constraint = info->aConstraint[i];
         const int argument = constraint.iColumn - columnCount;
-        if (argument < 0 || argument >= 32 || constraint.op != SQLITE_INDEX_CONSTRAINT_EQ) continue;
+        if (argument < 0 || argument >= MaxArguments || constraint.op != SQLITE_INDEX_CONSTRAINT_EQ)
+            continue;
         if (!constraint.usable) return SQLITE_CONSTRAINT;
         given |= 1 << argument;
         constraintOf[argument] = i;
     }
     int next = 0;
-    for (int argument = 0; argument < 32; ++argument) {
+    for (int argument = 0; argument < MaxArguments; ++argument) {
         if (constraintOf[argument] < 0) continue;
         info->aConstraintUsage[constraintOf[argument]].argvIndex = ++next;
         info->aConstraintUsage[constraintOf[argument]].omit = 1;
