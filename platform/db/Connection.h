@@ -12,8 +12,10 @@ namespace db {
 class SiteCatalogue;
 
 enum class Fetch {
-    All,       // the result is complete when it opens
-    OnDemand,  // read-only statements: rows as they are asked for, in one snapshot
+    All,  // the result is complete when it opens
+    // Reading statements: rows as they are asked for, in one snapshot that
+    // the first row, read at once, fixes.
+    OnDemand,
 };
 
 // One database of a site, as a workstation's session with the server was:
