@@ -100,6 +100,8 @@ TEST_F(TransactionTest, ALimitedLockTimeoutGivesUp) {
         ChildProcess child(QStringLiteral("hold-write"),
                            {site_.Root(), QStringLiteral("until-told")});
         ASSERT_EQ(child.ReadLine(), QStringLiteral("locked"));
+        // Opening and reading never wait for a writer.
+        EXPECT_EQ(Count(*site_.Connect(QStringLiteral("RMS"), 0), QStringLiteral("Reports")), 0);
         connection->StartTransaction();
         try {
             AddReport(*connection, QStringLiteral("parent"));
