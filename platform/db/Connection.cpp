@@ -3,11 +3,9 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/StrUtils.h"
 #include "platform/core/WinPath.h"
+#include "platform/db/ConnectionImpl.h"
 #include "platform/db/ConnectionString.h"
-#include "platform/db/LruCache.h"
-#include "platform/db/SiteCatalogue.h"
-#include "platform/db/SiteState.h"
-#include "platform/db/Sqlite.h"
+#include "platform/db/OnDemandResult.h"
 #include "platform/db/SqliteObjects.h"
 #include "platform/os/Paths.h"
 
@@ -20,8 +18,6 @@
 namespace db {
 
 namespace {
-
-constexpr std::size_t PreparedStatementsPerConnection = 64;
 
 // DefaultLockTimeout -1: wait for other processes without limit. A busy
 // timeout of -1 would turn waiting off instead.
@@ -41,17 +37,6 @@ QString ResolveDataSource(const QString& dataSource, const QString& configFolder
     return os::NativePath(os::ExpandFileName(path));
 }
 
-struct Prepared {
-    sqlite3_stmt* stmt = nullptr;
-    std::vector<Column> columns;
-    bool busy = false;  // a statement of an outer call is running it
-
-    Prepared() = default;
-    Prepared(const Prepared&) = delete;
-    Prepared& operator=(const Prepared&) = delete;
-    ~Prepared() { sqlite3_finalize(stmt); }
-};
-
 // Marks a prepared statement in use and resets it afterwards, so that a
 // server object running the same text meanwhile prepares its own copy.
 class StatementUse {
@@ -70,61 +55,19 @@ private:
     std::shared_ptr<Prepared> prepared_;
 };
 
-void AppendRow(sqlite3_stmt* stmt, const std::vector<Column>& columns,
-               std::vector<QVariant>& values) {
-    for (int i = 0; i < static_cast<int>(columns.size()); ++i)
-        values.push_back(sqlite::ColumnValue(stmt, i, columns[i].type));
-}
-
 // A result read to its end before the statement is reset.
 class CompleteResult : public Result {
 public:
     using Result::Result;
     void Append(sqlite3_stmt* stmt) { AppendRow(stmt, columns_, values_); }
-    std::vector<QVariant> TakeFirstRow() {
-        std::vector<QVariant> row(values_.begin(), values_.begin() + ColumnCount());
+    // Empty when there are no rows.
+    std::vector<QVariant> TakeLastRow() {
+        std::vector<QVariant> row(values_.end() - (RowCount() > 0 ? ColumnCount() : 0),
+                                  values_.end());
         values_.clear();
         return row;
     }
 };
-
-}  // namespace
-
-struct Connection::Impl {
-    explicit Impl(Connection& owner) : owner(owner) {}
-
-    Connection& owner;
-    sqlite3* handle = nullptr;
-    std::shared_ptr<SiteState> site;
-    std::unique_ptr<SiteCatalogue> catalogue;
-    QString database;
-    QString programName;
-    int lockTimeout = -1;
-    bool inTransaction = false;  // marked by StartTransaction
-    bool writing = false;        // the transaction holds the site's write lock
-    bool lost = false;           // SQLite rolled the transaction back after an error
-    std::exception_ptr pending;  // raised by a server object inside SQLite
-    LruCache<QByteArray, std::shared_ptr<Prepared>> prepared{PreparedStatementsPerConnection};
-
-    void OpenHandle(std::shared_ptr<SiteState> state, const QString& databaseName, bool readOnly);
-    void CloseHandle();
-    void RequireOpen() const;
-    void ApplyLockTimeout() const;
-    [[noreturn]] void Fail(int code, const QByteArray& sql);
-
-    std::shared_ptr<Prepared> Prepare(const SqlStep& step);
-    void Bind(sqlite3_stmt* stmt, const SqlStep& step, const Parameters& parameters);
-    std::unique_ptr<Result> Run(const QString& sql, Parameters& parameters);
-    std::unique_ptr<Result> RunStep(const SqlStep& step, Parameters& parameters);
-    std::unique_ptr<Result> CallEscape(const ProcedureCall& call, Parameters& caller);
-    std::shared_ptr<const ServerObject> FindObject(const QString& name) const;
-
-    void ClaimWrite();
-    void BeginWrite();
-    void EndTransaction(bool commit);
-};
-
-namespace {
 
 // Holds the claim on the site's write lock for one statement.
 class WriteClaim {
@@ -137,60 +80,6 @@ private:
 };
 
 }  // namespace
-
-// Rows read as they are asked for, through a read-only handle of its own
-// that holds one snapshot until the result closes or refreshes. Writes on
-// the connection meanwhile neither fail on the old snapshot nor wait.
-class OnDemandResult : public Result {
-public:
-    OnDemandResult(const Connection::Impl& source, SqlStep step, const Parameters& parameters)
-        : step_(std::move(step)) {
-        Connection::Impl& twin = *twin_.d_;
-        twin.lockTimeout = source.lockTimeout;
-        twin.programName = source.programName;
-        twin.OpenHandle(source.site, source.database, true);
-        prepared_ = twin.Prepare(step_);
-        columns_ = prepared_->columns;
-        twin.Bind(prepared_->stmt, step_, parameters);
-        Start();
-    }
-    ~OnDemandResult() override { prepared_.reset(); }
-
-    void Refresh() override {
-        sqlite3_reset(prepared_->stmt);
-        sqlite::Exec(twin_.d_->handle, "COMMIT");
-        values_.clear();
-        Start();
-    }
-
-protected:
-    qsizetype FetchRows(qsizetype count) override {
-        qsizetype fetched = 0;
-        while (fetched < count) {
-            const int rc = sqlite3_step(prepared_->stmt);
-            if (rc == SQLITE_DONE) {
-                atEnd_ = true;
-                break;
-            }
-            if (rc != SQLITE_ROW) twin_.d_->Fail(rc, step_.sql);
-            AppendRow(prepared_->stmt, columns_, values_);
-            ++fetched;
-        }
-        return fetched;
-    }
-
-private:
-    // The snapshot begins with the first row, read at once.
-    void Start() {
-        atEnd_ = false;
-        sqlite::Exec(twin_.d_->handle, "BEGIN");
-        FetchRows(1);
-    }
-
-    Connection twin_;  // read-only; server objects in the statement run on it
-    SqlStep step_;
-    std::shared_ptr<Prepared> prepared_;
-};
 
 void Connection::Impl::OpenHandle(std::shared_ptr<SiteState> state, const QString& databaseName,
                                   bool readOnly) {
@@ -208,19 +97,15 @@ void Connection::Impl::OpenHandle(std::shared_ptr<SiteState> state, const QStrin
 
         bool known = false;
         std::vector<std::pair<QString, QString>> attached;
-        sqlite3_stmt* stmt = nullptr;
-        const QByteArray sql = "SELECT Name, FileName FROM site_databases";
-        int step = sqlite3_prepare_v2(handle, sql.constData(), -1, &stmt, nullptr);
-        while (step == SQLITE_OK || step == SQLITE_ROW) {
-            step = sqlite3_step(stmt);
-            if (step != SQLITE_ROW) break;
-            const QString name = sqlite::ColumnValue(stmt, 0, ValueType::Text).toString();
-            const QString file = sqlite::ColumnValue(stmt, 1, ValueType::Text).toString();
-            known = known || name.compare(database, Qt::CaseInsensitive) == 0;
-            if (!file.isEmpty()) attached.emplace_back(name, file);
-        }
-        sqlite3_finalize(stmt);
-        if (step != SQLITE_DONE) sqlite::ThrowError(handle, step, sql);
+        sqlite::ForEachRow(
+            handle, "SELECT Name, FileName FROM site_databases", {}, [&](sqlite3_stmt* stmt) {
+                const QString name =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+                const QString file =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+                known = known || name.compare(database, Qt::CaseInsensitive) == 0;
+                if (!file.isEmpty()) attached.emplace_back(name, file);
+            });
         if (!known)
             throw EDatabaseError(
                 QStringLiteral("Cannot open database \"%1\": the site holds no such database.")
@@ -228,9 +113,10 @@ void Connection::Impl::OpenHandle(std::shared_ptr<SiteState> state, const QStrin
                 4060);
         const QDir folder = QFileInfo(site->Path()).absoluteDir();
         for (const auto& [name, file] : attached)
-            sqlite::Exec(handle, QStringLiteral("ATTACH DATABASE %1 AS \"%2\"")
-                                     .arg(QuotedStr(folder.absoluteFilePath(file)), name)
-                                     .toUtf8());
+            sqlite::Exec(
+                handle, QStringLiteral("ATTACH DATABASE %1 AS %2")
+                            .arg(QuotedStr(folder.absoluteFilePath(file)), sqlite::QuotedName(name))
+                            .toUtf8());
         InstallServerObjects(handle, owner, pending);
     } catch (...) {
         CloseHandle();
@@ -248,7 +134,10 @@ void Connection::Impl::CloseHandle() {
 
 void Connection::Impl::RequireOpen() const {
     if (!handle)
-        throw EDatabaseError(QStringLiteral("The connection %1 is not open.").arg(programName));
+        throw EDatabaseError(
+            programName.isEmpty()
+                ? QStringLiteral("The connection is not open.")
+                : QStringLiteral("The connection %1 is not open.").arg(programName));
 }
 
 void Connection::Impl::ApplyLockTimeout() const {
@@ -325,13 +214,15 @@ std::unique_ptr<Result> Connection::Impl::Run(const QString& sql, Parameters& pa
 
 std::unique_ptr<Result> Connection::Impl::RunStep(const SqlStep& step, Parameters& parameters) {
     if (step.effect == StepEffect::CallsProcedure) return CallEscape(step.call, parameters);
+    const std::shared_ptr<Prepared> statement = Prepare(step);
+    const StatementUse use(statement);
+    // SQLite's own view guards against a reading step that writes after all,
+    // which would otherwise commit outside the transaction.
     std::optional<WriteClaim> claim;
-    if (step.effect == StepEffect::WritesSite) {
+    if (step.effect == StepEffect::WritesSite || !sqlite3_stmt_readonly(use.Stmt())) {
         claim.emplace(*this);
         BeginWrite();
     }
-    const std::shared_ptr<Prepared> statement = Prepare(step);
-    const StatementUse use(statement);
     Bind(use.Stmt(), step, parameters);
     auto result = std::make_unique<CompleteResult>(statement->columns);
     int rc;
@@ -340,8 +231,7 @@ std::unique_ptr<Result> Connection::Impl::RunStep(const SqlStep& step, Parameter
     if (rc != SQLITE_DONE) Fail(rc, step.sql);
     if (!sqlite3_stmt_readonly(use.Stmt())) result->SetRowsAffected(sqlite3_changes64(handle));
     if (!step.assignments.empty()) {
-        const std::vector<QVariant> row =
-            result->RowCount() > 0 ? result->TakeFirstRow() : std::vector<QVariant>();
+        const std::vector<QVariant> row = result->TakeLastRow();
         for (std::size_t i = 0; i < step.assignments.size(); ++i)
             parameters.Set(step.assignments[i], i < row.size() ? row[i] : QVariant(),
                            ParameterDirection::Output);
@@ -494,6 +384,7 @@ void Connection::SetProgramName(const QString& name) {
 }
 
 QString Connection::Description() const {
+    if (d_->programName.isEmpty()) return QStringLiteral("database %1").arg(d_->database);
     return QStringLiteral("%1 (database %2)").arg(d_->programName, d_->database);
 }
 

@@ -101,8 +101,29 @@ private:
     qsizetype pos_ = 0;
 };
 
+// The end of a table hint "(nolock)" or "(readuncommitted)" that starts at
+// from, or -1. The hints ask for what SQLite's readers do anyway.
+qsizetype TableHintEnd(const QString& sql, qsizetype from) {
+    qsizetype i = from + 1;
+    auto skipSpace = [&] {
+        while (i < sql.size() && sql[i].isSpace())
+            ++i;
+    };
+    skipSpace();
+    const qsizetype start = i;
+    while (i < sql.size() && IsNameChar(sql[i]))
+        ++i;
+    const QStringView word = QStringView(sql).mid(start, i - start);
+    if (word.compare(QLatin1String("nolock"), Qt::CaseInsensitive) != 0 &&
+        word.compare(QLatin1String("readuncommitted"), Qt::CaseInsensitive) != 0)
+        return -1;
+    skipSpace();
+    return i < sql.size() && sql[i] == u')' ? i + 1 : -1;
+}
+
 // Copies the statement with each ':Name' replaced by '?n', one number per
-// name in any letter case; literals, quoted names and comments stay as they are.
+// name in any letter case, and table hints left out; literals, quoted names
+// and comments stay as they are.
 SqlStep ScanStatement(const QString& sql) {
     SqlStep step;
     QString out;
@@ -136,6 +157,14 @@ SqlStep ScanStatement(const QString& sql) {
         } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
             const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
             copyUntil(end < 0 ? n : end + 2);
+        } else if (const qsizetype hintEnd = c == u'(' ? TableHintEnd(sql, i) : -1; hintEnd >= 0) {
+            // "WITH (NOLOCK)" goes as a whole.
+            const QString kept = out.trimmed();
+            if (kept.endsWith(QLatin1String("WITH"), Qt::CaseInsensitive) &&
+                (kept.size() == 4 || !IsNameChar(kept[kept.size() - 5])))
+                out.truncate(out.lastIndexOf(QLatin1String("WITH"), -1, Qt::CaseInsensitive));
+            out += u' ';
+            i = hintEnd;
         } else if (c == u':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == u'_') &&
                    (i == 0 || !IsNameChar(sql[i - 1]))) {
             qsizetype end = i + 1;

@@ -2,26 +2,11 @@
 
 #include "platform/db/Sqlite.h"
 
-#include <functional>
-
 namespace db {
 
 namespace {
 
-// Runs a query with text values bound in order and hands each row to onRow.
-void ForEachRow(sqlite3* handle, const QByteArray& sql, const std::vector<QString>& values,
-                const std::function<void(sqlite3_stmt*)>& onRow) {
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(handle, sql.constData(), sql.size(), &stmt, nullptr);
-    for (int i = 0; rc == SQLITE_OK && i < static_cast<int>(values.size()); ++i)
-        rc = sqlite::Bind(stmt, i + 1, values[i]);
-    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
-        rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW) onRow(stmt);
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) sqlite::ThrowError(handle, rc, sql);
-}
+using sqlite::ForEachRow;
 
 QString Text(sqlite3_stmt* stmt, int column) {
     return sqlite::ColumnValue(stmt, column, ValueType::Text).toString();
@@ -51,7 +36,7 @@ std::vector<TableInfo> SiteCatalogue::ReadTables(const QByteArray& where,
                                                  const QString& value) const {
     std::vector<TableInfo> tables;
     ForEachRow(handle_, TablesQuery + where,
-               value.isNull() ? std::vector<QString>() : std::vector{value},
+               value.isNull() ? std::vector<QVariant>() : std::vector<QVariant>{value},
                [&](sqlite3_stmt* stmt) {
                    tables.push_back({Text(stmt, 0),
                                      Text(stmt, 1),

@@ -22,7 +22,7 @@ public:
     const QString& Path() const { return path_; }
 
     // Takes the write lock's place for the connection; returns the other
-    // connection of this process that holds it, or nullptr when it is taken.
+    // connection of this process that holds it, or nullptr when the claim holds.
     // Claims of one connection nest.
     const Connection* ClaimWriter(const Connection* connection);
     void ReleaseWriter(const Connection* connection);

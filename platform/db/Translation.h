@@ -43,7 +43,7 @@ struct SqlStep {
     std::vector<ParameterUse> parameters;
     // Per result column; a missing or Unknown entry takes the column's declared type.
     std::vector<ValueType> columnTypes;
-    // When not empty, the first row's columns go into these output parameters
+    // When not empty, the last row's columns go into these output parameters
     // and the statement returns no rows.
     std::vector<QString> assignments;
     ProcedureCall call;  // CallsProcedure only

@@ -121,8 +121,9 @@ TEST_F(SiteTest, SetterRules) {
         EXPECT_EQ(database.ConnectionString(), row.connectionString) << row.step;
     }
     EXPECT_EQ(database.TvConfigInfo(), nullptr);
-    database.Connect();  // with the string it had
-    EXPECT_TRUE(database.Connected());
+    // Without its configuration the relative site file has no folder to be found in.
+    EXPECT_THROW(database.Connect(), EDatabaseError);
+    EXPECT_EQ(database.ConnectionString(), offense);
 }
 
 TEST(SQLDatabaseOptions, ProviderKeepsTheFormItCameIn) {

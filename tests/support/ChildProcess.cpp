@@ -48,9 +48,11 @@ std::optional<int> RunChildRoutineIfSelected(int& argc, char** argv) {
         std::fprintf(stderr, "no child routine %s\n", argv[1] + sizeof Flag - 1);
         return 2;
     }
-    for (int i = 1; i < argc; ++i) argv[i] = argv[i + 1];  // the flag goes
+    for (int i = 1; i < argc; ++i)
+        argv[i] = argv[i + 1];  // the flag goes
     --argc;
-    if (const auto* main = std::get_if<ChildMainRoutine>(&found->second)) return (*main)(argc, argv);
+    if (const auto* main = std::get_if<ChildMainRoutine>(&found->second))
+        return (*main)(argc, argv);
     QCoreApplication app(argc, argv);
     return std::get<ChildRoutine>(found->second)(QCoreApplication::arguments().mid(1));
 }

@@ -59,7 +59,8 @@ struct ChildResult {
 
 // Runs a child routine to its end, waiting with an event loop so that servers
 // of the test keep answering meanwhile.
-ChildResult RunChild(const QString& routine, const QStringList& arguments = {},
-                     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+ChildResult RunChild(
+    const QString& routine, const QStringList& arguments = {},
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
 }  // namespace test

@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     if (const std::optional<int> child = test::RunChildRoutineIfSelected(argc, argv)) return *child;
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));  // same text metrics on every machine
+    QApplication::setFont(
+        QFont(QStringLiteral("DejaVu Sans"), 9));  // same text metrics on every machine
     ui::InstallUi();
     return RUN_ALL_TESTS();
 }
