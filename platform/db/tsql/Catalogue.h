@@ -3,6 +3,7 @@
 #include "platform/db/tsql/SqlType.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -32,7 +33,8 @@ struct TableName {
 struct TableInfo {
     QString database;     // owning database, the catalogue's spelling
     QString name;         // bare name, the catalogue's spelling
-    QString storageName;  // the name to generate (SQLite schema-qualified if attached)
+    QString storageName;  // the SQLite table name; empty: the bare name
+    QString attachedAs;   // the SQLite schema of a database in a file of its own
     TableKind kind = TableKind::Table;
     int objectId = 0;
     std::vector<ColumnInfo> columns;  // declared order
@@ -96,6 +98,7 @@ public:
     virtual std::optional<ProcedureInfo> FindProcedure(const TableName& ref,
                                                        const QString& currentDatabase) const = 0;
     virtual std::vector<TableInfo> Tables() const = 0;  // tables and views: sys.tables
+    virtual QStringList Databases() const = 0;           // sys.databases
     virtual std::vector<FullTextIndex> FullTextIndexes() const = 0;
     virtual std::vector<IndexInfo> Indexes() const = 0;
     // Grows whenever the catalogue changes: translations cached before are dropped.

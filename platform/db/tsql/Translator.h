@@ -64,16 +64,17 @@ struct Statement {
     } kind = Read;
 
     QString sql;  // SQLite text; empty for Call and TempTable
-    std::vector<ParameterSlot> slots;
+    std::vector<ParameterSlot> bindings;
+    // Result columns; empty for a SELECT * over a table the catalogue does not
+    // know (take SQLite's columns then).
     std::vector<ResultColumn> columns;
-    // SELECT :P = expr: column i of the one row sets parameter outputs[i]; no
+    // SELECT :P = expr: column i of the last row sets parameter outputs[i]; no
     // rows are handed out. Empty for a statement that returns rows.
     std::vector<int> outputs;
     std::vector<TableInfo> writes;  // site tables written (Write)
     bool touchesSessionState = false;  // reads or writes a session-owned table
     ProcedureCall call;
     TempTableOperation tempTable;
-    bool rowCount = false;  // SELECT @@ROWCOUNT: one row, the previous statement's change count
 };
 
 // A translated batch. Run the statements in order; the last statement that
