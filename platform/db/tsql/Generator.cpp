@@ -185,6 +185,8 @@ private:
         if (c.slot >= 0 || !c.type.IsKnown() || !target.IsKnown()) return c.sql;
         if (target.IsDateTime() && !c.type.IsDateTime())
             return QStringLiteral("tsql_datetime(%1)").arg(c.sql);
+        if (target.IsBinary() && !c.type.IsBinary())
+            return QStringLiteral("tsql_binary(%1)").arg(c.sql);
         if (target.IsNumber() && c.type.IsText()) {
             if (target.type == SqlType::Bit) return QStringLiteral("tsql_bit(%1)").arg(c.sql);
             return QStringLiteral("%1(%2)").arg(target.IsInteger() ? u"tsql_int" : u"tsql_num",
@@ -211,11 +213,10 @@ private:
     }
 
     // --- tables ---
-    TableInfo Resolve(const TableName& ref) const {
-        if (auto t = catalogue_.FindTable(ref, currentDatabase_)) return *t;
-        TableInfo t;
-        t.database = ref.database.isEmpty() ? currentDatabase_ : ref.database;
-        t.name = ref.name;
+    // A named table of the statement, recorded with the alias it goes by.
+    TableInfo Resolve(const TableName& ref, const QString& alias = QString()) {
+        TableInfo t = ResolveTableName(catalogue_, ref, currentDatabase_);
+        st_->tables.emplace_back(alias.isEmpty() ? ref.name : alias, t);
         return t;
     }
 
@@ -591,9 +592,9 @@ private:
     QString NamedSource(const TableSource& t) {
         NoTemporary(t.name);
         if (Same(t.name.schema, u"sys")) return CatalogueView(t);
-        const TableInfo table = Resolve(t.name);
-        if (table.kind == TableKind::SessionOwned) st_->touchesSessionState = true;
         const QString alias = t.alias.isEmpty() ? t.name.name : t.alias;
+        const TableInfo table = Resolve(t.name, alias);
+        if (table.kind == TableKind::SessionOwned) st_->touchesSessionState = true;
         scope_->sources.push_back(TableSourceOf(table, alias, Quote(alias)));
         return StorageSql(table) + QStringLiteral(" AS ") + Quote(alias);
     }
@@ -665,7 +666,7 @@ private:
             Unsupported(QStringLiteral("APPLY other than over a table-valued function or a "
                                        "SELECT TOP 1 from one table"));
         const TableSource& innerTable = *inner->from[0];
-        const TableInfo table = Resolve(innerTable.name);
+        const TableInfo table = ResolveTableName(catalogue_, innerTable.name, currentDatabase_);
         if (table.kind == TableKind::View)
             Unsupported(QStringLiteral("APPLY of a SELECT TOP 1 over the view %1").arg(table.name));
         // The picking subquery sees the sources so far, as APPLY does.
@@ -1046,7 +1047,7 @@ private:
                     sql = QStringLiteral("tsql_pad(%1, %2)").arg(sql).arg(target.length);
             }
         } else if (target.IsBinary()) {
-            if (!c.type.IsBinary()) sql = QStringLiteral("CAST(%1 AS BLOB)").arg(x);
+            sql = Convert(c, target);
         } else {
             Unsupported(QStringLiteral("CONVERT to %1").arg(target.Name()));
         }
@@ -1320,6 +1321,15 @@ private:
 };
 
 }  // namespace
+
+TableInfo ResolveTableName(const Catalogue& catalogue, const TableName& ref,
+                           const QString& currentDatabase) {
+    if (auto t = catalogue.FindTable(ref, currentDatabase)) return *t;
+    TableInfo t;
+    t.database = ref.database.isEmpty() ? currentDatabase : ref.database;
+    t.name = ref.name;
+    return t;
+}
 
 void Generate(const std::vector<ast::Statement>& batch, const Catalogue& catalogue,
               const QString& currentDatabase, Translation& out) {

@@ -56,6 +56,12 @@ public:
         return t;
     }
 
+    TableName TableOnly() {
+        TableName t = TableRef();
+        if (Peek().kind != Token::End) Fail();
+        return t;
+    }
+
 private:
     // --- tokens ---
     const Token& Peek(int ahead = 0) const {
@@ -335,6 +341,7 @@ private:
 
     // --- SELECT ---
     SelectPtr SelectBody() {
+        const Depth depth(*this);
         auto s = std::make_unique<Select>();
         if (AcceptWord("DISTINCT")) s->distinct = true;
         else AcceptWord("ALL");
@@ -408,6 +415,7 @@ private:
     }
 
     SourcePtr JoinedSource() {
+        const Depth depth(*this);
         SourcePtr left = SingleSource();
         for (;;) {
             TableSource::JoinType type;
@@ -486,7 +494,10 @@ private:
     }
 
     // --- expressions, lowest precedence first ---
-    ExprPtr Expression() { return Or(); }
+    ExprPtr Expression() {
+        const Depth depth(*this);
+        return Or();
+    }
 
     static ExprPtr Make(Expr::Kind kind, int position) {
         auto e = std::make_unique<Expr>();
@@ -513,6 +524,7 @@ private:
         return e;
     }
     ExprPtr Not() {
+        const Depth depth(*this);
         const int position = Peek().position;
         if (AcceptWord("NOT")) {
             auto e = Make(Expr::Unary, position);
@@ -622,6 +634,7 @@ private:
         return e;
     }
     ExprPtr Unary() {
+        const Depth depth(*this);
         if (Peek().IsSymbol("-") || Peek().IsSymbol("+") || Peek().IsSymbol("~")) {
             auto e = Make(Expr::Unary, Peek().position);
             e->op = Take().text;
@@ -769,8 +782,23 @@ private:
         return e;
     }
 
+    // Nesting is bounded, so that no statement can exhaust the stack.
+    class Depth {
+    public:
+        explicit Depth(Parser& p) : p_(p) {
+            if (++p_.depth_ > kMaxDepth)
+                throw EDatabaseError(QStringLiteral("The statement is nested too deeply"), 191);
+        }
+        ~Depth() { --p_.depth_; }
+
+    private:
+        Parser& p_;
+    };
+    static constexpr int kMaxDepth = 200;
+
     std::vector<Token> tokens_;
     size_t pos_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace
@@ -778,5 +806,7 @@ private:
 std::vector<Statement> ParseBatch(const QString& sql) { return Parser(sql).Batch(); }
 
 TypeInfo ParseDeclaredType(const QString& text) { return Parser(text).TypeOnly(); }
+
+TableName ParseTableReference(const QString& text) { return Parser(text).TableOnly(); }
 
 }  // namespace db::tsql

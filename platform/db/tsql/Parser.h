@@ -12,6 +12,9 @@ namespace db::tsql {
 // EDatabaseError naming the position and token, or the unsupported construct.
 std::vector<ast::Statement> ParseBatch(const QString& sql);
 
+// Parses a table reference as written: [database.][schema.]name.
+TableName ParseTableReference(const QString& text);
+
 // Parses a declared type in T-SQL form ("varchar(50)", "Integer").
 TypeInfo ParseDeclaredType(const QString& text);
 

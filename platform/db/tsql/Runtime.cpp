@@ -223,6 +223,22 @@ QByteArray Bytes(sqlite3_value* v) {
     return QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
 }
 
+// CONVERT(varbinary, x): an integer as its four bytes, high byte first;
+// a text as its bytes.
+void FnBinary(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
+        const quint32 v = quint32(sqlite3_value_int64(argv[0]));
+        const unsigned char bytes[4] = {static_cast<unsigned char>(v >> 24),
+                                        static_cast<unsigned char>(v >> 16),
+                                        static_cast<unsigned char>(v >> 8),
+                                        static_cast<unsigned char>(v)};
+        return sqlite3_result_blob(ctx, bytes, 4, SQLITE_TRANSIENT);
+    }
+    const QByteArray bytes = Bytes(argv[0]);
+    sqlite3_result_blob(ctx, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+}
+
 // column .Write(value, offset, length): a null offset appends; a null length
 // or one past the end replaces up to the end.
 void FnWrite(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -311,7 +327,7 @@ const Function kFunctions[] = {
     {"tsql_soundex", 1, FnSoundex, true},     {"tsql_newid", 0, FnNewId, false},
     {"tsql_datalength", 1, FnDataLength, true}, {"tsql_substring", 3, FnSubstring, true},
     {"tsql_write", 4, FnWrite, true},         {"tsql_fts", 1, FnFullText, true},
-    {"tsql_objname", 1, FnObjectName, true},
+    {"tsql_objname", 1, FnObjectName, true},  {"tsql_binary", 1, FnBinary, true},
 };
 
 // --- LIKE ---

@@ -41,6 +41,10 @@ Translator::Translator(const Catalogue& catalogue, QString currentDatabase, int 
 
 Translator::~Translator() = default;
 
+TableInfo Translator::ResolveTable(const QString& reference) const {
+    return ResolveTableName(catalogue_, ParseTableReference(reference), currentDatabase_);
+}
+
 std::shared_ptr<const Translation> Translator::Translate(const QString& sql) {
     {
         QMutexLocker lock(&cache_->mutex);

@@ -72,6 +72,9 @@ struct Statement {
     // rows are handed out. Empty for a statement that returns rows.
     std::vector<int> outputs;
     std::vector<TableInfo> writes;  // site tables written (Write)
+    // Every named table of the statement in order of appearance, with the
+    // alias it goes by (its bare name when it has none), resolved.
+    std::vector<std::pair<QString, TableInfo>> tables;
     bool touchesSessionState = false;  // reads or writes a session-owned table
     ProcedureCall call;
     TempTableOperation tempTable;
@@ -106,6 +109,10 @@ public:
     Translator& operator=(const Translator&) = delete;
 
     std::shared_ptr<const Translation> Translate(const QString& sql);
+    // Resolves a table reference as written ("Offense..Off_Per",
+    // "[dbo].[Offense]", "MasterIndexes.Vehicle") from the current database;
+    // a name the catalogue does not know resolves to itself as a table.
+    TableInfo ResolveTable(const QString& reference) const;
     const QString& CurrentDatabase() const { return currentDatabase_; }
 
 private:

@@ -102,5 +102,18 @@ TEST(Corpus, MutationsNeverCrash) {
     }
 }
 
+TEST(Robustness, DeepNestingIsAnErrorNotACrash) {
+    MemoryCatalogue catalogue;
+    Translator translator(catalogue, QString());
+    for (const QString& sql : {"SELECT " + QString(100000, u'('), "SELECT " + QString(100000, u'-') + "1",
+                               "SELECT 1 WHERE " + QString("NOT ").repeated(100000) + "1 = 1"}) {
+        try {
+            translator.Translate(sql);
+            ADD_FAILURE();
+        } catch (const EDatabaseError&) {
+        }
+    }
+}
+
 }  // namespace
 }  // namespace db::tsql::test

@@ -317,11 +317,18 @@ TEST_F(Semantics, WriteFollowsTheServersRules) {
         EXPECT_EQ(One(read).toByteArray(), QByteArray(c.expected)) << c.value;
     }
     EXPECT_EQ(One("SELECT ISNULL(DATALENGTH(Attachment), 0) FROM Att WHERE K = 'a'"), QVariant(9));
+    // The placeholder the store writes first is an int: four bytes.
+    db.Run("UPDATE Att SET Attachment = 42 WHERE K = 'a'");
+    EXPECT_EQ(One(read).toByteArray(), QByteArray::fromHex("0000002A"));
+    db.Run(write, {{"Value", QByteArray("file")}, {"Offset", 0}, {"Size", 4}});
+    EXPECT_EQ(One(read).toByteArray(), QByteArray("file"));
+    db.Run("UPDATE Att SET Attachment .Write(:Value, :Offset, :Size) WHERE K = 'a'",
+           {{"Value", QByteArray("0123456789")}, {"Offset", 0}, {"Size", 10}});
     EXPECT_EQ(One("SELECT AttachmentChunk = SUBSTRING(CONVERT(varbinary(max), Attachment), :Offset, :Count) "
                   "FROM Att WHERE K = :K",
                   {{"Offset", 2}, {"Count", 3}, {"K", "a"}})
                   .toByteArray(),
-              QByteArray("B23"));
+              QByteArray("123"));
 }
 
 TEST_F(Semantics, CatalogueViewsAnswerWithTheServersValues) {

@@ -121,6 +121,33 @@ TEST_F(Translation_, StatementsSayWhatTheyDo) {
     EXPECT_TRUE(ErrorOf("DELETE FROM RMSEditFlags WHERE UniqueKey = 'x'").contains("RMSEditFlags"));
 }
 
+TEST_F(Translation_, TableReferencesResolveByPosition) {
+    struct Case {
+        const char* reference;
+        const char* database;
+        const char* name;
+    } cases[] = {
+        {"Offense..Offense", "OFFENSE", "Offense"},  // database and table share a name
+        {"[dbo].[OFFENSE]", "OFFENSE", "Offense"},
+        {"EmpMast.dbo.empmast", "EMPMAST", "EmpMast"},
+        {"RMS..RMSEditFlags", "RMS", "RMSEditFlags"},
+        {"MasterIndexes.Vehicle", "OFFENSE", "Vehicle"},  // unknown: itself, in the current database
+    };
+    for (const Case& c : cases) {
+        const TableInfo t = translator.ResolveTable(c.reference);
+        EXPECT_EQ(t.database, c.database) << c.reference;
+        EXPECT_EQ(t.name, c.name) << c.reference;
+    }
+    EXPECT_EQ(translator.ResolveTable("RMS..RMSEditFlags").kind, TableKind::SessionOwned);
+
+    const auto t = Translate("SELECT O.OffenseNo FROM Offense..Offense O (nolock) JOIN EmpMast ON 1 = 1");
+    const auto& tables = t->statements[0].tables;
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(tables[0].first, "O");
+    EXPECT_EQ(tables[0].second.name, "Offense");
+    EXPECT_EQ(tables[1].first, "EmpMast");
+}
+
 TEST_F(Translation_, ParametersAreNumberedByFirstAppearanceWithoutRegardToCase) {
     const QString sql = "SELECT OffenseNo FROM Offense WHERE UniqueKey = :Key OR OffenseNo = :No "
                         "OR UniqueKey = :key";
