@@ -1018,6 +1018,7 @@ private:
     }
 
     Code Cast(const Expr& e) {
+        if (!e.text.isEmpty()) Unsupported(QStringLiteral("CONVERT with a style"));
         const TypeInfo target = e.type;
         Code c = Expression(*e.args[0]);
         if (c.slot >= 0) {
@@ -1108,6 +1109,12 @@ private:
                                                  : QStringLiteral("rtrim(%1, ' ')");
             return Code{f.arg(c.sql), c.type.IsText() ? c.type : varchar};
         }
+        if (name == u"YEAR") {
+            args(1);
+            Code c = Expression(*e.args[0]);
+            Decide(c, Type(SqlType::DateTime));
+            return Code{QStringLiteral("tsql_year(%1)").arg(c.sql), integer};
+        }
         if (name == u"LEN" || name == u"DATALENGTH") {
             args(1);
             const Code c = Expression(*e.args[0]);
@@ -1176,9 +1183,9 @@ private:
         static const char* const names[] = {
             "ISNULL", "COALESCE", "GETDATE", "NEWID", "UPPER", "LOWER", "LTRIM", "RTRIM", "LEN",
             "DATALENGTH", "SOUNDEX", "LEFT", "SUBSTRING", "REPLACE", "ABS", "COUNT", "MIN",
-            "MAX", "SUM", "AVG", "OBJECT_ID", "COLUMNPROPERTY", "CONTAINS",
+            "MAX", "SUM", "AVG", "OBJECT_ID", "COLUMNPROPERTY", "CONTAINS", "YEAR",
             // Outside the subset: named, so that they are refused and not passed on.
-            "DATEADD", "DATEDIFF", "STR", "CHARINDEX", "RIGHT", "MONTH", "DAY", "YEAR",
+            "DATEADD", "DATEDIFF", "STR", "CHARINDEX", "RIGHT", "MONTH", "DAY",
             "TEXTPTR", "CONCAT", "IIF", "FORMAT", "DATEPART", "ROUND", "FLOOR", "CEILING"};
         for (const char* n : names)
             if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;

@@ -95,6 +95,13 @@ void FnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     });
 }
 
+void FnYear(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    Guarded(ctx, [&] {
+        if (IsNull(argv[0])) return sqlite3_result_null(ctx);
+        sqlite3_result_int(ctx, DateArg(argv[0]).date().year());
+    });
+}
+
 void FnGetDate(sqlite3_context* ctx, int, sqlite3_value**) {
     const QDateTime now = QDateTime::currentDateTime();
     ResultText(ctx, StoredDate(QDateTime(now.date(), now.time(), Qt::UTC)));
@@ -319,7 +326,7 @@ struct Function {
 const Function kFunctions[] = {
     {"tsql_datetime", 1, FnDateTime, true},   {"tsql_dt_to_int", 1, FnDateToInt, true},
     {"tsql_dt_add", 2, FnDateAdd, true},      {"tsql_getdate", 0, FnGetDate, false},
-    {"tsql_dt_text", 1, FnDateText, true},    {"tsql_num", 1, FnNumber, true},
+    {"tsql_dt_text", 1, FnDateText, true},    {"tsql_year", 1, FnYear, true},    {"tsql_num", 1, FnNumber, true},
     {"tsql_int", 1, FnInteger, true},         {"tsql_bit", 1, FnBit, true},
     {"tsql_add", 2, FnAdd, true},             {"tsql_upper", 1, FnUpper, true},
     {"tsql_lower", 1, FnLower, true},         {"tsql_len", 1, FnLen, true},

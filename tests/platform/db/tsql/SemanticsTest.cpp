@@ -83,6 +83,7 @@ TEST_F(Semantics, DayNumbersCountFromNineteenHundred) {
     EXPECT_EQ(One("SELECT LTRIM(RTRIM('X' + CONVERT(varchar, CONVERT(int, ISNULL(Closed, 0))))) "
                   "FROM CaseSolvability"),
               QVariant("X0"));
+    EXPECT_EQ(One("SELECT YEAR('12/10/2026 8:40 PM')"), QVariant(2026));
     // Rounded to the nearest day: noon of 2 January 1900 is day 2.
     EXPECT_EQ(One("SELECT CAST(CAST('1/2/1900 12:00' AS datetime) AS int)"), QVariant(2));
 }
