@@ -18,24 +18,24 @@ using SelectPtr = std::unique_ptr<Select>;
 
 struct Expr {
     enum Kind {
-        String,      // text
-        Number,      // text
+        String,  // text
+        Number,  // text
         Null,
-        Column,      // names: [table.]column
-        Star,        // names: [table.]  (COUNT(*) or a select-list star)
-        Parameter,   // text
-        Variable,    // text: @@ROWCOUNT
-        Unary,       // op, args[0]
-        Binary,      // op, args[0], args[1]
-        Function,    // names, args; distinct
-        Cast,        // type, args[0]
-        Case,        // args: [operand,] when, then, ..., [else]; hasOperand, hasElse
-        In,          // args[0] IN (args[1..]) or (subquery); negated
-        Exists,      // subquery
-        Between,     // args[0..2]; negated
-        Like,        // args[0] LIKE args[1]; negated
-        IsNull,      // args[0] IS [NOT] NULL; negated
-        Subquery,    // subquery
+        Column,     // names: [table.]column
+        Star,       // names: [table.]  (COUNT(*) or a select-list star)
+        Parameter,  // text
+        Variable,   // text: @@ROWCOUNT
+        Unary,      // op, args[0]
+        Binary,     // op, args[0], args[1]
+        Function,   // names, args; distinct
+        Cast,       // type, args[0]
+        Case,       // args: [operand,] when, then, ..., [else]; hasOperand, hasElse
+        In,         // args[0] IN (args[1..]) or (subquery); negated
+        Exists,     // subquery
+        Between,    // args[0..2]; negated
+        Like,       // args[0] LIKE args[1]; negated
+        IsNull,     // args[0] IS [NOT] NULL; negated
+        Subquery,   // subquery
     } kind = Null;
     QString text;
     QString op;
@@ -62,7 +62,7 @@ using SourcePtr = std::unique_ptr<TableSource>;
 
 struct TableSource {
     enum Kind { Named, Function, Derived, Join } kind = Named;
-    TableName name;  // Named, Function
+    TableName name;             // Named, Function
     std::vector<ExprPtr> args;  // Function
     SelectPtr derived;
     QString alias;
@@ -100,15 +100,15 @@ struct Assignment {
 
 struct Statement {
     enum Kind { Select, Insert, Update, Delete, CreateTable, DropTable, Call } kind = Select;
-    SelectPtr select;  // Select; Insert ... SELECT
-    TableName table;   // Insert, Update, Delete, CreateTable, DropTable, Call
-    QStringList columns;  // Insert
+    SelectPtr select;                        // Select; Insert ... SELECT
+    TableName table;                         // Insert, Update, Delete, CreateTable, DropTable, Call
+    QStringList columns;                     // Insert
     std::vector<std::vector<ExprPtr>> rows;  // Insert ... VALUES
-    std::vector<Assignment> sets;  // Update
-    ExprPtr where;                 // Update, Delete
-    std::vector<ColumnInfo> definitions;  // CreateTable
-    std::vector<ExprPtr> callArgs;        // Call
-    QString returnValue;                  // Call: parameter name or empty
+    std::vector<Assignment> sets;            // Update
+    ExprPtr where;                           // Update, Delete
+    std::vector<ColumnInfo> definitions;     // CreateTable
+    std::vector<ExprPtr> callArgs;           // Call
+    QString returnValue;                     // Call: parameter name or empty
     int position = 0;
 };
 

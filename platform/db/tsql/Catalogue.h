@@ -98,7 +98,7 @@ public:
     virtual std::optional<ProcedureInfo> FindProcedure(const TableName& ref,
                                                        const QString& currentDatabase) const = 0;
     virtual std::vector<TableInfo> Tables() const = 0;  // tables and views: sys.tables
-    virtual QStringList Databases() const = 0;           // sys.databases
+    virtual QStringList Databases() const = 0;          // sys.databases
     virtual std::vector<FullTextIndex> FullTextIndexes() const = 0;
     virtual std::vector<IndexInfo> Indexes() const = 0;
     // Grows whenever the catalogue changes: translations cached before are dropped.

@@ -24,76 +24,114 @@ QString Quote(const QString& name) {
     throw EDatabaseError(QStringLiteral("%1 is not supported").arg(construct));
 }
 
-bool Same(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool Same(QStringView a, QStringView b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
-TypeInfo Type(SqlType t, int length = 0) { return TypeInfo{t, length, 0, 0}; }
+TypeInfo Type(SqlType t, int length = 0) {
+    return TypeInfo{t, length, 0, 0};
+}
 
 // A name of tempdb's global temporary tables.
-bool IsGlobalTemporary(const TableName& t) { return t.name.startsWith(QLatin1String("##")); }
+bool IsGlobalTemporary(const TableName& t) {
+    return t.name.startsWith(QLatin1String("##"));
+}
 
 // SQL Server's type ids and lengths for the catalogue views.
 int TypeId(const TypeInfo& t) {
     switch (t.type) {
-    case SqlType::Bit: return 104;
-    case SqlType::TinyInt: return 48;
-    case SqlType::SmallInt: return 52;
-    case SqlType::Int: return 56;
-    case SqlType::BigInt: return 127;
-    case SqlType::Decimal: return 106;
-    case SqlType::Money: return 60;
-    case SqlType::Float: return 62;
-    case SqlType::Real: return 59;
-    case SqlType::DateTime: return 61;
-    case SqlType::SmallDateTime: return 58;
-    case SqlType::Date: return 40;
-    case SqlType::Char: return 175;
-    case SqlType::VarChar: return 167;
-    case SqlType::NChar: return 239;
-    case SqlType::NVarChar: return 231;
-    case SqlType::Text: return 35;
-    case SqlType::NText: return 99;
-    case SqlType::Binary: return 173;
-    case SqlType::VarBinary: return 165;
-    case SqlType::Image: return 34;
-    case SqlType::UniqueIdentifier: return 36;
-    case SqlType::Null:
-    case SqlType::Unknown: return 0;
+        case SqlType::Bit:
+            return 104;
+        case SqlType::TinyInt:
+            return 48;
+        case SqlType::SmallInt:
+            return 52;
+        case SqlType::Int:
+            return 56;
+        case SqlType::BigInt:
+            return 127;
+        case SqlType::Decimal:
+            return 106;
+        case SqlType::Money:
+            return 60;
+        case SqlType::Float:
+            return 62;
+        case SqlType::Real:
+            return 59;
+        case SqlType::DateTime:
+            return 61;
+        case SqlType::SmallDateTime:
+            return 58;
+        case SqlType::Date:
+            return 40;
+        case SqlType::Char:
+            return 175;
+        case SqlType::VarChar:
+            return 167;
+        case SqlType::NChar:
+            return 239;
+        case SqlType::NVarChar:
+            return 231;
+        case SqlType::Text:
+            return 35;
+        case SqlType::NText:
+            return 99;
+        case SqlType::Binary:
+            return 173;
+        case SqlType::VarBinary:
+            return 165;
+        case SqlType::Image:
+            return 34;
+        case SqlType::UniqueIdentifier:
+            return 36;
+        case SqlType::Null:
+        case SqlType::Unknown:
+            return 0;
     }
     return 0;
 }
 
 int MaxLength(const TypeInfo& t) {
     switch (t.type) {
-    case SqlType::Bit:
-    case SqlType::TinyInt: return 1;
-    case SqlType::SmallInt: return 2;
-    case SqlType::Int:
-    case SqlType::Real:
-    case SqlType::SmallDateTime: return 4;
-    case SqlType::Date: return 3;
-    case SqlType::BigInt:
-    case SqlType::Money:
-    case SqlType::Float:
-    case SqlType::DateTime: return 8;
-    case SqlType::Decimal: return 9;
-    case SqlType::UniqueIdentifier: return 16;
-    case SqlType::Text:
-    case SqlType::NText:
-    case SqlType::Image: return 16;
-    case SqlType::NChar:
-    case SqlType::NVarChar: return t.length < 0 ? -1 : 2 * t.length;
-    default: return t.length;
+        case SqlType::Bit:
+        case SqlType::TinyInt:
+            return 1;
+        case SqlType::SmallInt:
+            return 2;
+        case SqlType::Int:
+        case SqlType::Real:
+        case SqlType::SmallDateTime:
+            return 4;
+        case SqlType::Date:
+            return 3;
+        case SqlType::BigInt:
+        case SqlType::Money:
+        case SqlType::Float:
+        case SqlType::DateTime:
+            return 8;
+        case SqlType::Decimal:
+            return 9;
+        case SqlType::UniqueIdentifier:
+            return 16;
+        case SqlType::Text:
+        case SqlType::NText:
+        case SqlType::Image:
+            return 16;
+        case SqlType::NChar:
+        case SqlType::NVarChar:
+            return t.length < 0 ? -1 : 2 * t.length;
+        default:
+            return t.length;
     }
 }
 
-const SqlType kAllTypes[] = {SqlType::Bit,      SqlType::TinyInt,  SqlType::SmallInt,
-                             SqlType::Int,      SqlType::BigInt,   SqlType::Decimal,
-                             SqlType::Money,    SqlType::Float,    SqlType::Real,
-                             SqlType::DateTime, SqlType::SmallDateTime, SqlType::Date,
-                             SqlType::Char,     SqlType::VarChar,  SqlType::NChar,
-                             SqlType::NVarChar, SqlType::Text,     SqlType::NText,
-                             SqlType::Binary,   SqlType::VarBinary, SqlType::Image,
-                             SqlType::UniqueIdentifier};
+const SqlType kAllTypes[] = {
+    SqlType::Bit,    SqlType::TinyInt,         SqlType::SmallInt,      SqlType::Int,
+    SqlType::BigInt, SqlType::Decimal,         SqlType::Money,         SqlType::Float,
+    SqlType::Real,   SqlType::DateTime,        SqlType::SmallDateTime, SqlType::Date,
+    SqlType::Char,   SqlType::VarChar,         SqlType::NChar,         SqlType::NVarChar,
+    SqlType::Text,   SqlType::NText,           SqlType::Binary,        SqlType::VarBinary,
+    SqlType::Image,  SqlType::UniqueIdentifier};
 
 // A generated expression with its SQL Server type. slot >= 0: a bare
 // parameter whose bind type the context may still decide.
@@ -111,8 +149,8 @@ struct SourceColumn {
 };
 
 struct Source {
-    QString alias;  // what the statement calls it
-    QString qualifier;  // the SQL that qualifies its columns
+    QString alias;       // what the statement calls it
+    QString qualifier;   // the SQL that qualifies its columns
     bool known = false;  // columns known
     std::vector<SourceColumn> columns;
     std::optional<TableInfo> table;  // for a named table
@@ -144,13 +182,27 @@ public:
         out_.statements.emplace_back();
         st_ = &out_.statements.back();
         switch (s.kind) {
-        case ast::Statement::Select: SelectStatement(*s.select); break;
-        case ast::Statement::Insert: Insert(s); break;
-        case ast::Statement::Update: Update(s); break;
-        case ast::Statement::Delete: Delete(s); break;
-        case ast::Statement::CreateTable: CreateTable(s); break;
-        case ast::Statement::DropTable: DropTable(s); break;
-        case ast::Statement::Call: Call(s); break;
+            case ast::Statement::Select:
+                SelectStatement(*s.select);
+                break;
+            case ast::Statement::Insert:
+                Insert(s);
+                break;
+            case ast::Statement::Update:
+                Update(s);
+                break;
+            case ast::Statement::Delete:
+                Delete(s);
+                break;
+            case ast::Statement::CreateTable:
+                CreateTable(s);
+                break;
+            case ast::Statement::DropTable:
+                DropTable(s);
+                break;
+            case ast::Statement::Call:
+                Call(s);
+                break;
         }
     }
 
@@ -225,7 +277,8 @@ private:
         return t.attachedAs.isEmpty() ? table : Quote(t.attachedAs) + u'.' + table;
     }
 
-    static Source TableSourceOf(const TableInfo& t, const QString& alias, const QString& qualifier) {
+    static Source TableSourceOf(const TableInfo& t, const QString& alias,
+                                const QString& qualifier) {
         Source s;
         s.alias = alias;
         s.qualifier = qualifier;
@@ -259,8 +312,9 @@ private:
         for (const SelectItem& item : s.items)
             if (!item.assignTo.isEmpty()) ParameterIndex(item.assignTo);
         st_->sql = SelectSql(s, nullptr, &st_->columns, nullptr);
-        const size_t assigns = std::count_if(s.items.begin(), s.items.end(),
-                                           [](const SelectItem& i) { return !i.assignTo.isEmpty(); });
+        const size_t assigns =
+            std::count_if(s.items.begin(), s.items.end(),
+                          [](const SelectItem& i) { return !i.assignTo.isEmpty(); });
         if (assigns == 0) return;
         if (assigns != s.items.size() || st_->columns.size() != s.items.size())
             Unsupported(QStringLiteral("A SELECT that both assigns and returns columns"));
@@ -283,13 +337,18 @@ private:
 
     TempValue TemporaryValue(const Expr& e) {
         switch (e.kind) {
-        case Expr::String: return TempValue{e.text, -1};
-        case Expr::Number: return TempValue{e.text.contains(u'.') ? QVariant(e.text.toDouble())
-                                                                   : QVariant(e.text.toLongLong()),
-                                            -1};
-        case Expr::Null: return TempValue{};
-        case Expr::Parameter: return TempValue{QVariant(), ParameterIndex(e.text)};
-        default: Unsupported(QStringLiteral("An expression in a global temporary table's INSERT"));
+            case Expr::String:
+                return TempValue{e.text, -1};
+            case Expr::Number:
+                return TempValue{e.text.contains(u'.') ? QVariant(e.text.toDouble())
+                                                       : QVariant(e.text.toLongLong()),
+                                 -1};
+            case Expr::Null:
+                return TempValue{};
+            case Expr::Parameter:
+                return TempValue{QVariant(), ParameterIndex(e.text)};
+            default:
+                Unsupported(QStringLiteral("An expression in a global temporary table's INSERT"));
         }
     }
 
@@ -299,10 +358,13 @@ private:
             st_->tempTable.kind = TempTableOperation::Insert;
             st_->tempTable.name = s.table.name;
             if (s.rows.size() != 1 || size_t(s.columns.size()) != s.rows[0].size())
-                Unsupported(QStringLiteral("A global temporary table's INSERT without its columns "
-                                           "and one row of values"));
-            for (const QString& c : s.columns) st_->tempTable.columns.push_back({c, TypeInfo{}});
-            for (const ExprPtr& e : s.rows[0]) st_->tempTable.values.push_back(TemporaryValue(*e));
+                Unsupported(
+                    QStringLiteral("A global temporary table's INSERT without its columns "
+                                   "and one row of values"));
+            for (const QString& c : s.columns)
+                st_->tempTable.columns.push_back({c, TypeInfo{}});
+            for (const ExprPtr& e : s.rows[0])
+                st_->tempTable.values.push_back(TemporaryValue(*e));
             return;
         }
         const TableInfo table = Resolve(s.table);
@@ -322,11 +384,14 @@ private:
             targets.push_back(c ? *c : ColumnInfo{name, TypeInfo{}});
         }
         QStringList names;
-        for (const ColumnInfo& c : targets) names << Quote(c.name);
-        QString sql = QStringLiteral("INSERT INTO %1 (%2) ").arg(StorageSql(table), names.join(u", "));
+        for (const ColumnInfo& c : targets)
+            names << Quote(c.name);
+        QString sql =
+            QStringLiteral("INSERT INTO %1 (%2) ").arg(StorageSql(table), names.join(u", "));
         if (s.select) {
             std::vector<TypeInfo> types;
-            for (const ColumnInfo& c : targets) types.push_back(c.type);
+            for (const ColumnInfo& c : targets)
+                types.push_back(c.type);
             std::vector<ResultColumn> ignored;
             sql += SelectSql(*s.select, nullptr, &ignored, &types);
         } else {
@@ -336,8 +401,8 @@ private:
             for (const auto& row : s.rows) {
                 if (row.size() != targets.size())
                     throw EDatabaseError(QStringLiteral("There are fewer columns in the INSERT "
-                                                       "statement than values specified in the "
-                                                       "VALUES clause."),
+                                                        "statement than values specified in the "
+                                                        "VALUES clause."),
                                          109);
                 QStringList values;
                 for (size_t i = 0; i < row.size(); ++i)
@@ -414,10 +479,12 @@ private:
         NoSessionOwned(table, "CREATE TABLE");
         QStringList columns;
         for (const ColumnInfo& c : s.definitions)
-            columns << Quote(c.name) + u' ' + Quote(c.type.Name()) + (c.type.IsText() ? kCollate : QString());
+            columns << Quote(c.name) + u' ' + Quote(c.type.Name()) +
+                           (c.type.IsText() ? kCollate : QString());
         st_->kind = Output::Write;
         st_->writes.push_back(table);
-        st_->sql = QStringLiteral("CREATE TABLE %1 (%2)").arg(StorageSql(table), columns.join(u", "));
+        st_->sql =
+            QStringLiteral("CREATE TABLE %1 (%2)").arg(StorageSql(table), columns.join(u", "));
     }
 
     void DropTable(const ast::Statement& s) {
@@ -469,7 +536,8 @@ private:
         Scope* const saved = scope_;
         scope_ = &scope;
         QStringList from;
-        for (const SourcePtr& source : s.from) from << SourceSql(*source);
+        for (const SourcePtr& source : s.from)
+            from << SourceSql(*source);
 
         QStringList items;
         std::vector<ResultColumn> result;
@@ -483,8 +551,8 @@ private:
             QString name = item.alias;
             if (name.isEmpty() && item.expr->kind == Expr::Column) name = item.expr->names.last();
             const size_t i = result.size();
-            QString sql = assignTypes && i < assignTypes->size() ? Assign(c, (*assignTypes)[i])
-                                                                  : c.sql;
+            QString sql =
+                assignTypes && i < assignTypes->size() ? Assign(c, (*assignTypes)[i]) : c.sql;
             if (s.distinct && NeedsCollation(c.type)) sql += kCollate;
             items << (name.isEmpty() ? sql : sql + QStringLiteral(" AS ") + Quote(name));
             result.push_back(ResultColumn{name, c.type});
@@ -496,7 +564,8 @@ private:
         if (s.where) sql += QStringLiteral(" WHERE ") + Condition(*s.where);
         if (!s.groupBy.empty()) {
             QStringList group;
-            for (const ExprPtr& e : s.groupBy) group << Collated(Expression(*e));
+            for (const ExprPtr& e : s.groupBy)
+                group << Collated(Expression(*e));
             sql += QStringLiteral(" GROUP BY ") + group.join(u", ");
         }
         if (s.having) sql += QStringLiteral(" HAVING ") + Condition(*s.having);
@@ -514,7 +583,8 @@ private:
         }
         if (!s.orderBy.empty()) sql += OrderBy(s, result);
         if (s.top) {
-            if (!s.topPercent) sql += QStringLiteral(" LIMIT ") + s.top->text;
+            if (!s.topPercent)
+                sql += QStringLiteral(" LIMIT ") + s.top->text;
             else if (s.top->text.toDouble() < 100)
                 Unsupported(QStringLiteral("TOP n PERCENT below 100"));
         }
@@ -527,7 +597,8 @@ private:
     bool Star(const Expr& e, QStringList& items, std::vector<ResultColumn>& result) {
         std::vector<const Source*> sources;
         if (e.names.isEmpty()) {
-            for (const Source& s : scope_->sources) sources.push_back(&s);
+            for (const Source& s : scope_->sources)
+                sources.push_back(&s);
         } else {
             const Source* s = scope_->Find(e.names.last());
             if (!s) {
@@ -564,9 +635,9 @@ private:
                            return Same(c.name, e.names[0]);
                        })) {
                 // A select-list name comes first, as on SQL Server.
-                const auto c = std::find_if(result.begin(), result.end(), [&](const ResultColumn& c) {
-                    return Same(c.name, e.names[0]);
-                });
+                const auto c =
+                    std::find_if(result.begin(), result.end(),
+                                 [&](const ResultColumn& c) { return Same(c.name, e.names[0]); });
                 sql = Quote(c->name) + (NeedsCollation(c->type) ? kCollate : QString());
             } else if (compound) {
                 Unsupported(QStringLiteral("ORDER BY of a UNION by an expression"));
@@ -581,10 +652,14 @@ private:
     // --- FROM ---
     QString SourceSql(const TableSource& t) {
         switch (t.kind) {
-        case TableSource::Named: return NamedSource(t);
-        case TableSource::Function: return FunctionSource(t);
-        case TableSource::Derived: return DerivedSource(t);
-        case TableSource::Join: return JoinSql(t);
+            case TableSource::Named:
+                return NamedSource(t);
+            case TableSource::Function:
+                return FunctionSource(t);
+            case TableSource::Derived:
+                return DerivedSource(t);
+            case TableSource::Join:
+                return JoinSql(t);
         }
         return QString();
     }
@@ -638,13 +713,16 @@ private:
     QString JoinSql(const TableSource& t) {
         const QString left = SourceSql(*t.left);
         switch (t.join) {
-        case TableSource::CrossApply:
-        case TableSource::OuterApply: return left + Apply(t);
-        case TableSource::Cross: return left + QStringLiteral(" CROSS JOIN ") + SourceSql(*t.right);
-        default: break;
+            case TableSource::CrossApply:
+            case TableSource::OuterApply:
+                return left + Apply(t);
+            case TableSource::Cross:
+                return left + QStringLiteral(" CROSS JOIN ") + SourceSql(*t.right);
+            default:
+                break;
         }
         const QString right = SourceSql(*t.right);
-        const char* join = t.join == TableSource::Inner ? " INNER JOIN "
+        const char* join = t.join == TableSource::Inner  ? " INNER JOIN "
                            : t.join == TableSource::Left ? " LEFT JOIN "
                                                          : " RIGHT JOIN ";
         return left + QLatin1String(join) + right + QStringLiteral(" ON ") + Condition(*t.on);
@@ -659,12 +737,14 @@ private:
         if (right.kind == TableSource::Function)
             return (outer ? QStringLiteral(" LEFT JOIN ") : QStringLiteral(" JOIN ")) +
                    FunctionSource(right) + (outer ? QStringLiteral(" ON 1") : QString());
-        const ast::Select* inner = right.kind == TableSource::Derived ? right.derived.get() : nullptr;
+        const ast::Select* inner =
+            right.kind == TableSource::Derived ? right.derived.get() : nullptr;
         if (!inner || !inner->top || inner->topPercent || inner->top->text != u"1" ||
             inner->from.size() != 1 || inner->from[0]->kind != TableSource::Named ||
             inner->distinct || !inner->groupBy.empty() || inner->unionNext)
-            Unsupported(QStringLiteral("APPLY other than over a table-valued function or a "
-                                       "SELECT TOP 1 from one table"));
+            Unsupported(
+                QStringLiteral("APPLY other than over a table-valued function or a "
+                               "SELECT TOP 1 from one table"));
         const TableSource& innerTable = *inner->from[0];
         const TableInfo table = ResolveTableName(catalogue_, innerTable.name, currentDatabase_);
         if (table.kind == TableKind::View)
@@ -674,7 +754,8 @@ private:
         pick.parent = scope_;
         Scope* const saved = scope_;
         scope_ = &pick;
-        const QString innerAlias = innerTable.alias.isEmpty() ? innerTable.name.name : innerTable.alias;
+        const QString innerAlias =
+            innerTable.alias.isEmpty() ? innerTable.name.name : innerTable.alias;
         const QString from = NamedSource(innerTable);
         QString picked = QStringLiteral("SELECT %1.rowid FROM %2").arg(Quote(innerAlias), from);
         if (inner->where) picked += QStringLiteral(" WHERE ") + Condition(*inner->where);
@@ -722,19 +803,20 @@ private:
             view.types = {integer, name};
             for (const TableInfo& table : catalogue_.Tables())
                 if (table.kind != TableKind::View)
-                    view.rows << QStringList{QString::number(table.objectId), QuotedStr(table.name)};
+                    view.rows << QStringList{QString::number(table.objectId),
+                                             QuotedStr(table.name)};
         } else if (Same(n, u"columns")) {
-            view.names = {QStringLiteral("object_id"), QStringLiteral("name"),
-                          QStringLiteral("column_id"), QStringLiteral("user_type_id"),
+            view.names = {QStringLiteral("object_id"),      QStringLiteral("name"),
+                          QStringLiteral("column_id"),      QStringLiteral("user_type_id"),
                           QStringLiteral("system_type_id"), QStringLiteral("max_length")};
             view.types = {integer, name, integer, integer, integer, Type(SqlType::SmallInt)};
             for (const TableInfo& table : catalogue_.Tables()) {
                 int id = 0;
                 for (const ColumnInfo& c : table.columns)
-                    view.rows << QStringList{QString::number(table.objectId), QuotedStr(c.name),
-                                             QString::number(++id), QString::number(TypeId(c.type)),
-                                             QString::number(TypeId(c.type)),
-                                             QString::number(MaxLength(c.type))};
+                    view.rows << QStringList{
+                        QString::number(table.objectId), QuotedStr(c.name),
+                        QString::number(++id),           QString::number(TypeId(c.type)),
+                        QString::number(TypeId(c.type)), QString::number(MaxLength(c.type))};
             }
         } else if (Same(n, u"databases")) {
             view.names = {QStringLiteral("database_id"), QStringLiteral("name")};
@@ -748,10 +830,9 @@ private:
             view.types = {integer, integer, name, Type(SqlType::SmallInt)};
             for (const SqlType type : kAllTypes) {
                 const TypeInfo info{type};
-                view.rows << QStringList{QString::number(TypeId(info)),
-                                         QString::number(TypeId(info)),
-                                         QuotedStr(info.Name().section(u'(', 0, 0)),
-                                         QString::number(MaxLength(info))};
+                view.rows << QStringList{
+                    QString::number(TypeId(info)), QString::number(TypeId(info)),
+                    QuotedStr(info.Name().section(u'(', 0, 0)), QString::number(MaxLength(info))};
             }
         } else {
             Unsupported(QStringLiteral("The catalogue view sys.%1").arg(n));
@@ -762,7 +843,8 @@ private:
         s.qualifier = Quote(alias);
         s.known = true;
         for (int i = 0; i < view.names.size(); ++i)
-            s.columns.push_back({view.names[i], view.types[i], s.qualifier + u'.' + Quote(view.names[i])});
+            s.columns.push_back(
+                {view.names[i], view.types[i], s.qualifier + u'.' + Quote(view.names[i])});
         scope_->sources.push_back(s);
         return QStringLiteral("(%1) AS %2").arg(RowsSql(view.names, view.rows), s.qualifier);
     }
@@ -774,14 +856,17 @@ private:
         for (int i = 0; i < names.size(); ++i)
             columns << QStringLiteral("column%1 AS %2").arg(i + 1).arg(Quote(names[i]));
         QStringList values;
-        for (const QStringList& row : rows) values << u'(' + row.join(u", ") + u')';
+        for (const QStringList& row : rows)
+            values << u'(' + row.join(u", ") + u')';
         if (values.isEmpty()) {
             QStringList nulls;
-            for (int i = 0; i < names.size(); ++i) nulls << QStringLiteral("NULL");
+            for (int i = 0; i < names.size(); ++i)
+                nulls << QStringLiteral("NULL");
             return QStringLiteral("SELECT %1 FROM (VALUES (%2)) WHERE 0")
                 .arg(columns.join(u", "), nulls.join(u", "));
         }
-        return QStringLiteral("SELECT %1 FROM (VALUES %2)").arg(columns.join(u", "), values.join(u", "));
+        return QStringLiteral("SELECT %1 FROM (VALUES %2)")
+            .arg(columns.join(u", "), values.join(u", "));
     }
 
     // --- expressions ---
@@ -793,38 +878,53 @@ private:
 
     Code Expression(const Expr& e) {
         switch (e.kind) {
-        case Expr::String:
-            return Code{QuotedStr(e.text),
-                        Type(e.unicode ? SqlType::NVarChar : SqlType::VarChar, int(e.text.size()))};
-        case Expr::Number: return NumberLiteral(e.text);
-        case Expr::Null: return Code{QStringLiteral("NULL"), Type(SqlType::Null)};
-        case Expr::Column: return Column(e);
-        case Expr::Star: Unsupported(QStringLiteral("* in an expression"));
-        case Expr::Parameter: return Param(e.text);
-        case Expr::Variable:  // @@ROWCOUNT: the previous statement's changed rows
-            return Code{QStringLiteral("changes()"), Type(SqlType::Int)};
-        case Expr::Unary: return Unary(e);
-        case Expr::Binary: return Binary(e);
-        case Expr::Function: return Function(e);
-        case Expr::Cast: return Cast(e);
-        case Expr::Case: return Case(e);
-        case Expr::In: return In(e);
-        case Expr::Exists: {
-            std::vector<ResultColumn> ignored;
-            return Code{QStringLiteral("EXISTS (%1)").arg(SelectSql(*e.subquery, scope_, &ignored, nullptr)),
-                        Type(SqlType::Bit)};
-        }
-        case Expr::Between: return Between(e);
-        case Expr::Like: return Like(e);
-        case Expr::IsNull:
-            return Code{QStringLiteral("(%1 IS %2NULL)")
-                            .arg(Expression(*e.args[0]).sql, e.negated ? u"NOT " : u""),
-                        Type(SqlType::Bit)};
-        case Expr::Subquery: {
-            std::vector<ResultColumn> columns;
-            const QString sql = SelectSql(*e.subquery, scope_, &columns, nullptr);
-            return Code{u'(' + sql + u')', columns.empty() ? TypeInfo{} : columns[0].type};
-        }
+            case Expr::String:
+                return Code{
+                    QuotedStr(e.text),
+                    Type(e.unicode ? SqlType::NVarChar : SqlType::VarChar, int(e.text.size()))};
+            case Expr::Number:
+                return NumberLiteral(e.text);
+            case Expr::Null:
+                return Code{QStringLiteral("NULL"), Type(SqlType::Null)};
+            case Expr::Column:
+                return Column(e);
+            case Expr::Star:
+                Unsupported(QStringLiteral("* in an expression"));
+            case Expr::Parameter:
+                return Param(e.text);
+            case Expr::Variable:  // @@ROWCOUNT: the previous statement's changed rows
+                return Code{QStringLiteral("changes()"), Type(SqlType::Int)};
+            case Expr::Unary:
+                return Unary(e);
+            case Expr::Binary:
+                return Binary(e);
+            case Expr::Function:
+                return Function(e);
+            case Expr::Cast:
+                return Cast(e);
+            case Expr::Case:
+                return Case(e);
+            case Expr::In:
+                return In(e);
+            case Expr::Exists: {
+                std::vector<ResultColumn> ignored;
+                return Code{QStringLiteral("EXISTS (%1)")
+                                .arg(SelectSql(*e.subquery, scope_, &ignored, nullptr)),
+                            Type(SqlType::Bit)};
+            }
+            case Expr::Between:
+                return Between(e);
+            case Expr::Like:
+                return Like(e);
+            case Expr::IsNull:
+                return Code{QStringLiteral("(%1 IS %2NULL)")
+                                .arg(Expression(*e.args[0]).sql, e.negated ? u"NOT " : u""),
+                            Type(SqlType::Bit)};
+            case Expr::Subquery: {
+                std::vector<ResultColumn> columns;
+                const QString sql = SelectSql(*e.subquery, scope_, &columns, nullptr);
+                return Code{u'(' + sql + u')', columns.empty() ? TypeInfo{} : columns[0].type};
+            }
         }
         return Code{};
     }
@@ -895,14 +995,15 @@ private:
         if (op == u"^") Unsupported(QStringLiteral("The operator ^"));
         const bool known = l.type.IsKnown() && r.type.IsKnown();
         if (op == u"+" && l.type.IsText() && r.type.IsText()) {
-            const int length = l.type.length < 0 || r.type.length < 0 ? -1 : l.type.length + r.type.length;
-            return Code{QStringLiteral("(%1 || %2)").arg(l.sql, r.sql),
-                        Type(HigherPrecedence(l.type, r.type).type == SqlType::NVarChar ||
-                                     l.type.type == SqlType::NVarChar ||
-                                     r.type.type == SqlType::NVarChar
-                                 ? SqlType::NVarChar
-                                 : SqlType::VarChar,
-                             length)};
+            const int length =
+                l.type.length < 0 || r.type.length < 0 ? -1 : l.type.length + r.type.length;
+            return Code{
+                QStringLiteral("(%1 || %2)").arg(l.sql, r.sql),
+                Type(HigherPrecedence(l.type, r.type).type == SqlType::NVarChar ||
+                             l.type.type == SqlType::NVarChar || r.type.type == SqlType::NVarChar
+                         ? SqlType::NVarChar
+                         : SqlType::VarChar,
+                     length)};
         }
         if ((op == u"+" || op == u"-") && (l.type.IsDateTime() || r.type.IsDateTime())) {
             const Code& date = l.type.IsDateTime() ? l : r;
@@ -913,8 +1014,8 @@ private:
                             .arg(date.sql, op == u"-" ? QStringLiteral("-(%1)").arg(n) : n),
                         date.type};
         }
-        if (op == u"+" && (!known || (l.type.IsText() != r.type.IsText() &&
-                                      !l.type.IsNumber() && !r.type.IsNumber()))) {
+        if (op == u"+" && (!known || (l.type.IsText() != r.type.IsText() && !l.type.IsNumber() &&
+                                      !r.type.IsNumber()))) {
             // Types known only at run time: the run-time '+' decides.
             const TypeInfo type = l.type.IsKnown() ? l.type : r.type;
             return Code{QStringLiteral("tsql_add(%1, %2)").arg(l.sql, r.sql), type};
@@ -946,8 +1047,9 @@ private:
             if (t.IsDateTime() || t.IsNumber()) l.sql = Convert(l, t);
             list = items.join(u", ");
         }
-        return Code{QStringLiteral("(%1 %2IN (%3))").arg(Collated(l), e.negated ? u"NOT " : u"", list),
-                    Type(SqlType::Bit)};
+        return Code{
+            QStringLiteral("(%1 %2IN (%3))").arg(Collated(l), e.negated ? u"NOT " : u"", list),
+            Type(SqlType::Bit)};
     }
 
     Code Between(const Expr& e) {
@@ -978,7 +1080,8 @@ private:
         if (value.column && e.args[1]->kind == Expr::String && NeedsCollation(value.type)) {
             const QString& p = e.args[1]->text;
             qsizetype n = 0;
-            while (n < p.size() && p[n] != u'%' && p[n] != u'_' && p[n] != u'[') ++n;
+            while (n < p.size() && p[n] != u'%' && p[n] != u'_' && p[n] != u'[')
+                ++n;
             const QString prefix = p.left(n);
             if (!prefix.isEmpty() && !prefix.endsWith(u' '))
                 sql = QStringLiteral("(%1 >= %2%4 AND %1 < %3%4 AND %5)")
@@ -1001,8 +1104,10 @@ private:
         TypeInfo t = Type(SqlType::Null);
         for (; i < whenEnd; i += 2) {
             Code when = Expression(*e.args[i]);
-            if (e.hasOperand) Decide(when, operand.type);
-            else Decide(when, Type(SqlType::Bit));
+            if (e.hasOperand)
+                Decide(when, operand.type);
+            else
+                Decide(when, Type(SqlType::Bit));
             branches.emplace_back(when.sql, Expression(*e.args[i + 1]));
             t = HigherPrecedence(t, branches.back().second.type);
         }
@@ -1028,9 +1133,12 @@ private:
         const QString& x = c.sql;
         QString sql = x;
         if (target.IsInteger() && target.type != SqlType::Bit) {
-            if (c.type.IsDateTime()) sql = QStringLiteral("tsql_dt_to_int(%1)").arg(x);
-            else if (c.type.IsNumber() && !c.type.IsInteger()) sql = QStringLiteral("CAST(%1 AS INTEGER)").arg(x);
-            else if (!c.type.IsInteger()) sql = QStringLiteral("tsql_int(%1)").arg(x);
+            if (c.type.IsDateTime())
+                sql = QStringLiteral("tsql_dt_to_int(%1)").arg(x);
+            else if (c.type.IsNumber() && !c.type.IsInteger())
+                sql = QStringLiteral("CAST(%1 AS INTEGER)").arg(x);
+            else if (!c.type.IsInteger())
+                sql = QStringLiteral("tsql_int(%1)").arg(x);
         } else if (target.type == SqlType::Bit) {
             sql = QStringLiteral("tsql_bit(%1)").arg(x);
         } else if (target.IsNumber()) {
@@ -1040,8 +1148,10 @@ private:
         } else if (target.IsDateTime()) {
             if (!c.type.IsDateTime()) sql = QStringLiteral("tsql_datetime(%1)").arg(x);
         } else if (target.IsText()) {
-            if (c.type.IsDateTime()) sql = QStringLiteral("tsql_dt_text(%1)").arg(x);
-            else if (!c.type.IsText()) sql = QStringLiteral("CAST(%1 AS TEXT)").arg(x);
+            if (c.type.IsDateTime())
+                sql = QStringLiteral("tsql_dt_text(%1)").arg(x);
+            else if (!c.type.IsText())
+                sql = QStringLiteral("CAST(%1 AS TEXT)").arg(x);
             if (target.length > 0) {
                 sql = QStringLiteral("substr(%1, 1, %2)").arg(sql).arg(target.length);
                 if (target.type == SqlType::Char || target.type == SqlType::NChar)
@@ -1061,10 +1171,9 @@ private:
         const QString name = e.names[0].toUpper();
         const auto args = [&](size_t n) {
             if (e.args.size() != n)
-                throw EDatabaseError(QStringLiteral("The %1 function requires %2 argument(s).")
-                                         .arg(name)
-                                         .arg(n),
-                                     174);
+                throw EDatabaseError(
+                    QStringLiteral("The %1 function requires %2 argument(s).").arg(name).arg(n),
+                    174);
         };
         const auto text = [&](size_t i) {
             Code c = Expression(*e.args[i]);
@@ -1089,7 +1198,8 @@ private:
                 t = HigherPrecedence(t, codes.back().type);
             }
             QStringList list;
-            for (Code& c : codes) list << Convert(c, t);
+            for (Code& c : codes)
+                list << Convert(c, t);
             return Code{QStringLiteral("COALESCE(%1)").arg(list.join(u", ")), t};
         }
         if (name == u"GETDATE") {
@@ -1118,12 +1228,14 @@ private:
         if (name == u"LEN" || name == u"DATALENGTH") {
             args(1);
             const Code c = Expression(*e.args[0]);
-            return Code{QStringLiteral("%1(%2)").arg(name == u"LEN" ? u"tsql_len" : u"tsql_datalength", c.sql),
+            return Code{QStringLiteral("%1(%2)").arg(
+                            name == u"LEN" ? u"tsql_len" : u"tsql_datalength", c.sql),
                         integer};
         }
         if (name == u"SOUNDEX") {
             args(1);
-            return Code{QStringLiteral("tsql_soundex(%1)").arg(text(0).sql), Type(SqlType::VarChar, 4)};
+            return Code{QStringLiteral("tsql_soundex(%1)").arg(text(0).sql),
+                        Type(SqlType::VarChar, 4)};
         }
         if (name == u"LEFT") {
             args(2);
@@ -1157,8 +1269,8 @@ private:
             if (e.args.size() == 1 && e.args[0]->kind == Expr::Star)
                 return Code{QStringLiteral("count(*)"), integer};
             args(1);
-            return Code{QStringLiteral("count(%1%2)").arg(e.distinct ? u"DISTINCT " : u"",
-                                                          Collated(Expression(*e.args[0]))),
+            return Code{QStringLiteral("count(%1%2)")
+                            .arg(e.distinct ? u"DISTINCT " : u"", Collated(Expression(*e.args[0]))),
                         integer};
         }
         if (name == u"MIN" || name == u"MAX" || name == u"SUM" || name == u"AVG") {
@@ -1182,11 +1294,11 @@ private:
     static bool IsBuiltIn(const QString& name) {
         static const char* const names[] = {
             "ISNULL", "COALESCE", "GETDATE", "NEWID", "UPPER", "LOWER", "LTRIM", "RTRIM", "LEN",
-            "DATALENGTH", "SOUNDEX", "LEFT", "SUBSTRING", "REPLACE", "ABS", "COUNT", "MIN",
-            "MAX", "SUM", "AVG", "OBJECT_ID", "COLUMNPROPERTY", "CONTAINS", "YEAR",
+            "DATALENGTH", "SOUNDEX", "LEFT", "SUBSTRING", "REPLACE", "ABS", "COUNT", "MIN", "MAX",
+            "SUM", "AVG", "OBJECT_ID", "COLUMNPROPERTY", "CONTAINS", "YEAR",
             // Outside the subset: named, so that they are refused and not passed on.
-            "DATEADD", "DATEDIFF", "STR", "CHARINDEX", "RIGHT", "MONTH", "DAY",
-            "TEXTPTR", "CONCAT", "IIF", "FORMAT", "DATEPART", "ROUND", "FLOOR", "CEILING"};
+            "DATEADD", "DATEDIFF", "STR", "CHARINDEX", "RIGHT", "MONTH", "DAY", "TEXTPTR", "CONCAT",
+            "IIF", "FORMAT", "DATEPART", "ROUND", "FLOOR", "CEILING"};
         for (const char* n : names)
             if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
         return false;
@@ -1198,7 +1310,8 @@ private:
         if (e.names.size() >= 2) ref.schema = e.names[e.names.size() - 2];
         if (e.names.size() >= 3) ref.database = e.names[e.names.size() - 3];
         const auto function = catalogue_.FindFunction(ref, currentDatabase_);
-        if (!function && e.names.size() == 1) Unsupported(QStringLiteral("The function %1").arg(ref.name));
+        if (!function && e.names.size() == 1)
+            Unsupported(QStringLiteral("The function %1").arg(ref.name));
         QStringList args;
         for (size_t i = 0; i < e.args.size(); ++i) {
             Code c = Expression(*e.args[i]);
@@ -1247,17 +1360,19 @@ private:
         QList<QStringList> rows;
         for (const TableInfo& t : catalogue_.Tables())
             rows << QStringList{QString::number(t.objectId), QuotedStr(t.name)};
-        return Code{QStringLiteral("(SELECT \"object_id\" FROM (%1) WHERE \"name\" = tsql_objname(%2)%3)")
-                        .arg(RowsSql({QStringLiteral("object_id"), QStringLiteral("name")}, rows),
-                             name.sql, kCollate),
-                    integer};
+        return Code{
+            QStringLiteral("(SELECT \"object_id\" FROM (%1) WHERE \"name\" = tsql_objname(%2)%3)")
+                .arg(RowsSql({QStringLiteral("object_id"), QStringLiteral("name")}, rows), name.sql,
+                     kCollate),
+            integer};
     }
 
     // COLUMNPROPERTY(id, column, 'PRECISION' | 'IsFulltextIndexed'), answered
     // from the catalogue.
     Code ColumnProperty(const Expr& e) {
         if (e.args.size() != 3)
-            throw EDatabaseError(QStringLiteral("The COLUMNPROPERTY function requires 3 argument(s)."), 174);
+            throw EDatabaseError(
+                QStringLiteral("The COLUMNPROPERTY function requires 3 argument(s)."), 174);
         if (e.args[2]->kind == Expr::String && !Same(e.args[2]->text, u"PRECISION") &&
             !Same(e.args[2]->text, u"IsFulltextIndexed"))
             Unsupported(QStringLiteral("COLUMNPROPERTY '%1'").arg(e.args[2]->text));
@@ -1278,7 +1393,8 @@ private:
         QList<QStringList> rows;
         for (const TableInfo& t : tables)
             for (const ColumnInfo& c : t.columns) {
-                const int precision = c.type.IsText() || c.type.IsBinary() ? c.type.length : c.type.precision;
+                const int precision =
+                    c.type.IsText() || c.type.IsBinary() ? c.type.length : c.type.precision;
                 rows << QStringList{QString::number(t.objectId), QuotedStr(c.name),
                                     QString::number(precision),
                                     QString::number(FullTextOf(t, c.name) ? 1 : 0)};
@@ -1305,9 +1421,8 @@ private:
             for (const Source& s : scope_->sources)
                 if (s.Column(column.names.last())) source = &s;
         }
-        const auto index = source && source->table
-                               ? FullTextOf(*source->table, column.names.last())
-                               : std::nullopt;
+        const auto index = source && source->table ? FullTextOf(*source->table, column.names.last())
+                                                   : std::nullopt;
         if (!index)
             throw EDatabaseError(QStringLiteral("Cannot use a CONTAINS or FREETEXT predicate on "
                                                 "column '%1' because it is not full-text indexed.")
@@ -1315,9 +1430,10 @@ private:
                                  7601);
         Code condition = Expression(*e.args[1]);
         Decide(condition, Type(SqlType::NVarChar, 4000));
-        return Code{QStringLiteral("(%1.rowid IN (SELECT rowid FROM %2 WHERE %2 MATCH tsql_fts(%3)))")
-                        .arg(source->qualifier, Quote(index->ftsTable), condition.sql),
-                    Type(SqlType::Bit)};
+        return Code{
+            QStringLiteral("(%1.rowid IN (SELECT rowid FROM %2 WHERE %2 MATCH tsql_fts(%3)))")
+                .arg(source->qualifier, Quote(index->ftsTable), condition.sql),
+            Type(SqlType::Bit)};
     }
 
     const Catalogue& catalogue_;
@@ -1341,7 +1457,8 @@ TableInfo ResolveTableName(const Catalogue& catalogue, const TableName& ref,
 void Generate(const std::vector<ast::Statement>& batch, const Catalogue& catalogue,
               const QString& currentDatabase, Translation& out) {
     Generator generator(catalogue, currentDatabase, out);
-    for (const ast::Statement& s : batch) generator.Run(s);
+    for (const ast::Statement& s : batch)
+        generator.Run(s);
 }
 
 }  // namespace db::tsql

@@ -10,8 +10,12 @@ bool Token::Is(Kind k, const char* t) const {
 
 namespace {
 
-bool IsNameStart(QChar c) { return c.isLetter() || c == u'_' || c == u'#'; }
-bool IsNamePart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$'; }
+bool IsNameStart(QChar c) {
+    return c.isLetter() || c == u'_' || c == u'#';
+}
+bool IsNamePart(QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$';
+}
 
 [[noreturn]] void Unterminated(const char* what, int position) {
     throw EDatabaseError(QStringLiteral("Unterminated %1 at position %2")
@@ -25,7 +29,8 @@ public:
 
     std::vector<Token> Run() {
         std::vector<Token> tokens;
-        while (SkipBlanksAndComments()) tokens.push_back(Next());
+        while (SkipBlanksAndComments())
+            tokens.push_back(Next());
         tokens.push_back(Token{Token::End, QString(), int(s_.size()), 0});
         return tokens;
     }
@@ -35,9 +40,11 @@ private:
 
     bool SkipBlanksAndComments() {
         for (;;) {
-            while (p_ < s_.size() && s_[p_].isSpace()) ++p_;
+            while (p_ < s_.size() && s_[p_].isSpace())
+                ++p_;
             if (At(p_) == u'-' && At(p_ + 1) == u'-') {
-                while (p_ < s_.size() && s_[p_] != u'\n') ++p_;
+                while (p_ < s_.size() && s_[p_] != u'\n')
+                    ++p_;
             } else if (At(p_) == u'/' && At(p_ + 1) == u'*') {
                 const qsizetype end = s_.indexOf(QLatin1String("*/"), p_ + 2);
                 if (end < 0) Unterminated("comment", int(p_));
@@ -82,13 +89,16 @@ private:
         if (c == u'"') return Make(Token::QuotedName, Quoted(u'"', "quoted name"), start);
         if (c.isDigit() || (c == u'.' && At(p_ + 1).isDigit())) return NumberToken(start);
         if (IsNameStart(c)) {
-            while (p_ < s_.size() && IsNamePart(s_[p_])) ++p_;
+            while (p_ < s_.size() && IsNamePart(s_[p_]))
+                ++p_;
             return Make(Token::Word, s_.mid(start, p_ - start), start);
         }
         if ((c == u':' || c == u'@') && (IsNameStart(At(p_ + 1)) || At(p_ + 1) == u'@')) {
             ++p_;
-            while (At(p_) == u'@') ++p_;
-            while (p_ < s_.size() && IsNamePart(s_[p_])) ++p_;
+            while (At(p_) == u'@')
+                ++p_;
+            while (p_ < s_.size() && IsNamePart(s_[p_]))
+                ++p_;
             if (c == u':') return Make(Token::Parameter, s_.mid(start + 1, p_ - start - 1), start);
             return Make(Token::Variable, s_.mid(start, p_ - start), start);
         }
@@ -106,17 +116,20 @@ private:
     // Digits with an optional fraction and exponent. A letter right after the
     // digits starts the next token ("= 1WHERE").
     Token NumberToken(qsizetype start) {
-        while (At(p_).isDigit()) ++p_;
+        while (At(p_).isDigit())
+            ++p_;
         if (At(p_) == u'.') {
             ++p_;
-            while (At(p_).isDigit()) ++p_;
+            while (At(p_).isDigit())
+                ++p_;
         }
         if ((At(p_) == u'e' || At(p_) == u'E')) {
             qsizetype q = p_ + 1;
             if (At(q) == u'+' || At(q) == u'-') ++q;
             if (At(q).isDigit()) {
                 p_ = q;
-                while (At(p_).isDigit()) ++p_;
+                while (At(p_).isDigit())
+                    ++p_;
             }
         }
         return Make(Token::Number, s_.mid(start, p_ - start), start);
@@ -128,6 +141,8 @@ private:
 
 }  // namespace
 
-std::vector<Token> Tokenize(const QString& sql) { return Scanner(sql).Run(); }
+std::vector<Token> Tokenize(const QString& sql) {
+    return Scanner(sql).Run();
+}
 
 }  // namespace db::tsql

@@ -11,9 +11,9 @@ struct Token {
         QuotedName,  // [name] or "name", quotes removed
         String,      // 'text' or N'text', quotes removed
         Number,
-        Parameter,   // :Name, text without ':'
-        Variable,    // @name or @@name, text with '@'
-        Symbol,      // an operator or punctuation
+        Parameter,  // :Name, text without ':'
+        Variable,   // @name or @@name, text with '@'
+        Symbol,     // an operator or punctuation
         End,
     } kind = End;
     QString text;

@@ -12,7 +12,9 @@ namespace {
 
 constexpr int kFirstObjectId = 1000;
 
-bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool Same(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // The object named ref among items, the current database's first; a name
 // without a database may be in any.
@@ -52,6 +54,12 @@ public:
     }
     void Expect(const char* symbol) {
         if (!Accept(symbol)) Fail();
+    }
+    template <typename F>
+    void CommaList(F item) {
+        do
+            item();
+        while (Accept(","));
     }
     QString Name() {
         if (Peek().kind != Token::Word && Peek().kind != Token::QuotedName) Fail();
@@ -112,8 +120,7 @@ public:
     std::vector<ColumnInfo> Columns() {
         std::vector<ColumnInfo> list;
         Expect("(");
-        do list.push_back(ColumnInfo{Name(), Type()});
-        while (Accept(","));
+        CommaList([&] { list.push_back(ColumnInfo{Name(), Type()}); });
         Expect(")");
         return list;
     }
@@ -131,7 +138,8 @@ private:
 
 std::vector<ColumnInfo> ToColumns(const std::vector<ProcedureParameter>& parameters) {
     std::vector<ColumnInfo> columns;
-    for (const ProcedureParameter& p : parameters) columns.push_back({p.name, p.type});
+    for (const ProcedureParameter& p : parameters)
+        columns.push_back({p.name, p.type});
     return columns;
 }
 
@@ -199,7 +207,8 @@ void MemoryCatalogue::LoadEntry(const QString& header, const QString& body) {
         table.kind = kind == u"view" ? TableKind::View : TableKind::Table;
         const auto statements = ParseBatch(body);
         if (statements.size() != 1 || statements[0].kind != ast::Statement::CreateTable)
-            throw EDatabaseError(QStringLiteral("A %1 declaration needs one CREATE TABLE: %2").arg(kind, header));
+            throw EDatabaseError(
+                QStringLiteral("A %1 declaration needs one CREATE TABLE: %2").arg(kind, header));
         table.columns = statements[0].definitions;
         AddTable(std::move(table));
     } else if (kind == u"function" || kind == u"tvf") {
@@ -208,8 +217,10 @@ void MemoryCatalogue::LoadEntry(const QString& header, const QString& body) {
         f.parameters = ToColumns(r.Parameters());
         r.ExpectWord("returns");
         f.tableValued = kind == u"tvf";
-        if (f.tableValued) f.columns = r.Columns();
-        else f.result = r.Type();
+        if (f.tableValued)
+            f.columns = r.Columns();
+        else
+            f.result = r.Type();
         AddFunction(std::move(f));
     } else if (kind == u"procedure") {
         ProcedureInfo p;
@@ -225,8 +236,7 @@ void MemoryCatalogue::LoadEntry(const QString& header, const QString& body) {
         FullTextIndex index;
         r.QualifiedName(index.database, index.table);
         r.Expect("(");
-        do index.columns << r.Name();
-        while (r.Accept(","));
+        r.CommaList([&] { index.columns << r.Name(); });
         r.Expect(")");
         AddFullTextIndex(std::move(index));
     } else if (kind == u"index") {
@@ -275,9 +285,12 @@ QStringList MemoryCatalogue::Databases() const {
     const auto add = [&](const QString& name) {
         if (!name.isEmpty() && !names.contains(name, Qt::CaseInsensitive)) names << name;
     };
-    for (const TableInfo& t : tables_) add(t.database);
-    for (const FunctionInfo& f : functions_) add(f.database);
-    for (const ProcedureInfo& p : procedures_) add(p.database);
+    for (const TableInfo& t : tables_)
+        add(t.database);
+    for (const FunctionInfo& f : functions_)
+        add(f.database);
+    for (const ProcedureInfo& p : procedures_)
+        add(p.database);
     return names;
 }
 

@@ -13,20 +13,19 @@ namespace {
 constexpr int kSyntaxError = 102;
 
 const char* const kReserved[] = {
-    "SELECT", "FROM",   "WHERE", "GROUP",  "ORDER",  "HAVING", "UNION",   "INNER",  "LEFT",
-    "RIGHT",  "FULL",   "CROSS", "OUTER",  "JOIN",   "ON",     "INSERT",  "UPDATE", "DELETE",
-    "CREATE", "DROP",   "WITH",  "SET",    "VALUES", "AND",    "OR",      "NOT",    "AS",
-    "INTO",   "CASE",   "WHEN",  "THEN",   "ELSE",   "END",    "IS",      "NULL",   "IN",
-    "LIKE",   "BETWEEN", "EXISTS", "ASC",  "DESC",   "BY",     "ALL",     "DISTINCT", "TOP",
-    "APPLY",  "IF",     "EXEC",  "EXECUTE", "DECLARE", "BEGIN", "RETURN", "OUTPUT", "PERCENT"};
+    "SELECT", "FROM",    "WHERE",  "GROUP",   "ORDER",   "HAVING", "UNION",  "INNER",    "LEFT",
+    "RIGHT",  "FULL",    "CROSS",  "OUTER",   "JOIN",    "ON",     "INSERT", "UPDATE",   "DELETE",
+    "CREATE", "DROP",    "WITH",   "SET",     "VALUES",  "AND",    "OR",     "NOT",      "AS",
+    "INTO",   "CASE",    "WHEN",   "THEN",    "ELSE",    "END",    "IS",     "NULL",     "IN",
+    "LIKE",   "BETWEEN", "EXISTS", "ASC",     "DESC",    "BY",     "ALL",    "DISTINCT", "TOP",
+    "APPLY",  "IF",      "EXEC",   "EXECUTE", "DECLARE", "BEGIN",  "RETURN", "OUTPUT",   "PERCENT"};
 
 const char* const kStatementStarts[] = {"SELECT", "INSERT", "UPDATE", "DELETE", "CREATE", "DROP"};
-const char* const kUnsupportedStatements[] = {"SET",    "IF",      "EXEC",     "EXECUTE",
-                                              "DECLARE", "BEGIN",  "WHILE",    "RETURN",
-                                              "TRUNCATE", "ALTER", "UPDATETEXT", "WRITETEXT",
-                                              "MERGE",  "PRINT",   "COMMIT",   "ROLLBACK"};
-const char* const kHints[] = {"NOLOCK", "READUNCOMMITTED", "ROWLOCK", "UPDLOCK",
-                              "HOLDLOCK", "READCOMMITTED", "READPAST", "TABLOCK"};
+const char* const kUnsupportedStatements[] = {
+    "SET",      "IF",    "EXEC",       "EXECUTE",   "DECLARE", "BEGIN", "WHILE",  "RETURN",
+    "TRUNCATE", "ALTER", "UPDATETEXT", "WRITETEXT", "MERGE",   "PRINT", "COMMIT", "ROLLBACK"};
+const char* const kHints[] = {"NOLOCK",   "READUNCOMMITTED", "ROWLOCK",  "UPDLOCK",
+                              "HOLDLOCK", "READCOMMITTED",   "READPAST", "TABLOCK"};
 
 bool IsReserved(const Token& t) {
     if (t.kind != Token::Word) return false;
@@ -46,7 +45,8 @@ public:
             while (Accept(";")) {
             }
         }
-        if (batch.empty()) throw EDatabaseError(QStringLiteral("The statement is empty"), kSyntaxError);
+        if (batch.empty())
+            throw EDatabaseError(QStringLiteral("The statement is empty"), kSyntaxError);
         return batch;
     }
 
@@ -86,14 +86,21 @@ private:
     void Expect(const char* symbol) {
         if (!Accept(symbol)) Fail();
     }
+    // item, item, ...
+    template <typename F>
+    void CommaList(F item) {
+        do
+            item();
+        while (Accept(","));
+    }
     void ExpectWord(const char* word) {
         if (!AcceptWord(word)) Fail();
     }
     [[noreturn]] void Fail() const {
         const Token& t = Peek();
         if (t.kind == Token::End)
-            throw EDatabaseError(QStringLiteral("Incorrect syntax: unexpected end of the statement"),
-                                 kSyntaxError);
+            throw EDatabaseError(
+                QStringLiteral("Incorrect syntax: unexpected end of the statement"), kSyntaxError);
         throw EDatabaseError(QStringLiteral("Incorrect syntax near '%1' at position %2")
                                  .arg(t.text)
                                  .arg(t.position + 1),
@@ -116,7 +123,8 @@ private:
     Statement StatementAt() {
         const Token& t = Peek();
         for (const char* word : kUnsupportedStatements)
-            if (t.IsWord(word)) Unsupported(QStringLiteral("The statement %1").arg(t.text.toUpper()));
+            if (t.IsWord(word))
+                Unsupported(QStringLiteral("The statement %1").arg(t.text.toUpper()));
         Statement s;
         s.position = t.position;
         if (t.IsSymbol("{")) return Call(std::move(s));
@@ -174,8 +182,7 @@ private:
         }
         if (Accept("(")) {
             if (!Accept(")")) {
-                do s.callArgs.push_back(Expression());
-                while (Accept(","));
+                CommaList([&] { s.callArgs.push_back(Expression()); });
                 Expect(")");
             }
         }
@@ -189,8 +196,7 @@ private:
         s.table = TableRef();
         SkipHints();
         if (Accept("(")) {
-            do s.columns << Name();
-            while (Accept(","));
+            CommaList([&] { s.columns << Name(); });
             Expect(")");
         }
         if (Peek().IsWord("OUTPUT")) Unsupported(QStringLiteral("OUTPUT"));
@@ -198,8 +204,7 @@ private:
             do {
                 Expect("(");
                 std::vector<ExprPtr> row;
-                do row.push_back(Expression());
-                while (Accept(","));
+                CommaList([&] { row.push_back(Expression()); });
                 Expect(")");
                 s.rows.push_back(std::move(row));
             } while (Accept(","));
@@ -222,8 +227,7 @@ private:
                 if (!Peek().IsWord("WRITE")) Fail();
                 Take();
                 Expect("(");
-                do a.writeArgs.push_back(Expression());
-                while (Accept(","));
+                CommaList([&] { a.writeArgs.push_back(Expression()); });
                 Expect(")");
                 if (a.writeArgs.size() != 3) Fail();
             } else {
@@ -333,8 +337,7 @@ private:
             if (Peek().IsWord("WITH") && IsHintAt(1)) Take();
             if (!IsHintAt(0)) return;
             Take();
-            do Take();
-            while (Accept(","));
+            CommaList([&] { Take(); });
             Expect(")");
         }
     }
@@ -343,8 +346,10 @@ private:
     SelectPtr SelectBody() {
         const Depth depth(*this);
         auto s = std::make_unique<Select>();
-        if (AcceptWord("DISTINCT")) s->distinct = true;
-        else AcceptWord("ALL");
+        if (AcceptWord("DISTINCT"))
+            s->distinct = true;
+        else
+            AcceptWord("ALL");
         if (AcceptWord("TOP")) {
             if (Peek().IsSymbol("(")) Unsupported(QStringLiteral("TOP (n)"));
             if (Peek().kind != Token::Number) Fail();
@@ -352,18 +357,15 @@ private:
             s->topPercent = AcceptWord("PERCENT");
             if (Peek().IsWord("WITH")) Unsupported(QStringLiteral("TOP WITH TIES"));
         }
-        do s->items.push_back(Item());
-        while (Accept(","));
+        CommaList([&] { s->items.push_back(Item()); });
         if (Peek().IsWord("INTO")) Unsupported(QStringLiteral("SELECT INTO"));
         if (AcceptWord("FROM")) {
-            do s->from.push_back(JoinedSource());
-            while (Accept(","));
+            CommaList([&] { s->from.push_back(JoinedSource()); });
         }
         if (AcceptWord("WHERE")) s->where = Expression();
         if (AcceptWord("GROUP")) {
             ExpectWord("BY");
-            do s->groupBy.push_back(Expression());
-            while (Accept(","));
+            CommaList([&] { s->groupBy.push_back(Expression()); });
         }
         if (AcceptWord("HAVING")) s->having = Expression();
         if (AcceptWord("UNION")) {
@@ -377,8 +379,10 @@ private:
             do {
                 OrderItem o;
                 o.expr = Expression();
-                if (AcceptWord("DESC")) o.descending = true;
-                else AcceptWord("ASC");
+                if (AcceptWord("DESC"))
+                    o.descending = true;
+                else
+                    AcceptWord("ASC");
                 s->orderBy.push_back(std::move(o));
             } while (Accept(","));
         }
@@ -482,8 +486,7 @@ private:
             s->kind = TableSource::Function;
             Take();
             if (!Accept(")")) {
-                do s->args.push_back(Expression());
-                while (Accept(","));
+                CommaList([&] { s->args.push_back(Expression()); });
                 Expect(")");
             }
         }
@@ -515,12 +518,14 @@ private:
 
     ExprPtr Or() {
         ExprPtr e = And();
-        while (AcceptWord("OR")) e = MakeBinary(QStringLiteral("OR"), std::move(e), And());
+        while (AcceptWord("OR"))
+            e = MakeBinary(QStringLiteral("OR"), std::move(e), And());
         return e;
     }
     ExprPtr And() {
         ExprPtr e = Not();
-        while (AcceptWord("AND")) e = MakeBinary(QStringLiteral("AND"), std::move(e), Not());
+        while (AcceptWord("AND"))
+            e = MakeBinary(QStringLiteral("AND"), std::move(e), Not());
         return e;
     }
     ExprPtr Not() {
@@ -545,9 +550,9 @@ private:
             return e;
         }
         ExprPtr left = Additive();
-        const bool negated = Peek().IsWord("NOT") &&
-                             (Peek(1).IsWord("IN") || Peek(1).IsWord("LIKE") ||
-                              Peek(1).IsWord("BETWEEN"));
+        const bool negated =
+            Peek().IsWord("NOT") &&
+            (Peek(1).IsWord("IN") || Peek(1).IsWord("LIKE") || Peek(1).IsWord("BETWEEN"));
         if (negated) Take();
         if (AcceptWord("IN")) {
             auto e = Make(Expr::In, left->position);
@@ -557,8 +562,7 @@ private:
             if (AcceptWord("SELECT")) {
                 e->subquery = SelectBody();
             } else {
-                do e->args.push_back(Expression());
-                while (Accept(","));
+                CommaList([&] { e->args.push_back(Expression()); });
             }
             Expect(")");
             return e;
@@ -588,7 +592,8 @@ private:
             e->args.push_back(std::move(left));
             return e;
         }
-        static const char* const comparisons[] = {"=", "<>", "!=", "<", ">", "<=", ">=", "!<", "!>"};
+        static const char* const comparisons[] = {"=",  "<>", "!=", "<", ">",
+                                                  "<=", ">=", "!<", "!>"};
         for (const char* op : comparisons) {
             if (!Peek().IsSymbol(op)) continue;
             QString text = Take().text;
@@ -598,7 +603,8 @@ private:
             if (Peek().IsWord("ANY") || Peek().IsWord("SOME") || Peek().IsWord("ALL")) {
                 // = ANY (subquery) is IN; other quantified comparisons are not used.
                 if (text != u"=" || Peek().IsWord("ALL"))
-                    Unsupported(QStringLiteral("%1 %2 (subquery)").arg(text, Peek().text.toUpper()));
+                    Unsupported(
+                        QStringLiteral("%1 %2 (subquery)").arg(text, Peek().text.toUpper()));
                 Take();
                 auto e = Make(Expr::In, left->position);
                 e->args.push_back(std::move(left));
@@ -648,61 +654,61 @@ private:
         const Token& t = Peek();
         const int position = t.position;
         switch (t.kind) {
-        case Token::String: {
-            auto e = Make(Expr::String, position);
-            e->unicode = t.unicode;
-            e->text = Take().text;
-            return e;
-        }
-        case Token::Number: {
-            auto e = Make(Expr::Number, position);
-            e->text = Take().text;
-            return e;
-        }
-        case Token::Parameter: {
-            auto e = Make(Expr::Parameter, position);
-            e->text = Take().text;
-            return e;
-        }
-        case Token::Variable: {
-            if (!t.Is(Token::Variable, "@@ROWCOUNT"))
-                Unsupported(QStringLiteral("The variable %1").arg(t.text));
-            auto e = Make(Expr::Variable, position);
-            e->text = Take().text.toUpper();
-            return e;
-        }
-        case Token::Symbol:
-            if (t.IsSymbol("(")) {
-                Take();
-                ExprPtr e;
-                if (AcceptWord("SELECT")) {
-                    e = Make(Expr::Subquery, position);
-                    e->subquery = SelectBody();
-                } else {
-                    e = Expression();
-                }
-                Expect(")");
+            case Token::String: {
+                auto e = Make(Expr::String, position);
+                e->unicode = t.unicode;
+                e->text = Take().text;
                 return e;
             }
-            if (t.IsSymbol("*")) {
-                Take();
-                return Make(Expr::Star, position);
+            case Token::Number: {
+                auto e = Make(Expr::Number, position);
+                e->text = Take().text;
+                return e;
             }
-            Fail();
-        case Token::Word:
-            if (t.IsWord("NULL")) {
-                Take();
-                return Make(Expr::Null, position);
+            case Token::Parameter: {
+                auto e = Make(Expr::Parameter, position);
+                e->text = Take().text;
+                return e;
             }
-            if (t.IsWord("CASE")) return Case();
-            if (t.IsWord("CAST") && Peek(1).IsSymbol("(")) return Cast();
-            if (t.IsWord("CONVERT") && Peek(1).IsSymbol("(")) return Convert();
-            if (IsReserved(t) && !(t.IsWord("LEFT") && Peek(1).IsSymbol("("))) Fail();
-            return NameOrCall();
-        case Token::QuotedName:
-            return NameOrCall();
-        case Token::End:
-            Fail();
+            case Token::Variable: {
+                if (!t.Is(Token::Variable, "@@ROWCOUNT"))
+                    Unsupported(QStringLiteral("The variable %1").arg(t.text));
+                auto e = Make(Expr::Variable, position);
+                e->text = Take().text.toUpper();
+                return e;
+            }
+            case Token::Symbol:
+                if (t.IsSymbol("(")) {
+                    Take();
+                    ExprPtr e;
+                    if (AcceptWord("SELECT")) {
+                        e = Make(Expr::Subquery, position);
+                        e->subquery = SelectBody();
+                    } else {
+                        e = Expression();
+                    }
+                    Expect(")");
+                    return e;
+                }
+                if (t.IsSymbol("*")) {
+                    Take();
+                    return Make(Expr::Star, position);
+                }
+                Fail();
+            case Token::Word:
+                if (t.IsWord("NULL")) {
+                    Take();
+                    return Make(Expr::Null, position);
+                }
+                if (t.IsWord("CASE")) return Case();
+                if (t.IsWord("CAST") && Peek(1).IsSymbol("(")) return Cast();
+                if (t.IsWord("CONVERT") && Peek(1).IsSymbol("(")) return Convert();
+                if (IsReserved(t) && !(t.IsWord("LEFT") && Peek(1).IsSymbol("("))) Fail();
+                return NameOrCall();
+            case Token::QuotedName:
+                return NameOrCall();
+            case Token::End:
+                Fail();
         }
         Fail();
     }
@@ -730,8 +736,7 @@ private:
         e->kind = Expr::Function;
         if (!Accept(")")) {
             if (AcceptWord("DISTINCT")) e->distinct = true;
-            do e->args.push_back(Expression());
-            while (Accept(","));
+            CommaList([&] { e->args.push_back(Expression()); });
             Expect(")");
         }
         if (Peek().IsWord("OVER")) Unsupported(QStringLiteral("OVER"));
@@ -803,10 +808,16 @@ private:
 
 }  // namespace
 
-std::vector<Statement> ParseBatch(const QString& sql) { return Parser(sql).Batch(); }
+std::vector<Statement> ParseBatch(const QString& sql) {
+    return Parser(sql).Batch();
+}
 
-TypeInfo ParseDeclaredType(const QString& text) { return Parser(text).TypeOnly(); }
+TypeInfo ParseDeclaredType(const QString& text) {
+    return Parser(text).TypeOnly();
+}
 
-TableName ParseTableReference(const QString& text) { return Parser(text).TableOnly(); }
+TableName ParseTableReference(const QString& text) {
+    return Parser(text).TableOnly();
+}
 
 }  // namespace db::tsql

@@ -3,10 +3,10 @@
 #include "platform/db/tsql/Translator.h"
 #include "platform/db/tsql/Values.h"
 
+#include <sqlite3.h>
 #include <QDateTime>
 #include <QUuid>
 #include <cmath>
-#include <sqlite3.h>
 
 namespace db::tsql {
 
@@ -29,15 +29,24 @@ void ResultText(sqlite3_context* ctx, const QString& text) {
 
 void ResultVariant(sqlite3_context* ctx, const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int: sqlite3_result_int64(ctx, v.toLongLong()); break;
-    case QMetaType::Double: sqlite3_result_double(ctx, v.toDouble()); break;
-    default: ResultText(ctx, v.toString());
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+            sqlite3_result_int64(ctx, v.toLongLong());
+            break;
+        case QMetaType::Double:
+            sqlite3_result_double(ctx, v.toDouble());
+            break;
+        default:
+            ResultText(ctx, v.toString());
     }
 }
 
-bool IsNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
-bool IsText(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_TEXT; }
+bool IsNull(sqlite3_value* v) {
+    return sqlite3_value_type(v) == SQLITE_NULL;
+}
+bool IsText(sqlite3_value* v) {
+    return sqlite3_value_type(v) == SQLITE_TEXT;
+}
 
 // Runs a function body; an EDatabaseError becomes the SQLite error "Msg n: text".
 template <typename F>
@@ -55,13 +64,14 @@ void Guarded(sqlite3_context* ctx, F&& body) {
 
 QVariant Number(sqlite3_value* v, bool integer) {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return qlonglong(sqlite3_value_int64(v));
-    case SQLITE_FLOAT:
-        if (integer) return qlonglong(std::trunc(sqlite3_value_double(v)));
-        return sqlite3_value_double(v);
-    default:
-        return TextToNumber(Text(v), integer,
-                            integer ? QStringLiteral("int") : QStringLiteral("float"));
+        case SQLITE_INTEGER:
+            return qlonglong(sqlite3_value_int64(v));
+        case SQLITE_FLOAT:
+            if (integer) return qlonglong(std::trunc(sqlite3_value_double(v)));
+            return sqlite3_value_double(v);
+        default:
+            return TextToNumber(Text(v), integer,
+                                integer ? QStringLiteral("int") : QStringLiteral("float"));
     }
 }
 
@@ -91,7 +101,8 @@ void FnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     Guarded(ctx, [&] {
         if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
         const double days = Number(argv[1], false).toDouble();
-        ResultText(ctx, StoredDate(DayNumberToDateTime(DateTimeToDayNumber(DateArg(argv[0])) + days)));
+        ResultText(ctx,
+                   StoredDate(DayNumberToDateTime(DateTimeToDayNumber(DateArg(argv[0])) + days)));
     });
 }
 
@@ -138,8 +149,8 @@ void FnInteger(sqlite3_context* ctx, int, sqlite3_value** argv) {
 void FnBit(sqlite3_context* ctx, int, sqlite3_value** argv) {
     Guarded(ctx, [&] {
         if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-        const QVariant v =
-            IsText(argv[0]) ? ToStorage(Text(argv[0]), TypeInfo{SqlType::Bit}) : Number(argv[0], false);
+        const QVariant v = IsText(argv[0]) ? ToStorage(Text(argv[0]), TypeInfo{SqlType::Bit})
+                                           : Number(argv[0], false);
         sqlite3_result_int(ctx, v.toDouble() != 0 ? 1 : 0);
     });
 }
@@ -149,7 +160,8 @@ void FnBit(sqlite3_context* ctx, int, sqlite3_value** argv) {
 void FnAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     Guarded(ctx, [&] {
         if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
-        if (IsText(argv[0]) && IsText(argv[1])) return ResultText(ctx, Text(argv[0]) + Text(argv[1]));
+        if (IsText(argv[0]) && IsText(argv[1]))
+            return ResultText(ctx, Text(argv[0]) + Text(argv[1]));
         const QVariant a = Number(argv[0], false);
         const QVariant b = Number(argv[1], false);
         if (a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong)
@@ -172,7 +184,8 @@ void FnLen(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (IsNull(argv[0])) return sqlite3_result_null(ctx);
     QString t = Text(argv[0]);
     qsizetype n = t.size();
-    while (n > 0 && t[n - 1] == u' ') --n;
+    while (n > 0 && t[n - 1] == u' ')
+        --n;
     sqlite3_result_int64(ctx, n);
 }
 
@@ -236,10 +249,9 @@ void FnBinary(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (IsNull(argv[0])) return sqlite3_result_null(ctx);
     if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
         const quint32 v = quint32(sqlite3_value_int64(argv[0]));
-        const unsigned char bytes[4] = {static_cast<unsigned char>(v >> 24),
-                                        static_cast<unsigned char>(v >> 16),
-                                        static_cast<unsigned char>(v >> 8),
-                                        static_cast<unsigned char>(v)};
+        const unsigned char bytes[4] = {
+            static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
+            static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
         return sqlite3_result_blob(ctx, bytes, 4, SQLITE_TRANSIENT);
     }
     const QByteArray bytes = Bytes(argv[0]);
@@ -252,7 +264,8 @@ void FnWrite(sqlite3_context* ctx, int, sqlite3_value** argv) {
     Guarded(ctx, [&] {
         if (IsNull(argv[0]))
             throw EDatabaseError(
-                QStringLiteral("Cannot call methods on a null value: .WRITE needs a value to change."),
+                QStringLiteral(
+                    "Cannot call methods on a null value: .WRITE needs a value to change."),
                 7106);
         QByteArray data = Bytes(argv[0]);
         const QByteArray value = IsNull(argv[1]) ? QByteArray() : Bytes(argv[1]);
@@ -264,7 +277,8 @@ void FnWrite(sqlite3_context* ctx, int, sqlite3_value** argv) {
                 7124);
         qint64 length = IsNull(argv[3]) ? size - offset : Number(argv[3], true).toLongLong();
         if (length < 0)
-            throw EDatabaseError(QStringLiteral("The length of the .WRITE method is negative."), 7124);
+            throw EDatabaseError(QStringLiteral("The length of the .WRITE method is negative."),
+                                 7124);
         length = std::min(length, size - offset);
         data.replace(offset, length, value);
         sqlite3_result_blob(ctx, data.constData(), int(data.size()), SQLITE_TRANSIENT);
@@ -280,14 +294,16 @@ void FnObjectName(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void FnFullText(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    Guarded(ctx, [&] { ResultText(ctx, FullTextQuery(IsNull(argv[0]) ? QString() : Text(argv[0]))); });
+    Guarded(ctx,
+            [&] { ResultText(ctx, FullTextQuery(IsNull(argv[0]) ? QString() : Text(argv[0]))); });
 }
 
 // --- the collation ---
 
 int TrimmedSize(const void* data, int size) {
     const char* p = static_cast<const char*>(data);
-    while (size > 0 && p[size - 1] == ' ') --size;
+    while (size > 0 && p[size - 1] == ' ')
+        --size;
     return size;
 }
 
@@ -324,17 +340,29 @@ struct Function {
 };
 
 const Function kFunctions[] = {
-    {"tsql_datetime", 1, FnDateTime, true},   {"tsql_dt_to_int", 1, FnDateToInt, true},
-    {"tsql_dt_add", 2, FnDateAdd, true},      {"tsql_getdate", 0, FnGetDate, false},
-    {"tsql_dt_text", 1, FnDateText, true},    {"tsql_year", 1, FnYear, true},    {"tsql_num", 1, FnNumber, true},
-    {"tsql_int", 1, FnInteger, true},         {"tsql_bit", 1, FnBit, true},
-    {"tsql_add", 2, FnAdd, true},             {"tsql_upper", 1, FnUpper, true},
-    {"tsql_lower", 1, FnLower, true},         {"tsql_len", 1, FnLen, true},
-    {"tsql_pad", 2, FnPad, true},             {"tsql_like", 2, FnLike, true},
-    {"tsql_soundex", 1, FnSoundex, true},     {"tsql_newid", 0, FnNewId, false},
-    {"tsql_datalength", 1, FnDataLength, true}, {"tsql_substring", 3, FnSubstring, true},
-    {"tsql_write", 4, FnWrite, true},         {"tsql_fts", 1, FnFullText, true},
-    {"tsql_objname", 1, FnObjectName, true},  {"tsql_binary", 1, FnBinary, true},
+    {"tsql_datetime", 1, FnDateTime, true},
+    {"tsql_dt_to_int", 1, FnDateToInt, true},
+    {"tsql_dt_add", 2, FnDateAdd, true},
+    {"tsql_getdate", 0, FnGetDate, false},
+    {"tsql_dt_text", 1, FnDateText, true},
+    {"tsql_year", 1, FnYear, true},
+    {"tsql_num", 1, FnNumber, true},
+    {"tsql_int", 1, FnInteger, true},
+    {"tsql_bit", 1, FnBit, true},
+    {"tsql_add", 2, FnAdd, true},
+    {"tsql_upper", 1, FnUpper, true},
+    {"tsql_lower", 1, FnLower, true},
+    {"tsql_len", 1, FnLen, true},
+    {"tsql_pad", 2, FnPad, true},
+    {"tsql_like", 2, FnLike, true},
+    {"tsql_soundex", 1, FnSoundex, true},
+    {"tsql_newid", 0, FnNewId, false},
+    {"tsql_datalength", 1, FnDataLength, true},
+    {"tsql_substring", 3, FnSubstring, true},
+    {"tsql_write", 4, FnWrite, true},
+    {"tsql_fts", 1, FnFullText, true},
+    {"tsql_objname", 1, FnObjectName, true},
+    {"tsql_binary", 1, FnBinary, true},
 };
 
 // --- LIKE ---
@@ -376,7 +404,8 @@ bool Like(const QString& value, const QString& pattern) {
     QString v = value.toCaseFolded();
     if (!p.endsWith(u' ')) {
         qsizetype n = v.size();
-        while (n > 0 && v[n - 1] == u' ') --n;
+        while (n > 0 && v[n - 1] == u' ')
+            --n;
         v.truncate(n);
     }
     // Greedy matching with one backtrack point: the last '%'.
@@ -397,7 +426,8 @@ bool Like(const QString& value, const QString& pattern) {
         pi = starP;
         vi = ++starV;
     }
-    while (pi < p.size() && p[pi] == u'%') ++pi;
+    while (pi < p.size() && p[pi] == u'%')
+        ++pi;
     return pi == p.size();
 }
 
@@ -439,7 +469,8 @@ public:
 
     QString Run() {
         if (s_.trimmed().isEmpty())
-            throw EDatabaseError(QStringLiteral("Null or empty full-text predicate."), kFullTextEmpty);
+            throw EDatabaseError(QStringLiteral("Null or empty full-text predicate."),
+                                 kFullTextEmpty);
         QString q = Expression();
         Blanks();
         if (p_ < s_.size()) Fail();
@@ -455,7 +486,8 @@ private:
             kFullTextSyntaxError);
     }
     void Blanks() {
-        while (p_ < s_.size() && s_[p_].isSpace()) ++p_;
+        while (p_ < s_.size() && s_[p_].isSpace())
+            ++p_;
     }
     bool Keyword(const char* word) {
         Blanks();
@@ -518,8 +550,8 @@ private:
             return Phrase(words.trimmed(), prefix);
         }
         const qsizetype start = p_;
-        while (p_ < s_.size() && (s_[p_].isLetterOrNumber() || s_[p_] == u'_' || s_[p_] == u'\'' ||
-                                  s_[p_] == u'-'))
+        while (p_ < s_.size() &&
+               (s_[p_].isLetterOrNumber() || s_[p_] == u'_' || s_[p_] == u'\'' || s_[p_] == u'-'))
             ++p_;
         if (p_ == start) Fail();
         const QString word = s_.mid(start, p_ - start);
@@ -539,7 +571,9 @@ private:
 
 }  // namespace
 
-QString FullTextQuery(const QString& condition) { return FullTextParser(condition).Run(); }
+QString FullTextQuery(const QString& condition) {
+    return FullTextParser(condition).Run();
+}
 
 EDatabaseError ErrorFromSqliteMessage(const QString& message) {
     if (message.startsWith(u"Msg ")) {

@@ -48,30 +48,54 @@ constexpr std::array kTypeNames{
 // SQL Server's data type precedence, highest first.
 int Precedence(SqlType t) {
     switch (t) {
-    case SqlType::DateTime: return 1;
-    case SqlType::SmallDateTime: return 2;
-    case SqlType::Date: return 3;
-    case SqlType::Float: return 4;
-    case SqlType::Real: return 5;
-    case SqlType::Decimal: return 6;
-    case SqlType::Money: return 7;
-    case SqlType::BigInt: return 8;
-    case SqlType::Int: return 9;
-    case SqlType::SmallInt: return 10;
-    case SqlType::TinyInt: return 11;
-    case SqlType::Bit: return 12;
-    case SqlType::NText: return 13;
-    case SqlType::Text: return 14;
-    case SqlType::Image: return 15;
-    case SqlType::UniqueIdentifier: return 16;
-    case SqlType::NVarChar: return 17;
-    case SqlType::NChar: return 18;
-    case SqlType::VarChar: return 19;
-    case SqlType::Char: return 20;
-    case SqlType::VarBinary: return 21;
-    case SqlType::Binary: return 22;
-    case SqlType::Null: return 98;
-    case SqlType::Unknown: return 99;
+        case SqlType::DateTime:
+            return 1;
+        case SqlType::SmallDateTime:
+            return 2;
+        case SqlType::Date:
+            return 3;
+        case SqlType::Float:
+            return 4;
+        case SqlType::Real:
+            return 5;
+        case SqlType::Decimal:
+            return 6;
+        case SqlType::Money:
+            return 7;
+        case SqlType::BigInt:
+            return 8;
+        case SqlType::Int:
+            return 9;
+        case SqlType::SmallInt:
+            return 10;
+        case SqlType::TinyInt:
+            return 11;
+        case SqlType::Bit:
+            return 12;
+        case SqlType::NText:
+            return 13;
+        case SqlType::Text:
+            return 14;
+        case SqlType::Image:
+            return 15;
+        case SqlType::UniqueIdentifier:
+            return 16;
+        case SqlType::NVarChar:
+            return 17;
+        case SqlType::NChar:
+            return 18;
+        case SqlType::VarChar:
+            return 19;
+        case SqlType::Char:
+            return 20;
+        case SqlType::VarBinary:
+            return 21;
+        case SqlType::Binary:
+            return 22;
+        case SqlType::Null:
+            return 98;
+        case SqlType::Unknown:
+            return 99;
     }
     return 99;
 }
@@ -88,10 +112,14 @@ bool ToBool(const QVariant& value) {
 
 QVariant ToDateStorage(const QVariant& value) {
     switch (value.typeId()) {
-    case QMetaType::QDateTime: return StoredDate(value.toDateTime());
-    case QMetaType::QDate: return StoredDate(QDateTime(value.toDate(), QTime(0, 0), Qt::UTC));
-    case QMetaType::QString: return StoredDate(ReadDateTextOrThrow(value.toString()));
-    default: return StoredDate(DayNumberToDateTime(value.toDouble()));
+        case QMetaType::QDateTime:
+            return StoredDate(value.toDateTime());
+        case QMetaType::QDate:
+            return StoredDate(QDateTime(value.toDate(), QTime(0, 0), Qt::UTC));
+        case QMetaType::QString:
+            return StoredDate(ReadDateTextOrThrow(value.toString()));
+        default:
+            return StoredDate(DayNumberToDateTime(value.toDouble()));
     }
 }
 
@@ -99,14 +127,16 @@ QVariant ToDateStorage(const QVariant& value) {
 
 bool TypeInfo::IsText() const {
     switch (type) {
-    case SqlType::Char:
-    case SqlType::VarChar:
-    case SqlType::NChar:
-    case SqlType::NVarChar:
-    case SqlType::Text:
-    case SqlType::NText:
-    case SqlType::UniqueIdentifier: return true;
-    default: return false;
+        case SqlType::Char:
+        case SqlType::VarChar:
+        case SqlType::NChar:
+        case SqlType::NVarChar:
+        case SqlType::Text:
+        case SqlType::NText:
+        case SqlType::UniqueIdentifier:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -171,7 +201,7 @@ QVariant ToStorage(const QVariant& value, const TypeInfo& type) {
     }
     if (type.IsText()) {
         QString text = value.typeId() == QMetaType::QDateTime ? StoredDate(value.toDateTime())
-                                                               : value.toString();
+                                                              : value.toString();
         if ((type.type == SqlType::Char || type.type == SqlType::NChar) && type.length > 0 &&
             text.size() < type.length)
             text = text.leftJustified(type.length, u' ');
@@ -180,10 +210,13 @@ QVariant ToStorage(const QVariant& value, const TypeInfo& type) {
     if (type.IsBinary()) return value.toByteArray();
     // Untyped: keep the value, in a form SQLite stores.
     switch (value.typeId()) {
-    case QMetaType::QDateTime:
-    case QMetaType::QDate: return ToDateStorage(value);
-    case QMetaType::Bool: return qlonglong(value.toBool() ? 1 : 0);
-    default: return value;
+        case QMetaType::QDateTime:
+        case QMetaType::QDate:
+            return ToDateStorage(value);
+        case QMetaType::Bool:
+            return qlonglong(value.toBool() ? 1 : 0);
+        default:
+            return value;
     }
 }
 

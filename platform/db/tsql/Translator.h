@@ -15,8 +15,8 @@ namespace db::tsql {
 // A :Name parameter of the statement text. Names match without regard to
 // letter case; parameters are numbered in order of first appearance.
 struct Parameter {
-    QString name;  // as first written, without ':'
-    TypeInfo type;  // the first typed context it meets; Unknown if none
+    QString name;         // as first written, without ':'
+    TypeInfo type;        // the first typed context it meets; Unknown if none
     bool output = false;  // set by SELECT :P = expr
 };
 
@@ -49,9 +49,9 @@ struct TempTableOperation {
 
 // A call escape: {[:RETURN_VALUE =] CALL name[;1] [(:a, ...)]}.
 struct ProcedureCall {
-    TableName procedure;             // as written, ";1" removed
-    std::vector<int> arguments;      // parameter indexes in order
-    int returnValue = -1;            // parameter index of :RETURN_VALUE, or -1
+    TableName procedure;         // as written, ";1" removed
+    std::vector<int> arguments;  // parameter indexes in order
+    int returnValue = -1;        // parameter index of :RETURN_VALUE, or -1
 };
 
 struct Statement {

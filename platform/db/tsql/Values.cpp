@@ -119,7 +119,8 @@ QDateTime ReadDateTextOrThrow(const QString& text) {
     QDateTime result;
     if (!ReadDateText(text, result))
         throw EDatabaseError(
-            QStringLiteral("Conversion failed when converting date and/or time from character string."),
+            QStringLiteral(
+                "Conversion failed when converting date and/or time from character string."),
             kDateConversionError);
     return result;
 }

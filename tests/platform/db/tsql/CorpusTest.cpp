@@ -59,7 +59,8 @@ TEST(Corpus, EveryEntryTranslates) {
                 if (s.sql.isEmpty()) continue;
                 sqlite3_stmt* stmt = nullptr;
                 const QByteArray text = s.sql.toUtf8();
-                const int rc = sqlite3_prepare_v2(db.Handle(), text.constData(), -1, &stmt, nullptr);
+                const int rc =
+                    sqlite3_prepare_v2(db.Handle(), text.constData(), -1, &stmt, nullptr);
                 const QString message = QString::fromUtf8(sqlite3_errmsg(db.Handle()));
                 sqlite3_finalize(stmt);
                 const bool missingObject = message.startsWith(u"no such table") ||
@@ -89,9 +90,15 @@ TEST(Corpus, MutationsNeverCrash) {
         for (int i = 0; i < edits && !sql.isEmpty(); ++i) {
             const int at = random.bounded(int(sql.size()));
             switch (random.bounded(3)) {
-            case 0: sql.remove(at, 1 + random.bounded(8)); break;
-            case 1: sql.insert(at, alphabet[random.bounded(int(alphabet.size()))]); break;
-            default: sql = sql.left(at); break;
+                case 0:
+                    sql.remove(at, 1 + random.bounded(8));
+                    break;
+                case 1:
+                    sql.insert(at, alphabet[random.bounded(int(alphabet.size()))]);
+                    break;
+                default:
+                    sql = sql.left(at);
+                    break;
             }
         }
         Translator translator(catalogue, QString());
@@ -105,8 +112,9 @@ TEST(Corpus, MutationsNeverCrash) {
 TEST(Robustness, DeepNestingIsAnErrorNotACrash) {
     MemoryCatalogue catalogue;
     Translator translator(catalogue, QString());
-    for (const QString& sql : {"SELECT " + QString(100000, u'('), "SELECT " + QString(100000, u'-') + "1",
-                               "SELECT 1 WHERE " + QString("NOT ").repeated(100000) + "1 = 1"}) {
+    for (const QString& sql :
+         {"SELECT " + QString(100000, u'('), "SELECT " + QString(100000, u'-') + "1",
+          "SELECT 1 WHERE " + QString("NOT ").repeated(100000) + "1 = 1"}) {
         try {
             translator.Translate(sql);
             ADD_FAILURE();

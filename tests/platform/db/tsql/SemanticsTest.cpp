@@ -36,7 +36,8 @@ protected:
     }
     std::vector<QVariant> Column(const QString& sql, const QVariantMap& parameters = {}) {
         std::vector<QVariant> values;
-        for (const auto& row : db.Run(sql, parameters).rows) values.push_back(row.at(0));
+        for (const auto& row : db.Run(sql, parameters).rows)
+            values.push_back(row.at(0));
         return values;
     }
 
@@ -63,20 +64,24 @@ TEST_F(Semantics, DateTextsReadByMonthDayYearAgainstDateTimeColumns) {
     EXPECT_EQ(One("SELECT Id FROM Incident WHERE Occurred = :When", {{"When", "12/12/2026 08:40"}}),
               QVariant(5));
 
-    EXPECT_EQ(ErrorNumberOf([&] { db.Run("SELECT Id FROM Incident WHERE Occurred < '13/45/2026'"); }),
-              241);
-    EXPECT_EQ(ErrorNumberOf([&] {
-                  db.Run("SELECT Id FROM Incident WHERE Occurred < :When", {{"When", "13/45/2026"}});
-              }),
-              241);
+    EXPECT_EQ(
+        ErrorNumberOf([&] { db.Run("SELECT Id FROM Incident WHERE Occurred < '13/45/2026'"); }),
+        241);
+    EXPECT_EQ(
+        ErrorNumberOf([&] {
+            db.Run("SELECT Id FROM Incident WHERE Occurred < :When", {{"When", "13/45/2026"}});
+        }),
+        241);
 }
 
 TEST_F(Semantics, DayNumbersCountFromNineteenHundred) {
-    db.Declare("OFFENSE", "CREATE TABLE CaseSolvability (Id int, SuspenseDate datetime, "
-                          "SuspenseDays int, Closed datetime)");
+    db.Declare("OFFENSE",
+               "CREATE TABLE CaseSolvability (Id int, SuspenseDate datetime, "
+               "SuspenseDays int, Closed datetime)");
     db.Run("INSERT INTO CaseSolvability (Id, SuspenseDays) VALUES (1, 0)");
-    db.Run("UPDATE CaseSolvability SET SuspenseDate = CAST((GETDATE() + 0.5) - 1 as Integer) + "
-           "SuspenseDays WHERE SuspenseDays >= 0");
+    db.Run(
+        "UPDATE CaseSolvability SET SuspenseDate = CAST((GETDATE() + 0.5) - 1 as Integer) + "
+        "SuspenseDays WHERE SuspenseDays >= 0");
     EXPECT_EQ(One("SELECT SuspenseDate FROM CaseSolvability").toDateTime(),
               QDateTime(QDate::currentDate(), QTime(0, 0), Qt::UTC));
     EXPECT_EQ(One("SELECT CONVERT(int, ISNULL(Closed, 0)) FROM CaseSolvability"), QVariant(0));
@@ -99,7 +104,8 @@ TEST_F(Semantics, TextComparesIgnoringCaseAndTrailingBlanks) {
     db.Declare("CFG", "CREATE TABLE CADGEO (Id int, STREET varchar(40))");
     db.Run("INSERT INTO CADGEO (Id, STREET) VALUES (1, 'ABCD')");
     db.Run("INSERT INTO CADGEO (Id, STREET) VALUES (2, 'ab')");
-    EXPECT_EQ(Column("SELECT Id FROM CADGEO WHERE LEFT(STREET, 3) = 'abc'"), (std::vector<QVariant>{1}));
+    EXPECT_EQ(Column("SELECT Id FROM CADGEO WHERE LEFT(STREET, 3) = 'abc'"),
+              (std::vector<QVariant>{1}));
 
     db.Declare("CFG", "CREATE TABLE Names (Name varchar(10))");
     for (const char* name : {"b", "A", "a ", "B"})
@@ -131,7 +137,8 @@ TEST_F(Semantics, LikeHonoursSetsAndKeepsTheIndex) {
         {"%an%", {"Banana"}},
     };
     for (const Case& c : cases) {
-        auto names = Column(QStringLiteral("SELECT Name FROM Street WHERE Name LIKE '%1'").arg(c.pattern));
+        auto names =
+            Column(QStringLiteral("SELECT Name FROM Street WHERE Name LIKE '%1'").arg(c.pattern));
         std::sort(names.begin(), names.end(),
                   [](const QVariant& a, const QVariant& b) { return a.toString() < b.toString(); });
         auto expected = c.names;
@@ -173,7 +180,8 @@ TEST_F(Semantics, CharBitAndUnionTypes) {
     db.Run("INSERT INTO Flags (Code, Done, At) VALUES ('ab', 1, '12/10/2026')");
     db.Run("INSERT INTO Flags (Code, Done, At) VALUES (:Code, :Done, :At)",
            {{"Code", "cd"}, {"Done", false}, {"At", At(2026, 12, 11)}});
-    EXPECT_EQ(Column("SELECT Code FROM Flags ORDER BY Code"), (std::vector<QVariant>{"ab   ", "cd   "}));
+    EXPECT_EQ(Column("SELECT Code FROM Flags ORDER BY Code"),
+              (std::vector<QVariant>{"ab   ", "cd   "}));
     EXPECT_EQ(Column("SELECT Done FROM Flags ORDER BY Code"), (std::vector<QVariant>{true, false}));
     EXPECT_EQ(Column("SELECT Code FROM Flags WHERE Code = 'ab'").size(), 1u);
 
@@ -187,7 +195,8 @@ TEST_F(Semantics, CharBitAndUnionTypes) {
 
 TEST_F(Semantics, OuterApplyTakesTheNewestRowOrNulls) {
     db.Declare("MNI", "CREATE TABLE MNI (ECSOID varchar(15), LName varchar(30))");
-    db.Declare("MNI", "CREATE TABLE MNI_ADD (ECSOID varchar(15), Street varchar(40), AddDate datetime)");
+    db.Declare("MNI",
+               "CREATE TABLE MNI_ADD (ECSOID varchar(15), Street varchar(40), AddDate datetime)");
     db.Run("INSERT INTO MNI (ECSOID, LName) VALUES ('1', 'Two')");
     db.Run("INSERT INTO MNI (ECSOID, LName) VALUES ('2', 'None')");
     db.Run("INSERT INTO MNI_ADD (ECSOID, Street, AddDate) VALUES ('1', 'Old Rd', '1/1/2020')");
@@ -212,10 +221,12 @@ TEST_F(Semantics, TableValuedFunctionsInFromAndApply) {
     db.Run("INSERT INTO Outer1 (K, N) VALUES ('a', 2)");
     db.Run("INSERT INTO Outer1 (K, N) VALUES ('b', 1)");
     db.Run("INSERT INTO Outer1 (K, N) VALUES ('c', NULL)");
-    const Result r = db.Run("SELECT A.K, F.Value FROM Outer1 A CROSS APPLY fntv_Count(A.N) F ORDER BY A.K, F.Value");
+    const Result r = db.Run(
+        "SELECT A.K, F.Value FROM Outer1 A CROSS APPLY fntv_Count(A.N) F ORDER BY A.K, F.Value");
     ASSERT_EQ(r.rows.size(), 3u);
     EXPECT_EQ(r.Value(2, 0), QVariant("b"));
-    const Result outer = db.Run("SELECT A.K, F.Value FROM Outer1 A OUTER APPLY fntv_Count(A.N) F ORDER BY A.K");
+    const Result outer =
+        db.Run("SELECT A.K, F.Value FROM Outer1 A OUTER APPLY fntv_Count(A.N) F ORDER BY A.K");
     EXPECT_EQ(outer.rows.size(), 4u);
 }
 
@@ -224,7 +235,8 @@ TEST_F(Semantics, TableValuedFunctionsInFromAndApply) {
 TEST_F(Semantics, AnyIsIn) {
     db.Declare("OFFENSE", "CREATE TABLE Offense (UniqueKey varchar(22))");
     db.Declare("RMS", "CREATE TABLE CIC_Entry (ReportFKey varchar(22))");
-    for (const char* k : {"k1", "k2", "k3"}) db.Run("INSERT INTO Offense (UniqueKey) VALUES (:K)", {{"K", k}});
+    for (const char* k : {"k1", "k2", "k3"})
+        db.Run("INSERT INTO Offense (UniqueKey) VALUES (:K)", {{"K", k}});
     db.Run("INSERT INTO RMS..CIC_Entry (ReportFKey) VALUES ('K2')");
     EXPECT_EQ(Column("SELECT UniqueKey FROM Offense A WHERE (/*NIC Number*/A.UniqueKey = ANY "
                      "(SELECT ReportFKey FROM RMS..CIC_Entry))"),
@@ -234,34 +246,43 @@ TEST_F(Semantics, AnyIsIn) {
 TEST_F(Semantics, ContainsRunsOverTheFullTextIndex) {
     db.Declare("OFFENSE", "CREATE TABLE Off_Nar (Id int, Narrative varchar(max))");
     db.Catalogue().Load("-- @ fulltext OFFENSE.Off_Nar(Narrative)");
-    sqlite3_exec(db.Handle(), "CREATE VIRTUAL TABLE Off_Nar_FTS USING fts5(Narrative)", nullptr, nullptr, nullptr);
+    sqlite3_exec(db.Handle(), "CREATE VIRTUAL TABLE Off_Nar_FTS USING fts5(Narrative)", nullptr,
+                 nullptr, nullptr);
     const char* texts[] = {"the burglary of a garage", "a stolen bicycle near the garage",
                            "burgled shed, no bicycle"};
     for (int i = 0; i < 3; ++i) {
-        db.Run("INSERT INTO Off_Nar (Id, Narrative) VALUES (:Id, :T)", {{"Id", i + 1}, {"T", texts[i]}});
-        sqlite3_exec(db.Handle(),
-                     QStringLiteral("INSERT INTO Off_Nar_FTS (rowid, Narrative) SELECT rowid, Narrative "
-                                    "FROM Off_Nar WHERE Id = %1").arg(i + 1).toUtf8().constData(),
-                     nullptr, nullptr, nullptr);
+        db.Run("INSERT INTO Off_Nar (Id, Narrative) VALUES (:Id, :T)",
+               {{"Id", i + 1}, {"T", texts[i]}});
+        sqlite3_exec(
+            db.Handle(),
+            QStringLiteral("INSERT INTO Off_Nar_FTS (rowid, Narrative) SELECT rowid, Narrative "
+                           "FROM Off_Nar WHERE Id = %1")
+                .arg(i + 1)
+                .toUtf8()
+                .constData(),
+            nullptr, nullptr, nullptr);
     }
     struct Case {
         const char* condition;
         std::vector<QVariant> ids;
     } cases[] = {
-        {"\"stolen bicycle\"", {2}},
-        {"\"burgl*\"", {1, 3}},
-        {"garage AND NOT bicycle", {1}},
-        {"bicycle OR burglary", {1, 2, 3}},
+        {"\"stolen bicycle\"", {2}},     {"\"burgl*\"", {1, 3}},
+        {"garage AND NOT bicycle", {1}}, {"bicycle OR burglary", {1, 2, 3}},
         {"stolen NEAR garage", {2}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Column("SELECT Id FROM Off_Nar WHERE CONTAINS(Narrative, :C) ORDER BY Id", {{"C", c.condition}}),
+        EXPECT_EQ(Column("SELECT Id FROM Off_Nar WHERE CONTAINS(Narrative, :C) ORDER BY Id",
+                         {{"C", c.condition}}),
                   c.ids)
             << c.condition;
-    EXPECT_EQ(ErrorNumberOf([&] { db.Run("SELECT Id FROM Off_Nar WHERE CONTAINS(Narrative, '\"stolen')"); }),
+    EXPECT_EQ(ErrorNumberOf(
+                  [&] { db.Run("SELECT Id FROM Off_Nar WHERE CONTAINS(Narrative, '\"stolen')"); }),
               7630);
-    EXPECT_EQ(ErrorNumberOf([&] { db.Run("SELECT Id FROM Off_Nar WHERE CONTAINS(Narrative, '')"); }), 7645);
-    EXPECT_EQ(One("SELECT COLUMNPROPERTY(OBJECT_ID('Off_Nar'), 'Narrative', 'IsFulltextIndexed')"), QVariant(1));
+    EXPECT_EQ(
+        ErrorNumberOf([&] { db.Run("SELECT Id FROM Off_Nar WHERE CONTAINS(Narrative, '')"); }),
+        7645);
+    EXPECT_EQ(One("SELECT COLUMNPROPERTY(OBJECT_ID('Off_Nar'), 'Narrative', 'IsFulltextIndexed')"),
+              QVariant(1));
     EXPECT_EQ(One("SELECT IsNull(COLUMNPROPERTY(OBJECT_ID(:Table),:Column, :Property), 0)",
                   {{"Table", "dbo.Off_Nar"}, {"Column", "Id"}, {"Property", "IsFulltextIndexed"}}),
               QVariant(0));
@@ -271,16 +292,23 @@ TEST(Soundex, FollowsTheServersRules) {
     struct Case {
         const char* text;
         const char* code;
-    } cases[] = {{"Ashcraft", "A261"}, {"Robert", "R163"}, {"Rupert", "R163"}, {"Tymczak", "T522"},
-                 {"Pfister", "P236"},  {"Lee", "L000"},    {"", ""}};
-    for (const Case& c : cases) EXPECT_EQ(Soundex(c.text), QString(c.code)) << c.text;
+    } cases[] = {{"Ashcraft", "A261"},
+                 {"Robert", "R163"},
+                 {"Rupert", "R163"},
+                 {"Tymczak", "T522"},
+                 {"Pfister", "P236"},
+                 {"Lee", "L000"},
+                 {"", ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Soundex(c.text), QString(c.code)) << c.text;
 }
 
 // --- assignment and batches ---
 
 TEST_F(Semantics, OutputAssignmentNamesAndRowCount) {
     db.Catalogue().Load("-- @ function OFFENSE.fntv_Next(@OffenseNo varchar(15)) returns int");
-    const Result next = db.Run("SELECT :NextExhibitNo = dbo.fntv_Next(:OffenseNo)", {{"OffenseNo", "abc"}});
+    const Result next =
+        db.Run("SELECT :NextExhibitNo = dbo.fntv_Next(:OffenseNo)", {{"OffenseNo", "abc"}});
     EXPECT_TRUE(next.rows.empty());
     EXPECT_EQ(next.outputs.value("NextExhibitNo"), QVariant(4));
 
@@ -309,9 +337,9 @@ TEST_F(Semantics, WriteFollowsTheServersRules) {
         int size;
         const char* expected;
     } cases[] = {
-        {"AB", 0, 2, "AB23456789"},       // at 0
-        {"XY", 10, 0, "AB23456789XY"},    // appended
-        {"Z", 8, 100, "AB234567Z"},       // a length past the end replaces up to the end
+        {"AB", 0, 2, "AB23456789"},     // at 0
+        {"XY", 10, 0, "AB23456789XY"},  // appended
+        {"Z", 8, 100, "AB234567Z"},     // a length past the end replaces up to the end
     };
     for (const Case& c : cases) {
         db.Run(write, {{"Value", QByteArray(c.value)}, {"Offset", c.offset}, {"Size", c.size}});
@@ -325,7 +353,8 @@ TEST_F(Semantics, WriteFollowsTheServersRules) {
     EXPECT_EQ(One(read).toByteArray(), QByteArray("file"));
     db.Run("UPDATE Att SET Attachment .Write(:Value, :Offset, :Size) WHERE K = 'a'",
            {{"Value", QByteArray("0123456789")}, {"Offset", 0}, {"Size", 10}});
-    EXPECT_EQ(One("SELECT AttachmentChunk = SUBSTRING(CONVERT(varbinary(max), Attachment), :Offset, :Count) "
+    EXPECT_EQ(One("SELECT AttachmentChunk = SUBSTRING(CONVERT(varbinary(max), Attachment), "
+                  ":Offset, :Count) "
                   "FROM Att WHERE K = :K",
                   {{"Offset", 2}, {"Count", 3}, {"K", "a"}})
                   .toByteArray(),
@@ -333,39 +362,50 @@ TEST_F(Semantics, WriteFollowsTheServersRules) {
 }
 
 TEST_F(Semantics, CatalogueViewsAnswerWithTheServersValues) {
-    db.Declare("OFFENSE", "CREATE TABLE Off_Attachments (UniqueKey varchar(50), Name nvarchar(50), "
-                          "Notes nvarchar(max), Attachment varbinary(max))");
-    EXPECT_EQ(One("SELECT c.user_type_id 'TypeId' FROM sys.columns c INNER JOIN sys.types t ON "
-                  "c.user_type_id = t.user_type_id WHERE c.object_id = OBJECT_ID('Off_Attachments') "
-                  "and c.Name = 'Attachment' "),
-              QVariant(165));
-    EXPECT_EQ(Column("SELECT max_length FROM sys.columns WHERE object_id = OBJECT_ID('[dbo].[Off_Attachments]') "
+    db.Declare("OFFENSE",
+               "CREATE TABLE Off_Attachments (UniqueKey varchar(50), Name nvarchar(50), "
+               "Notes nvarchar(max), Attachment varbinary(max))");
+    EXPECT_EQ(
+        One("SELECT c.user_type_id 'TypeId' FROM sys.columns c INNER JOIN sys.types t ON "
+            "c.user_type_id = t.user_type_id WHERE c.object_id = OBJECT_ID('Off_Attachments') "
+            "and c.Name = 'Attachment' "),
+        QVariant(165));
+    EXPECT_EQ(Column("SELECT max_length FROM sys.columns WHERE object_id = "
+                     "OBJECT_ID('[dbo].[Off_Attachments]') "
                      "AND name <> 'Attachment' ORDER BY column_id"),
               (std::vector<QVariant>{50, 100, -1}));
-    EXPECT_EQ(One("SELECT COLUMNPROPERTY(OBJECT_ID('Off_Attachments'), :Field, 'PRECISION') AS LENGTH",
-                  {{"Field", "UNIQUEKEY"}}),
-              QVariant(50));
+    EXPECT_EQ(
+        One("SELECT COLUMNPROPERTY(OBJECT_ID('Off_Attachments'), :Field, 'PRECISION') AS LENGTH",
+            {{"Field", "UNIQUEKEY"}}),
+        QVariant(50));
     EXPECT_EQ(One("SELECT COUNT(*) FROM sys.tables WHERE name = 'off_attachments'"), QVariant(1));
-    EXPECT_EQ(One("select count(*) from sys.databases where name = :DBName", {{"DBName", "Offense"}}),
-              QVariant(1));
+    EXPECT_EQ(
+        One("select count(*) from sys.databases where name = :DBName", {{"DBName", "Offense"}}),
+        QVariant(1));
 }
 
 // --- lexical rules ---
 
 TEST_F(Semantics, LexicalForms) {
-    db.Declare("CFG", "CREATE TABLE FssUcrNibrsXref (CodeID int, [Default] bit, [a]]b] varchar(5))");
-    db.Run("INSERT INTO FssUcrNibrsXref (CodeID, \"Default\", [a]]b]) VALUES (1, 1, 'Boating & Resource')");
+    db.Declare("CFG",
+               "CREATE TABLE FssUcrNibrsXref (CodeID int, [Default] bit, [a]]b] varchar(5))");
+    db.Run(
+        "INSERT INTO FssUcrNibrsXref (CodeID, \"Default\", [a]]b]) VALUES (1, 1, 'Boating & "
+        "Resource')");
     EXPECT_EQ(One("SELECT F.CodeID FROM FssUcrNibrsXref F LEFT JOIN FssUcrNibrsXref G ON "
                   "G.CodeID = F.CodeID AND G.CodeID = 1WHERE F.CodeID = 1"),
               QVariant(1));
-    EXPECT_EQ(One("SELECT F.CodeID FROM FssUcrNibrsXref F (NOLOCK)WHERE F.\"Default\" = 1"), QVariant(1));
+    EXPECT_EQ(One("SELECT F.CodeID FROM FssUcrNibrsXref F (NOLOCK)WHERE F.\"Default\" = 1"),
+              QVariant(1));
     EXPECT_EQ(One("SELECT /*Code*/F.CodeID FROM FssUcrNibrsXref F WITH (NOLOCK) WHERE F.[a]]b] = "
                   "'Boating & Resource';"),
               QVariant(1));
     // A misspelt quoted name fails instead of becoming a string.
     EXPECT_ANY_THROW(db.Run("SELECT F.\"Defualt\" FROM FssUcrNibrsXref F"));
     EXPECT_ANY_THROW(db.Run("SELECT \"Defualt\" FROM FssUcrNibrsXref F"));
-    EXPECT_TRUE(FindMacros("SELECT * FROM T WHERE A = 'Boating & Resource' /* &X */ &USERFILTER").size() == 1);
+    EXPECT_TRUE(
+        FindMacros("SELECT * FROM T WHERE A = 'Boating & Resource' /* &X */ &USERFILTER").size() ==
+        1);
     EXPECT_EQ(FindMacros("SELECT * FROM &TableName WHERE 1 = 1")[0].name, "TableName");
 }
 

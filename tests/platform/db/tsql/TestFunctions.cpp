@@ -56,7 +56,8 @@ int Filter(sqlite3_vtab_cursor* cursor, int idxNum, const char*, int, sqlite3_va
     auto* c = reinterpret_cast<CountCursor*>(cursor);
     c->value = 1;
     c->last = 0;
-    if (idxNum == 1 && sqlite3_value_type(argv[0]) != SQLITE_NULL) c->last = sqlite3_value_int64(argv[0]);
+    if (idxNum == 1 && sqlite3_value_type(argv[0]) != SQLITE_NULL)
+        c->last = sqlite3_value_int64(argv[0]);
     return SQLITE_OK;
 }
 
@@ -72,8 +73,10 @@ int Eof(sqlite3_vtab_cursor* cursor) {
 
 int ColumnValue(sqlite3_vtab_cursor* cursor, sqlite3_context* ctx, int column) {
     const auto* c = reinterpret_cast<CountCursor*>(cursor);
-    if (column == 0) sqlite3_result_int64(ctx, c->value);
-    else sqlite3_result_int64(ctx, c->last);
+    if (column == 0)
+        sqlite3_result_int64(ctx, c->value);
+    else
+        sqlite3_result_int64(ctx, c->last);
     return SQLITE_OK;
 }
 

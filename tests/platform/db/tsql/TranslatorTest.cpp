@@ -25,11 +25,14 @@ protected:
             "CREATE TABLE EmpMast (PerNo varchar(10), Name varchar(50))\n"
             "-- @ table OFFENSE.Offense\n"
             "CREATE TABLE Offense (UniqueKey varchar(22), OffenseNo char(15), Rep_Date datetime)\n"
-            "-- @ procedure EMPMAST.tvsp_Login(@UserName varchar(15), @ErrorMessage varchar(300) output) "
+            "-- @ procedure EMPMAST.tvsp_Login(@UserName varchar(15), @ErrorMessage varchar(300) "
+            "output) "
             "returns int\n");
     }
 
-    std::shared_ptr<const Translation> Translate(const QString& sql) { return translator.Translate(sql); }
+    std::shared_ptr<const Translation> Translate(const QString& sql) {
+        return translator.Translate(sql);
+    }
 
     QString ErrorOf(const QString& sql) {
         try {
@@ -76,8 +79,9 @@ TEST_F(Translation_, CallEscapesInTheirThreeForms) {
 
 TEST_F(Translation_, GlobalTemporaryTablesComeBackParsed) {
     const QString name = "[tempdb].[dbo].[##LOCK-OFFENSE.Offense.{A|B.C-D#}]";
-    const auto create = Translate("CREATE TABLE " + name +
-                                  "(  DatabaseName VARCHAR(128),  UniqueKey VARCHAR(22),  TimeLocked DateTime)");
+    const auto create =
+        Translate("CREATE TABLE " + name +
+                  "(  DatabaseName VARCHAR(128),  UniqueKey VARCHAR(22),  TimeLocked DateTime)");
     const TempTableOperation& c = create->statements.at(0).tempTable;
     EXPECT_EQ(create->statements[0].kind, Statement::TempTable);
     EXPECT_EQ(c.kind, TempTableOperation::Create);
@@ -86,9 +90,10 @@ TEST_F(Translation_, GlobalTemporaryTablesComeBackParsed) {
     EXPECT_EQ(c.columns[0].type, (TypeInfo{SqlType::VarChar, 128}));
     EXPECT_EQ(c.columns[2].type.type, SqlType::DateTime);
 
-    const auto insert = Translate("INSERT INTO " + name +
-                                  "  (DatabaseName, UniqueKey, TimeLocked) VALUES   ('OFF''ENSE', :Key, "
-                                  "'12/10/2026 8:40:00 AM')");
+    const auto insert =
+        Translate("INSERT INTO " + name +
+                  "  (DatabaseName, UniqueKey, TimeLocked) VALUES   ('OFF''ENSE', :Key, "
+                  "'12/10/2026 8:40:00 AM')");
     const TempTableOperation& i = insert->statements.at(0).tempTable;
     EXPECT_EQ(i.kind, TempTableOperation::Insert);
     ASSERT_EQ(i.values.size(), 3u);
@@ -96,8 +101,10 @@ TEST_F(Translation_, GlobalTemporaryTablesComeBackParsed) {
     EXPECT_EQ(insert->parameters.at(i.values[1].parameter).name, "Key");
     EXPECT_EQ(i.columns[2].name, "TimeLocked");
 
-    EXPECT_EQ(Translate("SELECT * FROM " + name)->statements[0].tempTable.kind, TempTableOperation::Select);
-    EXPECT_EQ(Translate("DROP TABLE [##LOCK-X]")->statements[0].tempTable.kind, TempTableOperation::Drop);
+    EXPECT_EQ(Translate("SELECT * FROM " + name)->statements[0].tempTable.kind,
+              TempTableOperation::Select);
+    EXPECT_EQ(Translate("DROP TABLE [##LOCK-X]")->statements[0].tempTable.kind,
+              TempTableOperation::Drop);
     EXPECT_FALSE(ErrorOf("SELECT UniqueKey FROM " + name + " WHERE 1 = 1").isEmpty());
 }
 
@@ -114,9 +121,10 @@ TEST_F(Translation_, StatementsSayWhatTheyDo) {
     const auto flag = Translate("INSERT RMS..RMSEditFlags (UniqueKey, UserName) VALUES (:K, :U)");
     EXPECT_EQ(flag->statements[0].kind, Statement::SessionWrite);
     EXPECT_TRUE(flag->statements[0].touchesSessionState);
-    const auto join = Translate("SELECT F.UserName, E.Name FROM RMS..RMSEditFlags F LEFT JOIN "
-                                "EmpMast..EmpMast E (readuncommitted) ON E.PerNo = F.UserName "
-                                "ORDER BY F.StartDateTime");
+    const auto join = Translate(
+        "SELECT F.UserName, E.Name FROM RMS..RMSEditFlags F LEFT JOIN "
+        "EmpMast..EmpMast E (readuncommitted) ON E.PerNo = F.UserName "
+        "ORDER BY F.StartDateTime");
     EXPECT_TRUE(join->statements[0].touchesSessionState);
     EXPECT_TRUE(ErrorOf("DELETE FROM RMSEditFlags WHERE UniqueKey = 'x'").contains("RMSEditFlags"));
 }
@@ -131,7 +139,8 @@ TEST_F(Translation_, TableReferencesResolveByPosition) {
         {"[dbo].[OFFENSE]", "OFFENSE", "Offense"},
         {"EmpMast.dbo.empmast", "EMPMAST", "EmpMast"},
         {"RMS..RMSEditFlags", "RMS", "RMSEditFlags"},
-        {"MasterIndexes.Vehicle", "OFFENSE", "Vehicle"},  // unknown: itself, in the current database
+        {"MasterIndexes.Vehicle", "OFFENSE",
+         "Vehicle"},  // unknown: itself, in the current database
     };
     for (const Case& c : cases) {
         const TableInfo t = translator.ResolveTable(c.reference);
@@ -140,7 +149,8 @@ TEST_F(Translation_, TableReferencesResolveByPosition) {
     }
     EXPECT_EQ(translator.ResolveTable("RMS..RMSEditFlags").kind, TableKind::SessionOwned);
 
-    const auto t = Translate("SELECT O.OffenseNo FROM Offense..Offense O (nolock) JOIN EmpMast ON 1 = 1");
+    const auto t =
+        Translate("SELECT O.OffenseNo FROM Offense..Offense O (nolock) JOIN EmpMast ON 1 = 1");
     const auto& tables = t->statements[0].tables;
     ASSERT_EQ(tables.size(), 2u);
     EXPECT_EQ(tables[0].first, "O");
@@ -149,8 +159,9 @@ TEST_F(Translation_, TableReferencesResolveByPosition) {
 }
 
 TEST_F(Translation_, ParametersAreNumberedByFirstAppearanceWithoutRegardToCase) {
-    const QString sql = "SELECT OffenseNo FROM Offense WHERE UniqueKey = :Key OR OffenseNo = :No "
-                        "OR UniqueKey = :key";
+    const QString sql =
+        "SELECT OffenseNo FROM Offense WHERE UniqueKey = :Key OR OffenseNo = :No "
+        "OR UniqueKey = :key";
     const auto mixed = Translate(sql);
     ASSERT_EQ(mixed->parameters.size(), 2u);
     EXPECT_EQ(mixed->parameters[0].name, "Key");
@@ -172,8 +183,9 @@ TEST_F(Translation_, ParametersAreNumberedByFirstAppearanceWithoutRegardToCase) 
 }
 
 TEST_F(Translation_, ResultColumnsCarryTheirTypes) {
-    const auto t = Translate("SELECT O.Rep_Date, Done = CONVERT(bit, 1), O.OffenseNo + 'x' AS N, "
-                             "ISNULL(O.Rep_Date, 0) D FROM Offense O");
+    const auto t = Translate(
+        "SELECT O.Rep_Date, Done = CONVERT(bit, 1), O.OffenseNo + 'x' AS N, "
+        "ISNULL(O.Rep_Date, 0) D FROM Offense O");
     const auto& columns = t->statements[0].columns;
     ASSERT_EQ(columns.size(), 4u);
     EXPECT_EQ(columns[0].name, "Rep_Date");
@@ -208,7 +220,8 @@ TEST_F(Translation_, UnsupportedConstructsAreNamed) {
     };
     for (const Case& c : cases) {
         const QString error = ErrorOf(c.sql);
-        EXPECT_TRUE(error.contains(c.named, Qt::CaseInsensitive)) << c.sql << " -> " << error.toStdString();
+        EXPECT_TRUE(error.contains(c.named, Qt::CaseInsensitive))
+            << c.sql << " -> " << error.toStdString();
     }
     EXPECT_EQ(ErrorOf("SELECT Name FROM EmpMast WHERE ) = 1"),
               "Incorrect syntax near ')' at position 32");
@@ -250,9 +263,10 @@ TEST(DateTexts, ReadByTheServersUsRules) {
         {"12:00 PM", QDateTime(QDate(1900, 1, 1), QTime(12, 0), Qt::UTC)},
         {"", QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC)},
     };
-    for (const Case& c : cases) EXPECT_EQ(ToStorage(c.text, TypeInfo{SqlType::DateTime}),
-                                          QVariant(c.expected.toString("yyyy-MM-dd HH:mm:ss.zzz")))
-                                    << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(ToStorage(c.text, TypeInfo{SqlType::DateTime}),
+                  QVariant(c.expected.toString("yyyy-MM-dd HH:mm:ss.zzz")))
+            << c.text;
     for (const char* bad : {"13/45/2026", "2/30/2026", "12/10", "abc", "12/10/2026 25:00"}) {
         try {
             ToStorage(bad, TypeInfo{SqlType::DateTime});

@@ -16,33 +16,42 @@ void Check(sqlite3* db, int rc, const QString& sql) {
 
 void Bind(sqlite3_stmt* stmt, int index, const QVariant& value) {
     switch (value.typeId()) {
-    case QMetaType::UnknownType: sqlite3_bind_null(stmt, index); break;
-    case QMetaType::LongLong:
-    case QMetaType::Int: sqlite3_bind_int64(stmt, index, value.toLongLong()); break;
-    case QMetaType::Double: sqlite3_bind_double(stmt, index, value.toDouble()); break;
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
-        sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    default: {
-        const QByteArray text = value.toString().toUtf8();
-        sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-    }
+        case QMetaType::UnknownType:
+            sqlite3_bind_null(stmt, index);
+            break;
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+            sqlite3_bind_int64(stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+            sqlite3_bind_double(stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
     }
 }
 
 QVariant Column(sqlite3_stmt* stmt, int i) {
     switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER: return qlonglong(sqlite3_column_int64(stmt, i));
-    case SQLITE_FLOAT: return sqlite3_column_double(stmt, i);
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
-                          sqlite3_column_bytes(stmt, i));
-    case SQLITE_TEXT:
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                 sqlite3_column_bytes(stmt, i));
-    default: return QVariant();
+        case SQLITE_INTEGER:
+            return qlonglong(sqlite3_column_int64(stmt, i));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(stmt, i);
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
+                              sqlite3_column_bytes(stmt, i));
+        case SQLITE_TEXT:
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                     sqlite3_column_bytes(stmt, i));
+        default:
+            return QVariant();
     }
 }
 
@@ -53,7 +62,9 @@ TsqlDatabase::TsqlDatabase() : translator_(catalogue_, QStringLiteral("OFFENSE")
     RegisterRuntime(db_);
 }
 
-TsqlDatabase::~TsqlDatabase() { sqlite3_close(db_); }
+TsqlDatabase::~TsqlDatabase() {
+    sqlite3_close(db_);
+}
 
 void TsqlDatabase::Declare(const QString& database, const QString& createTable) {
     const QString name = createTable.section(u' ', 2, 2).section(u'(', 0, 0);
@@ -70,10 +81,12 @@ Result TsqlDatabase::Run(const QString& sql, const QVariantMap& parameters) {
     Result result;
     for (const Statement& s : translation->statements) {
         if (s.kind == Statement::Call || s.kind == Statement::TempTable)
-            throw EDatabaseError(QStringLiteral("The test runner runs no calls or temporary tables"));
+            throw EDatabaseError(
+                QStringLiteral("The test runner runs no calls or temporary tables"));
         sqlite3_stmt* stmt = nullptr;
         const QByteArray text = s.sql.toUtf8();
-        Check(db_, sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr), s.sql);
+        Check(db_, sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr),
+              s.sql);
         std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(stmt, sqlite3_finalize);
         for (size_t i = 0; i < s.bindings.size(); ++i) {
             const Parameter& p = translation->parameters[s.bindings[i].parameter];
