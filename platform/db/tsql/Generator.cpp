@@ -37,102 +37,6 @@ bool IsGlobalTemporary(const TableName& t) {
     return t.name.startsWith(QLatin1String("##"));
 }
 
-// SQL Server's type ids and lengths for the catalogue views.
-int TypeId(const TypeInfo& t) {
-    switch (t.type) {
-        case SqlType::Bit:
-            return 104;
-        case SqlType::TinyInt:
-            return 48;
-        case SqlType::SmallInt:
-            return 52;
-        case SqlType::Int:
-            return 56;
-        case SqlType::BigInt:
-            return 127;
-        case SqlType::Decimal:
-            return 106;
-        case SqlType::Money:
-            return 60;
-        case SqlType::Float:
-            return 62;
-        case SqlType::Real:
-            return 59;
-        case SqlType::DateTime:
-            return 61;
-        case SqlType::SmallDateTime:
-            return 58;
-        case SqlType::Date:
-            return 40;
-        case SqlType::Char:
-            return 175;
-        case SqlType::VarChar:
-            return 167;
-        case SqlType::NChar:
-            return 239;
-        case SqlType::NVarChar:
-            return 231;
-        case SqlType::Text:
-            return 35;
-        case SqlType::NText:
-            return 99;
-        case SqlType::Binary:
-            return 173;
-        case SqlType::VarBinary:
-            return 165;
-        case SqlType::Image:
-            return 34;
-        case SqlType::UniqueIdentifier:
-            return 36;
-        case SqlType::Null:
-        case SqlType::Unknown:
-            return 0;
-    }
-    return 0;
-}
-
-int MaxLength(const TypeInfo& t) {
-    switch (t.type) {
-        case SqlType::Bit:
-        case SqlType::TinyInt:
-            return 1;
-        case SqlType::SmallInt:
-            return 2;
-        case SqlType::Int:
-        case SqlType::Real:
-        case SqlType::SmallDateTime:
-            return 4;
-        case SqlType::Date:
-            return 3;
-        case SqlType::BigInt:
-        case SqlType::Money:
-        case SqlType::Float:
-        case SqlType::DateTime:
-            return 8;
-        case SqlType::Decimal:
-            return 9;
-        case SqlType::UniqueIdentifier:
-            return 16;
-        case SqlType::Text:
-        case SqlType::NText:
-        case SqlType::Image:
-            return 16;
-        case SqlType::NChar:
-        case SqlType::NVarChar:
-            return t.length < 0 ? -1 : 2 * t.length;
-        default:
-            return t.length;
-    }
-}
-
-const SqlType kAllTypes[] = {
-    SqlType::Bit,    SqlType::TinyInt,         SqlType::SmallInt,      SqlType::Int,
-    SqlType::BigInt, SqlType::Decimal,         SqlType::Money,         SqlType::Float,
-    SqlType::Real,   SqlType::DateTime,        SqlType::SmallDateTime, SqlType::Date,
-    SqlType::Char,   SqlType::VarChar,         SqlType::NChar,         SqlType::NVarChar,
-    SqlType::Text,   SqlType::NText,           SqlType::Binary,        SqlType::VarBinary,
-    SqlType::Image,  SqlType::UniqueIdentifier};
-
 // A generated expression with its SQL Server type. slot >= 0: a bare
 // parameter whose bind type the context may still decide.
 struct Code {
@@ -813,10 +717,12 @@ private:
             for (const TableInfo& table : catalogue_.Tables()) {
                 int id = 0;
                 for (const ColumnInfo& c : table.columns)
-                    view.rows << QStringList{
-                        QString::number(table.objectId), QuotedStr(c.name),
-                        QString::number(++id),           QString::number(TypeId(c.type)),
-                        QString::number(TypeId(c.type)), QString::number(MaxLength(c.type))};
+                    view.rows << QStringList{QString::number(table.objectId),
+                                             QuotedStr(c.name),
+                                             QString::number(++id),
+                                             QString::number(c.type.SystemTypeId()),
+                                             QString::number(c.type.SystemTypeId()),
+                                             QString::number(c.type.MaxLength())};
             }
         } else if (Same(n, u"databases")) {
             view.names = {QStringLiteral("database_id"), QStringLiteral("name")};
@@ -828,12 +734,10 @@ private:
             view.names = {QStringLiteral("user_type_id"), QStringLiteral("system_type_id"),
                           QStringLiteral("name"), QStringLiteral("max_length")};
             view.types = {integer, integer, name, Type(SqlType::SmallInt)};
-            for (const SqlType type : kAllTypes) {
-                const TypeInfo info{type};
+            for (const TypeInfo& type : SystemTypes())
                 view.rows << QStringList{
-                    QString::number(TypeId(info)), QString::number(TypeId(info)),
-                    QuotedStr(info.Name().section(u'(', 0, 0)), QString::number(MaxLength(info))};
-            }
+                    QString::number(type.SystemTypeId()), QString::number(type.SystemTypeId()),
+                    QuotedStr(type.Name().section(u'(', 0, 0)), QString::number(type.MaxLength())};
         } else {
             Unsupported(QStringLiteral("The catalogue view sys.%1").arg(n));
         }

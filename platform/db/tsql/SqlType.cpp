@@ -11,93 +11,57 @@ namespace db::tsql {
 
 namespace {
 
-struct TypeName {
+// SQL Server's types: name, system type id, storage size (0: the declared
+// length) and data type precedence (1 is the highest). The first row of a
+// type gives its name; the later ones are synonyms.
+struct TypeRow {
     const char* name;
     SqlType type;
+    int id;
+    int size;
+    int precedence;
 };
 
-constexpr std::array kTypeNames{
-    TypeName{"bit", SqlType::Bit},
-    TypeName{"tinyint", SqlType::TinyInt},
-    TypeName{"smallint", SqlType::SmallInt},
-    TypeName{"int", SqlType::Int},
-    TypeName{"integer", SqlType::Int},
-    TypeName{"bigint", SqlType::BigInt},
-    TypeName{"decimal", SqlType::Decimal},
-    TypeName{"numeric", SqlType::Decimal},
-    TypeName{"money", SqlType::Money},
-    TypeName{"smallmoney", SqlType::Money},
-    TypeName{"float", SqlType::Float},
-    TypeName{"real", SqlType::Real},
-    TypeName{"datetime", SqlType::DateTime},
-    TypeName{"datetime2", SqlType::DateTime},
-    TypeName{"smalldatetime", SqlType::SmallDateTime},
-    TypeName{"date", SqlType::Date},
-    TypeName{"char", SqlType::Char},
-    TypeName{"varchar", SqlType::VarChar},
-    TypeName{"nchar", SqlType::NChar},
-    TypeName{"nvarchar", SqlType::NVarChar},
-    TypeName{"text", SqlType::Text},
-    TypeName{"ntext", SqlType::NText},
-    TypeName{"binary", SqlType::Binary},
-    TypeName{"varbinary", SqlType::VarBinary},
-    TypeName{"image", SqlType::Image},
-    TypeName{"uniqueidentifier", SqlType::UniqueIdentifier},
+// clang-format off
+constexpr std::array kTypes{
+    TypeRow{"datetime",         SqlType::DateTime,          61,  8,  1},
+    TypeRow{"smalldatetime",    SqlType::SmallDateTime,     58,  4,  2},
+    TypeRow{"date",             SqlType::Date,              40,  3,  3},
+    TypeRow{"float",            SqlType::Float,             62,  8,  4},
+    TypeRow{"real",             SqlType::Real,              59,  4,  5},
+    TypeRow{"decimal",          SqlType::Decimal,          106,  9,  6},
+    TypeRow{"money",            SqlType::Money,             60,  8,  7},
+    TypeRow{"bigint",           SqlType::BigInt,           127,  8,  8},
+    TypeRow{"int",              SqlType::Int,               56,  4,  9},
+    TypeRow{"smallint",         SqlType::SmallInt,          52,  2, 10},
+    TypeRow{"tinyint",          SqlType::TinyInt,           48,  1, 11},
+    TypeRow{"bit",              SqlType::Bit,              104,  1, 12},
+    TypeRow{"ntext",            SqlType::NText,             99, 16, 13},
+    TypeRow{"text",             SqlType::Text,              35, 16, 14},
+    TypeRow{"image",            SqlType::Image,             34, 16, 15},
+    TypeRow{"uniqueidentifier", SqlType::UniqueIdentifier,  36, 16, 16},
+    TypeRow{"nvarchar",         SqlType::NVarChar,         231,  0, 17},
+    TypeRow{"nchar",            SqlType::NChar,            239,  0, 18},
+    TypeRow{"varchar",          SqlType::VarChar,          167,  0, 19},
+    TypeRow{"char",             SqlType::Char,             175,  0, 20},
+    TypeRow{"varbinary",        SqlType::VarBinary,        165,  0, 21},
+    TypeRow{"binary",           SqlType::Binary,           173,  0, 22},
+    TypeRow{"integer",          SqlType::Int,               56,  4,  9},
+    TypeRow{"numeric",          SqlType::Decimal,          106,  9,  6},
+    TypeRow{"smallmoney",       SqlType::Money,             60,  8,  7},
+    TypeRow{"datetime2",        SqlType::DateTime,          61,  8,  1},
 };
+// clang-format on
 
-// SQL Server's data type precedence, highest first.
+const TypeRow* Row(SqlType type) {
+    for (const TypeRow& row : kTypes)
+        if (row.type == type) return &row;
+    return nullptr;
+}
+
 int Precedence(SqlType t) {
-    switch (t) {
-        case SqlType::DateTime:
-            return 1;
-        case SqlType::SmallDateTime:
-            return 2;
-        case SqlType::Date:
-            return 3;
-        case SqlType::Float:
-            return 4;
-        case SqlType::Real:
-            return 5;
-        case SqlType::Decimal:
-            return 6;
-        case SqlType::Money:
-            return 7;
-        case SqlType::BigInt:
-            return 8;
-        case SqlType::Int:
-            return 9;
-        case SqlType::SmallInt:
-            return 10;
-        case SqlType::TinyInt:
-            return 11;
-        case SqlType::Bit:
-            return 12;
-        case SqlType::NText:
-            return 13;
-        case SqlType::Text:
-            return 14;
-        case SqlType::Image:
-            return 15;
-        case SqlType::UniqueIdentifier:
-            return 16;
-        case SqlType::NVarChar:
-            return 17;
-        case SqlType::NChar:
-            return 18;
-        case SqlType::VarChar:
-            return 19;
-        case SqlType::Char:
-            return 20;
-        case SqlType::VarBinary:
-            return 21;
-        case SqlType::Binary:
-            return 22;
-        case SqlType::Null:
-            return 98;
-        case SqlType::Unknown:
-            return 99;
-    }
-    return 99;
+    if (const TypeRow* row = Row(t)) return row->precedence;
+    return t == SqlType::Null ? 98 : 99;  // NULL gives way to any type
 }
 
 bool ToBool(const QVariant& value) {
@@ -158,14 +122,29 @@ bool TypeInfo::IsBinary() const {
     return type == SqlType::Binary || type == SqlType::VarBinary || type == SqlType::Image;
 }
 
+int TypeInfo::SystemTypeId() const {
+    const TypeRow* row = Row(type);
+    return row ? row->id : 0;
+}
+
+int TypeInfo::MaxLength() const {
+    const TypeRow* row = Row(type);
+    if (!row) return 0;
+    if (row->size > 0) return row->size;
+    if (type == SqlType::NChar || type == SqlType::NVarChar) return length < 0 ? -1 : 2 * length;
+    return length;
+}
+
+std::vector<TypeInfo> SystemTypes() {
+    std::vector<TypeInfo> types;
+    for (const TypeRow& row : kTypes)
+        if (Row(row.type) == &row) types.push_back(TypeInfo{row.type});
+    return types;
+}
+
 QString TypeInfo::Name() const {
-    QString name;
-    for (const TypeName& n : kTypeNames) {
-        if (n.type == type) {
-            name = QString::fromLatin1(n.name);
-            break;
-        }
-    }
+    const TypeRow* row = Row(type);
+    QString name = row ? QString::fromLatin1(row->name) : QString();
     if ((IsText() && type != SqlType::UniqueIdentifier && type != SqlType::Text &&
          type != SqlType::NText) ||
         type == SqlType::Binary || type == SqlType::VarBinary)
@@ -176,9 +155,9 @@ QString TypeInfo::Name() const {
 }
 
 TypeInfo ParseTypeName(const QString& name, int length, int precision, int scale) {
-    for (const TypeName& n : kTypeNames)
-        if (name.compare(QLatin1String(n.name), Qt::CaseInsensitive) == 0)
-            return TypeInfo{n.type, length, precision, scale};
+    for (const TypeRow& row : kTypes)
+        if (name.compare(QLatin1String(row.name), Qt::CaseInsensitive) == 0)
+            return TypeInfo{row.type, length, precision, scale};
     return TypeInfo{};
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <vector>
 
 namespace db::tsql {
 
@@ -49,8 +50,15 @@ struct TypeInfo {
     bool IsBinary() const;
     // The SQL Server spelling, as a declared column type of SQLite ("varchar(50)").
     QString Name() const;
+    // As SQL Server's catalogue views give them: system_type_id, and
+    // max_length in bytes (-1 for max).
+    int SystemTypeId() const;
+    int MaxLength() const;
     friend bool operator==(const TypeInfo&, const TypeInfo&) = default;
 };
+
+// The types sys.types lists, one for each SqlType.
+std::vector<TypeInfo> SystemTypes();
 
 // Parses a declared type such as "varchar(50)", "nvarchar(max)", "DateTime",
 // "decimal(9, 2)"; an unknown name gives SqlType::Unknown.
