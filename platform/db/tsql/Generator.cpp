@@ -303,11 +303,14 @@ private:
             Scope scope;
             scope_ = &scope;
             for (const auto& row : s.rows) {
-                if (row.size() != targets.size())
-                    throw EDatabaseError(QStringLiteral("There are fewer columns in the INSERT "
+                if (row.size() != targets.size()) {
+                    const bool more = targets.size() > row.size();
+                    throw EDatabaseError(QStringLiteral("There are %1 columns in the INSERT "
                                                         "statement than values specified in the "
-                                                        "VALUES clause."),
-                                         109);
+                                                        "VALUES clause.")
+                                             .arg(more ? u"more" : u"fewer"),
+                                         more ? 109 : 110);
+                }
                 QStringList values;
                 for (size_t i = 0; i < row.size(); ++i)
                     values << Assign(Expression(*row[i]), targets[i].type);
@@ -852,9 +855,16 @@ private:
             if (const SourceColumn* c = s->Column(name)) return Code{c->sql, c->type, -1, true};
             return Code{s->qualifier + u'.' + Quote(name), TypeInfo{}, -1, true};
         }
-        for (const Scope* scope = scope_; scope; scope = scope->parent)
-            for (const Source& s : scope->sources)
+        // Innermost first; a source whose columns are unknown may hold the
+        // name, so then SQLite resolves it as the server would.
+        for (const Scope* scope = scope_; scope; scope = scope->parent) {
+            bool unknownSource = false;
+            for (const Source& s : scope->sources) {
                 if (const SourceColumn* c = s.Column(name)) return Code{c->sql, c->type, -1, true};
+                unknownSource = unknownSource || !s.known;
+            }
+            if (unknownSource) break;
+        }
         return Code{Quote(name), TypeInfo{}, -1, true};
     }
 

@@ -191,6 +191,23 @@ TEST_F(Semantics, CharBitAndUnionTypes) {
     EXPECT_EQ(u.Value(1, 0), QVariant(At(2026, 12, 10)));
 }
 
+// A table the catalogue does not know: its names take the run-time forms.
+TEST_F(Semantics, UndeclaredTablesTakeRunTimeForms) {
+    sqlite3_exec(db.Handle(), "CREATE TABLE Undeclared (Code TEXT, Descr TEXT, N INTEGER)", nullptr,
+                 nullptr, nullptr);
+    db.Run("INSERT INTO Undeclared (Code, Descr, N) VALUES ('AB', 'Text', 5)");
+    EXPECT_EQ(One("SELECT Code + ' - ' + Descr FROM Undeclared WHERE Code = 'ab'"),
+              QVariant("AB - Text"));
+    EXPECT_EQ(One("SELECT N + 1 FROM Undeclared"), QVariant(6));
+    // An unqualified name in a subquery over an undeclared table is that
+    // table's, not the outer table's.
+    db.Declare("OFFENSE", "CREATE TABLE Outer2 (Code varchar(5))");
+    db.Run("INSERT INTO Outer2 (Code) VALUES ('zz')");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Outer2 WHERE EXISTS (SELECT 1 FROM Undeclared WHERE Code = "
+                  "'AB')"),
+              QVariant(1));
+}
+
 // --- APPLY and table-valued functions ---
 
 TEST_F(Semantics, OuterApplyTakesTheNewestRowOrNulls) {
