@@ -171,6 +171,8 @@ private:
     // --- tables ---
     // A named table of the statement, recorded with the alias it goes by.
     TableInfo Resolve(const TableName& ref, const QString& alias = QString()) {
+        if (ref.name.startsWith(u'#'))
+            Unsupported(QStringLiteral("The #temporary table %1").arg(ref.name));
         TableInfo t = ResolveTableName(catalogue_, ref, currentDatabase_);
         st_->tables.emplace_back(alias.isEmpty() ? ref.name : alias, t);
         return t;
@@ -381,7 +383,6 @@ private:
             st_->tempTable.columns = s.definitions;
             return;
         }
-        if (s.table.name.startsWith(u'#')) Unsupported(QStringLiteral("A #temporary table"));
         TableInfo table = Resolve(s.table);
         NoSessionOwned(table, "CREATE TABLE");
         QStringList columns;
@@ -991,7 +992,7 @@ private:
         Decide(value, Type(SqlType::VarChar, -1));
         QString sql = QStringLiteral("tsql_like(%1, %2)").arg(pattern.sql, value.sql);
         if (e.negated) return Code{QStringLiteral("(NOT %1)").arg(sql), Type(SqlType::Bit)};
-        if (value.column && e.args[1]->kind == Expr::String && NeedsCollation(value.type)) {
+        if (value.column && e.args[1]->kind == Expr::String && value.type.IsText()) {
             const QString& p = e.args[1]->text;
             qsizetype n = 0;
             while (n < p.size() && p[n] != u'%' && p[n] != u'_' && p[n] != u'[')

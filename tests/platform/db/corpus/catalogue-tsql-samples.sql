@@ -7,7 +7,7 @@ CREATE TABLE CFGAGNCY (ORG_ABBREV varchar(10), ORG_STATEA varchar(2), ORG_STATE 
 -- @ table CFG.CfgState
 CREATE TABLE CfgState (Code varchar(2), Descript varchar(30))
 -- @ table OFFENSE.Offense
-CREATE TABLE Offense (UNIQUEKEY varchar(22) NOT NULL, OFFENSENO char(15), REP_DATE datetime, OC_STREET varchar(40))
+CREATE TABLE Offense (UNIQUEKEY varchar(22) NOT NULL, OFFENSENO char(15), REP_DATE datetime, OC_STREET varchar(40), UNIT_COUNT int)
 -- @ table RMS.CIC_Entry
 CREATE TABLE CIC_Entry (ReportFKey varchar(22), ReportType char(1), NICNumber varchar(20))
 -- @ table OFFENSE.OFF_NAR

@@ -110,3 +110,7 @@ WHERE (TableName = 'OFF_PER') AND ( (RuleType = 0) OR (RuleType = 1) OR (RuleTyp
 ORDER BY TableName, ActionType, IfFieldName
 -- @ TdtmValidation.RunRuleStatement: sample rule
 SELECT :Result = CASE WHEN EXISTS (SELECT 1 FROM Off_Per WHERE UNIQUEKEY = :UniqueKey AND LNAME IS NULL) THEN 0 ELSE 1 END
+-- @ TfraOFFSearch.CreateFilters: date range, numeric range, null options
+SELECT A.UniqueKey FROM Offense A (readuncommitted) WHERE (REP_DATE BETWEEN '12/10/2026' AND '12/10/2026 11:59:59 PM') AND (REP_DATE <= '12/9/2026 11:59:59 PM') AND ((OFFENSENO LIKE '%') OR (OFFENSENO IS NULL)) AND ((UNIT_COUNT BETWEEN 0 AND 5) or (UNIT_COUNT is null)) AND ((OC_STREET = '') or (OC_STREET IS NULL)) AND (/*Access Restricted*/OffenseNo IN ('14OFF000001', '14OFF000002'))
+-- @ TfraOFFSearch.CreateFilters: sub-query criteria
+SELECT A.UniqueKey FROM Offense A (readuncommitted) WHERE (/*Solvability Score*/OFFENSENO = ANY (SELECT Offense.OffenseNo FROM Offense LEFT JOIN CaseSolvability ON Offense.OffenseNo = CaseSolvability.CaseNumber WHERE ((CaseSolvability.SuspenseDays BETWEEN 1 AND 10))))

@@ -211,6 +211,7 @@ TEST_F(Translation_, UnsupportedConstructsAreNamed) {
         {"SELECT TOP (5) Name FROM EmpMast", "TOP (n)"},
         {"SELECT TOP 10 PERCENT Name FROM EmpMast", "PERCENT"},
         {"CREATE TABLE #work (A int)", "#temporary"},
+        {"SELECT A FROM #work", "#temporary"},
         {"INSERT INTO EmpMast (Name) OUTPUT inserted.Name VALUES ('a')", "OUTPUT"},
         {"CREATE TABLE T (A int IDENTITY)", "IDENTITY"},
         {"UPDATE EmpMast SET Name = 'a' FROM EmpMast JOIN Offense ON 1 = 1", "UPDATE with a join"},
