@@ -169,6 +169,12 @@ void MemoryCatalogue::AddProcedure(ProcedureInfo procedure) {
 
 void MemoryCatalogue::AddFullTextIndex(FullTextIndex index) {
     ++version_;
+    for (FullTextIndex& f : fullText_) {
+        if (!Same(f.table, index.table) || !Same(f.database, index.database)) continue;
+        for (const QString& c : index.columns)
+            if (!f.columns.contains(c, Qt::CaseInsensitive)) f.columns << c;
+        return;
+    }
     if (index.ftsTable.isEmpty()) index.ftsTable = index.table + QStringLiteral("_FTS");
     fullText_.push_back(std::move(index));
 }

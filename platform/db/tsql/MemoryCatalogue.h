@@ -16,8 +16,8 @@ namespace db::tsql {
 //   -- @ procedure DB.sp(@a type [output], ...) returns type
 //   -- @ fulltext DB.Table(Column, ...)
 //   -- @ index DB.Table IndexName (Column [ASC|DESC], ...)
-// A table declared twice has its columns merged; the first declared type of a
-// column wins.
+// A table (or full-text index) declared twice has its columns merged; the
+// first declared type of a column wins.
 class MemoryCatalogue : public Catalogue {
 public:
     void AddTable(TableInfo table);
@@ -38,6 +38,7 @@ public:
     QStringList Databases() const override;
     std::vector<FullTextIndex> FullTextIndexes() const override { return fullText_; }
     std::vector<IndexInfo> Indexes() const override { return indexes_; }
+    const std::vector<FunctionInfo>& Functions() const { return functions_; }
     quint64 Version() const override { return version_; }
 
 private:

@@ -1,4 +1,5 @@
 #include "Corpus.h"
+#include "TestFunctions.h"
 #include "TsqlDatabase.h"
 
 #include "platform/core/Exceptions.h"
@@ -18,15 +19,20 @@ QString Where(const CorpusEntry& e) {
     return QStringLiteral("%1:%2 %3").arg(e.file).arg(e.line).arg(e.label);
 }
 
-// Creates the catalogue's tables (through translated CREATE TABLE) and
-// full-text tables, so that generated statements can be prepared.
+// Creates the catalogue's tables (through translated CREATE TABLE), its
+// full-text tables and stand-ins for its functions, so that generated
+// statements can be prepared.
 void CreateCatalogue(const MemoryCatalogue& catalogue, TsqlDatabase& db) {
+    QStringList created;  // a name is one table of the site, whichever database declares it
     for (const TableInfo& t : catalogue.Tables()) {
+        if (created.contains(t.name, Qt::CaseInsensitive)) continue;
+        created << t.name;
         QStringList columns;
         for (const ColumnInfo& c : t.columns)
             columns << QStringLiteral("[%1] %2").arg(c.name, c.type.Name());
         db.Run(QStringLiteral("CREATE TABLE [%1] (%2)").arg(t.name, columns.join(u", ")));
     }
+    RegisterStandIns(db.Handle(), catalogue.Functions());
     for (const FullTextIndex& index : catalogue.FullTextIndexes()) {
         const QByteArray sql = QStringLiteral("CREATE VIRTUAL TABLE \"%1\" USING fts5(%2)")
                                    .arg(index.ftsTable, index.columns.join(u", "))
@@ -45,7 +51,7 @@ TEST(Corpus, HasEntries) {
 
 // Every corpus entry translates against the corpus catalogue, and every
 // generated statement is SQL that SQLite accepts (objects missing from the
-// catalogue aside: the schema checks those against a real site).
+// catalogue aside: the schema prepares them against a real site).
 TEST(Corpus, EveryEntryTranslates) {
     MemoryCatalogue catalogue;
     LoadCorpusCatalogue(kCorpus, catalogue);
