@@ -46,7 +46,7 @@ CREATE TABLE Arrest (UniqueKey varchar(22), ArrestNo varchar(15), Finished bit, 
 CREATE TABLE CfgArrType (ArrestType int, GroupId int, LongDescription varchar(50))
 -- @ table OFFENSE.OFF_PER
 CREATE TABLE OFF_PER (UNIQUEKEY varchar(22), ECSOID varchar(15), LNAME varchar(30), CODE varchar(4))
--- @ table CFG.CADGEO
+-- @ table CAD.CADGEO
 CREATE TABLE CADGEO (STREET varchar(40), CROSS1 varchar(40), CROSS2 varchar(40), ODD_EVEN char(1), RANGE_FROM int, RANGE_TO int, DIRECTION varchar(2), QK_PLACE varchar(10), PLACENAME varchar(50))
 -- @ table OFFENSE.CaseSolvability
 CREATE TABLE CaseSolvability (CaseNumber varchar(15), SuspenseDate datetime, SuspenseDays int)
