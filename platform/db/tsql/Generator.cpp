@@ -121,7 +121,7 @@ private:
 
     Code Param(const QString& name) {
         const int slot = int(st_->bindings.size());
-        st_->bindings.push_back(ParameterSlot{ParameterIndex(name), TypeInfo{}});
+        st_->bindings.push_back(ParameterBinding{ParameterIndex(name), TypeInfo{}});
         return Code{QStringLiteral("?%1").arg(slot + 1), TypeInfo{}, slot};
     }
 

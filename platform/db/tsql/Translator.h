@@ -20,9 +20,9 @@ struct Parameter {
     bool output = false;  // set by SELECT :P = expr
 };
 
-// One '?' of a generated statement: slot i binds to SQLite index i + 1.
-// Bind ToStorage(value of parameters[parameter], bindAs).
-struct ParameterSlot {
+// One '?' of a generated statement: bindings[i] binds SQLite index i + 1 to
+// ToStorage(value of parameters[parameter], bindAs).
+struct ParameterBinding {
     int parameter = 0;
     TypeInfo bindAs;  // Unknown: bind the value as given
 };
@@ -64,7 +64,7 @@ struct Statement {
     } kind = Read;
 
     QString sql;  // SQLite text; empty for Call and TempTable
-    std::vector<ParameterSlot> bindings;
+    std::vector<ParameterBinding> bindings;
     // Result columns; empty for a SELECT * over a table the catalogue does not
     // know (take SQLite's columns then).
     std::vector<ResultColumn> columns;
@@ -80,8 +80,16 @@ struct Statement {
     TempTableOperation tempTable;
 };
 
-// A translated batch. Run the statements in order; the last statement that
-// returns columns gives the result set.
+// A translated batch. Run the statements in order on one handle that
+// RegisterRuntime configured (SELECT @@ROWCOUNT reads SQLite's changes()):
+// - Read, Write, SessionWrite: prepare `sql`, bind `bindings`, step; hand out
+//   result values with FromStorage by `columns`, or set `outputs`. A
+//   run-time function's error comes back from SQLite as "Msg <n>: text";
+//   ErrorFromSqliteMessage (Runtime.h) makes the EDatabaseError with n.
+// - Call: run `call` through the server-object registry.
+// - TempTable: run `tempTable` through the session store; an inserted value
+//   is stored with ToStorage by its column's type from the table's CREATE.
+// The last statement that returns columns gives the result set.
 struct Translation {
     std::vector<Statement> statements;
     std::vector<Parameter> parameters;
@@ -100,7 +108,8 @@ std::vector<MacroReference> FindMacros(const QString& sql);
 // Translates the system's Transact-SQL into SQLite statements typed against a
 // catalogue. Raises EDatabaseError naming the construct or, for a parse
 // error, the position and token. Translations are cached by statement text
-// (bounded), and the cache is dropped when the catalogue's version changes.
+// (bounded, safe to share between threads), and the cache is dropped when
+// the catalogue's version changes.
 class Translator {
 public:
     Translator(const Catalogue& catalogue, QString currentDatabase, int cacheSize = 256);
