@@ -439,6 +439,11 @@ private:
     // given, converts the select list to an INSERT's column types.
     QString SelectSql(const ast::Select& s, const Scope* parent, std::vector<ResultColumn>* columns,
                       const std::vector<TypeInfo>* assignTypes) {
+        if (s.unionNext && !assignTypes) {
+            // Every branch converts to the type the branches decide together.
+            const std::vector<TypeInfo> types = UnionTypes(s, parent);
+            return SelectSql(s, parent, columns, &types);
+        }
         Scope scope;
         scope.parent = parent;
         Scope* const saved = scope_;
@@ -499,6 +504,24 @@ private:
         scope_ = saved;
         *columns = starOverUnknown ? std::vector<ResultColumn>{} : result;
         return sql;
+    }
+
+    // The column types of a UNION, found by generating it once and then
+    // forgetting what that added to the statement.
+    std::vector<TypeInfo> UnionTypes(const ast::Select& s, const Scope* parent) {
+        const size_t bindings = st_->bindings.size();
+        const size_t parameters = out_.parameters.size();
+        const size_t tables = st_->tables.size();
+        std::vector<ResultColumn> columns;
+        const std::vector<TypeInfo> none;
+        SelectSql(s, parent, &columns, &none);
+        st_->bindings.resize(bindings);
+        out_.parameters.resize(parameters);
+        st_->tables.resize(tables);
+        std::vector<TypeInfo> types;
+        for (const ResultColumn& c : columns)
+            types.push_back(c.type);
+        return types;
     }
 
     // Expands a star into the sources' columns; true if a source's columns are unknown.
@@ -1192,10 +1215,13 @@ private:
             args(1);
             const Code c = Expression(*e.args[0]);
             const bool ordered = name == u"MIN" || name == u"MAX";
-            return Code{QStringLiteral("%1(%2%3)")
-                            .arg(name.toLower(), e.distinct ? u"DISTINCT " : u"",
-                                 ordered ? Collated(c) : c.sql),
-                        c.type};
+            QString sql = QStringLiteral("%1(%2%3)")
+                              .arg(name.toLower(), e.distinct ? u"DISTINCT " : u"",
+                                   ordered ? Collated(c) : c.sql);
+            // The average of integers is an integer, cut toward zero.
+            if (name == u"AVG" && c.type.IsInteger())
+                sql = QStringLiteral("CAST(%1 AS INTEGER)").arg(sql);
+            return Code{sql, c.type};
         }
         if (name == u"OBJECT_ID") {
             args(1);

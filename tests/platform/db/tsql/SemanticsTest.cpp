@@ -173,6 +173,12 @@ TEST_F(Semantics, PlusFollowsTheOperandTypes) {
     db.Declare("OFFENSE", "CREATE TABLE Codes (Code varchar(5))");
     db.Run("INSERT INTO Codes (Code) VALUES ('012')");
     EXPECT_EQ(One("SELECT COUNT(*) FROM Codes WHERE Code = 12"), QVariant(1));
+
+    db.Declare("OFFENSE", "CREATE TABLE Scores (Score int)");
+    for (int score : {1, 2})
+        db.Run("INSERT INTO Scores (Score) VALUES (:S)", {{"S", score}});
+    EXPECT_EQ(One("SELECT AVG(Score) FROM Scores"), QVariant(1));
+    EXPECT_EQ(One("SELECT AVG(CONVERT(float, Score)) FROM Scores"), QVariant(1.5));
 }
 
 TEST_F(Semantics, CharBitAndUnionTypes) {
@@ -189,6 +195,10 @@ TEST_F(Semantics, CharBitAndUnionTypes) {
     ASSERT_EQ(u.columns.size(), 1u);
     EXPECT_EQ(u.columns[0].type.type, SqlType::DateTime);
     EXPECT_EQ(u.Value(1, 0), QVariant(At(2026, 12, 10)));
+    // A text branch is read as a date-time when a later branch decides so.
+    const auto texts =
+        Column("SELECT '12/24/2026' UNION ALL SELECT At FROM Flags WHERE Code = 'ab'");
+    EXPECT_EQ(texts, (std::vector<QVariant>{At(2026, 12, 24), At(2026, 12, 10)}));
 }
 
 // A table the catalogue does not know: its names take the run-time forms.
