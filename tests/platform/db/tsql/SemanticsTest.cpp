@@ -218,6 +218,27 @@ TEST_F(Semantics, UndeclaredTablesTakeRunTimeForms) {
               QVariant(1));
 }
 
+// A database kept in a file of its own is attached under its name.
+TEST_F(Semantics, AttachedDatabasesQualifyTheirTables) {
+    sqlite3_exec(db.Handle(), "ATTACH ':memory:' AS MOBILE", nullptr, nullptr, nullptr);
+    TableInfo saved;
+    saved.database = "MOBILE";
+    saved.name = "SavedSearch";
+    saved.attachedAs = "MOBILE";
+    saved.columns = {{"Name", {SqlType::VarChar, 30}}, {"Hits", {SqlType::Int}}};
+    db.Catalogue().AddTable(saved);
+    db.Run("CREATE TABLE Mobile..SavedSearch (Name varchar(30), Hits int)");
+    db.Run("INSERT INTO SavedSearch (Name, Hits) VALUES ('a', 1)");
+    db.Run("UPDATE Mobile.dbo.SavedSearch SET Hits = Hits + 1 WHERE Name = 'A'");
+    EXPECT_EQ(One("SELECT S.Hits FROM SavedSearch S"), QVariant(2));
+    db.Run("DELETE FROM SavedSearch WHERE SavedSearch.Name = 'a'");
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db.Handle(), "SELECT COUNT(*) FROM MOBILE.SavedSearch", -1, &stmt, nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 0);
+    sqlite3_finalize(stmt);
+}
+
 // --- APPLY and table-valued functions ---
 
 TEST_F(Semantics, OuterApplyTakesTheNewestRowOrNulls) {
