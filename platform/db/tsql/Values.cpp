@@ -91,6 +91,33 @@ bool ReadDate(const QString& text, QDate& result) {
     return ok && okMonth && okDay && result.isValid() && year >= 1753;
 }
 
+// The month a name or its first three letters stand for; 0 if none.
+int MonthOf(const QString& word) {
+    static const char* const names[] = {"january",   "february", "march",    "april",
+                                        "may",       "june",     "july",     "august",
+                                        "september", "october",  "november", "december"};
+    if (word.size() < 3) return 0;
+    for (int m = 0; m < 12; ++m)
+        if (QLatin1String(names[m]).startsWith(word, Qt::CaseInsensitive)) return m + 1;
+    return 0;
+}
+
+// "Dec 10 2026", "December 10, 2026" or "10 Dec 2026"; what follows is the time.
+bool ReadNamedMonth(const QString& text, QDate& date, QString& rest) {
+    QStringList words = QString(text).replace(u',', u' ').split(u' ', Qt::SkipEmptyParts);
+    if (words.size() < 3) return false;
+    int month = MonthOf(words[0]);
+    const int dayAt = month ? 1 : 0;
+    if (!month) month = MonthOf(words[1]);
+    bool okDay = false;
+    bool okYear = false;
+    const int day = words[dayAt].toInt(&okDay);
+    const int year = Year(words[2], okYear);
+    date = QDate(year, month, day);
+    rest = words.mid(3).join(u' ');
+    return month && okDay && okYear && date.isValid();
+}
+
 }  // namespace
 
 bool ReadDateText(const QString& text, QDateTime& result) {
@@ -102,15 +129,19 @@ bool ReadDateText(const QString& text, QDateTime& result) {
     if (t.size() > 10 && t[10] == u'T') t[10] = u' ';
     QDate date = kDayZero;
     QTime time(0, 0);
-    const qsizetype blank = t.indexOf(u' ');
-    const QString first = blank < 0 ? t : t.left(blank);
-    const QString rest = blank < 0 ? QString() : t.mid(blank + 1);
-    if (first.contains(u':') || (rest.isEmpty() && !ReadDate(first, date))) {
-        if (!ReadTime(t, time)) return false;
-    } else {
-        if (!ReadDate(first, date)) return false;
-        if (!rest.trimmed().isEmpty() && !ReadTime(rest, time)) return false;
+    QString rest;
+    if (!ReadNamedMonth(t, date, rest)) {
+        const qsizetype blank = t.indexOf(u' ');
+        const QString first = blank < 0 ? t : t.left(blank);
+        rest = blank < 0 ? QString() : t.mid(blank + 1);
+        if (first.contains(u':') || (rest.isEmpty() && !ReadDate(first, date))) {
+            date = kDayZero;  // a time alone
+            rest = t;
+        } else if (!ReadDate(first, date)) {
+            return false;
+        }
     }
+    if (!rest.trimmed().isEmpty() && !ReadTime(rest, time)) return false;
     result = QDateTime(date, time, Qt::UTC);
     return true;
 }

@@ -12,7 +12,8 @@ inline constexpr int kDateConversionError = 241;
 inline constexpr int kNumberConversionError = 245;
 
 // Reads a date-time text by SQL Server's rules for US settings: month/day/year
-// with '/', '-' or '.', ISO year-month-day, yyyymmdd, an optional time
+// with '/', '-' or '.', ISO year-month-day, yyyymmdd, a month by name
+// ("Dec 10 2026", "10 December, 2026"), an optional time
 // h:mm[:ss[.fff]] with AM/PM, a time alone (on 1 January 1900), or an empty
 // text (1 January 1900). False if unreadable.
 bool ReadDateText(const QString& text, QDateTime& result);

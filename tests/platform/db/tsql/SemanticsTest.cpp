@@ -89,6 +89,10 @@ TEST_F(Semantics, DayNumbersCountFromNineteenHundred) {
                   "FROM CaseSolvability"),
               QVariant("X0"));
     EXPECT_EQ(One("SELECT YEAR('12/10/2026 8:40 PM')"), QVariant(2026));
+    // A date-time turned into text reads back as the same date-time.
+    EXPECT_EQ(
+        One("SELECT CAST(CONVERT(varchar, CAST('12/10/2026 8:40 PM' AS datetime)) AS datetime)"),
+        QVariant(At(2026, 12, 10, 20, 40)));
     // Rounded to the nearest day: noon of 2 January 1900 is day 2.
     EXPECT_EQ(One("SELECT CAST(CAST('1/2/1900 12:00' AS datetime) AS int)"), QVariant(2));
 }

@@ -263,12 +263,15 @@ TEST(DateTexts, ReadByTheServersUsRules) {
         {"20261210", QDateTime(QDate(2026, 12, 10), QTime(0, 0), Qt::UTC)},
         {"12:00 PM", QDateTime(QDate(1900, 1, 1), QTime(12, 0), Qt::UTC)},
         {"", QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC)},
+        {"Dec 10 2026  8:40PM", QDateTime(QDate(2026, 12, 10), QTime(20, 40), Qt::UTC)},
+        {"10 December, 2026", QDateTime(QDate(2026, 12, 10), QTime(0, 0), Qt::UTC)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ToStorage(c.text, TypeInfo{SqlType::DateTime}),
                   QVariant(c.expected.toString("yyyy-MM-dd HH:mm:ss.zzz")))
             << c.text;
-    for (const char* bad : {"13/45/2026", "2/30/2026", "12/10", "abc", "12/10/2026 25:00"}) {
+    for (const char* bad : {"13/45/2026", "2/30/2026", "12/10", "abc", "12/10/2026 25:00",
+                            "Dex 10 2026", "Dec 32 2026"}) {
         try {
             ToStorage(bad, TypeInfo{SqlType::DateTime});
             ADD_FAILURE() << bad;
