@@ -559,17 +559,16 @@ private:
         for (const OrderItem& o : s.orderBy) {
             QString sql;
             const Expr& e = *o.expr;
+            // A select-list name comes first, as on SQL Server.
+            const auto named =
+                e.kind == Expr::Column && e.names.size() == 1
+                    ? std::find_if(result.begin(), result.end(),
+                                   [&](const ResultColumn& c) { return Same(c.name, e.names[0]); })
+                    : result.end();
             if (e.kind == Expr::Number) {
                 sql = e.text;
-            } else if (e.kind == Expr::Column && e.names.size() == 1 &&
-                       std::any_of(result.begin(), result.end(), [&](const ResultColumn& c) {
-                           return Same(c.name, e.names[0]);
-                       })) {
-                // A select-list name comes first, as on SQL Server.
-                const auto c =
-                    std::find_if(result.begin(), result.end(),
-                                 [&](const ResultColumn& c) { return Same(c.name, e.names[0]); });
-                sql = Quote(c->name) + (NeedsCollation(c->type) ? kCollate : QString());
+            } else if (named != result.end()) {
+                sql = Quote(named->name) + (NeedsCollation(named->type) ? kCollate : QString());
             } else if (compound) {
                 Unsupported(QStringLiteral("ORDER BY of a UNION by an expression"));
             } else {
