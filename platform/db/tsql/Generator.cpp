@@ -934,18 +934,19 @@ private:
         if (op == u"+" && l.type.IsText() && r.type.IsText()) {
             const int length =
                 l.type.length < 0 || r.type.length < 0 ? -1 : l.type.length + r.type.length;
+            const auto wide = [](const TypeInfo& t) {
+                return t.type == SqlType::NVarChar || t.type == SqlType::NChar ||
+                       t.type == SqlType::NText;
+            };
             return Code{
                 QStringLiteral("(%1 || %2)").arg(l.sql, r.sql),
-                Type(HigherPrecedence(l.type, r.type).type == SqlType::NVarChar ||
-                             l.type.type == SqlType::NVarChar || r.type.type == SqlType::NVarChar
-                         ? SqlType::NVarChar
-                         : SqlType::VarChar,
-                     length)};
+                Type(wide(l.type) || wide(r.type) ? SqlType::NVarChar : SqlType::VarChar, length)};
         }
         if ((op == u"+" || op == u"-") && (l.type.IsDateTime() || r.type.IsDateTime())) {
             const Code& date = l.type.IsDateTime() ? l : r;
             const Code& days = l.type.IsDateTime() ? r : l;
-            if (days.type.IsDateTime()) Unsupported(QStringLiteral("Arithmetic on two date-times"));
+            if (days.type.IsDateTime() || (op == u"-" && !l.type.IsDateTime()))
+                Unsupported(QStringLiteral("Subtracting a date-time"));
             const QString n = Convert(days, Type(SqlType::Float));
             return Code{QStringLiteral("tsql_dt_add(%1, %2)")
                             .arg(date.sql, op == u"-" ? QStringLiteral("-(%1)").arg(n) : n),
