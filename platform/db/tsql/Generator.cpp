@@ -946,7 +946,7 @@ private:
             const Code& date = l.type.IsDateTime() ? l : r;
             const Code& days = l.type.IsDateTime() ? r : l;
             if (days.type.IsDateTime() || (op == u"-" && !l.type.IsDateTime()))
-                Unsupported(QStringLiteral("Subtracting a date-time"));
+                Unsupported(QStringLiteral("Date-time arithmetic other than a date-time ± days"));
             const QString n = Convert(days, Type(SqlType::Float));
             return Code{QStringLiteral("tsql_dt_add(%1, %2)")
                             .arg(date.sql, op == u"-" ? QStringLiteral("-(%1)").arg(n) : n),
