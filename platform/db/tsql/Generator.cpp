@@ -37,12 +37,12 @@ bool IsGlobalTemporary(const TableName& t) {
     return t.name.startsWith(QLatin1String("##"));
 }
 
-// A generated expression with its SQL Server type. slot >= 0: a bare
+// A generated expression with its SQL Server type. binding >= 0: a bare
 // parameter whose bind type the context may still decide.
 struct Code {
     QString sql;
     TypeInfo type;
-    int slot = -1;
+    int binding = -1;
     bool column = false;  // a plain column reference
 };
 
@@ -120,16 +120,16 @@ private:
     }
 
     Code Param(const QString& name) {
-        const int slot = int(st_->bindings.size());
+        const int binding = int(st_->bindings.size());
         st_->bindings.push_back(ParameterBinding{ParameterIndex(name), TypeInfo{}});
-        return Code{QStringLiteral("?%1").arg(slot + 1), TypeInfo{}, slot};
+        return Code{QStringLiteral("?%1").arg(binding + 1), TypeInfo{}, binding};
     }
 
     // Decides an untyped parameter's bind type from its context.
     void Decide(Code& c, const TypeInfo& type) {
-        if (c.slot < 0 || !type.IsKnown() || st_->bindings[c.slot].bindAs.IsKnown()) return;
-        st_->bindings[c.slot].bindAs = type;
-        Parameter& p = out_.parameters[st_->bindings[c.slot].parameter];
+        if (c.binding < 0 || !type.IsKnown() || st_->bindings[c.binding].bindAs.IsKnown()) return;
+        st_->bindings[c.binding].bindAs = type;
+        Parameter& p = out_.parameters[st_->bindings[c.binding].parameter];
         if (!p.type.IsKnown()) p.type = type;
         c.type = type;
     }
@@ -138,7 +138,7 @@ private:
     // operation: texts read as dates or numbers by SQL Server's rules.
     QString Convert(Code c, const TypeInfo& target) {
         Decide(c, target);
-        if (c.slot >= 0 || !c.type.IsKnown() || !target.IsKnown()) return c.sql;
+        if (c.binding >= 0 || !c.type.IsKnown() || !target.IsKnown()) return c.sql;
         if (target.IsDateTime() && !c.type.IsDateTime())
             return QStringLiteral("tsql_datetime(%1)").arg(c.sql);
         if (target.IsBinary() && !c.type.IsBinary())
@@ -155,7 +155,7 @@ private:
     QString Assign(Code c, const TypeInfo& target) {
         if (c.type.IsDateTime() && target.IsInteger())
             return QStringLiteral("tsql_dt_to_int(%1)").arg(c.sql);
-        const bool wasParameter = c.slot >= 0;
+        const bool wasParameter = c.binding >= 0;
         QString sql = Convert(c, target);
         if (!wasParameter && (target.type == SqlType::Char || target.type == SqlType::NChar) &&
             target.length > 0 && c.type.type != SqlType::Null)
@@ -1064,7 +1064,7 @@ private:
         if (!e.text.isEmpty()) Unsupported(QStringLiteral("CONVERT with a style"));
         const TypeInfo target = e.type;
         Code c = Expression(*e.args[0]);
-        if (c.slot >= 0) {
+        if (c.binding >= 0) {
             Decide(c, target);
             return Code{c.sql, target};
         }

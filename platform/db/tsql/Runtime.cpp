@@ -121,13 +121,16 @@ void FnGetDate(sqlite3_context* ctx, int, sqlite3_value**) {
 void FnDateText(sqlite3_context* ctx, int, sqlite3_value** argv) {
     Guarded(ctx, [&] {
         if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-        // Style 0: "Dec 10 2026  8:40AM".
+        // Style 0, day and hour padded with blanks: "Dec  1 2026  8:40AM".
         const QDateTime d = DateArg(argv[0]);
-        const QString text = QLocale::c().toString(d.date(), QStringLiteral("MMM dd yyyy")) +
-                             QStringLiteral(" %1:%2%3")
-                                 .arg((d.time().hour() + 11) % 12 + 1, 2)
-                                 .arg(d.time().minute(), 2, 10, QChar(u'0'))
-                                 .arg(d.time().hour() < 12 ? u"AM" : u"PM");
+        const QString text =
+            QStringLiteral("%1 %2 %3 %4:%5%6")
+                .arg(QLocale::c().monthName(d.date().month(), QLocale::ShortFormat))
+                .arg(d.date().day(), 2)
+                .arg(d.date().year())
+                .arg((d.time().hour() + 11) % 12 + 1, 2)
+                .arg(d.time().minute(), 2, 10, QChar(u'0'))
+                .arg(d.time().hour() < 12 ? u"AM" : u"PM");
         ResultText(ctx, text);
     });
 }
