@@ -148,7 +148,7 @@ void Connection::Impl::ApplyLockTimeout() const {
         sqlite3_busy_timeout(handle, lockTimeout);
 }
 
-void Connection::Impl::Fail(int code, const QByteArray& sql) {
+void Connection::Impl::Fail(int code, const SqlStep& step) {
     if (writing && sqlite3_get_autocommit(handle)) {
         // SQLite ended the transaction itself; its writes are gone.
         writing = false;
@@ -156,7 +156,7 @@ void Connection::Impl::Fail(int code, const QByteArray& sql) {
         site->ReleaseWriter(&owner);
     }
     if (pending) std::rethrow_exception(std::exchange(pending, nullptr));
-    sqlite::ThrowError(handle, code, sql);
+    sqlite::ThrowError(handle, code, step.source.isEmpty() ? step.sql : step.source.toUtf8());
 }
 
 std::shared_ptr<Prepared> Connection::Impl::Prepare(const SqlStep& step) {
@@ -166,7 +166,7 @@ std::shared_ptr<Prepared> Connection::Impl::Prepare(const SqlStep& step) {
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v3(handle, step.sql.constData(), step.sql.size(),
                                       SQLITE_PREPARE_PERSISTENT, &statement->stmt, &tail);
-    if (rc != SQLITE_OK) Fail(rc, step.sql);
+    if (rc != SQLITE_OK) Fail(rc, step);
     if (!QByteArray(tail).trimmed().isEmpty())
         throw EDatabaseError(QStringLiteral("One statement expected: ") +
                              QString::fromUtf8(step.sql));
@@ -191,8 +191,7 @@ void Connection::Impl::Bind(sqlite3_stmt* stmt, const SqlStep& step, const Param
             throw EDatabaseError(QStringLiteral("Parameter '%1' has no value.").arg(use.name));
         const QVariant value = use.convert ? use.convert(parameter->value) : parameter->value;
         for (int position : use.positions)
-            if (const int rc = sqlite::Bind(stmt, position, value); rc != SQLITE_OK)
-                Fail(rc, step.sql);
+            if (const int rc = sqlite::Bind(stmt, position, value); rc != SQLITE_OK) Fail(rc, step);
     }
 }
 
@@ -228,7 +227,7 @@ std::unique_ptr<Result> Connection::Impl::RunStep(const SqlStep& step, Parameter
     int rc;
     while ((rc = sqlite3_step(use.Stmt())) == SQLITE_ROW)
         result->Append(use.Stmt());
-    if (rc != SQLITE_DONE) Fail(rc, step.sql);
+    if (rc != SQLITE_DONE) Fail(rc, step);
     if (!sqlite3_stmt_readonly(use.Stmt())) result->SetRowsAffected(sqlite3_changes64(handle));
     if (!step.assignments.empty()) {
         const std::vector<QVariant> row = result->TakeLastRow();

@@ -54,7 +54,7 @@ struct Connection::Impl {
     void CloseHandle();
     void RequireOpen() const;
     void ApplyLockTimeout() const;
-    [[noreturn]] void Fail(int code, const QByteArray& sql);
+    [[noreturn]] void Fail(int code, const SqlStep& step);
 
     std::shared_ptr<Prepared> Prepare(const SqlStep& step);
     void Bind(sqlite3_stmt* stmt, const SqlStep& step, const Parameters& parameters);

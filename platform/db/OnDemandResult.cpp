@@ -34,7 +34,7 @@ qsizetype OnDemandResult::FetchRows(qsizetype count) {
             atEnd_ = true;
             break;
         }
-        if (rc != SQLITE_ROW) twin_.d_->Fail(rc, step_.sql);
+        if (rc != SQLITE_ROW) twin_.d_->Fail(rc, step_);
         AppendRow(prepared_->stmt, columns_, values_);
         ++fetched;
     }

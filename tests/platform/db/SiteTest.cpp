@@ -242,10 +242,8 @@ TEST(SiteTest, AFullTextIndexFollowsItsTable) {
     connection->Execute(
         QStringLiteral("UPDATE Narratives SET Body = 'green car' WHERE UniqueKey = 'b'"));
     connection->Execute(QStringLiteral("DELETE FROM Narratives WHERE UniqueKey = 'a'"));
-    // The dialect's CONTAINS reads the index; here it is read as it is.
-    const auto result = connection->Query(QStringLiteral(
-        "SELECT N.UniqueKey FROM Narratives N JOIN Narratives_FTS F ON F.rowid = N.rowid "
-        "WHERE Narratives_FTS MATCH 'car'"));
+    const auto result = connection->Query(
+        QStringLiteral("SELECT UniqueKey FROM Narratives WHERE CONTAINS(Body, 'car')"));
     ASSERT_EQ(result->RowCount(), 1);
     EXPECT_EQ(result->Value(0, 0), QStringLiteral("b"));
 }
