@@ -33,41 +33,12 @@ tsql::TypeInfo SqlTypeOf(ValueType type, int size) {
 }
 
 ValueType ValueTypeOf(const tsql::TypeInfo& type) {
-    using tsql::SqlType;
-    switch (type.type) {
-        case SqlType::Bit:
-            return ValueType::Boolean;
-        case SqlType::TinyInt:
-        case SqlType::SmallInt:
-        case SqlType::Int:
-            return ValueType::Int32;
-        case SqlType::BigInt:
-            return ValueType::Int64;
-        case SqlType::Decimal:
-        case SqlType::Money:
-        case SqlType::Float:
-        case SqlType::Real:
-            return ValueType::Float;
-        case SqlType::DateTime:
-        case SqlType::SmallDateTime:
-        case SqlType::Date:
-            return ValueType::DateTime;
-        case SqlType::Char:
-        case SqlType::VarChar:
-        case SqlType::NChar:
-        case SqlType::NVarChar:
-        case SqlType::Text:
-        case SqlType::NText:
-        case SqlType::UniqueIdentifier:
-            return ValueType::Text;
-        case SqlType::Binary:
-        case SqlType::VarBinary:
-        case SqlType::Image:
-            return ValueType::Bytes;
-        case SqlType::Unknown:
-        case SqlType::Null:
-            break;
-    }
+    if (type.IsDateTime()) return ValueType::DateTime;
+    if (type.type == tsql::SqlType::Bit) return ValueType::Boolean;
+    if (type.IsInteger()) return type.type == tsql::SqlType::BigInt ? ValueType::Int64 : ValueType::Int32;
+    if (type.IsNumber()) return ValueType::Float;
+    if (type.IsText() || type.type == tsql::SqlType::UniqueIdentifier) return ValueType::Text;
+    if (type.IsBinary()) return ValueType::Bytes;
     return ValueType::Unknown;
 }
 
