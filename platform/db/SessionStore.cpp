@@ -84,15 +84,15 @@ public:
         const bool created = !QFileInfo::exists(path);
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle_,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK) {
-            const QString message = QString::fromUtf8(sqlite3_errstr(rc));
+        try {
+            if (rc != SQLITE_OK) Fail();
+            sqlite3_busy_timeout(handle_, kBusyTimeoutMs);
+            Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+            Exec(kSchema);
+        } catch (const EDatabaseError&) {
             sqlite3_close(handle_);
-            throw EDatabaseError(QStringLiteral("Cannot open the session store %1: %2")
-                                     .arg(QDir::toNativeSeparators(path), message));
+            throw;
         }
-        sqlite3_busy_timeout(handle_, kBusyTimeoutMs);
-        Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
-        Exec(kSchema);
         // Every user of the site writes the store, as they write the site file.
         struct stat site {};
         if (created && ::stat(QFile::encodeName(siteFile).constData(), &site) == 0)
@@ -132,7 +132,8 @@ private:
 
 namespace {
 
-// One run of a cached statement; reset when it goes out of scope.
+// One run of a cached statement with its arguments (keys as texts, packed
+// values as blobs); reset when it goes out of scope.
 class Query {
 public:
     Query(SessionStoreDatabase& db, const char* sql, std::initializer_list<QVariant> arguments)
@@ -291,16 +292,29 @@ void SessionStore::ClearSessions(const QStringList& dead) {
         SessionFile::Remove(folder_, session);
 }
 
-void SessionStore::CreateTempTable(const QString& session, const QString& name,
-                                   const std::vector<SessionColumn>& columns) {
+// Runs a step on the temporary tables under the store's write lock, so that
+// the test of a name and what follows from it are one: no other session can
+// create or drop the name in between, and one name has one holder. The dead
+// holders the step meets are cleared with it; their files go after the commit,
+// never before their rows.
+template <typename Step>
+auto SessionStore::Write(const QString& session, Step step) {
     std::lock_guard lock(mutex_);
     SessionStoreDatabase& db = Db();
+    Liveness liveness(folder_, session);
+    Transaction transaction(db, "BEGIN IMMEDIATE");
+    auto result = step(db, liveness);
+    transaction.Commit();
+    for (const QString& dead : liveness.Dead())
+        SessionFile::Remove(folder_, dead);
+    return result;
+}
+
+void SessionStore::CreateTempTable(const QString& session, const QString& name,
+                                   const std::vector<SessionColumn>& columns) {
     const QString key = TempKey(name);
-    Liveness liveness(folder_, session);  // alive: its own table refuses it too
-    {
-        // Test and insert under the store's write lock: no other session can
-        // create or drop the name in between, so one name has one holder.
-        Transaction transaction(db, "BEGIN IMMEDIATE");
+    // The creator counts as a live holder too: its own second CREATE is refused.
+    Write(session, [&](SessionStoreDatabase& db, Liveness& liveness) {
         if (VisibleTable(db, key, liveness))
             throw EDatabaseError(
                 QStringLiteral("There is already an object named '%1' in the database.").arg(name),
@@ -308,86 +322,71 @@ void SessionStore::CreateTempTable(const QString& session, const QString& name,
         Query(db, "INSERT INTO temp_tables(name_key, name, session, columns) VALUES (?, ?, ?, ?)",
               {key, name, session, PackColumns(columns)})
             .Run();
-        transaction.Commit();
-    }
-    for (const QString& dead : liveness.Dead())
-        SessionFile::Remove(folder_, dead);
+        return true;
+    });
 }
 
 void SessionStore::InsertTempRow(const QString& session, const QString& name,
                                  const QStringList& columns, const QVariantList& values) {
-    std::lock_guard lock(mutex_);
-    SessionStoreDatabase& db = Db();
     const QString key = TempKey(name);
-    Liveness liveness(folder_, session);
-    Transaction transaction(db, "BEGIN IMMEDIATE");
-    const std::optional<TempTable> table = VisibleTable(db, key, liveness);
-    if (!table) ThrowInvalidObject(name);
-    if (table->holder != session)
-        throw EDatabaseError(QStringLiteral("The INSERT permission was denied on the object '%1', "
-                                            "database 'tempdb', schema 'dbo'.")
-                                 .arg(name),
-                             229);
-    const std::vector<SessionColumn>& declared = table->columns;
-    if (columns.isEmpty() ? values.size() != qsizetype(declared.size())
-                          : values.size() != columns.size())
-        throw EDatabaseError(QStringLiteral("Column name or number of supplied values does not "
-                                            "match table definition."),
-                             213);
-    QVariantList row(qsizetype(declared.size()));
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        qsizetype at = i;
-        if (!columns.isEmpty()) {
-            at = 0;
-            while (at < qsizetype(declared.size()) &&
-                   declared[at].name.compare(columns[i], Qt::CaseInsensitive) != 0)
-                ++at;
-            if (at == qsizetype(declared.size()))
-                throw EDatabaseError(QStringLiteral("Invalid column name '%1'.").arg(columns[i]),
-                                     207);
+    Write(session, [&](SessionStoreDatabase& db, Liveness& liveness) {
+        const std::optional<TempTable> table = VisibleTable(db, key, liveness);
+        if (!table) ThrowInvalidObject(name);
+        if (table->holder != session)
+            throw EDatabaseError(QStringLiteral("The INSERT permission was denied on the object "
+                                                "'%1', database 'tempdb', schema 'dbo'.")
+                                     .arg(name),
+                                 229);
+        const std::vector<SessionColumn>& declared = table->columns;
+        const qsizetype count = qsizetype(declared.size());
+        if (values.size() != (columns.isEmpty() ? count : columns.size()))
+            throw EDatabaseError(QStringLiteral("Column name or number of supplied values does "
+                                                "not match table definition."),
+                                 213);
+        QVariantList row(count);
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            qsizetype at = i;
+            if (!columns.isEmpty()) {
+                at = 0;
+                while (at < count && declared[at].name.compare(columns[i], Qt::CaseInsensitive))
+                    ++at;
+                if (at == count)
+                    throw EDatabaseError(
+                        QStringLiteral("Invalid column name '%1'.").arg(columns[i]), 207);
+            }
+            row[at] = ToStoredValue(values[i], declared[at].type);
         }
-        row[at] = ToStoredValue(values[i], declared[at].type);
-    }
-    Query(db, "INSERT INTO rows(table_key, session, cells) VALUES (?, ?, ?)",
-          {key, session, Pack(row)})
-        .Run();
-    transaction.Commit();
+        Query(db, "INSERT INTO rows(table_key, session, cells) VALUES (?, ?, ?)",
+              {key, session, Pack(row)})
+            .Run();
+        return true;
+    });
 }
 
 SessionRows SessionStore::SelectTempTable(const QString& session, const QString& name) {
-    std::lock_guard lock(mutex_);
-    SessionStoreDatabase& db = Db();
     const QString key = TempKey(name);
-    Liveness liveness(folder_, session);
-    SessionRows result;
-    {
-        Transaction transaction(db, "BEGIN IMMEDIATE");
-        const std::optional<TempTable> table = VisibleTable(db, key, liveness);
-        if (table) {
-            result.columns = table->columns;
+    const std::optional<SessionRows> rows =
+        Write(session, [&](SessionStoreDatabase& db, Liveness& liveness) {
+            std::optional<SessionRows> result;
+            const std::optional<TempTable> table = VisibleTable(db, key, liveness);
+            if (!table) return result;
+            result.emplace().columns = table->columns;
             Query q(db, "SELECT cells FROM rows WHERE table_key = ? ORDER BY id", {key});
             while (q.Next()) {
                 QVariantList row = Unpack(q.Bytes(0));
-                for (qsizetype i = 0; i < row.size() && i < qsizetype(result.columns.size()); ++i)
-                    row[i] = FromStoredValue(row[i], result.columns[i].type);
-                result.rows.push_back(std::move(row));
+                for (qsizetype i = 0; i < row.size() && i < qsizetype(table->columns.size()); ++i)
+                    row[i] = FromStoredValue(row[i], table->columns[i].type);
+                result->rows.push_back(std::move(row));
             }
-        }
-        transaction.Commit();
-    }
-    for (const QString& dead : liveness.Dead())
-        SessionFile::Remove(folder_, dead);
-    if (result.columns.empty()) ThrowInvalidObject(name);
-    return result;
+            return result;
+        });
+    if (!rows) ThrowInvalidObject(name);
+    return *rows;
 }
 
 void SessionStore::DropTempTable(const QString& session, const QString& name) {
-    std::lock_guard lock(mutex_);
-    SessionStoreDatabase& db = Db();
     const QString key = TempKey(name);
-    Liveness liveness(folder_, session);
-    {
-        Transaction transaction(db, "BEGIN IMMEDIATE");
+    Write(session, [&](SessionStoreDatabase& db, Liveness& liveness) {
         const std::optional<TempTable> table = VisibleTable(db, key, liveness);
         // Only the creating session drops its table: a session that lost its
         // lock (a reconnect) must not release the next holder's.
@@ -398,10 +397,8 @@ void SessionStore::DropTempTable(const QString& session, const QString& name) {
                                  3701);
         Query(db, "DELETE FROM rows WHERE table_key = ?", {key}).Run();
         Query(db, "DELETE FROM temp_tables WHERE name_key = ?", {key}).Run();
-        transaction.Commit();
-    }
-    for (const QString& dead : liveness.Dead())
-        SessionFile::Remove(folder_, dead);
+        return true;
+    });
 }
 
 qint64 SessionStore::InsertOwnedRow(const QString& session, const OwnedTable& table,
@@ -436,10 +433,10 @@ std::vector<OwnedRow> SessionStore::OwnedRows(const QString& session, const Owne
 void SessionStore::ClearDeadSessions() {
     std::lock_guard lock(mutex_);
     SessionFile::RemoveAbandoned(folder_);
-    Liveness liveness(folder_, QString());
+    QStringList dead;
     for (const QString& session : SessionFile::Ids(folder_))
-        liveness.IsAlive(session);
-    ClearSessions(liveness.Dead());
+        if (!SessionFile::IsAlive(folder_, session)) dead << session;
+    ClearSessions(dead);
 }
 
 bool SessionStore::EndSession(const QString& session) {

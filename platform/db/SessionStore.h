@@ -79,6 +79,8 @@ private:
 
     SessionStoreDatabase& Db();
     void ClearSessions(const QStringList& dead);
+    template <typename Step>
+    auto Write(const QString& session, Step step);
 
     QString siteFile_;
     QString folder_;
