@@ -49,13 +49,21 @@ bool IsLocked(const QString& path) {
     return held;
 }
 
+bool SyncFolder(const QString& folder) {
+    const int fd = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
 }  // namespace
 
 QString SessionFile::PathOf(const QString& folder, const QString& id) {
     return folder + u'/' + id + kSuffix;
 }
 
-SessionFile::SessionFile(const QString& folder) : folder_(folder) {
+SessionFile::SessionFile(const QString& folder) {
     for (;;) {
         const QString id = RandomId();
         const QString temporary = folder + u'/' + id + kTemporarySuffix;
@@ -81,6 +89,16 @@ SessionFile::SessionFile(const QString& folder) : folder_(folder) {
         // Visible only now, already locked; never over another session's file.
         if (::renameat2(AT_FDCWD, Native(temporary).constData(), AT_FDCWD,
                         Native(visible).constData(), RENAME_NOREPLACE) == 0) {
+            // Durable before any row can name the session: after a power loss,
+            // a row that survived always finds its (unlocked) file.
+            if (!SyncFolder(folder)) {
+                const int error = errno;
+                ::unlink(Native(visible).constData());
+                ::close(fd);
+                errno = error;
+                Refuse(QStringLiteral("sync the folder of"), visible);
+            }
+            folder_ = folder;
             id_ = id;
             fd_ = fd;
             return;

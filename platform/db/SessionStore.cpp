@@ -189,18 +189,31 @@ private:
     sqlite3_stmt* statement_;
 };
 
-// A transaction of the store that rolls back unless committed.
+// A write transaction of the store that rolls back unless committed. A
+// durable one is synced at its commit: the deletion of a session's rows must
+// outlast a power loss before the session's file may go.
 class Transaction {
 public:
-    Transaction(SessionStoreDatabase& db, const char* begin) : db_(db) { db_.Exec(begin); }
+    enum Durability { Lazy, Durable };
+
+    explicit Transaction(SessionStoreDatabase& db, Durability durability = Lazy)
+        : db_(db), durable_(durability == Durable) {
+        if (durable_) db_.Exec("PRAGMA synchronous=FULL");
+        db_.Exec("BEGIN IMMEDIATE");
+    }
     ~Transaction() {
-        if (!committed_) {
-            try {
-                db_.Exec("ROLLBACK");
-            } catch (const EDatabaseError&) {  // SQLite may have rolled back already
-            }
+        try {
+            if (!committed_) db_.Exec("ROLLBACK");
+        } catch (const EDatabaseError&) {  // SQLite may have rolled back already
+        }
+        try {
+            if (durable_) db_.Exec("PRAGMA synchronous=NORMAL");
+        } catch (const EDatabaseError&) {  // only costs later commits a sync
         }
     }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
     void Commit() {
         db_.Exec("COMMIT");
         committed_ = true;
@@ -208,6 +221,7 @@ public:
 
 private:
     SessionStoreDatabase& db_;
+    bool durable_;
     bool committed_ = false;
 };
 
@@ -283,7 +297,7 @@ SessionStoreDatabase& SessionStore::Db() {
 void SessionStore::ClearSessions(const QStringList& dead) {
     if (dead.isEmpty()) return;
     SessionStoreDatabase& db = Db();
-    Transaction transaction(db, "BEGIN IMMEDIATE");
+    Transaction transaction(db, Transaction::Durable);
     for (const QString& session : dead)
         DeleteSessionRows(db, session);
     transaction.Commit();
@@ -295,18 +309,16 @@ void SessionStore::ClearSessions(const QStringList& dead) {
 // Runs a step on the temporary tables under the store's write lock, so that
 // the test of a name and what follows from it are one: no other session can
 // create or drop the name in between, and one name has one holder. The dead
-// holders the step meets are cleared with it; their files go after the commit,
-// never before their rows.
+// holders the step meets are cleared with it, and their files after that.
 template <typename Step>
 auto SessionStore::Write(const QString& session, Step step) {
     std::lock_guard lock(mutex_);
     SessionStoreDatabase& db = Db();
     Liveness liveness(folder_, session);
-    Transaction transaction(db, "BEGIN IMMEDIATE");
+    Transaction transaction(db);
     auto result = step(db, liveness);
     transaction.Commit();
-    for (const QString& dead : liveness.Dead())
-        SessionFile::Remove(folder_, dead);
+    ClearSessions(liveness.Dead());
     return result;
 }
 
@@ -443,7 +455,7 @@ bool SessionStore::EndSession(const QString& session) {
     std::lock_guard lock(mutex_);
     try {
         SessionStoreDatabase& db = Db();
-        Transaction transaction(db, "BEGIN IMMEDIATE");
+        Transaction transaction(db, Transaction::Durable);
         DeleteSessionRows(db, session);
         transaction.Commit();
         return true;

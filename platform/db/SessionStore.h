@@ -39,15 +39,20 @@ struct SessionRows {
 // folder "<site>-sessions" of session files.
 //
 // Every operation is one short transaction of its own, so a write is seen by
-// every session at once and a read sees the current state. There is no durable
-// commit (WAL, synchronous=NORMAL): the state dies with its sessions anyway.
+// every session at once and a read sees the current state. Writes are not
+// synced (WAL, synchronous=NORMAL): the state dies with its sessions anyway.
+// Only the start and the end of a session sync once, for the order below.
 // Rows of dead sessions are invisible and are cleared when met, each session's
 // liveness tested once per operation.
 //
-// No false states: a session's file is locked before it is visible and before
-// any row names it, and its rows are deleted before its file goes. So every row
-// names a session that either holds its lock or has left an unlocked file, and
-// each acquire or release decides under the store's write lock.
+// No false states (a lock that nobody holds, or two holders of one lock):
+// - a session's file is locked before it is visible, and visible and durable
+//   before any row names it; its rows are durably deleted before it goes. So
+//   every row names a session that holds its lock or has left an unlocked
+//   file, whatever crashed or lost power in between, and a liveness test never
+//   takes over on a doubt;
+// - every acquire and release decides under the store's write lock, so a
+//   release and a new acquire of one name cannot interleave.
 //
 // One object per site and process, shared by that process's sessions; the
 // operations are those of Session, which carries the acting session's id.
