@@ -7,6 +7,10 @@ namespace db {
 Session::Session(std::shared_ptr<SessionStore> store) : store_(std::move(store)) {}
 
 Session::~Session() {
+    End();
+}
+
+void Session::End() {
     if (!file_) return;
     // Rows first, then the file: a row never outlives the file that makes its
     // session testable. Should the delete fail, the file stays unlocked once

@@ -18,7 +18,8 @@ class SessionFile;
 //
 // The session begins lazily, at its first session-held write (a CREATE of a
 // temporary table or an owned row): the many short-lived connections create no
-// files. It ends with the object, and everything it held goes with it.
+// files. It ends at End() or with the object, and everything it held goes
+// with it.
 //
 // A rollback of the connection's transaction does not undo the session's
 // writes, as it did on SQL Server: they go at DROP or when the session ends.
@@ -26,9 +27,14 @@ class SessionFile;
 class Session {
 public:
     explicit Session(std::shared_ptr<SessionStore> store);
-    ~Session();
+    ~Session();  // End()
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
+
+    // Ends the session now, whoever still shares the object (a handle with the
+    // owned tables installed): its tables and rows go. The connection calls it
+    // when it disconnects; a later write begins a new session.
+    void End();
 
     // The random id; empty until the session has begun.
     QString Id() const;

@@ -44,6 +44,21 @@ const SessionCase kSessionCases[] = {
          EXPECT_TRUE(b.Flags(kReport).empty());
          EXPECT_NO_THROW(b.Lock(kName));
      }},
+    {"DisconnectEndsTheSessionThoughAHandleStillSharesIt",
+     [](const SessionSite& site, const Store& store) {
+         SessionConnection a(site.Path(), store);
+         SessionConnection b(site.Path(), store);
+         a.Lock(kName);
+         a.InsertFlag("F1", kReport, "101");
+         const QString first = a.Session().Id();
+         a.Session().End();
+         EXPECT_TRUE(a.Session().Id().isEmpty());
+         EXPECT_TRUE(b.Flags(kReport).empty());
+         EXPECT_NO_THROW(b.Lock(kName));
+         a.InsertFlag("F2", kReport, "101");  // a new session
+         EXPECT_NE(a.Session().Id(), first);
+         EXPECT_EQ(b.Flags(kReport).size(), 1u);
+     }},
     {"TwoSessionsOfOneProcessConflictLikeTwoProcesses",
      [](const SessionSite& site, const Store& store) {
          SessionConnection a(site.Path(), store);
