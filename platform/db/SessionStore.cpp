@@ -296,11 +296,18 @@ SessionStoreDatabase& SessionStore::Db() {
 
 void SessionStore::ClearSessions(const QStringList& dead) {
     if (dead.isEmpty()) return;
-    SessionStoreDatabase& db = Db();
-    Transaction transaction(db, Transaction::Durable);
-    for (const QString& session : dead)
-        DeleteSessionRows(db, session);
-    transaction.Commit();
+    try {
+        SessionStoreDatabase& db = Db();
+        Transaction transaction(db, Transaction::Durable);
+        for (const QString& session : dead)
+            DeleteSessionRows(db, session);
+        transaction.Commit();
+    } catch (const EDatabaseError&) {
+        // Housekeeping after the caller's work is done: the rows stay invisible
+        // and the next reader or session start clears them. Failing here would
+        // report a lock that was taken as refused.
+        return;
+    }
     // Only now, with no row naming them: a file goes after its rows.
     for (const QString& session : dead)
         SessionFile::Remove(folder_, session);

@@ -83,6 +83,7 @@ private:
     bool EndSession(const QString& session);
 
     SessionStoreDatabase& Db();
+    // Durably deletes the rows of dead sessions, then their files; never raises.
     void ClearSessions(const QStringList& dead);
     template <typename Step>
     auto Write(const QString& session, Step step);

@@ -125,6 +125,13 @@ int Connect(sqlite3* db, void* aux, int, const char* const* argv, sqlite3_vtab**
     return SQLITE_ERROR;
 }
 
+// A function of its own: were it xConnect, the module would also be an
+// eponymous table of the main schema.
+int Create(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_vtab** out,
+           char** error) {
+    return Connect(db, aux, argc, argv, out, error);
+}
+
 int Disconnect(sqlite3_vtab* vtab) {
     delete &VTab(vtab);
     return SQLITE_OK;
@@ -201,7 +208,7 @@ int Update(sqlite3_vtab* base, int argc, sqlite3_value** argv, sqlite3_int64* ro
 
 const sqlite3_module kOwnedRowsModule = {
     /* iVersion */ 0,
-    /* xCreate */ Connect,
+    /* xCreate */ Create,
     /* xConnect */ Connect,
     /* xBestIndex */ BestIndex,
     /* xDisconnect */ Disconnect,
