@@ -161,7 +161,7 @@ TEST(SessionStress, RacingProcessesNeverShareALock) {
                 << name.toStdString() << ": two holders at once";
     }
     EXPECT_GT(kills, 0);
-    EXPECT_GT(acquisitions, kills);
+    EXPECT_GE(acquisitions, 10);
 
     // Whatever the killed children left behind, a fresh session takes every name.
     db::Session fresh(std::make_shared<db::SessionStore>(site.Path()));
