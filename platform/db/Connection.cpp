@@ -6,6 +6,7 @@
 #include "platform/db/ConnectionImpl.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/OnDemandResult.h"
+#include "platform/db/SessionTables.h"
 #include "platform/db/SqliteObjects.h"
 #include "platform/os/Paths.h"
 
@@ -81,9 +82,10 @@ private:
 
 }  // namespace
 
-void Connection::Impl::OpenHandle(std::shared_ptr<SiteState> state, const QString& databaseName,
-                                  bool readOnly) {
+void Connection::Impl::OpenHandle(std::shared_ptr<SiteState> state, std::shared_ptr<Session> shared,
+                                  const QString& databaseName, bool readOnly) {
     site = std::move(state);
+    session = std::move(shared);
     database = databaseName;
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     const int rc = sqlite3_open_v2(site->Path().toUtf8().constData(), &handle, flags, nullptr);
@@ -118,6 +120,7 @@ void Connection::Impl::OpenHandle(std::shared_ptr<SiteState> state, const QStrin
                             .arg(QuotedStr(folder.absoluteFilePath(file)), sqlite::QuotedName(name))
                             .toUtf8());
         InstallServerObjects(handle, owner, pending);
+        InstallSessionTables(handle, session, catalogue->SessionOwnedTables());
     } catch (...) {
         CloseHandle();
         throw;
@@ -213,12 +216,18 @@ std::unique_ptr<Result> Connection::Impl::Run(const QString& sql, Parameters& pa
 
 std::unique_ptr<Result> Connection::Impl::RunStep(const SqlStep& step, Parameters& parameters) {
     if (step.effect == StepEffect::CallsProcedure) return CallEscape(step.call, parameters);
+    if (step.effect == StepEffect::TempTable) return RunTempTable(step.temp, parameters);
     const std::shared_ptr<Prepared> statement = Prepare(step);
     const StatementUse use(statement);
     // SQLite's own view guards against a reading step that writes after all,
     // which would otherwise commit outside the transaction.
     std::optional<WriteClaim> claim;
-    if (step.effect == StepEffect::WritesSite || !sqlite3_stmt_readonly(use.Stmt())) {
+    // A session-owned row is written to the session store, outside the site's
+    // write lock: an edit flag held for the length of an edit blocks nobody.
+    const bool writesSite =
+        step.effect == StepEffect::WritesSite ||
+        (step.effect != StepEffect::WritesSession && !sqlite3_stmt_readonly(use.Stmt()));
+    if (writesSite) {
         claim.emplace(*this);
         BeginWrite();
     }
@@ -237,6 +246,48 @@ std::unique_ptr<Result> Connection::Impl::RunStep(const SqlStep& step, Parameter
         return std::make_unique<Result>();
     }
     return result;
+}
+
+// The lock tables run in the session store, outside every transaction: a
+// rollback does not undo them; they go at DROP or when the session ends.
+std::unique_ptr<Result> Connection::Impl::RunTempTable(const TempTableStep& step,
+                                                       const Parameters& parameters) {
+    switch (step.kind) {
+        case TempTableStep::Create: {
+            std::vector<SessionColumn> columns;
+            for (const auto& [name, type] : step.columns)
+                columns.push_back({name, type});
+            session->CreateTempTable(step.name, columns);
+            break;
+        }
+        case TempTableStep::Insert: {
+            QStringList columns;
+            for (const auto& column : step.columns)
+                columns.append(column.first);
+            QVariantList values;
+            for (const TempTableStep::Value& value : step.values)
+                values.append(value.parameter.isEmpty() ? value.literal
+                                                        : parameters.Value(value.parameter));
+            session->InsertTempRow(step.name, columns, values);
+            auto result = std::make_unique<Result>();
+            result->SetRowsAffected(1);
+            return result;
+        }
+        case TempTableStep::Select: {
+            const SessionRows rows = session->SelectTempTable(step.name);
+            std::vector<Column> columns;
+            for (const SessionColumn& column : rows.columns)
+                columns.push_back({column.name, ValueTypeOfDeclared(column.type)});
+            auto result = std::make_unique<Result>(std::move(columns));
+            for (const QVariantList& row : rows.rows)
+                result->AddRow({row.begin(), row.end()});
+            return result;
+        }
+        case TempTableStep::Drop:
+            session->DropTempTable(step.name);
+            break;
+    }
+    return std::make_unique<Result>();
 }
 
 std::shared_ptr<const ServerObject> Connection::Impl::FindObject(const QString& name) const {
@@ -351,7 +402,10 @@ void Connection::Open(const QString& connectionString, const QString& configFold
     if (!QFileInfo(path).isFile())
         throw EDatabaseError(QStringLiteral("The site database %1 does not exist.")
                                  .arg(path.isEmpty() ? settings.dataSource : path));
-    d_->OpenHandle(SiteState::For(path), settings.initialCatalog, false);
+    const auto site = SiteState::For(path);
+    // Every connect is a new session, as a new connection to the server was.
+    d_->OpenHandle(site, std::make_shared<Session>(site->Sessions()), settings.initialCatalog,
+                   false);
 }
 
 void Connection::Close() {
@@ -363,6 +417,9 @@ void Connection::Close() {
             // Closing ends the transaction anyway.
         }
     }
+    // The session's locks and owned rows go with the connection, also while
+    // an on-demand result still shares its session.
+    d_->session->End();
     d_->CloseHandle();
 }
 

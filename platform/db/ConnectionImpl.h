@@ -4,6 +4,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/LruCache.h"
+#include "platform/db/Session.h"
 #include "platform/db/SiteCatalogue.h"
 #include "platform/db/SiteState.h"
 #include "platform/db/Sqlite.h"
@@ -40,6 +41,8 @@ struct Connection::Impl {
     Connection& owner;
     sqlite3* handle = nullptr;
     std::shared_ptr<SiteState> site;
+    // The connection's session; an on-demand result's read handle shares it.
+    std::shared_ptr<Session> session;
     std::unique_ptr<SiteCatalogue> catalogue;
     QString database;
     QString programName;
@@ -50,7 +53,8 @@ struct Connection::Impl {
     std::exception_ptr pending;  // raised by a server object inside SQLite
     LruCache<QByteArray, std::shared_ptr<Prepared>> prepared{PreparedStatementsPerConnection};
 
-    void OpenHandle(std::shared_ptr<SiteState> state, const QString& databaseName, bool readOnly);
+    void OpenHandle(std::shared_ptr<SiteState> state, std::shared_ptr<Session> shared,
+                    const QString& databaseName, bool readOnly);
     void CloseHandle();
     void RequireOpen() const;
     void ApplyLockTimeout() const;
@@ -60,6 +64,7 @@ struct Connection::Impl {
     void Bind(sqlite3_stmt* stmt, const SqlStep& step, const Parameters& parameters);
     std::unique_ptr<Result> Run(const QString& sql, Parameters& parameters);
     std::unique_ptr<Result> RunStep(const SqlStep& step, Parameters& parameters);
+    std::unique_ptr<Result> RunTempTable(const TempTableStep& step, const Parameters& parameters);
     std::unique_ptr<Result> CallEscape(const ProcedureCall& call, Parameters& caller);
     std::shared_ptr<const ServerObject> FindObject(const QString& name) const;
 

@@ -8,7 +8,7 @@ OnDemandResult::OnDemandResult(const Connection::Impl& source, SqlStep step,
     Connection::Impl& twin = *twin_.d_;
     twin.lockTimeout = source.lockTimeout;
     twin.programName = source.programName;
-    twin.OpenHandle(source.site, source.database, true);
+    twin.OpenHandle(source.site, source.session, source.database, true);
     prepared_ = twin.Prepare(step_);
     columns_ = prepared_->columns;
     twin.Bind(prepared_->stmt, step_, parameters);

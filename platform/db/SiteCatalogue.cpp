@@ -17,9 +17,10 @@ QString Text(sqlite3_stmt* stmt, int column) {
 const QByteArray TablesQuery =
     "SELECT * FROM ("
     "  SELECT o.Name AS Name, o.DatabaseName AS DatabaseName, '' AS AttachedAs, m.type = 'view' AS "
-    "IsView, o.Id AS Id FROM site_objects o JOIN sqlite_schema m ON m.name = o.Name COLLATE NOCASE"
+    "IsView, o.Id AS Id, o.SessionOwned AS SessionOwned FROM site_objects o JOIN sqlite_schema m "
+    "ON m.name = o.Name COLLATE NOCASE"
     "  UNION ALL"
-    "  SELECT t.name, t.schema, t.schema, t.type = 'view', 0 FROM pragma_database_list d"
+    "  SELECT t.name, t.schema, t.schema, t.type = 'view', 0, 0 FROM pragma_database_list d"
     "  JOIN pragma_table_list t ON t.schema = d.name"
     "  WHERE d.name NOT IN ('main', 'temp') AND t.name NOT LIKE 'sqlite%')";
 
@@ -43,6 +44,7 @@ std::vector<TableInfo> SiteCatalogue::ReadTables(const QByteArray& where,
                                      Text(stmt, 2),
                                      sqlite3_column_int(stmt, 3) != 0,
                                      sqlite3_column_int64(stmt, 4),
+                                     sqlite3_column_int(stmt, 5) != 0,
                                      {}});
                });
     for (TableInfo& table : tables)
@@ -55,6 +57,17 @@ std::vector<TableInfo> SiteCatalogue::ReadTables(const QByteArray& where,
                 table.columns.push_back({Text(stmt, 0), declared, ValueTypeOfDeclared(declared)});
             });
     return tables;
+}
+
+std::vector<OwnedTable> SiteCatalogue::SessionOwnedTables() const {
+    std::vector<OwnedTable> owned;
+    for (const TableInfo& table : ReadTables(" WHERE SessionOwned = 1", QString())) {
+        OwnedTable entry{table.name, {}};
+        for (const ColumnInfo& column : table.columns)
+            entry.columns.push_back({column.name, column.declaredType});
+        owned.push_back(std::move(entry));
+    }
+    return owned;
 }
 
 std::optional<TableInfo> SiteCatalogue::FindTable(const QString& name) const {

@@ -20,7 +20,8 @@ const char* const SchemaRecord =
     "CREATE TABLE site_objects ("
     "  Id INTEGER PRIMARY KEY,"
     "  Name TEXT NOT NULL UNIQUE COLLATE NOCASE,"
-    "  DatabaseName TEXT NOT NULL COLLATE NOCASE REFERENCES site_databases (Name));"
+    "  DatabaseName TEXT NOT NULL COLLATE NOCASE REFERENCES site_databases (Name),"
+    "  SessionOwned INTEGER NOT NULL DEFAULT 0);"
     "CREATE TABLE site_fulltext ("
     "  TableName TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,"
     "  Columns TEXT NOT NULL,"
@@ -147,6 +148,13 @@ void SiteFile::CreateTable(const QString& database, const QString& table,
     Record(database, table);
     Exec(handle_,
          QStringLiteral("CREATE TABLE %1 (%2)").arg(sqlite::QuotedName(table), definition));
+}
+
+void SiteFile::CreateSessionOwnedTable(const QString& database, const QString& table,
+                                       const QString& definition) {
+    CreateTable(database, table, definition);
+    sqlite::ForEachRow(handle_, "UPDATE site_objects SET SessionOwned = 1 WHERE Name = ?1",
+                       {table});
 }
 
 void SiteFile::CreateView(const QString& database, const QString& view, const QString& select) {

@@ -21,6 +21,12 @@ std::shared_ptr<SiteState> SiteState::For(const QString& path) {
     return state;
 }
 
+std::shared_ptr<SessionStore> SiteState::Sessions() {
+    std::lock_guard lock(mutex_);
+    if (!sessions_) sessions_ = std::make_shared<SessionStore>(path_);
+    return sessions_;
+}
+
 const Connection* SiteState::ClaimWriter(const Connection* connection) {
     std::lock_guard lock(mutex_);
     if (writer_ && writer_ != connection) return writer_;

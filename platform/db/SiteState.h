@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/LruCache.h"
+#include "platform/db/SessionStore.h"
 #include "platform/db/Translation.h"
 
 #include <QString>
@@ -27,6 +28,10 @@ public:
     const Connection* ClaimWriter(const Connection* connection);
     void ReleaseWriter(const Connection* connection);
 
+    // The session-held state beside the site file, shared by this process's
+    // sessions; made at first use.
+    std::shared_ptr<SessionStore> Sessions();
+
     // The translation of a statement for a connection's database, cached
     // until the catalogue changes.
     std::shared_ptr<const Translation> Translate(const QString& sql, const QString& database,
@@ -41,6 +46,7 @@ private:
     int claims_ = 0;
     quint64 catalogueVersion_ = 0;
     LruCache<QString, std::shared_ptr<const Translation>> translations_{512};
+    std::shared_ptr<SessionStore> sessions_;
 };
 
 }  // namespace db

@@ -21,7 +21,9 @@ class SiteCatalogue;
 enum class StepEffect {
     Reads,
     WritesSite,      // begins the write transaction
+    WritesSession,   // a row of a session-owned table: never begins the write transaction
     CallsProcedure,  // runs a registered procedure
+    TempTable,       // a global temporary table, run by the session store
 };
 
 struct ParameterUse {
@@ -37,6 +39,21 @@ struct ProcedureCall {
     QString returnValue;             // the parameter that receives RETURN_VALUE; may be empty
 };
 
+// A statement on a global temporary table (##name), which the session store
+// runs: the lock tables of the record locks.
+struct TempTableStep {
+    enum Kind { Create, Insert, Select, Drop } kind = Create;
+    QString name;
+    // Create: the declared columns and their SQL Server types; Insert: the
+    // target columns (types empty), or none for all columns in order.
+    std::vector<std::pair<QString, QString>> columns;
+    struct Value {
+        QVariant literal;
+        QString parameter;  // the value of this parameter when not empty
+    };
+    std::vector<Value> values;  // Insert
+};
+
 struct SqlStep {
     StepEffect effect = StepEffect::Reads;
     QByteArray sql;  // SQLite text of one statement; empty for a procedure call
@@ -48,6 +65,7 @@ struct SqlStep {
     // and the statement returns no rows.
     std::vector<QString> assignments;
     ProcedureCall call;  // CallsProcedure only
+    TempTableStep temp;  // TempTable only
 };
 
 // The steps run in order; the last result set is the result.

@@ -35,7 +35,8 @@ tsql::TypeInfo SqlTypeOf(ValueType type, int size) {
 ValueType ValueTypeOf(const tsql::TypeInfo& type) {
     if (type.IsDateTime()) return ValueType::DateTime;
     if (type.type == tsql::SqlType::Bit) return ValueType::Boolean;
-    if (type.IsInteger()) return type.type == tsql::SqlType::BigInt ? ValueType::Int64 : ValueType::Int32;
+    if (type.IsInteger())
+        return type.type == tsql::SqlType::BigInt ? ValueType::Int64 : ValueType::Int32;
     if (type.IsNumber()) return ValueType::Float;
     if (type.IsText() || type.type == tsql::SqlType::UniqueIdentifier) return ValueType::Text;
     if (type.IsBinary()) return ValueType::Bytes;
@@ -63,7 +64,9 @@ tsql::TableInfo ToDialect(const TableInfo& table) {
     info.database = table.database;
     info.name = table.name;
     info.attachedAs = table.attachedAs;
-    info.kind = table.isView ? tsql::TableKind::View : tsql::TableKind::Table;
+    info.kind = table.sessionOwned ? tsql::TableKind::SessionOwned
+                : table.isView     ? tsql::TableKind::View
+                                   : tsql::TableKind::Table;
     info.objectId = static_cast<int>(table.objectId);
     for (const ColumnInfo& column : table.columns)
         info.columns.push_back({column.name, DeclaredType(column.declaredType)});
@@ -169,10 +172,11 @@ StepEffect EffectOf(const tsql::Statement& statement) {
         case tsql::Statement::Call:
             return StepEffect::CallsProcedure;
         case tsql::Statement::SessionWrite:
+            return StepEffect::WritesSession;
         case tsql::Statement::TempTable:
-            break;
+            return StepEffect::TempTable;
     }
-    throw EDatabaseError(QStringLiteral("Session-held tables are not available on this site"));
+    return StepEffect::Reads;
 }
 
 QString JoinName(const tsql::TableName& name) {
@@ -214,6 +218,21 @@ public:
                 step.columnTypes.push_back(ValueTypeOf(column.type));
             for (int output : statement.outputs)
                 step.assignments.push_back(nameOf(output));
+            if (step.effect == StepEffect::TempTable) {
+                const tsql::TempTableOperation& op = statement.tempTable;
+                step.temp.kind =
+                    static_cast<TempTableStep::Kind>(op.kind);  // the same four, in order
+                step.temp.name = op.name;
+                for (const tsql::ColumnInfo& column : op.columns)
+                    step.temp.columns.emplace_back(column.name,
+                                                   op.kind == tsql::TempTableOperation::Create
+                                                       ? column.type.Name()
+                                                       : QString());
+                for (const tsql::TempValue& value : op.values)
+                    step.temp.values.push_back({value.literal, value.parameter >= 0
+                                                                   ? nameOf(value.parameter)
+                                                                   : QString()});
+            }
             if (step.effect == StepEffect::CallsProcedure) {
                 step.call.name = JoinName(statement.call.procedure);
                 for (int argument : statement.call.arguments)
