@@ -3,6 +3,9 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/StrUtils.h"
 #include "platform/db/Sqlite.h"
+#include "platform/db/Translation.h"
+#include "platform/db/tsql/Lexer.h"
+#include "platform/db/tsql/Translator.h"
 
 #include <unistd.h>
 #include <QFileInfo>
@@ -54,7 +57,57 @@ sqlite3* OpenHandle(const QString& path, int flags) {
         throw EDatabaseError(
             QStringLiteral("Cannot open the site database %1: %2").arg(path, message));
     }
+    // The collation and functions of the dialect, which the tables' text columns
+    // and the views and triggers of a site name.
+    SiteDialect().ConfigureHandle(handle);
     return handle;
+}
+
+// Text columns compare as the server's did, without regard to letter case or
+// trailing blanks. Declaring the collation on the column, not only on each
+// comparison, lets its indexes serve the dialect's comparisons. A column that
+// names a collation of its own keeps it; table constraints are left alone.
+QString WithSiteCollation(const QString& definition) {
+    const std::vector<tsql::Token> tokens = tsql::Tokenize(definition);
+    QString result = definition;
+    std::vector<int> insertAt;
+    size_t i = 0;
+    while (i < tokens.size() && tokens[i].kind != tsql::Token::End) {
+        // One element of the list: from here to the next comma at depth 0.
+        const size_t first = i;
+        int depth = 0;
+        size_t last = i;
+        bool collated = false;
+        for (; last < tokens.size() && tokens[last].kind != tsql::Token::End; ++last) {
+            if (tokens[last].IsSymbol("("))
+                ++depth;
+            else if (tokens[last].IsSymbol(")"))
+                --depth;
+            else if (depth == 0 && tokens[last].IsSymbol(","))
+                break;
+            else if (depth == 0 && tokens[last].IsWord("COLLATE"))
+                collated = true;
+        }
+        const tsql::Token& name = tokens[first];
+        const bool constraint =
+            name.kind == tsql::Token::Word &&
+            (name.IsWord("PRIMARY") || name.IsWord("UNIQUE") || name.IsWord("CONSTRAINT") ||
+             name.IsWord("FOREIGN") || name.IsWord("CHECK"));
+        if (!constraint && !collated && first + 1 < last &&
+            tsql::ParseTypeName(tokens[first + 1].text).IsText()) {
+            size_t typeEnd = first + 1;
+            if (typeEnd + 1 < last && tokens[typeEnd + 1].IsSymbol("(")) {
+                typeEnd += 2;
+                while (typeEnd < last && !tokens[typeEnd].IsSymbol(")"))
+                    ++typeEnd;
+            }
+            insertAt.push_back(tokens[typeEnd].position + tokens[typeEnd].length);
+        }
+        i = last + 1;
+    }
+    for (auto at = insertAt.rbegin(); at != insertAt.rend(); ++at)
+        result.insert(*at, QStringLiteral(" COLLATE \"%1\"").arg(QLatin1String(tsql::kCollation)));
+    return result;
 }
 
 void Exec(sqlite3* handle, const QString& sql) {
@@ -146,8 +199,8 @@ void SiteFile::AddDatabase(const QString& name, const QString& fileName) {
 void SiteFile::CreateTable(const QString& database, const QString& table,
                            const QString& definition) {
     Record(database, table);
-    Exec(handle_,
-         QStringLiteral("CREATE TABLE %1 (%2)").arg(sqlite::QuotedName(table), definition));
+    Exec(handle_, QStringLiteral("CREATE TABLE %1 (%2)")
+                      .arg(sqlite::QuotedName(table), WithSiteCollation(definition)));
 }
 
 void SiteFile::CreateSessionOwnedTable(const QString& database, const QString& table,
