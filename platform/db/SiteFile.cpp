@@ -63,14 +63,23 @@ sqlite3* OpenHandle(const QString& path, int flags) {
     return handle;
 }
 
-// Text columns compare as the server's did, without regard to letter case or
-// trailing blanks. Declaring the collation on the column, not only on each
-// comparison, lets its indexes serve the dialect's comparisons. A column that
-// names a collation of its own keeps it; table constraints are left alone.
-QString WithSiteCollation(const QString& definition) {
+// Column definitions as SQLite takes them, with the SQL Server types kept as
+// declared types:
+// - text columns compare as the server's did, without regard to letter case
+//   or trailing blanks; declaring the collation on the column, not only on each
+//   comparison, lets its indexes serve the dialect's comparisons. A column that
+//   names a collation of its own keeps it;
+// - a (MAX) size, which SQLite's grammar does not take, is kept by quoting the
+//   whole type name ("varbinary(max)").
+// Table constraints are left alone.
+QString SiteColumnDefinitions(const QString& definition) {
     const std::vector<tsql::Token> tokens = tsql::Tokenize(definition);
-    QString result = definition;
-    std::vector<int> insertAt;
+    struct Edit {
+        int from;
+        int length;
+        QString text;
+    };
+    std::vector<Edit> edits;
     size_t i = 0;
     while (i < tokens.size() && tokens[i].kind != tsql::Token::End) {
         // One element of the list: from here to the next comma at depth 0.
@@ -93,20 +102,31 @@ QString WithSiteCollation(const QString& definition) {
             name.kind == tsql::Token::Word &&
             (name.IsWord("PRIMARY") || name.IsWord("UNIQUE") || name.IsWord("CONSTRAINT") ||
              name.IsWord("FOREIGN") || name.IsWord("CHECK"));
-        if (!constraint && !collated && first + 1 < last &&
-            tsql::ParseTypeName(tokens[first + 1].text).IsText()) {
+        if (!constraint && first + 1 < last) {
+            const tsql::Token& type = tokens[first + 1];
             size_t typeEnd = first + 1;
+            bool max = false;
             if (typeEnd + 1 < last && tokens[typeEnd + 1].IsSymbol("(")) {
+                max = typeEnd + 3 < last && tokens[typeEnd + 2].IsWord("MAX");
                 typeEnd += 2;
                 while (typeEnd < last && !tokens[typeEnd].IsSymbol(")"))
                     ++typeEnd;
             }
-            insertAt.push_back(tokens[typeEnd].position + tokens[typeEnd].length);
+            const int typeStart = type.position;
+            const int typeStop = tokens[typeEnd].position + tokens[typeEnd].length;
+            if (max)
+                edits.push_back({typeStart, typeStop - typeStart,
+                                 sqlite::QuotedName(type.text + QStringLiteral("(max)"))});
+            if (!collated && tsql::ParseTypeName(type.text).IsText())
+                edits.push_back(
+                    {typeStop, 0,
+                     QStringLiteral(" COLLATE \"%1\"").arg(QLatin1String(tsql::kCollation))});
         }
         i = last + 1;
     }
-    for (auto at = insertAt.rbegin(); at != insertAt.rend(); ++at)
-        result.insert(*at, QStringLiteral(" COLLATE \"%1\"").arg(QLatin1String(tsql::kCollation)));
+    QString result = definition;
+    for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit)
+        result.replace(edit->from, edit->length, edit->text);
     return result;
 }
 
@@ -200,7 +220,7 @@ void SiteFile::CreateTable(const QString& database, const QString& table,
                            const QString& definition) {
     Record(database, table);
     Exec(handle_, QStringLiteral("CREATE TABLE %1 (%2)")
-                      .arg(sqlite::QuotedName(table), WithSiteCollation(definition)));
+                      .arg(sqlite::QuotedName(table), SiteColumnDefinitions(definition)));
 }
 
 void SiteFile::CreateSessionOwnedTable(const QString& database, const QString& table,
