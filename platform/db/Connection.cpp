@@ -144,7 +144,7 @@ private:
 class OnDemandResult : public Result {
 public:
     OnDemandResult(const Connection::Impl& source, SqlStep step, const Parameters& parameters)
-        : step_(std::move(step)) {
+        : step_(std::move(step)), parameters_(parameters) {
         Connection::Impl& twin = *twin_.d_;
         twin.lockTimeout = source.lockTimeout;
         twin.programName = source.programName;
@@ -160,7 +160,23 @@ public:
         sqlite3_reset(prepared_->stmt);
         sqlite::Exec(twin_.d_->handle, "COMMIT");
         values_.clear();
+        total_ = -1;
         Start();
+    }
+
+    qsizetype TotalRowCount() override {
+        if (total_ < 0) {
+            SqlStep count = step_;
+            count.sql = "SELECT COUNT(*) FROM (" + step_.sql + ")";
+            count.columnTypes = {ValueType::Int64};
+            const auto prepared = twin_.d_->Prepare(count);
+            const StatementUse use(prepared);
+            twin_.d_->Bind(use.Stmt(), count, parameters_);
+            const int rc = sqlite3_step(use.Stmt());
+            if (rc != SQLITE_ROW) twin_.d_->Fail(rc, count.sql);
+            total_ = sqlite3_column_int64(use.Stmt(), 0);
+        }
+        return total_;
     }
 
 protected:
@@ -189,7 +205,9 @@ private:
 
     Connection twin_;  // read-only; server objects in the statement run on it
     SqlStep step_;
+    Parameters parameters_;
     std::shared_ptr<Prepared> prepared_;
+    qsizetype total_ = -1;
 };
 
 void Connection::Impl::OpenHandle(std::shared_ptr<SiteState> state, const QString& databaseName,
