@@ -1,0 +1,169 @@
+#include "platform/db/datasets/SqlDataSet.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/SiteCatalogue.h"
+#include "platform/db/datasets/SqlText.h"
+
+namespace db {
+
+// The updating table and the fields that the generated statements use.
+struct SqlDataSet::Target {
+    QString table;                // quoted
+    std::vector<Field*> columns;  // fields that are columns of the table
+    std::vector<Field*> keys;
+};
+
+void SqlDataSet::SetConnection(Database* database) {
+    if (database_ == database) return;
+    Close();
+    database_ = database;
+}
+
+Param& SqlDataSet::ParamByName(const QString& name) {
+    if (Param* param = Params().FindParam(name)) return *param;
+    Error(QStringLiteral("Parameter '%1' not found").arg(name));
+}
+
+QString SqlDataSet::UpdatingTable() const {
+    return updatingTable_.isEmpty() ? DefaultUpdatingTable() : updatingTable_;
+}
+
+db::Connection& SqlDataSet::Engine() const {
+    if (!database_) Error(QStringLiteral("Connection is not set"));
+    return database_->Connection();
+}
+
+Fetch SqlDataSet::FetchMode() const {
+    return ReadOnly() && fetchOnDemand_ ? Fetch::OnDemand : Fetch::All;
+}
+
+QString SqlDataSet::KeyFields() const {
+    if (!keyFields_.isEmpty()) return keyFields_;
+    if (FindField(QStringLiteral("UniqueKey"))) return QStringLiteral("UniqueKey");
+    if (!database_ || UpdatingTable().isEmpty()) return {};
+    for (const IndexInfo& index : Engine().Catalogue().Indexes(UpdatingTable())) {
+        if (!index.unique) continue;
+        QStringList names;
+        for (const IndexColumn& column : index.columns)
+            if (FindField(column.name)) names << column.name;
+        if (names.size() == static_cast<qsizetype>(index.columns.size())) return names.join(u';');
+    }
+    return {};
+}
+
+SqlDataSet::Target SqlDataSet::Resolve() const {
+    const QString table = UpdatingTable();
+    if (table.isEmpty()) Error(QStringLiteral("No updating table: the dataset cannot be modified"));
+    const auto info = Engine().Catalogue().FindTable(table);
+    if (!info) Error(QStringLiteral("Invalid object name '%1'").arg(table));
+    Target target{QuoteSqlName(table), {}, {}};
+    for (int i = 0; i < FieldCount(); ++i) {
+        Field& field = Fields(i);
+        if (field.Kind() != FieldKind::Data) continue;
+        for (const ColumnInfo& column : info->columns)
+            if (column.name.compare(field.FieldName(), Qt::CaseInsensitive) == 0)
+                target.columns.push_back(&field);
+    }
+    for (const QString& name : KeyFields().split(u';', Qt::SkipEmptyParts)) {
+        Field* key = FindField(name.trimmed());
+        if (!key ||
+            std::find(target.columns.begin(), target.columns.end(), key) == target.columns.end())
+            Error(QStringLiteral("Key field '%1' is not a column of %2").arg(name, table));
+        target.keys.push_back(key);
+    }
+    if (target.keys.empty()) Error(QStringLiteral("No key fields for updating %1").arg(table));
+    return target;
+}
+
+// "[k1] = :k0 AND ..." with the key values the row was read with.
+Parameters SqlDataSet::KeyParameters(const Target& target, QString& where) const {
+    Parameters parameters;
+    QStringList conditions;
+    for (std::size_t i = 0; i < target.keys.size(); ++i) {
+        const QString name = QStringLiteral("k%1").arg(i);
+        conditions << QuoteSqlName(target.keys[i]->FieldName()) + QStringLiteral(" = :") + name;
+        parameters.Set(name, target.keys[i]->OldValue());
+    }
+    where = conditions.join(QStringLiteral(" AND "));
+    return parameters;
+}
+
+void SqlDataSet::Write(const QString& sql, Parameters& parameters, bool mustTouchRow) {
+    if (Engine().Execute(sql, parameters) == 0 && mustTouchRow)
+        Error(QStringLiteral("The row was not found in %1: another user has changed or deleted it")
+                  .arg(UpdatingTable()));
+}
+
+void SqlDataSet::InternalEdit() {
+    if (refreshOptions_.testFlag(RefreshOption::BeforeEdit)) RefreshRecord();
+    DataSet::InternalEdit();
+}
+
+void SqlDataSet::InternalPost() {
+    const std::vector<Field*> changed = ChangedFields();
+    const bool inserting = State() == DataSetState::Insert;
+    if (inserting || !changed.empty()) {
+        const Target target = Resolve();
+        auto writes = [&](Field* field) {
+            return std::find(target.columns.begin(), target.columns.end(), field) !=
+                   target.columns.end();
+        };
+        QStringList names, values;
+        Parameters parameters;
+        for (Field* field : changed) {
+            if (!writes(field)) continue;
+            const QString name = QStringLiteral("p%1").arg(names.size());
+            names << QuoteSqlName(field->FieldName());
+            values << u':' + name;
+            parameters.Set(name, field->Value());
+        }
+        if (inserting) {
+            Write(names.isEmpty()
+                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target.table)
+                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(target.table, names.join(QStringLiteral(", ")),
+                                 values.join(QStringLiteral(", "))),
+                  parameters, false);
+        } else if (!names.isEmpty()) {
+            QStringList sets;
+            for (qsizetype i = 0; i < names.size(); ++i)
+                sets << names[i] + QStringLiteral(" = ") + values[i];
+            QString where;
+            for (const Parameter& key : KeyParameters(target, where).Items())
+                parameters.Set(key.name, key.value);
+            Write(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                      .arg(target.table, sets.join(QStringLiteral(", ")), where),
+                  parameters, true);
+        }
+    }
+    DataSet::InternalPost();
+}
+
+void SqlDataSet::InternalDelete() {
+    const Target target = Resolve();
+    QString where;
+    Parameters parameters = KeyParameters(target, where);
+    Write(QStringLiteral("DELETE FROM %1 WHERE %2").arg(target.table, where), parameters, true);
+    DataSet::InternalDelete();
+}
+
+void SqlDataSet::RefreshRecord() {
+    const Target target = Resolve();
+    QStringList names;
+    for (const Field* field : target.columns)
+        names << QuoteSqlName(field->FieldName());
+    QString where;
+    Parameters parameters = KeyParameters(target, where);
+    const auto row = Engine().Query(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                        .arg(names.join(QStringLiteral(", ")), target.table, where),
+                                    parameters);
+    if (row->RowCount() == 0)
+        Error(QStringLiteral("The row was not found in %1: another user has deleted it")
+                  .arg(UpdatingTable()));
+    std::vector<std::pair<Field*, QVariant>> values;
+    for (std::size_t i = 0; i < target.columns.size(); ++i)
+        values.emplace_back(target.columns[i], row->Value(0, static_cast<int>(i)));
+    ReplaceCurrentValues(values);
+}
+
+}  // namespace db

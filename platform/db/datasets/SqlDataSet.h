@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/db/datasets/DataSet.h"
+#include "platform/db/datasets/Database.h"
+#include "platform/db/datasets/Params.h"
+
+#include <QPointer>
+
+namespace db {
+
+// Only roBeforeEdit is built: the row is read again when an edit begins.
+enum class RefreshOption { BeforeEdit = 1 };
+Q_DECLARE_FLAGS(RefreshOptions, RefreshOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(RefreshOptions)
+
+// A dataset over a server connection that writes its rows back with
+// generated statements: INSERT, UPDATE and DELETE of the updating table by
+// key, with quoted names, writing only fields that are columns of that table.
+class SqlDataSet : public DataSet {
+    Q_OBJECT
+
+public:
+    using DataSet::DataSet;
+
+    Database* Connection() const { return database_; }
+    // Closes an open dataset; a closed one is only rebound.
+    void SetConnection(Database* database);
+
+    db::Params& Params() { return ParamsOf(); }
+    // EDatabaseError naming the parameter and the dataset.
+    Param& ParamByName(const QString& name);
+
+    // The table that posts and deletes write; by default the first table of FROM.
+    QString UpdatingTable() const;
+    void SetUpdatingTable(const QString& table) { updatingTable_ = table; }
+    // The key of the generated statements (';' between names); by default
+    // UniqueKey, else the first unique index of the updating table.
+    QString KeyFields() const;
+    void SetKeyFields(const QString& fields) { keyFields_ = fields; }
+
+    RefreshOptions GetRefreshOptions() const { return refreshOptions_; }
+    void SetRefreshOptions(RefreshOptions options) { refreshOptions_ = options; }
+    // Read-only datasets marked so read their rows as the cursor needs them
+    // and still know their RecordCount.
+    bool FetchOnDemand() const { return fetchOnDemand_; }
+    void SetFetchOnDemand(bool value) { fetchOnDemand_ = value; }
+
+protected:
+    virtual db::Params& ParamsOf() = 0;
+    virtual QString DefaultUpdatingTable() const { return {}; }
+    db::Connection& Engine() const;
+    Fetch FetchMode() const;
+
+    void InternalEdit() override;
+    void InternalPost() override;
+    void InternalDelete() override;
+    // Reads the current row's fields of the updating table again by key.
+    void RefreshRecord();
+
+private:
+    struct Target;
+    Target Resolve() const;
+    Parameters KeyParameters(const Target& target, QString& where) const;
+    void Write(const QString& sql, Parameters& parameters, bool mustTouchRow);
+
+    QPointer<Database> database_;
+    QString updatingTable_;
+    QString keyFields_;
+    RefreshOptions refreshOptions_;
+    bool fetchOnDemand_ = false;
+};
+
+}  // namespace db
