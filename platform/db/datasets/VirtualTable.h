@@ -15,6 +15,7 @@ public:
 protected:
     void InternalOpen() override {}
     void InternalClose() override {}
+    void InternalRefresh() override {}
 };
 
 }  // namespace db
