@@ -129,7 +129,8 @@ void SqlDataSet::InternalPost() {
             for (qsizetype i = 0; i < names.size(); ++i)
                 sets << names[i] + QStringLiteral(" = ") + values[i];
             QString where;
-            for (const Parameter& key : KeyParameters(target, where).Items())
+            const Parameters keys = KeyParameters(target, where);
+            for (const Parameter& key : keys.Items())
                 parameters.Set(key.name, key.value);
             Write(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                       .arg(target.table, sets.join(QStringLiteral(", ")), where),
