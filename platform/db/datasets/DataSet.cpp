@@ -119,7 +119,8 @@ DataSet::Record DataSet::MakeRecord(qsizetype resultRow) {
     Record record{nextBookmark_++, std::vector<QVariant>(fields_.size())};
     for (std::size_t i = 0; i < fields_.size(); ++i)
         if (columnOfField_[i] >= 0)
-            record.values[i] = fields_[i]->Stored(result_->Value(resultRow, columnOfField_[i]));
+            record.values[i] = fields_[i]->Stored(
+                ReadValue(*fields_[i], result_->Value(resultRow, columnOfField_[i])));
     Calculate(record);
     return record;
 }
@@ -200,7 +201,7 @@ void DataSet::RunCalculations() {
 void DataSet::ReplaceCurrentValues(const std::vector<std::pair<Field*, QVariant>>& values) {
     Record* record = current();
     for (const auto& [field, value] : values)
-        record->values[field->Index()] = field->Stored(value);
+        record->values[field->Index()] = field->Stored(ReadValue(*field, value));
     Calculate(*record);
     Emit(DataChange::Record);
 }

@@ -142,6 +142,8 @@ protected:
     // Reads the rows again; the base re-runs InternalOpen.
     virtual void InternalRefresh();
 
+    // A value as the result gives it, made ready for the row.
+    virtual QVariant ReadValue(const Field&, const QVariant& value) const { return value; }
     // The rows of a result: fields are made from its columns unless declared.
     // fetchOnDemand: rows are read as the cursor needs them.
     void SetResult(std::unique_ptr<Result> result, bool fetchOnDemand);

@@ -33,7 +33,7 @@ QString Query::DefaultUpdatingTable() const {
 
 void Query::InternalOpen() {
     Parameters parameters = Params().ToEngine();
-    SetResult(Engine().Query(FinalSQL(), parameters, FetchMode()), FetchMode() == Fetch::OnDemand);
+    OpenResult(Engine().Query(FinalSQL(), parameters, FetchMode()));
     Params().TakeOutputs(parameters);
 }
 

@@ -37,6 +37,32 @@ Fetch SqlDataSet::FetchMode() const {
     return ReadOnly() && fetchOnDemand_ ? Fetch::OnDemand : Fetch::All;
 }
 
+void SqlDataSet::OpenResult(std::unique_ptr<Result> result) {
+    fixedWidth_.clear();
+    if (trimVarChar_ && !UpdatingTable().isEmpty())
+        if (const auto info = Engine().Catalogue().FindTable(UpdatingTable()))
+            for (const ColumnInfo& column : info->columns) {
+                const QString type = column.declaredType.section(u'(', 0, 0).trimmed();
+                if (type.compare(QLatin1String("char"), Qt::CaseInsensitive) == 0 ||
+                    type.compare(QLatin1String("nchar"), Qt::CaseInsensitive) == 0)
+                    fixedWidth_ << column.name;
+            }
+    SetResult(std::move(result), FetchMode() == Fetch::OnDemand);
+}
+
+QVariant SqlDataSet::ReadValue(const Field& field, const QVariant& value) const {
+    if (!trimVarChar_ || field.DataType() != FieldType::String ||
+        value.typeId() != QMetaType::QString ||
+        fixedWidth_.contains(field.FieldName(), Qt::CaseInsensitive))
+        return value;
+    QString text = value.toString();
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    text.truncate(end);
+    return text;
+}
+
 QString SqlDataSet::KeyFields() const {
     if (!keyFields_.isEmpty()) return keyFields_;
     if (FindField(QStringLiteral("UniqueKey"))) return QStringLiteral("UniqueKey");

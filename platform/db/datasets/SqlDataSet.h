@@ -45,12 +45,19 @@ public:
     // and still know their RecordCount.
     bool FetchOnDemand() const { return fetchOnDemand_; }
     void SetFetchOnDemand(bool value) { fetchOnDemand_ = value; }
+    // Trailing blanks of variable-length texts go when read; CHAR columns
+    // of the updating table keep their padding. Applies at the next open.
+    bool TrimVarChar() const { return trimVarChar_; }
+    void SetTrimVarChar(bool value) { trimVarChar_ = value; }
 
 protected:
     virtual db::Params& ParamsOf() = 0;
     virtual QString DefaultUpdatingTable() const { return {}; }
     db::Connection& Engine() const;
     Fetch FetchMode() const;
+    // SetResult after noting the fixed-width columns for TrimVarChar.
+    void OpenResult(std::unique_ptr<Result> result);
+    QVariant ReadValue(const Field& field, const QVariant& value) const override;
 
     void InternalEdit() override;
     void InternalPost() override;
@@ -69,6 +76,8 @@ private:
     QString keyFields_;
     RefreshOptions refreshOptions_;
     bool fetchOnDemand_ = false;
+    bool trimVarChar_ = false;
+    QStringList fixedWidth_;  // CHAR columns of the updating table
 };
 
 }  // namespace db

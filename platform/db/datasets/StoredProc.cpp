@@ -39,7 +39,7 @@ void StoredProc::InternalOpen() {
     auto result = Engine().CallProcedure(name_, parameters);
     params_.TakeOutputs(parameters);
     if (!result) Error(QStringLiteral("The procedure %1 returns no rows").arg(name_));
-    SetResult(std::move(result), false);
+    OpenResult(std::move(result));
 }
 
 }  // namespace db

@@ -2,6 +2,7 @@
 #include "platform/db/datasets/Command.h"
 #include "platform/db/datasets/Query.h"
 #include "platform/db/datasets/StoredProc.h"
+#include "platform/db/datasets/Table.h"
 #include "tests/support/TempSite.h"
 
 #include <gtest/gtest.h>
@@ -330,4 +331,39 @@ TEST_F(QueryTest, AConnectionMakesPlainQueriesOnItself) {
     q->SetConnection(&other);
     EXPECT_FALSE(q->Active());
     EXPECT_THROW(q->Open(), EDatabaseError);
+}
+
+TEST_F(QueryTest, ATableReadsAllItsRowsInItsOrder) {
+    db::Table table;
+    table.SetConnection(&database_);
+    table.SetTableName(QStringLiteral("Off_Per"));
+    table.SetOrderFields(QStringLiteral("OffenseNo;LName"));
+    table.Open();
+    EXPECT_EQ(table.SQL(), (QStringList{"SELECT * FROM [Off_Per]", "ORDER BY OffenseNo, LName"}));
+    EXPECT_EQ(table.FieldByName(QStringLiteral("LName")).AsString(), QStringLiteral("Jones"));
+    table.SetOrderFields(QStringLiteral("LName DESC"));
+    EXPECT_TRUE(table.Active());
+    EXPECT_EQ(table.FieldByName(QStringLiteral("LName")).AsString(), QStringLiteral("Smith"));
+    table.Edit();
+    table.FieldByName(QStringLiteral("FName")).SetAsString(QStringLiteral("Anne"));
+    table.Post();
+    EXPECT_EQ(Select("SELECT FName FROM Off_Per WHERE UniqueKey = 'K1'"), QStringLiteral("Anne"));
+}
+
+TEST_F(QueryTest, TrimVarCharKeepsThePaddingOfCharColumns) {
+    site_.CreateTable(QStringLiteral("OFFENSE"), QStringLiteral("Codes"),
+                      QStringLiteral("UniqueKey VARCHAR(22) NOT NULL PRIMARY KEY, "
+                                     "Code CHAR(4), Descr VARCHAR(30)"));
+    Exec("INSERT INTO Codes (UniqueKey, Code, Descr) VALUES ('C1', 'AB  ', 'Burglary  ')");
+    db::Query q;
+    q.SetConnection(&database_);
+    q.SetSQL(QStringLiteral("SELECT Code, Descr, Descr AS Copy FROM Codes"));
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Descr")).AsString(), QStringLiteral("Burglary  "));
+    q.Close();
+    q.SetTrimVarChar(true);
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Code")).AsString(), QStringLiteral("AB  "));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Descr")).AsString(), QStringLiteral("Burglary"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Copy")).AsString(), QStringLiteral("Burglary"));
 }
