@@ -93,22 +93,41 @@ void DataSet::SetResult(std::unique_ptr<Result> result, bool fetchOnDemand) {
     result_ = std::move(result);
     fetchOnDemand_ = fetchOnDemand;
     resultRowsTaken_ = 0;
-    // Without declared fields, the result's columns make them.
-    if (fields_.empty()) {
+    // Declared data fields are the only ones; without them the result's
+    // columns make the fields, ahead of declared calculated and lookup ones.
+    // Fields made at an earlier open of this result stay (Refresh).
+    const bool declaredData = std::any_of(fields_.begin(), fields_.end(), [](const auto& field) {
+        return field->Persistent() && field->Kind() == FieldKind::Data;
+    });
+    const bool made = std::any_of(fields_.begin(), fields_.end(),
+                                  [](const auto& field) { return !field->Persistent(); });
+    if (!declaredData && !made) {
+        std::vector<std::unique_ptr<Field>> made;
         for (const Column& column : result_->Columns()) {
             QString name = column.name;
-            for (int n = 1; FindField(name); ++n)
+            auto taken = [&](const QString& n) {
+                return FindField(n) || std::any_of(made.begin(), made.end(), [&](const auto& f) {
+                           return f->FieldName().compare(n, Qt::CaseInsensitive) == 0;
+                       });
+            };
+            for (int n = 1; taken(name); ++n)
                 name = column.name + u'_' + QString::number(n);
-            fields_.push_back(std::make_unique<Field>(*this, name, FieldTypeOf(column.type), 0,
-                                                      FieldKind::Data, false));
+            made.push_back(std::make_unique<Field>(*this, name, FieldTypeOf(column.type), 0,
+                                                   FieldKind::Data, false));
         }
+        fields_.insert(fields_.begin(), std::make_move_iterator(made.begin()),
+                       std::make_move_iterator(made.end()));
     }
+    // Made fields follow the columns by position (names may repeat), declared ones by name.
     columnOfField_.assign(fields_.size(), -1);
+    int position = 0;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         Field& field = *fields_[i];
         field.index_ = static_cast<int>(i);
         if (field.Kind() != FieldKind::Data) continue;
-        columnOfField_[i] = result_->ColumnIndex(field.FieldName());
+        columnOfField_[i] = field.Persistent() ? result_->ColumnIndex(field.FieldName())
+                            : position < result_->ColumnCount() ? position++
+                                                                : -1;
         if (columnOfField_[i] < 0)
             Error(QStringLiteral("Field '%1' not found").arg(field.FieldName()));
     }

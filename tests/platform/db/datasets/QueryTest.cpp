@@ -367,3 +367,50 @@ TEST_F(QueryTest, TrimVarCharKeepsThePaddingOfCharColumns) {
     EXPECT_EQ(q.FieldByName(QStringLiteral("Descr")).AsString(), QStringLiteral("Burglary"));
     EXPECT_EQ(q.FieldByName(QStringLiteral("Copy")).AsString(), QStringLiteral("Burglary"));
 }
+
+TEST_F(QueryTest, DeclaredFields) {
+    // Calculated fields alone: the statement's columns come first.
+    db::Query q;
+    q.SetConnection(&database_);
+    q.SetSQL(QStringLiteral("SELECT UniqueKey, LName FROM Off_Per ORDER BY UniqueKey"));
+    q.AddField(QStringLiteral("NameCalc"), db::FieldType::String, 40, db::FieldKind::Calculated);
+    q.OnCalcFields = [](db::DataSet& d) {
+        d.FieldByName(QStringLiteral("NameCalc"))
+            .SetAsString(d.FieldByName(QStringLiteral("LName")).AsString().toUpper());
+    };
+    q.Open();
+    ASSERT_EQ(q.FieldCount(), 3);
+    EXPECT_EQ(q.Fields(2).FieldName(), QStringLiteral("NameCalc"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("namecalc")).AsString(), QStringLiteral("SMITH"));
+    q.Close();
+    EXPECT_EQ(q.FieldCount(), 1);
+
+    // A repeated column name gets a number.
+    db::Query pair;
+    pair.SetConnection(&database_);
+    pair.SetSQL(
+        QStringLiteral("SELECT A.UniqueKey, B.UniqueKey FROM Off_Per A JOIN Off_Per B "
+                       "ON B.Code = A.Code AND B.UniqueKey <> A.UniqueKey"));
+    pair.Open();
+    EXPECT_EQ(&pair.Fields(1), &pair.FieldByName(QStringLiteral("UniqueKey_1")));
+    EXPECT_NE(pair.Fields(0).AsString(), pair.Fields(1).AsString());
+
+    // Declared data fields are the only ones, and each must be in the result.
+    db::Query counties;
+    counties.setObjectName(QStringLiteral("qryCfgCounties"));
+    counties.SetConnection(&database_);
+    counties.SetSQL(QStringLiteral("SELECT * FROM Off_Per"));
+    counties.AddField(QStringLiteral("LName"), db::FieldType::String, 30);
+    counties.Open();
+    EXPECT_EQ(counties.FieldCount(), 1);
+    EXPECT_EQ(counties.FindField(QStringLiteral("FName")), nullptr);
+    counties.Close();
+    counties.AddField(QStringLiteral("County"), db::FieldType::String, 50);
+    try {
+        counties.Open();
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("qryCfgCounties: Field 'County' not found"));
+    }
+    EXPECT_FALSE(counties.Active());
+}
