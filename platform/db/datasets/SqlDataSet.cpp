@@ -126,51 +126,88 @@ void SqlDataSet::InternalEdit() {
 }
 
 void SqlDataSet::InternalPost() {
-    const std::vector<Field*> changed = ChangedFields();
     const bool inserting = State() == DataSetState::Insert;
+    const std::vector<Field*> changed = ChangedFields();
     if (inserting || !changed.empty()) {
-        const Target target = Resolve();
-        auto writes = [&](Field* field) {
-            return std::find(target.columns.begin(), target.columns.end(), field) !=
-                   target.columns.end();
-        };
-        QStringList names, values;
-        Parameters parameters;
-        for (Field* field : changed) {
-            if (!writes(field)) continue;
-            const QString name = QStringLiteral("p%1").arg(names.size());
-            names << QuoteSqlName(field->FieldName());
-            values << u':' + name;
-            parameters.Set(name, field->Value());
-        }
-        if (inserting) {
-            Write(names.isEmpty()
-                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target.table)
-                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(target.table, names.join(QStringLiteral(", ")),
-                                 values.join(QStringLiteral(", "))),
-                  parameters, false);
-        } else if (!names.isEmpty()) {
-            QStringList sets;
-            for (qsizetype i = 0; i < names.size(); ++i)
-                sets << names[i] + QStringLiteral(" = ") + values[i];
-            QString where;
-            const Parameters keys = KeyParameters(target, where);
-            for (const Parameter& key : keys.Items())
-                parameters.Set(key.name, key.value);
-            Write(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                      .arg(target.table, sets.join(QStringLiteral(", ")), where),
-                  parameters, true);
-        }
+        const QString& custom = inserting ? updateStatements_.insert : updateStatements_.modify;
+        if (!custom.isEmpty())
+            RunUpdateStatement(custom, !inserting);
+        else if (inserting)
+            InsertRow(changed);
+        else
+            UpdateRow(changed);
     }
     DataSet::InternalPost();
 }
 
-void SqlDataSet::InternalDelete() {
+// The fields of the list that are columns of the table, as names and parameters.
+namespace {
+
+struct Assignments {
+    QStringList names, values;
+    Parameters parameters;
+};
+
+template <typename Columns>
+Assignments AssignmentsOf(const std::vector<Field*>& fields, const Columns& columns) {
+    Assignments a;
+    for (Field* field : fields) {
+        if (std::find(columns.begin(), columns.end(), field) == columns.end()) continue;
+        const QString name = QStringLiteral("p%1").arg(a.names.size());
+        a.names << QuoteSqlName(field->FieldName());
+        a.values << u':' + name;
+        a.parameters.Set(name, field->Value());
+    }
+    return a;
+}
+
+}  // namespace
+
+void SqlDataSet::InsertRow(const std::vector<Field*>& assigned) {
     const Target target = Resolve();
+    Assignments a = AssignmentsOf(assigned, target.columns);
+    Write(a.names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target.table)
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(target.table, a.names.join(QStringLiteral(", ")),
+                                       a.values.join(QStringLiteral(", "))),
+          a.parameters, false);
+}
+
+void SqlDataSet::UpdateRow(const std::vector<Field*>& changed) {
+    const Target target = Resolve();
+    Assignments a = AssignmentsOf(changed, target.columns);
+    if (a.names.isEmpty()) return;
+    QStringList sets;
+    for (qsizetype i = 0; i < a.names.size(); ++i)
+        sets << a.names[i] + QStringLiteral(" = ") + a.values[i];
     QString where;
-    Parameters parameters = KeyParameters(target, where);
-    Write(QStringLiteral("DELETE FROM %1 WHERE %2").arg(target.table, where), parameters, true);
+    const Parameters keys = KeyParameters(target, where);
+    for (const Parameter& key : keys.Items())
+        a.parameters.Set(key.name, key.value);
+    Write(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+              .arg(target.table, sets.join(QStringLiteral(", ")), where),
+          a.parameters, true);
+}
+
+void SqlDataSet::RunUpdateStatement(const QString& sql, bool mustTouchRow) {
+    Parameters parameters;
+    for (const QString& name : Engine().ParameterNames(sql)) {
+        const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
+        const Field& field = FieldByName(old ? name.mid(4) : name);
+        parameters.Set(name, old ? field.OldValue() : field.Value());
+    }
+    Write(sql, parameters, mustTouchRow);
+}
+
+void SqlDataSet::InternalDelete() {
+    if (!updateStatements_.remove.isEmpty()) {
+        RunUpdateStatement(updateStatements_.remove, true);
+    } else {
+        const Target target = Resolve();
+        QString where;
+        Parameters parameters = KeyParameters(target, where);
+        Write(QStringLiteral("DELETE FROM %1 WHERE %2").arg(target.table, where), parameters, true);
+    }
     DataSet::InternalDelete();
 }
 

@@ -14,6 +14,15 @@ enum class RefreshOption { BeforeEdit = 1 };
 Q_DECLARE_FLAGS(RefreshOptions, RefreshOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(RefreshOptions)
 
+// Statements that take the place of the generated ones, as an update-SQL
+// component gives them: ':Name' is the field's value, ':OLD_Name' the value
+// the row was read with. An empty text leaves the generated statement.
+struct UpdateStatements {
+    QString insert;
+    QString modify;
+    QString remove;
+};
+
 // A dataset over a server connection that writes its rows back with
 // generated statements: INSERT, UPDATE and DELETE of the updating table by
 // key, with quoted names, writing only fields that are columns of that table.
@@ -38,6 +47,9 @@ public:
     // UniqueKey, else the first unique index of the updating table.
     QString KeyFields() const;
     void SetKeyFields(const QString& fields) { keyFields_ = fields; }
+
+    const UpdateStatements& GetUpdateStatements() const { return updateStatements_; }
+    void SetUpdateStatements(const UpdateStatements& statements) { updateStatements_ = statements; }
 
     RefreshOptions GetRefreshOptions() const { return refreshOptions_; }
     void SetRefreshOptions(RefreshOptions options) { refreshOptions_ = options; }
@@ -69,11 +81,15 @@ private:
     struct Target;
     Target Resolve() const;
     Parameters KeyParameters(const Target& target, QString& where) const;
+    void InsertRow(const std::vector<Field*>& assigned);
+    void UpdateRow(const std::vector<Field*>& changed);
+    void RunUpdateStatement(const QString& sql, bool mustTouchRow);
     void Write(const QString& sql, Parameters& parameters, bool mustTouchRow);
 
     QPointer<Database> database_;
     QString updatingTable_;
     QString keyFields_;
+    UpdateStatements updateStatements_;
     RefreshOptions refreshOptions_;
     bool fetchOnDemand_ = false;
     bool trimVarChar_ = false;

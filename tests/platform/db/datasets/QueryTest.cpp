@@ -414,3 +414,27 @@ TEST_F(QueryTest, DeclaredFields) {
     }
     EXPECT_FALSE(counties.Active());
 }
+
+TEST_F(QueryTest, UpdateStatementsTakeThePlaceOfTheGeneratedOnes) {
+    auto q = Persons();
+    q->SetUpdateStatements(
+        {QStringLiteral("insert into Off_Per (UNIQUEKEY, OffenseNo, Status)\n"
+                        "values (:UNIQUEKEY, :OffenseNo, 'ADDED');"),
+         QStringLiteral("update Off_Per set FName = :FName, UNIQUEKEY = :UNIQUEKEY,\n"
+                        "Status = 'EDITED' where UNIQUEKEY = :OLD_UNIQUEKEY;"),
+         QStringLiteral("delete from Off_Per where UNIQUEKEY = :OLD_UNIQUEKEY;")});
+    q->Edit();
+    q->FieldByName(QStringLiteral("UniqueKey")).SetAsString(QStringLiteral("K2b"));
+    q->Post();
+    EXPECT_EQ(Select("SELECT Status FROM Off_Per WHERE UniqueKey = 'K2b'"),
+              QStringLiteral("EDITED"));
+    q->Append();
+    q->FieldByName(QStringLiteral("UniqueKey")).SetAsString(QStringLiteral("K5"));
+    q->Post();
+    EXPECT_EQ(Select("SELECT Status FROM Off_Per WHERE UniqueKey = 'K5'"), QStringLiteral("ADDED"));
+    q->Delete();
+    EXPECT_EQ(Select("SELECT COUNT(*) FROM Off_Per WHERE UniqueKey = 'K5'"), 0);
+    q->First();
+    other_->Execute(QStringLiteral("DELETE FROM Off_Per WHERE UniqueKey = 'K2b'"));
+    EXPECT_THROW(q->Delete(), EDatabaseError);
+}
