@@ -1,6 +1,7 @@
 #include "platform/db/datasets/DataSet.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace db {
 
@@ -99,9 +100,9 @@ void DataSet::SetResult(std::unique_ptr<Result> result, bool fetchOnDemand) {
     const bool declaredData = std::any_of(fields_.begin(), fields_.end(), [](const auto& field) {
         return field->Persistent() && field->Kind() == FieldKind::Data;
     });
-    const bool made = std::any_of(fields_.begin(), fields_.end(),
-                                  [](const auto& field) { return !field->Persistent(); });
-    if (!declaredData && !made) {
+    const bool madeBefore = std::any_of(fields_.begin(), fields_.end(),
+                                        [](const auto& field) { return !field->Persistent(); });
+    if (!declaredData && !madeBefore) {
         std::vector<std::unique_ptr<Field>> made;
         for (const Column& column : result_->Columns()) {
             QString name = column.name;
@@ -175,10 +176,7 @@ bool DataSet::Passes(const Record& record) const {
         [&](const QString& name) -> std::optional<QVariant> {
             const Field* field = FindField(name);
             if (!field) return std::nullopt;
-            const QVariant& v = record.values[field->Index()];
-            return field->DataType() == FieldType::Memo && !v.isNull()
-                       ? QVariant(QString::fromUtf8(v.toByteArray()))
-                       : v;
+            return field->Shown(record.values[field->Index()]);
         },
         filterCaseInsensitive_);
 }
@@ -211,10 +209,6 @@ void DataSet::Calculate(Record& record) {
     }
     state_ = saved;
     calcRecord_ = previous;
-}
-
-void DataSet::RunCalculations() {
-    if (Record* record = current()) Calculate(*record);
 }
 
 void DataSet::ReplaceCurrentValues(const std::vector<std::pair<Field*, QVariant>>& values) {
@@ -269,9 +263,8 @@ void DataSet::Open() {
         bof_ = true;
         eof_ = visible_.empty();
     } catch (...) {
-        state_ = DataSetState::Browse;
-        InternalClose();
         state_ = DataSetState::Inactive;
+        InternalClose();
         throw;
     }
     Emit(DataChange::DataSet);
@@ -642,9 +635,7 @@ std::optional<qsizetype> DataSet::FindVisible(const QString& keyFields, const QV
             }
             if (field.DataType() == FieldType::String || field.DataType() == FieldType::Memo ||
                 field.DataType() == FieldType::Unknown) {
-                const QString h = field.DataType() == FieldType::Memo
-                                      ? QString::fromUtf8(have.toByteArray())
-                                      : have.toString();
+                const QString h = field.Shown(have).toString();
                 const QString w = want.toString();
                 if (options.testFlag(LocateOption::PartialKey) ? !h.startsWith(w, cs)
                                                                : h.compare(w, cs) != 0)
@@ -681,10 +672,7 @@ QVariant DataSet::Lookup(const QString& keyFields, const QVariant& values,
     QVariantList results;
     for (const QString& name : SplitFieldList(resultFields)) {
         const Field& field = FieldByName(name);
-        const QVariant& v = record.values[field.Index()];
-        results << (field.DataType() == FieldType::Memo && !v.isNull()
-                        ? QVariant(QString::fromUtf8(v.toByteArray()))
-                        : v);
+        results << field.Shown(record.values[field.Index()]);
     }
     return results.size() == 1 ? results.front() : QVariant(results);
 }

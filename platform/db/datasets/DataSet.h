@@ -157,7 +157,6 @@ protected:
     void ReplaceCurrentValues(const std::vector<std::pair<Field*, QVariant>>& values);
     // Fields changed by the pending edit or given a value in the pending insert.
     std::vector<Field*> ChangedFields() const;
-    void RunCalculations();
 
 private:
     friend class Field;

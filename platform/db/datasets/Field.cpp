@@ -40,19 +40,16 @@ Field::Field(DataSet& dataSet, QString name, FieldType type, int size, FieldKind
 
 QVariant Field::Value() const {
     const auto* record = dataSet_.active();
-    if (!record) return {};
-    const QVariant& stored = record->values[index_];
-    if (type_ == FieldType::Memo && !stored.isNull())
-        return QString::fromUtf8(stored.toByteArray());
-    return stored;
+    return record ? Shown(record->values[index_]) : QVariant();
+}
+
+QVariant Field::Shown(const QVariant& stored) const {
+    return type_ == FieldType::Memo && !stored.isNull() ? QString::fromUtf8(stored.toByteArray())
+                                                        : stored;
 }
 
 QVariant Field::OldValue() const {
-    if (dataSet_.State() == DataSetState::Edit) {
-        const QVariant& old = dataSet_.oldValues_[index_];
-        return type_ == FieldType::Memo && !old.isNull() ? QString::fromUtf8(old.toByteArray())
-                                                         : old;
-    }
+    if (dataSet_.State() == DataSetState::Edit) return Shown(dataSet_.oldValues_[index_]);
     return dataSet_.State() == DataSetState::Insert ? QVariant() : Value();
 }
 

@@ -97,6 +97,8 @@ private:
     QString FormattedText(bool display) const;
     // The stored form of a value: the field's type, a memo as UTF-8 bytes.
     QVariant Stored(const QVariant& value) const;
+    // A stored value as Value() gives it.
+    QVariant Shown(const QVariant& stored) const;
     QVariant LookupValue() const;
 
     DataSet& dataSet_;
