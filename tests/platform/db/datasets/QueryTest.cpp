@@ -121,6 +121,10 @@ TEST_F(QueryTest, APostThatChangedNothingSendsNothingAndAMissedRowIsAnError) {
     q->FieldByName(QStringLiteral("FName")).SetAsString(QStringLiteral("Robert"));
     EXPECT_THROW(q->Post(), EDatabaseError);
     EXPECT_EQ(q->State(), db::DataSetState::Edit);
+    // A failed delete from edit state leaves the edit as it was.
+    EXPECT_THROW(q->Delete(), EDatabaseError);
+    EXPECT_EQ(q->State(), db::DataSetState::Edit);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("FName")).AsString(), QStringLiteral("Robert"));
     q->Cancel();
     EXPECT_THROW(q->Delete(), EDatabaseError);
     EXPECT_EQ(q->RecordCount(), 2);
