@@ -4,6 +4,7 @@
 #include "platform/db/Values.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -110,7 +111,7 @@ private:
     int index_ = -1;  // in the dataset's row values
     QString displayFormat_;
     QString defaultExpression_;
-    DataSet* lookupDataSet_ = nullptr;
+    QPointer<DataSet> lookupDataSet_;  // may go before this field
     QString keyFields_;
     QString lookupKeyFields_;
     QString lookupResultField_;
