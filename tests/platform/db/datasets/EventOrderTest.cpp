@@ -137,6 +137,12 @@ std::vector<Case> Cases() {
          [](RecordingTable& t) { t.Edit(); },
          {},
          DataSetState::Insert},
+        {"edit of an empty dataset",
+         [](RecordingTable& t) {
+             t.Delete();
+             t.Delete();
+         },
+         [](RecordingTable& t) { t.Edit(); }, InsertEvents, DataSetState::Insert},
         {"post of an edit",
          modified,
          [](RecordingTable& t) { t.Post(); },
