@@ -7,7 +7,7 @@ namespace db {
 
 Param* Params::FindParam(const QString& name) {
     for (Param& p : items_)
-        if (SameParameterName(p.name, name)) return &p;
+        if (SameParameterName(p.Name(), name)) return &p;
     return nullptr;
 }
 
@@ -33,8 +33,7 @@ void Params::Update(const QStringList& names) {
     std::deque<Param> updated;
     for (const QString& name : names) {
         const Param* known = FindParam(name);
-        updated.push_back(
-            known ? *known : Param{name, FieldType::Unknown, 0, ParameterDirection::Input, {}});
+        updated.push_back(known ? *known : Param(name));
     }
     items_ = std::move(updated);
 }
@@ -42,22 +41,23 @@ void Params::Update(const QStringList& names) {
 Parameters Params::ToEngine() const {
     Parameters parameters;
     for (const Param& p : items_)
-        parameters.Set(p.name, p.value, p.direction);
+        parameters.Set(p.Name(), p.Value(), p.Direction());
     return parameters;
 }
 
 void Params::TakeOutputs(const Parameters& parameters) {
     for (Param& p : items_) {
-        if (p.direction == ParameterDirection::Input) continue;
-        p.value = parameters.Value(p.name);
-        if (p.size > 0 && p.value.typeId() == QMetaType::QString)
-            p.value = p.value.toString().left(p.size);
+        if (p.Direction() == ParameterDirection::Input) continue;
+        const QVariant value = parameters.Value(p.Name());
+        p.SetValue(p.Size() > 0 && value.typeId() == QMetaType::QString
+                       ? QVariant(value.toString().left(p.Size()))
+                       : value);
     }
 }
 
 Macro* Macros::FindMacro(const QString& name) {
     for (Macro& m : items_)
-        if (m.name.compare(name, Qt::CaseInsensitive) == 0) return &m;
+        if (m.Name().compare(name, Qt::CaseInsensitive) == 0) return &m;
     return nullptr;
 }
 
@@ -70,7 +70,7 @@ void Macros::Update(const QStringList& names) {
     std::deque<Macro> updated;
     for (const QString& name : names) {
         const Macro* known = FindMacro(name);
-        updated.push_back(known ? *known : Macro{name, {}});
+        updated.push_back(known ? *known : Macro(name));
     }
     items_ = std::move(updated);
 }
@@ -78,7 +78,7 @@ void Macros::Update(const QStringList& names) {
 QString Macros::Expand(const QString& sql) const {
     return ExpandSqlMacros(sql, [this](const QString& name) {
         const Macro* m = const_cast<Macros*>(this)->FindMacro(name);
-        return m ? m->value : QString();
+        return m ? m->Value() : QString();
     });
 }
 

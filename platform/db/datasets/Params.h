@@ -12,17 +12,35 @@ namespace db {
 
 // A parameter of a dataset or command. A declared size never cuts an input
 // value; it cuts a text that comes back through an output parameter.
-struct Param {
-    QString name;
-    FieldType dataType = FieldType::Unknown;
-    int size = 0;
-    ParameterDirection direction = ParameterDirection::Input;
-    QVariant value;  // null is SQL NULL
+class Param {
+public:
+    explicit Param(QString name, FieldType dataType = FieldType::Unknown, int size = 0,
+                   ParameterDirection direction = ParameterDirection::Input)
+        : name_(std::move(name)), dataType_(dataType), size_(size), direction_(direction) {}
 
-    bool IsNull() const { return value.isNull(); }
-    void Clear() { value = QVariant(); }
-    QString AsString() const { return value.toString(); }
-    int AsInteger() const { return value.toInt(); }
+    const QString& Name() const { return name_; }
+    FieldType DataType() const { return dataType_; }
+    void SetDataType(FieldType value) { dataType_ = value; }
+    int Size() const { return size_; }
+    void SetSize(int value) { size_ = value; }
+    ParameterDirection Direction() const { return direction_; }
+    void SetDirection(ParameterDirection value) { direction_ = value; }
+
+    const QVariant& Value() const { return value_; }  // null is SQL NULL
+    void SetValue(const QVariant& value) { value_ = value; }
+    bool IsNull() const { return value_.isNull(); }
+    void Clear() { value_ = QVariant(); }
+    QString AsString() const { return value_.toString(); }
+    void SetAsString(const QString& value) { value_ = value; }
+    int AsInteger() const { return value_.toInt(); }
+    void SetAsInteger(int value) { value_ = value; }
+
+private:
+    QString name_;
+    FieldType dataType_;
+    int size_;
+    ParameterDirection direction_;
+    QVariant value_;
 };
 
 // The parameters of a statement by name: any letter case, with or without
@@ -52,10 +70,17 @@ private:
     std::deque<Param> items_;  // stable addresses for the references handed out
 };
 
-// '&Name' macros of a statement: text put in place when it runs.
-struct Macro {
-    QString name;
-    QString value;
+// '&Name' macro of a statement: text put in place when it runs.
+class Macro {
+public:
+    explicit Macro(QString name) : name_(std::move(name)) {}
+    const QString& Name() const { return name_; }
+    const QString& Value() const { return value_; }
+    void SetValue(const QString& value) { value_ = value; }
+
+private:
+    QString name_;
+    QString value_;
 };
 
 class Macros {

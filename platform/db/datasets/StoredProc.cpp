@@ -18,8 +18,8 @@ void StoredProc::Prepare() {
     if (!object) Error(QStringLiteral("Could not find stored procedure '%1'").arg(name_));
     db::Params declared;
     for (const ParameterInfo& info : object->ParameterList()) {
-        Param param{info.name, FieldTypeOf(info.type), info.size, info.direction, {}};
-        if (const Param* known = params_.FindParam(info.name)) param.value = known->value;
+        Param param(info.name, FieldTypeOf(info.type), info.size, info.direction);
+        if (const Param* known = params_.FindParam(info.name)) param.SetValue(known->Value());
         declared.Add(std::move(param));
     }
     params_ = std::move(declared);

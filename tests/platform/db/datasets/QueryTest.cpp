@@ -52,7 +52,7 @@ protected:
         query->setObjectName(QStringLiteral("tblOFF_PER"));
         query->SetConnection(&database_);
         query->SetSQL(PersonsSql);
-        query->ParamByName(QStringLiteral("OffenseNo")).value = offenseNo;
+        query->ParamByName(QStringLiteral("OffenseNo")).SetValue(offenseNo);
         query->Open();
         return query;
     }
@@ -180,9 +180,9 @@ TEST_F(QueryTest, ParametersMacrosAndAnAddedCondition) {
                          "AND UniqueKey <> :UniqueKey", "ORDER BY UniqueKey"});
     // A declared size never cuts an input value.
     db::Param& key = q.ParamByName(QStringLiteral("@UNIQUEKEY"));
-    key.size = 1;
-    key.value = QStringLiteral("K1");
-    q.MacroByName(QStringLiteral("userfilter")).value = QStringLiteral("AND Code = 'V'");
+    key.SetSize(1);
+    key.SetValue(QStringLiteral("K1"));
+    q.MacroByName(QStringLiteral("userfilter")).SetValue(QStringLiteral("AND Code = 'V'"));
     EXPECT_EQ(q.FinalSQL(), QStringLiteral("SELECT UniqueKey FROM Off_Per\nWHERE 1=1 AND Code = "
                                            "'V'\nAND UniqueKey <> :UniqueKey\nORDER BY UniqueKey"));
     q.Open();
@@ -194,7 +194,7 @@ TEST_F(QueryTest, ParametersMacrosAndAnAddedCondition) {
     EXPECT_FALSE(q.Active());
     EXPECT_EQ(q.SQL().last(), QStringLiteral("ORDER BY LName DESC, UniqueKey"));
     EXPECT_EQ(q.SQL().size(), 4);
-    EXPECT_EQ(q.ParamByName(QStringLiteral("UniqueKey")).value, QStringLiteral("K1"));
+    EXPECT_EQ(q.ParamByName(QStringLiteral("UniqueKey")).Value(), QStringLiteral("K1"));
 
     q.SetFilterSQL(QStringLiteral("1 = 2"));
     q.Open();
@@ -224,8 +224,8 @@ TEST_F(QueryTest, ADetailFollowsItsMasterThroughTheChainedAfterScroll) {
     const db::DataSet::Event saved = master->AfterScroll;
     master->AfterScroll = [&detail, saved](db::DataSet& m) {
         detail.Close();
-        detail.ParamByName(QStringLiteral("Code")).value =
-            m.FieldByName(QStringLiteral("Code")).Value();
+        detail.ParamByName(QStringLiteral("Code"))
+            .SetValue(m.FieldByName(QStringLiteral("Code")).Value());
         detail.Open();
         if (saved) saved(m);
     };
@@ -291,14 +291,14 @@ TEST_F(QueryTest, StoredProceduresCommandsAndCallEscapes) {
     proc.SetStoredProcName(QStringLiteral("dbo.sptv_PersonList;1"));
     proc.Prepare();
     const db::Param& next = proc.ParamByName(QStringLiteral("NextNumber"));
-    EXPECT_EQ(next.dataType, db::FieldType::String);
-    EXPECT_EQ(next.size, 15);
-    EXPECT_EQ(next.direction, ParameterDirection::Output);
-    proc.ParamByName(QStringLiteral("Code")).value = QStringLiteral("V");
+    EXPECT_EQ(next.DataType(), db::FieldType::String);
+    EXPECT_EQ(next.Size(), 15);
+    EXPECT_EQ(next.Direction(), ParameterDirection::Output);
+    proc.ParamByName(QStringLiteral("Code")).SetValue(QStringLiteral("V"));
     proc.ExecProc();
-    EXPECT_EQ(proc.ParamByName(QStringLiteral("NextNumber")).value,
+    EXPECT_EQ(proc.ParamByName(QStringLiteral("NextNumber")).Value(),
               QStringLiteral("2026-0000000000"));
-    EXPECT_EQ(proc.ParamByName(QStringLiteral("@Return_Value")).value, 7);
+    EXPECT_EQ(proc.ParamByName(QStringLiteral("@Return_Value")).Value(), 7);
     proc.Open();
     EXPECT_EQ(proc.RecordCount(), 2);
     EXPECT_EQ(proc.FieldByName(QStringLiteral("LName")).AsString(), QStringLiteral("Brown"));
@@ -306,7 +306,7 @@ TEST_F(QueryTest, StoredProceduresCommandsAndCallEscapes) {
     db::Query escape;
     escape.SetConnection(&database_);
     escape.SetSQL(QStringLiteral("{CALL sptv_PersonList(:Code)}"));
-    escape.ParamByName(QStringLiteral("Code")).value = QStringLiteral("S");
+    escape.ParamByName(QStringLiteral("Code")).SetValue(QStringLiteral("S"));
     escape.Open();
     EXPECT_EQ(escape.RecordCount(), 1);
     EXPECT_EQ(escape.FieldByName(QStringLiteral("UniqueKey")).AsString(), QStringLiteral("K2"));
@@ -319,8 +319,8 @@ TEST_F(QueryTest, StoredProceduresCommandsAndCallEscapes) {
     db::Command command;
     command.SetConnection(&database_);
     command.SetSQL(QStringLiteral("UPDATE Off_Per SET Status = :Status WHERE Code = :Code"));
-    command.ParamByName(QStringLiteral("Status")).value = QStringLiteral("DONE");
-    command.ParamByName(QStringLiteral("code")).value = QStringLiteral("V");
+    command.ParamByName(QStringLiteral("Status")).SetValue(QStringLiteral("DONE"));
+    command.ParamByName(QStringLiteral("code")).SetValue(QStringLiteral("V"));
     command.Execute();
     EXPECT_EQ(command.RowsAffected(), 2);
 }
