@@ -48,11 +48,13 @@ public:
     QString KeyFields() const;
     void SetKeyFields(const QString& fields) { keyFields_ = fields; }
 
-    const UpdateStatements& GetUpdateStatements() const { return updateStatements_; }
-    void SetUpdateStatements(const UpdateStatements& statements) { updateStatements_ = statements; }
+    const db::UpdateStatements& UpdateStatements() const { return updateStatements_; }
+    void SetUpdateStatements(const db::UpdateStatements& statements) {
+        updateStatements_ = statements;
+    }
 
-    RefreshOptions GetRefreshOptions() const { return refreshOptions_; }
-    void SetRefreshOptions(RefreshOptions options) { refreshOptions_ = options; }
+    db::RefreshOptions RefreshOptions() const { return refreshOptions_; }
+    void SetRefreshOptions(db::RefreshOptions options) { refreshOptions_ = options; }
     // Read-only datasets marked so read their rows as the cursor needs them
     // and still know their RecordCount.
     bool FetchOnDemand() const { return fetchOnDemand_; }
@@ -89,8 +91,8 @@ private:
     QPointer<Database> database_;
     QString updatingTable_;
     QString keyFields_;
-    UpdateStatements updateStatements_;
-    RefreshOptions refreshOptions_;
+    db::UpdateStatements updateStatements_;
+    db::RefreshOptions refreshOptions_;
     bool fetchOnDemand_ = false;
     bool trimVarChar_ = false;
     QStringList fixedWidth_;  // CHAR columns of the updating table
