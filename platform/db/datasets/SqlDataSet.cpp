@@ -4,6 +4,8 @@
 #include "platform/db/SiteCatalogue.h"
 #include "platform/db/datasets/SqlText.h"
 
+#include <algorithm>
+
 namespace db {
 
 // The updating table and the fields that the generated statements use.
@@ -67,7 +69,12 @@ QString SqlDataSet::KeyFields() const {
     if (!keyFields_.isEmpty()) return keyFields_;
     if (FindField(QStringLiteral("UniqueKey"))) return QStringLiteral("UniqueKey");
     if (!database_ || UpdatingTable().isEmpty()) return {};
-    for (const IndexInfo& index : Engine().Catalogue().Indexes(UpdatingTable())) {
+    // The primary key's index is one that SQLite made for a constraint.
+    std::vector<IndexInfo> indexes = Engine().Catalogue().Indexes(UpdatingTable());
+    std::stable_partition(indexes.begin(), indexes.end(), [](const IndexInfo& index) {
+        return index.name.startsWith(QLatin1String("sqlite_autoindex_"));
+    });
+    for (const IndexInfo& index : indexes) {
         if (!index.unique) continue;
         QStringList names;
         for (const IndexColumn& column : index.columns)

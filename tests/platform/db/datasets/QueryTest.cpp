@@ -1,4 +1,5 @@
 #include "platform/db/Registry.h"
+#include "platform/db/SiteFile.h"
 #include "platform/db/datasets/Command.h"
 #include "platform/db/datasets/Query.h"
 #include "platform/db/datasets/StoredProc.h"
@@ -30,6 +31,9 @@ protected:
         site_.CreateTable(QStringLiteral("OFFENSE"), QStringLiteral("PersonTypes"),
                           QStringLiteral("Code VARCHAR(1) NOT NULL PRIMARY KEY, "
                                          "Description VARCHAR(30)"));
+        db::SiteFile::Open(site_.SiteFile())
+            .Execute(QStringLiteral(
+                "CREATE UNIQUE INDEX IX_PersonTypes_Description ON PersonTypes (Description)"));
         connection_ = site_.Connect(QStringLiteral("OFFENSE"));
         other_ = site_.Connect(QStringLiteral("OFFENSE"));
         database_.SetConnection(connection_.get());
