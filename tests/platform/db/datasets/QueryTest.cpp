@@ -13,6 +13,18 @@ namespace {
 using db::ParameterDirection;
 using db::ValueType;
 
+// Registers a server object for the length of a test.
+class ScopedObject {
+public:
+    explicit ScopedObject(std::shared_ptr<const db::ServerObject> object) : name_(object->Name()) {
+        db::Registry::Instance().Register(std::move(object));
+    }
+    ~ScopedObject() { db::Registry::Instance().Unregister(name_); }
+
+private:
+    QString name_;
+};
+
 const QString PersonsSql = QStringLiteral(
     "SELECT A.*, UPPER(A.LName) AS Name, T.Description AS PersonDesc\n"
     "FROM Off_Per A LEFT JOIN PersonTypes T ON T.Code = A.Code\n"
@@ -154,6 +166,17 @@ TEST_F(QueryTest, RefreshBeforeEditSeesAnotherConnectionsChange) {
 }
 
 TEST_F(QueryTest, AReadOnlyListFetchesOnDemandAndKnowsItsCount) {
+    // Counts the rows the engine has read.
+    int read = 0;
+    const ScopedObject seen(db::MakeServerObject(
+        db::ObjectKind::ScalarFunction, QStringLiteral("fntv_Seen"),
+        {{db::ReturnValueName, ValueType::Text, 22, ParameterDirection::ReturnValue},
+         {QStringLiteral("@Value"), ValueType::Text, 22, ParameterDirection::Input}},
+        {}, [&read](db::Connection&, db::Parameters& parameters) {
+            ++read;
+            parameters.Set(db::ReturnValueName, parameters.Value(QStringLiteral("@Value")));
+            return std::unique_ptr<db::Result>();
+        }));
     for (int i = 0; i < 250; ++i)
         connection_->Execute(
             QStringLiteral("INSERT INTO Off_Per (UniqueKey, OffenseNo) VALUES (:K, '27-1')"),
@@ -162,9 +185,11 @@ TEST_F(QueryTest, AReadOnlyListFetchesOnDemandAndKnowsItsCount) {
     list.SetConnection(&database_);
     list.SetReadOnly(true);
     list.SetFetchOnDemand(true);
-    list.SetSQL(QStringLiteral(
-        "SELECT UniqueKey FROM Off_Per WHERE OffenseNo = '27-1' ORDER BY UniqueKey"));
+    list.SetSQL(
+        QStringLiteral("SELECT fntv_Seen(UniqueKey) AS UniqueKey FROM Off_Per "
+                       "WHERE OffenseNo = '27-1' ORDER BY Off_Per.UniqueKey"));
     list.Open();
+    EXPECT_LT(read, 250);
     other_->Execute(
         QStringLiteral("INSERT INTO Off_Per (UniqueKey, OffenseNo) VALUES ('L999', '27-1')"));
     EXPECT_EQ(list.RecordCount(), 250);  // the snapshot of the open
@@ -172,6 +197,7 @@ TEST_F(QueryTest, AReadOnlyListFetchesOnDemandAndKnowsItsCount) {
     EXPECT_EQ(list.FieldByName(QStringLiteral("UniqueKey")).AsString(), QStringLiteral("L120"));
     list.Last();
     EXPECT_EQ(list.RecNo(), 250);
+    EXPECT_GE(read, 250);
     EXPECT_THROW(list.Edit(), EDatabaseError);
     list.Refresh();
     EXPECT_EQ(list.RecordCount(), 251);
@@ -258,22 +284,6 @@ TEST_F(QueryTest, BlobsAndMemosGoInBlocks) {
         EXPECT_EQ(read.ReadBlob(qint64(i) * Block, Block), QByteArray(Block, char('a' + i)));
     EXPECT_EQ(again->FieldByName(QStringLiteral("Narrative")).ReadBlob(5, 3), QByteArray("one"));
 }
-
-namespace {
-
-// Registers a server object for the length of a test.
-class ScopedObject {
-public:
-    explicit ScopedObject(std::shared_ptr<const db::ServerObject> object) : name_(object->Name()) {
-        db::Registry::Instance().Register(std::move(object));
-    }
-    ~ScopedObject() { db::Registry::Instance().Unregister(name_); }
-
-private:
-    QString name_;
-};
-
-}  // namespace
 
 TEST_F(QueryTest, StoredProceduresCommandsAndCallEscapes) {
     const ScopedObject list(db::MakeServerObject(
