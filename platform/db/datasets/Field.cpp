@@ -111,6 +111,11 @@ QVariant Field::Stored(const QVariant& value) const {
                 default:
                     break;
             }
+            // The stored form, as a computed column gives it, else the user's text.
+            const QByteArray text = value.toString().toUtf8();
+            if (QDateTime stored = ParseStoredDateTime(text.constData(), text.size());
+                stored.isValid())
+                return stored;
             TDateTime parsed;
             if (!TryStrToDateTime(value.toString(), parsed)) return invalid("date and time");
             return DateTimeToQDateTime(parsed);

@@ -22,7 +22,8 @@ public:
     db::Macros& Macros() { return statement_.macros; }
     Macro& MacroByName(const QString& name);
 
-    // A condition ANDed into the statement when it runs ("1 = 2").
+    // A condition ANDed into the statement when it runs ("1 = 2"); applies
+    // at the next open.
     const QString& FilterSQL() const { return filterSQL_; }
     void SetFilterSQL(const QString& condition) { filterSQL_ = condition; }
     // The statement as it runs: macros expanded, FilterSQL added.

@@ -72,6 +72,8 @@ TEST_F(FieldTest, ValuesAreTypedAndWrittenOnlyWhileEditing) {
     EXPECT_THROW(F("Weight").SetAsString(QStringLiteral("heavy")), EDatabaseError);
     F("DOB").SetAsString(QStringLiteral("7/4/1976"));
     EXPECT_EQ(F("DOB").AsDateTime(), EncodeDate(1976, 7, 4));
+    F("DOB").SetAsString(QStringLiteral("1976-07-05 10:30:00.000"));
+    EXPECT_EQ(F("DOB").AsDateTime(), EncodeDate(1976, 7, 5) + EncodeTime(10, 30, 0, 0));
     EXPECT_EQ(F("DOB").OldValue().toDateTime().date(), QDate(1980, 2, 3));
     F("Weight").Clear();
     EXPECT_TRUE(F("Weight").IsNull());
