@@ -177,6 +177,7 @@ double DateTimeToDayNumber(const QDateTime& value) {
 
 QVariant TextToNumber(const QString& text, bool integer, const QString& typeName) {
     const QString t = text.trimmed();
+    if (t.isEmpty()) return qlonglong(0);  // the server reads a blank text as 0
     bool ok = false;
     if (integer) {
         const qlonglong v = t.toLongLong(&ok);

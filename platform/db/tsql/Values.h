@@ -28,8 +28,9 @@ QDateTime StoredDateToDateTime(const QString& text);
 QDateTime DayNumberToDateTime(double days);
 double DateTimeToDayNumber(const QDateTime& value);
 
-// A number from a text as SQL Server converts it: blanks around it allowed;
-// integer says whether a fraction or exponent is refused. Raises EDatabaseError 245.
+// A number from a text as SQL Server converts it: blanks around it allowed, a
+// blank text is 0; integer says whether a fraction or exponent is refused.
+// Raises EDatabaseError 245.
 QVariant TextToNumber(const QString& text, bool integer, const QString& typeName);
 
 }  // namespace db::tsql

@@ -175,6 +175,8 @@ TEST_F(Semantics, PlusFollowsTheOperandTypes) {
     EXPECT_EQ(One("SELECT :a + :b", {{"a", 1}, {"b", 2}}), QVariant(3));
     EXPECT_EQ(ErrorNumberOf([&] { db.Run("SELECT CONVERT(int, 'ab1')"); }), 245);
     EXPECT_EQ(ErrorNumberOf([&] { db.Run("SELECT 1 + 'x'"); }), 245);
+    EXPECT_EQ(ErrorNumberOf([&] { db.Run("SELECT CONVERT(int, '1.5')"); }), 245);
+    EXPECT_EQ(One("SELECT CONVERT(int, ' ')"), QVariant(0));
 
     db.Declare("OFFENSE", "CREATE TABLE Codes (Code varchar(5))");
     db.Run("INSERT INTO Codes (Code) VALUES ('012')");
