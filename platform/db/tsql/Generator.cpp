@@ -380,15 +380,20 @@ private:
             st_->kind = Output::TempTable;
             st_->tempTable.kind = TempTableOperation::Create;
             st_->tempTable.name = s.table.name;
-            st_->tempTable.columns = s.definitions;
+            for (const ColumnDefinition& d : s.definitions)
+                st_->tempTable.columns.push_back(d.column);
             return;
         }
         TableInfo table = Resolve(s.table);
         NoSessionOwned(table, "CREATE TABLE");
         QStringList columns;
-        for (const ColumnInfo& c : s.definitions)
+        for (const ColumnDefinition& d : s.definitions) {
+            const ColumnInfo& c = d.column;
             columns << Quote(c.name) + u' ' + Quote(c.type.Name()) +
-                           (c.type.IsText() ? kCollate : QString());
+                           (c.type.IsText() ? kCollate : QString()) +
+                           (d.notNull ? QStringLiteral(" NOT NULL") : QString()) +
+                           (d.primaryKey ? QStringLiteral(" PRIMARY KEY") : QString());
+        }
         st_->kind = Output::Write;
         st_->writes.push_back(table);
         st_->sql =

@@ -215,7 +215,8 @@ void MemoryCatalogue::LoadEntry(const QString& header, const QString& body) {
         if (statements.size() != 1 || statements[0].kind != ast::Statement::CreateTable)
             throw EDatabaseError(
                 QStringLiteral("A %1 declaration needs one CREATE TABLE: %2").arg(kind, header));
-        table.columns = statements[0].definitions;
+        for (const ast::ColumnDefinition& d : statements[0].definitions)
+            table.columns.push_back(d.column);
         AddTable(std::move(table));
     } else if (kind == u"function" || kind == u"tvf") {
         FunctionInfo f;

@@ -247,17 +247,19 @@ private:
         s.table = TableRef();
         Expect("(");
         do {
-            ColumnInfo c;
-            c.name = Name();
-            c.type = Type(true);
+            ColumnDefinition c;
+            c.column.name = Name();
+            c.column.type = Type(true);
             for (;;) {
                 if (AcceptWord("NULL")) continue;
                 if (AcceptWord("NOT")) {
                     ExpectWord("NULL");
+                    c.notNull = true;
                     continue;
                 }
                 if (AcceptWord("PRIMARY")) {
                     ExpectWord("KEY");
+                    c.primaryKey = true;
                     continue;
                 }
                 if (Peek().IsWord("IDENTITY")) Unsupported(QStringLiteral("IDENTITY"));

@@ -197,6 +197,10 @@ TEST_F(Semantics, CharBitAndUnionTypes) {
     EXPECT_EQ(Column("SELECT Code FROM Flags ORDER BY Code"),
               (std::vector<QVariant>{"ab   ", "cd   "}));
     EXPECT_EQ(Column("SELECT Done FROM Flags ORDER BY Code"), (std::vector<QVariant>{true, false}));
+    db.Declare("OFFENSE", "CREATE TABLE Keyed (K varchar(5) NOT NULL PRIMARY KEY, V int NULL)");
+    EXPECT_ANY_THROW(db.Run("INSERT INTO Keyed (K, V) VALUES (NULL, 1)"));
+    db.Run("INSERT INTO Keyed (K, V) VALUES ('a', 1)");
+    EXPECT_ANY_THROW(db.Run("INSERT INTO Keyed (K, V) VALUES ('A', 2)"));  // one key, either case
     EXPECT_EQ(Column("SELECT Code FROM Flags WHERE Code = 'ab'").size(), 1u);
 
     const Result u = db.Run("SELECT NULL AS X UNION ALL SELECT At FROM Flags WHERE Code = 'ab'");
