@@ -166,6 +166,13 @@ QDateTime StoredDateToDateTime(const QString& text) {
 }
 
 QDateTime DayNumberToDateTime(double days) {
+    constexpr double kFirstDay = -53690;  // 1 January 1753
+    constexpr double kLastDay = 2958464;  // 1 January 10000
+    if (!(days >= kFirstDay && days < kLastDay))
+        throw EDatabaseError(
+            QStringLiteral(
+                "Arithmetic overflow error converting expression to data type datetime."),
+            kArithmeticOverflow);
     const double whole = std::floor(days);
     const qint64 msec = std::llround((days - whole) * 86400000.0);
     return QDateTime(kDayZero.addDays(qint64(whole)), QTime(0, 0), Qt::UTC).addMSecs(msec);

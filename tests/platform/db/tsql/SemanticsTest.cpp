@@ -89,6 +89,7 @@ TEST_F(Semantics, DayNumbersCountFromNineteenHundred) {
                   "FROM CaseSolvability"),
               QVariant("X0"));
     EXPECT_EQ(One("SELECT YEAR('12/10/2026 8:40 PM')"), QVariant(2026));
+    EXPECT_EQ(ErrorNumberOf([&] { db.Run("SELECT CONVERT(datetime, 3000000)"); }), 8115);
     EXPECT_EQ(One("SELECT CONVERT(varchar, CAST('12/1/2026 8:05' AS datetime))"),
               QVariant("Dec  1 2026  8:05AM"));
     // A date-time turned into text reads back as the same date-time.
