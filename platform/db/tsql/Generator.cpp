@@ -2,6 +2,8 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/StrUtils.h"
+#include "platform/db/tsql/CatalogueViews.h"
+#include "platform/db/tsql/SqlText.h"
 
 #include <QStringList>
 #include <functional>
@@ -14,18 +16,10 @@ using Output = tsql::Statement;
 
 namespace {
 
-const QString kCollate = QStringLiteral(" COLLATE \"%1\"").arg(QLatin1String(kCollation));
-
-QString Quote(const QString& name) {
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
+const QString kCollate = CollateClause();
 
 [[noreturn]] void Unsupported(const QString& construct) {
     throw EDatabaseError(QStringLiteral("%1 is not supported").arg(construct));
-}
-
-bool Same(QStringView a, QStringView b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 TypeInfo Type(SqlType t, int length = 0) {
@@ -61,7 +55,7 @@ struct Source {
 
     const SourceColumn* Column(const QString& name) const {
         for (const SourceColumn& c : columns)
-            if (Same(c.name, name)) return &c;
+            if (SameName(c.name, name)) return &c;
         return nullptr;
     }
 };
@@ -72,7 +66,7 @@ struct Scope {
     const Source* Find(const QString& alias) const {
         for (const Scope* s = this; s; s = s->parent)
             for (const Source& source : s->sources)
-                if (Same(source.alias, alias)) return &source;
+                if (SameName(source.alias, alias)) return &source;
         return nullptr;
     }
 };
@@ -80,7 +74,10 @@ struct Scope {
 class Generator {
 public:
     Generator(const Catalogue& catalogue, const QString& currentDatabase, Translation& out)
-        : catalogue_(catalogue), currentDatabase_(currentDatabase), out_(out) {}
+        : catalogue_(catalogue),
+          currentDatabase_(currentDatabase),
+          views_(catalogue, currentDatabase),
+          out_(out) {}
 
     void Run(const ast::Statement& s) {
         out_.statements.emplace_back();
@@ -565,11 +562,12 @@ private:
             QString sql;
             const Expr& e = *o.expr;
             // A select-list name comes first, as on SQL Server.
-            const auto named =
-                e.kind == Expr::Column && e.names.size() == 1
-                    ? std::find_if(result.begin(), result.end(),
-                                   [&](const ResultColumn& c) { return Same(c.name, e.names[0]); })
-                    : result.end();
+            const auto named = e.kind == Expr::Column && e.names.size() == 1
+                                   ? std::find_if(result.begin(), result.end(),
+                                                  [&](const ResultColumn& c) {
+                                                      return SameName(c.name, e.names[0]);
+                                                  })
+                                   : result.end();
             if (e.kind == Expr::Number) {
                 sql = e.text;
             } else if (named != result.end()) {
@@ -601,7 +599,7 @@ private:
 
     QString NamedSource(const TableSource& t) {
         NoTemporary(t.name);
-        if (Same(t.name.schema, u"sys")) return CatalogueView(t);
+        if (SameName(t.name.schema, u"sys")) return CatalogueView(t);
         const QString alias = t.alias.isEmpty() ? t.name.name : t.alias;
         const TableInfo table = Resolve(t.name, alias);
         if (table.kind == TableKind::SessionOwned) st_->touchesSessionState = true;
@@ -723,85 +721,18 @@ private:
             .arg(outer ? u"LEFT JOIN" : u"INNER JOIN", StorageSql(table), s.qualifier, picked);
     }
 
-    // sys.tables, sys.columns and sys.types, answered from the catalogue.
+    // sys.tables, sys.columns, sys.types and sys.databases, answered from the
+    // catalogue.
     QString CatalogueView(const TableSource& t) {
-        struct View {
-            QStringList names;
-            std::vector<TypeInfo> types;
-            QList<QStringList> rows;
-        } view;
-        const TypeInfo integer = Type(SqlType::Int);
-        const TypeInfo name = Type(SqlType::NVarChar, 128);
-        const QString& n = t.name.name;
-        if (Same(n, u"tables")) {
-            view.names = {QStringLiteral("object_id"), QStringLiteral("name")};
-            view.types = {integer, name};
-            for (const TableInfo& table : catalogue_.Tables())
-                if (table.kind != TableKind::View)
-                    view.rows << QStringList{QString::number(table.objectId),
-                                             QuotedStr(table.name)};
-        } else if (Same(n, u"columns")) {
-            view.names = {QStringLiteral("object_id"),      QStringLiteral("name"),
-                          QStringLiteral("column_id"),      QStringLiteral("user_type_id"),
-                          QStringLiteral("system_type_id"), QStringLiteral("max_length")};
-            view.types = {integer, name, integer, integer, integer, Type(SqlType::SmallInt)};
-            for (const TableInfo& table : catalogue_.Tables()) {
-                int id = 0;
-                for (const ColumnInfo& c : table.columns)
-                    view.rows << QStringList{QString::number(table.objectId),
-                                             QuotedStr(c.name),
-                                             QString::number(++id),
-                                             QString::number(c.type.SystemTypeId()),
-                                             QString::number(c.type.SystemTypeId()),
-                                             QString::number(c.type.MaxLength())};
-            }
-        } else if (Same(n, u"databases")) {
-            view.names = {QStringLiteral("database_id"), QStringLiteral("name")};
-            view.types = {integer, name};
-            int id = 0;
-            for (const QString& database : catalogue_.Databases())
-                view.rows << QStringList{QString::number(++id), QuotedStr(database)};
-        } else if (Same(n, u"types")) {
-            view.names = {QStringLiteral("user_type_id"), QStringLiteral("system_type_id"),
-                          QStringLiteral("name"), QStringLiteral("max_length")};
-            view.types = {integer, integer, name, Type(SqlType::SmallInt)};
-            for (const TypeInfo& type : SystemTypes())
-                view.rows << QStringList{
-                    QString::number(type.SystemTypeId()), QString::number(type.SystemTypeId()),
-                    QuotedStr(type.Name().section(u'(', 0, 0)), QString::number(type.MaxLength())};
-        } else {
-            Unsupported(QStringLiteral("The catalogue view sys.%1").arg(n));
-        }
-        const QString alias = t.alias.isEmpty() ? n : t.alias;
+        const CatalogueViews::View view = views_.SystemView(t.name.name);
         Source s;
-        s.alias = alias;
-        s.qualifier = Quote(alias);
+        s.alias = t.alias.isEmpty() ? t.name.name : t.alias;
+        s.qualifier = Quote(s.alias);
         s.known = true;
-        for (int i = 0; i < view.names.size(); ++i)
-            s.columns.push_back(
-                {view.names[i], view.types[i], s.qualifier + u'.' + Quote(view.names[i])});
+        for (const ColumnInfo& c : view.columns)
+            s.columns.push_back({c.name, c.type, s.qualifier + u'.' + Quote(c.name)});
         scope_->sources.push_back(s);
-        return QStringLiteral("(%1) AS %2").arg(RowsSql(view.names, view.rows), s.qualifier);
-    }
-
-    // Rows of generated catalogue values as a SELECT over VALUES, which has no
-    // limit on its number of rows.
-    static QString RowsSql(const QStringList& names, const QList<QStringList>& rows) {
-        QStringList columns;
-        for (int i = 0; i < names.size(); ++i)
-            columns << QStringLiteral("column%1 AS %2").arg(i + 1).arg(Quote(names[i]));
-        QStringList values;
-        for (const QStringList& row : rows)
-            values << u'(' + row.join(u", ") + u')';
-        if (values.isEmpty()) {
-            QStringList nulls;
-            for (int i = 0; i < names.size(); ++i)
-                nulls << QStringLiteral("NULL");
-            return QStringLiteral("SELECT %1 FROM (VALUES (%2)) WHERE 0")
-                .arg(columns.join(u", "), nulls.join(u", "));
-        }
-        return QStringLiteral("SELECT %1 FROM (VALUES %2)")
-            .arg(columns.join(u", "), values.join(u", "));
+        return QStringLiteral("(%1) AS %2").arg(view.sql, s.qualifier);
     }
 
     // --- expressions ---
@@ -1270,57 +1201,26 @@ private:
                     function ? function->result : TypeInfo{}};
     }
 
-    // The table an OBJECT_ID('name') names, when the name is a literal.
-    std::optional<TableInfo> ObjectIdTable(const Expr& e) const {
-        if (e.kind != Expr::String) return std::nullopt;
-        QStringList parts = e.text.split(u'.');
-        for (QString& p : parts) {
-            p = p.trimmed();
-            if (p.startsWith(u'[') && p.endsWith(u']')) p = p.mid(1, p.size() - 2);
-        }
-        TableName ref;
-        ref.name = parts.takeLast();
-        if (!parts.isEmpty()) ref.schema = parts.takeLast();
-        if (!parts.isEmpty()) ref.database = parts.takeLast();
-        return catalogue_.FindTable(ref, currentDatabase_);
-    }
-
-    std::optional<FullTextIndex> FullTextOf(const TableInfo& table, const QString& column) const {
-        for (const FullTextIndex& index : catalogue_.FullTextIndexes())
-            if (Same(index.database, table.database) && Same(index.table, table.name) &&
-                index.columns.contains(column, Qt::CaseInsensitive))
-                return index;
-        return std::nullopt;
-    }
-
     // OBJECT_ID of a literal name is a constant; of any other text, a lookup
     // in the catalogue's names.
     Code ObjectId(const Expr& e) {
         const TypeInfo integer = Type(SqlType::Int);
         if (e.kind == Expr::String) {
-            const auto table = ObjectIdTable(e);
+            const auto table = views_.TableNamed(e.text);
             return Code{table ? QString::number(table->objectId) : QStringLiteral("NULL"), integer};
         }
         Code name = Expression(e);
         Decide(name, Type(SqlType::NVarChar, 776));
-        QList<QStringList> rows;
-        for (const TableInfo& t : catalogue_.Tables())
-            rows << QStringList{QString::number(t.objectId), QuotedStr(t.name)};
-        return Code{
-            QStringLiteral("(SELECT \"object_id\" FROM (%1) WHERE \"name\" = tsql_objname(%2)%3)")
-                .arg(RowsSql({QStringLiteral("object_id"), QStringLiteral("name")}, rows), name.sql,
-                     kCollate),
-            integer};
+        return Code{views_.ObjectIdLookup(name.sql), integer};
     }
 
-    // COLUMNPROPERTY(id, column, 'PRECISION' | 'IsFulltextIndexed'), answered
-    // from the catalogue.
+    // COLUMNPROPERTY(id, column, 'PRECISION' | 'IsFulltextIndexed').
     Code ColumnProperty(const Expr& e) {
         if (e.args.size() != 3)
             throw EDatabaseError(
                 QStringLiteral("The COLUMNPROPERTY function requires 3 argument(s)."), 174);
-        if (e.args[2]->kind == Expr::String && !Same(e.args[2]->text, u"PRECISION") &&
-            !Same(e.args[2]->text, u"IsFulltextIndexed"))
+        if (e.args[2]->kind == Expr::String && !SameName(e.args[2]->text, u"PRECISION") &&
+            !SameName(e.args[2]->text, u"IsFulltextIndexed"))
             Unsupported(QStringLiteral("COLUMNPROPERTY '%1'").arg(e.args[2]->text));
         Code id = Expression(*e.args[0]);
         Decide(id, Type(SqlType::Int));
@@ -1328,30 +1228,15 @@ private:
         Decide(column, Type(SqlType::NVarChar, 128));
         Code property = Expression(*e.args[2]);
         Decide(property, Type(SqlType::VarChar, 128));
-        // OBJECT_ID('table') names the one table whose columns can answer.
-        std::vector<TableInfo> tables = catalogue_.Tables();
+        // OBJECT_ID('table') names the one table that can answer.
+        std::optional<std::vector<TableInfo>> only;
         const Expr& idExpr = *e.args[0];
-        if (idExpr.kind == Expr::Function && Same(idExpr.names.last(), u"OBJECT_ID") &&
+        if (idExpr.kind == Expr::Function && SameName(idExpr.names.last(), u"OBJECT_ID") &&
             idExpr.args.size() == 1 && idExpr.args[0]->kind == Expr::String) {
-            const auto table = ObjectIdTable(*idExpr.args[0]);
-            tables = table ? std::vector<TableInfo>{*table} : std::vector<TableInfo>{};
+            const auto table = views_.TableNamed(idExpr.args[0]->text);
+            only = table ? std::vector<TableInfo>{*table} : std::vector<TableInfo>{};
         }
-        QList<QStringList> rows;
-        for (const TableInfo& t : tables)
-            for (const ColumnInfo& c : t.columns) {
-                const int precision =
-                    c.type.IsText() || c.type.IsBinary() ? c.type.length : c.type.precision;
-                rows << QStringList{QString::number(t.objectId), QuotedStr(c.name),
-                                    QString::number(precision),
-                                    QString::number(FullTextOf(t, c.name) ? 1 : 0)};
-            }
-        const QString values = RowsSql({QStringLiteral("object_id"), QStringLiteral("name"),
-                                        QStringLiteral("precision"), QStringLiteral("fulltext")},
-                                       rows);
-        return Code{QStringLiteral("(SELECT CASE WHEN %1 = 'PRECISION'%4 THEN \"precision\" "
-                                   "WHEN %1 = 'IsFulltextIndexed'%4 THEN \"fulltext\" END "
-                                   "FROM (%5) WHERE \"object_id\" = %2 AND \"name\" = %3%4)")
-                        .arg(property.sql, id.sql, column.sql, kCollate, values),
+        return Code{views_.ColumnProperty(id.sql, column.sql, property.sql, only),
                     Type(SqlType::Int)};
     }
 
@@ -1367,8 +1252,9 @@ private:
             for (const Source& s : scope_->sources)
                 if (s.Column(column.names.last())) source = &s;
         }
-        const auto index = source && source->table ? FullTextOf(*source->table, column.names.last())
-                                                   : std::nullopt;
+        const auto index = source && source->table
+                               ? views_.FullTextOf(*source->table, column.names.last())
+                               : std::nullopt;
         if (!index)
             throw EDatabaseError(QStringLiteral("Cannot use a CONTAINS or FREETEXT predicate on "
                                                 "column '%1' because it is not full-text indexed.")
@@ -1384,6 +1270,7 @@ private:
 
     const Catalogue& catalogue_;
     const QString& currentDatabase_;
+    const CatalogueViews views_;
     Translation& out_;
     Output* st_ = nullptr;
     Scope* scope_ = nullptr;
