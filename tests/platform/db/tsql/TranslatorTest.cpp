@@ -251,6 +251,16 @@ TEST(Macros, FoundOutsideLiteralsAndComments) {
     EXPECT_EQ(sql.mid(macros[1].position, macros[1].length), "&USERFILTER");
 }
 
+TEST(StoredDates, RoundTripAndRefuseOtherForms) {
+    const QDateTime d(QDate(2026, 12, 10), QTime(8, 40, 5, 7), Qt::UTC);
+    EXPECT_EQ(ToStorage(d, TypeInfo{SqlType::DateTime}), QVariant("2026-12-10 08:40:05.007"));
+    EXPECT_EQ(FromStorage("2026-12-10 08:40:05.007", TypeInfo{SqlType::DateTime}), QVariant(d));
+    for (const char* other :
+         {"2026-12-10 08:40:05", "2026-13-10 08:40:05.007", "2026-12-10T08:40:05.007"})
+        EXPECT_FALSE(FromStorage(other, TypeInfo{SqlType::DateTime}).toDateTime().isValid())
+            << other;
+}
+
 TEST(DateTexts, ReadByTheServersUsRules) {
     struct Case {
         const char* text;
