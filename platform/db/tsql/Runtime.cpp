@@ -280,7 +280,7 @@ void FnBinary(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 // column .Write(value, offset, length): a null offset appends; a null length
-// or one past the end replaces up to the end.
+// or one past the end replaces up to the end; a null value truncates.
 void FnWrite(sqlite3_context* ctx, int, sqlite3_value** argv) {
     Guarded(ctx, [&] {
         if (IsNull(argv[0]))
@@ -289,7 +289,7 @@ void FnWrite(sqlite3_context* ctx, int, sqlite3_value** argv) {
                     "Cannot call methods on a null value: .WRITE needs a value to change."),
                 7106);
         QByteArray data = Bytes(argv[0]);
-        const QByteArray value = IsNull(argv[1]) ? QByteArray() : Bytes(argv[1]);
+        const QByteArray value = Bytes(argv[1]);
         const qint64 size = data.size();
         const qint64 offset = IsNull(argv[2]) ? size : Number(argv[2], true).toLongLong();
         if (offset < 0 || offset > size)
@@ -301,7 +301,10 @@ void FnWrite(sqlite3_context* ctx, int, sqlite3_value** argv) {
             throw EDatabaseError(QStringLiteral("The length of the .WRITE method is negative."),
                                  7124);
         length = std::min(length, size - offset);
-        data.replace(offset, length, value);
+        if (IsNull(argv[1]))
+            data.truncate(offset);  // a null value cuts the data at the offset
+        else
+            data.replace(offset, length, value);
         sqlite3_result_blob(ctx, data.constData(), int(data.size()), SQLITE_TRANSIENT);
     });
 }

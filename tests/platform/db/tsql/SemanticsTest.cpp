@@ -401,12 +401,14 @@ TEST_F(Semantics, WriteFollowsTheServersRules) {
         {"AB", 0, 2, "AB23456789"},     // at 0
         {"XY", 10, 0, "AB23456789XY"},  // appended
         {"Z", 8, 100, "AB234567Z"},     // a length past the end replaces up to the end
+        {nullptr, 4, 1, "AB23"},        // no value: cut at the offset
     };
     for (const Case& c : cases) {
-        db.Run(write, {{"Value", QByteArray(c.value)}, {"Offset", c.offset}, {"Size", c.size}});
-        EXPECT_EQ(One(read).toByteArray(), QByteArray(c.expected)) << c.value;
+        const QVariant value = c.value ? QVariant(QByteArray(c.value)) : QVariant();
+        db.Run(write, {{"Value", value}, {"Offset", c.offset}, {"Size", c.size}});
+        EXPECT_EQ(One(read).toByteArray(), QByteArray(c.expected)) << c.expected;
     }
-    EXPECT_EQ(One("SELECT ISNULL(DATALENGTH(Attachment), 0) FROM Att WHERE K = 'a'"), QVariant(9));
+    EXPECT_EQ(One("SELECT ISNULL(DATALENGTH(Attachment), 0) FROM Att WHERE K = 'a'"), QVariant(4));
     // The placeholder the store writes first is an int: four bytes.
     db.Run("UPDATE Att SET Attachment = 42 WHERE K = 'a'");
     EXPECT_EQ(One(read).toByteArray(), QByteArray::fromHex("0000002A"));
