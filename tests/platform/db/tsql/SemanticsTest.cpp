@@ -79,11 +79,15 @@ TEST_F(Semantics, DayNumbersCountFromNineteenHundred) {
                "CREATE TABLE CaseSolvability (Id int, SuspenseDate datetime, "
                "SuspenseDays int, Closed datetime)");
     db.Run("INSERT INTO CaseSolvability (Id, SuspenseDays) VALUES (1, 0)");
+    const QDate before = QDate::currentDate();  // the run may cross midnight
     db.Run(
         "UPDATE CaseSolvability SET SuspenseDate = CAST((GETDATE() + 0.5) - 1 as Integer) + "
         "SuspenseDays WHERE SuspenseDays >= 0");
-    EXPECT_EQ(One("SELECT SuspenseDate FROM CaseSolvability").toDateTime(),
-              QDateTime(QDate::currentDate(), QTime(0, 0), Qt::UTC));
+    const QDate after = QDate::currentDate();
+    const QDateTime suspense = One("SELECT SuspenseDate FROM CaseSolvability").toDateTime();
+    EXPECT_EQ(suspense.time(), QTime(0, 0));
+    EXPECT_TRUE(suspense.date() == before || suspense.date() == after)
+        << suspense.toString().toStdString();
     EXPECT_EQ(One("SELECT CONVERT(int, ISNULL(Closed, 0)) FROM CaseSolvability"), QVariant(0));
     EXPECT_EQ(One("SELECT LTRIM(RTRIM('X' + CONVERT(varchar, CONVERT(int, ISNULL(Closed, 0))))) "
                   "FROM CaseSolvability"),
