@@ -1240,6 +1240,13 @@ private:
                     Type(SqlType::Int)};
     }
 
+    // The index's spelling of one of its columns.
+    static QString IndexedName(const FullTextIndex& index, const QString& column) {
+        for (const QString& c : index.columns)
+            if (SameName(c, column)) return c;
+        return column;
+    }
+
     // CONTAINS(column, condition) over the FTS5 table of the column's index.
     Code Contains(const Expr& e) {
         if (e.args.size() != 2 || e.args[0]->kind != Expr::Column)
@@ -1262,10 +1269,15 @@ private:
                                  7601);
         Code condition = Expression(*e.args[1]);
         Decide(condition, Type(SqlType::NVarChar, 4000));
-        return Code{
-            QStringLiteral("(%1.rowid IN (SELECT rowid FROM %2 WHERE %2 MATCH tsql_fts(%3)))")
-                .arg(source->qualifier, Quote(index->ftsTable), condition.sql),
-            Type(SqlType::Bit)};
+        // An index of several columns is searched in the named one only.
+        const QString query =
+            index->columns.size() > 1
+                ? QStringLiteral("tsql_fts(%1, %2)")
+                      .arg(condition.sql, QuotedStr(IndexedName(*index, column.names.last())))
+                : QStringLiteral("tsql_fts(%1)").arg(condition.sql);
+        return Code{QStringLiteral("(%1.rowid IN (SELECT rowid FROM %2 WHERE %2 MATCH %3))")
+                        .arg(source->qualifier, Quote(index->ftsTable), query),
+                    Type(SqlType::Bit)};
     }
 
     const Catalogue& catalogue_;

@@ -317,9 +317,14 @@ void FnObjectName(sqlite3_context* ctx, int, sqlite3_value** argv) {
     ResultText(ctx, name);
 }
 
-void FnFullText(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    Guarded(ctx,
-            [&] { ResultText(ctx, FullTextQuery(IsNull(argv[0]) ? QString() : Text(argv[0]))); });
+// tsql_fts(condition[, column]): the column restricts an index of several.
+void FnFullText(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    Guarded(ctx, [&] {
+        const QString query = FullTextQuery(IsNull(argv[0]) ? QString() : Text(argv[0]));
+        if (argc < 2) return ResultText(ctx, query);
+        const QString column = Text(argv[1]).replace(u'"', QStringLiteral("\"\""));
+        ResultText(ctx, QStringLiteral("{\"%1\"} : (%2)").arg(column, query));
+    });
 }
 
 // --- the collation ---
@@ -385,6 +390,7 @@ const Function kFunctions[] = {
     {"tsql_substring", 3, FnSubstring, true},
     {"tsql_write", 4, FnWrite, true},
     {"tsql_fts", 1, FnFullText, true},
+    {"tsql_fts", 2, FnFullText, true},
     {"tsql_objname", 1, FnObjectName, true},
     {"tsql_binary", 1, FnBinary, true},
 };

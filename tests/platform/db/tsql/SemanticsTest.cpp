@@ -353,6 +353,23 @@ TEST_F(Semantics, ContainsRunsOverTheFullTextIndex) {
               QVariant(0));
 }
 
+TEST_F(Semantics, ContainsSearchesTheNamedColumnOfAnIndexOfSeveral) {
+    db.Declare("OFFENSE", "CREATE TABLE Off_Doc (Id int, Title varchar(50), Body varchar(max))");
+    db.Catalogue().Load("-- @ fulltext OFFENSE.Off_Doc(Title, Body)");
+    sqlite3_exec(db.Handle(), "CREATE VIRTUAL TABLE Off_Doc_FTS USING fts5(Title, Body)", nullptr,
+                 nullptr, nullptr);
+    sqlite3_exec(db.Handle(),
+                 "INSERT INTO Off_Doc_FTS (rowid, Title, Body) VALUES (1, 'stolen car', 'garage'), "
+                 "(2, 'garage', 'stolen bike')",
+                 nullptr, nullptr, nullptr);
+    db.Run("INSERT INTO Off_Doc (Id, Title, Body) VALUES (1, 'stolen car', 'garage')");
+    db.Run("INSERT INTO Off_Doc (Id, Title, Body) VALUES (2, 'garage', 'stolen bike')");
+    EXPECT_EQ(Column("SELECT Id FROM Off_Doc WHERE CONTAINS(Title, 'stolen')"),
+              (std::vector<QVariant>{1}));
+    EXPECT_EQ(Column("SELECT D.Id FROM Off_Doc D WHERE CONTAINS(D.body, 'stolen NEAR bike')"),
+              (std::vector<QVariant>{2}));
+}
+
 TEST(Soundex, FollowsTheServersRules) {
     struct Case {
         const char* text;
