@@ -133,17 +133,20 @@ private:
 
     // The expression converted to a type it meets in a comparison or an
     // operation: texts read as dates or numbers by SQL Server's rules.
+    // A value of unknown type (a name the catalogue does not know) is
+    // converted at run time by what it holds.
     QString Convert(Code c, const TypeInfo& target) {
         Decide(c, target);
-        if (c.binding >= 0 || !c.type.IsKnown() || !target.IsKnown()) return c.sql;
+        if (c.binding >= 0 || c.type.type == SqlType::Null || !target.IsKnown()) return c.sql;
+        const bool unknown = !c.type.IsKnown();
         if (target.IsDateTime() && !c.type.IsDateTime())
             return QStringLiteral("tsql_datetime(%1)").arg(c.sql);
-        if (target.IsBinary() && !c.type.IsBinary())
+        if (target.IsBinary() && !c.type.IsBinary() && !unknown)
             return QStringLiteral("tsql_binary(%1)").arg(c.sql);
-        if (target.IsNumber() && c.type.IsText()) {
+        if (target.IsNumber() && (c.type.IsText() || unknown)) {
             if (target.type == SqlType::Bit) return QStringLiteral("tsql_bit(%1)").arg(c.sql);
-            return QStringLiteral("%1(%2)").arg(target.IsInteger() ? u"tsql_int" : u"tsql_num",
-                                                c.sql);
+            const bool integer = target.IsInteger() && !unknown;
+            return QStringLiteral("%1(%2)").arg(integer ? u"tsql_int" : u"tsql_num", c.sql);
         }
         return c.sql;
     }

@@ -233,6 +233,8 @@ TEST_F(Semantics, UndeclaredTablesTakeRunTimeForms) {
     EXPECT_EQ(One("SELECT COUNT(*) FROM Outer2 WHERE EXISTS (SELECT 1 FROM Undeclared WHERE Code = "
                   "'AB')"),
               QVariant(1));
+    sqlite3_exec(db.Handle(), "UPDATE Undeclared SET Code = '012'", nullptr, nullptr, nullptr);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Undeclared WHERE Code = 12"), QVariant(1));
 }
 
 // A database kept in a file of its own is attached under its name.
