@@ -115,7 +115,6 @@ struct Statement {
     std::vector<ColumnDefinition> definitions;  // CreateTable
     std::vector<ExprPtr> callArgs;              // Call
     QString returnValue;                        // Call: parameter name or empty
-    int position = 0;
 };
 
 }  // namespace db::tsql::ast

@@ -22,6 +22,12 @@ const QString kCollate = CollateClause();
     throw EDatabaseError(QStringLiteral("%1 is not supported").arg(construct));
 }
 
+// The same, naming where the construct stands in the statement text.
+[[noreturn]] void Unsupported(const QString& construct, int position) {
+    throw EDatabaseError(
+        QStringLiteral("%1 is not supported (position %2)").arg(construct).arg(position + 1));
+}
+
 TypeInfo Type(SqlType t, int length = 0) {
     return TypeInfo{t, length, 0, 0};
 }
@@ -254,7 +260,8 @@ private:
             case Expr::Parameter:
                 return TempValue{QVariant(), ParameterIndex(e.text)};
             default:
-                Unsupported(QStringLiteral("An expression in a global temporary table's INSERT"));
+                Unsupported(QStringLiteral("An expression in a global temporary table's INSERT"),
+                            e.position);
         }
     }
 
@@ -427,7 +434,7 @@ private:
         for (size_t i = 0; i < s.callArgs.size(); ++i) {
             const Expr& arg = *s.callArgs[i];
             if (arg.kind != Expr::Parameter)
-                Unsupported(QStringLiteral("A call argument other than a parameter"));
+                Unsupported(QStringLiteral("A call argument other than a parameter"), arg.position);
             const int p = ParameterIndex(arg.text);
             st_->call.arguments.push_back(p);
             if (procedure && i < procedure->parameters.size()) {
@@ -576,7 +583,7 @@ private:
             } else if (named != result.end()) {
                 sql = Quote(named->name) + (NeedsCollation(named->type) ? kCollate : QString());
             } else if (compound) {
-                Unsupported(QStringLiteral("ORDER BY of a UNION by an expression"));
+                Unsupported(QStringLiteral("ORDER BY of a UNION by an expression"), e.position);
             } else {
                 sql = Collated(Expression(e));
             }
@@ -678,13 +685,14 @@ private:
         if (!inner || !inner->top || inner->topPercent || inner->top->text != u"1" ||
             inner->from.size() != 1 || inner->from[0]->kind != TableSource::Named ||
             inner->distinct || !inner->groupBy.empty() || inner->unionNext)
-            Unsupported(
-                QStringLiteral("APPLY other than over a table-valued function or a "
-                               "SELECT TOP 1 from one table"));
+            Unsupported(QStringLiteral("APPLY other than over a table-valued function or a "
+                                       "SELECT TOP 1 from one table"),
+                        t.position);
         const TableSource& innerTable = *inner->from[0];
         const TableInfo table = ResolveTableName(catalogue_, innerTable.name, currentDatabase_);
         if (table.kind == TableKind::View)
-            Unsupported(QStringLiteral("APPLY of a SELECT TOP 1 over the view %1").arg(table.name));
+            Unsupported(QStringLiteral("APPLY of a SELECT TOP 1 over the view %1").arg(table.name),
+                        t.position);
         // The picking subquery sees the sources so far, as APPLY does.
         Scope pick;
         pick.parent = scope_;
@@ -713,7 +721,8 @@ private:
                 continue;
             }
             if (item.expr->kind != Expr::Column)
-                Unsupported(QStringLiteral("APPLY of a SELECT TOP 1 with a computed column"));
+                Unsupported(QStringLiteral("APPLY of a SELECT TOP 1 with a computed column"),
+                            item.expr->position);
             const QString column = item.expr->names.last();
             const SourceColumn* c = innerSource.Column(column);
             s.columns.push_back({item.alias.isEmpty() ? column : item.alias,
@@ -758,7 +767,7 @@ private:
             case Expr::Column:
                 return Column(e);
             case Expr::Star:
-                Unsupported(QStringLiteral("* in an expression"));
+                Unsupported(QStringLiteral("* in an expression"), e.position);
             case Expr::Parameter:
                 return Param(e.text);
             case Expr::Variable:  // @@ROWCOUNT: the previous statement's changed rows
@@ -850,7 +859,7 @@ private:
         if (e.op == u"=" || e.op == u"<>" || e.op == u"<" || e.op == u">" || e.op == u"<=" ||
             e.op == u">=")
             return Compare(e.op, l, r);
-        return Arithmetic(e.op, l, r);
+        return Arithmetic(e.op, l, r, e.position);
     }
 
     // A comparison under SQL Server's precedence: a text meeting a date or a
@@ -867,8 +876,8 @@ private:
         return Code{sql, Type(SqlType::Bit)};
     }
 
-    Code Arithmetic(const QString& op, const Code& l, const Code& r) {
-        if (op == u"^") Unsupported(QStringLiteral("The operator ^"));
+    Code Arithmetic(const QString& op, const Code& l, const Code& r, int position) {
+        if (op == u"^") Unsupported(QStringLiteral("The operator ^"), position);
         const bool known = l.type.IsKnown() && r.type.IsKnown();
         if (op == u"+" && l.type.IsText() && r.type.IsText()) {
             const int length =
@@ -885,7 +894,8 @@ private:
             const Code& date = l.type.IsDateTime() ? l : r;
             const Code& days = l.type.IsDateTime() ? r : l;
             if (days.type.IsDateTime() || (op == u"-" && !l.type.IsDateTime()))
-                Unsupported(QStringLiteral("Date-time arithmetic other than a date-time ± days"));
+                Unsupported(QStringLiteral("Date-time arithmetic other than a date-time ± days"),
+                            position);
             const QString n = Convert(days, Type(SqlType::Float));
             return Code{QStringLiteral("tsql_dt_add(%1, %2)")
                             .arg(date.sql, op == u"-" ? QStringLiteral("-(%1)").arg(n) : n),
@@ -1000,7 +1010,7 @@ private:
     }
 
     Code Cast(const Expr& e) {
-        if (!e.text.isEmpty()) Unsupported(QStringLiteral("CONVERT with a style"));
+        if (!e.text.isEmpty()) Unsupported(QStringLiteral("CONVERT with a style"), e.position);
         const TypeInfo target = e.type;
         Code c = Expression(*e.args[0]);
         if (c.binding >= 0) {
@@ -1037,7 +1047,7 @@ private:
         } else if (target.IsBinary()) {
             sql = Convert(c, target);
         } else {
-            Unsupported(QStringLiteral("CONVERT to %1").arg(target.Name()));
+            Unsupported(QStringLiteral("CONVERT to %1").arg(target.Name()), e.position);
         }
         return Code{sql, target};
     }
@@ -1168,7 +1178,7 @@ private:
         }
         if (name == u"COLUMNPROPERTY") return ColumnProperty(e);
         if (name == u"CONTAINS") return Contains(e);
-        Unsupported(QStringLiteral("The function %1").arg(name));
+        Unsupported(QStringLiteral("The function %1").arg(name), e.position);
     }
 
     static bool IsBuiltIn(const QString& name) {
@@ -1191,7 +1201,7 @@ private:
         if (e.names.size() >= 3) ref.database = e.names[e.names.size() - 3];
         const auto function = catalogue_.FindFunction(ref, currentDatabase_);
         if (!function && e.names.size() == 1)
-            Unsupported(QStringLiteral("The function %1").arg(ref.name));
+            Unsupported(QStringLiteral("The function %1").arg(ref.name), e.position);
         QStringList args;
         for (size_t i = 0; i < e.args.size(); ++i) {
             Code c = Expression(*e.args[i]);
@@ -1224,7 +1234,7 @@ private:
                 QStringLiteral("The COLUMNPROPERTY function requires 3 argument(s)."), 174);
         if (e.args[2]->kind == Expr::String && !SameName(e.args[2]->text, u"PRECISION") &&
             !SameName(e.args[2]->text, u"IsFulltextIndexed"))
-            Unsupported(QStringLiteral("COLUMNPROPERTY '%1'").arg(e.args[2]->text));
+            Unsupported(QStringLiteral("COLUMNPROPERTY '%1'").arg(e.args[2]->text), e.position);
         Code id = Expression(*e.args[0]);
         Decide(id, Type(SqlType::Int));
         Code column = Expression(*e.args[1]);
@@ -1253,7 +1263,7 @@ private:
     // CONTAINS(column, condition) over the FTS5 table of the column's index.
     Code Contains(const Expr& e) {
         if (e.args.size() != 2 || e.args[0]->kind != Expr::Column)
-            Unsupported(QStringLiteral("CONTAINS other than on one column"));
+            Unsupported(QStringLiteral("CONTAINS other than on one column"), e.position);
         const Expr& column = *e.args[0];
         const Source* source = nullptr;
         if (column.names.size() >= 2) {

@@ -126,7 +126,6 @@ private:
             if (t.IsWord(word))
                 Unsupported(QStringLiteral("The statement %1").arg(t.text.toUpper()));
         Statement s;
-        s.position = t.position;
         if (t.IsSymbol("{")) return Call(std::move(s));
         if (AcceptWord("SELECT")) {
             s.kind = Statement::Select;

@@ -224,6 +224,8 @@ TEST_F(Translation_, UnsupportedConstructsAreNamed) {
         EXPECT_TRUE(error.contains(c.named, Qt::CaseInsensitive))
             << c.sql << " -> " << error.toStdString();
     }
+    EXPECT_EQ(ErrorOf("SELECT DATEADD(day, 1, GETDATE())"),
+              "The function DATEADD is not supported (position 8)");
     EXPECT_EQ(ErrorOf("SELECT Name FROM EmpMast WHERE ) = 1"),
               "Incorrect syntax near ')' at position 32");
     EXPECT_EQ(ErrorOf("SELECT 'abc FROM EmpMast"), "Unterminated string literal at position 8");
