@@ -449,8 +449,9 @@ private:
 
     // Generates a SELECT (and the UNION branches after it). assignTypes, when
     // given, converts the select list to an INSERT's column types.
+    // A branch after the first of a UNION leaves ORDER BY to the whole.
     QString SelectSql(const ast::Select& s, const Scope* parent, std::vector<ResultColumn>* columns,
-                      const std::vector<TypeInfo>* assignTypes) {
+                      const std::vector<TypeInfo>* assignTypes, bool unionBranch = false) {
         if (s.unionNext && !assignTypes) {
             // Every branch converts to the type the branches decide together.
             const std::vector<TypeInfo> types = UnionTypes(s, parent);
@@ -497,7 +498,7 @@ private:
         if (s.unionNext) {
             std::vector<ResultColumn> next;
             sql += (s.unionAll ? QStringLiteral(" UNION ALL ") : QStringLiteral(" UNION ")) +
-                   SelectSql(*s.unionNext, parent, &next, assignTypes);
+                   SelectSql(*s.unionNext, parent, &next, assignTypes, true);
             if (next.size() != result.size() && !starOverUnknown)
                 throw EDatabaseError(QStringLiteral("All queries combined using a UNION must have "
                                                     "an equal number of expressions in their "
@@ -506,12 +507,16 @@ private:
             for (size_t i = 0; i < result.size() && i < next.size(); ++i)
                 result[i].type = HigherPrecedence(result[i].type, next[i].type);
         }
-        if (!s.orderBy.empty()) sql += OrderBy(s, result);
-        if (s.top) {
-            if (!s.topPercent)
-                sql += QStringLiteral(" LIMIT ") + s.top->text;
-            else if (s.top->text.toDouble() < 100)
-                Unsupported(QStringLiteral("TOP n PERCENT below 100"));
+        if (s.top && (s.unionNext || unionBranch))
+            Unsupported(QStringLiteral("TOP in a UNION"), s.top->position);
+        if (!unionBranch) {
+            // The parser hangs a UNION's ORDER BY on its last branch.
+            const ast::Select* last = &s;
+            while (last->unionNext)
+                last = last->unionNext.get();
+            const QString body = sql;
+            if (!last->orderBy.empty()) sql += OrderBy(*last, result, last != &s);
+            if (s.top) sql += Limit(s, body);
         }
         scope_ = saved;
         *columns = starOverUnknown ? std::vector<ResultColumn>{} : result;
@@ -565,9 +570,24 @@ private:
         return unknown;
     }
 
-    QString OrderBy(const ast::Select& s, const std::vector<ResultColumn>& result) {
+    // TOP n, or TOP n PERCENT of the rows the body gives, rounded up.
+    static QString Limit(const ast::Select& s, const QString& body) {
+        bool whole = false;
+        const qlonglong n = s.top->text.toLongLong(&whole);
+        if (!s.topPercent) {
+            if (!whole) Unsupported(QStringLiteral("TOP with a fraction"), s.top->position);
+            return QStringLiteral(" LIMIT ") + s.top->text;
+        }
+        if (s.top->text.toDouble() >= 100) return QString();
+        if (!whole) Unsupported(QStringLiteral("TOP with a fraction PERCENT"), s.top->position);
+        return QStringLiteral(" LIMIT (SELECT (COUNT(*) * %1 + 99) / 100 FROM (%2))")
+            .arg(n)
+            .arg(body);
+    }
+
+    // A compound's ORDER BY names its result columns or their ordinals.
+    QString OrderBy(const ast::Select& s, const std::vector<ResultColumn>& result, bool compound) {
         QStringList order;
-        const bool compound = s.unionNext != nullptr;
         for (const OrderItem& o : s.orderBy) {
             QString sql;
             const Expr& e = *o.expr;
@@ -703,7 +723,7 @@ private:
         const QString from = NamedSource(innerTable);
         QString picked = QStringLiteral("SELECT %1.rowid FROM %2").arg(Quote(innerAlias), from);
         if (inner->where) picked += QStringLiteral(" WHERE ") + Condition(*inner->where);
-        if (!inner->orderBy.empty()) picked += OrderBy(*inner, {});
+        if (!inner->orderBy.empty()) picked += OrderBy(*inner, {}, false);
         picked += QStringLiteral(" LIMIT 1");
         const Source innerSource = pick.sources.front();
         scope_ = saved;

@@ -192,6 +192,16 @@ TEST_F(Semantics, PlusFollowsTheOperandTypes) {
         db.Run("INSERT INTO Scores (Score) VALUES (:S)", {{"S", score}});
     EXPECT_EQ(One("SELECT AVG(Score) FROM Scores"), QVariant(1));
     EXPECT_EQ(One("SELECT AVG(CONVERT(float, Score)) FROM Scores"), QVariant(1.5));
+    for (int score : {3, 4, 5})
+        db.Run("INSERT INTO Scores (Score) VALUES (:S)", {{"S", score}});
+    // TOP n PERCENT rounds up: 30 percent of five rows is two.
+    EXPECT_EQ(
+        Column("SELECT TOP 30 PERCENT Score FROM Scores WHERE Score > :Min ORDER BY Score DESC",
+               {{"Min", 0}}),
+        (std::vector<QVariant>{5, 4}));
+    EXPECT_EQ(Column("SELECT TOP 0 Score FROM Scores").size(), 0u);
+    EXPECT_EQ(Column("SELECT Score FROM Scores WHERE Score < 3 UNION SELECT 9 ORDER BY 1 DESC"),
+              (std::vector<QVariant>{9, 2, 1}));
 }
 
 TEST_F(Semantics, CharBitAndUnionTypes) {
