@@ -98,6 +98,12 @@ struct Assignment {
     std::vector<ExprPtr> writeArgs;  // column .Write(value, offset, length)
 };
 
+struct ColumnDefinition {
+    ColumnInfo column;
+    bool notNull = false;
+    bool primaryKey = false;
+};
+
 struct Statement {
     enum Kind { Select, Insert, Update, Delete, CreateTable, DropTable, Call } kind = Select;
     SelectPtr select;                        // Select; Insert ... SELECT
@@ -106,10 +112,9 @@ struct Statement {
     std::vector<std::vector<ExprPtr>> rows;  // Insert ... VALUES
     std::vector<Assignment> sets;            // Update
     ExprPtr where;                           // Update, Delete
-    std::vector<ColumnInfo> definitions;     // CreateTable
-    std::vector<ExprPtr> callArgs;           // Call
-    QString returnValue;                     // Call: parameter name or empty
-    int position = 0;
+    std::vector<ColumnDefinition> definitions;  // CreateTable
+    std::vector<ExprPtr> callArgs;              // Call
+    QString returnValue;                        // Call: parameter name or empty
 };
 
 }  // namespace db::tsql::ast

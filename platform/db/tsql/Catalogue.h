@@ -14,11 +14,12 @@ struct ColumnInfo {
     TypeInfo type;
 };
 
+// A global temporary table (##name) is told by its name and never reaches
+// the catalogue: the session store runs its statements.
 enum class TableKind {
     Table,
     View,
-    SessionOwned,     // rows owned by a live session (edit flags)
-    GlobalTemporary,  // ##name: run by the session store, never generated
+    SessionOwned,  // rows owned by a live session (edit flags)
 };
 
 // A table reference as written: [database.][schema.]name, brackets removed.

@@ -2,6 +2,8 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/StrUtils.h"
+#include "platform/db/tsql/CatalogueViews.h"
+#include "platform/db/tsql/SqlText.h"
 
 #include <QStringList>
 #include <functional>
@@ -14,18 +16,16 @@ using Output = tsql::Statement;
 
 namespace {
 
-const QString kCollate = QStringLiteral(" COLLATE \"%1\"").arg(QLatin1String(kCollation));
-
-QString Quote(const QString& name) {
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
+const QString kCollate = CollateClause();
 
 [[noreturn]] void Unsupported(const QString& construct) {
     throw EDatabaseError(QStringLiteral("%1 is not supported").arg(construct));
 }
 
-bool Same(QStringView a, QStringView b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+// The same, naming where the construct stands in the statement text.
+[[noreturn]] void Unsupported(const QString& construct, int position) {
+    throw EDatabaseError(
+        QStringLiteral("%1 is not supported (position %2)").arg(construct).arg(position + 1));
 }
 
 TypeInfo Type(SqlType t, int length = 0) {
@@ -61,7 +61,7 @@ struct Source {
 
     const SourceColumn* Column(const QString& name) const {
         for (const SourceColumn& c : columns)
-            if (Same(c.name, name)) return &c;
+            if (SameName(c.name, name)) return &c;
         return nullptr;
     }
 };
@@ -72,7 +72,7 @@ struct Scope {
     const Source* Find(const QString& alias) const {
         for (const Scope* s = this; s; s = s->parent)
             for (const Source& source : s->sources)
-                if (Same(source.alias, alias)) return &source;
+                if (SameName(source.alias, alias)) return &source;
         return nullptr;
     }
 };
@@ -80,7 +80,10 @@ struct Scope {
 class Generator {
 public:
     Generator(const Catalogue& catalogue, const QString& currentDatabase, Translation& out)
-        : catalogue_(catalogue), currentDatabase_(currentDatabase), out_(out) {}
+        : catalogue_(catalogue),
+          currentDatabase_(currentDatabase),
+          views_(catalogue, currentDatabase),
+          out_(out) {}
 
     void Run(const ast::Statement& s) {
         out_.statements.emplace_back();
@@ -136,17 +139,20 @@ private:
 
     // The expression converted to a type it meets in a comparison or an
     // operation: texts read as dates or numbers by SQL Server's rules.
+    // A value of unknown type (a name the catalogue does not know) is
+    // converted at run time by what it holds.
     QString Convert(Code c, const TypeInfo& target) {
         Decide(c, target);
-        if (c.binding >= 0 || !c.type.IsKnown() || !target.IsKnown()) return c.sql;
+        if (c.binding >= 0 || c.type.type == SqlType::Null || !target.IsKnown()) return c.sql;
+        const bool unknown = !c.type.IsKnown();
         if (target.IsDateTime() && !c.type.IsDateTime())
             return QStringLiteral("tsql_datetime(%1)").arg(c.sql);
-        if (target.IsBinary() && !c.type.IsBinary())
+        if (target.IsBinary() && !c.type.IsBinary() && !unknown)
             return QStringLiteral("tsql_binary(%1)").arg(c.sql);
-        if (target.IsNumber() && c.type.IsText()) {
+        if (target.IsNumber() && (c.type.IsText() || unknown)) {
             if (target.type == SqlType::Bit) return QStringLiteral("tsql_bit(%1)").arg(c.sql);
-            return QStringLiteral("%1(%2)").arg(target.IsInteger() ? u"tsql_int" : u"tsql_num",
-                                                c.sql);
+            const bool integer = target.IsInteger() && !unknown;
+            return QStringLiteral("%1(%2)").arg(integer ? u"tsql_int" : u"tsql_num", c.sql);
         }
         return c.sql;
     }
@@ -254,7 +260,8 @@ private:
             case Expr::Parameter:
                 return TempValue{QVariant(), ParameterIndex(e.text)};
             default:
-                Unsupported(QStringLiteral("An expression in a global temporary table's INSERT"));
+                Unsupported(QStringLiteral("An expression in a global temporary table's INSERT"),
+                            e.position);
         }
     }
 
@@ -380,15 +387,20 @@ private:
             st_->kind = Output::TempTable;
             st_->tempTable.kind = TempTableOperation::Create;
             st_->tempTable.name = s.table.name;
-            st_->tempTable.columns = s.definitions;
+            for (const ColumnDefinition& d : s.definitions)
+                st_->tempTable.columns.push_back(d.column);
             return;
         }
         TableInfo table = Resolve(s.table);
         NoSessionOwned(table, "CREATE TABLE");
         QStringList columns;
-        for (const ColumnInfo& c : s.definitions)
+        for (const ColumnDefinition& d : s.definitions) {
+            const ColumnInfo& c = d.column;
             columns << Quote(c.name) + u' ' + Quote(c.type.Name()) +
-                           (c.type.IsText() ? kCollate : QString());
+                           (c.type.IsText() ? kCollate : QString()) +
+                           (d.notNull ? QStringLiteral(" NOT NULL") : QString()) +
+                           (d.primaryKey ? QStringLiteral(" PRIMARY KEY") : QString());
+        }
         st_->kind = Output::Write;
         st_->writes.push_back(table);
         st_->sql =
@@ -422,7 +434,7 @@ private:
         for (size_t i = 0; i < s.callArgs.size(); ++i) {
             const Expr& arg = *s.callArgs[i];
             if (arg.kind != Expr::Parameter)
-                Unsupported(QStringLiteral("A call argument other than a parameter"));
+                Unsupported(QStringLiteral("A call argument other than a parameter"), arg.position);
             const int p = ParameterIndex(arg.text);
             st_->call.arguments.push_back(p);
             if (procedure && i < procedure->parameters.size()) {
@@ -437,8 +449,9 @@ private:
 
     // Generates a SELECT (and the UNION branches after it). assignTypes, when
     // given, converts the select list to an INSERT's column types.
+    // A branch after the first of a UNION leaves ORDER BY to the whole.
     QString SelectSql(const ast::Select& s, const Scope* parent, std::vector<ResultColumn>* columns,
-                      const std::vector<TypeInfo>* assignTypes) {
+                      const std::vector<TypeInfo>* assignTypes, bool unionBranch = false) {
         if (s.unionNext && !assignTypes) {
             // Every branch converts to the type the branches decide together.
             const std::vector<TypeInfo> types = UnionTypes(s, parent);
@@ -485,7 +498,7 @@ private:
         if (s.unionNext) {
             std::vector<ResultColumn> next;
             sql += (s.unionAll ? QStringLiteral(" UNION ALL ") : QStringLiteral(" UNION ")) +
-                   SelectSql(*s.unionNext, parent, &next, assignTypes);
+                   SelectSql(*s.unionNext, parent, &next, assignTypes, true);
             if (next.size() != result.size() && !starOverUnknown)
                 throw EDatabaseError(QStringLiteral("All queries combined using a UNION must have "
                                                     "an equal number of expressions in their "
@@ -494,12 +507,16 @@ private:
             for (size_t i = 0; i < result.size() && i < next.size(); ++i)
                 result[i].type = HigherPrecedence(result[i].type, next[i].type);
         }
-        if (!s.orderBy.empty()) sql += OrderBy(s, result);
-        if (s.top) {
-            if (!s.topPercent)
-                sql += QStringLiteral(" LIMIT ") + s.top->text;
-            else if (s.top->text.toDouble() < 100)
-                Unsupported(QStringLiteral("TOP n PERCENT below 100"));
+        if (s.top && (s.unionNext || unionBranch))
+            Unsupported(QStringLiteral("TOP in a UNION"), s.top->position);
+        if (!unionBranch) {
+            // The parser hangs a UNION's ORDER BY on its last branch.
+            const ast::Select* last = &s;
+            while (last->unionNext)
+                last = last->unionNext.get();
+            const QString body = sql;
+            if (!last->orderBy.empty()) sql += OrderBy(*last, result, last != &s);
+            if (s.top) sql += Limit(s, body);
         }
         scope_ = saved;
         *columns = starOverUnknown ? std::vector<ResultColumn>{} : result;
@@ -553,24 +570,40 @@ private:
         return unknown;
     }
 
-    QString OrderBy(const ast::Select& s, const std::vector<ResultColumn>& result) {
+    // TOP n, or TOP n PERCENT of the rows the body gives, rounded up.
+    static QString Limit(const ast::Select& s, const QString& body) {
+        bool whole = false;
+        const qlonglong n = s.top->text.toLongLong(&whole);
+        if (!s.topPercent) {
+            if (!whole) Unsupported(QStringLiteral("TOP with a fraction"), s.top->position);
+            return QStringLiteral(" LIMIT ") + s.top->text;
+        }
+        if (s.top->text.toDouble() >= 100) return QString();
+        if (!whole) Unsupported(QStringLiteral("TOP with a fraction PERCENT"), s.top->position);
+        return QStringLiteral(" LIMIT (SELECT (COUNT(*) * %1 + 99) / 100 FROM (%2))")
+            .arg(n)
+            .arg(body);
+    }
+
+    // A compound's ORDER BY names its result columns or their ordinals.
+    QString OrderBy(const ast::Select& s, const std::vector<ResultColumn>& result, bool compound) {
         QStringList order;
-        const bool compound = s.unionNext != nullptr;
         for (const OrderItem& o : s.orderBy) {
             QString sql;
             const Expr& e = *o.expr;
             // A select-list name comes first, as on SQL Server.
-            const auto named =
-                e.kind == Expr::Column && e.names.size() == 1
-                    ? std::find_if(result.begin(), result.end(),
-                                   [&](const ResultColumn& c) { return Same(c.name, e.names[0]); })
-                    : result.end();
+            const auto named = e.kind == Expr::Column && e.names.size() == 1
+                                   ? std::find_if(result.begin(), result.end(),
+                                                  [&](const ResultColumn& c) {
+                                                      return SameName(c.name, e.names[0]);
+                                                  })
+                                   : result.end();
             if (e.kind == Expr::Number) {
                 sql = e.text;
             } else if (named != result.end()) {
                 sql = Quote(named->name) + (NeedsCollation(named->type) ? kCollate : QString());
             } else if (compound) {
-                Unsupported(QStringLiteral("ORDER BY of a UNION by an expression"));
+                Unsupported(QStringLiteral("ORDER BY of a UNION by an expression"), e.position);
             } else {
                 sql = Collated(Expression(e));
             }
@@ -596,7 +629,7 @@ private:
 
     QString NamedSource(const TableSource& t) {
         NoTemporary(t.name);
-        if (Same(t.name.schema, u"sys")) return CatalogueView(t);
+        if (SameName(t.name.schema, u"sys")) return CatalogueView(t);
         const QString alias = t.alias.isEmpty() ? t.name.name : t.alias;
         const TableInfo table = Resolve(t.name, alias);
         if (table.kind == TableKind::SessionOwned) st_->touchesSessionState = true;
@@ -672,13 +705,14 @@ private:
         if (!inner || !inner->top || inner->topPercent || inner->top->text != u"1" ||
             inner->from.size() != 1 || inner->from[0]->kind != TableSource::Named ||
             inner->distinct || !inner->groupBy.empty() || inner->unionNext)
-            Unsupported(
-                QStringLiteral("APPLY other than over a table-valued function or a "
-                               "SELECT TOP 1 from one table"));
+            Unsupported(QStringLiteral("APPLY other than over a table-valued function or a "
+                                       "SELECT TOP 1 from one table"),
+                        t.position);
         const TableSource& innerTable = *inner->from[0];
         const TableInfo table = ResolveTableName(catalogue_, innerTable.name, currentDatabase_);
         if (table.kind == TableKind::View)
-            Unsupported(QStringLiteral("APPLY of a SELECT TOP 1 over the view %1").arg(table.name));
+            Unsupported(QStringLiteral("APPLY of a SELECT TOP 1 over the view %1").arg(table.name),
+                        t.position);
         // The picking subquery sees the sources so far, as APPLY does.
         Scope pick;
         pick.parent = scope_;
@@ -689,7 +723,7 @@ private:
         const QString from = NamedSource(innerTable);
         QString picked = QStringLiteral("SELECT %1.rowid FROM %2").arg(Quote(innerAlias), from);
         if (inner->where) picked += QStringLiteral(" WHERE ") + Condition(*inner->where);
-        if (!inner->orderBy.empty()) picked += OrderBy(*inner, {});
+        if (!inner->orderBy.empty()) picked += OrderBy(*inner, {}, false);
         picked += QStringLiteral(" LIMIT 1");
         const Source innerSource = pick.sources.front();
         scope_ = saved;
@@ -707,7 +741,8 @@ private:
                 continue;
             }
             if (item.expr->kind != Expr::Column)
-                Unsupported(QStringLiteral("APPLY of a SELECT TOP 1 with a computed column"));
+                Unsupported(QStringLiteral("APPLY of a SELECT TOP 1 with a computed column"),
+                            item.expr->position);
             const QString column = item.expr->names.last();
             const SourceColumn* c = innerSource.Column(column);
             s.columns.push_back({item.alias.isEmpty() ? column : item.alias,
@@ -718,85 +753,18 @@ private:
             .arg(outer ? u"LEFT JOIN" : u"INNER JOIN", StorageSql(table), s.qualifier, picked);
     }
 
-    // sys.tables, sys.columns and sys.types, answered from the catalogue.
+    // sys.tables, sys.columns, sys.types and sys.databases, answered from the
+    // catalogue.
     QString CatalogueView(const TableSource& t) {
-        struct View {
-            QStringList names;
-            std::vector<TypeInfo> types;
-            QList<QStringList> rows;
-        } view;
-        const TypeInfo integer = Type(SqlType::Int);
-        const TypeInfo name = Type(SqlType::NVarChar, 128);
-        const QString& n = t.name.name;
-        if (Same(n, u"tables")) {
-            view.names = {QStringLiteral("object_id"), QStringLiteral("name")};
-            view.types = {integer, name};
-            for (const TableInfo& table : catalogue_.Tables())
-                if (table.kind != TableKind::View)
-                    view.rows << QStringList{QString::number(table.objectId),
-                                             QuotedStr(table.name)};
-        } else if (Same(n, u"columns")) {
-            view.names = {QStringLiteral("object_id"),      QStringLiteral("name"),
-                          QStringLiteral("column_id"),      QStringLiteral("user_type_id"),
-                          QStringLiteral("system_type_id"), QStringLiteral("max_length")};
-            view.types = {integer, name, integer, integer, integer, Type(SqlType::SmallInt)};
-            for (const TableInfo& table : catalogue_.Tables()) {
-                int id = 0;
-                for (const ColumnInfo& c : table.columns)
-                    view.rows << QStringList{QString::number(table.objectId),
-                                             QuotedStr(c.name),
-                                             QString::number(++id),
-                                             QString::number(c.type.SystemTypeId()),
-                                             QString::number(c.type.SystemTypeId()),
-                                             QString::number(c.type.MaxLength())};
-            }
-        } else if (Same(n, u"databases")) {
-            view.names = {QStringLiteral("database_id"), QStringLiteral("name")};
-            view.types = {integer, name};
-            int id = 0;
-            for (const QString& database : catalogue_.Databases())
-                view.rows << QStringList{QString::number(++id), QuotedStr(database)};
-        } else if (Same(n, u"types")) {
-            view.names = {QStringLiteral("user_type_id"), QStringLiteral("system_type_id"),
-                          QStringLiteral("name"), QStringLiteral("max_length")};
-            view.types = {integer, integer, name, Type(SqlType::SmallInt)};
-            for (const TypeInfo& type : SystemTypes())
-                view.rows << QStringList{
-                    QString::number(type.SystemTypeId()), QString::number(type.SystemTypeId()),
-                    QuotedStr(type.Name().section(u'(', 0, 0)), QString::number(type.MaxLength())};
-        } else {
-            Unsupported(QStringLiteral("The catalogue view sys.%1").arg(n));
-        }
-        const QString alias = t.alias.isEmpty() ? n : t.alias;
+        const CatalogueViews::View view = views_.SystemView(t.name.name);
         Source s;
-        s.alias = alias;
-        s.qualifier = Quote(alias);
+        s.alias = t.alias.isEmpty() ? t.name.name : t.alias;
+        s.qualifier = Quote(s.alias);
         s.known = true;
-        for (int i = 0; i < view.names.size(); ++i)
-            s.columns.push_back(
-                {view.names[i], view.types[i], s.qualifier + u'.' + Quote(view.names[i])});
+        for (const ColumnInfo& c : view.columns)
+            s.columns.push_back({c.name, c.type, s.qualifier + u'.' + Quote(c.name)});
         scope_->sources.push_back(s);
-        return QStringLiteral("(%1) AS %2").arg(RowsSql(view.names, view.rows), s.qualifier);
-    }
-
-    // Rows of generated catalogue values as a SELECT over VALUES, which has no
-    // limit on its number of rows.
-    static QString RowsSql(const QStringList& names, const QList<QStringList>& rows) {
-        QStringList columns;
-        for (int i = 0; i < names.size(); ++i)
-            columns << QStringLiteral("column%1 AS %2").arg(i + 1).arg(Quote(names[i]));
-        QStringList values;
-        for (const QStringList& row : rows)
-            values << u'(' + row.join(u", ") + u')';
-        if (values.isEmpty()) {
-            QStringList nulls;
-            for (int i = 0; i < names.size(); ++i)
-                nulls << QStringLiteral("NULL");
-            return QStringLiteral("SELECT %1 FROM (VALUES (%2)) WHERE 0")
-                .arg(columns.join(u", "), nulls.join(u", "));
-        }
-        return QStringLiteral("SELECT %1 FROM (VALUES %2)")
-            .arg(columns.join(u", "), values.join(u", "));
+        return QStringLiteral("(%1) AS %2").arg(view.sql, s.qualifier);
     }
 
     // --- expressions ---
@@ -819,7 +787,7 @@ private:
             case Expr::Column:
                 return Column(e);
             case Expr::Star:
-                Unsupported(QStringLiteral("* in an expression"));
+                Unsupported(QStringLiteral("* in an expression"), e.position);
             case Expr::Parameter:
                 return Param(e.text);
             case Expr::Variable:  // @@ROWCOUNT: the previous statement's changed rows
@@ -911,7 +879,7 @@ private:
         if (e.op == u"=" || e.op == u"<>" || e.op == u"<" || e.op == u">" || e.op == u"<=" ||
             e.op == u">=")
             return Compare(e.op, l, r);
-        return Arithmetic(e.op, l, r);
+        return Arithmetic(e.op, l, r, e.position);
     }
 
     // A comparison under SQL Server's precedence: a text meeting a date or a
@@ -928,8 +896,8 @@ private:
         return Code{sql, Type(SqlType::Bit)};
     }
 
-    Code Arithmetic(const QString& op, const Code& l, const Code& r) {
-        if (op == u"^") Unsupported(QStringLiteral("The operator ^"));
+    Code Arithmetic(const QString& op, const Code& l, const Code& r, int position) {
+        if (op == u"^") Unsupported(QStringLiteral("The operator ^"), position);
         const bool known = l.type.IsKnown() && r.type.IsKnown();
         if (op == u"+" && l.type.IsText() && r.type.IsText()) {
             const int length =
@@ -946,7 +914,8 @@ private:
             const Code& date = l.type.IsDateTime() ? l : r;
             const Code& days = l.type.IsDateTime() ? r : l;
             if (days.type.IsDateTime() || (op == u"-" && !l.type.IsDateTime()))
-                Unsupported(QStringLiteral("Date-time arithmetic other than a date-time ± days"));
+                Unsupported(QStringLiteral("Date-time arithmetic other than a date-time ± days"),
+                            position);
             const QString n = Convert(days, Type(SqlType::Float));
             return Code{QStringLiteral("tsql_dt_add(%1, %2)")
                             .arg(date.sql, op == u"-" ? QStringLiteral("-(%1)").arg(n) : n),
@@ -1061,7 +1030,7 @@ private:
     }
 
     Code Cast(const Expr& e) {
-        if (!e.text.isEmpty()) Unsupported(QStringLiteral("CONVERT with a style"));
+        if (!e.text.isEmpty()) Unsupported(QStringLiteral("CONVERT with a style"), e.position);
         const TypeInfo target = e.type;
         Code c = Expression(*e.args[0]);
         if (c.binding >= 0) {
@@ -1098,7 +1067,7 @@ private:
         } else if (target.IsBinary()) {
             sql = Convert(c, target);
         } else {
-            Unsupported(QStringLiteral("CONVERT to %1").arg(target.Name()));
+            Unsupported(QStringLiteral("CONVERT to %1").arg(target.Name()), e.position);
         }
         return Code{sql, target};
     }
@@ -1229,7 +1198,7 @@ private:
         }
         if (name == u"COLUMNPROPERTY") return ColumnProperty(e);
         if (name == u"CONTAINS") return Contains(e);
-        Unsupported(QStringLiteral("The function %1").arg(name));
+        Unsupported(QStringLiteral("The function %1").arg(name), e.position);
     }
 
     static bool IsBuiltIn(const QString& name) {
@@ -1252,7 +1221,7 @@ private:
         if (e.names.size() >= 3) ref.database = e.names[e.names.size() - 3];
         const auto function = catalogue_.FindFunction(ref, currentDatabase_);
         if (!function && e.names.size() == 1)
-            Unsupported(QStringLiteral("The function %1").arg(ref.name));
+            Unsupported(QStringLiteral("The function %1").arg(ref.name), e.position);
         QStringList args;
         for (size_t i = 0; i < e.args.size(); ++i) {
             Code c = Expression(*e.args[i]);
@@ -1265,95 +1234,56 @@ private:
                     function ? function->result : TypeInfo{}};
     }
 
-    // The table an OBJECT_ID('name') names, when the name is a literal.
-    std::optional<TableInfo> ObjectIdTable(const Expr& e) const {
-        if (e.kind != Expr::String) return std::nullopt;
-        QStringList parts = e.text.split(u'.');
-        for (QString& p : parts) {
-            p = p.trimmed();
-            if (p.startsWith(u'[') && p.endsWith(u']')) p = p.mid(1, p.size() - 2);
-        }
-        TableName ref;
-        ref.name = parts.takeLast();
-        if (!parts.isEmpty()) ref.schema = parts.takeLast();
-        if (!parts.isEmpty()) ref.database = parts.takeLast();
-        return catalogue_.FindTable(ref, currentDatabase_);
-    }
-
-    std::optional<FullTextIndex> FullTextOf(const TableInfo& table, const QString& column) const {
-        for (const FullTextIndex& index : catalogue_.FullTextIndexes())
-            if (Same(index.database, table.database) && Same(index.table, table.name) &&
-                index.columns.contains(column, Qt::CaseInsensitive))
-                return index;
-        return std::nullopt;
-    }
-
     // OBJECT_ID of a literal name is a constant; of any other text, a lookup
     // in the catalogue's names.
     Code ObjectId(const Expr& e) {
         const TypeInfo integer = Type(SqlType::Int);
         if (e.kind == Expr::String) {
-            const auto table = ObjectIdTable(e);
+            const auto table = views_.TableNamed(e.text);
             return Code{table ? QString::number(table->objectId) : QStringLiteral("NULL"), integer};
         }
         Code name = Expression(e);
         Decide(name, Type(SqlType::NVarChar, 776));
-        QList<QStringList> rows;
-        for (const TableInfo& t : catalogue_.Tables())
-            rows << QStringList{QString::number(t.objectId), QuotedStr(t.name)};
-        return Code{
-            QStringLiteral("(SELECT \"object_id\" FROM (%1) WHERE \"name\" = tsql_objname(%2)%3)")
-                .arg(RowsSql({QStringLiteral("object_id"), QStringLiteral("name")}, rows), name.sql,
-                     kCollate),
-            integer};
+        return Code{views_.ObjectIdLookup(name.sql), integer};
     }
 
-    // COLUMNPROPERTY(id, column, 'PRECISION' | 'IsFulltextIndexed'), answered
-    // from the catalogue.
+    // COLUMNPROPERTY(id, column, 'PRECISION' | 'IsFulltextIndexed').
     Code ColumnProperty(const Expr& e) {
         if (e.args.size() != 3)
             throw EDatabaseError(
                 QStringLiteral("The COLUMNPROPERTY function requires 3 argument(s)."), 174);
-        if (e.args[2]->kind == Expr::String && !Same(e.args[2]->text, u"PRECISION") &&
-            !Same(e.args[2]->text, u"IsFulltextIndexed"))
-            Unsupported(QStringLiteral("COLUMNPROPERTY '%1'").arg(e.args[2]->text));
+        if (e.args[2]->kind == Expr::String && !SameName(e.args[2]->text, u"PRECISION") &&
+            !SameName(e.args[2]->text, u"IsFulltextIndexed"))
+            Unsupported(QStringLiteral("COLUMNPROPERTY '%1'").arg(e.args[2]->text), e.position);
         Code id = Expression(*e.args[0]);
         Decide(id, Type(SqlType::Int));
         Code column = Expression(*e.args[1]);
         Decide(column, Type(SqlType::NVarChar, 128));
         Code property = Expression(*e.args[2]);
         Decide(property, Type(SqlType::VarChar, 128));
-        // OBJECT_ID('table') names the one table whose columns can answer.
-        std::vector<TableInfo> tables = catalogue_.Tables();
+        // OBJECT_ID('table') names the one table that can answer.
+        std::optional<std::vector<TableInfo>> only;
         const Expr& idExpr = *e.args[0];
-        if (idExpr.kind == Expr::Function && Same(idExpr.names.last(), u"OBJECT_ID") &&
+        if (idExpr.kind == Expr::Function && SameName(idExpr.names.last(), u"OBJECT_ID") &&
             idExpr.args.size() == 1 && idExpr.args[0]->kind == Expr::String) {
-            const auto table = ObjectIdTable(*idExpr.args[0]);
-            tables = table ? std::vector<TableInfo>{*table} : std::vector<TableInfo>{};
+            const auto table = views_.TableNamed(idExpr.args[0]->text);
+            only = table ? std::vector<TableInfo>{*table} : std::vector<TableInfo>{};
         }
-        QList<QStringList> rows;
-        for (const TableInfo& t : tables)
-            for (const ColumnInfo& c : t.columns) {
-                const int precision =
-                    c.type.IsText() || c.type.IsBinary() ? c.type.length : c.type.precision;
-                rows << QStringList{QString::number(t.objectId), QuotedStr(c.name),
-                                    QString::number(precision),
-                                    QString::number(FullTextOf(t, c.name) ? 1 : 0)};
-            }
-        const QString values = RowsSql({QStringLiteral("object_id"), QStringLiteral("name"),
-                                        QStringLiteral("precision"), QStringLiteral("fulltext")},
-                                       rows);
-        return Code{QStringLiteral("(SELECT CASE WHEN %1 = 'PRECISION'%4 THEN \"precision\" "
-                                   "WHEN %1 = 'IsFulltextIndexed'%4 THEN \"fulltext\" END "
-                                   "FROM (%5) WHERE \"object_id\" = %2 AND \"name\" = %3%4)")
-                        .arg(property.sql, id.sql, column.sql, kCollate, values),
+        return Code{views_.ColumnProperty(id.sql, column.sql, property.sql, only),
                     Type(SqlType::Int)};
+    }
+
+    // The index's spelling of one of its columns.
+    static QString IndexedName(const FullTextIndex& index, const QString& column) {
+        for (const QString& c : index.columns)
+            if (SameName(c, column)) return c;
+        return column;
     }
 
     // CONTAINS(column, condition) over the FTS5 table of the column's index.
     Code Contains(const Expr& e) {
         if (e.args.size() != 2 || e.args[0]->kind != Expr::Column)
-            Unsupported(QStringLiteral("CONTAINS other than on one column"));
+            Unsupported(QStringLiteral("CONTAINS other than on one column"), e.position);
         const Expr& column = *e.args[0];
         const Source* source = nullptr;
         if (column.names.size() >= 2) {
@@ -1362,8 +1292,9 @@ private:
             for (const Source& s : scope_->sources)
                 if (s.Column(column.names.last())) source = &s;
         }
-        const auto index = source && source->table ? FullTextOf(*source->table, column.names.last())
-                                                   : std::nullopt;
+        const auto index = source && source->table
+                               ? views_.FullTextOf(*source->table, column.names.last())
+                               : std::nullopt;
         if (!index)
             throw EDatabaseError(QStringLiteral("Cannot use a CONTAINS or FREETEXT predicate on "
                                                 "column '%1' because it is not full-text indexed.")
@@ -1371,14 +1302,20 @@ private:
                                  7601);
         Code condition = Expression(*e.args[1]);
         Decide(condition, Type(SqlType::NVarChar, 4000));
-        return Code{
-            QStringLiteral("(%1.rowid IN (SELECT rowid FROM %2 WHERE %2 MATCH tsql_fts(%3)))")
-                .arg(source->qualifier, Quote(index->ftsTable), condition.sql),
-            Type(SqlType::Bit)};
+        // An index of several columns is searched in the named one only.
+        const QString query =
+            index->columns.size() > 1
+                ? QStringLiteral("tsql_fts(%1, %2)")
+                      .arg(condition.sql, QuotedStr(IndexedName(*index, column.names.last())))
+                : QStringLiteral("tsql_fts(%1)").arg(condition.sql);
+        return Code{QStringLiteral("(%1.rowid IN (SELECT rowid FROM %2 WHERE %2 MATCH %3))")
+                        .arg(source->qualifier, Quote(index->ftsTable), query),
+                    Type(SqlType::Bit)};
     }
 
     const Catalogue& catalogue_;
     const QString& currentDatabase_;
+    const CatalogueViews views_;
     Translation& out_;
     Output* st_ = nullptr;
     Scope* scope_ = nullptr;

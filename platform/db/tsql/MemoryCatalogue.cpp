@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/db/tsql/Lexer.h"
 #include "platform/db/tsql/Parser.h"
+#include "platform/db/tsql/SqlText.h"
 
 #include <QStringList>
 
@@ -12,22 +13,18 @@ namespace {
 
 constexpr int kFirstObjectId = 1000;
 
-bool Same(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 // The object named ref among items, the current database's first; a name
 // without a database may be in any.
 template <typename T>
 const T* Find(const std::vector<T>& items, const TableName& ref, const QString& currentDatabase) {
     const T* other = nullptr;
     for (const T& item : items) {
-        if (!Same(item.name, ref.name)) continue;
+        if (!SameName(item.name, ref.name)) continue;
         if (!ref.database.isEmpty()) {
-            if (Same(item.database, ref.database)) return &item;
+            if (SameName(item.database, ref.database)) return &item;
             continue;
         }
-        if (Same(item.database, currentDatabase)) return &item;
+        if (SameName(item.database, currentDatabase)) return &item;
         if (!other) other = &item;
     }
     return other;
@@ -148,7 +145,7 @@ std::vector<ColumnInfo> ToColumns(const std::vector<ProcedureParameter>& paramet
 void MemoryCatalogue::AddTable(TableInfo table) {
     ++version_;
     for (TableInfo& t : tables_) {
-        if (!Same(t.name, table.name) || !Same(t.database, table.database)) continue;
+        if (!SameName(t.name, table.name) || !SameName(t.database, table.database)) continue;
         for (const ColumnInfo& c : table.columns)
             if (!t.Column(c.name)) t.columns.push_back(c);
         return;
@@ -170,7 +167,7 @@ void MemoryCatalogue::AddProcedure(ProcedureInfo procedure) {
 void MemoryCatalogue::AddFullTextIndex(FullTextIndex index) {
     ++version_;
     for (FullTextIndex& f : fullText_) {
-        if (!Same(f.table, index.table) || !Same(f.database, index.database)) continue;
+        if (!SameName(f.table, index.table) || !SameName(f.database, index.database)) continue;
         for (const QString& c : index.columns)
             if (!f.columns.contains(c, Qt::CaseInsensitive)) f.columns << c;
         return;
@@ -215,7 +212,8 @@ void MemoryCatalogue::LoadEntry(const QString& header, const QString& body) {
         if (statements.size() != 1 || statements[0].kind != ast::Statement::CreateTable)
             throw EDatabaseError(
                 QStringLiteral("A %1 declaration needs one CREATE TABLE: %2").arg(kind, header));
-        table.columns = statements[0].definitions;
+        for (const ast::ColumnDefinition& d : statements[0].definitions)
+            table.columns.push_back(d.column);
         AddTable(std::move(table));
     } else if (kind == u"function" || kind == u"tvf") {
         FunctionInfo f;
@@ -302,7 +300,7 @@ QStringList MemoryCatalogue::Databases() const {
 
 const ColumnInfo* TableInfo::Column(const QString& name) const {
     for (const ColumnInfo& c : columns)
-        if (Same(c.name, name)) return &c;
+        if (SameName(c.name, name)) return &c;
     return nullptr;
 }
 

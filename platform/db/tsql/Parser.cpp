@@ -126,7 +126,6 @@ private:
             if (t.IsWord(word))
                 Unsupported(QStringLiteral("The statement %1").arg(t.text.toUpper()));
         Statement s;
-        s.position = t.position;
         if (t.IsSymbol("{")) return Call(std::move(s));
         if (AcceptWord("SELECT")) {
             s.kind = Statement::Select;
@@ -247,17 +246,19 @@ private:
         s.table = TableRef();
         Expect("(");
         do {
-            ColumnInfo c;
-            c.name = Name();
-            c.type = Type(true);
+            ColumnDefinition c;
+            c.column.name = Name();
+            c.column.type = Type(true);
             for (;;) {
                 if (AcceptWord("NULL")) continue;
                 if (AcceptWord("NOT")) {
                     ExpectWord("NULL");
+                    c.notNull = true;
                     continue;
                 }
                 if (AcceptWord("PRIMARY")) {
                     ExpectWord("KEY");
+                    c.primaryKey = true;
                     continue;
                 }
                 if (Peek().IsWord("IDENTITY")) Unsupported(QStringLiteral("IDENTITY"));

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <QDateTime>
 #include <QUuid>
+#include <algorithm>
 #include <cmath>
 
 namespace db::tsql {
@@ -62,13 +63,22 @@ void Guarded(sqlite3_context* ctx, F&& body) {
     }
 }
 
+[[noreturn]] void Overflow() {
+    throw EDatabaseError(QStringLiteral("Arithmetic overflow error converting expression to "
+                                        "data type bigint."),
+                         kArithmeticOverflow);
+}
+
 QVariant Number(sqlite3_value* v, bool integer) {
     switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
             return qlonglong(sqlite3_value_int64(v));
-        case SQLITE_FLOAT:
-            if (integer) return qlonglong(std::trunc(sqlite3_value_double(v)));
-            return sqlite3_value_double(v);
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_value_double(v);
+            if (!integer) return d;
+            if (!(std::abs(d) < 9.2e18)) Overflow();
+            return qlonglong(std::trunc(d));
+        }
         default:
             return TextToNumber(Text(v), integer,
                                 integer ? QStringLiteral("int") : QStringLiteral("float"));
@@ -167,8 +177,11 @@ void FnAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
             return ResultText(ctx, Text(argv[0]) + Text(argv[1]));
         const QVariant a = Number(argv[0], false);
         const QVariant b = Number(argv[1], false);
-        if (a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong)
-            return sqlite3_result_int64(ctx, a.toLongLong() + b.toLongLong());
+        qlonglong sum = 0;
+        if (a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong) {
+            if (__builtin_add_overflow(a.toLongLong(), b.toLongLong(), &sum)) Overflow();
+            return sqlite3_result_int64(ctx, sum);
+        }
         sqlite3_result_double(ctx, a.toDouble() + b.toDouble());
     });
 }
@@ -192,9 +205,11 @@ void FnLen(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int64(ctx, n);
 }
 
+// CHAR(n) padding; n is at most the server's 8000.
 void FnPad(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    ResultText(ctx, Text(argv[0]).leftJustified(sqlite3_value_int(argv[1]), u' ', true));
+    const int length = std::clamp(sqlite3_value_int(argv[1]), 0, 8000);
+    ResultText(ctx, Text(argv[0]).leftJustified(length, u' ', true));
 }
 
 void FnLike(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -223,8 +238,11 @@ void FnDataLength(sqlite3_context* ctx, int, sqlite3_value** argv) {
 void FnSubstring(sqlite3_context* ctx, int, sqlite3_value** argv) {
     Guarded(ctx, [&] {
         if (IsNull(argv[0]) || IsNull(argv[1]) || IsNull(argv[2])) return sqlite3_result_null(ctx);
-        const qint64 start = Number(argv[1], true).toLongLong();
-        const qint64 length = Number(argv[2], true).toLongLong();
+        // The server's positions are ints.
+        const qint64 start =
+            std::clamp<qint64>(Number(argv[1], true).toLongLong(), INT32_MIN, INT32_MAX);
+        const qint64 length =
+            std::clamp<qint64>(Number(argv[2], true).toLongLong(), INT32_MIN, INT32_MAX);
         if (length < 0)
             throw EDatabaseError(
                 QStringLiteral("Invalid length parameter passed to the substring function."), 537);
@@ -262,7 +280,7 @@ void FnBinary(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 // column .Write(value, offset, length): a null offset appends; a null length
-// or one past the end replaces up to the end.
+// or one past the end replaces up to the end; a null value truncates.
 void FnWrite(sqlite3_context* ctx, int, sqlite3_value** argv) {
     Guarded(ctx, [&] {
         if (IsNull(argv[0]))
@@ -271,7 +289,7 @@ void FnWrite(sqlite3_context* ctx, int, sqlite3_value** argv) {
                     "Cannot call methods on a null value: .WRITE needs a value to change."),
                 7106);
         QByteArray data = Bytes(argv[0]);
-        const QByteArray value = IsNull(argv[1]) ? QByteArray() : Bytes(argv[1]);
+        const QByteArray value = Bytes(argv[1]);
         const qint64 size = data.size();
         const qint64 offset = IsNull(argv[2]) ? size : Number(argv[2], true).toLongLong();
         if (offset < 0 || offset > size)
@@ -283,7 +301,10 @@ void FnWrite(sqlite3_context* ctx, int, sqlite3_value** argv) {
             throw EDatabaseError(QStringLiteral("The length of the .WRITE method is negative."),
                                  7124);
         length = std::min(length, size - offset);
-        data.replace(offset, length, value);
+        if (IsNull(argv[1]))
+            data.truncate(offset);  // a null value cuts the data at the offset
+        else
+            data.replace(offset, length, value);
         sqlite3_result_blob(ctx, data.constData(), int(data.size()), SQLITE_TRANSIENT);
     });
 }
@@ -296,9 +317,14 @@ void FnObjectName(sqlite3_context* ctx, int, sqlite3_value** argv) {
     ResultText(ctx, name);
 }
 
-void FnFullText(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    Guarded(ctx,
-            [&] { ResultText(ctx, FullTextQuery(IsNull(argv[0]) ? QString() : Text(argv[0]))); });
+// tsql_fts(condition[, column]): the column restricts an index of several.
+void FnFullText(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    Guarded(ctx, [&] {
+        const QString query = FullTextQuery(IsNull(argv[0]) ? QString() : Text(argv[0]));
+        if (argc < 2) return ResultText(ctx, query);
+        const QString column = Text(argv[1]).replace(u'"', QStringLiteral("\"\""));
+        ResultText(ctx, QStringLiteral("{\"%1\"} : (%2)").arg(column, query));
+    });
 }
 
 // --- the collation ---
@@ -364,6 +390,7 @@ const Function kFunctions[] = {
     {"tsql_substring", 3, FnSubstring, true},
     {"tsql_write", 4, FnWrite, true},
     {"tsql_fts", 1, FnFullText, true},
+    {"tsql_fts", 2, FnFullText, true},
     {"tsql_objname", 1, FnObjectName, true},
     {"tsql_binary", 1, FnBinary, true},
 };

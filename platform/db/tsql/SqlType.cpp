@@ -1,10 +1,12 @@
 #include "platform/db/tsql/SqlType.h"
 
+#include "platform/core/Exceptions.h"
 #include "platform/db/tsql/Values.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace db::tsql {
@@ -174,8 +176,15 @@ QVariant ToStorage(const QVariant& value, const TypeInfo& type) {
     if (type.IsNumber()) {
         if (isText) return TextToNumber(value.toString(), type.IsInteger(), type.Name());
         if (value.typeId() == QMetaType::Bool) return qlonglong(value.toBool() ? 1 : 0);
-        if (type.IsInteger() && value.typeId() == QMetaType::Double)
-            return qlonglong(value.toDouble());
+        if (type.IsInteger() && value.typeId() == QMetaType::Double) {
+            const double d = value.toDouble();
+            if (!(std::abs(d) < 9.2e18))
+                throw EDatabaseError(QStringLiteral("Arithmetic overflow error converting "
+                                                    "expression to data type %1.")
+                                         .arg(type.Name()),
+                                     kArithmeticOverflow);
+            return qlonglong(d);  // cut toward zero, as the server does
+        }
         return value;
     }
     if (type.IsText()) {

@@ -122,7 +122,6 @@ public:
     // "[dbo].[Offense]", "MasterIndexes.Vehicle") from the current database;
     // a name the catalogue does not know resolves to itself as a table.
     TableInfo ResolveTable(const QString& reference) const;
-    const QString& CurrentDatabase() const { return currentDatabase_; }
 
 private:
     struct Cache;

@@ -160,12 +160,36 @@ QString StoredDate(const QDateTime& value) {
     return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
 
+// Read by hand: result sets hand out many of these, and the fixed form needs
+// no pattern matching.
 QDateTime StoredDateToDateTime(const QString& text) {
-    const QDateTime d = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    return d.isValid() ? QDateTime(d.date(), d.time(), Qt::UTC) : d;
+    if (text.size() != 23 || text[4] != u'-' || text[7] != u'-' || text[10] != u' ' ||
+        text[13] != u':' || text[16] != u':' || text[19] != u'.')
+        return QDateTime();
+    int fields[7] = {};
+    const int starts[7] = {0, 5, 8, 11, 14, 17, 20};
+    const int widths[7] = {4, 2, 2, 2, 2, 2, 3};
+    for (int f = 0; f < 7; ++f) {
+        for (int i = starts[f]; i < starts[f] + widths[f]; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9') return QDateTime();
+            fields[f] = fields[f] * 10 + (c - u'0');
+        }
+    }
+    const QDate date(fields[0], fields[1], fields[2]);
+    const QTime time(fields[3], fields[4], fields[5], fields[6]);
+    if (!date.isValid() || !time.isValid()) return QDateTime();
+    return QDateTime(date, time, Qt::UTC);
 }
 
 QDateTime DayNumberToDateTime(double days) {
+    constexpr double kFirstDay = -53690;  // 1 January 1753
+    constexpr double kLastDay = 2958464;  // 1 January 10000
+    if (!(days >= kFirstDay && days < kLastDay))
+        throw EDatabaseError(
+            QStringLiteral(
+                "Arithmetic overflow error converting expression to data type datetime."),
+            kArithmeticOverflow);
     const double whole = std::floor(days);
     const qint64 msec = std::llround((days - whole) * 86400000.0);
     return QDateTime(kDayZero.addDays(qint64(whole)), QTime(0, 0), Qt::UTC).addMSecs(msec);
@@ -177,6 +201,7 @@ double DateTimeToDayNumber(const QDateTime& value) {
 
 QVariant TextToNumber(const QString& text, bool integer, const QString& typeName) {
     const QString t = text.trimmed();
+    if (t.isEmpty()) return qlonglong(0);  // the server reads a blank text as 0
     bool ok = false;
     if (integer) {
         const qlonglong v = t.toLongLong(&ok);

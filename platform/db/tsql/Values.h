@@ -10,6 +10,7 @@ namespace db::tsql {
 // SQL Server's errors for conversions.
 inline constexpr int kDateConversionError = 241;
 inline constexpr int kNumberConversionError = 245;
+inline constexpr int kArithmeticOverflow = 8115;
 
 // Reads a date-time text by SQL Server's rules for US settings: month/day/year
 // with '/', '-' or '.', ISO year-month-day, yyyymmdd, a month by name
@@ -24,12 +25,14 @@ QString StoredDate(const QDateTime& value);
 // The stored form back; invalid when the text is not in that form.
 QDateTime StoredDateToDateTime(const QString& text);
 
-// SQL Server's day numbers count from 1 January 1900.
+// SQL Server's day numbers count from 1 January 1900. A day outside the
+// years 1753 to 9999 raises EDatabaseError 8115.
 QDateTime DayNumberToDateTime(double days);
 double DateTimeToDayNumber(const QDateTime& value);
 
-// A number from a text as SQL Server converts it: blanks around it allowed;
-// integer says whether a fraction or exponent is refused. Raises EDatabaseError 245.
+// A number from a text as SQL Server converts it: blanks around it allowed, a
+// blank text is 0; integer says whether a fraction or exponent is refused.
+// Raises EDatabaseError 245.
 QVariant TextToNumber(const QString& text, bool integer, const QString& typeName);
 
 }  // namespace db::tsql

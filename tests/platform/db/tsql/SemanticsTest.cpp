@@ -79,16 +79,21 @@ TEST_F(Semantics, DayNumbersCountFromNineteenHundred) {
                "CREATE TABLE CaseSolvability (Id int, SuspenseDate datetime, "
                "SuspenseDays int, Closed datetime)");
     db.Run("INSERT INTO CaseSolvability (Id, SuspenseDays) VALUES (1, 0)");
+    const QDate before = QDate::currentDate();  // the run may cross midnight
     db.Run(
         "UPDATE CaseSolvability SET SuspenseDate = CAST((GETDATE() + 0.5) - 1 as Integer) + "
         "SuspenseDays WHERE SuspenseDays >= 0");
-    EXPECT_EQ(One("SELECT SuspenseDate FROM CaseSolvability").toDateTime(),
-              QDateTime(QDate::currentDate(), QTime(0, 0), Qt::UTC));
+    const QDate after = QDate::currentDate();
+    const QDateTime suspense = One("SELECT SuspenseDate FROM CaseSolvability").toDateTime();
+    EXPECT_EQ(suspense.time(), QTime(0, 0));
+    EXPECT_TRUE(suspense.date() == before || suspense.date() == after)
+        << suspense.toString().toStdString();
     EXPECT_EQ(One("SELECT CONVERT(int, ISNULL(Closed, 0)) FROM CaseSolvability"), QVariant(0));
     EXPECT_EQ(One("SELECT LTRIM(RTRIM('X' + CONVERT(varchar, CONVERT(int, ISNULL(Closed, 0))))) "
                   "FROM CaseSolvability"),
               QVariant("X0"));
     EXPECT_EQ(One("SELECT YEAR('12/10/2026 8:40 PM')"), QVariant(2026));
+    EXPECT_EQ(ErrorNumberOf([&] { db.Run("SELECT CONVERT(datetime, 3000000)"); }), 8115);
     EXPECT_EQ(One("SELECT CONVERT(varchar, CAST('12/1/2026 8:05' AS datetime))"),
               QVariant("Dec  1 2026  8:05AM"));
     // A date-time turned into text reads back as the same date-time.
@@ -175,6 +180,8 @@ TEST_F(Semantics, PlusFollowsTheOperandTypes) {
     EXPECT_EQ(One("SELECT :a + :b", {{"a", 1}, {"b", 2}}), QVariant(3));
     EXPECT_EQ(ErrorNumberOf([&] { db.Run("SELECT CONVERT(int, 'ab1')"); }), 245);
     EXPECT_EQ(ErrorNumberOf([&] { db.Run("SELECT 1 + 'x'"); }), 245);
+    EXPECT_EQ(ErrorNumberOf([&] { db.Run("SELECT CONVERT(int, '1.5')"); }), 245);
+    EXPECT_EQ(One("SELECT CONVERT(int, ' ')"), QVariant(0));
 
     db.Declare("OFFENSE", "CREATE TABLE Codes (Code varchar(5))");
     db.Run("INSERT INTO Codes (Code) VALUES ('012')");
@@ -185,6 +192,16 @@ TEST_F(Semantics, PlusFollowsTheOperandTypes) {
         db.Run("INSERT INTO Scores (Score) VALUES (:S)", {{"S", score}});
     EXPECT_EQ(One("SELECT AVG(Score) FROM Scores"), QVariant(1));
     EXPECT_EQ(One("SELECT AVG(CONVERT(float, Score)) FROM Scores"), QVariant(1.5));
+    for (int score : {3, 4, 5})
+        db.Run("INSERT INTO Scores (Score) VALUES (:S)", {{"S", score}});
+    // TOP n PERCENT rounds up: 30 percent of five rows is two.
+    EXPECT_EQ(
+        Column("SELECT TOP 30 PERCENT Score FROM Scores WHERE Score > :Min ORDER BY Score DESC",
+               {{"Min", 0}}),
+        (std::vector<QVariant>{5, 4}));
+    EXPECT_EQ(Column("SELECT TOP 0 Score FROM Scores").size(), 0u);
+    EXPECT_EQ(Column("SELECT Score FROM Scores WHERE Score < 3 UNION SELECT 9 ORDER BY 1 DESC"),
+              (std::vector<QVariant>{9, 2, 1}));
 }
 
 TEST_F(Semantics, CharBitAndUnionTypes) {
@@ -195,6 +212,10 @@ TEST_F(Semantics, CharBitAndUnionTypes) {
     EXPECT_EQ(Column("SELECT Code FROM Flags ORDER BY Code"),
               (std::vector<QVariant>{"ab   ", "cd   "}));
     EXPECT_EQ(Column("SELECT Done FROM Flags ORDER BY Code"), (std::vector<QVariant>{true, false}));
+    db.Declare("OFFENSE", "CREATE TABLE Keyed (K varchar(5) NOT NULL PRIMARY KEY, V int NULL)");
+    EXPECT_ANY_THROW(db.Run("INSERT INTO Keyed (K, V) VALUES (NULL, 1)"));
+    db.Run("INSERT INTO Keyed (K, V) VALUES ('a', 1)");
+    EXPECT_ANY_THROW(db.Run("INSERT INTO Keyed (K, V) VALUES ('A', 2)"));  // one key, either case
     EXPECT_EQ(Column("SELECT Code FROM Flags WHERE Code = 'ab'").size(), 1u);
 
     const Result u = db.Run("SELECT NULL AS X UNION ALL SELECT At FROM Flags WHERE Code = 'ab'");
@@ -222,6 +243,8 @@ TEST_F(Semantics, UndeclaredTablesTakeRunTimeForms) {
     EXPECT_EQ(One("SELECT COUNT(*) FROM Outer2 WHERE EXISTS (SELECT 1 FROM Undeclared WHERE Code = "
                   "'AB')"),
               QVariant(1));
+    sqlite3_exec(db.Handle(), "UPDATE Undeclared SET Code = '012'", nullptr, nullptr, nullptr);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Undeclared WHERE Code = 12"), QVariant(1));
 }
 
 // A database kept in a file of its own is attached under its name.
@@ -342,6 +365,23 @@ TEST_F(Semantics, ContainsRunsOverTheFullTextIndex) {
               QVariant(0));
 }
 
+TEST_F(Semantics, ContainsSearchesTheNamedColumnOfAnIndexOfSeveral) {
+    db.Declare("OFFENSE", "CREATE TABLE Off_Doc (Id int, Title varchar(50), Body varchar(max))");
+    db.Catalogue().Load("-- @ fulltext OFFENSE.Off_Doc(Title, Body)");
+    sqlite3_exec(db.Handle(), "CREATE VIRTUAL TABLE Off_Doc_FTS USING fts5(Title, Body)", nullptr,
+                 nullptr, nullptr);
+    sqlite3_exec(db.Handle(),
+                 "INSERT INTO Off_Doc_FTS (rowid, Title, Body) VALUES (1, 'stolen car', 'garage'), "
+                 "(2, 'garage', 'stolen bike')",
+                 nullptr, nullptr, nullptr);
+    db.Run("INSERT INTO Off_Doc (Id, Title, Body) VALUES (1, 'stolen car', 'garage')");
+    db.Run("INSERT INTO Off_Doc (Id, Title, Body) VALUES (2, 'garage', 'stolen bike')");
+    EXPECT_EQ(Column("SELECT Id FROM Off_Doc WHERE CONTAINS(Title, 'stolen')"),
+              (std::vector<QVariant>{1}));
+    EXPECT_EQ(Column("SELECT D.Id FROM Off_Doc D WHERE CONTAINS(D.body, 'stolen NEAR bike')"),
+              (std::vector<QVariant>{2}));
+}
+
 TEST(Soundex, FollowsTheServersRules) {
     struct Case {
         const char* text;
@@ -394,12 +434,14 @@ TEST_F(Semantics, WriteFollowsTheServersRules) {
         {"AB", 0, 2, "AB23456789"},     // at 0
         {"XY", 10, 0, "AB23456789XY"},  // appended
         {"Z", 8, 100, "AB234567Z"},     // a length past the end replaces up to the end
+        {nullptr, 4, 1, "AB23"},        // no value: cut at the offset
     };
     for (const Case& c : cases) {
-        db.Run(write, {{"Value", QByteArray(c.value)}, {"Offset", c.offset}, {"Size", c.size}});
-        EXPECT_EQ(One(read).toByteArray(), QByteArray(c.expected)) << c.value;
+        const QVariant value = c.value ? QVariant(QByteArray(c.value)) : QVariant();
+        db.Run(write, {{"Value", value}, {"Offset", c.offset}, {"Size", c.size}});
+        EXPECT_EQ(One(read).toByteArray(), QByteArray(c.expected)) << c.expected;
     }
-    EXPECT_EQ(One("SELECT ISNULL(DATALENGTH(Attachment), 0) FROM Att WHERE K = 'a'"), QVariant(9));
+    EXPECT_EQ(One("SELECT ISNULL(DATALENGTH(Attachment), 0) FROM Att WHERE K = 'a'"), QVariant(4));
     // The placeholder the store writes first is an int: four bytes.
     db.Run("UPDATE Att SET Attachment = 42 WHERE K = 'a'");
     EXPECT_EQ(One(read).toByteArray(), QByteArray::fromHex("0000002A"));

@@ -209,7 +209,10 @@ TEST_F(Translation_, UnsupportedConstructsAreNamed) {
         {"EXEC tvsp_Login", "EXEC"},
         {"SELECT DATEADD(day, 1, GETDATE())", "DATEADD"},
         {"SELECT TOP (5) Name FROM EmpMast", "TOP (n)"},
-        {"SELECT TOP 10 PERCENT Name FROM EmpMast", "PERCENT"},
+        {"SELECT TOP 10.5 PERCENT Name FROM EmpMast", "fraction PERCENT"},
+        {"SELECT TOP 1 Name FROM EmpMast UNION SELECT Name FROM EmpMast", "TOP in a UNION"},
+        {"SELECT Name FROM EmpMast UNION SELECT Name FROM EmpMast ORDER BY LEN(Name)",
+         "ORDER BY of a UNION"},
         {"CREATE TABLE #work (A int)", "#temporary"},
         {"SELECT A FROM #work", "#temporary"},
         {"INSERT INTO EmpMast (Name) OUTPUT inserted.Name VALUES ('a')", "OUTPUT"},
@@ -224,6 +227,8 @@ TEST_F(Translation_, UnsupportedConstructsAreNamed) {
         EXPECT_TRUE(error.contains(c.named, Qt::CaseInsensitive))
             << c.sql << " -> " << error.toStdString();
     }
+    EXPECT_EQ(ErrorOf("SELECT DATEADD(day, 1, GETDATE())"),
+              "The function DATEADD is not supported (position 8)");
     EXPECT_EQ(ErrorOf("SELECT Name FROM EmpMast WHERE ) = 1"),
               "Incorrect syntax near ')' at position 32");
     EXPECT_EQ(ErrorOf("SELECT 'abc FROM EmpMast"), "Unterminated string literal at position 8");
@@ -249,6 +254,16 @@ TEST(Macros, FoundOutsideLiteralsAndComments) {
     ASSERT_EQ(macros.size(), 2u);
     EXPECT_EQ(macros[0].name, "TableName");
     EXPECT_EQ(sql.mid(macros[1].position, macros[1].length), "&USERFILTER");
+}
+
+TEST(StoredDates, RoundTripAndRefuseOtherForms) {
+    const QDateTime d(QDate(2026, 12, 10), QTime(8, 40, 5, 7), Qt::UTC);
+    EXPECT_EQ(ToStorage(d, TypeInfo{SqlType::DateTime}), QVariant("2026-12-10 08:40:05.007"));
+    EXPECT_EQ(FromStorage("2026-12-10 08:40:05.007", TypeInfo{SqlType::DateTime}), QVariant(d));
+    for (const char* other :
+         {"2026-12-10 08:40:05", "2026-13-10 08:40:05.007", "2026-12-10T08:40:05.007"})
+        EXPECT_FALSE(FromStorage(other, TypeInfo{SqlType::DateTime}).toDateTime().isValid())
+            << other;
 }
 
 TEST(DateTexts, ReadByTheServersUsRules) {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/db/tsql/Translator.h"
+
+#include <QString>
+
+// Pieces of generated SQLite text.
+namespace db::tsql {
+
+// A quoted identifier.
+inline QString Quote(const QString& name) {
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// Names (of tables, columns, views, objects) compare without regard to case.
+inline bool SameName(QStringView a, QStringView b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The collation clause every text comparison carries.
+inline QString CollateClause() {
+    return QStringLiteral(" COLLATE \"%1\"").arg(QLatin1String(kCollation));
+}
+
+}  // namespace db::tsql
