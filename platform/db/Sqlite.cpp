@@ -1,5 +1,7 @@
 #include "platform/db/Sqlite.h"
 
+#include "platform/db/tsql/Runtime.h"
+
 #include "platform/core/Exceptions.h"
 
 namespace db::sqlite {
@@ -94,9 +96,12 @@ QVariant Convert(const Access& access, ValueType type) {
 
 void ThrowError(sqlite3* handle, int code, const QByteArray& sql) {
     const int extended = handle ? sqlite3_extended_errcode(handle) : code;
-    QString message = QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code));
+    // A run-time function of the dialect reports the server's own error number.
+    const EDatabaseError raised = tsql::ErrorFromSqliteMessage(
+        QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code)));
+    QString message = raised.Message();
     if (!sql.isEmpty()) message += QStringLiteral("\nStatement: ") + QString::fromUtf8(sql);
-    throw EDatabaseError(message, ServerErrorNumber(extended));
+    throw EDatabaseError(message, raised.ErrorNumber() ? raised.ErrorNumber() : ServerErrorNumber(extended));
 }
 
 void Exec(sqlite3* handle, const QByteArray& sql) {

@@ -113,6 +113,9 @@ TEST_F(StatementTest, ErrorsCarryTheStatementAndTheServerNumber) {
         {insert, 2627},
         {QStringLiteral("INSERT INTO Samples (Name) VALUES ('no key')"), 515},
         {QStringLiteral("SELECT NoSuchColumn FROM Samples"), 0},
+        // The dialect's run-time errors keep the server's numbers.
+        {QStringLiteral("SELECT Name FROM Samples WHERE Happened = '13/45/2026'"), 241},
+        {QStringLiteral("SELECT CONVERT(int, 'ab1') FROM Samples"), 245},
     };
     for (const Case& c : cases) {
         try {
