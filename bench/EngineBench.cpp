@@ -2,6 +2,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SiteFile.h"
 #include "platform/db/tsql/Translator.h"
+#include "platform/db/tsql/Values.h"
 #include "platform/os/Paths.h"
 
 #include <benchmark/benchmark.h>
@@ -108,7 +109,7 @@ void CopyRow(sqlite3_stmt* stmt, std::vector<QVariant>& values) {
     };
     auto dateTime = [&](int column) {
         const auto* stored = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return db::ParseStoredDateTime(stored, sqlite3_column_bytes(stmt, column));
+        return db::tsql::StoredDateToDateTime(stored, sqlite3_column_bytes(stmt, column));
     };
     values.emplace_back(text(0));
     values.emplace_back(sqlite3_column_int(stmt, 1));

@@ -1,6 +1,7 @@
 #include "platform/db/Sqlite.h"
 
 #include "platform/db/tsql/Runtime.h"
+#include "platform/db/tsql/Values.h"
 
 #include "platform/core/Exceptions.h"
 
@@ -83,7 +84,7 @@ QVariant Convert(const Access& access, ValueType type) {
         case SQLITE_TEXT: {
             const QByteArray text = access.Text();
             if (type == ValueType::DateTime)
-                if (QDateTime value = ParseStoredDateTime(text.constData(), text.size());
+                if (QDateTime value = tsql::StoredDateToDateTime(text.constData(), text.size());
                     value.isValid())
                     return value;
             return QString::fromUtf8(text);
@@ -101,7 +102,8 @@ void ThrowError(sqlite3* handle, int code, const QByteArray& sql) {
         QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code)));
     QString message = raised.Message();
     if (!sql.isEmpty()) message += QStringLiteral("\nStatement: ") + QString::fromUtf8(sql);
-    throw EDatabaseError(message, raised.ErrorNumber() ? raised.ErrorNumber() : ServerErrorNumber(extended));
+    throw EDatabaseError(message,
+                         raised.ErrorNumber() ? raised.ErrorNumber() : ServerErrorNumber(extended));
 }
 
 void Exec(sqlite3* handle, const QByteArray& sql) {
@@ -161,9 +163,9 @@ Stored ToStored(const QVariant& value) {
         case QMetaType::Float:
             return {SQLITE_FLOAT, 0, value.toDouble(), {}};
         case QMetaType::QDateTime:
-            return {SQLITE_TEXT, 0, 0, FormatStoredDateTime(value.toDateTime())};
+            return {SQLITE_TEXT, 0, 0, tsql::StoredDateUtf8(value.toDateTime())};
         case QMetaType::QDate:
-            return {SQLITE_TEXT, 0, 0, FormatStoredDateTime(value.toDate().startOfDay(Qt::UTC))};
+            return {SQLITE_TEXT, 0, 0, tsql::StoredDateUtf8(value.toDate().startOfDay(Qt::UTC))};
         case QMetaType::QByteArray:
             return {SQLITE_BLOB, 0, 0, value.toByteArray()};
     }

@@ -1,6 +1,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/db/SiteCatalogue.h"
 #include "platform/db/Translation.h"
+#include "platform/db/tsql/Parser.h"
 #include "platform/db/tsql/Translator.h"
 
 // The system's Transact-SQL through the dialect: the site's catalogue as the
@@ -32,33 +33,6 @@ tsql::TypeInfo SqlTypeOf(ValueType type, int size) {
     return {};
 }
 
-ValueType ValueTypeOf(const tsql::TypeInfo& type) {
-    if (type.IsDateTime()) return ValueType::DateTime;
-    if (type.type == tsql::SqlType::Bit) return ValueType::Boolean;
-    if (type.IsInteger())
-        return type.type == tsql::SqlType::BigInt ? ValueType::Int64 : ValueType::Int32;
-    if (type.IsNumber()) return ValueType::Float;
-    if (type.IsText() || type.type == tsql::SqlType::UniqueIdentifier) return ValueType::Text;
-    if (type.IsBinary()) return ValueType::Bytes;
-    return ValueType::Unknown;
-}
-
-// "varchar(30)", "nvarchar(max)", "decimal(9, 2)" as the site file records them.
-tsql::TypeInfo DeclaredType(const QString& declared) {
-    const qsizetype open = declared.indexOf(u'(');
-    if (open < 0) return tsql::ParseTypeName(declared.trimmed());
-    const QStringList sizes = declared.mid(open + 1).section(u')', 0, 0).split(u',');
-    const auto size = [&](int i) {
-        if (i >= sizes.size()) return 0;
-        const QString text = sizes[i].trimmed();
-        return text.compare(QLatin1String("max"), Qt::CaseInsensitive) == 0 ? -1 : text.toInt();
-    };
-    const QString name = declared.left(open).trimmed();
-    const tsql::TypeInfo probe = tsql::ParseTypeName(name);
-    if (probe.type == tsql::SqlType::Decimal) return tsql::ParseTypeName(name, 0, size(0), size(1));
-    return tsql::ParseTypeName(name, size(0));
-}
-
 tsql::TableInfo ToDialect(const TableInfo& table) {
     tsql::TableInfo info;
     info.database = table.database;
@@ -69,7 +43,7 @@ tsql::TableInfo ToDialect(const TableInfo& table) {
                                    : tsql::TableKind::Table;
     info.objectId = static_cast<int>(table.objectId);
     for (const ColumnInfo& column : table.columns)
-        info.columns.push_back({column.name, DeclaredType(column.declaredType)});
+        info.columns.push_back({column.name, tsql::ParseDeclaredType(column.declaredType)});
     return info;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/tsql/SqlType.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -13,12 +15,7 @@ enum class ValueType { Unknown, Text, Int32, Int64, Float, Boolean, DateTime, By
 
 // The type of an SQL Server type name as declared ("varchar(30)", "DateTime", "bit").
 ValueType ValueTypeOfDeclared(const QString& declaredType);
-
-// Date-times are stored as fixed-width ISO text, so text order is time order:
-// "2026-12-10 08:40:00.000". The QDateTime is the wall clock held as UTC, like
-// the day-number conversions of platform/core.
-QByteArray FormatStoredDateTime(const QDateTime& value);
-// An invalid QDateTime when the text is not in the stored form.
-QDateTime ParseStoredDateTime(const char* text, qsizetype length);
+// How values of a dialect type are handed out.
+ValueType ValueTypeOf(const tsql::TypeInfo& type);
 
 }  // namespace db

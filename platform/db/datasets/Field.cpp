@@ -1,5 +1,7 @@
 #include "platform/db/datasets/Field.h"
 
+#include "platform/db/tsql/Values.h"
+
 #include "platform/core/Exceptions.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/FormatFloat.h"
@@ -113,7 +115,7 @@ QVariant Field::Stored(const QVariant& value) const {
             }
             // The stored form, as a computed column gives it, else the user's text.
             const QByteArray text = value.toString().toUtf8();
-            if (QDateTime stored = ParseStoredDateTime(text.constData(), text.size());
+            if (QDateTime stored = tsql::StoredDateToDateTime(text.constData(), text.size());
                 stored.isValid())
                 return stored;
             TDateTime parsed;

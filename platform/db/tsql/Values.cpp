@@ -1,5 +1,7 @@
 #include "platform/db/tsql/Values.h"
 
+#include <cstdio>
+
 #include "platform/core/Exceptions.h"
 
 #include <QStringList>
@@ -156,30 +158,51 @@ QDateTime ReadDateTextOrThrow(const QString& text) {
     return result;
 }
 
-QString StoredDate(const QDateTime& value) {
-    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+QByteArray StoredDateUtf8(const QDateTime& value) {
+    const QDate d = value.date();
+    const QTime t = value.time();
+    char text[24];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year(), d.month(),
+                  d.day(), t.hour(), t.minute(), t.second(), t.msec());
+    return QByteArray(text, 23);
 }
 
+QString StoredDate(const QDateTime& value) {
+    return QString::fromLatin1(StoredDateUtf8(value));
+}
+
+namespace {
+
 // Read by hand: result sets hand out many of these, and the fixed form needs
-// no pattern matching.
-QDateTime StoredDateToDateTime(const QString& text) {
-    if (text.size() != 23 || text[4] != u'-' || text[7] != u'-' || text[10] != u' ' ||
-        text[13] != u':' || text[16] != u':' || text[19] != u'.')
-        return QDateTime();
-    int fields[7] = {};
-    const int starts[7] = {0, 5, 8, 11, 14, 17, 20};
-    const int widths[7] = {4, 2, 2, 2, 2, 2, 3};
-    for (int f = 0; f < 7; ++f) {
-        for (int i = starts[f]; i < starts[f] + widths[f]; ++i) {
-            const char16_t c = text[i].unicode();
-            if (c < u'0' || c > u'9') return QDateTime();
-            fields[f] = fields[f] * 10 + (c - u'0');
+// no pattern matching. Only the full fixed width is the stored form: a shorter
+// text would not sort in time order beside it.
+template <typename Char>
+QDateTime ParseStoredDate(const Char* text, qsizetype length) {
+    if (length != 23) return {};
+    auto digits = [text](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9') return -1;
+            value = value * 10 + (text[i] - '0');
         }
-    }
-    const QDate date(fields[0], fields[1], fields[2]);
-    const QTime time(fields[3], fields[4], fields[5], fields[6]);
-    if (!date.isValid() || !time.isValid()) return QDateTime();
+        return value;
+    };
+    if (text[4] != '-' || text[7] != '-') return {};
+    const QDate date(digits(0, 4), digits(5, 2), digits(8, 2));
+    if (text[10] != ' ' || text[13] != ':' || text[16] != ':' || text[19] != '.') return {};
+    const QTime time(digits(11, 2), digits(14, 2), digits(17, 2), digits(20, 3));
+    if (!date.isValid() || !time.isValid()) return {};
     return QDateTime(date, time, Qt::UTC);
+}
+
+}  // namespace
+
+QDateTime StoredDateToDateTime(const QString& text) {
+    return ParseStoredDate(reinterpret_cast<const char16_t*>(text.utf16()), text.size());
+}
+
+QDateTime StoredDateToDateTime(const char* text, qsizetype length) {
+    return ParseStoredDate(text, length);
 }
 
 QDateTime DayNumberToDateTime(double days) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -21,9 +22,12 @@ bool ReadDateText(const QString& text, QDateTime& result);
 QDateTime ReadDateTextOrThrow(const QString& text);  // EDatabaseError 241
 
 // The stored form: "2026-12-10 08:40:00.000", so text order is time order.
+// Every layer that stores or reads a date-time uses these.
 QString StoredDate(const QDateTime& value);
+QByteArray StoredDateUtf8(const QDateTime& value);
 // The stored form back; invalid when the text is not in that form.
 QDateTime StoredDateToDateTime(const QString& text);
+QDateTime StoredDateToDateTime(const char* text, qsizetype length);
 
 // SQL Server's day numbers count from 1 January 1900. A day outside the
 // years 1753 to 9999 raises EDatabaseError 8115.
