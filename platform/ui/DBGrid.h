@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/ui/DataSetModel.h"
+
+#include <QTableView>
+
+namespace ui {
+
+// A grid over a data source's dataset. Its current row is the dataset's:
+// scrolling the dataset moves the grid and moving in the grid scrolls the
+// dataset. Titles, widths, read-only columns and group titles come from
+// the columns; cell colours and title images from the model's hooks.
+class DBGrid : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit DBGrid(QWidget* parent = nullptr);
+
+    DataSetModel& Model() { return model_; }
+    ui::DataSource* DataSource() const { return model_.DataSource(); }
+    void SetDataSource(ui::DataSource* dataSource) { model_.SetDataSource(dataSource); }
+    void SetColumns(std::vector<GridColumn> columns);
+
+    // Column titles act as buttons that report a click with the column's field name.
+    bool TitleButtons() const { return titleButtons_; }
+    void SetTitleButtons(bool value);
+    // Whole rows are selected, never single cells.
+    bool RowSelect() const { return selectionBehavior() == SelectRows; }
+    void SetRowSelect(bool value);
+    bool ReadOnly() const { return model_.ReadOnly(); }
+    void SetReadOnly(bool value);
+
+Q_SIGNALS:
+    void TitleButtonClick(const QString& fieldName);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void ApplyWidths();
+    void FollowDataSet(int row);
+
+    DataSetModel model_;
+    bool titleButtons_ = false;
+    bool following_ = false;  // the grid moves because the dataset did
+};
+
+}  // namespace ui
