@@ -15,7 +15,14 @@ DBLookupCombo::DBLookupCombo(QWidget* parent) : QComboBox(parent), link_(this) {
 }
 
 void DBLookupCombo::SetListDataSet(db::DataSet* dataSet) {
+    disconnect(listConnection_);
     listDataSet_ = dataSet;
+    // The shown text follows the list: opened, closed or read again.
+    if (dataSet)
+        listConnection_ =
+            connect(dataSet, &db::DataSet::DataChanged, this, [this](db::DataChange change) {
+                if (change == db::DataChange::DataSet && !view()->isVisible()) ShowKey(key_);
+            });
     ShowKey(key_);
 }
 

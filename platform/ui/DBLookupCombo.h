@@ -65,6 +65,7 @@ private:
 
     FieldDataLink link_;
     QPointer<db::DataSet> listDataSet_;
+    QMetaObject::Connection listConnection_;
     QString keyField_;
     QString listField_;
     QVariant key_;

@@ -2,15 +2,19 @@
 #include "platform/db/datasets/Database.h"
 #include "platform/db/datasets/Query.h"
 #include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBDateTimeEdit.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/DBMemo.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/IncrementalSearchEdit.h"
 #include "tests/support/TempSite.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -193,6 +197,10 @@ TEST_F(ControlsTest, LookupComboShowsTheListRowAndWritesTheChosenKey) {
     EXPECT_EQ(race.DropDownRows(), -1);
     EXPECT_EQ(race.DropDownWidth(), -1);
     EXPECT_EQ(race.currentText(), QStringLiteral("White"));
+    choices->Close();
+    EXPECT_EQ(race.currentText(), QString());
+    choices->Open();
+    EXPECT_EQ(race.currentText(), QStringLiteral("White"));
     persons_->Last();  // no race
     EXPECT_EQ(race.currentText(), QString());
 
@@ -258,6 +266,60 @@ TEST_F(ControlsTest, IncrementalSearchMovesToTheFirstRowNotBelowTheTypedText) {
     QTest::keyClick(&search, Qt::Key_Backspace);
     EXPECT_EQ(search.text(), QStringLiteral("JONES"));
     EXPECT_EQ(search.selectedText(), QStringLiteral("ONES"));
+}
+
+TEST_F(ControlsTest, ComboWritesTheValueOfTheChosenItem) {
+    ui::DBComboBox finished;
+    finished.AddItem(QStringLiteral("Finished"), QStringLiteral("X"));
+    finished.AddItem(QStringLiteral("Not finished"), QString(QLatin1Char(' ')));
+    finished.SetDataSource(&source_);
+    finished.SetDataField(QStringLiteral("Finished"));
+    EXPECT_EQ(finished.currentText(), QStringLiteral("Finished"));
+    persons_->Next();
+    EXPECT_EQ(finished.currentIndex(), -1);  // no item holds a null
+    finished.setCurrentIndex(0);
+    Q_EMIT finished.activated(0);
+    EXPECT_EQ(persons_->State(), db::DataSetState::Edit);
+    persons_->Post();
+    EXPECT_EQ(Stored(QStringLiteral("SELECT Finished FROM Persons WHERE UniqueKey = 'K2'")),
+              QVariant(QStringLiteral("X")));
+}
+
+// The form's Alt shortcuts and function keys reach its actions whichever
+// data-aware control has the focus, and are not taken as typing.
+TEST_F(ControlsTest, FormShortcutsWorkWhileAControlHasTheFocus) {
+    QWidget form;
+    auto* edit = new ui::DBEdit(&form);
+    auto* memo = new ui::DBMemo(&form);
+    auto* lookup = new ui::DBLookupCombo(&form);
+    auto* grid = new ui::DBGrid(&form);
+    edit->SetDataField(QStringLiteral("LName"));
+    memo->SetDataField(QStringLiteral("Narrative"));
+    lookup->SetDataField(QStringLiteral("Race"));
+    for (ui::FieldDataLink* link : form.findChildren<ui::FieldDataLink*>())
+        link->SetDataSource(&source_);
+    grid->SetDataSource(&source_);
+    int exits = 0;
+    int sorts = 0;
+    auto* exit = new QAction(&form);
+    exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+    QObject::connect(exit, &QAction::triggered, [&] { ++exits; });
+    auto* sort = new QAction(&form);
+    sort->setShortcut(QKeySequence(Qt::Key_F4));
+    QObject::connect(sort, &QAction::triggered, [&] { ++sorts; });
+    form.addActions({exit, sort});
+    form.show();
+    QApplication::setActiveWindow(&form);
+    for (QWidget* control : std::initializer_list<QWidget*>{edit, memo, lookup, grid}) {
+        SCOPED_TRACE(control->metaObject()->className());
+        control->setFocus();
+        const int before = exits;
+        QTest::keyClick(control, Qt::Key_X, Qt::AltModifier);
+        QTest::keyClick(control, Qt::Key_F4);
+        EXPECT_EQ(exits, before + 1);
+        EXPECT_EQ(sorts, before + 1);
+        EXPECT_EQ(persons_->State(), db::DataSetState::Browse);
+    }
 }
 
 }  // namespace
