@@ -83,6 +83,7 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(this) {
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     verticalHeader()->hide();
     setModel(&model_);
+    SetReadOnly(false);
     connect(&model_, &DataSetModel::CurrentRowChanged, this, &DBGrid::FollowDataSet);
     connect(&model_, &QAbstractItemModel::modelReset, this, &DBGrid::ApplyWidths);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,

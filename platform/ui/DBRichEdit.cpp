@@ -11,10 +11,11 @@ DBRichEdit::DBRichEdit(QWidget* parent) : QTextEdit(parent), link_(this) {
         ShowDocument(field ? field->AsString() : QString());
     };
     link_.OnUpdateData = [this] {
-        if (db::Field* field = link_.Field()) FieldDataLink::WriteText(*field, toHtml());
+        if (db::Field* field = link_.Field()) FieldDataLink::WriteText(*field, Document());
     };
     connect(this, &QTextEdit::textChanged, this, [this] {
-        const QString typed = toHtml();
+        // Only a change that starts the edit needs the document kept.
+        const QString typed = link_.Editing() ? QString() : Document();
         const int start = SelStart();
         link_.UserChanged([&] {
             ShowDocument(typed);
@@ -23,8 +24,12 @@ DBRichEdit::DBRichEdit(QWidget* parent) : QTextEdit(parent), link_(this) {
     });
 }
 
+QString DBRichEdit::Document() const {
+    return plainText_ ? toPlainText() : toHtml();
+}
+
 void DBRichEdit::ShowDocument(const QString& stored) {
-    if (Qt::mightBeRichText(stored))
+    if (!plainText_ && Qt::mightBeRichText(stored))
         setHtml(stored);
     else
         setPlainText(stored);

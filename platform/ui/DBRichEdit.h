@@ -6,9 +6,10 @@
 
 namespace ui {
 
-// A data-aware rich edit. The field holds the document as HTML; a field
-// holding plain text is shown as plain text. The selection can be read and
-// replaced by code, also while the edit is read-only for the user.
+// A data-aware rich edit. The field holds the document as HTML, or as plain
+// text with PlainText set; a field holding plain text is shown as such. The
+// selection can be read and replaced by code, also while the edit is
+// read-only for the user.
 class DBRichEdit : public QTextEdit {
     Q_OBJECT
 
@@ -33,6 +34,9 @@ public:
     bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool value) { setReadOnly(value); }
 
+    bool PlainText() const { return plainText_; }
+    void SetPlainText(bool value) { plainText_ = value; }
+
     void UpdateRecord() { link_.UpdateRecord(); }
 
 protected:
@@ -41,7 +45,10 @@ protected:
 private:
     void ShowDocument(const QString& stored);
 
+    QString Document() const;
+
     FieldDataLink link_;
+    bool plainText_ = false;
 };
 
 }  // namespace ui

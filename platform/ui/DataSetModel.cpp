@@ -133,6 +133,13 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
                 result = role == Qt::DisplayRole ? field->DisplayText() : field->Text();
             });
             return result;
+        case Qt::TextAlignmentRole: {
+            const db::FieldType type = field->DataType();
+            const bool number = type == db::FieldType::Integer || type == db::FieldType::LargeInt ||
+                                type == db::FieldType::Float;
+            return QVariant::fromValue(Qt::AlignVCenter |
+                                       (number ? Qt::AlignRight : Qt::AlignLeft));
+        }
         case Qt::BackgroundRole:
         case Qt::ForegroundRole:
         case Qt::FontRole:

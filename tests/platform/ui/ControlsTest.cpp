@@ -180,9 +180,17 @@ TEST_F(ControlsTest, CheckBoxWritesItsValuesAndRichEditReplacesItsSelection) {
     EXPECT_EQ(persons_->State(), db::DataSetState::Edit);
     EXPECT_EQ(narrative.SelStart(), 16);
     persons_->Post();
-    EXPECT_TRUE(persons_->FieldByName(QStringLiteral("Narrative"))
-                    .AsString()
-                    .contains(QStringLiteral("Seen by [SEALED]")));
+    const QString html = persons_->FieldByName(QStringLiteral("Narrative")).AsString();
+    EXPECT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE HTML")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Seen by [SEALED]")));
+
+    narrative.SetPlainText(true);  // the field keeps plain text
+    narrative.SetSelStart(0);
+    narrative.SetSelLength(4);
+    narrative.SetSelText(QStringLiteral("Met"));
+    persons_->Post();
+    EXPECT_EQ(persons_->FieldByName(QStringLiteral("Narrative")).AsString(),
+              QStringLiteral("Met by [SEALED]"));
 }
 
 TEST_F(ControlsTest, LookupComboShowsTheListRowAndWritesTheChosenKey) {
