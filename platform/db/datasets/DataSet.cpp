@@ -433,7 +433,8 @@ void DataSet::RunStep(void (DataSet::*step)(), const ErrorEvent& onError) {
 void DataSet::UpdateRecord() {
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
         Error(QStringLiteral("Dataset not in edit or insert mode"));
-    Emit(DataChange::UpdateRecord);
+    // Sent while controls are disabled too: what the user typed is never dropped.
+    Q_EMIT DataChanged(DataChange::UpdateRecord);
 }
 
 void DataSet::CheckBrowseMode() {

@@ -31,6 +31,7 @@ enum class DataChange {
     State,    // edit, insert or browse began
     // Before a post, or before a pending row is settled: controls write the
     // value they hold into their field (a control may raise to stop the post).
+    // Sent also while controls are disabled.
     UpdateRecord,
 };
 

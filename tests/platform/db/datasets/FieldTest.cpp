@@ -233,7 +233,9 @@ TEST_F(FieldTest, ControlsHearOfChangesUnlessDisabled) {
     F("LName").SetAsString(QStringLiteral("x"));
     persons_.Post();
     persons_.EnableControls();
-    EXPECT_EQ(spy.count(), 0);
+    // Only the request to write what controls hold gets through.
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.takeFirst().at(0).value<db::DataChange>(), db::DataChange::UpdateRecord);
     persons_.EnableControls();
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.takeFirst().at(0).value<db::DataChange>(), db::DataChange::DataSet);
@@ -247,8 +249,10 @@ TEST_F(FieldTest, ControlsWriteWhatTheyHoldBeforeThePendingRowIsSettled) {
     QObject::connect(&persons_, &db::DataSet::DataChanged, &control, [&](db::DataChange change) {
         if (change == db::DataChange::UpdateRecord) F("LName").SetAsString(QStringLiteral("Typed"));
     });
+    persons_.DisableControls();  // the typed text is never dropped
     persons_.Edit();
     persons_.Post();
+    persons_.EnableControls();
     EXPECT_EQ(F("LName").AsString(), QStringLiteral("Typed"));
     // Scrolling settles the row as a post would: the held text makes it modified.
     persons_.Next();
