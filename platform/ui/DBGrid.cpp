@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace ui {
@@ -102,15 +103,102 @@ void DBGrid::SetColumns(std::vector<GridColumn> columns) {
 void DBGrid::SetTitleButtons(bool value) {
     titleButtons_ = value;
     horizontalHeader()->setSectionsClickable(value);
+    UpdateFixedColumns();
 }
 
 void DBGrid::SetRowSelect(bool value) {
     setSelectionBehavior(value ? SelectRows : SelectItems);
+    UpdateFixedColumns();
 }
 
 void DBGrid::SetReadOnly(bool value) {
     model_.SetReadOnly(value);
     setEditTriggers(value ? NoEditTriggers : DoubleClicked | EditKeyPressed | AnyKeyPressed);
+    UpdateFixedColumns();
+}
+
+void DBGrid::SetFixedCols(int count) {
+    fixedCols_ = std::max(count, 0);
+    if (fixedCols_ > 0 && !fixed_) {
+        fixed_ = new QTableView(this);
+        fixed_->setObjectName(QStringLiteral("fixedColumns"));
+        fixed_->setHorizontalHeader(new GroupTitleHeader(fixed_));
+        fixed_->setModel(&model_);
+        fixed_->setSelectionModel(selectionModel());
+        fixed_->setFocusPolicy(Qt::NoFocus);
+        fixed_->setFrameShape(NoFrame);
+        fixed_->verticalHeader()->hide();
+        fixed_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        fixed_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        fixed_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        viewport()->stackUnder(fixed_);
+        connect(fixed_->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(),
+                &QScrollBar::setValue);
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, fixed_->verticalScrollBar(),
+                &QScrollBar::setValue);
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+                &DBGrid::UpdateFixedColumns);
+        connect(&model_, &QAbstractItemModel::modelReset, this, &DBGrid::UpdateFixedColumns);
+        connect(fixed_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this](int section) {
+                    if (titleButtons_) Q_EMIT TitleButtonClick(model_.FieldNameAt(section));
+                });
+        connect(fixed_, &QTableView::doubleClicked, this, &DBGrid::doubleClicked);
+    }
+    if (fixed_) fixed_->setVisible(fixedCols_ > 0);
+    UpdateFixedColumns();
+}
+
+int DBGrid::FixedWidth() const {
+    int width = 0;
+    for (int i = 0; i < std::min(fixedCols_, model_.columnCount()); ++i)
+        width += columnWidth(i);
+    return width;
+}
+
+void DBGrid::UpdateFixedColumns() {
+    if (!fixed_ || fixedCols_ == 0) return;
+    fixed_->setEditTriggers(editTriggers());
+    fixed_->setSelectionBehavior(selectionBehavior());
+    fixed_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    fixed_->horizontalHeader()->setSectionsClickable(titleButtons_);
+    for (int i = 0; i < model_.columnCount(); ++i) {
+        fixed_->setColumnHidden(i, i >= fixedCols_);
+        fixed_->setColumnWidth(i, columnWidth(i));
+    }
+    fixed_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), FixedWidth(),
+                        viewport()->height() + horizontalHeader()->height());
+}
+
+void DBGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    UpdateFixedColumns();
+}
+
+void DBGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    UpdateFixedColumns();
+}
+
+// Moving left past the fixed columns scrolls the cell out from under them.
+QModelIndex DBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = QTableView::moveCursor(action, modifiers);
+    if (fixed_ && action == MoveLeft && current.column() >= fixedCols_ &&
+        visualRect(current).left() < FixedWidth())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() +
+                                        visualRect(current).left() - FixedWidth());
+    return current;
+}
+
+void DBGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    // A fixed column is always in view: only the row is scrolled to.
+    if (index.column() >= fixedCols_) {
+        QTableView::scrollTo(index, hint);
+        return;
+    }
+    const int sideways = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    horizontalScrollBar()->setValue(sideways);
 }
 
 void DBGrid::FollowDataSet(int row) {

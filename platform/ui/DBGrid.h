@@ -29,18 +29,30 @@ public:
     void SetRowSelect(bool value);
     bool ReadOnly() const { return model_.ReadOnly(); }
     void SetReadOnly(bool value);
+    // The first columns stay in place while the others scroll sideways.
+    int FixedCols() const { return fixedCols_; }
+    void SetFixedCols(int count);
 
 Q_SIGNALS:
     void TitleButtonClick(const QString& fieldName);
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 private:
     void ApplyWidths();
     void FollowDataSet(int row);
+    int FixedWidth() const;
+    void UpdateFixedColumns();
 
     DataSetModel model_;
+    // Shows the fixed columns over the grid's left edge (null without any).
+    QTableView* fixed_ = nullptr;
+    int fixedCols_ = 0;
     bool titleButtons_ = false;
     bool following_ = false;  // the grid moves because the dataset did
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <QHeaderView>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -148,6 +149,30 @@ TEST_F(GridTest, CellColoursComeFromTheRowTheyPaint) {
     highlights.clear();
     model.index(0, 0).data(Qt::BackgroundRole);
     EXPECT_EQ(highlights, std::vector<bool>{true});
+}
+
+TEST_F(GridTest, FixedColumnsStayWhileTheOthersScrollSideways) {
+    grid_.SetFixedCols(1);
+    grid_.SetTitleButtons(true);
+    grid_.resize(150, 200);
+    grid_.show();
+    auto* fixed = grid_.findChild<QTableView*>(QStringLiteral("fixedColumns"));
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_EQ(fixed->width(), grid_.columnWidth(0));
+    EXPECT_FALSE(fixed->isColumnHidden(0));
+    EXPECT_TRUE(fixed->isColumnHidden(1));
+    const int left = fixed->x();
+    grid_.horizontalScrollBar()->setValue(grid_.horizontalScrollBar()->maximum());
+    EXPECT_GT(grid_.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(fixed->x(), left);
+
+    // The fixed columns share the grid's current row and title buttons.
+    reports_.Last();
+    EXPECT_EQ(fixed->currentIndex().row(), 2);
+    QSignalSpy clicks(&grid_, &ui::DBGrid::TitleButtonClick);
+    QTest::mouseClick(fixed->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).toString(), QStringLiteral("OFFENSENO"));
 }
 
 }  // namespace
