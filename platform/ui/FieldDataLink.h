@@ -63,7 +63,7 @@ private:
     QMetaObject::Connection connection_;
     QString dataField_;
     bool modified_ = false;
-    bool showing_ = false;
+    bool showing_ = false;  // the link itself is setting the control's value
 };
 
 }  // namespace ui
