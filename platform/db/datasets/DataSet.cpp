@@ -87,7 +87,22 @@ DataSet::Record* DataSet::current() const {
 }
 
 DataSet::Record* DataSet::active() const {
-    return state_ == DataSetState::CalcFields ? calcRecord_ : current();
+    if (state_ == DataSetState::CalcFields) return calcRecord_;
+    return readRecord_ ? readRecord_ : current();
+}
+
+bool DataSet::ReadRow(int recNo, const std::function<void()>& read) {
+    if (!Active() || !EnsureVisible(recNo - 1)) return false;
+    Record* previous = readRecord_;
+    readRecord_ = visible_[recNo - 1];
+    try {
+        read();
+    } catch (...) {
+        readRecord_ = previous;
+        throw;
+    }
+    readRecord_ = previous;
+    return true;
 }
 
 void DataSet::SetResult(std::unique_ptr<Result> result, bool fetchOnDemand) {
@@ -415,9 +430,17 @@ void DataSet::RunStep(void (DataSet::*step)(), const ErrorEvent& onError) {
     }
 }
 
+void DataSet::UpdateRecord() {
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        Error(QStringLiteral("Dataset not in edit or insert mode"));
+    // Sent while controls are disabled too: what the user typed is never dropped.
+    Q_EMIT DataChanged(DataChange::UpdateRecord);
+}
+
 void DataSet::CheckBrowseMode() {
     CheckActive();
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+    UpdateRecord();
     if (modified_)
         Post();
     else
@@ -509,6 +532,7 @@ void DataSet::ApplyDefaults() {
 void DataSet::Post() {
     CheckActive();
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+    UpdateRecord();
     Fire(BeforePost);
     RunStep(&DataSet::InternalPost, OnPostError);
     SetState(DataSetState::Browse);

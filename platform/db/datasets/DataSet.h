@@ -29,6 +29,10 @@ enum class DataChange {
     Record,   // a field of the current row changed
     Scroll,   // another row is current
     State,    // edit, insert or browse began
+    // Before a post, or before a pending row is settled: controls write the
+    // value they hold into their field (a control may raise to stop the post).
+    // Sent also while controls are disabled.
+    UpdateRecord,
 };
 
 // A row's identity for GotoBookmark; 0 is none.
@@ -85,6 +89,13 @@ public:
     void Refresh();
     // Posts a pending row when modified, cancels it otherwise.
     void CheckBrowseMode();
+    // Asks the controls to write what they hold into the pending row.
+    void UpdateRecord();
+
+    // Grids read every row they show without moving the cursor: while read
+    // runs, the fields give the row at recNo (from 1). False when there is no
+    // such row (read does not run).
+    bool ReadRow(int recNo, const std::function<void()>& read);
 
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     Field& Fields(int index) const { return *fields_[index]; }
@@ -205,6 +216,7 @@ private:
 
     DataSetState state_ = DataSetState::Inactive;
     Record* calcRecord_ = nullptr;
+    Record* readRecord_ = nullptr;  // the row ReadRow shows
     bool modified_ = false;
     bool readOnly_ = false;
     std::vector<QVariant> oldValues_;  // of the row being edited

@@ -233,10 +233,49 @@ TEST_F(FieldTest, ControlsHearOfChangesUnlessDisabled) {
     F("LName").SetAsString(QStringLiteral("x"));
     persons_.Post();
     persons_.EnableControls();
-    EXPECT_EQ(spy.count(), 0);
+    // Only the request to write what controls hold gets through.
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.takeFirst().at(0).value<db::DataChange>(), db::DataChange::UpdateRecord);
     persons_.EnableControls();
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.takeFirst().at(0).value<db::DataChange>(), db::DataChange::DataSet);
     persons_.Next();
     EXPECT_EQ(spy.count(), 1);
+}
+
+TEST_F(FieldTest, ControlsWriteWhatTheyHoldBeforeThePendingRowIsSettled) {
+    // A control holding typed text writes it when asked, before the post.
+    QObject control;
+    QObject::connect(&persons_, &db::DataSet::DataChanged, &control, [&](db::DataChange change) {
+        if (change == db::DataChange::UpdateRecord) F("LName").SetAsString(QStringLiteral("Typed"));
+    });
+    persons_.DisableControls();  // the typed text is never dropped
+    persons_.Edit();
+    persons_.Post();
+    persons_.EnableControls();
+    EXPECT_EQ(F("LName").AsString(), QStringLiteral("Typed"));
+    // Scrolling settles the row as a post would: the held text makes it modified.
+    persons_.Next();
+    persons_.Edit();
+    persons_.Next();
+    persons_.Prior();
+    EXPECT_EQ(F("LName").AsString(), QStringLiteral("Typed"));
+    EXPECT_THROW(persons_.UpdateRecord(), EDatabaseError);  // only a pending row
+}
+
+TEST_F(FieldTest, ReadRowShowsAnotherRowWithoutMovingOrTelling) {
+    persons_.Next();
+    QSignalSpy spy(&persons_, &db::DataSet::DataChanged);
+    QString read;
+    EXPECT_TRUE(persons_.ReadRow(3, [&] { read = F("LName").AsString(); }));
+    EXPECT_EQ(read, QStringLiteral("Jones"));
+    EXPECT_EQ(persons_.RecNo(), 2);
+    EXPECT_EQ(F("LName").AsString(), QStringLiteral("smithers"));
+    EXPECT_FALSE(persons_.ReadRow(4, [&] { read.clear(); }));
+    EXPECT_FALSE(persons_.ReadRow(0, [&] { read.clear(); }));
+    EXPECT_EQ(read, QStringLiteral("Jones"));
+    EXPECT_THROW(persons_.ReadRow(1, [] { throw EDatabaseError(QStringLiteral("x")); }),
+                 EDatabaseError);
+    EXPECT_EQ(F("LName").AsString(), QStringLiteral("smithers"));  // the current row again
+    EXPECT_EQ(spy.count(), 0);
 }

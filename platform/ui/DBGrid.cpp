@@ -1,0 +1,240 @@
+#include "platform/ui/DBGrid.h"
+
+#include "platform/db/datasets/DataSet.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+// Titles in two lines where columns carry a group title: the group title
+// across its adjacent columns above, each column's own title below.
+class GroupTitleHeader : public QHeaderView {
+public:
+    explicit GroupTitleHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+    QSize sizeHint() const override {
+        QSize size = QHeaderView::sizeHint();
+        if (HasGroups()) size.setHeight(size.height() * 2);
+        return size;
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int section) const override {
+        if (!HasGroups()) {
+            QHeaderView::paintSection(painter, rect, section);
+            return;
+        }
+        const QString group = Group(section);
+        if (group.isEmpty()) {
+            QHeaderView::paintSection(painter, rect, section);
+            return;
+        }
+        const int half = rect.height() / 2;
+        // The band spans the visual neighbours of the same group; each
+        // section paints its part of it.
+        int first = visualIndex(section);
+        int last = first;
+        while (first > 0 && Group(logicalIndex(first - 1)) == group)
+            --first;
+        while (last + 1 < count() && Group(logicalIndex(last + 1)) == group)
+            ++last;
+        const int left = sectionViewportPosition(logicalIndex(first));
+        const int right =
+            sectionViewportPosition(logicalIndex(last)) + sectionSize(logicalIndex(last));
+        const QRect band(left, rect.top(), right - left, half);
+        painter->save();
+        painter->setClipRect(rect.intersected(QRect(rect.left(), rect.top(), rect.width(), half)));
+        painter->fillRect(band, palette().button());
+        painter->setPen(palette().mid().color());
+        painter->drawRect(band.adjusted(0, 0, -1, -1));
+        painter->setPen(palette().buttonText().color());
+        painter->drawText(band, Qt::AlignCenter, group);
+        painter->restore();
+        QHeaderView::paintSection(
+            painter, QRect(rect.left(), rect.top() + half, rect.width(), rect.height() - half),
+            section);
+    }
+
+private:
+    QString Group(int logical) const {
+        return model() ? model()
+                             ->headerData(logical, Qt::Horizontal, DataSetModel::GroupTitleRole)
+                             .toString()
+                       : QString();
+    }
+    bool HasGroups() const {
+        for (int i = 0; i < count(); ++i)
+            if (!Group(i).isEmpty()) return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(this) {
+    setHorizontalHeader(new GroupTitleHeader(this));
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    verticalHeader()->hide();
+    setModel(&model_);
+    SetReadOnly(false);
+    connect(&model_, &DataSetModel::CurrentRowChanged, this, &DBGrid::FollowDataSet);
+    connect(&model_, &QAbstractItemModel::modelReset, this, &DBGrid::ApplyWidths);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!following_ && current.isValid()) model_.SetCurrentRow(current.row());
+            });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (titleButtons_) Q_EMIT TitleButtonClick(model_.FieldNameAt(section));
+    });
+}
+
+void DBGrid::SetColumns(std::vector<GridColumn> columns) {
+    model_.SetColumns(std::move(columns));
+}
+
+void DBGrid::SetTitleButtons(bool value) {
+    titleButtons_ = value;
+    horizontalHeader()->setSectionsClickable(value);
+    UpdateFixedColumns();
+}
+
+void DBGrid::SetRowSelect(bool value) {
+    setSelectionBehavior(value ? SelectRows : SelectItems);
+    UpdateFixedColumns();
+}
+
+void DBGrid::SetReadOnly(bool value) {
+    model_.SetReadOnly(value);
+    setEditTriggers(value ? NoEditTriggers : DoubleClicked | EditKeyPressed | AnyKeyPressed);
+    UpdateFixedColumns();
+}
+
+void DBGrid::SetFixedCols(int count) {
+    fixedCols_ = std::max(count, 0);
+    if (fixedCols_ > 0 && !fixed_) {
+        fixed_ = new QTableView(this);
+        fixed_->setObjectName(QStringLiteral("fixedColumns"));
+        fixed_->setHorizontalHeader(new GroupTitleHeader(fixed_));
+        fixed_->setModel(&model_);
+        fixed_->setSelectionModel(selectionModel());
+        fixed_->setFocusPolicy(Qt::NoFocus);
+        fixed_->setFrameShape(NoFrame);
+        fixed_->verticalHeader()->hide();
+        fixed_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        fixed_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        fixed_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        viewport()->stackUnder(fixed_);
+        connect(fixed_->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(),
+                &QScrollBar::setValue);
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, fixed_->verticalScrollBar(),
+                &QScrollBar::setValue);
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+                &DBGrid::UpdateFixedColumns);
+        connect(&model_, &QAbstractItemModel::modelReset, this, &DBGrid::UpdateFixedColumns);
+        connect(fixed_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this](int section) {
+                    if (titleButtons_) Q_EMIT TitleButtonClick(model_.FieldNameAt(section));
+                });
+        connect(fixed_, &QTableView::doubleClicked, this, &DBGrid::doubleClicked);
+    }
+    if (fixed_) fixed_->setVisible(fixedCols_ > 0);
+    UpdateFixedColumns();
+}
+
+int DBGrid::FixedWidth() const {
+    int width = 0;
+    for (int i = 0; i < std::min(fixedCols_, model_.columnCount()); ++i)
+        width += columnWidth(i);
+    return width;
+}
+
+void DBGrid::UpdateFixedColumns() {
+    if (!fixed_ || fixedCols_ == 0) return;
+    fixed_->setEditTriggers(editTriggers());
+    fixed_->setSelectionBehavior(selectionBehavior());
+    fixed_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    fixed_->horizontalHeader()->setSectionsClickable(titleButtons_);
+    for (int i = 0; i < model_.columnCount(); ++i) {
+        fixed_->setColumnHidden(i, i >= fixedCols_);
+        fixed_->setColumnWidth(i, columnWidth(i));
+    }
+    fixed_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), FixedWidth(),
+                        viewport()->height() + horizontalHeader()->height());
+}
+
+void DBGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    UpdateFixedColumns();
+}
+
+void DBGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    UpdateFixedColumns();
+}
+
+// Moving left past the fixed columns scrolls the cell out from under them.
+QModelIndex DBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = QTableView::moveCursor(action, modifiers);
+    if (fixed_ && action == MoveLeft && current.column() >= fixedCols_ &&
+        visualRect(current).left() < FixedWidth())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() +
+                                        visualRect(current).left() - FixedWidth());
+    return current;
+}
+
+void DBGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    // A fixed column is always in view: only the row is scrolled to.
+    if (index.column() >= fixedCols_) {
+        QTableView::scrollTo(index, hint);
+        return;
+    }
+    const int sideways = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    horizontalScrollBar()->setValue(sideways);
+}
+
+void DBGrid::FollowDataSet(int row) {
+    following_ = true;
+    const int column = std::max(currentIndex().column(), 0);
+    if (row < 0)
+        selectionModel()->clearCurrentIndex();
+    else
+        setCurrentIndex(model_.index(row, column));
+    following_ = false;
+}
+
+// Widths are in characters of the grid's font, as the columns give them.
+void DBGrid::ApplyWidths() {
+    const int digit = fontMetrics().horizontalAdvance(u'0');
+    const db::DataSet* dataSet = model_.DataSet();
+    for (int i = 0; i < model_.columnCount(); ++i) {
+        const GridColumn& column = model_.Columns()[i];
+        int chars = column.width;
+        if (chars <= 0) {
+            const db::Field* field =
+                dataSet && dataSet->Active() ? dataSet->FindField(column.fieldName) : nullptr;
+            const int title =
+                static_cast<int>(model_.headerData(i, Qt::Horizontal).toString().size());
+            chars = std::max(title, std::min(field && field->Size() > 0 ? field->Size() : 10, 30));
+        }
+        setColumnWidth(i, chars * digit + 4);
+    }
+}
+
+void DBGrid::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+        ApplyWidths();
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/ui/DataSetModel.h"
+
+#include <QTableView>
+
+namespace ui {
+
+// A grid over a data source's dataset. Its current row is the dataset's:
+// scrolling the dataset moves the grid and moving in the grid scrolls the
+// dataset. Titles, widths, read-only columns and group titles come from
+// the columns; cell colours and title images from the model's hooks.
+class DBGrid : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit DBGrid(QWidget* parent = nullptr);
+
+    DataSetModel& Model() { return model_; }
+    ui::DataSource* DataSource() const { return model_.DataSource(); }
+    void SetDataSource(ui::DataSource* dataSource) { model_.SetDataSource(dataSource); }
+    void SetColumns(std::vector<GridColumn> columns);
+
+    // Column titles act as buttons that report a click with the column's field name.
+    bool TitleButtons() const { return titleButtons_; }
+    void SetTitleButtons(bool value);
+    // Whole rows are selected, never single cells.
+    bool RowSelect() const { return selectionBehavior() == SelectRows; }
+    void SetRowSelect(bool value);
+    bool ReadOnly() const { return model_.ReadOnly(); }
+    void SetReadOnly(bool value);
+    // The first columns stay in place while the others scroll sideways.
+    int FixedCols() const { return fixedCols_; }
+    void SetFixedCols(int count);
+
+Q_SIGNALS:
+    void TitleButtonClick(const QString& fieldName);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+private:
+    void ApplyWidths();
+    void FollowDataSet(int row);
+    int FixedWidth() const;
+    void UpdateFixedColumns();
+
+    DataSetModel model_;
+    // Shows the fixed columns over the grid's left edge (null without any).
+    QTableView* fixed_ = nullptr;
+    int fixedCols_ = 0;
+    bool titleButtons_ = false;
+    bool following_ = false;  // the grid moves because the dataset did
+};
+
+}  // namespace ui

@@ -1,0 +1,110 @@
+#include "platform/ui/DBLookupCombo.h"
+
+#include <QAbstractItemView>
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+namespace ui {
+
+DBLookupCombo::DBLookupCombo(QWidget* parent) : QComboBox(parent), link_(this) {
+    link_.OnDataChange = [this] {
+        const db::Field* field = link_.Field();
+        ShowKey(field ? field->Value() : QVariant());
+    };
+    connect(this, &QComboBox::activated, this, &DBLookupCombo::Choose);
+}
+
+void DBLookupCombo::SetListDataSet(db::DataSet* dataSet) {
+    disconnect(listConnection_);
+    listDataSet_ = dataSet;
+    // The shown text follows the list: opened, closed or read again.
+    if (dataSet)
+        listConnection_ =
+            connect(dataSet, &db::DataSet::DataChanged, this, [this](db::DataChange change) {
+                if (change == db::DataChange::DataSet && !view()->isVisible()) ShowKey(key_);
+            });
+    ShowKey(key_);
+}
+
+void DBLookupCombo::SetKeyField(const QString& name) {
+    keyField_ = name;
+    ShowKey(key_);
+}
+
+void DBLookupCombo::SetListField(const QString& name) {
+    listField_ = name;
+    ShowKey(key_);
+}
+
+// Closed, the combo holds one item: the shown row's text and key.
+void DBLookupCombo::ShowKey(const QVariant& key) {
+    key_ = key;
+    clear();
+    if (key.isNull()) return;
+    QString text;
+    if (listDataSet_ && listDataSet_->Active() && !keyField_.isEmpty() && !listField_.isEmpty())
+        text = listDataSet_->Lookup(keyField_, key, listField_).toString();
+    addItem(text, key);
+    setCurrentIndex(0);
+}
+
+void DBLookupCombo::SetLookupValue(const QVariant& key) {
+    if (db::Field* field = link_.Field()) {
+        if (!link_.BeginChange()) return;
+        FieldDataLink::WriteValue(*field, key);
+    } else {
+        ShowKey(key);
+    }
+}
+
+void DBLookupCombo::showPopup() {
+    clear();
+    db::DataSet* list = listDataSet_;
+    const db::Field* keyField = list && list->Active() ? list->FindField(keyField_) : nullptr;
+    const db::Field* listField = list && list->Active() ? list->FindField(listField_) : nullptr;
+    if (keyField && listField) {
+        const int rows = list->RecordCount();
+        for (int row = 1; row <= rows; ++row)
+            list->ReadRow(row, [&] { addItem(listField->DisplayText(), keyField->Value()); });
+    }
+    int current = -1;
+    for (int i = 0; i < count() && current < 0; ++i)
+        if (!key_.isNull() && itemData(i) == key_) current = i;
+    setCurrentIndex(current);
+    if (dropDownRows_ > 0) setMaxVisibleItems(dropDownRows_);
+    if (dropDownWidth_ > 0) view()->setMinimumWidth(dropDownWidth_);
+    QComboBox::showPopup();
+}
+
+void DBLookupCombo::Choose(int index) {
+    const QVariant key = itemData(index);
+    if (key == key_) return;
+    if (db::Field* field = link_.Field()) {
+        if (!link_.BeginChange()) {
+            link_.Reset();
+            return;
+        }
+        FieldDataLink::WriteValue(*field, key);
+        // A key the field stores in another type still shows its row.
+        ShowKey(field->Value());
+    } else {
+        ShowKey(key);
+    }
+}
+
+void DBLookupCombo::focusInEvent(QFocusEvent* event) {
+    QComboBox::focusInEvent(event);
+    if (event->reason() != Qt::PopupFocusReason) Q_EMIT Enter();
+}
+
+void DBLookupCombo::focusOutEvent(QFocusEvent* event) {
+    QComboBox::focusOutEvent(event);
+    if (event->reason() != Qt::PopupFocusReason) Q_EMIT Exit();
+}
+
+void DBLookupCombo::keyReleaseEvent(QKeyEvent* event) {
+    QComboBox::keyReleaseEvent(event);
+    Q_EMIT KeyUp(event->key(), event->modifiers());
+}
+
+}  // namespace ui

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/ui/FieldDataLink.h"
+
+#include <QComboBox>
+#include <QPointer>
+
+namespace ui {
+
+// A data-aware lookup combo: the field holds a key of a list dataset
+// (KeyField), the combo shows that row's ListField, and the drop-down lists
+// the list dataset's rows as it stands when it opens (filtered, for
+// example, to the choice group in Tag by the enter handler). Choosing a row
+// writes its key into the field at once. Unbound, it holds the key itself
+// (LookupValue), as search screens use it.
+class DBLookupCombo : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit DBLookupCombo(QWidget* parent = nullptr);
+
+    ui::DataSource* DataSource() const { return link_.DataSource(); }
+    void SetDataSource(ui::DataSource* dataSource) { link_.SetDataSource(dataSource); }
+    const QString& DataField() const { return link_.DataField(); }
+    void SetDataField(const QString& name) { link_.SetDataField(name); }
+    db::Field* Field() const { return link_.Field(); }
+
+    db::DataSet* ListDataSet() const { return listDataSet_; }
+    void SetListDataSet(db::DataSet* dataSet);
+    const QString& KeyField() const { return keyField_; }
+    void SetKeyField(const QString& name);
+    const QString& ListField() const { return listField_; }
+    void SetListField(const QString& name);
+
+    // The choice group of a coded field.
+    int Tag() const { return tag_; }
+    void SetTag(int value) { tag_ = value; }
+    // Rows shown and width in pixels of the drop-down; -1: the list sizes itself.
+    int DropDownRows() const { return dropDownRows_; }
+    void SetDropDownRows(int value) { dropDownRows_ = value; }
+    int DropDownWidth() const { return dropDownWidth_; }
+    void SetDropDownWidth(int value) { dropDownWidth_ = value; }
+
+    // The key shown: the field's value when bound.
+    QVariant LookupValue() const { return key_; }
+    // Shows the row of that key; a bound combo writes it into its field.
+    void SetLookupValue(const QVariant& key);
+
+    void showPopup() override;
+
+Q_SIGNALS:
+    // The focus came in or went out (not to or from the drop-down).
+    void Enter();
+    void Exit();
+    void KeyUp(int key, Qt::KeyboardModifiers modifiers);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void ShowKey(const QVariant& key);
+    void Choose(int index);
+
+    FieldDataLink link_;
+    QPointer<db::DataSet> listDataSet_;
+    QMetaObject::Connection listConnection_;
+    QString keyField_;
+    QString listField_;
+    QVariant key_;
+    int tag_ = 0;
+    int dropDownRows_ = -1;
+    int dropDownWidth_ = -1;
+};
+
+}  // namespace ui

@@ -1,0 +1,78 @@
+#include "platform/ui/DBRichEdit.h"
+
+#include <QTextCursor>
+
+namespace ui {
+
+DBRichEdit::DBRichEdit(QWidget* parent) : QTextEdit(parent), link_(this) {
+    setAcceptRichText(true);
+    link_.OnDataChange = [this] {
+        const db::Field* field = link_.Field();
+        ShowDocument(field ? field->AsString() : QString());
+    };
+    link_.OnUpdateData = [this] {
+        if (db::Field* field = link_.Field()) FieldDataLink::WriteText(*field, Document());
+    };
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        // Only a change that starts the edit needs the document kept.
+        const QString typed = link_.Editing() ? QString() : Document();
+        const int start = SelStart();
+        link_.UserChanged([&] {
+            ShowDocument(typed);
+            SetSelStart(start);
+        });
+    });
+}
+
+QString DBRichEdit::Document() const {
+    return plainText_ ? toPlainText() : toHtml();
+}
+
+void DBRichEdit::ShowDocument(const QString& stored) {
+    if (!plainText_ && Qt::mightBeRichText(stored))
+        setHtml(stored);
+    else
+        setPlainText(stored);
+}
+
+int DBRichEdit::SelStart() const {
+    return textCursor().selectionStart();
+}
+
+void DBRichEdit::SetSelStart(int value) {
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(value);
+    setTextCursor(cursor);
+}
+
+int DBRichEdit::SelLength() const {
+    const QTextCursor cursor = textCursor();
+    return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void DBRichEdit::SetSelLength(int value) {
+    QTextCursor cursor = textCursor();
+    const int start = cursor.selectionStart();
+    cursor.setPosition(start);
+    cursor.setPosition(start + value, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+QString DBRichEdit::SelText() const {
+    // A selection across paragraphs gives U+2029 between them.
+    return textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n');
+}
+
+void DBRichEdit::SetSelText(const QString& text) {
+    if (link_.Active() && !link_.BeginChange()) return;
+    QTextCursor cursor = textCursor();
+    cursor.insertText(text);
+    setTextCursor(cursor);
+}
+
+void DBRichEdit::focusOutEvent(QFocusEvent* event) {
+    QTextEdit::focusOutEvent(event);
+    link_.UpdateRecord();
+}
+
+}  // namespace ui

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/db/datasets/DataSet.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/GridColumn.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QIcon>
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+namespace ui {
+
+// The colours of one cell, as a grid's cell-colour hook sets them.
+struct CellColors {
+    QColor background;  // invalid: the grid's own
+    QColor foreground;
+    bool bold = false;
+    bool strikeOut = false;
+};
+
+// A table model over a data source's dataset: one row per row of the
+// dataset, one column per grid column (every field when none are given).
+// It follows the dataset's notifications: rows added, removed or read
+// again, values edited and the cursor moving. Editing a cell edits the
+// current row when the data source allows, as typing into an edit does.
+class DataSetModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Role { GroupTitleRole = Qt::UserRole + 1, FieldNameRole };
+
+    // Called while the row is readable through the dataset's fields;
+    // highlight: the row is the current one.
+    using CellColorsHook = std::function<void(const db::Field& field, bool highlight, CellColors&)>;
+    // The image in a column's title (a null icon for none).
+    using TitleImageHook = std::function<QIcon(const QString& fieldName)>;
+
+    explicit DataSetModel(QObject* parent = nullptr);
+
+    ui::DataSource* DataSource() const { return dataSource_; }
+    void SetDataSource(ui::DataSource* dataSource);
+    db::DataSet* DataSet() const;
+
+    const std::vector<GridColumn>& Columns() const { return columns_; }
+    void SetColumns(std::vector<GridColumn> columns);
+    // The column of a field, -1 when none shows it.
+    int ColumnOf(const QString& fieldName) const;
+    QString FieldNameAt(int column) const;
+
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool value) { readOnly_ = value; }
+    void SetCalcCellColors(CellColorsHook hook);
+    void SetCalcTitleImage(TitleImageHook hook);
+    // Asks for the titles again (after the title images changed).
+    void RefreshTitles();
+
+    // The row of the dataset's current row, -1 when there is none.
+    int CurrentRow() const;
+    // Makes a row current, settling a pending edit first as scrolling does.
+    void SetCurrentRow(int row);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+Q_SIGNALS:
+    void CurrentRowChanged(int row);
+
+private:
+    void DataChanged(db::DataChange change);
+    void Reset();
+    void RowChanged(int row);
+    const db::Field* FieldAt(int column) const;
+    QVariant CellColorsData(const db::Field& field, int row, int role) const;
+
+    QPointer<ui::DataSource> dataSource_;
+    QMetaObject::Connection connection_;
+    std::vector<GridColumn> givenColumns_;
+    std::vector<GridColumn> columns_;  // the given ones, or one per field
+    int rows_ = 0;
+    int currentRow_ = -1;
+    bool readOnly_ = false;
+    CellColorsHook calcCellColors_;
+    TitleImageHook calcTitleImage_;
+};
+
+}  // namespace ui

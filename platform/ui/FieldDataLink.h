@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/db/datasets/DataSet.h"
+#include "platform/ui/DataSource.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+namespace ui {
+
+// The tie between a data-aware control and one field of a data source's
+// dataset. The control shows the field when the link asks (OnDataChange) and
+// writes a value it holds when the link asks (OnUpdateData): before a post,
+// when the focus leaves the control, or when the control writes at once.
+class FieldDataLink : public QObject {
+    Q_OBJECT
+
+public:
+    explicit FieldDataLink(QObject* control);
+
+    ui::DataSource* DataSource() const { return dataSource_; }
+    void SetDataSource(ui::DataSource* dataSource);
+    const QString& DataField() const { return dataField_; }
+    void SetDataField(const QString& name);
+
+    db::DataSet* DataSet() const;
+    // Null while the dataset is closed or has no such field.
+    db::Field* Field() const;
+    bool Active() const;
+    bool Editing() const;
+    // The field can take a value: a data field of a dataset that is not read-only.
+    bool CanModify() const;
+    // Puts the dataset into edit when the data source allows; true when it edits.
+    bool Edit();
+
+    // The user changed the control's value. When the dataset is not editing,
+    // the control shows the field again, the dataset goes into edit when it
+    // may, and keep puts the user's value back; otherwise the change is refused.
+    void UserChanged(const std::function<void()>& keep);
+    // The user is about to change a value that the control writes at once:
+    // true when the dataset edits (entering edit when it may).
+    bool BeginChange();
+    bool Modified() const { return modified_; }
+    // Drops the value the control holds and shows the field.
+    void Reset();
+    // Writes a value the control holds (EDBEditError when the field cannot take it).
+    void UpdateRecord();
+
+    // Writes text through the field; a text the field cannot take raises EDBEditError.
+    static void WriteText(db::Field& field, const QString& text);
+    // Writes a value; a value the field cannot take raises EDBEditError.
+    static void WriteValue(db::Field& field, const QVariant& value);
+
+    std::function<void()> OnDataChange;
+    std::function<void()> OnUpdateData;
+
+private:
+    void DataChanged(db::DataChange change);
+    void ShowField();
+
+    QPointer<ui::DataSource> dataSource_;
+    QMetaObject::Connection connection_;
+    QString dataField_;
+    bool modified_ = false;
+    bool showing_ = false;  // the link itself is setting the control's value
+};
+
+}  // namespace ui

@@ -1,0 +1,333 @@
+#include "platform/core/Exceptions.h"
+#include "platform/db/datasets/Database.h"
+#include "platform/db/datasets/Query.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBComboBox.h"
+#include "platform/ui/DBDateTimeEdit.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/DBRichEdit.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/IncrementalSearchEdit.h"
+#include "tests/support/TempSite.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// A table of persons and one of coded choices in a temporary site, read
+// through queries on a connection, as the forms read theirs.
+class ControlsTest : public ::testing::Test {
+protected:
+    ControlsTest() {
+        site_.CreateTable(QStringLiteral("OFFENSE"), QStringLiteral("Persons"),
+                          QStringLiteral("UNIQUEKEY VARCHAR(22) NOT NULL PRIMARY KEY, "
+                                         "LName VARCHAR(30), Age INT, BirthDate DATETIME, "
+                                         "Finished VARCHAR(1), Race INT, Narrative TEXT"));
+        site_.CreateTable(QStringLiteral("OFFENSE"), QStringLiteral("Choices"),
+                          QStringLiteral("ChoiceID INT NOT NULL PRIMARY KEY, GroupID INT, "
+                                         "LongDescr VARCHAR(75), Include BIT"));
+        connection_ = site_.Connect(QStringLiteral("OFFENSE"));
+        database_.SetConnection(connection_.get());
+        connection_->Execute(QStringLiteral(
+            "INSERT INTO Persons (UniqueKey, LName, Age, BirthDate, Finished, Race) VALUES "
+            "('K1', 'Adams', 30, '1996-05-04 13:30:00', 'X', 1), "
+            "('K2', 'Jones', 41, NULL, NULL, 2), "
+            "('K3', 'Smith', 25, NULL, NULL, NULL)"));
+        connection_->Execute(
+            QStringLiteral("INSERT INTO Choices (ChoiceID, GroupID, LongDescr, Include) VALUES "
+                           "(1, 12, 'White', 1), (2, 12, 'Black', 1), (3, 12, 'Asian', 1), "
+                           "(4, 7, 'Cleared', 1)"));
+        persons_ = Open("SELECT * FROM Persons ORDER BY LName");
+        source_.SetDataSet(persons_.get());
+    }
+
+    std::unique_ptr<db::Query> Open(const QString& sql) {
+        auto query = std::make_unique<db::Query>();
+        query->SetConnection(&database_);
+        query->SetSQL(sql);
+        query->Open();
+        return query;
+    }
+
+    QVariant Stored(const QString& sql) {
+        const auto result = site_.Connect(QStringLiteral("OFFENSE"))->Query(sql);
+        return result->RowCount() ? result->Value(0, 0) : QVariant();
+    }
+
+    test::TempSite site_;
+    std::unique_ptr<db::Connection> connection_;
+    db::Database database_;
+    std::unique_ptr<db::Query> persons_;
+    ui::DataSource source_;
+};
+
+TEST_F(ControlsTest, EditShowsTheCurrentRowTypingEditsAndPostWritesTheRow) {
+    ui::DBEdit edit;
+    edit.SetDataSource(&source_);
+    edit.SetDataField(QStringLiteral("LName"));
+    EXPECT_EQ(edit.text(), QStringLiteral("Adams"));
+    persons_->Next();
+    EXPECT_EQ(edit.text(), QStringLiteral("Jones"));
+
+    edit.setCursorPosition(5);
+    QTest::keyClicks(&edit, QStringLiteral("-Hill"));
+    EXPECT_EQ(persons_->State(), db::DataSetState::Edit);
+    EXPECT_EQ(edit.text(), QStringLiteral("Jones-Hill"));
+    persons_->Post();
+    EXPECT_EQ(Stored(QStringLiteral("SELECT LName FROM Persons WHERE UniqueKey = 'K2'")),
+              QVariant(QStringLiteral("Jones-Hill")));
+
+    // Escape takes back what was typed.
+    QTest::keyClicks(&edit, QStringLiteral("x"));
+    QTest::keyClick(&edit, Qt::Key_Escape);
+    EXPECT_EQ(edit.text(), QStringLiteral("Jones-Hill"));
+    persons_->Cancel();
+}
+
+TEST_F(ControlsTest, TypingIsRefusedWhenTheDataSourceDoesNotEditByItself) {
+    ui::DBEdit edit;
+    edit.SetDataSource(&source_);
+    edit.SetDataField(QStringLiteral("LName"));
+    source_.SetAutoEdit(false);
+    QTest::keyClicks(&edit, QStringLiteral("zz"));
+    EXPECT_EQ(persons_->State(), db::DataSetState::Browse);
+    EXPECT_EQ(edit.text(), QStringLiteral("Adams"));
+
+    persons_->Edit();  // the form starts the edit itself
+    QTest::keyClicks(&edit, QStringLiteral("zz"));
+    persons_->Post();
+    EXPECT_EQ(persons_->FieldByName(QStringLiteral("LName")).AsString(), QStringLiteral("Adamszz"));
+}
+
+TEST_F(ControlsTest, AValueTheFieldCannotTakeRaisesEDBEditErrorAndKeepsTheEdit) {
+    struct Case {
+        const char* field;
+        ui::DBEdit* edit;
+        const char* typed;
+    };
+    ui::DBEdit age;
+    ui::DBDateTimeEdit birthDate(ui::DBDateTimeEdit::Kind::Date);
+    ui::DBDateTimeEdit birthTime(ui::DBDateTimeEdit::Kind::Time);
+    for (const Case& c : {Case{"Age", &age, "4x"}, Case{"BirthDate", &birthDate, "13/45/2026"},
+                          Case{"BirthDate", &birthTime, "25:99"}}) {
+        SCOPED_TRACE(c.typed);
+        c.edit->SetDataSource(&source_);
+        c.edit->SetDataField(QString::fromLatin1(c.field));
+        c.edit->clear();
+        QTest::keyClicks(c.edit, QString::fromLatin1(c.typed));
+        EXPECT_THROW(persons_->Post(), EDBEditError);
+        EXPECT_EQ(persons_->State(), db::DataSetState::Edit);
+        persons_->Cancel();
+        c.edit->SetDataSource(nullptr);
+    }
+    EXPECT_EQ(Stored(QStringLiteral("SELECT Age FROM Persons WHERE UniqueKey = 'K1'")),
+              QVariant(30));
+}
+
+TEST_F(ControlsTest, DateAndTimeEditsWriteTheirPartOfTheValue) {
+    ui::DBDateTimeEdit date(ui::DBDateTimeEdit::Kind::Date);
+    ui::DBDateTimeEdit time(ui::DBDateTimeEdit::Kind::Time);
+    for (ui::DBEdit* edit : {static_cast<ui::DBEdit*>(&date), static_cast<ui::DBEdit*>(&time)}) {
+        edit->SetDataSource(&source_);
+        edit->SetDataField(QStringLiteral("BirthDate"));
+    }
+    EXPECT_EQ(date.text(), QStringLiteral("05/04/1996"));
+    EXPECT_EQ(time.text(), QStringLiteral("13:30"));
+    date.selectAll();
+    QTest::keyClicks(&date, QStringLiteral("7/1/2001"));
+    time.selectAll();
+    QTest::keyClicks(&time, QStringLiteral("08:15"));
+    persons_->Post();
+    const QDateTime stored =
+        Stored(QStringLiteral("SELECT BirthDate FROM Persons WHERE UniqueKey = 'K1'")).toDateTime();
+    EXPECT_EQ(stored.date(), QDate(2001, 7, 1));
+    EXPECT_EQ(stored.time(), QTime(8, 15));
+}
+
+TEST_F(ControlsTest, CheckBoxWritesItsValuesAndRichEditReplacesItsSelection) {
+    ui::DBCheckBox finished;
+    finished.SetValueChecked(QStringLiteral("X"));
+    finished.SetValueUnchecked(QString());
+    finished.SetDataSource(&source_);
+    finished.SetDataField(QStringLiteral("Finished"));
+    EXPECT_TRUE(finished.isChecked());
+    finished.click();
+    EXPECT_FALSE(finished.isChecked());
+    EXPECT_EQ(persons_->State(), db::DataSetState::Edit);
+    persons_->Post();
+    EXPECT_EQ(Stored(QStringLiteral("SELECT Finished FROM Persons WHERE UniqueKey = 'K1'")),
+              QVariant(QString()));
+
+    persons_->Edit();
+    persons_->FieldByName(QStringLiteral("Narrative"))
+        .SetAsString(QStringLiteral("Seen by Bob Roe"));
+    persons_->Post();
+    ui::DBRichEdit narrative;
+    narrative.SetDataSource(&source_);
+    narrative.SetDataField(QStringLiteral("Narrative"));
+    narrative.SetReadOnly(true);
+    narrative.SetSelStart(8);
+    narrative.SetSelLength(7);
+    EXPECT_EQ(narrative.SelText(), QStringLiteral("Bob Roe"));
+    narrative.SetSelText(QStringLiteral("[SEALED]"));
+    EXPECT_EQ(persons_->State(), db::DataSetState::Edit);
+    EXPECT_EQ(narrative.SelStart(), 16);
+    persons_->Post();
+    const QString html = persons_->FieldByName(QStringLiteral("Narrative")).AsString();
+    EXPECT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE HTML")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Seen by [SEALED]")));
+
+    narrative.SetPlainText(true);  // the field keeps plain text
+    narrative.SetSelStart(0);
+    narrative.SetSelLength(4);
+    narrative.SetSelText(QStringLiteral("Met"));
+    persons_->Post();
+    EXPECT_EQ(persons_->FieldByName(QStringLiteral("Narrative")).AsString(),
+              QStringLiteral("Met by [SEALED]"));
+}
+
+TEST_F(ControlsTest, LookupComboShowsTheListRowAndWritesTheChosenKey) {
+    auto choices = Open(QStringLiteral("SELECT * FROM Choices ORDER BY LongDescr"));
+    ui::DBLookupCombo race;
+    race.SetListDataSet(choices.get());
+    race.SetKeyField(QStringLiteral("ChoiceID"));
+    race.SetListField(QStringLiteral("LongDescr"));
+    race.SetDataSource(&source_);
+    race.SetDataField(QStringLiteral("Race"));
+    EXPECT_EQ(race.Tag(), 0);
+    EXPECT_EQ(race.DropDownRows(), -1);
+    EXPECT_EQ(race.DropDownWidth(), -1);
+    EXPECT_EQ(race.currentText(), QStringLiteral("White"));
+    choices->Close();
+    EXPECT_EQ(race.currentText(), QString());
+    choices->Open();
+    EXPECT_EQ(race.currentText(), QStringLiteral("White"));
+    persons_->Last();  // no race
+    EXPECT_EQ(race.currentText(), QString());
+
+    // The drop-down lists the list dataset as the enter handler left it.
+    race.SetTag(12);
+    QObject::connect(&race, &ui::DBLookupCombo::Enter, [&] {
+        choices->SetFilter(QStringLiteral("Include = True and GroupID = ") +
+                           QString::number(race.Tag()));
+        choices->SetFiltered(true);
+    });
+    QObject::connect(&race, &ui::DBLookupCombo::Exit, [&] { choices->SetFiltered(false); });
+    QSignalSpy keyUp(&race, &ui::DBLookupCombo::KeyUp);
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(&race, &in);
+    race.showPopup();
+    QStringList listed;
+    for (int i = 0; i < race.count(); ++i)
+        listed << race.itemText(i);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Asian"), QStringLiteral("Black"),
+                                   QStringLiteral("White")}));
+    race.hidePopup();
+    Q_EMIT race.activated(1);  // Black
+    EXPECT_EQ(persons_->State(), db::DataSetState::Edit);
+    EXPECT_EQ(persons_->FieldByName(QStringLiteral("Race")).AsInteger(), 2);
+    EXPECT_EQ(race.currentText(), QStringLiteral("Black"));
+    QTest::keyClick(&race, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_GE(keyUp.count(), 1);  // Delete, then Ctrl
+    EXPECT_EQ(keyUp.at(0).at(0).toInt(), int(Qt::Key_Delete));
+    EXPECT_EQ(keyUp.at(0).at(1).value<Qt::KeyboardModifiers>(), Qt::ControlModifier);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&race, &out);
+    EXPECT_FALSE(choices->Filtered());
+    persons_->Post();
+    EXPECT_EQ(Stored(QStringLiteral("SELECT Race FROM Persons WHERE UniqueKey = 'K3'")),
+              QVariant(2));
+}
+
+TEST_F(ControlsTest, IncrementalSearchMovesToTheFirstRowNotBelowTheTypedText) {
+    ui::IncrementalSearchEdit search;
+    search.SetDataSource(&source_);
+    search.SetSearchField(QStringLiteral("LName"));
+    search.SetUpperCase(true);
+    const QString lastName = QStringLiteral("LName");
+    struct Case {
+        const char* typed;
+        const char* row;
+    };
+    for (const Case& c : {Case{"j", "Jones"}, Case{"sm", "Smith"}, Case{"b", "Jones"},
+                          Case{"zz", "Smith"}, Case{"a", "Adams"}}) {
+        SCOPED_TRACE(c.typed);
+        search.clear();
+        QTest::keyClicks(&search, QString::fromLatin1(c.typed));
+        EXPECT_EQ(persons_->FieldByName(lastName).AsString(), QString::fromLatin1(c.row));
+        EXPECT_EQ(search.text(), QString::fromLatin1(c.typed).toUpper());
+    }
+
+    // Match text: the rest of the match is shown selected after the caret.
+    search.SetShowMatchText(true);
+    search.clear();
+    QTest::keyClicks(&search, QStringLiteral("jo"));
+    EXPECT_EQ(search.text(), QStringLiteral("JONES"));
+    EXPECT_EQ(search.selectedText(), QStringLiteral("NES"));
+    QTest::keyClick(&search, Qt::Key_Backspace);
+    EXPECT_EQ(search.text(), QStringLiteral("JONES"));
+    EXPECT_EQ(search.selectedText(), QStringLiteral("ONES"));
+}
+
+TEST_F(ControlsTest, ComboWritesTheValueOfTheChosenItem) {
+    ui::DBComboBox finished;
+    finished.AddItem(QStringLiteral("Finished"), QStringLiteral("X"));
+    finished.AddItem(QStringLiteral("Not finished"), QString(QLatin1Char(' ')));
+    finished.SetDataSource(&source_);
+    finished.SetDataField(QStringLiteral("Finished"));
+    EXPECT_EQ(finished.currentText(), QStringLiteral("Finished"));
+    persons_->Next();
+    EXPECT_EQ(finished.currentIndex(), -1);  // no item holds a null
+    finished.setCurrentIndex(0);
+    Q_EMIT finished.activated(0);
+    EXPECT_EQ(persons_->State(), db::DataSetState::Edit);
+    persons_->Post();
+    EXPECT_EQ(Stored(QStringLiteral("SELECT Finished FROM Persons WHERE UniqueKey = 'K2'")),
+              QVariant(QStringLiteral("X")));
+}
+
+// The form's Alt shortcuts and function keys reach its actions whichever
+// data-aware control has the focus, and are not taken as typing.
+TEST_F(ControlsTest, FormShortcutsWorkWhileAControlHasTheFocus) {
+    QWidget form;
+    auto* edit = new ui::DBEdit(&form);
+    auto* memo = new ui::DBMemo(&form);
+    auto* lookup = new ui::DBLookupCombo(&form);
+    auto* grid = new ui::DBGrid(&form);
+    edit->SetDataField(QStringLiteral("LName"));
+    memo->SetDataField(QStringLiteral("Narrative"));
+    lookup->SetDataField(QStringLiteral("Race"));
+    for (ui::FieldDataLink* link : form.findChildren<ui::FieldDataLink*>())
+        link->SetDataSource(&source_);
+    grid->SetDataSource(&source_);
+    int exits = 0;
+    int sorts = 0;
+    auto* exit = new QAction(&form);
+    exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+    QObject::connect(exit, &QAction::triggered, [&] { ++exits; });
+    auto* sort = new QAction(&form);
+    sort->setShortcut(QKeySequence(Qt::Key_F4));
+    QObject::connect(sort, &QAction::triggered, [&] { ++sorts; });
+    form.addActions({exit, sort});
+    form.show();
+    QApplication::setActiveWindow(&form);
+    for (QWidget* control : std::initializer_list<QWidget*>{edit, memo, lookup, grid}) {
+        SCOPED_TRACE(control->metaObject()->className());
+        control->setFocus();
+        const int before = exits;
+        QTest::keyClick(control, Qt::Key_X, Qt::AltModifier);
+        QTest::keyClick(control, Qt::Key_F4);
+        EXPECT_EQ(exits, before + 1);
+        EXPECT_EQ(sorts, before + 1);
+        EXPECT_EQ(persons_->State(), db::DataSetState::Browse);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include "platform/core/Exceptions.h"
+#include "platform/db/datasets/Database.h"
+#include "platform/db/datasets/Query.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataSource.h"
+#include "tests/support/TempSite.h"
+
+#include <gtest/gtest.h>
+#include <QHeaderView>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+class GridTest : public ::testing::Test {
+protected:
+    GridTest() {
+        site_.CreateTable(QStringLiteral("OFFENSE"), QStringLiteral("Reports"),
+                          QStringLiteral("UNIQUEKEY VARCHAR(22) NOT NULL PRIMARY KEY, "
+                                         "OFFENSENO VARCHAR(17), REP_DATE DATETIME, "
+                                         "REP_TIME VARCHAR(5), Approved VARCHAR(1)"));
+        connection_ = site_.Connect(QStringLiteral("OFFENSE"));
+        database_.SetConnection(connection_.get());
+        connection_->Execute(
+            QStringLiteral("INSERT INTO Reports (UniqueKey, OFFENSENO, REP_TIME, Approved) VALUES "
+                           "('K1', '26-000001', '10:00', 'X'), ('K2', '26-000002', '11:00', NULL), "
+                           "('K3', '26-000003', '12:00', 'X')"));
+        reports_.SetConnection(&database_);
+        reports_.SetSQL(QStringLiteral("SELECT * FROM Reports ORDER BY OFFENSENO"));
+        reports_.Open();
+        source_.SetDataSet(&reports_);
+        grid_.SetDataSource(&source_);
+        grid_.SetColumns({{QStringLiteral("OFFENSENO"), QStringLiteral("Offense #"), 12},
+                          {QStringLiteral("REP_DATE"), QStringLiteral("Date"), 10, false,
+                           QStringLiteral("Reported to Agency")},
+                          {QStringLiteral("REP_TIME"), QStringLiteral("Time"), 5, true,
+                           QStringLiteral("Reported to Agency")}});
+        grid_.resize(600, 300);
+    }
+
+    QString Cell(int row, int column) { return grid_.Model().index(row, column).data().toString(); }
+    int GridRow() { return grid_.currentIndex().row(); }
+
+    test::TempSite site_;
+    std::unique_ptr<db::Connection> connection_;
+    db::Database database_;
+    db::Query reports_;
+    ui::DataSource source_;
+    ui::DBGrid grid_;
+};
+
+TEST_F(GridTest, FollowsScrollingInsertsAndDeletes) {
+    ASSERT_EQ(grid_.Model().rowCount(), 3);
+    EXPECT_EQ(Cell(2, 0), QStringLiteral("26-000003"));
+    EXPECT_EQ(GridRow(), 0);
+
+    reports_.Last();
+    EXPECT_EQ(GridRow(), 2);
+    grid_.setCurrentIndex(grid_.Model().index(1, 0));  // the user moves in the grid
+    EXPECT_EQ(reports_.RecNo(), 2);
+
+    reports_.Append();
+    reports_.FieldByName(QStringLiteral("UNIQUEKEY")).SetAsString(QStringLiteral("K4"));
+    reports_.FieldByName(QStringLiteral("OFFENSENO")).SetAsString(QStringLiteral("26-000004"));
+    EXPECT_EQ(grid_.Model().rowCount(), 4);
+    EXPECT_EQ(GridRow(), 3);
+    EXPECT_EQ(Cell(3, 0), QStringLiteral("26-000004"));
+    reports_.Post();
+
+    reports_.First();
+    reports_.Delete();
+    EXPECT_EQ(grid_.Model().rowCount(), 3);
+    EXPECT_EQ(GridRow(), 0);
+    EXPECT_EQ(Cell(0, 0), QStringLiteral("26-000002"));
+
+    reports_.Close();
+    EXPECT_EQ(grid_.Model().rowCount(), 0);
+}
+
+TEST_F(GridTest, EditingACellEditsTheRowAndRefusesWhatTheFieldCannotTake) {
+    ui::DataSetModel& model = grid_.Model();
+    EXPECT_FALSE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);  // read-only column
+    EXPECT_TRUE(model.setData(model.index(1, 0), QStringLiteral("26-000009")));
+    EXPECT_EQ(reports_.State(), db::DataSetState::Edit);
+    EXPECT_EQ(reports_.RecNo(), 2);
+    EXPECT_THROW(model.setData(model.index(1, 1), QStringLiteral("not a date")), EDBEditError);
+    reports_.Post();
+    EXPECT_EQ(Cell(1, 0), QStringLiteral("26-000009"));
+
+    grid_.SetReadOnly(true);
+    EXPECT_FALSE(model.setData(model.index(0, 0), QStringLiteral("x")));
+}
+
+TEST_F(GridTest, TitlesWidthsGroupsAndTitleClicks) {
+    ui::DataSetModel& model = grid_.Model();
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Offense #"));
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal, ui::DataSetModel::GroupTitleRole).toString(),
+              QStringLiteral("Reported to Agency"));
+    const int digit = grid_.fontMetrics().horizontalAdvance(u'0');
+    EXPECT_EQ(grid_.columnWidth(0), 12 * digit + 4);
+    ui::DBGrid plain;
+    plain.SetDataSource(&source_);
+    EXPECT_EQ(grid_.horizontalHeader()->sizeHint().height(),
+              2 * plain.horizontalHeader()->sizeHint().height());
+
+    QPixmap arrow(8, 8);
+    arrow.fill(Qt::black);
+    model.SetCalcTitleImage([&](const QString& fieldName) {
+        return fieldName == QLatin1String("REP_DATE") ? QIcon(arrow) : QIcon();
+    });
+    EXPECT_FALSE(model.headerData(1, Qt::Horizontal, Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_TRUE(model.headerData(0, Qt::Horizontal, Qt::DecorationRole).value<QIcon>().isNull());
+
+    QSignalSpy clicks(&grid_, &ui::DBGrid::TitleButtonClick);
+    grid_.show();
+    QHeaderView* header = grid_.horizontalHeader();
+    const QPoint onDate(header->sectionViewportPosition(1) + 5, header->height() - 5);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onDate);
+    EXPECT_EQ(clicks.count(), 0);  // titles are no buttons yet
+    grid_.SetTitleButtons(true);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onDate);
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).toString(), QStringLiteral("REP_DATE"));
+}
+
+TEST_F(GridTest, CellColoursComeFromTheRowTheyPaint) {
+    grid_.SetRowSelect(true);
+    EXPECT_TRUE(grid_.RowSelect());
+    std::vector<bool> highlights;
+    grid_.Model().SetCalcCellColors([&](const db::Field& field, bool highlight,
+                                        ui::CellColors& colors) {
+        highlights.push_back(highlight);
+        const bool approved =
+            field.Owner().FieldByName(QStringLiteral("Approved")).AsString() == QLatin1String("X");
+        if (field.FieldName() == QLatin1String("OFFENSENO") && approved)
+            colors.background = Qt::yellow;
+        colors.bold = !approved;
+    });
+    const ui::DataSetModel& model = grid_.Model();
+    highlights.clear();
+    EXPECT_EQ(model.index(2, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+    EXPECT_EQ(highlights, std::vector<bool>{false});
+    EXPECT_FALSE(model.index(2, 1).data(Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(model.index(1, 0).data(Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(model.index(1, 0).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(reports_.RecNo(), 1);  // painting does not move the cursor
+    highlights.clear();
+    model.index(0, 0).data(Qt::BackgroundRole);
+    EXPECT_EQ(highlights, std::vector<bool>{true});
+}
+
+TEST_F(GridTest, FixedColumnsStayWhileTheOthersScrollSideways) {
+    grid_.SetFixedCols(1);
+    grid_.SetTitleButtons(true);
+    grid_.resize(150, 200);
+    grid_.show();
+    auto* fixed = grid_.findChild<QTableView*>(QStringLiteral("fixedColumns"));
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_EQ(fixed->width(), grid_.columnWidth(0));
+    EXPECT_FALSE(fixed->isColumnHidden(0));
+    EXPECT_TRUE(fixed->isColumnHidden(1));
+    const int left = fixed->x();
+    grid_.horizontalScrollBar()->setValue(grid_.horizontalScrollBar()->maximum());
+    EXPECT_GT(grid_.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(fixed->x(), left);
+
+    // The fixed columns share the grid's current row and title buttons.
+    reports_.Last();
+    EXPECT_EQ(fixed->currentIndex().row(), 2);
+    QSignalSpy clicks(&grid_, &ui::DBGrid::TitleButtonClick);
+    QTest::mouseClick(fixed->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).toString(), QStringLiteral("OFFENSENO"));
+}
+
+}  // namespace
