@@ -25,16 +25,7 @@ namespace {
 
 const QString LockRefused = QStringLiteral("The requested lock could not be granted.");
 
-// One row has one name however a statement spells its table: the owning
-// database and the table's own name, as the catalogue gives them.
-QString LockTableNameOf(db::Connection& connection, const QString& table, const QString& key,
-                        QString& databaseName, QString& tableName) {
-    databaseName = connection.Database();
-    tableName = table;
-    if (const auto info = connection.Catalogue().FindTable(table)) {
-        databaseName = info->database;
-        tableName = info->name;
-    }
+QString NameOfLock(const QString& databaseName, const QString& tableName, const QString& key) {
     const QString inner = databaseName + u'.' + tableName + u'.' + key;
     return QStringLiteral("[tempdb].[dbo].[##LOCK-") +
            QString(inner).replace(u']', QStringLiteral("]]")) + u']';
@@ -94,9 +85,8 @@ bool RecordLock::Take(db::SqlDataSet& dataSet) {
     db::Connection& connection = dataSet.Connection()->Connection();
     // The key the row was read with, also when the edit has changed it.
     const QString key = keyField->OldValue().toString();
-    QString databaseName, tableName;
-    const QString name =
-        LockTableNameOf(connection, dataSet.UpdatingTable(), key, databaseName, tableName);
+    const Owner& owner = OwnerOf(connection, dataSet.UpdatingTable());
+    const QString name = NameOfLock(owner.databaseName, owner.tableName, key);
     if (name.compare(name_, Qt::CaseInsensitive) == 0) return false;
     try {
         connection.Execute(CreateStatement(name));
@@ -107,8 +97,8 @@ bool RecordLock::Take(db::SqlDataSet& dataSet) {
     try {
         connection.Execute(
             HolderStatement(name),
-            {{QStringLiteral("DatabaseName"), databaseName.left(30)},
-             {QStringLiteral("TableName"), tableName.left(100)},
+            {{QStringLiteral("DatabaseName"), owner.databaseName.left(30)},
+             {QStringLiteral("TableName"), owner.tableName.left(100)},
              {QStringLiteral("UniqueKey"), key.left(22)},
              {QStringLiteral("ComputerName"), GetComputerNameStr().left(30)},
              {QStringLiteral("UserName"), os::UserName().left(30)},
@@ -119,6 +109,21 @@ bool RecordLock::Take(db::SqlDataSet& dataSet) {
         throw;
     }
     return true;
+}
+
+// One row has one lock however a statement spells its table.
+const RecordLock::Owner& RecordLock::OwnerOf(db::Connection& connection, const QString& table) {
+    const db::SiteCatalogue& catalogue = connection.Catalogue();
+    const quint64 version = catalogue.Version();
+    if (owner_.catalogue == &catalogue && owner_.version == version &&
+        owner_.database == catalogue.Database() && owner_.table == table)
+        return owner_;
+    owner_ = {&catalogue, version, catalogue.Database(), table, catalogue.Database(), table};
+    if (const auto info = catalogue.FindTable(table)) {
+        owner_.databaseName = info->database;
+        owner_.tableName = info->name;
+    }
+    return owner_;
 }
 
 void RecordLock::Release(db::SqlDataSet& dataSet) {

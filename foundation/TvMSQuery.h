@@ -67,8 +67,21 @@ public:
     void Release(db::SqlDataSet& dataSet);
 
 private:
+    // The owning database and own name of the table that a statement names,
+    // as the catalogue gives them; looked up again when the schema changes.
+    struct Owner {
+        const void* catalogue = nullptr;
+        quint64 version = 0;
+        QString database;  // of the connection
+        QString table;     // as the statement names it
+        QString databaseName;
+        QString tableName;
+    };
+    const Owner& OwnerOf(db::Connection& connection, const QString& table);
+
     bool make_ = true;
     QString name_;  // empty when no lock is held
+    Owner owner_;
 };
 
 // What the locking query, table and stored procedure add to their base: a
