@@ -139,7 +139,15 @@ TEST_F(RecordLockTest, InsertsAndDatasetsWithoutLocksTakeNone) {
     query->Post();
     EXPECT_EQ(Select(QStringLiteral("SELECT LName FROM Off_Per WHERE UniqueKey = 'K4'")),
               QStringLiteral("New"));
-    EXPECT_THROW(query->Edit(), ETvDBLockError);  // the new row's lock is still the other's
+    try {
+        query->Edit();
+        FAIL() << "the new row's lock is still the other's";
+    } catch (const ETvDBLockError& e) {
+        // The other's lock table has no holder row to tell of.
+        EXPECT_EQ(e.Message(), QStringLiteral("The requested lock could not be granted."));
+        EXPECT_TRUE(e.UserName().isEmpty());
+        EXPECT_FALSE(e.TimeLocked().isValid());
+    }
 
     query->SetRecordLocksCheck(false);  // the same flag as RecordLocksMake
     EXPECT_FALSE(query->RecordLocksMake());
@@ -187,6 +195,14 @@ TEST_F(RecordLockTest, TwoDatasetsOnOneConnectionAreTwoEditors) {
     // The lock test edits and cancels: it leaves no lock behind.
     EXPECT_FALSE(second->IsLocked());
     EXPECT_EQ(second->State(), DataSetState::Browse);
+    EXPECT_FALSE(Held(QStringLiteral("K1")));
+
+    // Locks switched off while one is held: that one stays with the connection.
+    second->Edit();
+    second->SetRecordLocksMake(false);
+    second->Cancel();
+    EXPECT_TRUE(Held(QStringLiteral("K1")));
+    connection_->Close();
     EXPECT_FALSE(Held(QStringLiteral("K1")));
 }
 
