@@ -88,15 +88,15 @@ private:
 // record lock from the start of an edit to its post or cancel, and for the
 // span of a delete, wrapped round the base dataset's internal steps.
 template <typename Base>
-class TTvLockingDataSet : public Base {
+class LockingDataSet : public Base {
 public:
-    explicit TTvLockingDataSet(QObject* owner = nullptr) : Base(owner), options_(*this) {
+    explicit LockingDataSet(QObject* owner = nullptr) : Base(owner), options_(*this) {
         this->SetRefreshOptions(db::RefreshOption::BeforeEdit);
     }
     // The lock goes with the dataset (the base's destructor would not reach
     // InternalClose here). As in the classic dataset, a dataset being destroyed
     // runs no close events: their handlers' owner may be half gone.
-    ~TTvLockingDataSet() override {
+    ~LockingDataSet() override {
         this->BeforeClose = nullptr;
         this->AfterClose = nullptr;
         this->Close();
@@ -171,11 +171,11 @@ private:
 };
 
 // The base of the locking queries (the search query derives from it too).
-class TTvCustomMSQuery : public TTvLockingDataSet<db::Query> {
+class TTvCustomMSQuery : public LockingDataSet<db::Query> {
     Q_OBJECT
 
 public:
-    explicit TTvCustomMSQuery(QObject* owner = nullptr) : TTvLockingDataSet(owner) {}
+    explicit TTvCustomMSQuery(QObject* owner = nullptr) : LockingDataSet(owner) {}
 };
 
 // The locking query. Ordering by an index belongs to the search query, so
@@ -206,16 +206,16 @@ private:
     bool autoLoadIndexDefs_ = true;
 };
 
-class TTvMSTable : public TTvLockingDataSet<db::Table> {
+class TTvMSTable : public LockingDataSet<db::Table> {
     Q_OBJECT
 
 public:
-    using TTvLockingDataSet::TTvLockingDataSet;
+    using LockingDataSet::LockingDataSet;
 };
 
-class TTvMSStoredProc : public TTvLockingDataSet<db::StoredProc> {
+class TTvMSStoredProc : public LockingDataSet<db::StoredProc> {
     Q_OBJECT
 
 public:
-    using TTvLockingDataSet::TTvLockingDataSet;
+    using LockingDataSet::LockingDataSet;
 };
