@@ -1,5 +1,7 @@
 #include "foundation/TvSQLDatabase.h"
 
+#include "foundation/TvMSQuery.h"
+
 #include "platform/core/Exceptions.h"
 #include "platform/core/WinPath.h"
 #include "platform/db/Connection.h"
@@ -109,6 +111,12 @@ bool TTvSQLDatabase::Connected() const {
 db::Connection& TTvSQLDatabase::Connection() {
     Connect();
     return *connection_;
+}
+
+std::unique_ptr<db::Query> TTvSQLDatabase::CreateDataSet() {
+    auto query = std::make_unique<TTvMSQuery>();
+    query->SetConnection(this);
+    return query;
 }
 
 void TTvSQLDatabase::StartTransaction() {

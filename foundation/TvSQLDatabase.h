@@ -78,6 +78,9 @@ public:
 
     // The engine's connection, for the datasets; connects first.
     db::Connection& Connection() override;
+    // A locking query on this connection: the datasets that routines make
+    // for themselves take record locks.
+    std::unique_ptr<db::Query> CreateDataSet() override;
 
 private:
     void TakeConnectionString();

@@ -5,6 +5,11 @@ Exception::Exception(QString message)
       utf8_(message_.toUtf8()),
       stack_(core::StackTrace::Capture(1)) {}
 
+void Exception::SetMessage(QString message) {
+    message_ = std::move(message);
+    utf8_ = message_.toUtf8();
+}
+
 void Abort() {
     throw EAbort();
 }

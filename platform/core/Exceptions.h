@@ -14,6 +14,8 @@ class Exception : public std::exception {
 public:
     explicit Exception(QString message);
     const QString& Message() const { return message_; }
+    // A handler that adds to the message and raises the same exception again.
+    void SetMessage(QString message);
     const char* what() const noexcept override { return utf8_.constData(); }
     const core::StackTrace& Stack() const { return stack_; }
 

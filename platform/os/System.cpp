@@ -19,6 +19,16 @@ QString& ProgramFileSlot() {
     static QString file;
     return file;
 }
+
+struct StandInNames {
+    QString userName;
+    QString computerName;
+};
+
+StandInNames& StandIns() {
+    static StandInNames names;
+    return names;
+}
 }  // namespace
 
 void SetProgramFile(const QString& argv0) {
@@ -42,12 +52,18 @@ QString ProgramFileWinPath() {
     return DrivePath(ProgramFile());
 }
 
+void SetStandInNames(const QString& userName, const QString& computerName) {
+    StandIns() = {userName, computerName};
+}
+
 QString UserName() {
+    if (!StandIns().userName.isEmpty()) return StandIns().userName;
     const passwd* entry = getpwuid(geteuid());
     return entry ? QString::fromLocal8Bit(entry->pw_name) : QString();
 }
 
 QString ComputerName() {
+    if (!StandIns().computerName.isEmpty()) return StandIns().computerName;
     char buffer[256] = {};
     if (gethostname(buffer, sizeof buffer - 1) != 0) return {};
     return QString::fromLocal8Bit(buffer).section(u'.', 0, 0).left(15);

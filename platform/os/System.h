@@ -15,6 +15,10 @@ QString UserName();
 // The short host name cut to 15 characters, as long as a Windows computer
 // name may be; empty when there is none.
 QString ComputerName();
+// Names that UserName and ComputerName give instead of the real ones, so that
+// a test process can stand for another user at another workstation; empty
+// names give the real ones again.
+void SetStandInNames(const QString& userName, const QString& computerName);
 
 // The temporary folder in drive form, with a trailing delimiter.
 QString TempFolder();

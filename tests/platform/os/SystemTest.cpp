@@ -15,6 +15,16 @@ TEST(System, UserNameIgnoresTheEnvironment) {
     qputenv("USER", saved);
 }
 
+TEST(System, StandInNamesTakeThePlaceOfTheRealOnes) {
+    const QString user = os::UserName(), computer = os::ComputerName();
+    os::SetStandInNames(QStringLiteral("jobrien"), QStringLiteral("WS-RECORDS07"));
+    EXPECT_EQ(os::UserName(), QStringLiteral("jobrien"));
+    EXPECT_EQ(os::ComputerName(), QStringLiteral("WS-RECORDS07"));
+    os::SetStandInNames(QString(), QString());
+    EXPECT_EQ(os::UserName(), user);
+    EXPECT_EQ(os::ComputerName(), computer);
+}
+
 TEST(System, ComputerNameIsShortHostName) {
     const QString name = os::ComputerName();
     EXPECT_LE(name.size(), 15);

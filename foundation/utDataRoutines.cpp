@@ -1,0 +1,442 @@
+#include "foundation/utDataRoutines.h"
+
+#include "foundation/TvSQLDatabase.h"
+#include "foundation/utTvUtils.h"
+
+#include "platform/core/DialogService.h"
+#include "platform/core/Exceptions.h"
+#include "platform/db/datasets/Database.h"
+#include "platform/db/datasets/Query.h"
+#include "platform/db/datasets/Table.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace {
+
+const QString UniqueKeyName = QStringLiteral("UniqueKey");
+
+db::Database& ConnectionOf(db::SqlDataSet& dataSet) {
+    if (!dataSet.Connection())
+        throw EDatabaseError(QStringLiteral("%1: Connection is not set").arg(dataSet.objectName()));
+    return *dataSet.Connection();
+}
+
+// A list as the string lists' comma text reads it: items end at commas and
+// blanks, except inside double quotes ("" is a quote there).
+QStringList CommaTextItems(const QString& text) {
+    QStringList items;
+    qsizetype i = 0;
+    auto skipBlanks = [&] {
+        while (i < text.size() && text[i] <= u' ')
+            ++i;
+    };
+    skipBlanks();
+    while (i < text.size()) {
+        QString item;
+        if (text[i] == u'"') {
+            for (++i; i < text.size(); ++i) {
+                if (text[i] == u'"') {
+                    if (i + 1 < text.size() && text[i + 1] == u'"') {
+                        item += u'"';
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item += text[i];
+            }
+        } else {
+            while (i < text.size() && text[i] > u' ' && text[i] != u',')
+                item += text[i++];
+        }
+        items << item;
+        skipBlanks();
+        if (i < text.size() && text[i] == u',') {
+            ++i;
+            skipBlanks();
+        }
+    }
+    return items;
+}
+
+QStringList OrderByItems(const QString& orderBy) {
+    QStringList items;
+    SplitText(orderBy, QStringLiteral(","), items, true, SplitCase::Upper);
+    return items;
+}
+
+// The text with the first occurrence of what (any letter case) replaced.
+QString ReplaceFirst(const QString& text, const QString& what, const QString& with) {
+    const qsizetype at = text.indexOf(what, 0, Qt::CaseInsensitive);
+    return at < 0 ? text : QString(text).replace(at, what.size(), with);
+}
+
+// The rows locked by LockRow, each held by an edit of its own dataset.
+// Freeing a dataset closes it, which releases its lock.
+class RowLockRegistry {
+public:
+    void Add(const QString& key, std::unique_ptr<db::Query> dataSet) {
+        entries_.emplace_back(key, std::move(dataSet));
+    }
+    std::unique_ptr<db::Query> Take(const QString& key) {
+        const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& entry) {
+            return entry.first.compare(key, Qt::CaseInsensitive) == 0;
+        });
+        if (it == entries_.end()) return nullptr;
+        std::unique_ptr<db::Query> dataSet = std::move(it->second);
+        entries_.erase(it);
+        return dataSet;
+    }
+
+private:
+    std::vector<std::pair<QString, std::unique_ptr<db::Query>>> entries_;
+};
+
+RowLockRegistry& RowLocks() {
+    static RowLockRegistry registry;
+    return registry;
+}
+
+std::unique_ptr<db::Query> OpenKeys(db::Database& connection, const QString& table,
+                                    const QString& where) {
+    auto keys = connection.CreateDataSet();
+    keys->SetReadOnly(true);
+    keys->SetSQL(QStringLiteral("SELECT UniqueKey FROM ") + table + QStringLiteral(" WHERE ") +
+                 where);
+    keys->Open();
+    return keys;
+}
+
+}  // namespace
+
+// ---- Reopening and ordering
+
+void ReopenDataSetsWithParams(const std::vector<db::SqlDataSet*>& DataSets,
+                              const QString& ParamNames, const QVariant& Value) {
+    const core::HourglassGuard hourglass;
+    const QStringList names = CommaTextItems(QString(ParamNames).replace(u';', u','));
+    for (db::SqlDataSet* dataSet : DataSets) {
+        try {
+            dataSet->Close();
+            if (names.size() == 1) {
+                dataSet->ParamByName(ParamNames).SetValue(Value);
+            } else {
+                const QVariantList values = Value.toList();
+                for (qsizetype i = 0; i < names.size(); ++i)
+                    dataSet->ParamByName(names[i]).SetValue(values.value(i));
+            }
+            dataSet->Open();
+        } catch (Exception& e) {
+            e.SetMessage(e.Message() + QStringLiteral("\r\nDataSet: ") + dataSet->objectName());
+            throw;
+        }
+    }
+}
+
+void ReopenDataSetWithParams(db::SqlDataSet& Query, const QString& ParamNames,
+                             const QVariant& Value) {
+    ReopenDataSetsWithParams({&Query}, ParamNames, Value);
+}
+
+void SetDataSetsOrderBy(const std::vector<db::Query*>& DataSets, const QString& OrderBy) {
+    for (db::Query* query : DataSets)
+        SetQueryOrderBy(*query, OrderBy);
+}
+
+void SetQueryOrderBy(db::Query& Query, const QString& OrderBy) {
+    if (NormalizeOrderBy(Query.OrderBy()) == NormalizeOrderBy(OrderBy)) return;
+    const bool wasOpen = Query.Active();
+    Query.SetOrderBy(OrderBy);
+    if (wasOpen) Query.Open();
+}
+
+QString GetQueryOrderBy(const db::Query& Query) {
+    return Query.OrderBy().trimmed();
+}
+
+void SetTableOrderFields(db::Table& Table, const QString& Fields) {
+    Table.SetOrderFields(Fields);
+}
+
+QString ToggleSortDirection(const QString& Item) {
+    if (Item.endsWith(QLatin1String(" DESC")))
+        return ReplaceFirst(Item, QStringLiteral(" DESC"), QStringLiteral(" ASC"));
+    if (!Item.endsWith(QLatin1String(" ASC"))) return Item + QStringLiteral(" DESC");
+    return ReplaceFirst(Item, QStringLiteral(" ASC"), QStringLiteral(" DESC"));
+}
+
+QString ToggleOrderByDirections(const QString& OrderBy) {
+    QStringList items = OrderByItems(OrderBy);
+    for (QString& item : items)
+        item = ToggleSortDirection(item);
+    return items.join(u',');
+}
+
+QString StripSortDirection(const QString& Item) {
+    return ReplaceFirst(ReplaceFirst(Item, QStringLiteral(" ASC"), QString()),
+                        QStringLiteral(" DESC"), QString());
+}
+
+QString AddSecondarySortFields(const QString& OrderBy, const QString& Secondary) {
+    QStringList items = OrderByItems(OrderBy);
+    const QStringList main = items;
+    for (const QString& secondary : OrderByItems(Secondary)) {
+        const QString bare = StripSortDirection(secondary);
+        if (std::none_of(main.begin(), main.end(),
+                         [&](const QString& item) { return StripSortDirection(item) == bare; }))
+            items << secondary;
+    }
+    return items.join(u',');
+}
+
+QString NormalizeOrderBy(const QString& OrderBy) {
+    return QString(OrderBy).remove(u' ').toUpper().trimmed();
+}
+
+// ---- Rows and values
+
+void RefreshDataSetKeepPosition(db::Query& DataSet, const QString& NewSQL) {
+    const core::HourglassGuard hourglass;
+    const bool wasOpen = DataSet.Active();
+    const db::Field* keyField = wasOpen ? DataSet.FindField(UniqueKeyName) : nullptr;
+    const std::optional<QString> key =
+        keyField ? std::optional<QString>(keyField->AsString()) : std::nullopt;
+    DataSet.Close();
+    if (!NewSQL.isEmpty()) DataSet.SetSQL(NewSQL);
+    if (!wasOpen) return;
+    DataSet.Open();
+    if (key) DataSet.Locate(UniqueKeyName, *key);
+}
+
+QString FindNearestKey(db::Database& Connection, const QString& SQL, const QString& Fields,
+                       const QStringList& Values, const db::Params& Params) {
+    QStringList names;
+    SplitText(Fields, QStringLiteral(";"), names, false);
+    QStringList used, values;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (!Values.value(i).isEmpty()) {
+            used << names[i];
+            values << Values.value(i);
+        }
+    if (used.isEmpty()) return {};
+    // Rows at or after the values in the order of the fields: a row after
+    // them in an earlier field comes after them whatever its later fields hold.
+    auto value = [](qsizetype i) { return QStringLiteral(":FindNearestKey%1").arg(i); };
+    QStringList alternatives;
+    for (qsizetype i = 0; i < used.size(); ++i) {
+        QStringList terms;
+        for (qsizetype j = 0; j < i; ++j)
+            terms << used[j] + QStringLiteral(" = ") + value(j);
+        terms << used[i] + (i == used.size() - 1 ? QStringLiteral(" >= ") : QStringLiteral(" > ")) +
+                     value(i);
+        alternatives << u'(' + terms.join(QStringLiteral(" AND ")) + u')';
+    }
+    // SQL Server takes an ORDER BY in a derived table only together with TOP.
+    QString inner = SQL.toUpper();
+    const qsizetype select = inner.indexOf(QLatin1String("SELECT"));
+    if (select >= 0) inner.replace(select, 6, QStringLiteral("SELECT TOP 100 PERCENT"));
+    auto query = Connection.CreateDataSet();
+    query->SetReadOnly(true);
+    query->SetSQL(QStringLiteral("SELECT TOP 1 UniqueKey FROM (%1) AS X WHERE %2 ORDER BY %3")
+                      .arg(inner, alternatives.join(QStringLiteral(" OR ")),
+                           used.join(QStringLiteral(", "))));
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query->ParamByName(value(i)).SetValue(values[i]);
+    for (int i = 0; i < Params.Count(); ++i)
+        if (db::Param* param = query->Params().FindParam(Params[i].Name()))
+            param->SetValue(Params[i].Value());
+    query->Open();
+    return query->IsEmpty() ? QString() : query->Fields(0).AsString();
+}
+
+bool LocateNearestRecord(db::Query& Query, const QString& Fields, const QStringList& Values) {
+    const QString key =
+        FindNearestKey(ConnectionOf(Query), Query.FinalSQL(), Fields, Values, Query.Params());
+    return !key.isEmpty() && Query.Locate(UniqueKeyName, key);
+}
+
+bool LocateNearestRecord(db::Query& Query, const QString& Fields, const QStringList& Values,
+                         db::LocateOptions /*Options*/) {
+    return LocateNearestRecord(Query, Fields, Values);
+}
+
+namespace {
+
+// The index of the line after the first line "WHERE"; -1 when there is none.
+qsizetype WhereLineIndex(const QStringList& lines) {
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].compare(QLatin1String("WHERE"), Qt::CaseInsensitive) == 0)
+            return i + 1 < lines.size() ? i + 1 : -1;
+    return -1;
+}
+
+}  // namespace
+
+QString GetQueryWhereLine(const db::Query& Query) {
+    const qsizetype at = WhereLineIndex(Query.SQL());
+    return at < 0 ? QString() : Query.SQL()[at];
+}
+
+void SetQueryWhereLine(db::Query& Query, const QString& Line) {
+    QStringList lines = Query.SQL();
+    const qsizetype at = WhereLineIndex(lines);
+    if (at < 0 || lines[at].trimmed().toUpper() == Line.trimmed().toUpper()) return;
+    lines[at] = Line;
+    RefreshDataSetKeepPosition(Query, lines.join(u'\n'));
+}
+
+QVariant DBSelectValue(db::Database& Connection, const QString& SQL, const QVariantList& Params) {
+    const auto query = Connection.CreateDataSet();
+    query->SetReadOnly(true);
+    query->SetSQL(SQL);
+    for (int k = 0; k < query->Params().Count() && k < Params.size(); ++k)
+        query->Params()[k].SetValue(Params[k]);
+    query->Open();
+    return query->FieldCount() == 0 || query->IsEmpty() ? QVariant() : query->Fields(0).Value();
+}
+
+void DBSelectValue(db::Database& Connection, const QString& SQL, const QVariantList& Params,
+                   QVariant& Value) {
+    Value = DBSelectValue(Connection, SQL, Params);
+}
+
+QVariant DBSelectValueForProgram(const QString& ProgramName, const QString& SQL,
+                                 const QVariantList& Params) {
+    TTvConfigInfo config;
+    TTvSQLDatabase database;
+    database.SetTvConfigInfo(&config);
+    database.SetProgramName(ProgramName);
+    return DBSelectValue(database, SQL, Params);
+}
+
+bool DatabaseExists(db::Database& Database, const QString& Name) {
+    return DBSelectValue(Database,
+                         QStringLiteral("select count(*) from sys.databases where name = :DBName"),
+                         {Name})
+               .toInt() > 0;
+}
+
+void CloneQuery(db::Query& Source, db::Query& Dest) {
+    Dest.SetConnection(Source.Connection());
+    Dest.SetSQL(Source.FinalSQL());
+    for (int i = 0; i < Dest.Params().Count(); ++i)
+        if (const db::Param* param = Source.Params().FindParam(Dest.Params()[i].Name()))
+            Dest.Params()[i].SetValue(param->Value());
+    if (Source.Active())
+        Dest.Open();
+    else
+        Dest.Close();
+}
+
+// ---- Deleting under record locks
+
+void DeleteRecords(TTvSQLDatabase& Connection, const QStringList& TableNames,
+                   const QString& Where) {
+    // Without a condition every row of every table would go.
+    if (Where.trimmed().isEmpty())
+        throw EDatabaseError(QStringLiteral("DeleteRecords needs a condition"));
+    const core::HourglassGuard hourglass;
+    struct DisconnectAfter {
+        TTvSQLDatabase& connection;
+        bool wanted;
+        ~DisconnectAfter() {
+            if (wanted) connection.Disconnect();
+        }
+    } disconnect{Connection, !Connection.Connected()};
+    Connection.Connect();
+    bool started = false;
+    try {
+        if (!Connection.InTransaction()) {
+            Connection.StartTransaction();
+            started = true;
+        }
+        for (const QString& table : TableNames) {
+            QStringList keys;
+            LockRowsWhere(Connection, table, Where, &keys);
+            auto unlock = [&] {
+                try {
+                    UnlockRows(Connection, table, keys);
+                } catch (const std::exception&) {
+                    // A lock that cannot be dropped goes with the connection.
+                }
+            };
+            try {
+                Connection.ExecSQL(QStringLiteral("DELETE FROM ") + table +
+                                   QStringLiteral(" WHERE ") + Where);
+            } catch (...) {
+                unlock();
+                throw;
+            }
+            unlock();
+        }
+        if (started) Connection.Commit();
+    } catch (...) {
+        // A transaction the caller opened is the caller's to end.
+        if (started && Connection.InTransaction()) Connection.Rollback();
+        throw;
+    }
+}
+
+void DeleteRecordsForProgram(const QString& ProgramName, const QStringList& TableNames,
+                             const QString& Where) {
+    TTvConfigInfo config;
+    TTvSQLDatabase database;
+    database.SetTvConfigInfo(&config);
+    database.SetProgramName(ProgramName);
+    DeleteRecords(database, TableNames, Where);
+}
+
+void LockRowsWhere(db::Database& Connection, const QString& TableName, const QString& Where,
+                   QStringList* Keys) {
+    const auto rows = OpenKeys(Connection, TableName, Where);
+    if (Keys) Keys->clear();
+    QStringList passed;
+    try {
+        for (; !rows->Eof(); rows->Next()) {
+            const QString key = rows->FieldByName(UniqueKeyName).AsString();
+            if (Keys) Keys->append(key);
+            LockRow(Connection, TableName, key);
+            passed << key;
+        }
+    } catch (...) {
+        if (Keys) Keys->clear();
+        for (auto it = passed.crbegin(); it != passed.crend(); ++it)
+            UnlockRow(Connection, TableName, *it);
+        throw;
+    }
+}
+
+void UnlockRows(db::Database& Connection, const QString& TableName, const QStringList& Keys) {
+    for (const QString& key : Keys)
+        UnlockRow(Connection, TableName, key);
+}
+
+void UnlockRowsWhere(db::Database& Database, const QString& TableName, const QString& Where) {
+    const auto rows = OpenKeys(Database, TableName, Where);
+    for (; !rows->Eof(); rows->Next())
+        UnlockRow(Database, TableName, rows->FieldByName(UniqueKeyName).AsString());
+}
+
+bool LockRow(db::Database& Connection, const QString& TableName, const QString& Key) {
+    auto row = Connection.CreateDataSet();
+    row->SetSQL(QStringLiteral("SELECT UniqueKey FROM ") + TableName +
+                QStringLiteral(" WHERE UniqueKey = :UniqueKey"));
+    row->ParamByName(UniqueKeyName).SetValue(Key);
+    row->Open();
+    if (row->IsEmpty()) return false;
+    row->Edit();
+    RowLocks().Add(Key, std::move(row));
+    return true;
+}
+
+// The registry knows its rows by key alone.
+bool UnlockRow(db::Database& /*Connection*/, const QString& /*TableName*/, const QString& Key) {
+    const std::unique_ptr<db::Query> row = RowLocks().Take(Key);
+    if (!row) return false;
+    row->Cancel();
+    return true;
+}

@@ -1,0 +1,296 @@
+#include "foundation/TvMSQuery.h"
+#include "foundation/TvSQLDatabase.h"
+#include "foundation/utDataRoutines.h"
+#include "platform/core/DialogService.h"
+#include "tests/foundation/LockSite.h"
+
+#include <functional>
+
+// The dataset and statement routines, edge cases first.
+
+namespace {
+
+// Counts the hourglass's turns.
+class CountingHourglass : public core::BusyIndicator {
+public:
+    CountingHourglass() : previous_(core::InstallBusyIndicator(this)) {}
+    ~CountingHourglass() override { core::InstallBusyIndicator(previous_); }
+    void Begin() override { ++begun; }
+    void End() override { ++ended; }
+    int begun = 0;
+    int ended = 0;
+
+private:
+    core::BusyIndicator* previous_;
+};
+
+class DataRoutinesTest : public test::LockSite {
+protected:
+    DataRoutinesTest() {
+        site_.CreateTable(
+            QStringLiteral("OFFENSE"), QStringLiteral("Off_Veh"),
+            QStringLiteral("UniqueKey VARCHAR(22) PRIMARY KEY, OffenseNo VARCHAR(17)"));
+        connection_->Execute(QStringLiteral(
+            "INSERT INTO Off_Veh (UniqueKey, OffenseNo) VALUES ('V1', '26-1'), ('V2', '26-2')"));
+        offense_.SetTvConfigInfo(&config_);
+        offense_.SetProgramName(QStringLiteral("OFFENSE"));
+    }
+
+    std::unique_ptr<TTvMSQuery> Query(const QString& sql) {
+        auto query = std::make_unique<TTvMSQuery>();
+        query->setObjectName(QStringLiteral("qryPersons"));
+        query->SetConnection(&offense_);
+        query->SetSQL(sql);
+        return query;
+    }
+    qsizetype Count(const char* where) {
+        return Select(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(where)).toInt();
+    }
+
+    test::ScopedProgramFile program_{site_.Root() + QStringLiteral("/Tervala.App/offense")};
+    TTvConfigInfo config_;
+    TTvSQLDatabase offense_;
+};
+
+}  // namespace
+
+TEST(OrderByTexts, GridSorterRoutines) {
+    const struct {
+        std::function<QString()> call;
+        const char* expected;
+    } cases[] = {
+        {[] { return ToggleSortDirection(QStringLiteral("LName")); }, "LName DESC"},
+        {[] { return ToggleSortDirection(QStringLiteral("LName DESC")); }, "LName ASC"},
+        {[] { return ToggleSortDirection(QStringLiteral("LName ASC")); }, "LName DESC"},
+        {[] { return ToggleSortDirection(QStringLiteral("LName desc")); }, "LName desc DESC"},
+        {[] { return ToggleOrderByDirections(QStringLiteral("lname, fname desc")); },
+         "LNAME DESC,FNAME ASC"},
+        {[] { return StripSortDirection(QStringLiteral("LName Desc")); }, "LName"},
+        {[] {
+             return AddSecondarySortFields(QStringLiteral("LName DESC"),
+                                           QStringLiteral("lname, FName"));
+         },
+         "LNAME DESC,FNAME"},
+        {[] { return NormalizeOrderBy(QStringLiteral(" offenseno  desc, LName")); },
+         "OFFENSENODESC,LNAME"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.call(), QLatin1String(c.expected));
+}
+
+TEST_F(DataRoutinesTest, EdgeCases) {
+    using Check = std::function<void()>;
+    const std::vector<std::pair<const char*, Check>> cases{
+        {"an order that differs only in blanks and case changes nothing",
+         [&] {
+             const auto q =
+                 Query(QStringLiteral("SELECT * FROM Off_Per\nORDER BY offenseno  desc"));
+             q->Open();
+             int closes = 0;
+             q->BeforeClose = [&](db::DataSet&) { ++closes; };
+             const QStringList before = q->SQL();
+             SetDataSetsOrderBy({q.get()}, QStringLiteral("OffenseNo DESC"));
+             EXPECT_EQ(q->SQL(), before);
+             EXPECT_EQ(closes, 0);
+             SetQueryOrderBy(*q, QStringLiteral("LName;Seq"));
+             EXPECT_EQ(GetQueryOrderBy(*q), QStringLiteral("LName, Seq"));
+             EXPECT_TRUE(q->Active());
+             EXPECT_EQ(q->FieldByName(QStringLiteral("LName")).AsString(), QStringLiteral("Brown"));
+         }},
+        {"a closed query only takes the new statement",
+         [&] {
+             const auto q = Query(QStringLiteral("SELECT * FROM Off_Per"));
+             RefreshDataSetKeepPosition(*q, QStringLiteral("SELECT * FROM Off_Veh"));
+             EXPECT_FALSE(q->Active());
+             EXPECT_EQ(q->SQL(), QStringList{QStringLiteral("SELECT * FROM Off_Veh")});
+         }},
+        {"an open query comes back to its row, or to the first when it has gone",
+         [&] {
+             const auto q = Query(QStringLiteral("SELECT * FROM Off_Per ORDER BY UniqueKey"));
+             q->Open();
+             q->Last();
+             RefreshDataSetKeepPosition(*q);
+             EXPECT_EQ(q->FieldByName(QStringLiteral("UniqueKey")).AsString(),
+                       QStringLiteral("K3"));
+             other_->Execute(QStringLiteral("DELETE FROM Off_Per WHERE UniqueKey = 'K3'"));
+             RefreshDataSetKeepPosition(*q);
+             EXPECT_EQ(q->RecNo(), 1);
+             other_->Execute(
+                 QStringLiteral("INSERT INTO Off_Per (UniqueKey, OffenseNo, LName, "
+                                "Seq) VALUES ('K3', '26-2', 'Brown', 3)"));
+         }},
+        {"no nearest key without values, and no statement either",
+         [&] {
+             EXPECT_EQ(FindNearestKey(offense_, QStringLiteral("not a statement"),
+                                      QStringLiteral("OffenseNo;Seq"), {QString(), QString()}),
+                       QString());
+         }},
+        {"the nearest key by one field and by two",
+         [&] {
+             const QString sql = QStringLiteral("SELECT * FROM Off_Per");
+             auto nearest = [&](const QString& fields, const QStringList& values) {
+                 return FindNearestKey(offense_, sql, fields, values);
+             };
+             EXPECT_EQ(nearest(QStringLiteral("LName"), {QStringLiteral("C")}), "K2");  // Jones
+             EXPECT_EQ(nearest(QStringLiteral("OffenseNo;Seq"), {"26-1", "2"}), "K2");
+             // After the values in the first field, whatever the second holds.
+             EXPECT_EQ(nearest(QStringLiteral("OffenseNo;Seq"), {"26-1", "9"}), "K3");
+             EXPECT_EQ(nearest(QStringLiteral("OffenseNo;Seq"), {QString(), "3"}), "K3");
+             EXPECT_EQ(nearest(QStringLiteral("OffenseNo;Seq"), {"26-3", "0"}), QString());
+         }},
+        {"the nearest record with the query's own parameters",
+         [&] {
+             const auto q = Query(
+                 QStringLiteral("SELECT * FROM Off_Per WHERE OffenseNo = :OffenseNo ORDER BY Seq"));
+             q->ParamByName(QStringLiteral("OffenseNo")).SetValue(QStringLiteral("26-1"));
+             q->Open();
+             EXPECT_TRUE(LocateNearestRecord(*q, QStringLiteral("Seq"), {QStringLiteral("2")}));
+             EXPECT_EQ(q->FieldByName(QStringLiteral("UniqueKey")).AsString(),
+                       QStringLiteral("K2"));
+             q->First();
+             EXPECT_TRUE(LocateNearestRecord(*q, QStringLiteral("Seq"), {QStringLiteral("2")},
+                                             db::LocateOption::CaseInsensitive));
+             EXPECT_EQ(q->RecNo(), 2);
+             q->First();
+             EXPECT_FALSE(LocateNearestRecord(*q, QStringLiteral("Seq"), {QStringLiteral("3")}));
+             EXPECT_EQ(q->RecNo(), 1);
+         }},
+        {"a WHERE on the last line has no line to read or write",
+         [&] {
+             const auto q = Query(QStringLiteral("SELECT * FROM Off_Per\nwhere"));
+             EXPECT_EQ(GetQueryWhereLine(*q), QString());
+             SetQueryWhereLine(*q, QStringLiteral("LName = 'Smith'"));
+             EXPECT_EQ(q->SQL().size(), 2);
+             const auto w = Query(QStringLiteral("SELECT * FROM Off_Per\nWHERE\nSeq > 0"));
+             w->Open();
+             w->Last();
+             SetQueryWhereLine(*w, QStringLiteral(" seq > 0 "));  // the same line
+             EXPECT_EQ(w->RecNo(), 3);
+             SetQueryWhereLine(*w, QStringLiteral("Seq > 1"));
+             EXPECT_EQ(GetQueryWhereLine(*w), QStringLiteral("Seq > 1"));
+             EXPECT_EQ(w->FieldByName(QStringLiteral("UniqueKey")).AsString(),
+                       QStringLiteral("K3"));
+         }},
+        {"a value, a null without a row, and the same through the out form",
+         [&] {
+             const QString sql =
+                 QStringLiteral("SELECT LName FROM Off_Per WHERE OffenseNo = :No AND Seq > :Seq");
+             EXPECT_EQ(DBSelectValue(offense_, sql, {"26-1", 1}), QStringLiteral("Jones"));
+             EXPECT_TRUE(DBSelectValue(offense_, sql, {"26-9", 0}).isNull());
+             QVariant value;
+             DBSelectValue(offense_, sql, {"26-1", 1, "surplus"}, value);
+             EXPECT_EQ(value, QStringLiteral("Jones"));
+             EXPECT_TRUE(DatabaseExists(offense_, QStringLiteral("Offense")));
+             EXPECT_FALSE(DatabaseExists(offense_, QStringLiteral("NoSuchDb")));
+             EXPECT_EQ(DBSelectValueForProgram(QStringLiteral("OFFENSE"),
+                                               QStringLiteral("SELECT COUNT(*) FROM Off_Per"), {})
+                           .toInt(),
+                       3);
+         }},
+        {"a clone runs the final statement with the values",
+         [&] {
+             const auto source =
+                 Query(QStringLiteral("SELECT * FROM Off_Per WHERE OffenseNo = :No"));
+             source->ParamByName(QStringLiteral("No")).SetValue(QStringLiteral("26-2"));
+             source->Open();
+             db::Query dest;
+             CloneQuery(*source, dest);
+             EXPECT_TRUE(dest.Active());
+             EXPECT_EQ(dest.RecordCount(), 1);
+         }},
+        {"reopening names the dataset that failed",
+         [&] {
+             const auto q = Query(
+                 QStringLiteral("SELECT * FROM Off_Per WHERE OffenseNo = :No AND Seq >= :Seq"));
+             ReopenDataSetsWithParams({q.get()}, QStringLiteral("No;Seq"),
+                                      QVariantList{QStringLiteral("26-1"), 2});
+             EXPECT_EQ(q->RecordCount(), 1);
+             ReopenDataSetWithParams(*q, QStringLiteral("No"), QStringLiteral("26-2"));
+             EXPECT_EQ(q->FieldByName(QStringLiteral("UniqueKey")).AsString(),
+                       QStringLiteral("K3"));
+             try {
+                 ReopenDataSetWithParams(*q, QStringLiteral("Missing"), 1);
+                 ADD_FAILURE() << "no such parameter";
+             } catch (const EDatabaseError& e) {
+                 EXPECT_TRUE(e.Message().endsWith(QStringLiteral("\r\nDataSet: qryPersons")))
+                     << e.what();
+             }
+         }},
+        {"a lock of a row that no row has",
+         [&] {
+             EXPECT_FALSE(LockRow(offense_, QStringLiteral("Off_Per"), QStringLiteral("K9")));
+             EXPECT_FALSE(UnlockRow(offense_, QStringLiteral("Off_Per"), QStringLiteral("K9")));
+         }},
+    };
+    for (const auto& [name, check] : cases) {
+        SCOPED_TRACE(name);
+        check();
+    }
+}
+
+TEST_F(DataRoutinesTest, RowLocksAreHeldUntilReleasedAndAFailureReleasesThemAll) {
+    ASSERT_TRUE(LockRow(offense_, QStringLiteral("Off_Per"), QStringLiteral("K1")));
+    EXPECT_TRUE(Held(QStringLiteral("K1")));
+    EXPECT_TRUE(UnlockRow(offense_, QStringLiteral("Off_Per"), QStringLiteral("k1")));
+    EXPECT_FALSE(Held(QStringLiteral("K1")));
+
+    QStringList keys;
+    LockRowsWhere(offense_, QStringLiteral("Off_Per"), QStringLiteral("OffenseNo = '26-1'"), &keys);
+    EXPECT_EQ(keys, (QStringList{"K1", "K2"}));
+    EXPECT_TRUE(Held(QStringLiteral("K2")));
+    UnlockRowsWhere(offense_, QStringLiteral("Off_Per"), QStringLiteral("Seq < 3"));
+    EXPECT_FALSE(Held(QStringLiteral("K1")));
+    EXPECT_FALSE(Held(QStringLiteral("K2")));
+
+    ASSERT_TRUE(LockElsewhere(QStringLiteral("K2")));
+    EXPECT_THROW(
+        LockRowsWhere(offense_, QStringLiteral("Off_Per"), QStringLiteral("Seq > 0"), &keys),
+        ETvDBLockError);
+    EXPECT_TRUE(keys.isEmpty());
+    EXPECT_FALSE(Held(QStringLiteral("K1")));
+    EXPECT_FALSE(Held(QStringLiteral("K3")));
+    EXPECT_FALSE(UnlockRow(offense_, QStringLiteral("Off_Per"), QStringLiteral("K1")));
+}
+
+TEST_F(DataRoutinesTest, DeleteRecordsInItsOwnTransactionOrTheCallers) {
+    CountingHourglass hourglass;
+    // Without a condition every row would go: refused before connecting.
+    for (const QString& where : {QString(), QStringLiteral("  ")}) {
+        try {
+            DeleteRecords(offense_, {QStringLiteral("Off_Per")}, where);
+            ADD_FAILURE() << "deleted without a condition";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("DeleteRecords needs a condition"));
+        }
+    }
+    EXPECT_FALSE(offense_.Connected());
+
+    // A row held elsewhere: its own transaction rolls back, its locks go.
+    ASSERT_TRUE(LockElsewhere(QStringLiteral("V1"), QStringLiteral("Off_Veh")));
+    EXPECT_THROW(DeleteRecords(offense_, {QStringLiteral("Off_Per"), QStringLiteral("Off_Veh")},
+                               QStringLiteral("OffenseNo = '26-1'")),
+                 ETvDBLockError);
+    EXPECT_EQ(Count("Off_Per"), 3);
+    EXPECT_FALSE(Held(QStringLiteral("K1")));
+    EXPECT_FALSE(offense_.Connected());
+    EXPECT_EQ(hourglass.begun, 1);
+    EXPECT_EQ(hourglass.ended, 1);
+    UnlockElsewhere(QStringLiteral("V1"), QStringLiteral("Off_Veh"));
+
+    // Inside the caller's transaction: neither committed nor rolled back.
+    offense_.StartTransaction();
+    DeleteRecords(offense_, {QStringLiteral("Off_Per"), QStringLiteral("Off_Veh")},
+                  QStringLiteral("OffenseNo = '26-1'"));
+    EXPECT_TRUE(offense_.InTransaction());
+    EXPECT_EQ(DBSelectValue(offense_, QStringLiteral("SELECT COUNT(*) FROM Off_Per"), {}), 1);
+    EXPECT_FALSE(Held(QStringLiteral("K1")));
+    offense_.Rollback();
+    EXPECT_EQ(Count("Off_Per"), 3);
+
+    DeleteRecordsForProgram(QStringLiteral("Offense"),
+                            {QStringLiteral("Off_Per"), QStringLiteral("Off_Veh")},
+                            QStringLiteral("OffenseNo = '26-1'"));
+    EXPECT_EQ(Count("Off_Per"), 1);
+    EXPECT_EQ(Count("Off_Veh"), 1);
+    EXPECT_FALSE(Held(QStringLiteral("K1")));
+}
