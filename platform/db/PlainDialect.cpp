@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 
 // Plain SQLite SQL with ':Name' parameters and the call escapes, until the
 // Transact-SQL dialect takes this place. Result types come from the columns'
@@ -12,6 +13,28 @@
 namespace db {
 
 namespace {
+
+// TextCollation: letter case and trailing blanks do not count. ASCII texts
+// compare byte by byte; others through Unicode case folding.
+int CompareText(void*, int lengthA, const void* a, int lengthB, const void* b) {
+    const auto* left = static_cast<const unsigned char*>(a);
+    const auto* right = static_cast<const unsigned char*>(b);
+    while (lengthA > 0 && left[lengthA - 1] == ' ')
+        --lengthA;
+    while (lengthB > 0 && right[lengthB - 1] == ' ')
+        --lengthB;
+    const int common = std::min(lengthA, lengthB);
+    for (int i = 0; i < common; ++i) {
+        if ((left[i] | right[i]) & 0x80) {
+            const QString l = QString::fromUtf8(reinterpret_cast<const char*>(left), lengthA);
+            const QString r = QString::fromUtf8(reinterpret_cast<const char*>(right), lengthB);
+            return l.compare(r, Qt::CaseInsensitive);
+        }
+        const int difference = std::tolower(left[i]) - std::tolower(right[i]);
+        if (difference != 0) return difference;
+    }
+    return lengthA - lengthB;
+}
 
 bool IsNameChar(QChar c) {
     return c.isLetterOrNumber() || c == u'_';
@@ -180,6 +203,8 @@ public:
         // A double-quoted name that resolves to nothing must fail, not become a string.
         sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        sqlite3_create_collation_v2(handle, TextCollation, SQLITE_UTF8, nullptr, CompareText,
+                                    nullptr);
     }
 
     Translation Translate(const QString& sql, const SiteCatalogue&) const override {

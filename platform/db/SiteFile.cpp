@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/StrUtils.h"
 #include "platform/db/Sqlite.h"
+#include "platform/db/Translation.h"
 
 #include <unistd.h>
 #include <QFileInfo>
@@ -119,7 +120,10 @@ FileSystemTypeProbe SetFileSystemTypeProbe(FileSystemTypeProbe probe) {
     return std::exchange(Probe(), std::move(probe));
 }
 
-SiteFile::SiteFile(QString path, sqlite3* handle) : path_(std::move(path)), handle_(handle) {}
+SiteFile::SiteFile(QString path, sqlite3* handle) : path_(std::move(path)), handle_(handle) {
+    // Text columns and their indexes use the dialect's collation.
+    SiteDialect().ConfigureHandle(handle_);
+}
 
 SiteFile::SiteFile(SiteFile&& other) noexcept
     : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, nullptr)) {}
@@ -189,8 +193,9 @@ void SiteFile::CreateFullTextIndex(const QString& table, const QStringList& colu
         return QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 BEGIN %4 END;")
             .arg(Quoted(fts + QLatin1String(suffix)), QLatin1String(event), Quoted(table), body);
     };
+    // A savepoint, so that the index can be part of a larger schema transaction.
     Exec(handle_,
-         QStringLiteral("BEGIN;") +
+         QStringLiteral("SAVEPOINT fulltext;") +
              QStringLiteral(
                  "CREATE VIRTUAL TABLE %1 USING fts5(%2, content=%3, content_rowid='rowid');")
                  .arg(Quoted(fts), names.join(u','), QuotedStr(table)) +
@@ -199,7 +204,7 @@ void SiteFile::CreateFullTextIndex(const QString& table, const QStringList& colu
              QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild');").arg(Quoted(fts)));
     Run(handle_, "INSERT INTO site_fulltext (TableName, Columns, FtsTable) VALUES (?1, ?2, ?3)",
         {table, columns.join(u','), fts});
-    Exec(handle_, QStringLiteral("COMMIT"));
+    Exec(handle_, QStringLiteral("RELEASE fulltext"));
 }
 
 void SiteFile::Record(const QString& database, const QString& object) {

@@ -56,10 +56,15 @@ struct Translation {
     std::vector<QString> parameters;
 };
 
+// The collation of every text column: letter case and trailing blanks do not
+// count. The dialect registers it on every handle.
+inline constexpr const char* TextCollation = "TSQL_CI";
+
 class Dialect {
 public:
     virtual ~Dialect() = default;
-    // The run-time support that the generated SQL needs, on every handle.
+    // The run-time support that the generated SQL needs, TextCollation among
+    // it, on every handle.
     virtual void ConfigureHandle(sqlite3* handle) const = 0;
     // EDatabaseError for SQL outside the dialect, naming the construct.
     virtual Translation Translate(const QString& sql, const SiteCatalogue& catalogue) const = 0;

@@ -1,0 +1,151 @@
+#include "server/SiteSchema.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/db/SiteFile.h"
+#include "platform/db/Translation.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace server {
+
+namespace {
+
+// "a, b(1, 2), c" at the top level of parentheses.
+QStringList SplitTopLevel(const QString& text) {
+    QStringList items;
+    int depth = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'(') ++depth;
+        if (text[i] == u')') --depth;
+        if (text[i] == u',' && depth == 0) {
+            items << text.mid(start, i - start).trimmed();
+            start = i + 1;
+        }
+    }
+    items << text.mid(start).trimmed();
+    return items;
+}
+
+bool IsTextType(const QString& type) {
+    static const QRegularExpression text(QStringLiteral("^n?(var)?char\\b|^n?text$|^sysname$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return text.match(type).hasMatch();
+}
+
+// One column of a schema file ("Narrative varchar(max) NOT NULL") as SQLite
+// takes it: the SQL Server type stays the declared type (quoted where SQLite's
+// grammar refuses it, as in "(max)"), and text columns take the dialect's
+// collation, so that comparisons and indexes ignore letter case and trailing blanks.
+QString ColumnDefinition(const QString& column) {
+    static const QRegularExpression parts(
+        QStringLiteral("^(\\[[^\\]]+\\]|\\S+)\\s+(\\w+(?:\\s*\\([^)]*\\))?)(.*)$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = parts.match(column);
+    if (!match.hasMatch())
+        throw EDatabaseError(QStringLiteral("A column of the schema has no type: %1").arg(column));
+    QString type = match.captured(2);
+    const QString rest = match.captured(3);
+    const bool text = IsTextType(type);
+    if (type.contains(QLatin1String("max"), Qt::CaseInsensitive)) type = u'"' + type + u'"';
+    QString definition = match.captured(1) + u' ' + type + rest;
+    if (text && !rest.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive))
+        definition += QStringLiteral(" COLLATE ") + QLatin1String(db::TextCollation);
+    return definition;
+}
+
+QString TableDefinition(const QString& columns) {
+    QStringList definitions;
+    for (const QString& column : SplitTopLevel(columns))
+        definitions << ColumnDefinition(column);
+    return definitions.join(QStringLiteral(", "));
+}
+
+// Edit flags: rows owned by the session that wrote them, which vanish with it
+// (the engine's session store keeps them). Until the store takes such tables
+// over, the table is an ordinary one of its database.
+void CreateSessionOwnedTable(db::SiteFile& site, const QString& database, const QString& table,
+                             const QString& definition) {
+    site.CreateTable(database, table, definition);
+}
+
+// The statements of a schema file: each ends with ';' at the end of a line;
+// lines that begin with "--" are comments.
+QStringList Statements(const QString& text) {
+    QStringList statements;
+    QString current;
+    for (const QString& line : text.split(u'\n')) {
+        if (line.trimmed().startsWith(QLatin1String("--")) || line.trimmed().isEmpty()) continue;
+        current += line + u'\n';
+        if (line.trimmed().endsWith(u';')) {
+            current = current.trimmed();
+            current.chop(1);
+            statements << current;
+            current.clear();
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        throw EDatabaseError(QStringLiteral("A schema statement has no end: %1").arg(current));
+    return statements;
+}
+
+void RunStatement(db::SiteFile& site, const QString& database, const QString& statement) {
+    static const QRegularExpression table(
+        QStringLiteral("^CREATE\\s+(SESSION\\s+)?TABLE\\s+(\\S+)\\s*\\((.*)\\)$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression view(QStringLiteral("^CREATE\\s+VIEW\\s+(\\S+)\\s+AS\\s+(.*)$"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression fullText(
+        QStringLiteral("^CREATE\\s+FULLTEXT\\s+INDEX\\s+ON\\s+(\\S+)\\s*\\((.*)\\)$"));
+    if (const auto match = table.match(statement); match.hasMatch()) {
+        const QString definition = TableDefinition(match.captured(3));
+        if (match.captured(1).isEmpty())
+            site.CreateTable(database, match.captured(2), definition);
+        else
+            CreateSessionOwnedTable(site, database, match.captured(2), definition);
+    } else if (const auto match = view.match(statement); match.hasMatch()) {
+        site.CreateView(database, match.captured(1), match.captured(2));
+    } else if (const auto match = fullText.match(statement); match.hasMatch()) {
+        QStringList columns;
+        for (const QString& column : SplitTopLevel(match.captured(2)))
+            columns << column;
+        site.CreateFullTextIndex(match.captured(1), columns);
+    } else {
+        site.Execute(statement);
+    }
+}
+
+QString SchemaText(const QString& database) {
+    QFile file(QStringLiteral(":/server/schema/%1.sql").arg(database));
+    if (!file.open(QIODevice::ReadOnly))
+        throw EDatabaseError(QStringLiteral("There is no schema of the database %1.").arg(database));
+    return QString::fromUtf8(file.readAll());
+}
+
+}  // namespace
+
+QStringList SchemaDatabases() {
+    return {
+        QStringLiteral("CFG"),         QStringLiteral("CAD"),   QStringLiteral("EMPMAST"),
+        QStringLiteral("MCT_WEB"),     QStringLiteral("OFFENSE"), QStringLiteral("MNI"),
+        QStringLiteral("ARREST"),      QStringLiteral("MBI"),   QStringLiteral("RMS"),
+        QStringLiteral("PAWN"),        QStringLiteral("MOBILEFORMSSERVER"),
+        QStringLiteral("EVIDENCE"),    QStringLiteral("UserAccess"), QStringLiteral("TervalaCOM")};
+}
+
+void CreateSiteDatabases(const QString& siteFile) {
+    db::SiteFile site = db::SiteFile::Create(siteFile);
+    site.Execute(QStringLiteral("BEGIN"));
+    try {
+        for (const QString& database : SchemaDatabases())
+            for (const QString& statement : Statements(SchemaText(database)))
+                RunStatement(site, database, statement);
+        site.Execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        site.Execute(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+}  // namespace server

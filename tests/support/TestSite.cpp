@@ -1,0 +1,96 @@
+#include "tests/support/TestSite.h"
+
+#include "platform/core/IniFile.h"
+#include "platform/core/UniqueKey.h"
+#include "server/Passwords.h"
+#include "server/ServerObjects.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <stdexcept>
+
+namespace test {
+
+namespace {
+
+void Seed(const server::SiteFolder& site) {
+    const auto key = [] { return core::EncodeUniqueKey(QUuid::createUuid()); };
+    const auto cfg = site.Connect(QStringLiteral("CFG"));
+    cfg->StartTransaction();
+    cfg->Execute(QStringLiteral("INSERT INTO CFGAGNCY (UNIQUEKEY, ORG_ABBREV, ORG, ORG_STATEA, "
+                                "[PRIMARY], UseNIBRS) VALUES (:Key, :Agency, 'Test Sheriff''s Office', "
+                                "'FL', 1, 1)"),
+                 {{QStringLiteral("Key"), key()}, {QStringLiteral("Agency"), TestSite::Agency}});
+    for (const auto& [id, value] : {std::pair{"S", "18"}, {"V", "16"}, {"General", "18"}})
+        cfg->Execute(QStringLiteral("INSERT INTO SharedINI (UNIQUEKEY, VariableGroup, VariableId, "
+                                    "VariableValue) VALUES (:Key, 'JuvenileAges', :Id, :Value)"),
+                     {{QStringLiteral("Key"), key()},
+                      {QStringLiteral("Id"), QLatin1String(id)},
+                      {QStringLiteral("Value"), QLatin1String(value)}});
+    cfg->Commit();
+    const auto empMast = site.Connect(QStringLiteral("EMPMAST"));
+    empMast->StartTransaction();
+    empMast->Execute(
+        QStringLiteral("INSERT INTO PasswordRules (UniqueKey, MinLength, MaxLength, MinLetters, "
+                       "MinDigits, MaxAgeDays) VALUES (:Key, 8, 15, 1, 1, 90)"),
+        {{QStringLiteral("Key"), key()}});
+    empMast->Execute(QStringLiteral("INSERT INTO Users (UserName, PerNo, EncryptedPassword, "
+                                    "PwdLastChanged, PwdChangeNow) VALUES (:UserName, :PerNo, "
+                                    ":Hash, :Changed, 0)"),
+                     {{QStringLiteral("UserName"), TestSite::UserName},
+                      {QStringLiteral("PerNo"), TestSite::PerNo},
+                      {QStringLiteral("Hash"), server::HashPassword(TestSite::Password)},
+                      {QStringLiteral("Changed"), QDateTime::currentDateTimeUtc()}});
+    empMast->Commit();
+}
+
+// The executable's own master site, made by the first test process that needs
+// it and shared by the later ones (ctest runs each test in a process of its
+// own). A rebuilt executable makes a new one.
+QString MasterSite() {
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QString root = QStringLiteral("%1/site-cache/%2-%3")
+                             .arg(program.absolutePath(), program.fileName())
+                             .arg(program.lastModified().toMSecsSinceEpoch());
+    if (QFileInfo::exists(root)) return root;
+    // Built under a name of its own and renamed, so that a process running at
+    // the same time never sees half a site.
+    const QString building = root + QStringLiteral(".building-") +
+                             QString::number(QCoreApplication::applicationPid());
+    QDir(building).removeRecursively();
+    try {
+        server::CreateSite(building, QString());
+        Seed(server::SiteFolder(building));
+    } catch (...) {
+        QDir(building).removeRecursively();
+        throw;
+    }
+    if (!QDir().rename(building, root)) {
+        QDir(building).removeRecursively();
+        if (!QFileInfo::exists(root)) throw std::runtime_error("cannot store the test site");
+    }
+    return root;
+}
+
+void CopyFile(const QString& from, const QString& to) {
+    if (!QFile::copy(from, to))
+        throw std::runtime_error(("cannot copy " + from + " to " + to).toStdString());
+}
+
+}  // namespace
+
+TestSite::TestSite() : server::SiteFolder(TempTree::Path()) {
+    server::RegisterServerObjects();
+    const server::SiteFolder master(MasterSite());
+    serverKey_ = core::IniFile::Load(master.IniFile())
+                     .ReadString(QStringLiteral("Server"), QStringLiteral("ServerKey"), QString());
+    MakeFolder(QStringLiteral("Data"));
+    MakeFolder(QStringLiteral("Tervala.Cfg"));
+    CopyFile(master.SiteFile(), SiteFile());
+    server::WriteSiteConfiguration(*this, serverKey_, QString());
+}
+
+}  // namespace test
