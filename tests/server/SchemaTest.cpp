@@ -25,4 +25,169 @@ TEST(Schema, TableNamesAreUniqueAcrossTheDatabasesOfADesktopSite) {
     EXPECT_FALSE(databases.contains(QStringLiteral("MOBILE")));
 }
 
+TEST(Schema, EveryTableHasAUniqueKeyWithAUniqueIndex) {
+    const TestSite site;
+    const auto cfg = site.Connect(QStringLiteral("CFG"));
+    const db::SiteCatalogue& catalogue = cfg->Catalogue();
+    for (const db::TableInfo& table : catalogue.Tables()) {
+        if (table.isView || table.name == u"RMSEditFlags") continue;
+        bool indexed = false;
+        for (const db::IndexInfo& index : catalogue.Indexes(table.name))
+            indexed = indexed || (index.unique && index.columns.size() == 1 &&
+                                  index.columns[0].name.compare(u"UniqueKey", Qt::CaseInsensitive) == 0);
+        EXPECT_TRUE(indexed) << table.name.toStdString();
+    }
+}
+
+TEST(Schema, IndexesThatTheSearchNamesExistUnderTheirNames) {
+    struct Case {
+        const char* table;
+        const char* index;
+        const char* column;
+        bool unique;
+    };
+    const Case cases[] = {{"Offense", "OFFNO", "OFFENSENO", true},
+                          {"Arrest", "ARRESTNO", "ARRESTNO", false},
+                          {"CFGAGNCY", "ORG_ABBREV", "ORG_ABBREV", false},
+                          {"FSS_AFIS", "FSN", "FSN", false}};
+    const TestSite site;
+    const auto cfg = site.Connect(QStringLiteral("CFG"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        bool found = false;
+        for (const db::IndexInfo& index : cfg->Catalogue().Indexes(QLatin1String(c.table))) {
+            if (index.name != QLatin1String(c.index)) continue;
+            found = true;
+            EXPECT_EQ(index.unique, c.unique);
+            ASSERT_EQ(index.columns.size(), 1u);
+            EXPECT_EQ(index.columns[0].name.toUpper(), QLatin1String(c.column));
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
+TEST(Schema, ColumnsHaveTheTypesTheirReadersRelyOn) {
+    struct Case {
+        const char* table;
+        const char* column;
+        const char* type;
+    };
+    const Case cases[] = {{"Users", "UserName", "varchar(15)"},
+                          {"CaseAttachments", "Attachment", "varbinary(max)"},
+                          {"SRR_Attachments", "Attachment", "varbinary(max)"},
+                          {"Off_Agencies", "Comment", "varchar(500)"},
+                          {"Offense", "EnteredInCIC", "char(1)"},
+                          {"Offense", "OFFENSENO", "char(15)"},
+                          {"EMPMAST", "CALLNO", "char(5)"},
+                          {"vwtv_OffenseDispoCodes", "Code", "char(4)"},
+                          {"Off_Nar", "NARRATIVE", "varchar(max)"}};
+    const TestSite site;
+    const auto cfg = site.Connect(QStringLiteral("CFG"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column);
+        const auto table = cfg->Catalogue().FindTable(QLatin1String(c.table));
+        ASSERT_TRUE(table.has_value());
+        QString type;
+        for (const db::ColumnInfo& column : table->columns)
+            if (column.name.compare(QLatin1String(c.column), Qt::CaseInsensitive) == 0)
+                type = column.declaredType;
+        EXPECT_EQ(type.toLower(), QLatin1String(c.type));
+    }
+}
+
+TEST(Schema, TextComparesWithoutLetterCaseAndTrailingBlanks) {
+    const TestSite site;
+    site.Execute(QStringLiteral("CFG"),
+                 QStringLiteral("INSERT INTO CFGSTATES (UNIQUEKEY, State, Description) "
+                                "VALUES ('k1', 'fl', 'Florida')"));
+    EXPECT_EQ(site.Value(QStringLiteral("CFG"),
+                         QStringLiteral("SELECT Description FROM CFGSTATES WHERE State = 'FL  '")),
+              QStringLiteral("Florida"));
+}
+
+// Two workstations writing a new shared setting at once: the second insert
+// fails instead of leaving two values that reads pick between.
+TEST(Schema, ASharedSettingExistsOncePerGroupAndIdentifier) {
+    const TestSite site;
+    const QString insert = QStringLiteral(
+        "INSERT INTO SharedIni (VariableGroup, VariableId, VariableValue, UniqueKey) "
+        "VALUES (:VariableGroup, :VariableId, :VariableValue, :UniqueKey)");
+    site.Execute(QStringLiteral("CFG"), QString(insert),
+                 {{QStringLiteral("VariableGroup"), QStringLiteral("Printing")},
+                  {QStringLiteral("VariableId"), QStringLiteral("Copies")},
+                  {QStringLiteral("VariableValue"), QStringLiteral("1")},
+                  {QStringLiteral("UniqueKey"), QStringLiteral("key1")}});
+    try {
+        site.Execute(QStringLiteral("CFG"), QString(insert),
+                     {{QStringLiteral("VariableGroup"), QStringLiteral("PRINTING")},
+                      {QStringLiteral("VariableId"), QStringLiteral("copies")},
+                      {QStringLiteral("VariableValue"), QStringLiteral("2")},
+                      {QStringLiteral("UniqueKey"), QStringLiteral("key2")}});
+        FAIL() << "a second value was stored";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.ErrorNumber(), 2601);
+    }
+    EXPECT_EQ(site.Value(QStringLiteral("CFG"),
+                         QStringLiteral("SELECT COUNT(*) FROM SharedINI WHERE VariableGroup = 'Printing'"))
+                  .toInt(),
+              1);
+}
+
+TEST(Schema, EditFlagsAreATableOfTheirOwnInRms) {
+    const TestSite site;
+    const auto rms = site.Connect(QStringLiteral("RMS"));
+    const auto table = rms->Catalogue().FindTable(QStringLiteral("RMSEditFlags"));
+    ASSERT_TRUE(table.has_value());
+    EXPECT_EQ(table->database, QStringLiteral("RMS"));
+    QStringList columns;
+    for (const db::ColumnInfo& column : table->columns)
+        columns << column.name;
+    EXPECT_EQ(columns, (QStringList{"UniqueKey", "RecordType", "RecordKey", "UserPerNo", "ComputerName",
+                                    "ProgramName", "StartDateTime", "ExclusiveLock"}));
+}
+
+// The full-text index follows the narrative: text sealed to "[SEALED]" is no
+// longer found by its old words.
+TEST(Schema, TheNarrativeIndexFollowsInsertsUpdatesAndDeletes) {
+    const TestSite site;
+    const auto offense = site.Connect(QStringLiteral("OFFENSE"));
+    const auto& indexes = offense->Catalogue().FullTextIndexes();
+    ASSERT_EQ(indexes.size(), 1u);
+    EXPECT_EQ(indexes[0].table, QStringLiteral("Off_Nar"));
+    EXPECT_EQ(indexes[0].columns, QStringList{QStringLiteral("Narrative")});
+    const QString find = QStringLiteral("SELECT N.UNIQUEKEY FROM Off_Nar N JOIN Off_Nar_FTS F ON "
+                                        "F.rowid = N.rowid WHERE Off_Nar_FTS MATCH :Words");
+    auto found = [&](const char* words) {
+        return offense->Query(find, {{QStringLiteral("Words"), QLatin1String(words)}})->RowCount();
+    };
+    offense->Execute(QStringLiteral("INSERT INTO Off_Nar (UNIQUEKEY, OFFENSENO, NARRATIVE) VALUES "
+                                    "('n1', 'SO26OFF000001', 'The suspect fled in a green pickup')"));
+    EXPECT_EQ(found("green pickup"), 1);
+    offense->Execute(QStringLiteral("UPDATE Off_Nar SET NARRATIVE = '[SEALED]' WHERE UNIQUEKEY = 'n1'"));
+    EXPECT_EQ(found("pickup"), 0);
+    EXPECT_EQ(found("SEALED"), 1);
+    offense->Execute(QStringLiteral("DELETE FROM Off_Nar WHERE UNIQUEKEY = 'n1'"));
+    EXPECT_EQ(found("SEALED"), 0);
+}
+
+TEST(Schema, ContainsSearchesTheNarrativeIndex) {
+    const TestSite site;
+    const auto offense = site.Connect(QStringLiteral("OFFENSE"));
+    if (!test::SpeaksTransactSql(*offense))
+        GTEST_SKIP() << "CONTAINS and COLUMNPROPERTY need the Transact-SQL dialect, which the "
+                        "engine does not have yet";
+    EXPECT_EQ(offense->Query(QStringLiteral("SELECT COLUMNPROPERTY(OBJECT_ID('Off_Nar'), "
+                                            "'Narrative', 'IsFulltextIndexed') AS Indexed"))
+                  ->Value(0, 0)
+                  .toInt(),
+              1);
+    offense->Execute(QStringLiteral("INSERT INTO Off_Nar (UNIQUEKEY, OFFENSENO, NARRATIVE) VALUES "
+                                    "('n1', 'SO26OFF000001', 'The suspect fled in a green pickup')"));
+    const QString find =
+        QStringLiteral("SELECT UNIQUEKEY FROM Off_Nar WHERE CONTAINS(Narrative, :Words)");
+    EXPECT_EQ(offense->Query(find, {{QStringLiteral("Words"), QStringLiteral("pickup")}})->RowCount(), 1);
+    offense->Execute(QStringLiteral("UPDATE Off_Nar SET NARRATIVE = '[SEALED]' WHERE UNIQUEKEY = 'n1'"));
+    EXPECT_EQ(offense->Query(find, {{QStringLiteral("Words"), QStringLiteral("pickup")}})->RowCount(), 0);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/support/TestSite.h"
 
+#include "platform/core/Exceptions.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/UniqueKey.h"
 #include "server/Passwords.h"
@@ -91,6 +92,31 @@ TestSite::TestSite() : server::SiteFolder(TempTree::Path()) {
     MakeFolder(QStringLiteral("Tervala.Cfg"));
     CopyFile(master.SiteFile(), SiteFile());
     server::WriteSiteConfiguration(*this, serverKey_, QString());
+}
+
+std::unique_ptr<db::Result> TestSite::Query(const QString& database, const QString& sql,
+                                            db::Parameters&& parameters) const {
+    return Connect(database)->Query(sql, parameters);
+}
+
+QVariant TestSite::Value(const QString& database, const QString& sql,
+                         db::Parameters&& parameters) const {
+    const auto rows = Query(database, sql, std::move(parameters));
+    return rows->RowCount() > 0 ? rows->Value(0, 0) : QVariant();
+}
+
+void TestSite::Execute(const QString& database, const QString& sql,
+                       db::Parameters&& parameters) const {
+    Connect(database)->Execute(sql, parameters);
+}
+
+bool SpeaksTransactSql(db::Connection& connection) {
+    // ISNULL is a function in Transact-SQL and an operator in SQLite.
+    try {
+        return connection.Query(QStringLiteral("SELECT ISNULL(NULL, 1) AS Value"))->Value(0, 0) == 1;
+    } catch (const EDatabaseError&) {
+        return false;
+    }
 }
 
 }  // namespace test

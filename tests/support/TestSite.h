@@ -18,6 +18,15 @@ public:
 
     const QString& ServerKey() const { return serverKey_; }
 
+    // Runs a statement on a new connection to a database; returns the rows.
+    std::unique_ptr<db::Result> Query(const QString& database, const QString& sql,
+                                      db::Parameters&& parameters = {}) const;
+    // The first value of the first row; null without a row.
+    QVariant Value(const QString& database, const QString& sql,
+                   db::Parameters&& parameters = {}) const;
+    void Execute(const QString& database, const QString& sql,
+                 db::Parameters&& parameters = {}) const;
+
     static inline const QString Agency = QStringLiteral("SO");
     static inline const QString UserName = QStringLiteral("TESTUSER");
     static inline const QString Password = QStringLiteral("Secret123");
@@ -26,5 +35,9 @@ public:
 private:
     QString serverKey_;
 };
+
+// True when the engine's connections speak Transact-SQL (the dialect), not
+// the plain SQLite SQL that stands in for it.
+bool SpeaksTransactSql(db::Connection& connection);
 
 }  // namespace test
