@@ -45,7 +45,6 @@ const char* DeclaredType(ValueType type) {
 }
 
 QString Quoted(QString name) {
-    if (name.startsWith(u'@')) name.remove(0, 1);
     return u'"' + name.replace(u'"', QLatin1String("\"\"")) + u'"';
 }
 
@@ -85,8 +84,10 @@ int Connect(sqlite3* handle, void* aux, int, const char* const*, sqlite3_vtab** 
         QStringList columns;
         for (const Column& column : object->Columns())
             columns << Quoted(column.name) + u' ' + QLatin1String(DeclaredType(column.type));
+        // Arguments keep their '@', so that a result column may share a name with one.
         for (const ParameterInfo& argument : object->Arguments())
-            columns << Quoted(argument.name) + QStringLiteral(" HIDDEN");
+            columns << Quoted(argument.name.startsWith(u'@') ? argument.name : u'@' + argument.name) +
+                           QStringLiteral(" HIDDEN");
         const QByteArray schema = "CREATE TABLE x(" + columns.join(u',').toUtf8() + ')';
         if (const int rc = sqlite3_declare_vtab(handle, schema.constData()); rc != SQLITE_OK)
             return rc;
