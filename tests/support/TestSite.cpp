@@ -48,13 +48,18 @@ void Seed(const server::SiteFolder& site) {
     empMast->Commit();
 }
 
-// The executable's own master site, made by the first test process that needs
-// it and shared by the later ones (ctest runs each test in a process of its
-// own). A rebuilt executable makes a new one.
-QString MasterSite() {
+void BuildMinimalSite(const QString& folder) {
+    server::CreateSite(folder, QString());
+    Seed(server::SiteFolder(folder));
+}
+
+// The executable's own master site of a name, made by the first test process
+// that needs it and shared by the later ones (ctest runs each test in a
+// process of its own). A rebuilt executable makes a new one.
+QString MasterSite(const QString& name, const std::function<void(const QString&)>& build) {
     const QFileInfo program(QCoreApplication::applicationFilePath());
-    const QString root = QStringLiteral("%1/site-cache/%2-%3")
-                             .arg(program.absolutePath(), program.fileName())
+    const QString root = QStringLiteral("%1/site-cache/%2-%3-%4")
+                             .arg(program.absolutePath(), program.fileName(), name)
                              .arg(program.lastModified().toMSecsSinceEpoch());
     if (QFileInfo::exists(root)) return root;
     // Built under a name of its own and renamed, so that a process running at
@@ -63,8 +68,7 @@ QString MasterSite() {
                              QString::number(QCoreApplication::applicationPid());
     QDir(building).removeRecursively();
     try {
-        server::CreateSite(building, QString());
-        Seed(server::SiteFolder(building));
+        build(building);
     } catch (...) {
         QDir(building).removeRecursively();
         throw;
@@ -83,9 +87,12 @@ void CopyFile(const QString& from, const QString& to) {
 
 }  // namespace
 
-TestSite::TestSite() : server::SiteFolder(TempTree::Path()) {
+TestSite::TestSite() : TestSite(QStringLiteral("minimal"), BuildMinimalSite) {}
+
+TestSite::TestSite(const QString& name, const SiteBuilder& build)
+    : server::SiteFolder(TempTree::Path()) {
     server::RegisterServerObjects();
-    const server::SiteFolder master(MasterSite());
+    const server::SiteFolder master(MasterSite(name, build));
     serverKey_ = core::IniFile::Load(master.IniFile())
                      .ReadString(QStringLiteral("Server"), QStringLiteral("ServerKey"), QString());
     MakeFolder(QStringLiteral("Data"));

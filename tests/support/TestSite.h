@@ -4,6 +4,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QString>
+#include <functional>
 
 namespace test {
 
@@ -31,6 +32,12 @@ public:
     static inline const QString UserName = QStringLiteral("TESTUSER");
     static inline const QString Password = QStringLiteral("Secret123");
     static inline const QString PerNo = QStringLiteral("00100");
+
+protected:
+    // Makes a site in an empty folder.
+    using SiteBuilder = std::function<void(const QString& folder)>;
+    // A copy of the site that build makes once per test executable under name.
+    TestSite(const QString& name, const SiteBuilder& build);
 
 private:
     QString serverKey_;
