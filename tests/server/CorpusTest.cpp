@@ -1,0 +1,76 @@
+#include "platform/core/Exceptions.h"
+#include "tests/support/TestSite.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+struct Entry {
+    QString file;
+    QString label;
+    QString sql;
+};
+
+// The statements of the corpus files: each runs from its "-- @ label" header
+// to the next one.
+std::vector<Entry> CorpusStatements() {
+    std::vector<Entry> entries;
+    const QDir folder(QStringLiteral(TERVALA_CORPUS_DIR));
+    for (const QString& name : folder.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        if (name.startsWith(QLatin1String("catalogue-"))) continue;
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+            if (line.startsWith(QLatin1String("-- @ "))) {
+                entries.push_back({name, line.mid(5), QString()});
+            } else if (!entries.empty()) {
+                entries.back().sql += line + u'\n';
+            }
+        }
+    }
+    return entries;
+}
+
+// Statements that do not run on a desktop site: the link viewers' procedures,
+// which each site configures, and the laptop database's.
+bool RunsElsewhere(const QString& sql) {
+    static const QRegularExpression elsewhere(
+        QStringLiteral("\\bsptv_(LinkView\\w*|GetCADCallNarrativeText|GetCaseDocumentFile)\\b|\\bCFGMobile\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return elsewhere.match(sql).hasMatch();
+}
+
+// Every statement of the system runs against a freshly created desktop site:
+// each in a transaction that is rolled back, its parameters NULL, in the
+// order of the files, so that a lock table's statements follow its creation.
+TEST(Corpus, EveryStatementRunsAgainstADesktopSite) {
+    const test::TestSite site;
+    const auto connection = site.Connect(QStringLiteral("OFFENSE"));
+    if (!test::SpeaksTransactSql(*connection))
+        GTEST_SKIP() << "the statements are Transact-SQL, and the engine has no Transact-SQL "
+                        "dialect yet";
+    const std::vector<Entry> entries = CorpusStatements();
+    ASSERT_GT(entries.size(), 500u);
+    QStringList failures;
+    for (const Entry& entry : entries) {
+        if (RunsElsewhere(entry.sql)) continue;
+        db::Parameters parameters;
+        try {
+            for (const QString& name : connection->ParameterNames(entry.sql))
+                parameters.Set(name, QVariant());
+            connection->StartTransaction();
+            connection->Query(entry.sql, parameters);
+            connection->Rollback();
+        } catch (const EDatabaseError& e) {
+            if (connection->InTransaction()) connection->Rollback();
+            failures << QStringLiteral("%1: %2\n  %3").arg(entry.file, entry.label, e.Message());
+        }
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " statements fail:\n"
+                                    << failures.join(u'\n').toStdString();
+}
+
+}  // namespace
