@@ -42,14 +42,6 @@ QDateTime DateTimeArgument(const QVariant& value) {
     return {};
 }
 
-QDateTime Now() {
-    // Wall-clock time held as UTC, as the engine hands date-times out.
-    const QDateTime local = QDateTime::currentDateTime();
-    const QTime time = local.time();
-    return QDateTime(local.date(), QTime(time.hour(), time.minute(), time.second(), time.msec()),
-                     Qt::UTC);
-}
-
 int AgeOn(const QDate& birth, const QDate& date) {
     if (!birth.isValid() || !date.isValid() || date < birth) return -1;
     int years = date.year() - birth.year();

@@ -5,6 +5,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Registry.h"
+#include "server/Site.h"
 
 #include <QDateTime>
 #include <QString>
@@ -42,9 +43,6 @@ auto WithinTransaction(db::Connection& connection, Body&& body) {
 // A date-time argument: a QDateTime, or a text in SQL Server's month/day/year
 // form as a statement may pass it. Invalid for null and unreadable values.
 QDateTime DateTimeArgument(const QVariant& value);
-
-// The server's clock, to the millisecond, as date-times are stored.
-QDateTime Now();
 
 // Whole years from birth to a date; -1 when either is missing or the date
 // lies before the birth.

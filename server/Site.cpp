@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTime>
 
 namespace server {
 
@@ -23,6 +24,14 @@ QStringList ProgramNames() {
             QStringLiteral("ARREST"),  QStringLiteral("MBI"),      QStringLiteral("RMS"),
             QStringLiteral("PAWN"),    QStringLiteral("MOBILEFORMSSERVER"),
             QStringLiteral("EVIDENCE"), QStringLiteral("UserAccess")};
+}
+
+QDateTime Now() {
+    // Wall-clock time held as UTC, as the engine hands date-times out.
+    const QDateTime local = QDateTime::currentDateTime();
+    const QTime time = local.time();
+    return QDateTime(local.date(), QTime(time.hour(), time.minute(), time.second(), time.msec()),
+                     Qt::UTC);
 }
 
 QString ConnectionString(const QString& database) {

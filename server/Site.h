@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -27,6 +28,10 @@ private:
 // The program names that ConnectLib has a row for, one per database a
 // program connects to.
 QStringList ProgramNames();
+
+// The server's clock: the wall-clock time to the millisecond, held as UTC as
+// the engine hands date-times out.
+QDateTime Now();
 
 // The connection string of a database of a site: its Data Source relative to
 // the folder of Tervala.ini.

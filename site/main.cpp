@@ -1,7 +1,6 @@
 // Creates a site: its databases, configuration and demo, and generates reports.
 
 #include "platform/core/Exceptions.h"
-#include "server/ObjectKit.h"
 #include "server/Site.h"
 #include "site/DemoSeed.h"
 #include "site/ReportGenerator.h"

@@ -1,5 +1,5 @@
 #include "foundation/utTvUtils.h"
-#include "server/ObjectKit.h"
+#include "server/Site.h"
 #include "site/DemoSeed.h"
 #include "site/ReportGenerator.h"
 #include "tests/support/TestSite.h"
