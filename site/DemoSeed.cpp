@@ -319,7 +319,7 @@ private:
 
     // One report; returns its key.
     QString Report(int year, const char* description, const char* unit, bool finished,
-                   const char* approved, int status, Row extra = {}) {
+                   const char* approved, int status, const Row& extra = {}) {
         const int sequence = ++lastNumber_[year];
         const QString number = server::FormatReportNumber(Agency, year, QStringLiteral("OFF"), sequence);
         const QDateTime reported = year == year_ ? now_.addDays(-3 * sequence) : QDateTime(QDate(year, 1 + sequence % 12, 10), QTime(9, 30), Qt::UTC);

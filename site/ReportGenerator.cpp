@@ -12,7 +12,6 @@ namespace site {
 namespace {
 
 constexpr qint64 MaxReports = 1000000;
-constexpr qint64 BatchSize = 5000;
 constexpr int Years = 5;
 
 const char* const Units[] = {"PATROL", "CID", "TRAFFIC"};
@@ -54,60 +53,79 @@ void StoreLastNumbers(db::Connection& connection, const std::map<int, qint64>& l
     }
 }
 
-// The i-th generated report with its involvements.
-void WriteReport(RowWriter& writer, qint64 i, const QString& number, const QDateTime& reported) {
-    const char* unit = Units[i % 3];
-    const int state = static_cast<int>(i % 10);  // 0 not finished, 1 finished, else approved
-    const QDateTime day(reported.date(), QTime(0, 0), Qt::UTC);
-    const QString report = writer.Insert(
-        "Offense", {{"OFFENSENO", number},
-                    {"OFFDESC", Offenses[i % 6]},
-                    {"REP_DATE", day},
-                    {"REP_TIME", reported.time().toString(QStringLiteral("hh:mm"))},
-                    {"OCCUR_DATE", day.addDays(-1)},
-                    {"OCCUR_TIME", "21:40"},
-                    {"SUP_DATE", day},
-                    {"SUP_TIME", "08:00"},
-                    {"OC_HOUSENU", QString::number(100 + i % 9000)},
-                    {"OC_STREET", Streets[i % 6]},
-                    {"OC_CITY", "TERVALA"},
-                    {"OC_ZONE", QStringLiteral("Z%1").arg(1 + i % 3)},
-                    {"OFFREPPERNO", i % 2 ? "00200" : "00400"},
-                    {"OFFREPNAME", i % 2 ? "Marcus Bell" : "Jorge Rivera"},
-                    {"OFFREPUNIT", unit},
-                    {"FORWARD", unit},
-                    {"FINISHED", state >= 1 ? "X" : ""},
-                    {"OfficerCompleted", state >= 1},
-                    {"SUPAPPROVE", state >= 2 ? QVariant("X") : QVariant()},
-                    {"OffenseStatus", state >= 2 ? QVariant(8001 + (i % 8)) : QVariant()},
-                    {"CHECKEDOUT", false},
-                    {"EnteredInCIC", "N"}});
-    for (int person = 0; person < 2; ++person)
-        writer.Insert("Off_Per",
-                      {{"OFFENSENO", number},
-                       {"OffenseReportUniqueFKey", report},
-                       {"CODE", person == 0 ? "V" : "S"},
-                       {"LNAME", LastNames[(i + person * 3) % 10]},
-                       {"FNAME", FirstNames[(i + person * 7) % 10]},
-                       {"DOB", QDateTime(QDate(1950 + (i + person) % 55, 1 + i % 12, 1 + i % 28), QTime(0, 0), Qt::UTC)}});
-    const auto& [fsn, description] = Charges[i % 4];
-    writer.Insert("Off_Afss", {{"OFFENSENO", number},
-                               {"OffenseReportUniqueFKey", report},
-                               {"FSN", fsn},
-                               {"FSDESC", description}});
-    writer.Insert("Off_Nar", {{"OFFENSENO", number},
-                              {"OffenseReportUniqueFKey", report},
-                              {"SORTORDER", 1},
-                              {"TYPE", "O"},
-                              {"NARRATIVE", QStringLiteral("On arrival the deputy met the complainant at %1 %2, "
-                                                           "who reported a %3.")
-                                                .arg(100 + i % 9000)
-                                                .arg(QLatin1String(Streets[i % 6]),
-                                                     QString::fromLatin1(Offenses[i % 6]).toLower())},
-                              {"Approved", state >= 2}});
+}  // namespace
+
+int GeneratedReportYear(qint64 i, const QDateTime& now) {
+    return now.date().year() - static_cast<int>(i % Years);
 }
 
-}  // namespace
+std::vector<TableRow> GeneratedReportRows(qint64 i, qint64 sequence, const QDateTime& now) {
+    const int year = GeneratedReportYear(i, now);
+    const QString number =
+        server::FormatReportNumber(QLatin1String(DemoAgency), year, QStringLiteral("OFF"), sequence);
+    const QDateTime reported = year == now.date().year()
+                                   ? now.addSecs(-(i % 86400) * 300)
+                                   : QDateTime(QDate(year, 1 + i % 12, 1 + i % 28), QTime(i % 24, 0), Qt::UTC);
+    const QDateTime day(reported.date(), QTime(0, 0), Qt::UTC);
+    const char* unit = Units[i % 3];
+    const int state = static_cast<int>(i % 10);  // 0 not finished, 1 finished, else approved
+    const QString report = RowWriter::NewKey();
+    std::vector<TableRow> rows;
+    rows.push_back({"Offense",
+                    {{"UniqueKey", report},
+                     {"OFFENSENO", number},
+                     {"OFFDESC", Offenses[i % 6]},
+                     {"REP_DATE", day},
+                     {"REP_TIME", reported.time().toString(QStringLiteral("hh:mm"))},
+                     {"OCCUR_DATE", day.addDays(-1)},
+                     {"OCCUR_TIME", "21:40"},
+                     {"SUP_DATE", day},
+                     {"SUP_TIME", "08:00"},
+                     {"OC_HOUSENU", QString::number(100 + i % 9000)},
+                     {"OC_STREET", Streets[i % 6]},
+                     {"OC_CITY", "TERVALA"},
+                     {"OC_ZONE", QStringLiteral("Z%1").arg(1 + i % 3)},
+                     {"OFFREPPERNO", i % 2 ? "00200" : "00400"},
+                     {"OFFREPNAME", i % 2 ? "Marcus Bell" : "Jorge Rivera"},
+                     {"OFFREPUNIT", unit},
+                     {"FORWARD", unit},
+                     {"FINISHED", state >= 1 ? "X" : ""},
+                     {"OfficerCompleted", state >= 1},
+                     {"SUPAPPROVE", state >= 2 ? QVariant("X") : QVariant()},
+                     {"OffenseStatus", state >= 2 ? QVariant(8001 + static_cast<int>(i % 8)) : QVariant()},
+                     {"CHECKEDOUT", false},
+                     {"EnteredInCIC", "N"}}});
+    for (int person = 0; person < 2; ++person)
+        rows.push_back({"Off_Per",
+                        {{"UniqueKey", RowWriter::NewKey()},
+                         {"OFFENSENO", number},
+                         {"OffenseReportUniqueFKey", report},
+                         {"CODE", person == 0 ? "V" : "S"},
+                         {"LNAME", LastNames[(i + person * 3) % 10]},
+                         {"FNAME", FirstNames[(i + person * 7) % 10]},
+                         {"DOB", QDateTime(QDate(1950 + static_cast<int>((i + person) % 55), 1 + i % 12, 1 + i % 28),
+                                           QTime(0, 0), Qt::UTC)}}});
+    const auto& [fsn, description] = Charges[i % 4];
+    rows.push_back({"Off_Afss",
+                    {{"UniqueKey", RowWriter::NewKey()},
+                     {"OFFENSENO", number},
+                     {"OffenseReportUniqueFKey", report},
+                     {"FSN", fsn},
+                     {"FSDESC", description}}});
+    rows.push_back({"Off_Nar",
+                    {{"UniqueKey", RowWriter::NewKey()},
+                     {"OFFENSENO", number},
+                     {"OffenseReportUniqueFKey", report},
+                     {"SORTORDER", 1},
+                     {"TYPE", "O"},
+                     {"NARRATIVE", QStringLiteral("On arrival the deputy met the complainant at %1 %2, who "
+                                                  "reported a %3.")
+                                       .arg(100 + i % 9000)
+                                       .arg(QLatin1String(Streets[i % 6]),
+                                            QString::fromLatin1(Offenses[i % 6]).toLower())},
+                     {"Approved", state >= 2}}});
+    return rows;
+}
 
 void GenerateReports(const server::SiteFolder& site, qint64 count, const QDateTime& now,
                      const std::function<void(qint64 done)>& progress) {
@@ -115,24 +133,14 @@ void GenerateReports(const server::SiteFolder& site, qint64 count, const QDateTi
         throw Exception(QStringLiteral("Between 0 and %1 reports can be generated.").arg(MaxReports));
     const auto connection = site.Connect(QStringLiteral("OFFENSE"));
     RowWriter writer(*connection);
-    const int year = now.date().year();
-    std::map<int, qint64> last = LastNumbers(*connection, year);
+    std::map<int, qint64> last = LastNumbers(*connection, now.date().year());
     for (qint64 done = 0; done < count;) {
         connection->StartTransaction();
-        const qint64 end = std::min(count, done + BatchSize);
-        for (; done < end; ++done) {
-            const int reportYear = year - static_cast<int>(done % Years);
-            const qint64 sequence = ++last[reportYear];
-            const QDateTime reported =
-                reportYear == year ? now.addSecs(-(done % 86400) * 300)
-                                   : QDateTime(QDate(reportYear, 1 + done % 12, 1 + done % 28),
-                                               QTime(done % 24, 0), Qt::UTC);
-            WriteReport(writer,
-                        done,
-                        server::FormatReportNumber(QLatin1String(DemoAgency), reportYear,
-                                                   QStringLiteral("OFF"), sequence),
-                        reported);
-        }
+        const qint64 end = std::min(count, done + GeneratorBatchSize);
+        for (; done < end; ++done)
+            for (const TableRow& row :
+                 GeneratedReportRows(done, ++last[GeneratedReportYear(done, now)], now))
+                writer.Insert(row.table, row.values);
         StoreLastNumbers(*connection, last);
         connection->Commit();
         progress(done);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/Site.h"
+#include "site/RowWriter.h"
 
 #include <QDateTime>
 #include <functional>
@@ -15,5 +16,14 @@ namespace site {
 // batch of reports; progress(done) after each batch.
 void GenerateReports(const server::SiteFolder& site, qint64 count, const QDateTime& now,
                      const std::function<void(qint64 done)>& progress);
+
+// Reports are written in transactions of this many.
+inline constexpr qint64 GeneratorBatchSize = 5000;
+
+// The year of the i-th generated report.
+int GeneratedReportYear(qint64 i, const QDateTime& now);
+// The rows of the i-th generated report, the sequence-th of its year: the
+// report, two persons, a charge and a narrative.
+std::vector<TableRow> GeneratedReportRows(qint64 i, qint64 sequence, const QDateTime& now);
 
 }  // namespace site

@@ -11,7 +11,7 @@ QString RowWriter::NewKey() {
     return core::EncodeUniqueKey(QUuid::createUuid());
 }
 
-QString RowWriter::Insert(const char* table, Row row) {
+QString RowWriter::Insert(const char* table, const Row& row) {
     QStringList columns, values;
     db::Parameters parameters;
     QString key;

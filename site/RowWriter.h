@@ -4,12 +4,19 @@
 
 #include <QString>
 #include <QVariant>
-#include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace site {
 
-using Row = std::initializer_list<std::pair<const char*, QVariant>>;
+// Column names and values.
+using Row = std::vector<std::pair<const char*, QVariant>>;
+
+// A row of a table.
+struct TableRow {
+    const char* table;
+    Row values;
+};
 
 // Inserts rows through one connection of a site. Statements are built from
 // the column names only, so each table's INSERT is prepared once and the
@@ -19,7 +26,7 @@ public:
     explicit RowWriter(db::Connection& connection) : connection_(connection) {}
 
     // Inserts a row; a row without a UniqueKey gets a new one. Returns the key.
-    QString Insert(const char* table, Row row);
+    QString Insert(const char* table, const Row& row);
 
     static QString NewKey();
 
