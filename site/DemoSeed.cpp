@@ -256,6 +256,12 @@ private:
         for (const auto& [code, description] : personTypes)
             w_.Insert("CfgOffenseReportPersonType",
                       {{"Code", code}, {"Description", description}, {"Enabled", true}});
+        for (const auto& [goc, description] : {std::pair{"1", "Patrol"}, {"2", "Investigations"}})
+            w_.Insert("CFGGOC", {{"GOC", goc}, {"DESCRIPT", description}});
+        for (const auto& [title, text] :
+             {std::pair{"Miranda warning", "The suspect was read the Miranda warning and said he understood it."},
+              {"Victim advised", "The victim was given a case number and the victim-rights brochure."}})
+            w_.Insert("OFF_NARI", {{"DESCRIPTION", title}, {"NARRATIVE", text}});
         w_.Insert("CfgLookupChoices", {{"LookupName", "OffenseReportDrugTaskForceRelated"},
                                        {"StoreValue", "Y"}, {"DisplayValue", "Yes"}, {"SortOrder", 1}});
         w_.Insert("CfgLookupChoices", {{"LookupName", "OffenseReportDrugTaskForceRelated"},
