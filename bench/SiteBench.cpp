@@ -63,14 +63,15 @@ void BM_GenerateReports(benchmark::State& state) {
         state.ResumeTiming();
         site::GenerateReports(fresh.site, Reports, server::Now(), [](qint64) {});
     }
-    state.counters["reports_per_second"] =
-        benchmark::Counter(static_cast<double>(Reports), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["reports_per_second"] = benchmark::Counter(
+        static_cast<double>(Reports), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_RawInsertReports(benchmark::State& state) {
     const std::vector<site::TableRow> rows = AllRows(server::Now());
     // Rows per batch: every report has the same rows.
-    const std::size_t batch = rows.size() / Reports * static_cast<std::size_t>(site::GeneratorBatchSize);
+    const std::size_t batch =
+        rows.size() / Reports * static_cast<std::size_t>(site::GeneratorBatchSize);
     for (auto _ : state) {
         state.PauseTiming();
         FreshSite fresh;
@@ -93,11 +94,12 @@ void BM_RawInsertReports(benchmark::State& state) {
                         columns << u'"' + QLatin1String(column) + u'"';
                         values << QStringLiteral("?");
                     }
-                    const QByteArray sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                               .arg(QLatin1String(row.table), columns.join(u','),
-                                                    values.join(u','))
-                                               .toUtf8();
-                    Check(handle, sqlite3_prepare_v2(handle, sql.constData(), -1, &statement, nullptr));
+                    const QByteArray sql =
+                        QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                            .arg(QLatin1String(row.table), columns.join(u','), values.join(u','))
+                            .toUtf8();
+                    Check(handle,
+                          sqlite3_prepare_v2(handle, sql.constData(), -1, &statement, nullptr));
                 }
                 int position = 0;
                 for (const auto& [column, value] : row.values)
@@ -111,14 +113,22 @@ void BM_RawInsertReports(benchmark::State& state) {
             sqlite3_finalize(statement);
         sqlite3_close(handle);
     }
-    state.counters["reports_per_second"] =
-        benchmark::Counter(static_cast<double>(Reports), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["reports_per_second"] = benchmark::Counter(
+        static_cast<double>(Reports), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 }  // namespace
 
-BENCHMARK(BM_GenerateReports)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
-BENCHMARK(BM_RawInsertReports)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+BENCHMARK(BM_GenerateReports)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
+BENCHMARK(BM_RawInsertReports)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
 
 static const bench::RatioRegistrar generateVsRaw({"generate_vs_raw_insert", "BM_GenerateReports",
                                                   "BM_RawInsertReports", 2});

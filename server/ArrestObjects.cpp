@@ -32,7 +32,8 @@ std::unique_ptr<db::Result> BasePaperType(db::Connection& connection, db::Parame
 // A warrant is served when its arrest report carries the warrant status "S".
 std::unique_ptr<db::Result> IsServed(db::Connection& connection, db::Parameters& p) {
     const QString status =
-        SelectValue(connection, QStringLiteral("SELECT WARSTATUS FROM Arrest WHERE ArrestNo = :ArrestNo"),
+        SelectValue(connection,
+                    QStringLiteral("SELECT WARSTATUS FROM Arrest WHERE ArrestNo = :ArrestNo"),
                     {{QStringLiteral("ArrestNo"), p.Value(QStringLiteral("@ArrestNo"))}})
             .toString()
             .trimmed();

@@ -17,13 +17,14 @@ int JuvenileAge(db::Connection& connection, const QString& personCode) {
     const QString code = personCode.trimmed().toUpper();
     const QString id = code == u"S" || code == u"V" ? code : QStringLiteral("General");
     bool ok = false;
-    const int age = SelectValue(connection,
-                                QStringLiteral("SELECT VariableValue FROM SharedINI WHERE "
-                                               "VariableGroup = 'JuvenileAges' AND VariableId = :VariableId"),
-                                {{QStringLiteral("VariableId"), id}})
-                        .toString()
-                        .trimmed()
-                        .toInt(&ok);
+    const int age =
+        SelectValue(connection,
+                    QStringLiteral("SELECT VariableValue FROM SharedINI WHERE "
+                                   "VariableGroup = 'JuvenileAges' AND VariableId = :VariableId"),
+                    {{QStringLiteral("VariableId"), id}})
+            .toString()
+            .trimmed()
+            .toInt(&ok);
     return ok ? age : DefaultJuvenileAge;
 }
 
@@ -36,8 +37,8 @@ std::unique_ptr<db::Result> IsJuvenile(db::Connection& connection, db::Parameter
     QDateTime on = DateTimeArgument(p.Value(QStringLiteral("@OccurDate")));
     if (!on.isValid()) on = DateTimeArgument(p.Value(QStringLiteral("@CurrentDate")));
     const int age = AgeOn(birth, on.date());
-    SetReturn(p, age >= 0 &&
-                         age < JuvenileAge(connection, p.Value(QStringLiteral("@PersonCode")).toString())
+    SetReturn(p, age >= 0 && age < JuvenileAge(connection,
+                                               p.Value(QStringLiteral("@PersonCode")).toString())
                      ? 1
                      : 0);
     return nullptr;
@@ -52,8 +53,8 @@ std::unique_ptr<db::Result> AgeOnDate(db::Connection&, db::Parameters& p) {
 
 std::unique_ptr<db::Result> JustTheDate(db::Connection&, db::Parameters& p) {
     const QDateTime value = DateTimeArgument(p.Value(QStringLiteral("@Value")));
-    SetReturn(p, value.isValid() ? QVariant(QDateTime(value.date(), QTime(0, 0), Qt::UTC))
-                                 : QVariant());
+    SetReturn(
+        p, value.isValid() ? QVariant(QDateTime(value.date(), QTime(0, 0), Qt::UTC)) : QVariant());
     return nullptr;
 }
 
@@ -78,11 +79,12 @@ std::unique_ptr<db::Result> MakeFullName(db::Connection&, db::Parameters& p) {
 
 void RegisterConfigObjects() {
     const auto birth = In(QStringLiteral("@DOB"), ValueType::DateTime);
-    Register(ObjectKind::ScalarFunction, QStringLiteral("fntv_IsJuvenile2"),
-             {Returns(ValueType::Int32), birth, In(QStringLiteral("@OccurDate"), ValueType::DateTime),
-              In(QStringLiteral("@CurrentDate"), ValueType::DateTime),
-              In(QStringLiteral("@PersonCode"), ValueType::Text, 10)},
-             IsJuvenile);
+    Register(
+        ObjectKind::ScalarFunction, QStringLiteral("fntv_IsJuvenile2"),
+        {Returns(ValueType::Int32), birth, In(QStringLiteral("@OccurDate"), ValueType::DateTime),
+         In(QStringLiteral("@CurrentDate"), ValueType::DateTime),
+         In(QStringLiteral("@PersonCode"), ValueType::Text, 10)},
+        IsJuvenile);
     Register(ObjectKind::ScalarFunction, QStringLiteral("fntv_AgeOnDate"),
              {Returns(ValueType::Int32), birth, In(QStringLiteral("@OnDate"), ValueType::DateTime)},
              AgeOnDate);
@@ -96,8 +98,7 @@ void RegisterConfigObjects() {
               In(QStringLiteral("@Title"), ValueType::Text, 5)},
              MakeFullName);
     Register(ObjectKind::Procedure, QStringLiteral("tvsp_GetPropertyItemUCRConfiguration"),
-             {Returns(ValueType::Int32)},
-             [](db::Connection& connection, db::Parameters& p) {
+             {Returns(ValueType::Int32)}, [](db::Connection& connection, db::Parameters& p) {
                  auto rows = connection.Query(QStringLiteral(
                      "SELECT PropertyType, UCRPropertyCode, UCRDescription, NIBRSPropertyCode, "
                      "NIBRSDescription FROM CfgPropertyUCRConfiguration ORDER BY PropertyType"));

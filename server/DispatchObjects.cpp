@@ -8,34 +8,55 @@ namespace {
 
 using db::ValueType;
 
-const char* const CallColumns[][2] = {
-    {"UniqueKey", "varchar"},          {"OffenseNo", "char"},
-    {"IncidentNo", "char"},            {"OfficerCallNo", "char"},
-    {"OfficerPerNo", "varchar"},       {"ReceivedDate", "datetime"},
-    {"ReceivedTime", "datetime"},      {"ArrivedDate", "datetime"},
-    {"ArrivedTime", "datetime"},       {"CompletedDate", "datetime"},
-    {"CompletedTime", "datetime"},     {"Code1", "char"},
-    {"Code2", "char"},                 {"Code3", "char"},
-    {"Code4", "char"},                 {"DispatchHouseNumber", "char"},
-    {"DispatchStreetDirection", "char"}, {"DispatchAptLotNumber", "varchar"},
-    {"DispatchStreetName", "varchar"}, {"DispatchCity", "varchar"},
-    {"DispatchState", "char"},         {"DispatchZip", "varchar"},
-    {"DispatchGeoArea", "varchar"},    {"DispatchGeoLawSub1", "varchar"},
-    {"DispatchGeoLawSub2", "varchar"}, {"DispatchGeoLawSub3", "varchar"},
-    {"DispatchLatitude", "float"},     {"DispatchLongitude", "float"},
-    {"DispatchCounty", "varchar"},     {"OccurHouseNumber", "char"},
-    {"OccurStreetDirection", "char"},  {"OccurAptLotNumber", "varchar"},
-    {"OccurStreetName", "varchar"},    {"OccurCity", "varchar"},
-    {"OccurState", "char"},            {"OccurZip", "varchar"},
-    {"OccurGeoArea", "varchar"},       {"OccurGeoLawSub1", "varchar"},
-    {"OccurGeoLawSub2", "varchar"},    {"OccurGeoLawSub3", "varchar"},
-    {"OccurLatitude", "float"},        {"OccurLongitude", "float"},
-    {"OccurCounty", "varchar"}};
+const char* const CallColumns[][2] = {{"UniqueKey", "varchar"},
+                                      {"OffenseNo", "char"},
+                                      {"IncidentNo", "char"},
+                                      {"OfficerCallNo", "char"},
+                                      {"OfficerPerNo", "varchar"},
+                                      {"ReceivedDate", "datetime"},
+                                      {"ReceivedTime", "datetime"},
+                                      {"ArrivedDate", "datetime"},
+                                      {"ArrivedTime", "datetime"},
+                                      {"CompletedDate", "datetime"},
+                                      {"CompletedTime", "datetime"},
+                                      {"Code1", "char"},
+                                      {"Code2", "char"},
+                                      {"Code3", "char"},
+                                      {"Code4", "char"},
+                                      {"DispatchHouseNumber", "char"},
+                                      {"DispatchStreetDirection", "char"},
+                                      {"DispatchAptLotNumber", "varchar"},
+                                      {"DispatchStreetName", "varchar"},
+                                      {"DispatchCity", "varchar"},
+                                      {"DispatchState", "char"},
+                                      {"DispatchZip", "varchar"},
+                                      {"DispatchGeoArea", "varchar"},
+                                      {"DispatchGeoLawSub1", "varchar"},
+                                      {"DispatchGeoLawSub2", "varchar"},
+                                      {"DispatchGeoLawSub3", "varchar"},
+                                      {"DispatchLatitude", "float"},
+                                      {"DispatchLongitude", "float"},
+                                      {"DispatchCounty", "varchar"},
+                                      {"OccurHouseNumber", "char"},
+                                      {"OccurStreetDirection", "char"},
+                                      {"OccurAptLotNumber", "varchar"},
+                                      {"OccurStreetName", "varchar"},
+                                      {"OccurCity", "varchar"},
+                                      {"OccurState", "char"},
+                                      {"OccurZip", "varchar"},
+                                      {"OccurGeoArea", "varchar"},
+                                      {"OccurGeoLawSub1", "varchar"},
+                                      {"OccurGeoLawSub2", "varchar"},
+                                      {"OccurGeoLawSub3", "varchar"},
+                                      {"OccurLatitude", "float"},
+                                      {"OccurLongitude", "float"},
+                                      {"OccurCounty", "varchar"}};
 
 std::vector<db::Column> Columns() {
     std::vector<db::Column> columns;
     for (const auto& column : CallColumns)
-        columns.push_back({QLatin1String(column[0]), db::ValueTypeOfDeclared(QLatin1String(column[1]))});
+        columns.push_back(
+            {QLatin1String(column[0]), db::ValueTypeOfDeclared(QLatin1String(column[1]))});
     return columns;
 }
 
@@ -64,7 +85,8 @@ std::unique_ptr<db::Result> CallHistory(db::Connection& connection, db::Paramete
           p.Value(QStringLiteral("@OffenseNo")));
     QString sql = QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) +
                   QStringLiteral(" FROM CADCall");
-    if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     return connection.Query(sql, filter);
 }
 

@@ -16,17 +16,18 @@ void SetReturn(db::Parameters& p, const QVariant& value) {
 }
 
 int NextExhibitNo(db::Connection& connection, const QVariant& offenseNo) {
-    return SelectValue(connection,
-                       QStringLiteral("SELECT MAX(ExhibitNo) FROM Evp_Prp WHERE OffenseNo = :OffenseNo"),
-                       {{QStringLiteral("OffenseNo"), offenseNo}})
+    return SelectValue(
+               connection,
+               QStringLiteral("SELECT MAX(ExhibitNo) FROM Evp_Prp WHERE OffenseNo = :OffenseNo"),
+               {{QStringLiteral("OffenseNo"), offenseNo}})
                .toInt() +
            1;
 }
 
 std::unique_ptr<db::Result> AddNewEvidenceRecord(db::Connection& connection, db::Parameters& p) {
-    const NextNumberResult number =
-        NextNumber(connection, QStringLiteral("EVP"), p.Value(QStringLiteral("@inAgency")).toString(),
-                   p.Value(QStringLiteral("@inServerKey")).toString());
+    const NextNumberResult number = NextNumber(connection, QStringLiteral("EVP"),
+                                               p.Value(QStringLiteral("@inAgency")).toString(),
+                                               p.Value(QStringLiteral("@inServerKey")).toString());
     p.Set(QStringLiteral("@outNewEvpNo"), number.code == 0 ? number.text : QString(),
           db::ParameterDirection::InputOutput);
     SetReturn(p, number.code);
@@ -40,19 +41,21 @@ std::unique_ptr<db::Result> ImportOffenseProperty(db::Connection& connection, db
     const QVariant propertyKey = p.Value(QStringLiteral("@inOffPrpUniqueKey"));
     const int code = WithinTransaction(connection, [&] {
         const auto property = connection.Query(
-            QStringLiteral("SELECT OFFENSENO, DESCRIPT, BRAND, MODELNO, SERNO, OAN, FK_PropertyType, "
-                           "RECOVERED, PersonOwnerFKey, PersonSeizedFromFKey, PersonReleasedToFKey "
-                           "FROM Off_Prp WHERE UNIQUEKEY = :PropertyKey"),
+            QStringLiteral(
+                "SELECT OFFENSENO, DESCRIPT, BRAND, MODELNO, SERNO, OAN, FK_PropertyType, "
+                "RECOVERED, PersonOwnerFKey, PersonSeizedFromFKey, PersonReleasedToFKey "
+                "FROM Off_Prp WHERE UNIQUEKEY = :PropertyKey"),
             {{QStringLiteral("PropertyKey"), propertyKey}});
         if (property->RowCount() == 0) return 1;
         const auto value = [&](int column) { return property->Value(0, column); };
         connection.Execute(
-            QStringLiteral("INSERT INTO Evp_Prp (UniqueKey, EvpNo, ExhibitNo, OffenseNo, Descript, "
-                           "Brand, ModelNo, SerNo, OAN, FK_PropertyType, Recovered, PersonOwnerFKey, "
-                           "PersonSeizedFromFKey, PersonReleasedToFKey, Evidence, EnterD) VALUES "
-                           "(:UniqueKey, :EvpNo, :ExhibitNo, :OffenseNo, :Descript, :Brand, :ModelNo, "
-                           ":SerNo, :OAN, :FK_PropertyType, :Recovered, :PersonOwnerFKey, "
-                           ":PersonSeizedFromFKey, :PersonReleasedToFKey, 1, :EnterD)"),
+            QStringLiteral(
+                "INSERT INTO Evp_Prp (UniqueKey, EvpNo, ExhibitNo, OffenseNo, Descript, "
+                "Brand, ModelNo, SerNo, OAN, FK_PropertyType, Recovered, PersonOwnerFKey, "
+                "PersonSeizedFromFKey, PersonReleasedToFKey, Evidence, EnterD) VALUES "
+                "(:UniqueKey, :EvpNo, :ExhibitNo, :OffenseNo, :Descript, :Brand, :ModelNo, "
+                ":SerNo, :OAN, :FK_PropertyType, :Recovered, :PersonOwnerFKey, "
+                ":PersonSeizedFromFKey, :PersonReleasedToFKey, 1, :EnterD)"),
             {{QStringLiteral("UniqueKey"), core::EncodeUniqueKey(QUuid::createUuid())},
              {QStringLiteral("EvpNo"), evpNo},
              {QStringLiteral("ExhibitNo"), NextExhibitNo(connection, value(0))},

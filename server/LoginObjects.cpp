@@ -85,9 +85,10 @@ QString WriteHistory(db::Connection& connection, const db::Parameters& call, boo
 }
 
 bool CheckPassword(db::Connection& connection, const QVariant& userName, const QVariant& password) {
-    const QVariant hash =
-        SelectValue(connection, QStringLiteral("SELECT EncryptedPassword FROM Users WHERE UserName = :UserName"),
-                    {{QStringLiteral("UserName"), userName}});
+    const QVariant hash = SelectValue(
+        connection,
+        QStringLiteral("SELECT EncryptedPassword FROM Users WHERE UserName = :UserName"),
+        {{QStringLiteral("UserName"), userName}});
     return !hash.isNull() && PasswordMatches(hash.toString(), password.toString());
 }
 
@@ -141,9 +142,9 @@ std::unique_ptr<db::Result> WriteLoginHistory(db::Connection& connection, db::Pa
 }
 
 std::unique_ptr<db::Result> CheckPasswordStrength(db::Connection& connection, db::Parameters& p) {
-    const QString error = StrengthError(ReadRules(connection),
-                                        p.Value(QStringLiteral("@UserName")).toString(),
-                                        p.Value(QStringLiteral("@Password")).toString());
+    const QString error =
+        StrengthError(ReadRules(connection), p.Value(QStringLiteral("@UserName")).toString(),
+                      p.Value(QStringLiteral("@Password")).toString());
     p.Set(QStringLiteral("@ErrorMessage"), error, db::ParameterDirection::InputOutput);
     p.Set(db::ReturnValueName, error.isEmpty(), db::ParameterDirection::ReturnValue);
     return nullptr;
@@ -165,13 +166,15 @@ void RegisterLoginObjects() {
               InOut(QStringLiteral("@PasswordExpired"), ValueType::Boolean), errorMessage,
               primaryLogin, moduleName, moduleVersion, sessionKey},
              Login);
-    Register(ObjectKind::Procedure, QStringLiteral("tvsp_Logout"),
-             {Returns(ValueType::Int32), In(QStringLiteral("@LoginSessionKey"), ValueType::Text, 22)},
-             Logout);
-    Register(ObjectKind::Procedure, QStringLiteral("tvsp_WriteLoginHistory"),
-             {Returns(ValueType::Int32), userName, In(QStringLiteral("@Success"), ValueType::Boolean),
-              primaryLogin, moduleName, moduleVersion, sessionKey},
-             WriteLoginHistory);
+    Register(
+        ObjectKind::Procedure, QStringLiteral("tvsp_Logout"),
+        {Returns(ValueType::Int32), In(QStringLiteral("@LoginSessionKey"), ValueType::Text, 22)},
+        Logout);
+    Register(
+        ObjectKind::Procedure, QStringLiteral("tvsp_WriteLoginHistory"),
+        {Returns(ValueType::Int32), userName, In(QStringLiteral("@Success"), ValueType::Boolean),
+         primaryLogin, moduleName, moduleVersion, sessionKey},
+        WriteLoginHistory);
     Register(ObjectKind::Procedure, QStringLiteral("tvsp_CheckPasswordStrength"),
              {Returns(ValueType::Boolean), userName, password, errorMessage},
              CheckPasswordStrength);

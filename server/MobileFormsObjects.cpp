@@ -23,13 +23,15 @@ void RegisterMobileFormsObjects() {
              {Returns(ValueType::Text), lookupName,
               In(QStringLiteral("@StoreValue"), ValueType::Text, 100)},
              [](db::Connection& connection, db::Parameters& p) -> std::unique_ptr<db::Result> {
-                 p.Set(db::ReturnValueName,
-                       SelectValue(connection,
-                                   QStringLiteral("SELECT DisplayValue FROM CfgLookupChoices WHERE "
-                                                  "LookupName = :LookupName AND StoreValue = :StoreValue"),
-                                   {{QStringLiteral("LookupName"), p.Value(QStringLiteral("@LookupName"))},
-                                    {QStringLiteral("StoreValue"), p.Value(QStringLiteral("@StoreValue"))}}),
-                       db::ParameterDirection::ReturnValue);
+                 p.Set(
+                     db::ReturnValueName,
+                     SelectValue(
+                         connection,
+                         QStringLiteral("SELECT DisplayValue FROM CfgLookupChoices WHERE "
+                                        "LookupName = :LookupName AND StoreValue = :StoreValue"),
+                         {{QStringLiteral("LookupName"), p.Value(QStringLiteral("@LookupName"))},
+                          {QStringLiteral("StoreValue"), p.Value(QStringLiteral("@StoreValue"))}}),
+                     db::ParameterDirection::ReturnValue);
                  return nullptr;
              });
 }

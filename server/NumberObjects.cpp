@@ -13,9 +13,10 @@ using db::ObjectKind;
 using db::ValueType;
 
 std::unique_ptr<db::Result> GetNextNumber(db::Connection& connection, db::Parameters& p) {
-    const NextNumberResult result = NextNumber(
-        connection, p.Value(QStringLiteral("@NumberType")).toString(),
-        p.Value(QStringLiteral("@Agency")).toString(), p.Value(QStringLiteral("@ServerKey")).toString());
+    const NextNumberResult result =
+        NextNumber(connection, p.Value(QStringLiteral("@NumberType")).toString(),
+                   p.Value(QStringLiteral("@Agency")).toString(),
+                   p.Value(QStringLiteral("@ServerKey")).toString());
     p.Set(QStringLiteral("@NextNumber"), result.text, db::ParameterDirection::InputOutput);
     p.Set(db::ReturnValueName, result.code, db::ParameterDirection::ReturnValue);
     return nullptr;
@@ -37,13 +38,11 @@ NextNumberResult NextNumber(db::Connection& connection, const QString& numberTyp
                             const QString& agency, const QString& serverKey) {
     const QString type = numberType.trimmed().toUpper();
     const QString agencyCode = agency.trimmed().toUpper();
-    if (type.isEmpty() || type.size() > 3)
-        return {1, QStringLiteral("Invalid number type")};
-    if (agencyCode.isEmpty() || agencyCode.size() > 4)
-        return {2, QStringLiteral("Invalid agency")};
-    const QVariant server =
-        SelectValue(connection, QStringLiteral("SELECT UniqueKey FROM CfgServer WHERE UniqueKey = :ServerKey"),
-                    {{QStringLiteral("ServerKey"), serverKey.trimmed()}});
+    if (type.isEmpty() || type.size() > 3) return {1, QStringLiteral("Invalid number type")};
+    if (agencyCode.isEmpty() || agencyCode.size() > 4) return {2, QStringLiteral("Invalid agency")};
+    const QVariant server = SelectValue(
+        connection, QStringLiteral("SELECT UniqueKey FROM CfgServer WHERE UniqueKey = :ServerKey"),
+        {{QStringLiteral("ServerKey"), serverKey.trimmed()}});
     if (server.isNull()) return {3, QStringLiteral("Unknown server key")};
 
     const int year = Now().date().year();
@@ -53,22 +52,25 @@ NextNumberResult NextNumber(db::Connection& connection, const QString& numberTyp
                               {QStringLiteral("SequenceYear"), year}};
         // The update takes the site's write lock first, so two processes never
         // read the same number.
-        if (connection.Execute(QStringLiteral("UPDATE CfgNumberSequence SET LastNumber = LastNumber + 1 "
-                                              "WHERE NumberType = :NumberType AND Agency = :Agency "
-                                              "AND SequenceYear = :SequenceYear"),
-                               key) == 0) {
+        if (connection.Execute(
+                QStringLiteral("UPDATE CfgNumberSequence SET LastNumber = LastNumber + 1 "
+                               "WHERE NumberType = :NumberType AND Agency = :Agency "
+                               "AND SequenceYear = :SequenceYear"),
+                key) == 0) {
             key.Set(QStringLiteral("UniqueKey"), core::EncodeUniqueKey(QUuid::createUuid()));
             connection.Execute(
-                QStringLiteral("INSERT INTO CfgNumberSequence (UniqueKey, NumberType, Agency, "
-                               "SequenceYear, LastNumber) VALUES (:UniqueKey, :NumberType, :Agency, "
-                               ":SequenceYear, 1)"),
+                QStringLiteral(
+                    "INSERT INTO CfgNumberSequence (UniqueKey, NumberType, Agency, "
+                    "SequenceYear, LastNumber) VALUES (:UniqueKey, :NumberType, :Agency, "
+                    ":SequenceYear, 1)"),
                 key);
         }
-        return SelectValue(connection,
-                           QStringLiteral("SELECT LastNumber FROM CfgNumberSequence WHERE NumberType = "
-                                          ":NumberType AND Agency = :Agency AND SequenceYear = "
-                                          ":SequenceYear"),
-                           std::move(key))
+        return SelectValue(
+                   connection,
+                   QStringLiteral("SELECT LastNumber FROM CfgNumberSequence WHERE NumberType = "
+                                  ":NumberType AND Agency = :Agency AND SequenceYear = "
+                                  ":SequenceYear"),
+                   std::move(key))
             .toLongLong();
     });
     return {0, FormatReportNumber(agencyCode, year, type, number)};

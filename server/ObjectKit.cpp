@@ -18,8 +18,8 @@ db::ParameterInfo Returns(db::ValueType type) {
 
 void Register(db::ObjectKind kind, const QString& name, std::vector<db::ParameterInfo> parameters,
               db::ServerRoutine routine, std::vector<db::Column> columns) {
-    db::Registry::Instance().Register(db::MakeServerObject(
-        kind, name, std::move(parameters), std::move(columns), std::move(routine)));
+    db::Registry::Instance().Register(db::MakeServerObject(kind, name, std::move(parameters),
+                                                           std::move(columns), std::move(routine)));
 }
 
 QVariant SelectValue(db::Connection& connection, const QString& sql, db::Parameters&& parameters) {

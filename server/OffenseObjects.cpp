@@ -29,22 +29,25 @@ bool PersonHasOffenseAccess(db::Connection& connection, const QVariant& offenseN
     if (person.isEmpty()) return false;
     const db::Parameters both = {{QStringLiteral("OffenseNo"), offenseNo},
                                  {QStringLiteral("PerNo"), person}};
-    return !SelectValue(connection,
-                        QStringLiteral("SELECT OFFENSENO FROM Offense WHERE OFFENSENO = :OffenseNo AND "
-                                       "(INVASSPERNO = :PerNo OR OFFREPPERNO = :PerNo)"),
-                        db::Parameters(both))
+    return !SelectValue(
+                connection,
+                QStringLiteral("SELECT OFFENSENO FROM Offense WHERE OFFENSENO = :OffenseNo AND "
+                               "(INVASSPERNO = :PerNo OR OFFREPPERNO = :PerNo)"),
+                db::Parameters(both))
                 .isNull() ||
-           !SelectValue(connection,
-                        QStringLiteral("SELECT PerNo FROM CaseInvTeam WHERE CaseNumber = :OffenseNo "
-                                       "AND PerNo = :PerNo"),
-                        db::Parameters(both))
+           !SelectValue(
+                connection,
+                QStringLiteral("SELECT PerNo FROM CaseInvTeam WHERE CaseNumber = :OffenseNo "
+                               "AND PerNo = :PerNo"),
+                db::Parameters(both))
                 .isNull();
 }
 
 // 2 approved (SUPAPPROVE "X"), 1 finished by its officer, else 0.
 int ReportApprovalStatus(db::Connection& connection, const QVariant& offenseNo) {
     const auto report = connection.Query(
-        QStringLiteral("SELECT SUPAPPROVE, OfficerCompleted FROM Offense WHERE OFFENSENO = :OffenseNo"),
+        QStringLiteral(
+            "SELECT SUPAPPROVE, OfficerCompleted FROM Offense WHERE OFFENSENO = :OffenseNo"),
         {{QStringLiteral("OffenseNo"), offenseNo}});
     if (report->RowCount() == 0) return 0;
     if (report->Value(0, 0).toString().trimmed().compare(u"X", Qt::CaseInsensitive) == 0) return 2;
@@ -78,17 +81,19 @@ db::ServerRoutine SupplementRows(const QString& sql) {
 
 void RegisterOffenseObjects() {
     const auto offenseNo = In(QStringLiteral("@OffenseNo"), ValueType::Text, 15);
-    Register(ObjectKind::ScalarFunction, QStringLiteral("fntv_PersonHasOffenseAccess"),
-             {Returns(ValueType::Boolean), offenseNo, In(QStringLiteral("@PerNo"), ValueType::Text, 15)},
-             [](db::Connection& connection, db::Parameters& p) -> std::unique_ptr<db::Result> {
-                 SetReturn(p, PersonHasOffenseAccess(connection, p.Value(QStringLiteral("@OffenseNo")),
-                                                     p.Value(QStringLiteral("@PerNo"))));
-                 return nullptr;
-             });
+    Register(
+        ObjectKind::ScalarFunction, QStringLiteral("fntv_PersonHasOffenseAccess"),
+        {Returns(ValueType::Boolean), offenseNo, In(QStringLiteral("@PerNo"), ValueType::Text, 15)},
+        [](db::Connection& connection, db::Parameters& p) -> std::unique_ptr<db::Result> {
+            SetReturn(p, PersonHasOffenseAccess(connection, p.Value(QStringLiteral("@OffenseNo")),
+                                                p.Value(QStringLiteral("@PerNo"))));
+            return nullptr;
+        });
     Register(ObjectKind::ScalarFunction, QStringLiteral("fntv_GetReportApprovalStatus"),
              {Returns(ValueType::Int32), offenseNo},
              [](db::Connection& connection, db::Parameters& p) -> std::unique_ptr<db::Result> {
-                 SetReturn(p, ReportApprovalStatus(connection, p.Value(QStringLiteral("@OffenseNo"))));
+                 SetReturn(p,
+                           ReportApprovalStatus(connection, p.Value(QStringLiteral("@OffenseNo"))));
                  return nullptr;
              });
     Register(ObjectKind::ScalarFunction, QStringLiteral("fntv_VehicleEnteredInCIC"),
@@ -105,7 +110,8 @@ void RegisterOffenseObjects() {
     const auto supplementKey = In(QStringLiteral("@SupplementKey"), ValueType::Text, 22);
     Register(ObjectKind::Procedure, QStringLiteral("tvsp_GetOffenseReportDVSupplement"),
              {Returns(ValueType::Int32), supplementKey},
-             SupplementRows(QStringLiteral("SELECT * FROM Off_DVSupplement WHERE UniqueKey = :SupplementKey")));
+             SupplementRows(QStringLiteral(
+                 "SELECT * FROM Off_DVSupplement WHERE UniqueKey = :SupplementKey")));
     Register(ObjectKind::Procedure, QStringLiteral("tvsp_GetOffenseReportDVSuppCharges"),
              {Returns(ValueType::Int32), supplementKey},
              SupplementRows(QStringLiteral("SELECT C.*, A.FSN, A.FSDESC FROM Off_DVSuppCharge C "

@@ -30,9 +30,9 @@ bool PasswordMatches(const QString& hash, const QString& password) {
     InitSodium();
     const QByteArray stored = hash.trimmed().toLatin1();
     const QByteArray text = password.toUtf8();
-    return !stored.isEmpty() && crypto_pwhash_str_verify(stored.constData(), text.constData(),
-                                                         static_cast<unsigned long long>(
-                                                             text.size())) == 0;
+    return !stored.isEmpty() &&
+           crypto_pwhash_str_verify(stored.constData(), text.constData(),
+                                    static_cast<unsigned long long>(text.size())) == 0;
 }
 
 }  // namespace server

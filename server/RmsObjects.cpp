@@ -48,7 +48,8 @@ std::unique_ptr<db::Result> UltraReportXml(db::Connection& connection, db::Param
     for (qsizetype row = 0; row < reports->RowCount(); ++row) {
         writer.writeStartElement(QStringLiteral("Report"));
         writer.writeAttribute(QStringLiteral("Key"), reports->Value(row, 0).toString());
-        writer.writeAttribute(QStringLiteral("OffenseNo"), reports->Value(row, 1).toString().trimmed());
+        writer.writeAttribute(QStringLiteral("OffenseNo"),
+                              reports->Value(row, 1).toString().trimmed());
         writer.writeEndElement();
     }
     writer.writeEndElement();
@@ -70,7 +71,8 @@ void RegisterRmsObjects() {
     Register(ObjectKind::TableFunction, QStringLiteral("fntv_IsItemEnteredInCIC"),
              {In(QStringLiteral("@ItemKey"), ValueType::Text, 22)}, IsItemEnteredInCIC,
              {{QStringLiteral("EnteredInCIC"), ValueType::Boolean}});
-    Register(ObjectKind::Procedure, QStringLiteral("tvsp_GetOffenseReportPropertyFirearmFinishList"),
+    Register(ObjectKind::Procedure,
+             QStringLiteral("tvsp_GetOffenseReportPropertyFirearmFinishList"),
              {Returns(ValueType::Int32)},
              Rows(QStringLiteral("SELECT StoreValue, DisplayValue FROM CfgPropertyFirearmChoices "
                                  "WHERE ListName = 'FINISH' ORDER BY SortOrder, DisplayValue")));
@@ -89,7 +91,8 @@ void RegisterRmsObjects() {
                  {Returns(ValueType::Int32), In(QStringLiteral("@UniqueKey"), ValueType::Text, 22),
                   In(QStringLiteral("@PerNo"), ValueType::Text, 15),
                   In(QStringLiteral("@IsEntry"), ValueType::Boolean)},
-                 Rows(QStringLiteral("SELECT * FROM %1 WHERE UniqueKey = :UniqueKey").arg(QLatin1String(table)),
+                 Rows(QStringLiteral("SELECT * FROM %1 WHERE UniqueKey = :UniqueKey")
+                          .arg(QLatin1String(table)),
                       "@UniqueKey"));
     Register(ObjectKind::ScalarFunction, QStringLiteral("fntv_ULTRA_XML_GenerateReport"),
              {Returns(ValueType::Text), In(QStringLiteral("@Action"), ValueType::Int32),

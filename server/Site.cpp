@@ -19,11 +19,19 @@ std::unique_ptr<db::Connection> SiteFolder::Connect(const QString& database) con
 }
 
 QStringList ProgramNames() {
-    return {QStringLiteral("CFG"),     QStringLiteral("CAD"),      QStringLiteral("EMPMAST"),
-            QStringLiteral("MCT_WEB"), QStringLiteral("OFFENSE"),  QStringLiteral("MNI"),
-            QStringLiteral("ARREST"),  QStringLiteral("MBI"),      QStringLiteral("RMS"),
-            QStringLiteral("PAWN"),    QStringLiteral("MOBILEFORMSSERVER"),
-            QStringLiteral("EVIDENCE"), QStringLiteral("UserAccess")};
+    return {QStringLiteral("CFG"),
+            QStringLiteral("CAD"),
+            QStringLiteral("EMPMAST"),
+            QStringLiteral("MCT_WEB"),
+            QStringLiteral("OFFENSE"),
+            QStringLiteral("MNI"),
+            QStringLiteral("ARREST"),
+            QStringLiteral("MBI"),
+            QStringLiteral("RMS"),
+            QStringLiteral("PAWN"),
+            QStringLiteral("MOBILEFORMSSERVER"),
+            QStringLiteral("EVIDENCE"),
+            QStringLiteral("UserAccess")};
 }
 
 QDateTime Now() {
@@ -43,12 +51,13 @@ void WriteSiteConfiguration(const SiteFolder& site, const QString& serverKey,
                             const QString& libPath) {
     QFile file(site.IniFile());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Exception(QStringLiteral("Cannot write %1: %2").arg(site.IniFile(), file.errorString()));
-    const QString text = QStringLiteral(
-                             "[DataProvider]\nConnStr=%1\n\n[Server]\nServerKey=%2\n\n"
-                             "[Paths]\nLibPath=%3\nHelpPath=%4/Help\nLogPath=%4/Log\n")
-                             .arg(ConnectionString(QStringLiteral("CFG")), serverKey, libPath,
-                                  site.Root());
+        throw Exception(
+            QStringLiteral("Cannot write %1: %2").arg(site.IniFile(), file.errorString()));
+    const QString text =
+        QStringLiteral(
+            "[DataProvider]\nConnStr=%1\n\n[Server]\nServerKey=%2\n\n"
+            "[Paths]\nLibPath=%3\nHelpPath=%4/Help\nLogPath=%4/Log\n")
+            .arg(ConnectionString(QStringLiteral("CFG")), serverKey, libPath, site.Root());
     file.write(text.toUtf8());
 }
 
@@ -66,14 +75,15 @@ QString CreateSite(const QString& folder, const QString& libPath) {
     cfg->Execute(QStringLiteral("INSERT INTO CfgServer (UniqueKey) VALUES (:ServerKey)"),
                  {{QStringLiteral("ServerKey"), serverKey}});
     for (const QString& program : ProgramNames())
-        cfg->Execute(QStringLiteral("INSERT INTO ConnectLib (ProgramID, UseInitial, ConnString, "
-                                    "HelpFile, LogFile) VALUES (:ProgramID, 0, :ConnString, "
-                                    ":HelpFile, :LogFile)"),
-                     {{QStringLiteral("ProgramID"), program},
-                      {QStringLiteral("ConnString"), ConnectionString(program)},
-                      {QStringLiteral("HelpFile"), site.Root() + QStringLiteral("/Help/Tervala.chm")},
-                      {QStringLiteral("LogFile"),
-                       site.Root() + QStringLiteral("/Log/%1.log").arg(program)}});
+        cfg->Execute(
+            QStringLiteral("INSERT INTO ConnectLib (ProgramID, UseInitial, ConnString, "
+                           "HelpFile, LogFile) VALUES (:ProgramID, 0, :ConnString, "
+                           ":HelpFile, :LogFile)"),
+            {{QStringLiteral("ProgramID"), program},
+             {QStringLiteral("ConnString"), ConnectionString(program)},
+             {QStringLiteral("HelpFile"), site.Root() + QStringLiteral("/Help/Tervala.chm")},
+             {QStringLiteral("LogFile"),
+              site.Root() + QStringLiteral("/Log/%1.log").arg(program)}});
     cfg->Commit();
     WriteSiteConfiguration(site, serverKey, libPath);
     return serverKey;

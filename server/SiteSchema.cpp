@@ -119,19 +119,28 @@ void RunStatement(db::SiteFile& site, const QString& database, const QString& st
 QString SchemaText(const QString& database) {
     QFile file(QStringLiteral(":/server/schema/%1.sql").arg(database));
     if (!file.open(QIODevice::ReadOnly))
-        throw EDatabaseError(QStringLiteral("There is no schema of the database %1.").arg(database));
+        throw EDatabaseError(
+            QStringLiteral("There is no schema of the database %1.").arg(database));
     return QString::fromUtf8(file.readAll());
 }
 
 }  // namespace
 
 QStringList SchemaDatabases() {
-    return {
-        QStringLiteral("CFG"),         QStringLiteral("CAD"),   QStringLiteral("EMPMAST"),
-        QStringLiteral("MCT_WEB"),     QStringLiteral("OFFENSE"), QStringLiteral("MNI"),
-        QStringLiteral("ARREST"),      QStringLiteral("MBI"),   QStringLiteral("RMS"),
-        QStringLiteral("PAWN"),        QStringLiteral("MOBILEFORMSSERVER"),
-        QStringLiteral("EVIDENCE"),    QStringLiteral("UserAccess"), QStringLiteral("TervalaCOM")};
+    return {QStringLiteral("CFG"),
+            QStringLiteral("CAD"),
+            QStringLiteral("EMPMAST"),
+            QStringLiteral("MCT_WEB"),
+            QStringLiteral("OFFENSE"),
+            QStringLiteral("MNI"),
+            QStringLiteral("ARREST"),
+            QStringLiteral("MBI"),
+            QStringLiteral("RMS"),
+            QStringLiteral("PAWN"),
+            QStringLiteral("MOBILEFORMSSERVER"),
+            QStringLiteral("EVIDENCE"),
+            QStringLiteral("UserAccess"),
+            QStringLiteral("TervalaCOM")};
 }
 
 void CreateSiteDatabases(const QString& siteFile) {

@@ -32,11 +32,21 @@ const Employee Employees[] = {
 
 // The access keys the program asks for (suite RMS).
 const std::pair<const char*, const char*> AccessKeys[] = {
-    {"OFFENSE", "OFFENSE_REPORTS"}, {"OFFENSE", "OFFENSE_APPROVE"}, {"OFFENSE", "OFFENSE_DELETE"},
-    {"OFFENSE", "NARRATIVE_EDIT"},  {"OFFENSE", "EVP_SUBMITPRINT"}, {"OFFENSE", "CIC"},
-    {"OFFENSE", "Expunge_Seal"},    {"UCR", "UCR_AED"},             {"ALL_APPS", "VIEWJUV"},
-    {"SRR", "RUN"},                 {"SRR", "APPROVE"},             {"ARREST", "ARREST_REPORTS"},
-    {"ARREST", "ARREST_APPROVE"},   {"CASE", "RUN"},                {"VOLKERY", "RUN"},
+    {"OFFENSE", "OFFENSE_REPORTS"},
+    {"OFFENSE", "OFFENSE_APPROVE"},
+    {"OFFENSE", "OFFENSE_DELETE"},
+    {"OFFENSE", "NARRATIVE_EDIT"},
+    {"OFFENSE", "EVP_SUBMITPRINT"},
+    {"OFFENSE", "CIC"},
+    {"OFFENSE", "Expunge_Seal"},
+    {"UCR", "UCR_AED"},
+    {"ALL_APPS", "VIEWJUV"},
+    {"SRR", "RUN"},
+    {"SRR", "APPROVE"},
+    {"ARREST", "ARREST_REPORTS"},
+    {"ARREST", "ARREST_APPROVE"},
+    {"CASE", "RUN"},
+    {"VOLKERY", "RUN"},
     {"VOLKERY", "SOLVABILITY"},
 };
 
@@ -58,7 +68,11 @@ QDateTime Day(const QDateTime& at) {
 class DemoSeed {
 public:
     DemoSeed(db::Connection& connection, const QString& serverKey, const QDateTime& now)
-        : connection_(connection), w_(connection), serverKey_(serverKey), now_(now), year_(now.date().year()) {}
+        : connection_(connection),
+          w_(connection),
+          serverKey_(serverKey),
+          now_(now),
+          year_(now.date().year()) {}
 
     void Run() {
         Configuration();
@@ -90,8 +104,8 @@ private:
         w_.Insert("AREACODE", {{"AREACODE", "850"}});
         const QString nibrs = w_.Insert("CfgUCRSystem", {{"Description", "NIBRS"}});
         w_.Insert("CfgAgencyUCRSystemMap", {{"FK_Agency", agencyKey_}, {"FK_UCRSystem", nibrs}});
-        w_.Insert("CfgRMSDefaults", {{"OffenseReportUseBoatCharges", false},
-                                     {"OffenseReportShowVessel", true}});
+        w_.Insert("CfgRMSDefaults",
+                  {{"OffenseReportUseBoatCharges", false}, {"OffenseReportShowVessel", true}});
         w_.Insert("CfgGeoAreaLevels", {{"GEO_PRIMARY_NAME", "ZONE"},
                                        {"GEO_LAW_SUB1_NAME", "DIST"},
                                        {"GEO_LAW_SUB2_NAME", "GRID"},
@@ -119,8 +133,9 @@ private:
             {"Printing", "DisseminationLog", "True"},
         };
         for (const Setting& s : shared)
-            w_.Insert("SharedINI",
-                      {{"VariableGroup", s.group}, {"VariableId", s.id}, {"VariableValue", s.value}});
+            w_.Insert(
+                "SharedINI",
+                {{"VariableGroup", s.group}, {"VariableId", s.id}, {"VariableValue", s.value}});
         const ChoiceGroup groups[] = {
             {8,
              {"Active", "Inactive - Other", "Closed - Cleared", "Warrant Process",
@@ -167,22 +182,25 @@ private:
                                   {"HIDE", false},
                                   {"ISAPPARATUS", false}});
         for (const DemoUser& u : {DemoAdministrator, DemoOfficer, DemoClerk})
-            w_.Insert("Users", {{"UserName", u.userName},
-                                {"PerNo", u.perNo},
-                                {"UseWindowsAuthentication", false},
-                                {"EncryptedPassword", server::HashPassword(QLatin1String(u.password))},
-                                {"PwdLastChanged", now_},
-                                {"PwdChangeNow", u.userName == DemoClerk.userName}});
+            w_.Insert("Users",
+                      {{"UserName", u.userName},
+                       {"PerNo", u.perNo},
+                       {"UseWindowsAuthentication", false},
+                       {"EncryptedPassword", server::HashPassword(QLatin1String(u.password))},
+                       {"PwdLastChanged", now_},
+                       {"PwdChangeNow", u.userName == DemoClerk.userName}});
         for (const auto& [module, section] : AccessKeys) {
             for (const char* level : {"FA", "LA"})
-                w_.Insert("UAMODULES", {{"SUITE", "RMS"},
-                                        {"MODULE", module},
-                                        {"SECTION", section},
-                                        {"LEVEL", level},
-                                        {"MODULEDESC", module},
-                                        {"SECTIONDESC", section},
-                                        {"LEVELDESC", level == QLatin1String("FA") ? "Full access" : "Limited access"},
-                                        {"AVAILABLE", true}});
+                w_.Insert(
+                    "UAMODULES",
+                    {{"SUITE", "RMS"},
+                     {"MODULE", module},
+                     {"SECTION", section},
+                     {"LEVEL", level},
+                     {"MODULEDESC", module},
+                     {"SECTIONDESC", section},
+                     {"LEVELDESC", level == QLatin1String("FA") ? "Full access" : "Limited access"},
+                     {"AVAILABLE", true}});
             w_.Insert("AccessV4", {{"SUITE", "RMS"},
                                    {"MODULE", module},
                                    {"SECTION", section},
@@ -215,14 +233,22 @@ private:
             const char* fbiDescColumn;
         };
         const Code codes[] = {
-            {"CFGRACE", "RACE", "W", "White", "CFGRACE_FBI", "RACE_ID", "FBI_RACECODE", "FBI_RACEDESC"},
-            {"CFGRACE", "RACE", "B", "Black", "CFGRACE_FBI", "RACE_ID", "FBI_RACECODE", "FBI_RACEDESC"},
-            {"CFGHAIR", "CODE", "BRO", "Brown", "CFGHAIR_FBI", "HAIR_ID", "FBI_HAIRCODE", "FBI_HAIRDESC"},
-            {"CFGHAIR", "CODE", "BLK", "Black", "CFGHAIR_FBI", "HAIR_ID", "FBI_HAIRCODE", "FBI_HAIRDESC"},
-            {"CFGEYES", "CODE", "BRO", "Brown", "CFGEYES_FBI", "EYES_ID", "FBI_EYESCODE", "FBI_EYESDESC"},
-            {"CFGEYES", "CODE", "BLU", "Blue", "CFGEYES_FBI", "EYES_ID", "FBI_EYESCODE", "FBI_EYESDESC"},
-            {"CFGGEND", "GENDER", "M", "Male", "CFGGEND_FBI", "FBI_KEYLINK", "FBI_GENDCODE", nullptr},
-            {"CFGGEND", "GENDER", "F", "Female", "CFGGEND_FBI", "FBI_KEYLINK", "FBI_GENDCODE", nullptr},
+            {"CFGRACE", "RACE", "W", "White", "CFGRACE_FBI", "RACE_ID", "FBI_RACECODE",
+             "FBI_RACEDESC"},
+            {"CFGRACE", "RACE", "B", "Black", "CFGRACE_FBI", "RACE_ID", "FBI_RACECODE",
+             "FBI_RACEDESC"},
+            {"CFGHAIR", "CODE", "BRO", "Brown", "CFGHAIR_FBI", "HAIR_ID", "FBI_HAIRCODE",
+             "FBI_HAIRDESC"},
+            {"CFGHAIR", "CODE", "BLK", "Black", "CFGHAIR_FBI", "HAIR_ID", "FBI_HAIRCODE",
+             "FBI_HAIRDESC"},
+            {"CFGEYES", "CODE", "BRO", "Brown", "CFGEYES_FBI", "EYES_ID", "FBI_EYESCODE",
+             "FBI_EYESDESC"},
+            {"CFGEYES", "CODE", "BLU", "Blue", "CFGEYES_FBI", "EYES_ID", "FBI_EYESCODE",
+             "FBI_EYESDESC"},
+            {"CFGGEND", "GENDER", "M", "Male", "CFGGEND_FBI", "FBI_KEYLINK", "FBI_GENDCODE",
+             nullptr},
+            {"CFGGEND", "GENDER", "F", "Female", "CFGGEND_FBI", "FBI_KEYLINK", "FBI_GENDCODE",
+             nullptr},
             {"CFGSTATE", "CODE", "FL", "Florida", nullptr, nullptr, nullptr, nullptr},
             {"CFGSTATE", "CODE", "GA", "Georgia", nullptr, nullptr, nullptr, nullptr},
             {"VEHCLR", "CODE", "BLK", "Black", nullptr, nullptr, nullptr, nullptr},
@@ -237,18 +263,22 @@ private:
                 continue;
             }
             const QString fbiKey = RowWriter::NewKey();
-            w_.Insert(c.table,
-                      {{c.codeColumn, c.code}, {"DESCRIPT", c.description}, {"FBI_KEYLINK", fbiKey}});
+            w_.Insert(
+                c.table,
+                {{c.codeColumn, c.code}, {"DESCRIPT", c.description}, {"FBI_KEYLINK", fbiKey}});
             if (c.fbiDescColumn)
                 w_.Insert(c.fbiTable, {{"UNIQUEKEY", fbiKey},
                                        {c.fbiKeyColumn, fbiKey},
                                        {c.fbiCodeColumn, c.code},
                                        {c.fbiDescColumn, c.description}});
             else
-                w_.Insert(c.fbiTable, {{"UNIQUEKEY", fbiKey}, {c.fbiKeyColumn, fbiKey}, {c.fbiCodeColumn, c.code}});
+                w_.Insert(
+                    c.fbiTable,
+                    {{"UNIQUEKEY", fbiKey}, {c.fbiKeyColumn, fbiKey}, {c.fbiCodeColumn, c.code}});
         }
         for (const char* style : {"4 Door", "Pickup"})
-            w_.Insert("VEHSTYLE", {{"CODE", QString::fromLatin1(style).left(2).toUpper()}, {"BODYSTYLE", style}});
+            w_.Insert("VEHSTYLE", {{"CODE", QString::fromLatin1(style).left(2).toUpper()},
+                                   {"BODYSTYLE", style}});
         for (const char* rank : {"Deputy", "Sergeant", "Lieutenant", "Clerk"})
             w_.Insert("CFGRANK", {{"RANK", rank}});
         const std::pair<const char*, const char*> personTypes[] = {
@@ -259,16 +289,25 @@ private:
         for (const auto& [goc, description] : {std::pair{"1", "Patrol"}, {"2", "Investigations"}})
             w_.Insert("CFGGOC", {{"GOC", goc}, {"DESCRIPT", description}});
         for (const auto& [title, text] :
-             {std::pair{"Miranda warning", "The suspect was read the Miranda warning and said he understood it."},
-              {"Victim advised", "The victim was given a case number and the victim-rights brochure."}})
+             {std::pair{"Miranda warning",
+                        "The suspect was read the Miranda warning and said he understood it."},
+              {"Victim advised",
+               "The victim was given a case number and the victim-rights brochure."}})
             w_.Insert("OFF_NARI", {{"DESCRIPTION", title}, {"NARRATIVE", text}});
         w_.Insert("CfgLookupChoices", {{"LookupName", "OffenseReportDrugTaskForceRelated"},
-                                       {"StoreValue", "Y"}, {"DisplayValue", "Yes"}, {"SortOrder", 1}});
+                                       {"StoreValue", "Y"},
+                                       {"DisplayValue", "Yes"},
+                                       {"SortOrder", 1}});
         w_.Insert("CfgLookupChoices", {{"LookupName", "OffenseReportDrugTaskForceRelated"},
-                                       {"StoreValue", "N"}, {"DisplayValue", "No"}, {"SortOrder", 2}});
+                                       {"StoreValue", "N"},
+                                       {"DisplayValue", "No"},
+                                       {"SortOrder", 2}});
         const std::tuple<const char*, const char*, const char*> firearms[] = {
-            {"FINISH", "BL", "Blued"}, {"FINISH", "ST", "Stainless"},
-            {"TYPE", "PI", "Pistol"},  {"TYPE", "RE", "Revolver"}, {"TYPE", "RI", "Rifle"}};
+            {"FINISH", "BL", "Blued"},
+            {"FINISH", "ST", "Stainless"},
+            {"TYPE", "PI", "Pistol"},
+            {"TYPE", "RE", "Revolver"},
+            {"TYPE", "RI", "Rifle"}};
         int order = 0;
         for (const auto& [list, store, display] : firearms)
             w_.Insert("CfgPropertyFirearmChoices", {{"ListName", list},
@@ -276,18 +315,26 @@ private:
                                                     {"DisplayValue", display},
                                                     {"SortOrder", ++order}});
         const std::tuple<const char*, const char*, const char*> dispositions[] = {
-            {"RPT", "Report Taken", "784.03"}, {"ARR", "Arrest Made", "812.014"},
+            {"RPT", "Report Taken", "784.03"},
+            {"ARR", "Arrest Made", "812.014"},
             {"UNF", "Unfounded", nullptr}};
         for (const auto& [code, description, statute] : dispositions)
             w_.Insert("CFGDISPO", {{"Code", code},
                                    {"DESCRIPT", description},
                                    {"StatuteNumber1", statute ? QVariant(statute) : QVariant()},
                                    {"Offense", true}});
-        w_.Insert("CfgArrType", {{"GroupID", 1}, {"ArrestType", "A"}, {"ShortDescription", "Adult"},
-                                 {"LongDescription", "Adult Arrest"}, {"BasePaperType", "A"}});
-        w_.Insert("CfgArrType", {{"GroupID", 1}, {"ArrestType", "N"}, {"ShortDescription", "Notice"},
-                                 {"LongDescription", "Notice to Appear"}, {"BasePaperType", "N"}});
-        w_.Insert("CfgArrType", {{"GroupID", 2}, {"WarStatus", "S"}, {"LongDescription", "Served"}});
+        w_.Insert("CfgArrType", {{"GroupID", 1},
+                                 {"ArrestType", "A"},
+                                 {"ShortDescription", "Adult"},
+                                 {"LongDescription", "Adult Arrest"},
+                                 {"BasePaperType", "A"}});
+        w_.Insert("CfgArrType", {{"GroupID", 1},
+                                 {"ArrestType", "N"},
+                                 {"ShortDescription", "Notice"},
+                                 {"LongDescription", "Notice to Appear"},
+                                 {"BasePaperType", "N"}});
+        w_.Insert("CfgArrType",
+                  {{"GroupID", 2}, {"WarStatus", "S"}, {"LongDescription", "Served"}});
     }
 
     void Statutes() {
@@ -295,8 +342,8 @@ private:
             int chargeNum;
             const char* fsn;
             const char* description;
-            const char* ucr;   // type 1
-            const char* nibrs; // type 2
+            const char* ucr;    // type 1
+            const char* nibrs;  // type 2
         };
         const Statute statutes[] = {{1, "784.03", "Battery", "04E", "13B"},
                                     {2, "812.014", "Theft", "06", "23H"},
@@ -327,34 +374,38 @@ private:
     QString Report(int year, const char* description, const char* unit, bool finished,
                    const char* approved, int status, const Row& extra = {}) {
         const int sequence = ++lastNumber_[year];
-        const QString number = server::FormatReportNumber(Agency, year, QStringLiteral("OFF"), sequence);
-        const QDateTime reported = year == year_ ? now_.addDays(-3 * sequence) : QDateTime(QDate(year, 1 + sequence % 12, 10), QTime(9, 30), Qt::UTC);
+        const QString number =
+            server::FormatReportNumber(Agency, year, QStringLiteral("OFF"), sequence);
+        const QDateTime reported =
+            year == year_ ? now_.addDays(-3 * sequence)
+                          : QDateTime(QDate(year, 1 + sequence % 12, 10), QTime(9, 30), Qt::UTC);
         const Employee& officer = Employees[1];
-        const QString key = w_.Insert("Offense", {{"OFFENSENO", number},
-                                                  {"OFFDESC", description},
-                                                  {"REP_DATE", Day(reported)},
-                                                  {"REP_TIME", reported.time().toString(QStringLiteral("hh:mm"))},
-                                                  {"OCCUR_DATE", Day(reported.addDays(-1))},
-                                                  {"OCCUR_TIME", "22:15"},
-                                                  {"SUP_DATE", Day(reported)},
-                                                  {"SUP_TIME", "10:00"},
-                                                  {"OC_HOUSENU", "1200"},
-                                                  {"OC_STREET", "MAIN ST"},
-                                                  {"OC_CITY", "TERVALA"},
-                                                  {"OC_STATE", "FL"},
-                                                  {"OC_ZONE", "Z1"},
-                                                  {"OFFREPNO", officer.callNo},
-                                                  {"OFFREPNAME", Name(officer)},
-                                                  {"OFFREPUNIT", unit},
-                                                  {"OFFREPPERNO", officer.perNo},
-                                                  {"FORWARD", unit},
-                                                  {"FINISHED", finished ? "X" : ""},
-                                                  {"OfficerCompleted", finished},
-                                                  {"SUPAPPROVE", approved},
-                                                  {"OffenseStatus", status ? QVariant(status) : QVariant()},
-                                                  {"CHECKEDOUT", false},
-                                                  {"EnteredInCIC", "N"},
-                                                  {"ORI", "FL0000000"}});
+        const QString key =
+            w_.Insert("Offense", {{"OFFENSENO", number},
+                                  {"OFFDESC", description},
+                                  {"REP_DATE", Day(reported)},
+                                  {"REP_TIME", reported.time().toString(QStringLiteral("hh:mm"))},
+                                  {"OCCUR_DATE", Day(reported.addDays(-1))},
+                                  {"OCCUR_TIME", "22:15"},
+                                  {"SUP_DATE", Day(reported)},
+                                  {"SUP_TIME", "10:00"},
+                                  {"OC_HOUSENU", "1200"},
+                                  {"OC_STREET", "MAIN ST"},
+                                  {"OC_CITY", "TERVALA"},
+                                  {"OC_STATE", "FL"},
+                                  {"OC_ZONE", "Z1"},
+                                  {"OFFREPNO", officer.callNo},
+                                  {"OFFREPNAME", Name(officer)},
+                                  {"OFFREPUNIT", unit},
+                                  {"OFFREPPERNO", officer.perNo},
+                                  {"FORWARD", unit},
+                                  {"FINISHED", finished ? "X" : ""},
+                                  {"OfficerCompleted", finished},
+                                  {"SUPAPPROVE", approved},
+                                  {"OffenseStatus", status ? QVariant(status) : QVariant()},
+                                  {"CHECKEDOUT", false},
+                                  {"EnteredInCIC", "N"},
+                                  {"ORI", "FL0000000"}});
         if (extra.size() > 0) {
             QStringList sets;
             db::Parameters values = {{QStringLiteral("Key"), key}};
@@ -362,9 +413,9 @@ private:
                 sets << QStringLiteral("[%1] = :%1").arg(QLatin1String(column));
                 values.Set(QLatin1String(column), value);
             }
-            connection_.Execute(
-                QStringLiteral("UPDATE Offense SET %1 WHERE UniqueKey = :Key").arg(sets.join(QStringLiteral(", "))),
-                values);
+            connection_.Execute(QStringLiteral("UPDATE Offense SET %1 WHERE UniqueKey = :Key")
+                                    .arg(sets.join(QStringLiteral(", "))),
+                                values);
         }
         numbers_[key] = number;
         return key;
@@ -376,10 +427,12 @@ private:
         Report(year_, "Burglary of a residence", "PATROL", false, nullptr, 0);
         Report(year_, "Theft of a bicycle", "PATROL", true, nullptr, 0);
         for (int status = 8001; status <= 8008; ++status)
-            Report(status % 2 ? year_ : year_ - 1, "Battery", status % 3 ? "CID" : "TRAFFIC", true, "X", status,
-                   {{"SUPNAME", Name(Employees[0])}, {"SUPNO", Employees[0].callNo}});
+            Report(status % 2 ? year_ : year_ - 1, "Battery", status % 3 ? "CID" : "TRAFFIC", true,
+                   "X", status, {{"SUPNAME", Name(Employees[0])}, {"SUPNO", Employees[0].callNo}});
         Report(year_, "Vehicle burglary (checked out)", "PATROL", true, nullptr, 0,
-               {{"CHECKEDOUT", true}, {"CHECKEDOUTON", now_}, {"CHECKEDOUTUSER", DemoOfficer.userName}});
+               {{"CHECKEDOUT", true},
+                {"CHECKEDOUTON", now_},
+                {"CHECKEDOUTUSER", DemoOfficer.userName}});
         const QString restricted =
             Report(year_, "Narcotics investigation (restricted)", "CID", false, nullptr, 0,
                    {{"INVASSPERNO", Employees[0].perNo},
@@ -390,8 +443,8 @@ private:
         w_.Insert("CaseRestrictedAccess", {{"CaseNumber", numbers_[restricted]},
                                            {"OffenseNumber", numbers_[restricted]},
                                            {"AccessRestriction", 88001}});
-        const QString stolen = Report(year_, "Stolen vehicle", "PATROL", true, nullptr, 0,
-                                      {{"EnteredInCIC", "Y"}});
+        const QString stolen =
+            Report(year_, "Stolen vehicle", "PATROL", true, nullptr, 0, {{"EnteredInCIC", "Y"}});
         Involvements(stolen);
     }
 
@@ -400,15 +453,16 @@ private:
     void Involvements(const QString& report) {
         const QString number = numbers_[report];
         const QString yy = QString::number(year_ % 100).rightJustified(2, u'0');
-        const QString suspect = w_.Insert("Off_Per", {{"OFFENSENO", number},
-                                                      {"OffenseReportUniqueFKey", report},
-                                                      {"CODE", "S"},
-                                                      {"LNAME", "HARLAN"},
-                                                      {"FNAME", "TREVOR"},
-                                                      {"DOB", QDateTime(QDate(year_ - 15, 4, 2), QTime(0, 0), Qt::UTC)},
-                                                      {"SEX", "M"},
-                                                      {"RACE", "W"},
-                                                      {"ECSOID", "MNI000123"}});
+        const QString suspect =
+            w_.Insert("Off_Per", {{"OFFENSENO", number},
+                                  {"OffenseReportUniqueFKey", report},
+                                  {"CODE", "S"},
+                                  {"LNAME", "HARLAN"},
+                                  {"FNAME", "TREVOR"},
+                                  {"DOB", QDateTime(QDate(year_ - 15, 4, 2), QTime(0, 0), Qt::UTC)},
+                                  {"SEX", "M"},
+                                  {"RACE", "W"},
+                                  {"ECSOID", "MNI000123"}});
         w_.Insert("Off_Per", {{"OFFENSENO", number},
                               {"OffenseReportUniqueFKey", report},
                               {"CODE", "V"},
@@ -416,7 +470,8 @@ private:
                               {"FNAME", "JANE"},
                               {"DOB", QDateTime(QDate(year_ - 40, 9, 12), QTime(0, 0), Qt::UTC)},
                               {"ECSOID", QStringLiteral("NOLINK%10000001").arg(yy)}});
-        const QString mni = w_.Insert("MNI", {{"ECSOID", "MNI000123"}, {"LNAME", "HARLAN"}, {"FNAME", "TREVOR"}});
+        const QString mni =
+            w_.Insert("MNI", {{"ECSOID", "MNI000123"}, {"LNAME", "HARLAN"}, {"FNAME", "TREVOR"}});
         const QString vehicle = w_.Insert("Vehicle", {{"MVINo", "MBI000045"},
                                                       {"VIN", "1FTRX18W1XKA12345"},
                                                       {"Make", "FORD"},
@@ -424,9 +479,10 @@ private:
                                                       {"Year", year_ - 8},
                                                       {"RegistrationTag", "ABC1234"},
                                                       {"RegistrationState", "FL"}});
-        w_.Insert("VehiclePerson", {{"VehicleKey", vehicle}, {"PersonKey", mni}, {"CreatedDate", now_}});
-        const QString stolenVehicle = w_.Insert("Off_Veh", {{"OFFENSENO", number},
-                                                            {"OffenseReportUniqueFKey", report}});
+        w_.Insert("VehiclePerson",
+                  {{"VehicleKey", vehicle}, {"PersonKey", mni}, {"CreatedDate", now_}});
+        const QString stolenVehicle =
+            w_.Insert("Off_Veh", {{"OFFENSENO", number}, {"OffenseReportUniqueFKey", report}});
         w_.Insert("CIC_Entry", {{"ReportFKey", report},
                                 {"ItemFKey", stolenVehicle},
                                 {"ReportType", "O"},
@@ -441,23 +497,29 @@ private:
                               {"DESCRIPT", "Laptop computer"},
                               {"BRAND", "ACME"},
                               {"SERNO", "SN-4471"}});
-        w_.Insert("PAWN_PRP", {{"PAWNTICKNO", "PT-1001"}, {"SERNO", "SN-4471"}, {"DESCRIPT", "Laptop"},
+        w_.Insert("PAWN_PRP", {{"PAWNTICKNO", "PT-1001"},
+                               {"SERNO", "SN-4471"},
+                               {"DESCRIPT", "Laptop"},
                                {"BRAND", "ACME"}});
-        w_.Insert("Off_Nar", {{"OFFENSENO", number},
-                              {"OffenseReportUniqueFKey", report},
-                              {"SORTORDER", 1},
-                              {"TYPE", "O"},
-                              {"NARRATIVE", "The victim reported her green pickup stolen from the driveway."},
-                              {"Approved", false}});
-        const QString arrest = w_.Insert("Arrest", {{"ArrestNo", server::FormatReportNumber(Agency, year_, QStringLiteral("ARR"), 1)},
-                                                    {"ArrestType", "A"},
-                                                    {"Finished", "X"},
-                                                    {"ECSOID", "MNI000123"}});
+        w_.Insert("Off_Nar",
+                  {{"OFFENSENO", number},
+                   {"OffenseReportUniqueFKey", report},
+                   {"SORTORDER", 1},
+                   {"TYPE", "O"},
+                   {"NARRATIVE", "The victim reported her green pickup stolen from the driveway."},
+                   {"Approved", false}});
+        const QString arrest = w_.Insert(
+            "Arrest",
+            {{"ArrestNo", server::FormatReportNumber(Agency, year_, QStringLiteral("ARR"), 1)},
+             {"ArrestType", "A"},
+             {"Finished", "X"},
+             {"ECSOID", "MNI000123"}});
         w_.Insert("Arr_Per", {{"ArrestReportUniqueFKey", arrest},
-                                                       {"OffenseReportPersonUniqueFKey", suspect},
-                                                       {"ArrestNo", server::FormatReportNumber(Agency, year_, QStringLiteral("ARR"), 1)},
-                                                       {"ECSOID", "MNI000123"},
-                                                       {"CODE", "S"}});
+                              {"OffenseReportPersonUniqueFKey", suspect},
+                              {"ArrestNo",
+                               server::FormatReportNumber(Agency, year_, QStringLiteral("ARR"), 1)},
+                              {"ECSOID", "MNI000123"},
+                              {"CODE", "S"}});
         lastArrest_ = 1;
     }
 
@@ -466,26 +528,29 @@ private:
         const char* const streets[] = {"MAIN ST", "OAK AVE", "BAY DR", "PINE RD"};
         for (int n = 1; n <= 4; ++n) {
             const int sequence = ++lastNumber_[year_];
-            const QString offenseNo = server::FormatReportNumber(Agency, year_, QStringLiteral("OFF"), sequence);
-            const QString incidentNo = server::FormatReportNumber(Agency, year_, QStringLiteral("CAD"), n);
+            const QString offenseNo =
+                server::FormatReportNumber(Agency, year_, QStringLiteral("OFF"), sequence);
+            const QString incidentNo =
+                server::FormatReportNumber(Agency, year_, QStringLiteral("CAD"), n);
             const QDateTime received = now_.addSecs(-n * 36 * 3600);
             const Employee& officer = Employees[n % 2 ? 1 : 3];
-            w_.Insert("CADCall", {{"OffenseNo", offenseNo},
-                                  {"IncidentNo", incidentNo},
-                                  {"OfficerCallNo", officer.callNo},
-                                  {"OfficerPerNo", officer.perNo},
-                                  {"ReceivedDate", Day(received)},
-                                  {"ReceivedTime", received},
-                                  {"ArrivedDate", Day(received)},
-                                  {"ArrivedTime", received.addSecs(600)},
-                                  {"CompletedDate", Day(received)},
-                                  {"CompletedTime", received.addSecs(3600)},
-                                  {"Code1", "RPT "},
-                                  {"OccurHouseNumber", QString::number(100 * n + 5).rightJustified(8, u' ')},
-                                  {"OccurStreetName", streets[n - 1]},
-                                  {"OccurCity", "TERVALA"},
-                                  {"OccurState", "FL"},
-                                  {"OccurGeoArea", "Z1"}});
+            w_.Insert("CADCall",
+                      {{"OffenseNo", offenseNo},
+                       {"IncidentNo", incidentNo},
+                       {"OfficerCallNo", officer.callNo},
+                       {"OfficerPerNo", officer.perNo},
+                       {"ReceivedDate", Day(received)},
+                       {"ReceivedTime", received},
+                       {"ArrivedDate", Day(received)},
+                       {"ArrivedTime", received.addSecs(600)},
+                       {"CompletedDate", Day(received)},
+                       {"CompletedTime", received.addSecs(3600)},
+                       {"Code1", "RPT "},
+                       {"OccurHouseNumber", QString::number(100 * n + 5).rightJustified(8, u' ')},
+                       {"OccurStreetName", streets[n - 1]},
+                       {"OccurCity", "TERVALA"},
+                       {"OccurState", "FL"},
+                       {"OccurGeoArea", "Z1"}});
             w_.Insert("CADCall_RepNo", {{"OffenseNo", offenseNo}, {"IncidentNo", incidentNo}});
         }
         lastCall_ = 4;

@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("The site's folder."));
     const QCommandLineOption generate(QStringLiteral("generate"),
-                                      QStringLiteral("Adds N generated reports."), QStringLiteral("N"));
+                                      QStringLiteral("Adds N generated reports."),
+                                      QStringLiteral("N"));
     const QCommandLineOption lib(QStringLiteral("lib"),
                                  QStringLiteral("The folder of the stand-in libraries."),
                                  QStringLiteral("folder"), QStringLiteral(TERVALA_LIB_DIR));
@@ -29,7 +30,8 @@ int main(int argc, char** argv) {
     parser.process(app);
     if (parser.positionalArguments().size() != 1) parser.showHelp(1);
 
-    const server::SiteFolder site(QFileInfo(parser.positionalArguments().first()).absoluteFilePath());
+    const server::SiteFolder site(
+        QFileInfo(parser.positionalArguments().first()).absoluteFilePath());
     try {
         const QDateTime now = server::Now();
         if (!QFileInfo::exists(site.SiteFile())) {

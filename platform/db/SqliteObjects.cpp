@@ -86,7 +86,8 @@ int Connect(sqlite3* handle, void* aux, int, const char* const*, sqlite3_vtab** 
             columns << Quoted(column.name) + u' ' + QLatin1String(DeclaredType(column.type));
         // Arguments keep their '@', so that a result column may share a name with one.
         for (const ParameterInfo& argument : object->Arguments())
-            columns << Quoted(argument.name.startsWith(u'@') ? argument.name : u'@' + argument.name) +
+            columns << Quoted(argument.name.startsWith(u'@') ? argument.name
+                                                             : u'@' + argument.name) +
                            QStringLiteral(" HIDDEN");
         const QByteArray schema = "CREATE TABLE x(" + columns.join(u',').toUtf8() + ')';
         if (const int rc = sqlite3_declare_vtab(handle, schema.constData()); rc != SQLITE_OK)

@@ -19,7 +19,8 @@ struct Entry {
 std::vector<Entry> CorpusStatements() {
     std::vector<Entry> entries;
     const QDir folder(QStringLiteral(TERVALA_CORPUS_DIR));
-    for (const QString& name : folder.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+    for (const QString& name :
+         folder.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
         if (name.startsWith(QLatin1String("catalogue-"))) continue;
         QFile file(folder.filePath(name));
         if (!file.open(QIODevice::ReadOnly)) continue;
@@ -38,7 +39,8 @@ std::vector<Entry> CorpusStatements() {
 // which each site configures, and the laptop database's.
 bool RunsElsewhere(const QString& sql) {
     static const QRegularExpression elsewhere(
-        QStringLiteral("\\bsptv_(LinkView\\w*|GetCADCallNarrativeText|GetCaseDocumentFile)\\b|\\bCFGMobile\\b"),
+        QStringLiteral("\\bsptv_(LinkView\\w*|GetCADCallNarrativeText|GetCaseDocumentFile)\\b|"
+                       "\\bCFGMobile\\b"),
         QRegularExpression::CaseInsensitiveOption);
     return elsewhere.match(sql).hasMatch();
 }

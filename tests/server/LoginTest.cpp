@@ -32,16 +32,32 @@ TEST(Login, AcceptsOrRefusesAndSaysWhenThePasswordHasExpired) {
     const QString refused = QStringLiteral("Invalid user name or password.");
     const Case cases[] = {
         {"accepted", nullptr, TestSite::UserName, TestSite::Password, 1, false, {}},
-        {"user name in another letter case", nullptr, QStringLiteral("testuser"), TestSite::Password,
-         1, false, {}},
-        {"wrong password", nullptr, TestSite::UserName, QStringLiteral("Secret124"), 0, false, refused},
-        {"password in another letter case", nullptr, TestSite::UserName, QStringLiteral("SECRET123"),
-         0, false, refused},
+        {"user name in another letter case",
+         nullptr,
+         QStringLiteral("testuser"),
+         TestSite::Password,
+         1,
+         false,
+         {}},
+        {"wrong password", nullptr, TestSite::UserName, QStringLiteral("Secret124"), 0, false,
+         refused},
+        {"password in another letter case", nullptr, TestSite::UserName,
+         QStringLiteral("SECRET123"), 0, false, refused},
         {"unknown user", nullptr, QStringLiteral("NOBODY"), TestSite::Password, 0, false, refused},
-        {"change demanded", "UPDATE Users SET PwdChangeNow = 1", TestSite::UserName,
-         TestSite::Password, 1, true, {}},
-        {"password older than the rule's age", "UPDATE Users SET PwdLastChanged = '2000-01-01 00:00:00.000'",
-         TestSite::UserName, TestSite::Password, 1, true, {}},
+        {"change demanded",
+         "UPDATE Users SET PwdChangeNow = 1",
+         TestSite::UserName,
+         TestSite::Password,
+         1,
+         true,
+         {}},
+        {"password older than the rule's age",
+         "UPDATE Users SET PwdLastChanged = '2000-01-01 00:00:00.000'",
+         TestSite::UserName,
+         TestSite::Password,
+         1,
+         true,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -55,8 +71,8 @@ TEST(Login, AcceptsOrRefusesAndSaysWhenThePasswordHasExpired) {
         EXPECT_EQ(call.Value(QStringLiteral("@ErrorMessage")).toString(), c.message);
         const QString key = call.Value(QStringLiteral("@LoginSessionKey")).toString();
         EXPECT_EQ(key.size(), c.returnValue ? 22 : 0);
-        const auto history = empMast->Query(
-            QStringLiteral("SELECT UserName, Success, LoginSessionKey, ModuleName FROM LoginHistory"));
+        const auto history = empMast->Query(QStringLiteral(
+            "SELECT UserName, Success, LoginSessionKey, ModuleName FROM LoginHistory"));
         ASSERT_EQ(history->RowCount(), 1);
         EXPECT_EQ(history->Value(0, 0).toString(), c.userName);
         EXPECT_EQ(history->Value(0, 1).toBool(), c.returnValue != 0);
@@ -72,8 +88,8 @@ TEST(Login, LogoutClosesTheHistoryRowOfItsSession) {
     db::Parameters second = LoginCall(TestSite::UserName, TestSite::Password);
     empMast->CallProcedure(Login, first);
     empMast->CallProcedure(Login, second);
-    db::Parameters logout = {{QStringLiteral("@LoginSessionKey"),
-                              first.Value(QStringLiteral("@LoginSessionKey"))}};
+    db::Parameters logout = {
+        {QStringLiteral("@LoginSessionKey"), first.Value(QStringLiteral("@LoginSessionKey"))}};
     empMast->CallProcedure(QStringLiteral("tvsp_Logout"), logout);
     EXPECT_EQ(logout.Value(db::ReturnValueName).toInt(), 0);
     const auto open = empMast->Query(
@@ -97,7 +113,8 @@ TEST(Login, WriteLoginHistoryIssuesASessionKeyForASuccess) {
     const QString key = call.Value(QStringLiteral("@LoginSessionKey")).toString();
     EXPECT_EQ(key.size(), 22);
     EXPECT_EQ(site.Value(QStringLiteral("EMPMAST"),
-                         QStringLiteral("SELECT PrimaryLogin FROM LoginHistory WHERE LoginSessionKey = :Key"),
+                         QStringLiteral(
+                             "SELECT PrimaryLogin FROM LoginHistory WHERE LoginSessionKey = :Key"),
                          {{QStringLiteral("Key"), key}}),
               QVariant(false));
 }
@@ -132,7 +149,8 @@ TEST(Passwords, StrengthRules) {
 TEST(Passwords, AStoredHashIsSaltedAndNeverHoldsThePassword) {
     const TestSite site;
     const auto empMast = site.Connect(QStringLiteral("EMPMAST"));
-    empMast->Execute(QStringLiteral("INSERT INTO Users (UserName, PerNo) VALUES ('OTHER', '00200')"));
+    empMast->Execute(
+        QStringLiteral("INSERT INTO Users (UserName, PerNo) VALUES ('OTHER', '00200')"));
     // The password change of the access module, in plain SQL.
     const QString update = QStringLiteral(
         "UPDATE Users SET EncryptedPassword = fntv_EncryptPassword(:Password), PwdChangeNow = 0 "
@@ -162,10 +180,12 @@ TEST(Passwords, CheckAcceptsAHashMadeInAnotherProcessAndMindsLetterCase) {
     const QString hash = child.ReadLine();
     ASSERT_EQ(child.Wait(), 0);
     const TestSite site;
-    site.Execute(QStringLiteral("EMPMAST"),
-                 QStringLiteral("UPDATE Users SET EncryptedPassword = :Hash WHERE UserName = :UserName"),
-                 {{QStringLiteral("Hash"), hash}, {QStringLiteral("UserName"), TestSite::UserName}});
-    const QString check = QStringLiteral("SELECT fntv_CheckPassword(:UserName, :Password) AS Valid");
+    site.Execute(
+        QStringLiteral("EMPMAST"),
+        QStringLiteral("UPDATE Users SET EncryptedPassword = :Hash WHERE UserName = :UserName"),
+        {{QStringLiteral("Hash"), hash}, {QStringLiteral("UserName"), TestSite::UserName}});
+    const QString check =
+        QStringLiteral("SELECT fntv_CheckPassword(:UserName, :Password) AS Valid");
     auto valid = [&](const char* password) {
         return site.Value(QStringLiteral("EMPMAST"), QString(check),
                           {{QStringLiteral("UserName"), TestSite::UserName},

@@ -12,7 +12,8 @@ namespace {
 
 using test::TestSite;
 
-db::Parameters NextNumberCall(const QString& type, const QString& agency, const QString& serverKey) {
+db::Parameters NextNumberCall(const QString& type, const QString& agency,
+                              const QString& serverKey) {
     return {{QStringLiteral("@NumberType"), type},
             {QStringLiteral("@Agency"), agency},
             {QStringLiteral("@ServerKey"), serverKey},
@@ -65,7 +66,8 @@ TEST(NextNumber, TwoProcessesNeverShareANumber) {
     EXPECT_EQ(second.Wait(), 0);
     EXPECT_EQ(numbers.size(), 2 * count);
     const QString year = QString::number(QDate::currentDate().year() % 100).rightJustified(2, u'0');
-    EXPECT_TRUE(numbers.contains(QStringLiteral("SO%1OFF%2").arg(year).arg(2 * count, 6, 10, QLatin1Char('0'))));
+    EXPECT_TRUE(numbers.contains(
+        QStringLiteral("SO%1OFF%2").arg(year).arg(2 * count, 6, 10, QLatin1Char('0'))));
 }
 
 TEST(NextNumber, OneSequencePerTypeAndAgencyOrAReasonForNone) {
@@ -77,12 +79,9 @@ TEST(NextNumber, OneSequencePerTypeAndAgencyOrAReasonForNone) {
         const char* number;  // after the year; or the description
     };
     const Case cases[] = {
-        {"OFF", "SO", true, 0, "OFF000001"},
-        {"OFF", "so", true, 0, "OFF000002"},
-        {"ARR", "SO", true, 0, "ARR000001"},
-        {"OFF", "PD", true, 0, "OFF000001"},
-        {"", "SO", true, 1, "Invalid number type"},
-        {"OFF", "", true, 2, "Invalid agency"},
+        {"OFF", "SO", true, 0, "OFF000001"},           {"OFF", "so", true, 0, "OFF000002"},
+        {"ARR", "SO", true, 0, "ARR000001"},           {"OFF", "PD", true, 0, "OFF000001"},
+        {"", "SO", true, 1, "Invalid number type"},    {"OFF", "", true, 2, "Invalid agency"},
         {"OFF", "SO", false, 3, "Unknown server key"},
     };
     const TestSite site;
@@ -90,14 +89,14 @@ TEST(NextNumber, OneSequencePerTypeAndAgencyOrAReasonForNone) {
     const QString year = QString::number(QDate::currentDate().year() % 100).rightJustified(2, u'0');
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + "/" + c.agency);
-        db::Parameters call = NextNumberCall(QLatin1String(c.type), QLatin1String(c.agency),
-                                             c.knownServer ? site.ServerKey() : QStringLiteral("nokey"));
+        db::Parameters call =
+            NextNumberCall(QLatin1String(c.type), QLatin1String(c.agency),
+                           c.knownServer ? site.ServerKey() : QStringLiteral("nokey"));
         cfg->CallProcedure(QStringLiteral("tvsp_GetNextNumber"), call);
         EXPECT_EQ(call.Value(db::ReturnValueName).toInt(), c.returnValue);
-        const QString expected =
-            c.returnValue == 0
-                ? QString::fromLatin1(c.agency).toUpper() + year + QLatin1String(c.number)
-                : QLatin1String(c.number);
+        const QString expected = c.returnValue == 0 ? QString::fromLatin1(c.agency).toUpper() +
+                                                          year + QLatin1String(c.number)
+                                                    : QLatin1String(c.number);
         EXPECT_EQ(call.Value(QStringLiteral("@NextNumber")).toString(), expected);
     }
 }

@@ -33,8 +33,9 @@ TEST(Schema, EveryTableHasAUniqueKeyWithAUniqueIndex) {
         if (table.isView || table.name == u"RMSEditFlags") continue;
         bool indexed = false;
         for (const db::IndexInfo& index : catalogue.Indexes(table.name))
-            indexed = indexed || (index.unique && index.columns.size() == 1 &&
-                                  index.columns[0].name.compare(u"UniqueKey", Qt::CaseInsensitive) == 0);
+            indexed =
+                indexed || (index.unique && index.columns.size() == 1 &&
+                            index.columns[0].name.compare(u"UniqueKey", Qt::CaseInsensitive) == 0);
         EXPECT_TRUE(indexed) << table.name.toStdString();
     }
 }
@@ -128,7 +129,8 @@ TEST(Schema, ASharedSettingExistsOncePerGroupAndIdentifier) {
         EXPECT_EQ(e.ErrorNumber(), 2601);
     }
     EXPECT_EQ(site.Value(QStringLiteral("CFG"),
-                         QStringLiteral("SELECT COUNT(*) FROM SharedINI WHERE VariableGroup = 'Printing'"))
+                         QStringLiteral(
+                             "SELECT COUNT(*) FROM SharedINI WHERE VariableGroup = 'Printing'"))
                   .toInt(),
               1);
 }
@@ -142,8 +144,9 @@ TEST(Schema, EditFlagsAreATableOfTheirOwnInRms) {
     QStringList columns;
     for (const db::ColumnInfo& column : table->columns)
         columns << column.name;
-    EXPECT_EQ(columns, (QStringList{"UniqueKey", "RecordType", "RecordKey", "UserPerNo", "ComputerName",
-                                    "ProgramName", "StartDateTime", "ExclusiveLock"}));
+    EXPECT_EQ(columns,
+              (QStringList{"UniqueKey", "RecordType", "RecordKey", "UserPerNo", "ComputerName",
+                           "ProgramName", "StartDateTime", "ExclusiveLock"}));
 }
 
 // The full-text index follows the narrative: text sealed to "[SEALED]" is no
@@ -155,15 +158,18 @@ TEST(Schema, TheNarrativeIndexFollowsInsertsUpdatesAndDeletes) {
     ASSERT_EQ(indexes.size(), 1u);
     EXPECT_EQ(indexes[0].table, QStringLiteral("Off_Nar"));
     EXPECT_EQ(indexes[0].columns, QStringList{QStringLiteral("Narrative")});
-    const QString find = QStringLiteral("SELECT N.UNIQUEKEY FROM Off_Nar N JOIN Off_Nar_FTS F ON "
-                                        "F.rowid = N.rowid WHERE Off_Nar_FTS MATCH :Words");
+    const QString find = QStringLiteral(
+        "SELECT N.UNIQUEKEY FROM Off_Nar N JOIN Off_Nar_FTS F ON "
+        "F.rowid = N.rowid WHERE Off_Nar_FTS MATCH :Words");
     auto found = [&](const char* words) {
         return offense->Query(find, {{QStringLiteral("Words"), QLatin1String(words)}})->RowCount();
     };
-    offense->Execute(QStringLiteral("INSERT INTO Off_Nar (UNIQUEKEY, OFFENSENO, NARRATIVE) VALUES "
-                                    "('n1', 'SO26OFF000001', 'The suspect fled in a green pickup')"));
+    offense->Execute(
+        QStringLiteral("INSERT INTO Off_Nar (UNIQUEKEY, OFFENSENO, NARRATIVE) VALUES "
+                       "('n1', 'SO26OFF000001', 'The suspect fled in a green pickup')"));
     EXPECT_EQ(found("green pickup"), 1);
-    offense->Execute(QStringLiteral("UPDATE Off_Nar SET NARRATIVE = '[SEALED]' WHERE UNIQUEKEY = 'n1'"));
+    offense->Execute(
+        QStringLiteral("UPDATE Off_Nar SET NARRATIVE = '[SEALED]' WHERE UNIQUEKEY = 'n1'"));
     EXPECT_EQ(found("pickup"), 0);
     EXPECT_EQ(found("SEALED"), 1);
     offense->Execute(QStringLiteral("DELETE FROM Off_Nar WHERE UNIQUEKEY = 'n1'"));
@@ -176,18 +182,23 @@ TEST(Schema, ContainsSearchesTheNarrativeIndex) {
     if (!test::SpeaksTransactSql(*offense))
         GTEST_SKIP() << "CONTAINS and COLUMNPROPERTY need the Transact-SQL dialect, which the "
                         "engine does not have yet";
-    EXPECT_EQ(offense->Query(QStringLiteral("SELECT COLUMNPROPERTY(OBJECT_ID('Off_Nar'), "
-                                            "'Narrative', 'IsFulltextIndexed') AS Indexed"))
+    EXPECT_EQ(offense
+                  ->Query(QStringLiteral("SELECT COLUMNPROPERTY(OBJECT_ID('Off_Nar'), "
+                                         "'Narrative', 'IsFulltextIndexed') AS Indexed"))
                   ->Value(0, 0)
                   .toInt(),
               1);
-    offense->Execute(QStringLiteral("INSERT INTO Off_Nar (UNIQUEKEY, OFFENSENO, NARRATIVE) VALUES "
-                                    "('n1', 'SO26OFF000001', 'The suspect fled in a green pickup')"));
+    offense->Execute(
+        QStringLiteral("INSERT INTO Off_Nar (UNIQUEKEY, OFFENSENO, NARRATIVE) VALUES "
+                       "('n1', 'SO26OFF000001', 'The suspect fled in a green pickup')"));
     const QString find =
         QStringLiteral("SELECT UNIQUEKEY FROM Off_Nar WHERE CONTAINS(Narrative, :Words)");
-    EXPECT_EQ(offense->Query(find, {{QStringLiteral("Words"), QStringLiteral("pickup")}})->RowCount(), 1);
-    offense->Execute(QStringLiteral("UPDATE Off_Nar SET NARRATIVE = '[SEALED]' WHERE UNIQUEKEY = 'n1'"));
-    EXPECT_EQ(offense->Query(find, {{QStringLiteral("Words"), QStringLiteral("pickup")}})->RowCount(), 0);
+    EXPECT_EQ(
+        offense->Query(find, {{QStringLiteral("Words"), QStringLiteral("pickup")}})->RowCount(), 1);
+    offense->Execute(
+        QStringLiteral("UPDATE Off_Nar SET NARRATIVE = '[SEALED]' WHERE UNIQUEKEY = 'n1'"));
+    EXPECT_EQ(
+        offense->Query(find, {{QStringLiteral("Words"), QStringLiteral("pickup")}})->RowCount(), 0);
 }
 
 }  // namespace

@@ -21,10 +21,11 @@ void Seed(const server::SiteFolder& site) {
     const auto key = [] { return core::EncodeUniqueKey(QUuid::createUuid()); };
     const auto cfg = site.Connect(QStringLiteral("CFG"));
     cfg->StartTransaction();
-    cfg->Execute(QStringLiteral("INSERT INTO CFGAGNCY (UNIQUEKEY, ORG_ABBREV, ORG, ORG_STATEA, "
-                                "[PRIMARY], UseNIBRS) VALUES (:Key, :Agency, 'Test Sheriff''s Office', "
-                                "'FL', 1, 1)"),
-                 {{QStringLiteral("Key"), key()}, {QStringLiteral("Agency"), TestSite::Agency}});
+    cfg->Execute(
+        QStringLiteral("INSERT INTO CFGAGNCY (UNIQUEKEY, ORG_ABBREV, ORG, ORG_STATEA, "
+                       "[PRIMARY], UseNIBRS) VALUES (:Key, :Agency, 'Test Sheriff''s Office', "
+                       "'FL', 1, 1)"),
+        {{QStringLiteral("Key"), key()}, {QStringLiteral("Agency"), TestSite::Agency}});
     for (const auto& [id, value] : {std::pair{"S", "18"}, {"V", "16"}, {"General", "18"}})
         cfg->Execute(QStringLiteral("INSERT INTO SharedINI (UNIQUEKEY, VariableGroup, VariableId, "
                                     "VariableValue) VALUES (:Key, 'JuvenileAges', :Id, :Value)"),
@@ -64,8 +65,8 @@ QString MasterSite(const QString& name, const std::function<void(const QString&)
     if (QFileInfo::exists(root)) return root;
     // Built under a name of its own and renamed, so that a process running at
     // the same time never sees half a site.
-    const QString building = root + QStringLiteral(".building-") +
-                             QString::number(QCoreApplication::applicationPid());
+    const QString building =
+        root + QStringLiteral(".building-") + QString::number(QCoreApplication::applicationPid());
     QDir(building).removeRecursively();
     try {
         build(building);
@@ -120,7 +121,8 @@ void TestSite::Execute(const QString& database, const QString& sql,
 bool SpeaksTransactSql(db::Connection& connection) {
     // ISNULL is a function in Transact-SQL and an operator in SQLite.
     try {
-        return connection.Query(QStringLiteral("SELECT ISNULL(NULL, 1) AS Value"))->Value(0, 0) == 1;
+        return connection.Query(QStringLiteral("SELECT ISNULL(NULL, 1) AS Value"))->Value(0, 0) ==
+               1;
     } catch (const EDatabaseError&) {
         return false;
     }
