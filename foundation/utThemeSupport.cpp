@@ -81,46 +81,34 @@ bool TOrvThemeForm::FormKeyDown(QKeyEvent*) {
     return false;
 }
 
+// Events the form and its descendants share: new children are watched too,
+// and key preview gives the form the keys first. True when the event is taken.
+bool TOrvThemeForm::HandleSharedEvent(QEvent* event) {
+    if (event->type() == QEvent::ChildAdded) {
+        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            WatchDescendants(child);
+    } else if (event->type() == QEvent::KeyPress) {
+        return keyPreview_ && FormKeyDown(static_cast<QKeyEvent*>(event));
+    }
+    return false;
+}
+
 bool TOrvThemeForm::event(QEvent* event) {
-    switch (event->type()) {
-        case QEvent::ChildAdded:
-            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
-                WatchDescendants(child);
-            break;
-        case QEvent::Polish:
-            if (!themed_) {
-                ApplyTheme();
-                ApplySystemFont();
-            }
-            break;
-        case QEvent::ApplicationFontChange:
-            if (themed_) ApplySystemFont();
-            break;
-        case QEvent::KeyPress:
-            if (keyPreview_ && FormKeyDown(static_cast<QKeyEvent*>(event))) return true;
-            break;
-        default:
-            break;
+    if (HandleSharedEvent(event)) return true;
+    if (event->type() == QEvent::Polish && !themed_) {
+        ApplyTheme();
+        ApplySystemFont();
+    } else if (event->type() == QEvent::ApplicationFontChange && themed_) {
+        ApplySystemFont();
     }
     return QDialog::event(event);
 }
 
 bool TOrvThemeForm::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-        case QEvent::ChildAdded:
-            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
-                WatchDescendants(child);
-            break;
-        case QEvent::Polish:
-            // A control added after the theme was applied gets it when it is first polished.
-            if (themed_) MoveFont(static_cast<QWidget*>(watched), designFont_, themeFont_);
-            break;
-        case QEvent::KeyPress:
-            if (keyPreview_ && FormKeyDown(static_cast<QKeyEvent*>(event))) return true;
-            break;
-        default:
-            break;
-    }
+    if (HandleSharedEvent(event)) return true;
+    // A control added after the theme was applied gets it when it is first polished.
+    if (event->type() == QEvent::Polish && themed_)
+        MoveFont(static_cast<QWidget*>(watched), designFont_, themeFont_);
     return QDialog::eventFilter(watched, event);
 }
 

@@ -40,6 +40,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool HandleSharedEvent(QEvent* event);
     void WatchDescendants(QWidget* widget);
     void MoveFont(QWidget* widget, const QFont& oldFont, const QFont& newFont);
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/db/SiteFile.h"
-#include "platform/db/Translation.h"
+#include "platform/db/tsql/Translator.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -51,7 +51,7 @@ QString ColumnDefinition(const QString& column) {
     if (type.contains(QLatin1String("max"), Qt::CaseInsensitive)) type = u'"' + type + u'"';
     QString definition = match.captured(1) + u' ' + type + rest;
     if (text && !rest.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive))
-        definition += QStringLiteral(" COLLATE ") + QLatin1String(db::TextCollation);
+        definition += QStringLiteral(" COLLATE ") + QLatin1String(db::tsql::kCollation);
     return definition;
 }
 
@@ -60,14 +60,6 @@ QString TableDefinition(const QString& columns) {
     for (const QString& column : SplitTopLevel(columns))
         definitions << ColumnDefinition(column);
     return definitions.join(QStringLiteral(", "));
-}
-
-// Edit flags: rows owned by the session that wrote them, which vanish with it
-// (the engine's session store keeps them). Until the store takes such tables
-// over, the table is an ordinary one of its database.
-void CreateSessionOwnedTable(db::SiteFile& site, const QString& database, const QString& table,
-                             const QString& definition) {
-    site.CreateTable(database, table, definition);
 }
 
 // The statements of a schema file: each ends with ';' at the end of a line;
@@ -103,7 +95,7 @@ void RunStatement(db::SiteFile& site, const QString& database, const QString& st
         if (match.captured(1).isEmpty())
             site.CreateTable(database, match.captured(2), definition);
         else
-            CreateSessionOwnedTable(site, database, match.captured(2), definition);
+            site.CreateSessionOwnedTable(database, match.captured(2), definition);
     } else if (const auto match = view.match(statement); match.hasMatch()) {
         site.CreateView(database, match.captured(1), match.captured(2));
     } else if (const auto match = fullText.match(statement); match.hasMatch()) {

@@ -70,6 +70,25 @@ struct TimedMessageRequest {
     int seconds = 0;
 };
 
+// The crash reporter's question after an error: what to do with the report.
+struct CrashDialogRequest {
+    QString caption;
+    QString text;     // the error and, when nothing can be sent, why not
+    QString details;  // the report as it would be sent
+    bool canSend = true;
+    bool sendPreset = true;
+    bool screenshotPreset = true;
+    bool offerTerminate = false;
+    int autoCloseSeconds = 30;  // then the preset choices apply
+};
+
+struct CrashDialogAnswer {
+    bool send = true;
+    bool attachScreenshot = true;
+    bool terminate = false;
+    QString reproduceText;  // what the user says they were doing
+};
+
 // Every question to the user goes through this service, so that data code can
 // ask without widgets. The program installs the Qt implementation at start and
 // tests install a scripted one.
@@ -81,6 +100,7 @@ public:
     virtual int ShowTaskDialog(const TaskDialogRequest& request) = 0;
     // Shows a window for the given seconds; nothing else runs on the thread meanwhile.
     virtual void ShowTimedMessage(const TimedMessageRequest& request) = 0;
+    virtual CrashDialogAnswer ShowCrashDialog(const CrashDialogRequest& request) = 0;
 };
 
 // The installed service; raises when none is installed. Installing does not

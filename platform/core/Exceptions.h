@@ -1,20 +1,26 @@
 #pragma once
 
+#include "platform/core/StackTrace.h"
+
 #include <QByteArray>
 #include <QString>
 #include <exception>
 
 // The runtime library's exception classes. Every error the system raises or
 // catches by class derives from Exception and carries a user-facing message.
+// The stack is taken where the exception is made, so that a crash report
+// still has it after the handler that catches it has unwound.
 class Exception : public std::exception {
 public:
     explicit Exception(QString message);
     const QString& Message() const { return message_; }
     const char* what() const noexcept override { return utf8_.constData(); }
+    const core::StackTrace& Stack() const { return stack_; }
 
 private:
     QString message_;
     QByteArray utf8_;
+    core::StackTrace stack_;
 };
 
 // Ends an operation without any message to the user.
@@ -48,3 +54,9 @@ private:
 
 // Raises EAbort: the runtime library's silent abort.
 [[noreturn]] void Abort();
+
+// A value a data-aware control cannot accept (data-entry validation).
+class EDBEditError : public Exception {
+public:
+    using Exception::Exception;
+};

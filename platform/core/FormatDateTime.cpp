@@ -330,10 +330,6 @@ private:
     qsizetype pos_ = 0;
 };
 
-[[noreturn]] void ThrowInvalid(const QString& text, const char* what) {
-    throw EConvertError(QStringLiteral("'%1' is not a valid %2").arg(text, QLatin1String(what)));
-}
-
 }  // namespace
 
 QString FormatDateTime(const QString& pattern, TDateTime value) {
@@ -377,20 +373,25 @@ bool TryStrToDateTime(const QString& text, TDateTime& result) {
     return true;
 }
 
-TDateTime StrToDate(const QString& text) {
+namespace {
+TDateTime Parsed(bool (*tryParse)(const QString&, TDateTime&), const QString& text,
+                 const char* what) {
     TDateTime result = 0;
-    if (!TryStrToDate(text, result)) ThrowInvalid(text, "date");
+    if (!tryParse(text, result))
+        throw EConvertError(
+            QStringLiteral("'%1' is not a valid %2").arg(text, QLatin1String(what)));
     return result;
+}
+}  // namespace
+
+TDateTime StrToDate(const QString& text) {
+    return Parsed(TryStrToDate, text, "date");
 }
 
 TDateTime StrToTime(const QString& text) {
-    TDateTime result = 0;
-    if (!TryStrToTime(text, result)) ThrowInvalid(text, "time");
-    return result;
+    return Parsed(TryStrToTime, text, "time");
 }
 
 TDateTime StrToDateTime(const QString& text) {
-    TDateTime result = 0;
-    if (!TryStrToDateTime(text, result)) ThrowInvalid(text, "date and time");
-    return result;
+    return Parsed(TryStrToDateTime, text, "date and time");
 }

@@ -3,11 +3,10 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/StrUtils.h"
 #include "platform/core/WinPath.h"
+#include "platform/db/ConnectionImpl.h"
 #include "platform/db/ConnectionString.h"
-#include "platform/db/LruCache.h"
-#include "platform/db/SiteCatalogue.h"
-#include "platform/db/SiteState.h"
-#include "platform/db/Sqlite.h"
+#include "platform/db/OnDemandResult.h"
+#include "platform/db/SessionTables.h"
 #include "platform/db/SqliteObjects.h"
 #include "platform/os/Paths.h"
 
@@ -20,8 +19,6 @@
 namespace db {
 
 namespace {
-
-constexpr std::size_t PreparedStatementsPerConnection = 64;
 
 // DefaultLockTimeout -1: wait for other processes without limit. A busy
 // timeout of -1 would turn waiting off instead.
@@ -41,17 +38,6 @@ QString ResolveDataSource(const QString& dataSource, const QString& configFolder
     return os::NativePath(os::ExpandFileName(path));
 }
 
-struct Prepared {
-    sqlite3_stmt* stmt = nullptr;
-    std::vector<Column> columns;
-    bool busy = false;  // a statement of an outer call is running it
-
-    Prepared() = default;
-    Prepared(const Prepared&) = delete;
-    Prepared& operator=(const Prepared&) = delete;
-    ~Prepared() { sqlite3_finalize(stmt); }
-};
-
 // Marks a prepared statement in use and resets it afterwards, so that a
 // server object running the same text meanwhile prepares its own copy.
 class StatementUse {
@@ -70,61 +56,19 @@ private:
     std::shared_ptr<Prepared> prepared_;
 };
 
-void AppendRow(sqlite3_stmt* stmt, const std::vector<Column>& columns,
-               std::vector<QVariant>& values) {
-    for (int i = 0; i < static_cast<int>(columns.size()); ++i)
-        values.push_back(sqlite::ColumnValue(stmt, i, columns[i].type));
-}
-
 // A result read to its end before the statement is reset.
 class CompleteResult : public Result {
 public:
     using Result::Result;
     void Append(sqlite3_stmt* stmt) { AppendRow(stmt, columns_, values_); }
-    std::vector<QVariant> TakeFirstRow() {
-        std::vector<QVariant> row(values_.begin(), values_.begin() + ColumnCount());
+    // Empty when there are no rows.
+    std::vector<QVariant> TakeLastRow() {
+        std::vector<QVariant> row(values_.end() - (RowCount() > 0 ? ColumnCount() : 0),
+                                  values_.end());
         values_.clear();
         return row;
     }
 };
-
-}  // namespace
-
-struct Connection::Impl {
-    explicit Impl(Connection& owner) : owner(owner) {}
-
-    Connection& owner;
-    sqlite3* handle = nullptr;
-    std::shared_ptr<SiteState> site;
-    std::unique_ptr<SiteCatalogue> catalogue;
-    QString database;
-    QString programName;
-    int lockTimeout = -1;
-    bool inTransaction = false;  // marked by StartTransaction
-    bool writing = false;        // the transaction holds the site's write lock
-    bool lost = false;           // SQLite rolled the transaction back after an error
-    std::exception_ptr pending;  // raised by a server object inside SQLite
-    LruCache<QByteArray, std::shared_ptr<Prepared>> prepared{PreparedStatementsPerConnection};
-
-    void OpenHandle(std::shared_ptr<SiteState> state, const QString& databaseName, bool readOnly);
-    void CloseHandle();
-    void RequireOpen() const;
-    void ApplyLockTimeout() const;
-    [[noreturn]] void Fail(int code, const QByteArray& sql);
-
-    std::shared_ptr<Prepared> Prepare(const SqlStep& step);
-    void Bind(sqlite3_stmt* stmt, const SqlStep& step, const Parameters& parameters);
-    std::unique_ptr<Result> Run(const QString& sql, Parameters& parameters);
-    std::unique_ptr<Result> RunStep(const SqlStep& step, Parameters& parameters);
-    std::unique_ptr<Result> CallEscape(const ProcedureCall& call, Parameters& caller);
-    std::shared_ptr<const ServerObject> FindObject(const QString& name) const;
-
-    void ClaimWrite();
-    void BeginWrite();
-    void EndTransaction(bool commit);
-};
-
-namespace {
 
 // Holds the claim on the site's write lock for one statement.
 class WriteClaim {
@@ -138,63 +82,10 @@ private:
 
 }  // namespace
 
-// Rows read as they are asked for, through a read-only handle of its own
-// that holds one snapshot until the result closes or refreshes. Writes on
-// the connection meanwhile neither fail on the old snapshot nor wait.
-class OnDemandResult : public Result {
-public:
-    OnDemandResult(const Connection::Impl& source, SqlStep step, const Parameters& parameters)
-        : step_(std::move(step)) {
-        Connection::Impl& twin = *twin_.d_;
-        twin.lockTimeout = source.lockTimeout;
-        twin.programName = source.programName;
-        twin.OpenHandle(source.site, source.database, true);
-        prepared_ = twin.Prepare(step_);
-        columns_ = prepared_->columns;
-        twin.Bind(prepared_->stmt, step_, parameters);
-        Start();
-    }
-    ~OnDemandResult() override { prepared_.reset(); }
-
-    void Refresh() override {
-        sqlite3_reset(prepared_->stmt);
-        sqlite::Exec(twin_.d_->handle, "COMMIT");
-        values_.clear();
-        Start();
-    }
-
-protected:
-    qsizetype FetchRows(qsizetype count) override {
-        qsizetype fetched = 0;
-        while (fetched < count) {
-            const int rc = sqlite3_step(prepared_->stmt);
-            if (rc == SQLITE_DONE) {
-                atEnd_ = true;
-                break;
-            }
-            if (rc != SQLITE_ROW) twin_.d_->Fail(rc, step_.sql);
-            AppendRow(prepared_->stmt, columns_, values_);
-            ++fetched;
-        }
-        return fetched;
-    }
-
-private:
-    // The snapshot begins with the first row, read at once.
-    void Start() {
-        atEnd_ = false;
-        sqlite::Exec(twin_.d_->handle, "BEGIN");
-        FetchRows(1);
-    }
-
-    Connection twin_;  // read-only; server objects in the statement run on it
-    SqlStep step_;
-    std::shared_ptr<Prepared> prepared_;
-};
-
-void Connection::Impl::OpenHandle(std::shared_ptr<SiteState> state, const QString& databaseName,
-                                  bool readOnly) {
+void Connection::Impl::OpenHandle(std::shared_ptr<SiteState> state, std::shared_ptr<Session> shared,
+                                  const QString& databaseName, bool readOnly) {
     site = std::move(state);
+    session = std::move(shared);
     database = databaseName;
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     const int rc = sqlite3_open_v2(site->Path().toUtf8().constData(), &handle, flags, nullptr);
@@ -208,19 +99,15 @@ void Connection::Impl::OpenHandle(std::shared_ptr<SiteState> state, const QStrin
 
         bool known = false;
         std::vector<std::pair<QString, QString>> attached;
-        sqlite3_stmt* stmt = nullptr;
-        const QByteArray sql = "SELECT Name, FileName FROM site_databases";
-        int step = sqlite3_prepare_v2(handle, sql.constData(), -1, &stmt, nullptr);
-        while (step == SQLITE_OK || step == SQLITE_ROW) {
-            step = sqlite3_step(stmt);
-            if (step != SQLITE_ROW) break;
-            const QString name = sqlite::ColumnValue(stmt, 0, ValueType::Text).toString();
-            const QString file = sqlite::ColumnValue(stmt, 1, ValueType::Text).toString();
-            known = known || name.compare(database, Qt::CaseInsensitive) == 0;
-            if (!file.isEmpty()) attached.emplace_back(name, file);
-        }
-        sqlite3_finalize(stmt);
-        if (step != SQLITE_DONE) sqlite::ThrowError(handle, step, sql);
+        sqlite::ForEachRow(
+            handle, "SELECT Name, FileName FROM site_databases", {}, [&](sqlite3_stmt* stmt) {
+                const QString name =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+                const QString file =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+                known = known || name.compare(database, Qt::CaseInsensitive) == 0;
+                if (!file.isEmpty()) attached.emplace_back(name, file);
+            });
         if (!known)
             throw EDatabaseError(
                 QStringLiteral("Cannot open database \"%1\": the site holds no such database.")
@@ -228,10 +115,12 @@ void Connection::Impl::OpenHandle(std::shared_ptr<SiteState> state, const QStrin
                 4060);
         const QDir folder = QFileInfo(site->Path()).absoluteDir();
         for (const auto& [name, file] : attached)
-            sqlite::Exec(handle, QStringLiteral("ATTACH DATABASE %1 AS \"%2\"")
-                                     .arg(QuotedStr(folder.absoluteFilePath(file)), name)
-                                     .toUtf8());
+            sqlite::Exec(
+                handle, QStringLiteral("ATTACH DATABASE %1 AS %2")
+                            .arg(QuotedStr(folder.absoluteFilePath(file)), sqlite::QuotedName(name))
+                            .toUtf8());
         InstallServerObjects(handle, owner, pending);
+        InstallSessionTables(handle, session, catalogue->SessionOwnedTables());
     } catch (...) {
         CloseHandle();
         throw;
@@ -248,7 +137,10 @@ void Connection::Impl::CloseHandle() {
 
 void Connection::Impl::RequireOpen() const {
     if (!handle)
-        throw EDatabaseError(QStringLiteral("The connection %1 is not open.").arg(programName));
+        throw EDatabaseError(
+            programName.isEmpty()
+                ? QStringLiteral("The connection is not open.")
+                : QStringLiteral("The connection %1 is not open.").arg(programName));
 }
 
 void Connection::Impl::ApplyLockTimeout() const {
@@ -259,7 +151,7 @@ void Connection::Impl::ApplyLockTimeout() const {
         sqlite3_busy_timeout(handle, lockTimeout);
 }
 
-void Connection::Impl::Fail(int code, const QByteArray& sql) {
+void Connection::Impl::Fail(int code, const SqlStep& step) {
     if (writing && sqlite3_get_autocommit(handle)) {
         // SQLite ended the transaction itself; its writes are gone.
         writing = false;
@@ -267,7 +159,7 @@ void Connection::Impl::Fail(int code, const QByteArray& sql) {
         site->ReleaseWriter(&owner);
     }
     if (pending) std::rethrow_exception(std::exchange(pending, nullptr));
-    sqlite::ThrowError(handle, code, sql);
+    sqlite::ThrowError(handle, code, step.source.isEmpty() ? step.sql : step.source.toUtf8());
 }
 
 std::shared_ptr<Prepared> Connection::Impl::Prepare(const SqlStep& step) {
@@ -277,7 +169,7 @@ std::shared_ptr<Prepared> Connection::Impl::Prepare(const SqlStep& step) {
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v3(handle, step.sql.constData(), step.sql.size(),
                                       SQLITE_PREPARE_PERSISTENT, &statement->stmt, &tail);
-    if (rc != SQLITE_OK) Fail(rc, step.sql);
+    if (rc != SQLITE_OK) Fail(rc, step);
     if (!QByteArray(tail).trimmed().isEmpty())
         throw EDatabaseError(QStringLiteral("One statement expected: ") +
                              QString::fromUtf8(step.sql));
@@ -302,8 +194,7 @@ void Connection::Impl::Bind(sqlite3_stmt* stmt, const SqlStep& step, const Param
             throw EDatabaseError(QStringLiteral("Parameter '%1' has no value.").arg(use.name));
         const QVariant value = use.convert ? use.convert(parameter->value) : parameter->value;
         for (int position : use.positions)
-            if (const int rc = sqlite::Bind(stmt, position, value); rc != SQLITE_OK)
-                Fail(rc, step.sql);
+            if (const int rc = sqlite::Bind(stmt, position, value); rc != SQLITE_OK) Fail(rc, step);
     }
 }
 
@@ -325,29 +216,78 @@ std::unique_ptr<Result> Connection::Impl::Run(const QString& sql, Parameters& pa
 
 std::unique_ptr<Result> Connection::Impl::RunStep(const SqlStep& step, Parameters& parameters) {
     if (step.effect == StepEffect::CallsProcedure) return CallEscape(step.call, parameters);
+    if (step.effect == StepEffect::TempTable) return RunTempTable(step.temp, parameters);
+    const std::shared_ptr<Prepared> statement = Prepare(step);
+    const StatementUse use(statement);
+    // SQLite's own view guards against a reading step that writes after all,
+    // which would otherwise commit outside the transaction.
     std::optional<WriteClaim> claim;
-    if (step.effect == StepEffect::WritesSite) {
+    // A session-owned row is written to the session store, outside the site's
+    // write lock: an edit flag held for the length of an edit blocks nobody.
+    const bool writesSite =
+        step.effect == StepEffect::WritesSite ||
+        (step.effect != StepEffect::WritesSession && !sqlite3_stmt_readonly(use.Stmt()));
+    if (writesSite) {
         claim.emplace(*this);
         BeginWrite();
     }
-    const std::shared_ptr<Prepared> statement = Prepare(step);
-    const StatementUse use(statement);
     Bind(use.Stmt(), step, parameters);
     auto result = std::make_unique<CompleteResult>(statement->columns);
     int rc;
     while ((rc = sqlite3_step(use.Stmt())) == SQLITE_ROW)
         result->Append(use.Stmt());
-    if (rc != SQLITE_DONE) Fail(rc, step.sql);
+    if (rc != SQLITE_DONE) Fail(rc, step);
     if (!sqlite3_stmt_readonly(use.Stmt())) result->SetRowsAffected(sqlite3_changes64(handle));
     if (!step.assignments.empty()) {
-        const std::vector<QVariant> row =
-            result->RowCount() > 0 ? result->TakeFirstRow() : std::vector<QVariant>();
+        const std::vector<QVariant> row = result->TakeLastRow();
         for (std::size_t i = 0; i < step.assignments.size(); ++i)
             parameters.Set(step.assignments[i], i < row.size() ? row[i] : QVariant(),
                            ParameterDirection::Output);
         return std::make_unique<Result>();
     }
     return result;
+}
+
+// The lock tables run in the session store, outside every transaction: a
+// rollback does not undo them; they go at DROP or when the session ends.
+std::unique_ptr<Result> Connection::Impl::RunTempTable(const TempTableStep& step,
+                                                       const Parameters& parameters) {
+    switch (step.kind) {
+        case TempTableStep::Create: {
+            std::vector<SessionColumn> columns;
+            for (const auto& [name, type] : step.columns)
+                columns.push_back({name, type});
+            session->CreateTempTable(step.name, columns);
+            break;
+        }
+        case TempTableStep::Insert: {
+            QStringList columns;
+            for (const auto& column : step.columns)
+                columns.append(column.first);
+            QVariantList values;
+            for (const TempTableStep::Value& value : step.values)
+                values.append(value.parameter.isEmpty() ? value.literal
+                                                        : parameters.Value(value.parameter));
+            session->InsertTempRow(step.name, columns, values);
+            auto result = std::make_unique<Result>();
+            result->SetRowsAffected(1);
+            return result;
+        }
+        case TempTableStep::Select: {
+            const SessionRows rows = session->SelectTempTable(step.name);
+            std::vector<Column> columns;
+            for (const SessionColumn& column : rows.columns)
+                columns.push_back({column.name, ValueTypeOfDeclared(column.type)});
+            auto result = std::make_unique<Result>(std::move(columns));
+            for (const QVariantList& row : rows.rows)
+                result->AddRow({row.begin(), row.end()});
+            return result;
+        }
+        case TempTableStep::Drop:
+            session->DropTempTable(step.name);
+            break;
+    }
+    return std::make_unique<Result>();
 }
 
 std::shared_ptr<const ServerObject> Connection::Impl::FindObject(const QString& name) const {
@@ -462,7 +402,10 @@ void Connection::Open(const QString& connectionString, const QString& configFold
     if (!QFileInfo(path).isFile())
         throw EDatabaseError(QStringLiteral("The site database %1 does not exist.")
                                  .arg(path.isEmpty() ? settings.dataSource : path));
-    d_->OpenHandle(SiteState::For(path), settings.initialCatalog, false);
+    const auto site = SiteState::For(path);
+    // Every connect is a new session, as a new connection to the server was.
+    d_->OpenHandle(site, std::make_shared<Session>(site->Sessions()), settings.initialCatalog,
+                   false);
 }
 
 void Connection::Close() {
@@ -474,6 +417,9 @@ void Connection::Close() {
             // Closing ends the transaction anyway.
         }
     }
+    // The session's locks and owned rows go with the connection, also while
+    // an on-demand result still shares its session.
+    d_->session->End();
     d_->CloseHandle();
 }
 
@@ -494,6 +440,7 @@ void Connection::SetProgramName(const QString& name) {
 }
 
 QString Connection::Description() const {
+    if (d_->programName.isEmpty()) return QStringLiteral("database %1").arg(d_->database);
     return QStringLiteral("%1 (database %2)").arg(d_->programName, d_->database);
 }
 

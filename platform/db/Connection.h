@@ -12,8 +12,10 @@ namespace db {
 class SiteCatalogue;
 
 enum class Fetch {
-    All,       // the result is complete when it opens
-    OnDemand,  // read-only statements: rows as they are asked for, in one snapshot
+    All,  // the result is complete when it opens
+    // Reading statements: rows as they are asked for, in one snapshot that
+    // the first row, read at once, fixes.
+    OnDemand,
 };
 
 // One database of a site, as a workstation's session with the server was:
@@ -39,7 +41,7 @@ public:
     // The program name that messages give for this connection.
     QString ProgramName() const;
     void SetProgramName(const QString& name);
-    // "OFFENSE (database Offense)".
+    // "OFFENSE (database Offense)"; "database Offense" without a program name.
     QString Description() const;
 
     // How long a write waits for another process's write lock, in milliseconds:

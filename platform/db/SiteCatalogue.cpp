@@ -2,26 +2,11 @@
 
 #include "platform/db/Sqlite.h"
 
-#include <functional>
-
 namespace db {
 
 namespace {
 
-// Runs a query with text values bound in order and hands each row to onRow.
-void ForEachRow(sqlite3* handle, const QByteArray& sql, const std::vector<QString>& values,
-                const std::function<void(sqlite3_stmt*)>& onRow) {
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(handle, sql.constData(), sql.size(), &stmt, nullptr);
-    for (int i = 0; rc == SQLITE_OK && i < static_cast<int>(values.size()); ++i)
-        rc = sqlite::Bind(stmt, i + 1, values[i]);
-    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
-        rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW) onRow(stmt);
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) sqlite::ThrowError(handle, rc, sql);
-}
+using sqlite::ForEachRow;
 
 QString Text(sqlite3_stmt* stmt, int column) {
     return sqlite::ColumnValue(stmt, column, ValueType::Text).toString();
@@ -32,9 +17,10 @@ QString Text(sqlite3_stmt* stmt, int column) {
 const QByteArray TablesQuery =
     "SELECT * FROM ("
     "  SELECT o.Name AS Name, o.DatabaseName AS DatabaseName, '' AS AttachedAs, m.type = 'view' AS "
-    "IsView, o.Id AS Id FROM site_objects o JOIN sqlite_schema m ON m.name = o.Name COLLATE NOCASE"
+    "IsView, o.Id AS Id, o.SessionOwned AS SessionOwned FROM site_objects o JOIN sqlite_schema m "
+    "ON m.name = o.Name COLLATE NOCASE"
     "  UNION ALL"
-    "  SELECT t.name, t.schema, t.schema, t.type = 'view', 0 FROM pragma_database_list d"
+    "  SELECT t.name, t.schema, t.schema, t.type = 'view', 0, 0 FROM pragma_database_list d"
     "  JOIN pragma_table_list t ON t.schema = d.name"
     "  WHERE d.name NOT IN ('main', 'temp') AND t.name NOT LIKE 'sqlite%')";
 
@@ -51,13 +37,14 @@ std::vector<TableInfo> SiteCatalogue::ReadTables(const QByteArray& where,
                                                  const QString& value) const {
     std::vector<TableInfo> tables;
     ForEachRow(handle_, TablesQuery + where,
-               value.isNull() ? std::vector<QString>() : std::vector{value},
+               value.isNull() ? std::vector<QVariant>() : std::vector<QVariant>{value},
                [&](sqlite3_stmt* stmt) {
                    tables.push_back({Text(stmt, 0),
                                      Text(stmt, 1),
                                      Text(stmt, 2),
                                      sqlite3_column_int(stmt, 3) != 0,
                                      sqlite3_column_int64(stmt, 4),
+                                     sqlite3_column_int(stmt, 5) != 0,
                                      {}});
                });
     for (TableInfo& table : tables)
@@ -70,6 +57,17 @@ std::vector<TableInfo> SiteCatalogue::ReadTables(const QByteArray& where,
                 table.columns.push_back({Text(stmt, 0), declared, ValueTypeOfDeclared(declared)});
             });
     return tables;
+}
+
+std::vector<OwnedTable> SiteCatalogue::SessionOwnedTables() const {
+    std::vector<OwnedTable> owned;
+    for (const TableInfo& table : ReadTables(" WHERE SessionOwned = 1", QString())) {
+        OwnedTable entry{table.name, {}};
+        for (const ColumnInfo& column : table.columns)
+            entry.columns.push_back({column.name, column.declaredType});
+        owned.push_back(std::move(entry));
+    }
+    return owned;
 }
 
 std::optional<TableInfo> SiteCatalogue::FindTable(const QString& name) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Registry.h"
+#include "platform/db/SessionStore.h"
 #include "platform/db/Values.h"
 
 #include <QString>
@@ -24,7 +25,8 @@ struct TableInfo {
     QString database;    // the owning database
     QString attachedAs;  // the SQLite schema of a database in a file of its own; else empty
     bool isView = false;
-    qint64 objectId = 0;  // stable within the site
+    qint64 objectId = 0;        // stable within the site
+    bool sessionOwned = false;  // rows live in the session store
     std::vector<ColumnInfo> columns;
 };
 
@@ -60,6 +62,8 @@ public:
     // Any qualified, bracketed form in any letter case.
     std::optional<TableInfo> FindTable(const QString& name) const;
     std::vector<TableInfo> Tables() const;
+    // The tables whose rows belong to the session that wrote them.
+    std::vector<OwnedTable> SessionOwnedTables() const;
     std::vector<IndexInfo> Indexes(const QString& table) const;
     std::vector<IndexInfo> Indexes() const;  // of every table
     std::vector<FullTextIndex> FullTextIndexes() const;

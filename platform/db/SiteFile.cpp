@@ -21,7 +21,8 @@ const char* const SchemaRecord =
     "CREATE TABLE site_objects ("
     "  Id INTEGER PRIMARY KEY,"
     "  Name TEXT NOT NULL UNIQUE COLLATE NOCASE,"
-    "  DatabaseName TEXT NOT NULL COLLATE NOCASE REFERENCES site_databases (Name));"
+    "  DatabaseName TEXT NOT NULL COLLATE NOCASE REFERENCES site_databases (Name),"
+    "  SessionOwned INTEGER NOT NULL DEFAULT 0);"
     "CREATE TABLE site_fulltext ("
     "  TableName TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,"
     "  Columns TEXT NOT NULL,"
@@ -59,22 +60,6 @@ sqlite3* OpenHandle(const QString& path, int flags) {
 
 void Exec(sqlite3* handle, const QString& sql) {
     sqlite::Exec(handle, sql.toUtf8());
-}
-
-// One statement with its values bound in order.
-void Run(sqlite3* handle, const char* sql, std::initializer_list<QString> values) {
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr);
-    int position = 0;
-    for (const QString& value : values)
-        if (rc == SQLITE_OK) rc = sqlite::Bind(stmt, ++position, value);
-    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) sqlite::ThrowError(handle, rc, sql);
-}
-
-QString Quoted(const QString& name) {
-    return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
 }
 
 }  // namespace
@@ -158,18 +143,27 @@ SiteFile SiteFile::Open(const QString& path) {
 }
 
 void SiteFile::AddDatabase(const QString& name, const QString& fileName) {
-    Run(handle_, "INSERT INTO site_databases (Name, FileName) VALUES (?1, ?2)", {name, fileName});
+    sqlite::ForEachRow(handle_, "INSERT INTO site_databases (Name, FileName) VALUES (?1, ?2)",
+                       {name, fileName});
 }
 
 void SiteFile::CreateTable(const QString& database, const QString& table,
                            const QString& definition) {
     Record(database, table);
-    Exec(handle_, QStringLiteral("CREATE TABLE %1 (%2)").arg(Quoted(table), definition));
+    Exec(handle_,
+         QStringLiteral("CREATE TABLE %1 (%2)").arg(sqlite::QuotedName(table), definition));
+}
+
+void SiteFile::CreateSessionOwnedTable(const QString& database, const QString& table,
+                                       const QString& definition) {
+    CreateTable(database, table, definition);
+    sqlite::ForEachRow(handle_, "UPDATE site_objects SET SessionOwned = 1 WHERE Name = ?1",
+                       {table});
 }
 
 void SiteFile::CreateView(const QString& database, const QString& view, const QString& select) {
     Record(database, view);
-    Exec(handle_, QStringLiteral("CREATE VIEW %1 AS %2").arg(Quoted(view), select));
+    Exec(handle_, QStringLiteral("CREATE VIEW %1 AS %2").arg(sqlite::QuotedName(view), select));
 }
 
 void SiteFile::Execute(const QString& sql) {
@@ -180,38 +174,41 @@ void SiteFile::CreateFullTextIndex(const QString& table, const QStringList& colu
     const QString fts = table + QStringLiteral("_FTS");
     QStringList names, inserted, deleted;
     for (const QString& column : columns) {
-        names << Quoted(column);
-        inserted << QStringLiteral("new.") + Quoted(column);
-        deleted << QStringLiteral("old.") + Quoted(column);
+        names << sqlite::QuotedName(column);
+        inserted << QStringLiteral("new.") + sqlite::QuotedName(column);
+        deleted << QStringLiteral("old.") + sqlite::QuotedName(column);
     }
     const QString into = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (new.rowid, %3);")
-                             .arg(Quoted(fts), names.join(u','), inserted.join(u','));
+                             .arg(sqlite::QuotedName(fts), names.join(u','), inserted.join(u','));
     const QString remove =
         QStringLiteral("INSERT INTO %1 (%1, rowid, %2) VALUES ('delete', old.rowid, %3);")
-            .arg(Quoted(fts), names.join(u','), deleted.join(u','));
+            .arg(sqlite::QuotedName(fts), names.join(u','), deleted.join(u','));
     auto trigger = [&](const char* suffix, const char* event, const QString& body) {
         return QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 BEGIN %4 END;")
-            .arg(Quoted(fts + QLatin1String(suffix)), QLatin1String(event), Quoted(table), body);
+            .arg(sqlite::QuotedName(fts + QLatin1String(suffix)), QLatin1String(event),
+                 sqlite::QuotedName(table), body);
     };
     // A savepoint, so that the index can be part of a larger schema transaction.
-    Exec(handle_,
-         QStringLiteral("SAVEPOINT fulltext;") +
-             QStringLiteral(
-                 "CREATE VIRTUAL TABLE %1 USING fts5(%2, content=%3, content_rowid='rowid');")
-                 .arg(Quoted(fts), names.join(u','), QuotedStr(table)) +
-             trigger("_Inserted", "INSERT", into) + trigger("_Deleted", "DELETE", remove) +
-             trigger("_Updated", "UPDATE", remove + into) +
-             QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild');").arg(Quoted(fts)));
-    Run(handle_, "INSERT INTO site_fulltext (TableName, Columns, FtsTable) VALUES (?1, ?2, ?3)",
+    Exec(
+        handle_,
+        QStringLiteral("SAVEPOINT fulltext;") +
+            QStringLiteral(
+                "CREATE VIRTUAL TABLE %1 USING fts5(%2, content=%3, content_rowid='rowid');")
+                .arg(sqlite::QuotedName(fts), names.join(u','), QuotedStr(table)) +
+            trigger("_Inserted", "INSERT", into) + trigger("_Deleted", "DELETE", remove) +
+            trigger("_Updated", "UPDATE", remove + into) +
+            QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild');").arg(sqlite::QuotedName(fts)));
+    sqlite::ForEachRow(
+        handle_, "INSERT INTO site_fulltext (TableName, Columns, FtsTable) VALUES (?1, ?2, ?3)",
         {table, columns.join(u','), fts});
     Exec(handle_, QStringLiteral("RELEASE fulltext"));
 }
 
 void SiteFile::Record(const QString& database, const QString& object) {
-    Run(handle_,
-        "INSERT INTO site_objects (Name, DatabaseName) "
-        "SELECT ?1, Name FROM site_databases WHERE Name = ?2",
-        {object, database});
+    sqlite::ForEachRow(handle_,
+                       "INSERT INTO site_objects (Name, DatabaseName) "
+                       "SELECT ?1, Name FROM site_databases WHERE Name = ?2",
+                       {object, database});
     if (sqlite3_changes(handle_) == 0)
         throw EDatabaseError(QStringLiteral("The site holds no database %1.").arg(database));
 }

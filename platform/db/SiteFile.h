@@ -32,6 +32,11 @@ public:
     // CREATE TABLE name (definition), owned by the database. Table names are
     // unique within the site.
     void CreateTable(const QString& database, const QString& table, const QString& definition);
+    // A table whose rows each belong to the session that wrote them (the edit
+    // flags): its rows live in the session store, and the table here gives
+    // the catalogue its columns.
+    void CreateSessionOwnedTable(const QString& database, const QString& table,
+                                 const QString& definition);
     // Any other schema statement (indexes, triggers, views); views are recorded
     // by CreateView so that the catalogue knows their owner.
     void CreateView(const QString& database, const QString& view, const QString& select);

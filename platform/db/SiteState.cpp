@@ -14,10 +14,17 @@ std::shared_ptr<SiteState> SiteState::For(const QString& path) {
     const QString key = QFileInfo(path).canonicalFilePath();
     std::lock_guard lock(mutex);
     if (auto state = states[key].lock()) return state;
+    std::erase_if(states, [](const auto& entry) { return entry.second.expired(); });
     CheckSiteFolder(QFileInfo(key).absolutePath());
     auto state = std::make_shared<SiteState>(key);
     states[key] = state;
     return state;
+}
+
+std::shared_ptr<SessionStore> SiteState::Sessions() {
+    std::lock_guard lock(mutex_);
+    if (!sessions_) sessions_ = std::make_shared<SessionStore>(path_);
+    return sessions_;
 }
 
 const Connection* SiteState::ClaimWriter(const Connection* connection) {

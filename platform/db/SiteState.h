@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/LruCache.h"
+#include "platform/db/SessionStore.h"
 #include "platform/db/Translation.h"
 
 #include <QString>
@@ -22,10 +23,14 @@ public:
     const QString& Path() const { return path_; }
 
     // Takes the write lock's place for the connection; returns the other
-    // connection of this process that holds it, or nullptr when it is taken.
+    // connection of this process that holds it, or nullptr when the claim holds.
     // Claims of one connection nest.
     const Connection* ClaimWriter(const Connection* connection);
     void ReleaseWriter(const Connection* connection);
+
+    // The session-held state beside the site file, shared by this process's
+    // sessions; made at first use.
+    std::shared_ptr<SessionStore> Sessions();
 
     // The translation of a statement for a connection's database, cached
     // until the catalogue changes.
@@ -41,6 +46,7 @@ private:
     int claims_ = 0;
     quint64 catalogueVersion_ = 0;
     LruCache<QString, std::shared_ptr<const Translation>> translations_{512};
+    std::shared_ptr<SessionStore> sessions_;
 };
 
 }  // namespace db

@@ -104,6 +104,24 @@ void Exec(sqlite3* handle, const QByteArray& sql) {
     if (rc != SQLITE_OK) ThrowError(handle, rc, sql);
 }
 
+void ForEachRow(sqlite3* handle, const QByteArray& sql, const std::vector<QVariant>& values,
+                const std::function<void(sqlite3_stmt*)>& onRow) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(handle, sql.constData(), sql.size(), &stmt, nullptr);
+    for (int i = 0; rc == SQLITE_OK && i < static_cast<int>(values.size()); ++i)
+        rc = Bind(stmt, i + 1, values[i]);
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW && onRow) onRow(stmt);
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) ThrowError(handle, rc, sql);
+}
+
+QString QuotedName(const QString& name) {
+    return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+
 QVariant ColumnValue(sqlite3_stmt* stmt, int column, ValueType type) {
     return Convert(ColumnAccess{stmt, column}, type);
 }

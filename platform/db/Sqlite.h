@@ -17,6 +17,12 @@ namespace db::sqlite {
 [[noreturn]] void ThrowError(sqlite3* handle, int code, const QByteArray& sql);
 // Runs statements without results; EDatabaseError on failure.
 void Exec(sqlite3* handle, const QByteArray& sql);
+// Runs one statement with values bound in order, handing each row to onRow.
+void ForEachRow(sqlite3* handle, const QByteArray& sql, const std::vector<QVariant>& values,
+                const std::function<void(sqlite3_stmt*)>& onRow = {});
+
+// A name in double quotes, quotes inside doubled.
+QString QuotedName(const QString& name);
 
 QVariant ColumnValue(sqlite3_stmt* stmt, int column, ValueType type);
 QVariant ArgumentValue(sqlite3_value* value, ValueType type);

@@ -4,9 +4,14 @@
 #include "platform/db/Registry.h"
 #include "platform/db/Sqlite.h"
 
+#include <array>
+
 namespace db {
 
 namespace {
+
+// idxNum carries the set of given arguments as bits.
+constexpr int MaxArguments = 30;
 
 struct Binding {
     QString name;
@@ -44,8 +49,10 @@ const char* DeclaredType(ValueType type) {
     return "";
 }
 
-QString Quoted(QString name) {
-    return u'"' + name.replace(u'"', QLatin1String("\"\"")) + u'"';
+// A parameter's column keeps its '@', so that a result column may share a
+// name with a parameter (fntv_GetOffenseCallHistory's OffenseNo).
+QString ArgumentColumn(const QString& name) {
+    return sqlite::QuotedName(name.startsWith(u'@') ? name : u'@' + name);
 }
 
 void ScalarCall(sqlite3_context* context, int argc, sqlite3_value** argv) {
@@ -81,14 +88,15 @@ int Connect(sqlite3* handle, void* aux, int, const char* const*, sqlite3_vtab** 
     const auto* binding = static_cast<const Binding*>(aux);
     try {
         const auto object = Lookup(*binding, ObjectKind::TableFunction);
+        if (object->Arguments().size() > MaxArguments)
+            throw EDatabaseError(
+                QStringLiteral("The function %1 takes too many arguments.").arg(object->Name()));
         QStringList columns;
         for (const Column& column : object->Columns())
-            columns << Quoted(column.name) + u' ' + QLatin1String(DeclaredType(column.type));
-        // Arguments keep their '@', so that a result column may share a name with one.
+            columns << sqlite::QuotedName(column.name) + u' ' +
+                           QLatin1String(DeclaredType(column.type));
         for (const ParameterInfo& argument : object->Arguments())
-            columns << Quoted(argument.name.startsWith(u'@') ? argument.name
-                                                             : u'@' + argument.name) +
-                           QStringLiteral(" HIDDEN");
+            columns << ArgumentColumn(argument.name) + QStringLiteral(" HIDDEN");
         const QByteArray schema = "CREATE TABLE x(" + columns.join(u',').toUtf8() + ')';
         if (const int rc = sqlite3_declare_vtab(handle, schema.constData()); rc != SQLITE_OK)
             return rc;
@@ -114,17 +122,19 @@ int Disconnect(sqlite3_vtab* vtab) {
 int BestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info) {
     const int columnCount = static_cast<FunctionTable*>(vtab)->columnCount;
     int given = 0;
-    std::vector<int> constraintOf(32, -1);
+    std::array<int, MaxArguments> constraintOf;
+    constraintOf.fill(-1);
     for (int i = 0; i < info->nConstraint; ++i) {
         const auto& constraint = info->aConstraint[i];
         const int argument = constraint.iColumn - columnCount;
-        if (argument < 0 || argument >= 32 || constraint.op != SQLITE_INDEX_CONSTRAINT_EQ) continue;
+        if (argument < 0 || argument >= MaxArguments || constraint.op != SQLITE_INDEX_CONSTRAINT_EQ)
+            continue;
         if (!constraint.usable) return SQLITE_CONSTRAINT;
         given |= 1 << argument;
         constraintOf[argument] = i;
     }
     int next = 0;
-    for (int argument = 0; argument < 32; ++argument) {
+    for (int argument = 0; argument < MaxArguments; ++argument) {
         if (constraintOf[argument] < 0) continue;
         info->aConstraintUsage[constraintOf[argument]].argvIndex = ++next;
         info->aConstraintUsage[constraintOf[argument]].omit = 1;

@@ -21,7 +21,9 @@ class SiteCatalogue;
 enum class StepEffect {
     Reads,
     WritesSite,      // begins the write transaction
+    WritesSession,   // a row of a session-owned table: never begins the write transaction
     CallsProcedure,  // runs a registered procedure
+    TempTable,       // a global temporary table, run by the session store
 };
 
 struct ParameterUse {
@@ -37,16 +39,33 @@ struct ProcedureCall {
     QString returnValue;             // the parameter that receives RETURN_VALUE; may be empty
 };
 
+// A statement on a global temporary table (##name), which the session store
+// runs: the lock tables of the record locks.
+struct TempTableStep {
+    enum Kind { Create, Insert, Select, Drop } kind = Create;
+    QString name;
+    // Create: the declared columns and their SQL Server types; Insert: the
+    // target columns (types empty), or none for all columns in order.
+    std::vector<std::pair<QString, QString>> columns;
+    struct Value {
+        QVariant literal;
+        QString parameter;  // the value of this parameter when not empty
+    };
+    std::vector<Value> values;  // Insert
+};
+
 struct SqlStep {
     StepEffect effect = StepEffect::Reads;
     QByteArray sql;  // SQLite text of one statement; empty for a procedure call
+    QString source;  // the statement as the system wrote it, which errors quote
     std::vector<ParameterUse> parameters;
     // Per result column; a missing or Unknown entry takes the column's declared type.
     std::vector<ValueType> columnTypes;
-    // When not empty, the first row's columns go into these output parameters
+    // When not empty, the last row's columns go into these output parameters
     // and the statement returns no rows.
     std::vector<QString> assignments;
     ProcedureCall call;  // CallsProcedure only
+    TempTableStep temp;  // TempTable only
 };
 
 // The steps run in order; the last result set is the result.
@@ -56,15 +75,10 @@ struct Translation {
     std::vector<QString> parameters;
 };
 
-// The collation of every text column: letter case and trailing blanks do not
-// count. The dialect registers it on every handle.
-inline constexpr const char* TextCollation = "TSQL_CI";
-
 class Dialect {
 public:
     virtual ~Dialect() = default;
-    // The run-time support that the generated SQL needs, TextCollation among
-    // it, on every handle.
+    // The run-time support that the generated SQL needs, on every handle.
     virtual void ConfigureHandle(sqlite3* handle) const = 0;
     // EDatabaseError for SQL outside the dialect, naming the construct.
     virtual Translation Translate(const QString& sql, const SiteCatalogue& catalogue) const = 0;

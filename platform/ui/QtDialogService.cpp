@@ -1,5 +1,6 @@
 #include "platform/ui/QtDialogService.h"
 
+#include "platform/ui/CrashDialog.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/TaskDialog.h"
 #include "platform/ui/TimedMessageWindow.h"
@@ -20,6 +21,10 @@ int QtDialogService::ShowTaskDialog(const core::TaskDialogRequest& request) {
 void QtDialogService::ShowTimedMessage(const core::TimedMessageRequest& request) {
     TimedMessageWindow window(request.caption, request.text);
     window.ShowFor(request.seconds);
+}
+
+core::CrashDialogAnswer QtDialogService::ShowCrashDialog(const core::CrashDialogRequest& request) {
+    return ui::ShowCrashDialog(request);
 }
 
 }  // namespace ui

@@ -11,6 +11,7 @@ public:
     core::ModalResult ShowMessage(const core::MessageRequest& request) override;
     int ShowTaskDialog(const core::TaskDialogRequest& request) override;
     void ShowTimedMessage(const core::TimedMessageRequest& request) override;
+    core::CrashDialogAnswer ShowCrashDialog(const core::CrashDialogRequest& request) override;
 };
 
 }  // namespace ui

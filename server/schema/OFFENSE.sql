@@ -529,9 +529,11 @@ CREATE TABLE Off_BusChargeXref (
     UNIQUEKEY    varchar(22),
     BUSINESSID   varchar(22),
     CHARGEID     varchar(22),
-    Priority     int
+    Priority     int,
+    OffenseNo    char(15)
 );
 CREATE UNIQUE INDEX Off_BusChargeXref_UNIQUEKEY ON Off_BusChargeXref (UNIQUEKEY);
+CREATE INDEX Off_BusChargeXref_OffenseNo ON Off_BusChargeXref (OffenseNo);
 
 CREATE TABLE Off_PerXref (
     UNIQUEKEY       varchar(22),

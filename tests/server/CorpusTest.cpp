@@ -21,7 +21,8 @@ std::vector<Entry> CorpusStatements() {
     const QDir folder(QStringLiteral(TERVALA_CORPUS_DIR));
     for (const QString& name :
          folder.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
-        if (name.startsWith(QLatin1String("catalogue-"))) continue;
+        // The catalogue, and the dialect's own samples with their fixture tables.
+        if (name.startsWith(QLatin1String("catalogue-")) || name == u"tsql-samples.sql") continue;
         QFile file(folder.filePath(name));
         if (!file.open(QIODevice::ReadOnly)) continue;
         for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
@@ -45,20 +46,30 @@ bool RunsElsewhere(const QString& sql) {
     return elsewhere.match(sql).hasMatch();
 }
 
+// Statements that fail for a reason outside the schema, with the reason.
+const std::pair<const char*, const char*> Listed[] = {
+    {"TfraOFFSearch: narrative, complex full-text search",
+     "the dialect refuses NEAR after OR in a full-text condition (Msg 7630)"},
+};
+
+bool IsListed(const QString& label) {
+    for (const auto& [listed, reason] : Listed)
+        if (label == QLatin1String(listed)) return true;
+    return false;
+}
+
 // Every statement of the system runs against a freshly created desktop site:
 // each in a transaction that is rolled back, its parameters NULL, in the
 // order of the files, so that a lock table's statements follow its creation.
+// A statement that cannot run is fixed in the schema or listed with its reason.
 TEST(Corpus, EveryStatementRunsAgainstADesktopSite) {
     const test::TestSite site;
     const auto connection = site.Connect(QStringLiteral("OFFENSE"));
-    if (!test::SpeaksTransactSql(*connection))
-        GTEST_SKIP() << "the statements are Transact-SQL, and the engine has no Transact-SQL "
-                        "dialect yet";
     const std::vector<Entry> entries = CorpusStatements();
     ASSERT_GT(entries.size(), 500u);
     QStringList failures;
     for (const Entry& entry : entries) {
-        if (RunsElsewhere(entry.sql)) continue;
+        if (RunsElsewhere(entry.sql) || IsListed(entry.label)) continue;
         db::Parameters parameters;
         try {
             for (const QString& name : connection->ParameterNames(entry.sql))
@@ -68,6 +79,8 @@ TEST(Corpus, EveryStatementRunsAgainstADesktopSite) {
             connection->Rollback();
         } catch (const EDatabaseError& e) {
             if (connection->InTransaction()) connection->Rollback();
+            // The statement ran; only the NULL that stands for its value was refused.
+            if (e.ErrorNumber() == 515) continue;
             failures << QStringLiteral("%1: %2\n  %3").arg(entry.file, entry.label, e.Message());
         }
     }

@@ -127,9 +127,7 @@ TEST_F(Objects, ScalarFunctions) {
         const QVariant value =
             site_.Value(QLatin1String(c.database),
                         QStringLiteral("SELECT %1 AS Value").arg(QLatin1String(c.expression)));
-        if (c.expected.typeId() == QMetaType::QDateTime)
-            EXPECT_EQ(value.toString(), QStringLiteral("2026-12-10 00:00:00.000"));
-        else if (c.expected.typeId() == QMetaType::Bool)
+        if (c.expected.typeId() == QMetaType::Bool)
             EXPECT_EQ(value.toBool(), c.expected.toBool());
         else
             EXPECT_EQ(value, c.expected);
@@ -250,9 +248,9 @@ TEST_F(Objects, Procedures) {
          {},
          -1,
          {},
-         "SELECT P.EvpNo || '/' || E.ExhibitNo || '/' || E.SerNo || '/' || E.PersonOwnerFKey || "
-         "E.PersonSeizedFromFKey || E.PersonReleasedToFKey FROM Off_Prp P JOIN Evp_Prp E ON "
-         "E.EvpNo = P.EvpNo WHERE P.UNIQUEKEY = 'prp1'",
+         "SELECT P.EvpNo + '/' + CONVERT(varchar(10), E.ExhibitNo) + '/' + E.SerNo + '/' + "
+         "E.PersonOwnerFKey + E.PersonSeizedFromFKey + E.PersonReleasedToFKey FROM Off_Prp P "
+         "JOIN Evp_Prp E ON E.EvpNo = P.EvpNo WHERE P.UNIQUEKEY = 'prp1'",
          QStringLiteral("SO26EVP000010/5/SN123/per1per2per3")},
         {"EVIDENCE",
          "sptv_ImportOffenseProperty",

@@ -151,54 +151,36 @@ TEST(Schema, EditFlagsAreATableOfTheirOwnInRms) {
 
 // The full-text index follows the narrative: text sealed to "[SEALED]" is no
 // longer found by its old words.
-TEST(Schema, TheNarrativeIndexFollowsInsertsUpdatesAndDeletes) {
+TEST(Schema, ContainsSearchesTheNarrativeIndexThroughInsertsUpdatesAndDeletes) {
     const TestSite site;
     const auto offense = site.Connect(QStringLiteral("OFFENSE"));
     const auto& indexes = offense->Catalogue().FullTextIndexes();
     ASSERT_EQ(indexes.size(), 1u);
     EXPECT_EQ(indexes[0].table, QStringLiteral("Off_Nar"));
     EXPECT_EQ(indexes[0].columns, QStringList{QStringLiteral("Narrative")});
-    const QString find = QStringLiteral(
-        "SELECT N.UNIQUEKEY FROM Off_Nar N JOIN Off_Nar_FTS F ON "
-        "F.rowid = N.rowid WHERE Off_Nar_FTS MATCH :Words");
+    EXPECT_EQ(offense
+                  ->Query(QStringLiteral("SELECT COLUMNPROPERTY(OBJECT_ID('Off_Nar'), 'Narrative', "
+                                         "'IsFulltextIndexed') AS Indexed"))
+                  ->Value(0, 0)
+                  .toInt(),
+              1);
     auto found = [&](const char* words) {
-        return offense->Query(find, {{QStringLiteral("Words"), QLatin1String(words)}})->RowCount();
+        return offense
+            ->Query(
+                QStringLiteral("SELECT UNIQUEKEY FROM Off_Nar WHERE CONTAINS(Narrative, :Words)"),
+                {{QStringLiteral("Words"), QLatin1String(words)}})
+            ->RowCount();
     };
     offense->Execute(
         QStringLiteral("INSERT INTO Off_Nar (UNIQUEKEY, OFFENSENO, NARRATIVE) VALUES "
                        "('n1', 'SO26OFF000001', 'The suspect fled in a green pickup')"));
-    EXPECT_EQ(found("green pickup"), 1);
+    EXPECT_EQ(found("\"green pickup\""), 1);
     offense->Execute(
         QStringLiteral("UPDATE Off_Nar SET NARRATIVE = '[SEALED]' WHERE UNIQUEKEY = 'n1'"));
     EXPECT_EQ(found("pickup"), 0);
     EXPECT_EQ(found("SEALED"), 1);
     offense->Execute(QStringLiteral("DELETE FROM Off_Nar WHERE UNIQUEKEY = 'n1'"));
     EXPECT_EQ(found("SEALED"), 0);
-}
-
-TEST(Schema, ContainsSearchesTheNarrativeIndex) {
-    const TestSite site;
-    const auto offense = site.Connect(QStringLiteral("OFFENSE"));
-    if (!test::SpeaksTransactSql(*offense))
-        GTEST_SKIP() << "CONTAINS and COLUMNPROPERTY need the Transact-SQL dialect, which the "
-                        "engine does not have yet";
-    EXPECT_EQ(offense
-                  ->Query(QStringLiteral("SELECT COLUMNPROPERTY(OBJECT_ID('Off_Nar'), "
-                                         "'Narrative', 'IsFulltextIndexed') AS Indexed"))
-                  ->Value(0, 0)
-                  .toInt(),
-              1);
-    offense->Execute(
-        QStringLiteral("INSERT INTO Off_Nar (UNIQUEKEY, OFFENSENO, NARRATIVE) VALUES "
-                       "('n1', 'SO26OFF000001', 'The suspect fled in a green pickup')"));
-    const QString find =
-        QStringLiteral("SELECT UNIQUEKEY FROM Off_Nar WHERE CONTAINS(Narrative, :Words)");
-    EXPECT_EQ(
-        offense->Query(find, {{QStringLiteral("Words"), QStringLiteral("pickup")}})->RowCount(), 1);
-    offense->Execute(
-        QStringLiteral("UPDATE Off_Nar SET NARRATIVE = '[SEALED]' WHERE UNIQUEKEY = 'n1'"));
-    EXPECT_EQ(
-        offense->Query(find, {{QStringLiteral("Words"), QStringLiteral("pickup")}})->RowCount(), 0);
 }
 
 }  // namespace

@@ -1,43 +1,60 @@
 #include "tests/support/ChildProcess.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <variant>
 
 namespace test {
 
 namespace {
 
-std::map<QString, ChildRoutine>& Routines() {
-    static std::map<QString, ChildRoutine> routines;
+constexpr char Flag[] = "--child=";
+// Generous: a child that says nothing for this long has hung.
+constexpr int LineWaitMs = 60000;
+// Only a child that hangs is stopped; no test waits for this.
+constexpr int HungChildMs = 180000;
+
+std::map<std::string, std::variant<ChildRoutine, ChildMainRoutine>>& Routines() {
+    static std::map<std::string, std::variant<ChildRoutine, ChildMainRoutine>> routines;
     return routines;
 }
 
-// Generous: a child that says nothing for this long has hung.
-constexpr int LineWaitMs = 60000;
+QStringList ChildCommandLine(const QString& routine, const QStringList& arguments) {
+    return QStringList{QLatin1String(Flag) + routine} + arguments;
+}
 
 }  // namespace
 
 ChildRoutineRegistrar::ChildRoutineRegistrar(const char* name, ChildRoutine routine) {
-    Routines()[QString::fromLatin1(name)] = routine;
+    Routines()[name] = routine;
 }
 
-bool RunChildRoutine(int argc, char** argv, int& exitCode) {
-    if (argc < 3 || std::string(argv[1]) != "--child") return false;
-    const auto it = Routines().find(QString::fromLocal8Bit(argv[2]));
-    if (it == Routines().end()) {
-        std::fprintf(stderr, "no child routine %s\n", argv[2]);
-        exitCode = 2;
-        return true;
+ChildRoutineRegistrar::ChildRoutineRegistrar(const char* name, ChildMainRoutine routine) {
+    Routines()[name] = routine;
+}
+
+std::optional<int> RunChildRoutineIfSelected(int& argc, char** argv) {
+    if (argc < 2 || std::strncmp(argv[1], Flag, sizeof Flag - 1) != 0) return std::nullopt;
+    const auto found = Routines().find(argv[1] + sizeof Flag - 1);
+    if (found == Routines().end()) {
+        std::fprintf(stderr, "no child routine %s\n", argv[1] + sizeof Flag - 1);
+        return 2;
     }
-    QStringList arguments;
-    for (int i = 3; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    exitCode = it->second(arguments);
-    return true;
+    for (int i = 1; i < argc; ++i)
+        argv[i] = argv[i + 1];  // the flag goes
+    --argc;
+    if (const auto* main = std::get_if<ChildMainRoutine>(&found->second))
+        return (*main)(argc, argv);
+    QCoreApplication app(argc, argv);
+    return std::get<ChildRoutine>(found->second)(QCoreApplication::arguments().mid(1));
 }
 
 void SendLine(const QString& line) {
@@ -53,8 +70,7 @@ QString ReceiveLine() {
 
 ChildProcess::ChildProcess(const QString& routine, const QStringList& arguments) {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QCoreApplication::applicationFilePath(),
-                   QStringList{QStringLiteral("--child"), routine} + arguments);
+    process_.start(QCoreApplication::applicationFilePath(), ChildCommandLine(routine, arguments));
     if (!process_.waitForStarted()) throw std::runtime_error("cannot start the child process");
 }
 
@@ -85,6 +101,24 @@ int ChildProcess::Wait() {
 void ChildProcess::Kill() {
     process_.kill();
     process_.waitForFinished(-1);
+}
+
+ChildResult RunChild(const QString& routine, const QStringList& arguments,
+                     const QProcessEnvironment& environment) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(HungChildMs, &process, &QProcess::kill);
+    process.start(QCoreApplication::applicationFilePath(), ChildCommandLine(routine, arguments));
+    if (process.state() != QProcess::NotRunning) loop.exec();
+    ChildResult result;
+    result.crashed = process.exitStatus() == QProcess::CrashExit;
+    result.exitCode = process.exitCode();
+    result.output = QString::fromLocal8Bit(process.readAll());
+    return result;
 }
 
 }  // namespace test

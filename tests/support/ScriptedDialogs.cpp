@@ -10,6 +10,7 @@ ScriptedDialogs::~ScriptedDialogs() {
     core::InstallDialogService(previous_);
     for (const Expectation& e : expected_)
         ADD_FAILURE() << "Expected prompt never shown: " << e.textContains.toStdString();
+    if (!crashAnswers_.empty()) ADD_FAILURE() << "Expected crash dialog never shown";
 }
 
 ScriptedDialogs& ScriptedDialogs::Expect(core::MsgDlgType type, const QString& textContains,
@@ -52,6 +53,22 @@ int ScriptedDialogs::ShowTaskDialog(const core::TaskDialogRequest& request) {
 
 void ScriptedDialogs::ShowTimedMessage(const core::TimedMessageRequest& request) {
     timed_.push_back(request);
+}
+
+ScriptedDialogs& ScriptedDialogs::ExpectCrashDialog(const core::CrashDialogAnswer& answer) {
+    crashAnswers_.push_back(answer);
+    return *this;
+}
+
+core::CrashDialogAnswer ScriptedDialogs::ShowCrashDialog(const core::CrashDialogRequest& request) {
+    crashDialogsShown_.push_back(request);
+    if (crashAnswers_.empty()) {
+        ADD_FAILURE() << "Unexpected crash dialog: " << request.text.toStdString();
+        return {false, false, false, {}};
+    }
+    const core::CrashDialogAnswer answer = crashAnswers_.front();
+    crashAnswers_.pop_front();
+    return answer;
 }
 
 }  // namespace test

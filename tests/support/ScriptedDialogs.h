@@ -30,6 +30,13 @@ public:
     const std::vector<core::TaskDialogRequest>& Tasks() const { return tasks_; }
     const std::vector<core::TimedMessageRequest>& Timed() const { return timed_; }
 
+    // The next crash dialog is answered so.
+    ScriptedDialogs& ExpectCrashDialog(const core::CrashDialogAnswer& answer);
+    core::CrashDialogAnswer ShowCrashDialog(const core::CrashDialogRequest& request) override;
+    const std::vector<core::CrashDialogRequest>& CrashDialogsShown() const {
+        return crashDialogsShown_;
+    }
+
 private:
     struct Expectation {
         bool task;
@@ -43,6 +50,8 @@ private:
     std::vector<core::MessageRequest> shown_;
     std::vector<core::TaskDialogRequest> tasks_;
     std::vector<core::TimedMessageRequest> timed_;
+    std::deque<core::CrashDialogAnswer> crashAnswers_;
+    std::vector<core::CrashDialogRequest> crashDialogsShown_;
     core::DialogService* previous_;
 };
 

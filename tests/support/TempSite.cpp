@@ -7,6 +7,24 @@
 
 namespace test {
 
+namespace {
+
+void ReplaceConnectLib(db::Connection& cfg, const QString& programId, const QString& connString,
+                       bool useInitial, const QString& helpFile, const QString& logFile) {
+    cfg.Execute(QStringLiteral("DELETE FROM ConnectLib WHERE ProgramID = :ProgramID"),
+                {{QStringLiteral("ProgramID"), programId}});
+    cfg.Execute(QStringLiteral("INSERT INTO ConnectLib (ProgramID, UseInitial, ConnString, "
+                               "HelpFile, LogFile) VALUES (:ProgramID, :UseInitial, "
+                               ":ConnString, :HelpFile, :LogFile)"),
+                {{QStringLiteral("ProgramID"), programId},
+                 {QStringLiteral("UseInitial"), useInitial},
+                 {QStringLiteral("ConnString"), connString},
+                 {QStringLiteral("HelpFile"), helpFile},
+                 {QStringLiteral("LogFile"), logFile}});
+}
+
+}  // namespace
+
 QString SitePaths::ConfigFolder() const {
     return os::DrivePath(root_ + QStringLiteral("/Tervala.Cfg")) + u'\\';
 }
@@ -35,8 +53,11 @@ TempSite::TempSite() : SitePaths(TempTree::Path()) {
                 QStringLiteral("ProgramID VARCHAR(30) COLLATE NOCASE NOT NULL PRIMARY KEY, "
                                "UseInitial BIT NOT NULL DEFAULT 0, ConnString VARCHAR(255), "
                                "HelpFile VARCHAR(255), LogFile VARCHAR(255)"));
+    const auto cfg = Connect(QStringLiteral("CFG"));
+    cfg->StartTransaction();
     for (const QString& database : db::StandardDatabases())
-        SetConnectLib(database, ConnectionString(database));
+        ReplaceConnectLib(*cfg, database, ConnectionString(database), false, {}, {});
+    cfg->Commit();
 }
 
 void TempSite::CreateTable(const QString& database, const QString& table,
@@ -48,16 +69,7 @@ void TempSite::SetConnectLib(const QString& programId, const QString& connString
                              const QString& helpFile, const QString& logFile) {
     const auto cfg = Connect(QStringLiteral("CFG"));
     cfg->StartTransaction();
-    cfg->Execute(QStringLiteral("DELETE FROM ConnectLib WHERE ProgramID = :ProgramID"),
-                 {{QStringLiteral("ProgramID"), programId}});
-    cfg->Execute(QStringLiteral(
-                     "INSERT INTO ConnectLib (ProgramID, UseInitial, ConnString, HelpFile, "
-                     "LogFile) VALUES (:ProgramID, :UseInitial, :ConnString, :HelpFile, :LogFile)"),
-                 {{QStringLiteral("ProgramID"), programId},
-                  {QStringLiteral("UseInitial"), useInitial},
-                  {QStringLiteral("ConnString"), connString},
-                  {QStringLiteral("HelpFile"), helpFile},
-                  {QStringLiteral("LogFile"), logFile}});
+    ReplaceConnectLib(*cfg, programId, connString, useInitial, helpFile, logFile);
     cfg->Commit();
 }
 

@@ -1,11 +1,11 @@
 #include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
-#include <QCoreApplication>
+#include <QApplication>
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> child = test::RunChildRoutineIfSelected(argc, argv)) return *child;
     QCoreApplication app(argc, argv);
-    if (int exitCode = 0; test::RunChildRoutine(argc, argv, exitCode)) return exitCode;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -7,13 +7,13 @@
 #include <QTemporaryDir>
 
 int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir runtimeDir;  // Qt wants a private runtime folder
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
+    if (const std::optional<int> child = test::RunChildRoutineIfSelected(argc, argv)) return *child;
     QApplication app(argc, argv);
-    if (int exitCode = 0; test::RunChildRoutine(argc, argv, exitCode)) return exitCode;
+    ::testing::InitGoogleTest(&argc, argv);
     QApplication::setFont(
         QFont(QStringLiteral("DejaVu Sans"), 9));  // same text metrics on every machine
     ui::InstallUi();

@@ -1,6 +1,5 @@
 #include "tests/support/TestSite.h"
 
-#include "platform/core/Exceptions.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/UniqueKey.h"
 #include "server/Passwords.h"
@@ -116,16 +115,6 @@ QVariant TestSite::Value(const QString& database, const QString& sql,
 void TestSite::Execute(const QString& database, const QString& sql,
                        db::Parameters&& parameters) const {
     Connect(database)->Execute(sql, parameters);
-}
-
-bool SpeaksTransactSql(db::Connection& connection) {
-    // ISNULL is a function in Transact-SQL and an operator in SQLite.
-    try {
-        return connection.Query(QStringLiteral("SELECT ISNULL(NULL, 1) AS Value"))->Value(0, 0) ==
-               1;
-    } catch (const EDatabaseError&) {
-        return false;
-    }
 }
 
 }  // namespace test

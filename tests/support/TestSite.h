@@ -43,8 +43,4 @@ private:
     QString serverKey_;
 };
 
-// True when the engine's connections speak Transact-SQL (the dialect), not
-// the plain SQLite SQL that stands in for it.
-bool SpeaksTransactSql(db::Connection& connection);
-
 }  // namespace test

@@ -56,6 +56,14 @@ TEST_F(FetchTest, RowsComeAsTheyAreAskedForWithinOneSnapshot) {
     EXPECT_EQ(list->Value(11, 0), 12);
 }
 
+TEST_F(FetchTest, AListOutlivesItsConnection) {
+    const auto list = connection_->Query(
+        QStringLiteral("SELECT Number FROM Reports ORDER BY Number"), {}, db::Fetch::OnDemand);
+    connection_.reset();
+    list->FetchAll();
+    EXPECT_EQ(list->RowCount(), 10);
+}
+
 TEST_F(FetchTest, OnlyAReadingStatementIsFetchedOnDemand) {
     EXPECT_THROW(connection_->Query(QStringLiteral("DELETE FROM Reports"), {}, db::Fetch::OnDemand),
                  EDatabaseError);

@@ -153,6 +153,8 @@ TEST(SiteTest, TheCatalogueKnowsOwnersTypesAndIndexes) {
         file.Execute(
             QStringLiteral("CREATE INDEX IX_Off_Per_Name ON Off_Per (LastName, BirthDate DESC)"));
         file.CreateFullTextIndex(QStringLiteral("Off_Per"), {QStringLiteral("LastName")});
+        file.CreateView(QStringLiteral("ARREST"), QStringLiteral("vwtv_Arr_Per"),
+                        QStringLiteral("SELECT UniqueKey, BirthDate FROM Off_Per"));
     }
     connection->Query(QStringLiteral("SELECT COUNT(*) AS N FROM Off_Per"));
     EXPECT_NE(catalogue.Version(), version);
@@ -172,7 +174,13 @@ TEST(SiteTest, TheCatalogueKnowsOwnersTypesAndIndexes) {
     EXPECT_FALSE(catalogue.FindTable(QStringLiteral("NoSuchTable")));
     EXPECT_FALSE(catalogue.FindTable(QStringLiteral("Off_Per_FTS")));
     EXPECT_EQ(catalogue.FindTable(QStringLiteral("ConnectLib"))->database, QStringLiteral("CFG"));
-    EXPECT_EQ(catalogue.Tables().size(), 2u);
+    const auto view = catalogue.FindTable(QStringLiteral("Arrest.dbo.vwtv_Arr_Per"));
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->isView);
+    EXPECT_EQ(view->database, QStringLiteral("ARREST"));
+    ASSERT_EQ(view->columns.size(), 2u);
+    EXPECT_EQ(view->columns[1].type, db::ValueType::DateTime);
+    EXPECT_EQ(catalogue.Tables().size(), 3u);
     EXPECT_TRUE(catalogue.Databases().contains(QStringLiteral("EMPMAST")));
 
     bool found = false;
@@ -234,10 +242,8 @@ TEST(SiteTest, AFullTextIndexFollowsItsTable) {
     connection->Execute(
         QStringLiteral("UPDATE Narratives SET Body = 'green car' WHERE UniqueKey = 'b'"));
     connection->Execute(QStringLiteral("DELETE FROM Narratives WHERE UniqueKey = 'a'"));
-    // The dialect's CONTAINS reads the index; here it is read as it is.
-    const auto result = connection->Query(QStringLiteral(
-        "SELECT N.UniqueKey FROM Narratives N JOIN Narratives_FTS F ON F.rowid = N.rowid "
-        "WHERE Narratives_FTS MATCH 'car'"));
+    const auto result = connection->Query(
+        QStringLiteral("SELECT UniqueKey FROM Narratives WHERE CONTAINS(Body, 'car')"));
     ASSERT_EQ(result->RowCount(), 1);
     EXPECT_EQ(result->Value(0, 0), QStringLiteral("b"));
 }

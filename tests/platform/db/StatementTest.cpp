@@ -135,3 +135,16 @@ TEST_F(StatementTest, ExecuteCountsTheRowsItChanged) {
         2);
     EXPECT_EQ(connection_->Execute(QStringLiteral("DELETE FROM Samples WHERE Count = 3")), 0);
 }
+
+TEST_F(StatementTest, TableHintsAreLeftOut) {
+    connection_->Execute(
+        QStringLiteral("INSERT INTO Samples (UniqueKey, Name) VALUES ('k', '(nolock)')"));
+    for (const char* sql :
+         {"SELECT Name FROM Samples (readuncommitted) WHERE UniqueKey = 'k'",
+          "SELECT S.Name FROM Samples S (NOLOCK)WHERE S.UniqueKey = 'k'",
+          "SELECT S.Name FROM Samples S WITH ( nolock ) WHERE S.UniqueKey = 'k'"}) {
+        const auto result = connection_->Query(QString::fromLatin1(sql));
+        ASSERT_EQ(result->RowCount(), 1) << sql;
+        EXPECT_EQ(result->Value(0, 0), QStringLiteral("(nolock)")) << sql;
+    }
+}

@@ -92,22 +92,29 @@ TEST_F(TransactionTest, AWriteWaitsWithoutLimitForAnotherProcess) {
     EXPECT_EQ(result->Value(0, 0), 1);
 }
 
-TEST_F(TransactionTest, AWriteWithoutLockTimeoutFailsAtOnce) {
-    const auto connection = site_.Connect(QStringLiteral("OFFENSE"), 0);
-    ChildProcess child(QStringLiteral("hold-write"), {site_.Root(), QStringLiteral("until-told")});
-    ASSERT_EQ(child.ReadLine(), QStringLiteral("locked"));
-    connection->StartTransaction();
-    try {
-        AddReport(*connection, QStringLiteral("parent"));
-        ADD_FAILURE() << "the write did not fail";
-    } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.ErrorNumber(), 1222) << e.Message().toStdString();
+TEST_F(TransactionTest, ALimitedLockTimeoutGivesUp) {
+    // 0 fails at once; a limit fails once it has passed.
+    for (const int lockTimeout : {0, 100}) {
+        SCOPED_TRACE(lockTimeout);
+        const auto connection = site_.Connect(QStringLiteral("OFFENSE"), lockTimeout);
+        ChildProcess child(QStringLiteral("hold-write"),
+                           {site_.Root(), QStringLiteral("until-told")});
+        ASSERT_EQ(child.ReadLine(), QStringLiteral("locked"));
+        // Opening and reading never wait for a writer.
+        EXPECT_EQ(Count(*site_.Connect(QStringLiteral("RMS"), 0), QStringLiteral("Reports")), 0);
+        connection->StartTransaction();
+        try {
+            AddReport(*connection, QStringLiteral("parent"));
+            ADD_FAILURE() << "the write did not fail";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.ErrorNumber(), 1222) << e.Message().toStdString();
+        }
+        connection->Rollback();
+        child.WriteLine(QStringLiteral("commit"));
+        EXPECT_EQ(child.ReadLine(), QStringLiteral("committed"));
+        EXPECT_EQ(child.Wait(), 0);
+        connection->Execute(QStringLiteral("DELETE FROM Reports"));
     }
-    connection->Rollback();
-    child.WriteLine(QStringLiteral("commit"));
-    EXPECT_EQ(child.ReadLine(), QStringLiteral("committed"));
-    EXPECT_EQ(child.Wait(), 0);
-    EXPECT_EQ(Count(*connection, QStringLiteral("Reports")), 1);
 }
 
 TEST_F(TransactionTest, OverlappingWritesOfOneProcessFailAtOnceNamingBoth) {
@@ -151,6 +158,18 @@ TEST_F(TransactionTest, ReadsBeforeTheFirstWriteSeeTheLatestCommit) {
     connection->Rollback();
     EXPECT_EQ(Count(*connection, QStringLiteral("Reports")), 1);
     EXPECT_FALSE(connection->InTransaction());
+}
+
+TEST_F(TransactionTest, ClosingRollsBackAndReleasesTheWriteLock) {
+    const auto offense = site_.Connect(QStringLiteral("OFFENSE"));
+    const auto rms = site_.Connect(QStringLiteral("RMS"), 0);
+    offense->StartTransaction();
+    AddReport(*offense, QStringLiteral("dropped"));
+    offense->Close();
+    EXPECT_FALSE(offense->InTransaction());
+    rms->Execute(QStringLiteral("INSERT INTO Notes (Name) VALUES ('after')"));
+    EXPECT_EQ(Count(*rms, QStringLiteral("Reports")), 0);
+    EXPECT_THROW(offense->Execute(QStringLiteral("DELETE FROM Reports")), EDatabaseError);
 }
 
 TEST_F(TransactionTest, AKilledWriterLeavesAllOrNothing) {

@@ -1,0 +1,76 @@
+#pragma once
+
+// The inside of a connection, shared by Connection.cpp and OnDemandResult.cpp.
+
+#include "platform/db/Connection.h"
+#include "platform/db/LruCache.h"
+#include "platform/db/Session.h"
+#include "platform/db/SiteCatalogue.h"
+#include "platform/db/SiteState.h"
+#include "platform/db/Sqlite.h"
+
+#include <exception>
+#include <memory>
+
+namespace db {
+
+inline constexpr std::size_t PreparedStatementsPerConnection = 64;
+
+// A prepared statement with the types its columns are handed out as.
+struct Prepared {
+    sqlite3_stmt* stmt = nullptr;
+    std::vector<Column> columns;
+    bool busy = false;  // a statement of an outer call is running it
+
+    Prepared() = default;
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+    ~Prepared() { sqlite3_finalize(stmt); }
+};
+
+// Appends one row of the statement's columns, converted by their types.
+inline void AppendRow(sqlite3_stmt* stmt, const std::vector<Column>& columns,
+                      std::vector<QVariant>& values) {
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i)
+        values.push_back(sqlite::ColumnValue(stmt, i, columns[i].type));
+}
+
+struct Connection::Impl {
+    explicit Impl(Connection& owner) : owner(owner) {}
+
+    Connection& owner;
+    sqlite3* handle = nullptr;
+    std::shared_ptr<SiteState> site;
+    // The connection's session; an on-demand result's read handle shares it.
+    std::shared_ptr<Session> session;
+    std::unique_ptr<SiteCatalogue> catalogue;
+    QString database;
+    QString programName;
+    int lockTimeout = -1;
+    bool inTransaction = false;  // marked by StartTransaction
+    bool writing = false;        // the transaction holds the site's write lock
+    bool lost = false;           // SQLite rolled the transaction back after an error
+    std::exception_ptr pending;  // raised by a server object inside SQLite
+    LruCache<QByteArray, std::shared_ptr<Prepared>> prepared{PreparedStatementsPerConnection};
+
+    void OpenHandle(std::shared_ptr<SiteState> state, std::shared_ptr<Session> shared,
+                    const QString& databaseName, bool readOnly);
+    void CloseHandle();
+    void RequireOpen() const;
+    void ApplyLockTimeout() const;
+    [[noreturn]] void Fail(int code, const SqlStep& step);
+
+    std::shared_ptr<Prepared> Prepare(const SqlStep& step);
+    void Bind(sqlite3_stmt* stmt, const SqlStep& step, const Parameters& parameters);
+    std::unique_ptr<Result> Run(const QString& sql, Parameters& parameters);
+    std::unique_ptr<Result> RunStep(const SqlStep& step, Parameters& parameters);
+    std::unique_ptr<Result> RunTempTable(const TempTableStep& step, const Parameters& parameters);
+    std::unique_ptr<Result> CallEscape(const ProcedureCall& call, Parameters& caller);
+    std::shared_ptr<const ServerObject> FindObject(const QString& name) const;
+
+    void ClaimWrite();
+    void BeginWrite();
+    void EndTransaction(bool commit);
+};
+
+}  // namespace db

@@ -1,0 +1,51 @@
+#include "platform/db/OnDemandResult.h"
+
+namespace db {
+
+OnDemandResult::OnDemandResult(const Connection::Impl& source, SqlStep step,
+                               const Parameters& parameters)
+    : step_(std::move(step)) {
+    Connection::Impl& twin = *twin_.d_;
+    twin.lockTimeout = source.lockTimeout;
+    twin.programName = source.programName;
+    twin.OpenHandle(source.site, source.session, source.database, true);
+    prepared_ = twin.Prepare(step_);
+    columns_ = prepared_->columns;
+    twin.Bind(prepared_->stmt, step_, parameters);
+    Start();
+}
+
+OnDemandResult::~OnDemandResult() {
+    prepared_.reset();
+}
+
+void OnDemandResult::Refresh() {
+    sqlite3_reset(prepared_->stmt);
+    sqlite::Exec(twin_.d_->handle, "COMMIT");
+    values_.clear();
+    Start();
+}
+
+qsizetype OnDemandResult::FetchRows(qsizetype count) {
+    qsizetype fetched = 0;
+    while (fetched < count) {
+        const int rc = sqlite3_step(prepared_->stmt);
+        if (rc == SQLITE_DONE) {
+            atEnd_ = true;
+            break;
+        }
+        if (rc != SQLITE_ROW) twin_.d_->Fail(rc, step_);
+        AppendRow(prepared_->stmt, columns_, values_);
+        ++fetched;
+    }
+    return fetched;
+}
+
+// The snapshot begins with the first row, read at once.
+void OnDemandResult::Start() {
+    atEnd_ = false;
+    sqlite::Exec(twin_.d_->handle, "BEGIN");
+    FetchRows(1);
+}
+
+}  // namespace db

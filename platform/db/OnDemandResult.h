@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/db/ConnectionImpl.h"
+
+namespace db {
+
+// Rows read as they are asked for, through a read-only handle of its own
+// that holds one snapshot until the result closes or refreshes. Writes on
+// the connection meanwhile neither fail on the old snapshot nor wait.
+class OnDemandResult : public Result {
+public:
+    OnDemandResult(const Connection::Impl& source, SqlStep step, const Parameters& parameters);
+    ~OnDemandResult() override;
+
+    void Refresh() override;
+
+protected:
+    qsizetype FetchRows(qsizetype count) override;
+
+private:
+    void Start();
+
+    Connection twin_;  // read-only; server objects in the statement run on it
+    SqlStep step_;
+    std::shared_ptr<Prepared> prepared_;
+};
+
+}  // namespace db

@@ -1,0 +1,474 @@
+#include "platform/db/SessionStore.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/db/SessionFile.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <map>
+#include <optional>
+
+namespace db {
+
+namespace {
+
+// Waits on another process's store write are a few statements long; this only
+// ends a wait on a process that hangs.
+constexpr int kBusyTimeoutMs = 10000;
+
+const char* const kSchema =
+    "CREATE TABLE IF NOT EXISTS temp_tables("
+    "  name_key TEXT PRIMARY KEY, name TEXT NOT NULL, session TEXT NOT NULL,"
+    "  columns BLOB NOT NULL) WITHOUT ROWID;"
+    "CREATE INDEX IF NOT EXISTS temp_tables_session ON temp_tables(session);"
+    "CREATE TABLE IF NOT EXISTS rows("
+    "  id INTEGER PRIMARY KEY, table_key TEXT NOT NULL, session TEXT NOT NULL,"
+    "  cells BLOB NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS rows_table ON rows(table_key);"
+    "CREATE INDEX IF NOT EXISTS rows_session ON rows(session);";
+
+// A name's identity ignores letter case.
+QString TempKey(const QString& name) {
+    return QStringLiteral("temp:") + name.toCaseFolded();
+}
+
+QString OwnedKey(const QString& name) {
+    return QStringLiteral("owned:") + name.toCaseFolded();
+}
+
+QByteArray Pack(const QVariantList& values) {
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_6_0);
+    stream << values;
+    return bytes;
+}
+
+QVariantList Unpack(const QByteArray& bytes) {
+    QDataStream stream(bytes);
+    stream.setVersion(QDataStream::Qt_6_0);
+    QVariantList values;
+    stream >> values;
+    return values;
+}
+
+QByteArray PackColumns(const std::vector<SessionColumn>& columns) {
+    QVariantList values;
+    for (const SessionColumn& c : columns)
+        values << c.name << c.type;
+    return Pack(values);
+}
+
+std::vector<SessionColumn> UnpackColumns(const QByteArray& bytes) {
+    const QVariantList values = Unpack(bytes);
+    std::vector<SessionColumn> columns;
+    for (qsizetype i = 0; i + 1 < values.size(); i += 2)
+        columns.push_back({values[i].toString(), values[i + 1].toString()});
+    return columns;
+}
+
+[[noreturn]] void ThrowInvalidObject(const QString& name) {
+    throw EDatabaseError(QStringLiteral("Invalid object name '%1'.").arg(name), 208);
+}
+
+}  // namespace
+
+// The store's own SQLite handle with its statements prepared once.
+class SessionStoreDatabase {
+public:
+    SessionStoreDatabase(const QString& path, const QString& siteFile) : path_(path) {
+        const bool created = !QFileInfo::exists(path);
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle_,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        try {
+            if (rc != SQLITE_OK) Fail();
+            sqlite3_busy_timeout(handle_, kBusyTimeoutMs);
+            Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+            Exec(kSchema);
+        } catch (const EDatabaseError&) {
+            sqlite3_close(handle_);
+            throw;
+        }
+        // Every user of the site writes the store, as they write the site file.
+        struct stat site {};
+        if (created && ::stat(QFile::encodeName(siteFile).constData(), &site) == 0)
+            ::chmod(QFile::encodeName(path).constData(), site.st_mode & 0666);
+    }
+    ~SessionStoreDatabase() {
+        for (const auto& [sql, statement] : statements_)
+            sqlite3_finalize(statement);
+        sqlite3_close(handle_);
+    }
+
+    void Exec(const char* sql) {
+        if (sqlite3_exec(handle_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail();
+    }
+
+    [[noreturn]] void Fail() const {
+        throw EDatabaseError(
+            QStringLiteral("The session store %1 failed: %2")
+                .arg(QDir::toNativeSeparators(path_), QString::fromUtf8(sqlite3_errmsg(handle_))));
+    }
+
+    sqlite3_stmt* Prepare(const char* sql) {
+        sqlite3_stmt*& statement = statements_[sql];
+        if (!statement && sqlite3_prepare_v3(handle_, sql, -1, SQLITE_PREPARE_PERSISTENT,
+                                             &statement, nullptr) != SQLITE_OK)
+            Fail();
+        return statement;
+    }
+
+    qint64 LastRowId() const { return sqlite3_last_insert_rowid(handle_); }
+
+private:
+    QString path_;
+    sqlite3* handle_ = nullptr;
+    std::map<const char*, sqlite3_stmt*> statements_;  // keyed by the literal's address
+};
+
+namespace {
+
+// One run of a cached statement with its arguments (keys as texts, packed
+// values as blobs); reset when it goes out of scope.
+class Query {
+public:
+    Query(SessionStoreDatabase& db, const char* sql, std::initializer_list<QVariant> arguments)
+        : db_(db), statement_(db.Prepare(sql)) {
+        int index = 1;
+        for (const QVariant& value : arguments)
+            Bind(index++, value);
+    }
+    ~Query() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    bool Next() {
+        const int rc = sqlite3_step(statement_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) db_.Fail();
+        return false;
+    }
+    void Run() {
+        while (Next()) {
+        }
+    }
+    QString Text(int column) const {
+        return QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(statement_, column)),
+            sqlite3_column_bytes(statement_, column));
+    }
+    QByteArray Bytes(int column) const {
+        const void* data = sqlite3_column_blob(statement_, column);
+        return QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(statement_, column));
+    }
+    qint64 Integer(int column) const { return sqlite3_column_int64(statement_, column); }
+
+private:
+    void Bind(int index, const QVariant& value) {
+        int rc = SQLITE_OK;
+        if (value.metaType().id() == QMetaType::QByteArray) {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob64(statement_, index, bytes.constData(), bytes.size(),
+                                     SQLITE_TRANSIENT);
+        } else {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(statement_, index, text.constData(), text.size(),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        if (rc != SQLITE_OK) db_.Fail();
+    }
+
+    SessionStoreDatabase& db_;
+    sqlite3_stmt* statement_;
+};
+
+// A write transaction of the store that rolls back unless committed. A
+// durable one is synced at its commit: the deletion of a session's rows must
+// outlast a power loss before the session's file may go.
+class Transaction {
+public:
+    enum Durability { Lazy, Durable };
+
+    explicit Transaction(SessionStoreDatabase& db, Durability durability = Lazy)
+        : db_(db), durable_(durability == Durable) {
+        if (durable_) db_.Exec("PRAGMA synchronous=FULL");
+        db_.Exec("BEGIN IMMEDIATE");
+    }
+    ~Transaction() {
+        try {
+            if (!committed_) db_.Exec("ROLLBACK");
+        } catch (const EDatabaseError&) {  // SQLite may have rolled back already
+        }
+        try {
+            if (durable_) db_.Exec("PRAGMA synchronous=NORMAL");
+        } catch (const EDatabaseError&) {  // only costs later commits a sync
+        }
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void Commit() {
+        db_.Exec("COMMIT");
+        committed_ = true;
+    }
+
+private:
+    SessionStoreDatabase& db_;
+    bool durable_;
+    bool committed_ = false;
+};
+
+// Removes a session's rows and tables, inside the caller's write transaction.
+void DeleteSessionRows(SessionStoreDatabase& db, const QString& session) {
+    Query(db, "DELETE FROM rows WHERE session = ?", {session}).Run();
+    Query(db, "DELETE FROM temp_tables WHERE session = ?", {session}).Run();
+}
+
+struct TempTable {
+    QString holder;
+    std::vector<SessionColumn> columns;
+};
+
+// The liveness of the sessions one operation meets, each tested once.
+class Liveness {
+public:
+    Liveness(QString folder, QString self) : folder_(std::move(folder)), self_(std::move(self)) {}
+
+    bool IsAlive(const QString& session) {
+        if (session == self_) return true;
+        const auto known = known_.find(session);
+        if (known != known_.end()) return known->second;
+        const bool alive = SessionFile::IsAlive(folder_, session);
+        known_.emplace(session, alive);
+        if (!alive) dead_ << session;
+        return alive;
+    }
+    const QStringList& Dead() const { return dead_; }
+
+private:
+    QString folder_;
+    QString self_;
+    std::map<QString, bool> known_;
+    QStringList dead_;
+};
+
+// The temporary table under the key when a live session holds it. A dead
+// holder's state goes at once, inside the caller's write transaction, so a
+// stale table never blocks a CREATE.
+std::optional<TempTable> VisibleTable(SessionStoreDatabase& db, const QString& key,
+                                      Liveness& liveness) {
+    QString holder;
+    QByteArray columns;
+    {
+        Query q(db, "SELECT session, columns FROM temp_tables WHERE name_key = ?", {key});
+        if (!q.Next()) return std::nullopt;
+        holder = q.Text(0);
+        columns = q.Bytes(1);
+    }
+    if (!liveness.IsAlive(holder)) {
+        DeleteSessionRows(db, holder);
+        return std::nullopt;
+    }
+    return TempTable{holder, UnpackColumns(columns)};
+}
+
+}  // namespace
+
+SessionStore::SessionStore(const QString& siteFile)
+    : siteFile_(QFileInfo(siteFile).absoluteFilePath()),
+      folder_(siteFile_ + QStringLiteral("-sessions")) {}
+
+SessionStore::~SessionStore() = default;
+
+SessionStoreDatabase& SessionStore::Db() {
+    if (!db_)
+        db_ = std::make_unique<SessionStoreDatabase>(siteFile_ + QStringLiteral("-sessions.db"),
+                                                     siteFile_);
+    return *db_;
+}
+
+void SessionStore::ClearSessions(const QStringList& dead) {
+    if (dead.isEmpty()) return;
+    try {
+        SessionStoreDatabase& db = Db();
+        Transaction transaction(db, Transaction::Durable);
+        for (const QString& session : dead)
+            DeleteSessionRows(db, session);
+        transaction.Commit();
+    } catch (const EDatabaseError&) {
+        // Housekeeping after the caller's work is done: the rows stay invisible
+        // and the next reader or session start clears them. Failing here would
+        // report a lock that was taken as refused.
+        return;
+    }
+    // Only now, with no row naming them: a file goes after its rows.
+    for (const QString& session : dead)
+        SessionFile::Remove(folder_, session);
+}
+
+// Runs a step on the temporary tables under the store's write lock, so that
+// the test of a name and what follows from it are one: no other session can
+// create or drop the name in between, and one name has one holder. The dead
+// holders the step meets are cleared with it, and their files after that.
+template <typename Step>
+auto SessionStore::Write(const QString& session, Step step) {
+    std::lock_guard lock(mutex_);
+    SessionStoreDatabase& db = Db();
+    Liveness liveness(folder_, session);
+    Transaction transaction(db);
+    auto result = step(db, liveness);
+    transaction.Commit();
+    ClearSessions(liveness.Dead());
+    return result;
+}
+
+void SessionStore::CreateTempTable(const QString& session, const QString& name,
+                                   const std::vector<SessionColumn>& columns) {
+    const QString key = TempKey(name);
+    // The creator counts as a live holder too: its own second CREATE is refused.
+    Write(session, [&](SessionStoreDatabase& db, Liveness& liveness) {
+        if (VisibleTable(db, key, liveness))
+            throw EDatabaseError(
+                QStringLiteral("There is already an object named '%1' in the database.").arg(name),
+                2714);
+        Query(db, "INSERT INTO temp_tables(name_key, name, session, columns) VALUES (?, ?, ?, ?)",
+              {key, name, session, PackColumns(columns)})
+            .Run();
+        return true;
+    });
+}
+
+void SessionStore::InsertTempRow(const QString& session, const QString& name,
+                                 const QStringList& columns, const QVariantList& values) {
+    const QString key = TempKey(name);
+    Write(session, [&](SessionStoreDatabase& db, Liveness& liveness) {
+        const std::optional<TempTable> table = VisibleTable(db, key, liveness);
+        if (!table) ThrowInvalidObject(name);
+        if (table->holder != session)
+            throw EDatabaseError(QStringLiteral("The INSERT permission was denied on the object "
+                                                "'%1', database 'tempdb', schema 'dbo'.")
+                                     .arg(name),
+                                 229);
+        const std::vector<SessionColumn>& declared = table->columns;
+        const qsizetype count = qsizetype(declared.size());
+        if (values.size() != (columns.isEmpty() ? count : columns.size()))
+            throw EDatabaseError(QStringLiteral("Column name or number of supplied values does "
+                                                "not match table definition."),
+                                 213);
+        QVariantList row(count);
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            qsizetype at = i;
+            if (!columns.isEmpty()) {
+                at = 0;
+                while (at < count && declared[at].name.compare(columns[i], Qt::CaseInsensitive))
+                    ++at;
+                if (at == count)
+                    throw EDatabaseError(
+                        QStringLiteral("Invalid column name '%1'.").arg(columns[i]), 207);
+            }
+            row[at] = ToStoredValue(values[i], declared[at].type);
+        }
+        Query(db, "INSERT INTO rows(table_key, session, cells) VALUES (?, ?, ?)",
+              {key, session, Pack(row)})
+            .Run();
+        return true;
+    });
+}
+
+SessionRows SessionStore::SelectTempTable(const QString& session, const QString& name) {
+    const QString key = TempKey(name);
+    const std::optional<SessionRows> rows =
+        Write(session, [&](SessionStoreDatabase& db, Liveness& liveness) {
+            std::optional<SessionRows> result;
+            const std::optional<TempTable> table = VisibleTable(db, key, liveness);
+            if (!table) return result;
+            result.emplace().columns = table->columns;
+            Query q(db, "SELECT cells FROM rows WHERE table_key = ? ORDER BY id", {key});
+            while (q.Next()) {
+                QVariantList row = Unpack(q.Bytes(0));
+                for (qsizetype i = 0; i < row.size() && i < qsizetype(table->columns.size()); ++i)
+                    row[i] = FromStoredValue(row[i], table->columns[i].type);
+                result->rows.push_back(std::move(row));
+            }
+            return result;
+        });
+    if (!rows) ThrowInvalidObject(name);
+    return *rows;
+}
+
+void SessionStore::DropTempTable(const QString& session, const QString& name) {
+    const QString key = TempKey(name);
+    Write(session, [&](SessionStoreDatabase& db, Liveness& liveness) {
+        const std::optional<TempTable> table = VisibleTable(db, key, liveness);
+        // Only the creating session drops its table: a session that lost its
+        // lock (a reconnect) must not release the next holder's.
+        if (!table || table->holder != session)
+            throw EDatabaseError(QStringLiteral("Cannot drop the table '%1', because it does not "
+                                                "exist or you do not have permission.")
+                                     .arg(name),
+                                 3701);
+        Query(db, "DELETE FROM rows WHERE table_key = ?", {key}).Run();
+        Query(db, "DELETE FROM temp_tables WHERE name_key = ?", {key}).Run();
+        return true;
+    });
+}
+
+qint64 SessionStore::InsertOwnedRow(const QString& session, const OwnedTable& table,
+                                    const QVariantList& values) {
+    QVariantList row;
+    for (qsizetype i = 0; i < qsizetype(table.columns.size()); ++i)
+        row << ToStoredValue(values.value(i), table.columns[i].type);
+    std::lock_guard lock(mutex_);
+    SessionStoreDatabase& db = Db();
+    Query(db, "INSERT INTO rows(table_key, session, cells) VALUES (?, ?, ?)",
+          {OwnedKey(table.name), session, Pack(row)})
+        .Run();
+    return db.LastRowId();
+}
+
+std::vector<OwnedRow> SessionStore::OwnedRows(const QString& session, const OwnedTable& table) {
+    std::lock_guard lock(mutex_);
+    SessionStoreDatabase& db = Db();
+    Liveness liveness(folder_, session);
+    std::vector<OwnedRow> rows;
+    {
+        // One statement: one snapshot of the current state.
+        Query q(db, "SELECT id, session, cells FROM rows WHERE table_key = ? ORDER BY id",
+                {OwnedKey(table.name)});
+        while (q.Next())
+            if (liveness.IsAlive(q.Text(1))) rows.push_back({q.Integer(0), Unpack(q.Bytes(2))});
+    }
+    ClearSessions(liveness.Dead());
+    return rows;
+}
+
+void SessionStore::ClearDeadSessions() {
+    std::lock_guard lock(mutex_);
+    SessionFile::RemoveAbandoned(folder_);
+    QStringList dead;
+    for (const QString& session : SessionFile::Ids(folder_))
+        if (!SessionFile::IsAlive(folder_, session)) dead << session;
+    ClearSessions(dead);
+}
+
+bool SessionStore::EndSession(const QString& session) {
+    std::lock_guard lock(mutex_);
+    try {
+        SessionStoreDatabase& db = Db();
+        Transaction transaction(db, Transaction::Durable);
+        DeleteSessionRows(db, session);
+        transaction.Commit();
+        return true;
+    } catch (const EDatabaseError&) {
+        return false;
+    }
+}
+
+}  // namespace db

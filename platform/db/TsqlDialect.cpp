@@ -1,0 +1,256 @@
+#include "platform/core/Exceptions.h"
+#include "platform/db/SiteCatalogue.h"
+#include "platform/db/Translation.h"
+#include "platform/db/tsql/Translator.h"
+
+// The system's Transact-SQL through the dialect: the site's catalogue as the
+// dialect sees it, and its translations as the steps the engine runs.
+
+namespace db {
+
+namespace {
+
+tsql::TypeInfo SqlTypeOf(ValueType type, int size) {
+    switch (type) {
+        case ValueType::Text:
+            return tsql::ParseTypeName(QStringLiteral("varchar"), size > 0 ? size : -1);
+        case ValueType::Int32:
+            return tsql::ParseTypeName(QStringLiteral("int"));
+        case ValueType::Int64:
+            return tsql::ParseTypeName(QStringLiteral("bigint"));
+        case ValueType::Float:
+            return tsql::ParseTypeName(QStringLiteral("float"));
+        case ValueType::Boolean:
+            return tsql::ParseTypeName(QStringLiteral("bit"));
+        case ValueType::DateTime:
+            return tsql::ParseTypeName(QStringLiteral("datetime"));
+        case ValueType::Bytes:
+            return tsql::ParseTypeName(QStringLiteral("varbinary"), size > 0 ? size : -1);
+        case ValueType::Unknown:
+            break;
+    }
+    return {};
+}
+
+ValueType ValueTypeOf(const tsql::TypeInfo& type) {
+    if (type.IsDateTime()) return ValueType::DateTime;
+    if (type.type == tsql::SqlType::Bit) return ValueType::Boolean;
+    if (type.IsInteger())
+        return type.type == tsql::SqlType::BigInt ? ValueType::Int64 : ValueType::Int32;
+    if (type.IsNumber()) return ValueType::Float;
+    if (type.IsText() || type.type == tsql::SqlType::UniqueIdentifier) return ValueType::Text;
+    if (type.IsBinary()) return ValueType::Bytes;
+    return ValueType::Unknown;
+}
+
+// "varchar(30)", "nvarchar(max)", "decimal(9, 2)" as the site file records them.
+tsql::TypeInfo DeclaredType(const QString& declared) {
+    const qsizetype open = declared.indexOf(u'(');
+    if (open < 0) return tsql::ParseTypeName(declared.trimmed());
+    const QStringList sizes = declared.mid(open + 1).section(u')', 0, 0).split(u',');
+    const auto size = [&](int i) {
+        if (i >= sizes.size()) return 0;
+        const QString text = sizes[i].trimmed();
+        return text.compare(QLatin1String("max"), Qt::CaseInsensitive) == 0 ? -1 : text.toInt();
+    };
+    const QString name = declared.left(open).trimmed();
+    const tsql::TypeInfo probe = tsql::ParseTypeName(name);
+    if (probe.type == tsql::SqlType::Decimal) return tsql::ParseTypeName(name, 0, size(0), size(1));
+    return tsql::ParseTypeName(name, size(0));
+}
+
+tsql::TableInfo ToDialect(const TableInfo& table) {
+    tsql::TableInfo info;
+    info.database = table.database;
+    info.name = table.name;
+    info.attachedAs = table.attachedAs;
+    info.kind = table.sessionOwned ? tsql::TableKind::SessionOwned
+                : table.isView     ? tsql::TableKind::View
+                                   : tsql::TableKind::Table;
+    info.objectId = static_cast<int>(table.objectId);
+    for (const ColumnInfo& column : table.columns)
+        info.columns.push_back({column.name, DeclaredType(column.declaredType)});
+    return info;
+}
+
+bool SameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The site as the dialect types statements against it. Table names are unique
+// within a site; a database named in front of one must be its owner.
+class DialectCatalogue : public tsql::Catalogue {
+public:
+    explicit DialectCatalogue(const SiteCatalogue& site) : site_(site) {}
+
+    std::optional<tsql::TableInfo> FindTable(const tsql::TableName& ref,
+                                             const QString&) const override {
+        const auto table = site_.FindTable(ref.name);
+        if (!table || (!ref.database.isEmpty() && !SameName(ref.database, table->database)))
+            return std::nullopt;
+        return ToDialect(*table);
+    }
+
+    std::optional<tsql::FunctionInfo> FindFunction(const tsql::TableName& ref,
+                                                   const QString&) const override {
+        const auto object = site_.FindObject(ref.name);
+        if (!object || object->Kind() == ObjectKind::Procedure) return std::nullopt;
+        tsql::FunctionInfo info;
+        info.name = object->Name();
+        info.tableValued = object->Kind() == ObjectKind::TableFunction;
+        for (const ParameterInfo& p : object->ParameterList()) {
+            if (p.direction == ParameterDirection::ReturnValue)
+                info.result = SqlTypeOf(p.type, p.size);
+            else
+                info.parameters.push_back({p.name, SqlTypeOf(p.type, p.size)});
+        }
+        for (const Column& column : object->Columns())
+            info.columns.push_back({column.name, SqlTypeOf(column.type, 0)});
+        return info;
+    }
+
+    std::optional<tsql::ProcedureInfo> FindProcedure(const tsql::TableName& ref,
+                                                     const QString&) const override {
+        const auto object = site_.FindObject(ref.name);
+        if (!object || object->Kind() != ObjectKind::Procedure) return std::nullopt;
+        tsql::ProcedureInfo info;
+        info.name = object->Name();
+        for (const ParameterInfo& p : object->ParameterList()) {
+            if (p.direction == ParameterDirection::ReturnValue)
+                info.result = SqlTypeOf(p.type, p.size);
+            else
+                info.parameters.push_back(
+                    {p.name, SqlTypeOf(p.type, p.size), p.direction != ParameterDirection::Input});
+        }
+        return info;
+    }
+
+    std::vector<tsql::TableInfo> Tables() const override {
+        std::vector<tsql::TableInfo> tables;
+        for (const TableInfo& table : site_.Tables())
+            tables.push_back(ToDialect(table));
+        return tables;
+    }
+
+    QStringList Databases() const override { return site_.Databases(); }
+
+    std::vector<tsql::FullTextIndex> FullTextIndexes() const override {
+        std::vector<tsql::FullTextIndex> indexes;
+        for (const FullTextIndex& index : site_.FullTextIndexes())
+            indexes.push_back({Owner(index.table), index.table, index.columns, index.ftsTable});
+        return indexes;
+    }
+
+    std::vector<tsql::IndexInfo> Indexes() const override {
+        std::vector<tsql::IndexInfo> indexes;
+        for (const IndexInfo& index : site_.Indexes()) {
+            tsql::IndexInfo info{Owner(index.table), index.table, index.name, {}};
+            for (const IndexColumn& column : index.columns)
+                info.columns.push_back({column.name, column.descending});
+            indexes.push_back(std::move(info));
+        }
+        return indexes;
+    }
+
+    quint64 Version() const override { return site_.Version(); }
+
+private:
+    QString Owner(const QString& table) const {
+        const auto info = site_.FindTable(table);
+        return info ? info->database : QString();
+    }
+
+    const SiteCatalogue& site_;
+};
+
+StepEffect EffectOf(const tsql::Statement& statement) {
+    switch (statement.kind) {
+        case tsql::Statement::Read:
+            return StepEffect::Reads;
+        case tsql::Statement::Write:
+            return StepEffect::WritesSite;
+        case tsql::Statement::Call:
+            return StepEffect::CallsProcedure;
+        case tsql::Statement::SessionWrite:
+            return StepEffect::WritesSession;
+        case tsql::Statement::TempTable:
+            return StepEffect::TempTable;
+    }
+    return StepEffect::Reads;
+}
+
+QString JoinName(const tsql::TableName& name) {
+    QStringList parts;
+    for (const QString& part : {name.database, name.schema, name.name})
+        if (!part.isEmpty()) parts.append(part);
+    return parts.join(u'.');
+}
+
+class TsqlDialect : public Dialect {
+public:
+    void ConfigureHandle(sqlite3* handle) const override { tsql::RegisterRuntime(handle); }
+
+    Translation Translate(const QString& sql, const SiteCatalogue& catalogue) const override {
+        const DialectCatalogue dialectCatalogue(catalogue);
+        // The site state caches translations; the translator need not.
+        tsql::Translator translator(dialectCatalogue, catalogue.Database(), 1);
+        const auto translated = translator.Translate(sql);
+        const auto nameOf = [&](int index) {
+            return translated->parameters[static_cast<size_t>(index)].name;
+        };
+
+        Translation translation;
+        for (const tsql::Parameter& parameter : translated->parameters)
+            translation.parameters.push_back(parameter.name);
+        for (const tsql::Statement& statement : translated->statements) {
+            SqlStep step;
+            step.effect = EffectOf(statement);
+            step.sql = statement.sql.toUtf8();
+            step.source = sql;
+            for (size_t i = 0; i < statement.bindings.size(); ++i) {
+                const tsql::TypeInfo bindAs = statement.bindings[i].bindAs;
+                step.parameters.push_back(
+                    {nameOf(statement.bindings[i].parameter),
+                     {static_cast<int>(i) + 1},
+                     [bindAs](const QVariant& value) { return tsql::ToStorage(value, bindAs); }});
+            }
+            for (const tsql::ResultColumn& column : statement.columns)
+                step.columnTypes.push_back(ValueTypeOf(column.type));
+            for (int output : statement.outputs)
+                step.assignments.push_back(nameOf(output));
+            if (step.effect == StepEffect::TempTable) {
+                const tsql::TempTableOperation& op = statement.tempTable;
+                step.temp.kind =
+                    static_cast<TempTableStep::Kind>(op.kind);  // the same four, in order
+                step.temp.name = op.name;
+                for (const tsql::ColumnInfo& column : op.columns)
+                    step.temp.columns.emplace_back(column.name,
+                                                   op.kind == tsql::TempTableOperation::Create
+                                                       ? column.type.Name()
+                                                       : QString());
+                for (const tsql::TempValue& value : op.values)
+                    step.temp.values.push_back({value.literal, value.parameter >= 0
+                                                                   ? nameOf(value.parameter)
+                                                                   : QString()});
+            }
+            if (step.effect == StepEffect::CallsProcedure) {
+                step.call.name = JoinName(statement.call.procedure);
+                for (int argument : statement.call.arguments)
+                    step.call.arguments.push_back(nameOf(argument));
+                if (statement.call.returnValue >= 0)
+                    step.call.returnValue = nameOf(statement.call.returnValue);
+            }
+            translation.steps.push_back(std::move(step));
+        }
+        return translation;
+    }
+};
+
+}  // namespace
+
+const Dialect& SiteDialect() {
+    static const TsqlDialect dialect;
+    return dialect;
+}
+
+}  // namespace db

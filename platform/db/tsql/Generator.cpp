@@ -1,0 +1,1405 @@
+#include "platform/db/tsql/Generator.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/StrUtils.h"
+
+#include <QStringList>
+#include <functional>
+
+namespace db::tsql {
+
+using namespace ast;
+// The generated statement; ast::Statement is the parsed one.
+using Output = tsql::Statement;
+
+namespace {
+
+const QString kCollate = QStringLiteral(" COLLATE \"%1\"").arg(QLatin1String(kCollation));
+
+QString Quote(const QString& name) {
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+[[noreturn]] void Unsupported(const QString& construct) {
+    throw EDatabaseError(QStringLiteral("%1 is not supported").arg(construct));
+}
+
+bool Same(QStringView a, QStringView b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+TypeInfo Type(SqlType t, int length = 0) {
+    return TypeInfo{t, length, 0, 0};
+}
+
+// A name of tempdb's global temporary tables.
+bool IsGlobalTemporary(const TableName& t) {
+    return t.name.startsWith(QLatin1String("##"));
+}
+
+// A generated expression with its SQL Server type. binding >= 0: a bare
+// parameter whose bind type the context may still decide.
+struct Code {
+    QString sql;
+    TypeInfo type;
+    int binding = -1;
+    bool column = false;  // a plain column reference
+};
+
+struct SourceColumn {
+    QString name;
+    TypeInfo type;
+    QString sql;
+};
+
+struct Source {
+    QString alias;       // what the statement calls it
+    QString qualifier;   // the SQL that qualifies its columns
+    bool known = false;  // columns known
+    std::vector<SourceColumn> columns;
+    std::optional<TableInfo> table;  // for a named table
+
+    const SourceColumn* Column(const QString& name) const {
+        for (const SourceColumn& c : columns)
+            if (Same(c.name, name)) return &c;
+        return nullptr;
+    }
+};
+
+struct Scope {
+    const Scope* parent = nullptr;
+    std::vector<Source> sources;
+    const Source* Find(const QString& alias) const {
+        for (const Scope* s = this; s; s = s->parent)
+            for (const Source& source : s->sources)
+                if (Same(source.alias, alias)) return &source;
+        return nullptr;
+    }
+};
+
+class Generator {
+public:
+    Generator(const Catalogue& catalogue, const QString& currentDatabase, Translation& out)
+        : catalogue_(catalogue), currentDatabase_(currentDatabase), out_(out) {}
+
+    void Run(const ast::Statement& s) {
+        out_.statements.emplace_back();
+        st_ = &out_.statements.back();
+        switch (s.kind) {
+            case ast::Statement::Select:
+                SelectStatement(*s.select);
+                break;
+            case ast::Statement::Insert:
+                Insert(s);
+                break;
+            case ast::Statement::Update:
+                Update(s);
+                break;
+            case ast::Statement::Delete:
+                Delete(s);
+                break;
+            case ast::Statement::CreateTable:
+                CreateTable(s);
+                break;
+            case ast::Statement::DropTable:
+                DropTable(s);
+                break;
+            case ast::Statement::Call:
+                Call(s);
+                break;
+        }
+    }
+
+private:
+    // --- parameters ---
+    int ParameterIndex(const QString& name) {
+        const int i = out_.ParameterIndex(name);
+        if (i >= 0) return i;
+        out_.parameters.push_back(Parameter{name, TypeInfo{}, false});
+        return int(out_.parameters.size()) - 1;
+    }
+
+    Code Param(const QString& name) {
+        const int binding = int(st_->bindings.size());
+        st_->bindings.push_back(ParameterBinding{ParameterIndex(name), TypeInfo{}});
+        return Code{QStringLiteral("?%1").arg(binding + 1), TypeInfo{}, binding};
+    }
+
+    // Decides an untyped parameter's bind type from its context.
+    void Decide(Code& c, const TypeInfo& type) {
+        if (c.binding < 0 || !type.IsKnown() || st_->bindings[c.binding].bindAs.IsKnown()) return;
+        st_->bindings[c.binding].bindAs = type;
+        Parameter& p = out_.parameters[st_->bindings[c.binding].parameter];
+        if (!p.type.IsKnown()) p.type = type;
+        c.type = type;
+    }
+
+    // The expression converted to a type it meets in a comparison or an
+    // operation: texts read as dates or numbers by SQL Server's rules.
+    QString Convert(Code c, const TypeInfo& target) {
+        Decide(c, target);
+        if (c.binding >= 0 || !c.type.IsKnown() || !target.IsKnown()) return c.sql;
+        if (target.IsDateTime() && !c.type.IsDateTime())
+            return QStringLiteral("tsql_datetime(%1)").arg(c.sql);
+        if (target.IsBinary() && !c.type.IsBinary())
+            return QStringLiteral("tsql_binary(%1)").arg(c.sql);
+        if (target.IsNumber() && c.type.IsText()) {
+            if (target.type == SqlType::Bit) return QStringLiteral("tsql_bit(%1)").arg(c.sql);
+            return QStringLiteral("%1(%2)").arg(target.IsInteger() ? u"tsql_int" : u"tsql_num",
+                                                c.sql);
+        }
+        return c.sql;
+    }
+
+    // The expression as stored into a column of the type: CHAR(n) padded.
+    QString Assign(Code c, const TypeInfo& target) {
+        if (c.type.IsDateTime() && target.IsInteger())
+            return QStringLiteral("tsql_dt_to_int(%1)").arg(c.sql);
+        const bool wasParameter = c.binding >= 0;
+        QString sql = Convert(c, target);
+        if (!wasParameter && (target.type == SqlType::Char || target.type == SqlType::NChar) &&
+            target.length > 0 && c.type.type != SqlType::Null)
+            sql = QStringLiteral("tsql_pad(%1, %2)").arg(sql).arg(target.length);
+        return sql;
+    }
+
+    static bool NeedsCollation(const TypeInfo& t) { return t.IsText() || !t.IsKnown(); }
+    static QString Collated(const Code& c) {
+        return NeedsCollation(c.type) ? c.sql + kCollate : c.sql;
+    }
+
+    // --- tables ---
+    // A named table of the statement, recorded with the alias it goes by.
+    TableInfo Resolve(const TableName& ref, const QString& alias = QString()) {
+        if (ref.name.startsWith(u'#'))
+            Unsupported(QStringLiteral("The #temporary table %1").arg(ref.name));
+        TableInfo t = ResolveTableName(catalogue_, ref, currentDatabase_);
+        st_->tables.emplace_back(alias.isEmpty() ? ref.name : alias, t);
+        return t;
+    }
+
+    static QString StorageSql(const TableInfo& t) {
+        const QString table = Quote(t.storageName.isEmpty() ? t.name : t.storageName);
+        return t.attachedAs.isEmpty() ? table : Quote(t.attachedAs) + u'.' + table;
+    }
+
+    static Source TableSourceOf(const TableInfo& t, const QString& alias,
+                                const QString& qualifier) {
+        Source s;
+        s.alias = alias;
+        s.qualifier = qualifier;
+        s.known = !t.columns.empty();
+        s.table = t;
+        for (const ColumnInfo& c : t.columns)
+            s.columns.push_back({c.name, c.type, qualifier + u'.' + Quote(c.name)});
+        return s;
+    }
+
+    void NoTemporary(const TableName& ref) const {
+        if (IsGlobalTemporary(ref))
+            Unsupported(QStringLiteral("A global temporary table (%1) outside CREATE TABLE, "
+                                       "INSERT, SELECT * and DROP TABLE")
+                            .arg(ref.name));
+    }
+
+    void NoSessionOwned(const TableInfo& t, const char* statement) const {
+        if (t.kind == TableKind::SessionOwned)
+            Unsupported(QStringLiteral("%1 on the session-owned table %2")
+                            .arg(QLatin1String(statement), t.name));
+    }
+
+    // --- statements ---
+    void SelectStatement(const ast::Select& s) {
+        if (s.from.size() == 1 && s.from[0]->kind == TableSource::Named &&
+            IsGlobalTemporary(s.from[0]->name))
+            return TemporarySelect(s);
+        st_->kind = Output::Read;
+        // Parameters are numbered in order of appearance, assigned ones too.
+        for (const SelectItem& item : s.items)
+            if (!item.assignTo.isEmpty()) ParameterIndex(item.assignTo);
+        st_->sql = SelectSql(s, nullptr, &st_->columns, nullptr);
+        const size_t assigns =
+            std::count_if(s.items.begin(), s.items.end(),
+                          [](const SelectItem& i) { return !i.assignTo.isEmpty(); });
+        if (assigns == 0) return;
+        if (assigns != s.items.size() || st_->columns.size() != s.items.size())
+            Unsupported(QStringLiteral("A SELECT that both assigns and returns columns"));
+        for (size_t i = 0; i < s.items.size(); ++i) {
+            const int p = ParameterIndex(s.items[i].assignTo);
+            out_.parameters[p].output = true;
+            if (!out_.parameters[p].type.IsKnown()) out_.parameters[p].type = st_->columns[i].type;
+            st_->outputs.push_back(p);
+        }
+    }
+
+    void TemporarySelect(const ast::Select& s) {
+        if (s.items.size() != 1 || s.items[0].expr->kind != Expr::Star || s.where || s.distinct ||
+            s.top || !s.orderBy.empty() || s.unionNext)
+            Unsupported(QStringLiteral("A global temporary table read other than SELECT * FROM"));
+        st_->kind = Output::TempTable;
+        st_->tempTable.kind = TempTableOperation::Select;
+        st_->tempTable.name = s.from[0]->name.name;
+    }
+
+    TempValue TemporaryValue(const Expr& e) {
+        switch (e.kind) {
+            case Expr::String:
+                return TempValue{e.text, -1};
+            case Expr::Number:
+                return TempValue{e.text.contains(u'.') ? QVariant(e.text.toDouble())
+                                                       : QVariant(e.text.toLongLong()),
+                                 -1};
+            case Expr::Null:
+                return TempValue{};
+            case Expr::Parameter:
+                return TempValue{QVariant(), ParameterIndex(e.text)};
+            default:
+                Unsupported(QStringLiteral("An expression in a global temporary table's INSERT"));
+        }
+    }
+
+    void Insert(const ast::Statement& s) {
+        if (IsGlobalTemporary(s.table)) {
+            st_->kind = Output::TempTable;
+            st_->tempTable.kind = TempTableOperation::Insert;
+            st_->tempTable.name = s.table.name;
+            if (s.rows.size() != 1 || size_t(s.columns.size()) != s.rows[0].size())
+                Unsupported(
+                    QStringLiteral("A global temporary table's INSERT without its columns "
+                                   "and one row of values"));
+            for (const QString& c : s.columns)
+                st_->tempTable.columns.push_back({c, TypeInfo{}});
+            for (const ExprPtr& e : s.rows[0])
+                st_->tempTable.values.push_back(TemporaryValue(*e));
+            return;
+        }
+        const TableInfo table = Resolve(s.table);
+        st_->kind = table.kind == TableKind::SessionOwned ? Output::SessionWrite : Output::Write;
+        st_->touchesSessionState = table.kind == TableKind::SessionOwned;
+        if (table.kind != TableKind::SessionOwned) st_->writes.push_back(table);
+        std::vector<ColumnInfo> targets;
+        if (s.columns.isEmpty()) {
+            if (table.columns.empty())
+                Unsupported(QStringLiteral("INSERT without a column list into %1, whose columns "
+                                           "are not known")
+                                .arg(table.name));
+            targets = table.columns;
+        }
+        for (const QString& name : s.columns) {
+            const ColumnInfo* c = table.Column(name);
+            targets.push_back(c ? *c : ColumnInfo{name, TypeInfo{}});
+        }
+        QStringList names;
+        for (const ColumnInfo& c : targets)
+            names << Quote(c.name);
+        QString sql =
+            QStringLiteral("INSERT INTO %1 (%2) ").arg(StorageSql(table), names.join(u", "));
+        if (s.select) {
+            std::vector<TypeInfo> types;
+            for (const ColumnInfo& c : targets)
+                types.push_back(c.type);
+            std::vector<ResultColumn> ignored;
+            sql += SelectSql(*s.select, nullptr, &ignored, &types);
+        } else {
+            QStringList rows;
+            Scope scope;
+            scope_ = &scope;
+            for (const auto& row : s.rows) {
+                if (row.size() != targets.size()) {
+                    const bool more = targets.size() > row.size();
+                    throw EDatabaseError(QStringLiteral("There are %1 columns in the INSERT "
+                                                        "statement than values specified in the "
+                                                        "VALUES clause.")
+                                             .arg(more ? u"more" : u"fewer"),
+                                         more ? 109 : 110);
+                }
+                QStringList values;
+                for (size_t i = 0; i < row.size(); ++i)
+                    values << Assign(Expression(*row[i]), targets[i].type);
+                rows << u'(' + values.join(u", ") + u')';
+            }
+            scope_ = nullptr;
+            sql += QStringLiteral("VALUES ") + rows.join(u", ");
+        }
+        st_->sql = sql;
+    }
+
+    // The statement's own table, its columns qualified by its SQLite name.
+    Source TargetSource(const TableInfo& table, const TableName& ref) {
+        Source s = TableSourceOf(table, ref.name, StorageSql(table));
+        st_->kind = Output::Write;
+        st_->writes.push_back(table);
+        return s;
+    }
+
+    void Update(const ast::Statement& s) {
+        NoTemporary(s.table);
+        const TableInfo table = Resolve(s.table);
+        NoSessionOwned(table, "UPDATE");
+        Scope scope;
+        scope.sources.push_back(TargetSource(table, s.table));
+        scope_ = &scope;
+        QStringList sets;
+        for (const Assignment& a : s.sets) {
+            const ColumnInfo* c = table.Column(a.column);
+            const TypeInfo type = c ? c->type : TypeInfo{};
+            const QString column = Quote(c ? c->name : a.column);
+            if (!a.writeArgs.empty()) {
+                Code value = Expression(*a.writeArgs[0]);
+                Decide(value, Type(SqlType::VarBinary, -1));
+                Code offset = Expression(*a.writeArgs[1]);
+                Code length = Expression(*a.writeArgs[2]);
+                sets << QStringLiteral("%1 = tsql_write(%1, %2, %3, %4)")
+                            .arg(column, value.sql, Convert(offset, Type(SqlType::BigInt)),
+                                 Convert(length, Type(SqlType::BigInt)));
+            } else {
+                sets << column + QStringLiteral(" = ") + Assign(Expression(*a.value), type);
+            }
+        }
+        QString sql = QStringLiteral("UPDATE %1 SET %2").arg(StorageSql(table), sets.join(u", "));
+        if (s.where) sql += QStringLiteral(" WHERE ") + Condition(*s.where);
+        scope_ = nullptr;
+        st_->sql = sql;
+    }
+
+    void Delete(const ast::Statement& s) {
+        NoTemporary(s.table);
+        const TableInfo table = Resolve(s.table);
+        NoSessionOwned(table, "DELETE");
+        Scope scope;
+        scope.sources.push_back(TargetSource(table, s.table));
+        scope_ = &scope;
+        QString sql = QStringLiteral("DELETE FROM %1").arg(StorageSql(table));
+        if (s.where) sql += QStringLiteral(" WHERE ") + Condition(*s.where);
+        scope_ = nullptr;
+        st_->sql = sql;
+    }
+
+    void CreateTable(const ast::Statement& s) {
+        if (IsGlobalTemporary(s.table)) {
+            st_->kind = Output::TempTable;
+            st_->tempTable.kind = TempTableOperation::Create;
+            st_->tempTable.name = s.table.name;
+            st_->tempTable.columns = s.definitions;
+            return;
+        }
+        TableInfo table = Resolve(s.table);
+        NoSessionOwned(table, "CREATE TABLE");
+        QStringList columns;
+        for (const ColumnInfo& c : s.definitions)
+            columns << Quote(c.name) + u' ' + Quote(c.type.Name()) +
+                           (c.type.IsText() ? kCollate : QString());
+        st_->kind = Output::Write;
+        st_->writes.push_back(table);
+        st_->sql =
+            QStringLiteral("CREATE TABLE %1 (%2)").arg(StorageSql(table), columns.join(u", "));
+    }
+
+    void DropTable(const ast::Statement& s) {
+        if (IsGlobalTemporary(s.table)) {
+            st_->kind = Output::TempTable;
+            st_->tempTable.kind = TempTableOperation::Drop;
+            st_->tempTable.name = s.table.name;
+            return;
+        }
+        const TableInfo table = Resolve(s.table);
+        NoSessionOwned(table, "DROP TABLE");
+        st_->kind = Output::Write;
+        st_->writes.push_back(table);
+        st_->sql = QStringLiteral("DROP TABLE %1").arg(StorageSql(table));
+    }
+
+    void Call(const ast::Statement& s) {
+        st_->kind = Output::Call;
+        st_->call.procedure = s.table;
+        const auto procedure = catalogue_.FindProcedure(s.table, currentDatabase_);
+        if (!s.returnValue.isEmpty()) {
+            st_->call.returnValue = ParameterIndex(s.returnValue);
+            Parameter& p = out_.parameters[st_->call.returnValue];
+            p.output = true;
+            p.type = procedure ? procedure->result : Type(SqlType::Int);
+        }
+        for (size_t i = 0; i < s.callArgs.size(); ++i) {
+            const Expr& arg = *s.callArgs[i];
+            if (arg.kind != Expr::Parameter)
+                Unsupported(QStringLiteral("A call argument other than a parameter"));
+            const int p = ParameterIndex(arg.text);
+            st_->call.arguments.push_back(p);
+            if (procedure && i < procedure->parameters.size()) {
+                const ProcedureParameter& declared = procedure->parameters[i];
+                if (!out_.parameters[p].type.IsKnown()) out_.parameters[p].type = declared.type;
+                out_.parameters[p].output = out_.parameters[p].output || declared.output;
+            }
+        }
+    }
+
+    // --- SELECT ---
+
+    // Generates a SELECT (and the UNION branches after it). assignTypes, when
+    // given, converts the select list to an INSERT's column types.
+    QString SelectSql(const ast::Select& s, const Scope* parent, std::vector<ResultColumn>* columns,
+                      const std::vector<TypeInfo>* assignTypes) {
+        if (s.unionNext && !assignTypes) {
+            // Every branch converts to the type the branches decide together.
+            const std::vector<TypeInfo> types = UnionTypes(s, parent);
+            return SelectSql(s, parent, columns, &types);
+        }
+        Scope scope;
+        scope.parent = parent;
+        Scope* const saved = scope_;
+        scope_ = &scope;
+        QStringList from;
+        for (const SourcePtr& source : s.from)
+            from << SourceSql(*source);
+
+        QStringList items;
+        std::vector<ResultColumn> result;
+        bool starOverUnknown = false;
+        for (const SelectItem& item : s.items) {
+            if (item.expr->kind == Expr::Star) {
+                starOverUnknown = Star(*item.expr, items, result) || starOverUnknown;
+                continue;
+            }
+            Code c = Expression(*item.expr);
+            QString name = item.alias;
+            if (name.isEmpty() && item.expr->kind == Expr::Column) name = item.expr->names.last();
+            const size_t i = result.size();
+            QString sql =
+                assignTypes && i < assignTypes->size() ? Assign(c, (*assignTypes)[i]) : c.sql;
+            if (s.distinct && NeedsCollation(c.type)) sql += kCollate;
+            items << (name.isEmpty() ? sql : sql + QStringLiteral(" AS ") + Quote(name));
+            result.push_back(ResultColumn{name, c.type});
+        }
+        QString sql = QStringLiteral("SELECT ");
+        if (s.distinct) sql += QStringLiteral("DISTINCT ");
+        sql += items.join(u", ");
+        if (!from.isEmpty()) sql += QStringLiteral(" FROM ") + from.join(u", ");
+        if (s.where) sql += QStringLiteral(" WHERE ") + Condition(*s.where);
+        if (!s.groupBy.empty()) {
+            QStringList group;
+            for (const ExprPtr& e : s.groupBy)
+                group << Collated(Expression(*e));
+            sql += QStringLiteral(" GROUP BY ") + group.join(u", ");
+        }
+        if (s.having) sql += QStringLiteral(" HAVING ") + Condition(*s.having);
+        if (s.unionNext) {
+            std::vector<ResultColumn> next;
+            sql += (s.unionAll ? QStringLiteral(" UNION ALL ") : QStringLiteral(" UNION ")) +
+                   SelectSql(*s.unionNext, parent, &next, assignTypes);
+            if (next.size() != result.size() && !starOverUnknown)
+                throw EDatabaseError(QStringLiteral("All queries combined using a UNION must have "
+                                                    "an equal number of expressions in their "
+                                                    "target lists."),
+                                     205);
+            for (size_t i = 0; i < result.size() && i < next.size(); ++i)
+                result[i].type = HigherPrecedence(result[i].type, next[i].type);
+        }
+        if (!s.orderBy.empty()) sql += OrderBy(s, result);
+        if (s.top) {
+            if (!s.topPercent)
+                sql += QStringLiteral(" LIMIT ") + s.top->text;
+            else if (s.top->text.toDouble() < 100)
+                Unsupported(QStringLiteral("TOP n PERCENT below 100"));
+        }
+        scope_ = saved;
+        *columns = starOverUnknown ? std::vector<ResultColumn>{} : result;
+        return sql;
+    }
+
+    // The column types of a UNION, found by generating it once and then
+    // forgetting what that added to the statement.
+    std::vector<TypeInfo> UnionTypes(const ast::Select& s, const Scope* parent) {
+        const size_t bindings = st_->bindings.size();
+        const size_t parameters = out_.parameters.size();
+        const size_t tables = st_->tables.size();
+        std::vector<ResultColumn> columns;
+        const std::vector<TypeInfo> none;
+        SelectSql(s, parent, &columns, &none);
+        st_->bindings.resize(bindings);
+        out_.parameters.resize(parameters);
+        st_->tables.resize(tables);
+        std::vector<TypeInfo> types;
+        for (const ResultColumn& c : columns)
+            types.push_back(c.type);
+        return types;
+    }
+
+    // Expands a star into the sources' columns; true if a source's columns are unknown.
+    bool Star(const Expr& e, QStringList& items, std::vector<ResultColumn>& result) {
+        std::vector<const Source*> sources;
+        if (e.names.isEmpty()) {
+            for (const Source& s : scope_->sources)
+                sources.push_back(&s);
+        } else {
+            const Source* s = scope_->Find(e.names.last());
+            if (!s) {
+                items << Quote(e.names.last()) + QStringLiteral(".*");
+                return true;
+            }
+            sources.push_back(s);
+        }
+        bool unknown = false;
+        for (const Source* s : sources) {
+            if (!s->known) {
+                items << s->qualifier + QStringLiteral(".*");
+                unknown = true;
+                continue;
+            }
+            for (const SourceColumn& c : s->columns) {
+                items << c.sql + QStringLiteral(" AS ") + Quote(c.name);
+                result.push_back(ResultColumn{c.name, c.type});
+            }
+        }
+        return unknown;
+    }
+
+    QString OrderBy(const ast::Select& s, const std::vector<ResultColumn>& result) {
+        QStringList order;
+        const bool compound = s.unionNext != nullptr;
+        for (const OrderItem& o : s.orderBy) {
+            QString sql;
+            const Expr& e = *o.expr;
+            // A select-list name comes first, as on SQL Server.
+            const auto named =
+                e.kind == Expr::Column && e.names.size() == 1
+                    ? std::find_if(result.begin(), result.end(),
+                                   [&](const ResultColumn& c) { return Same(c.name, e.names[0]); })
+                    : result.end();
+            if (e.kind == Expr::Number) {
+                sql = e.text;
+            } else if (named != result.end()) {
+                sql = Quote(named->name) + (NeedsCollation(named->type) ? kCollate : QString());
+            } else if (compound) {
+                Unsupported(QStringLiteral("ORDER BY of a UNION by an expression"));
+            } else {
+                sql = Collated(Expression(e));
+            }
+            order << (o.descending ? sql + QStringLiteral(" DESC") : sql);
+        }
+        return QStringLiteral(" ORDER BY ") + order.join(u", ");
+    }
+
+    // --- FROM ---
+    QString SourceSql(const TableSource& t) {
+        switch (t.kind) {
+            case TableSource::Named:
+                return NamedSource(t);
+            case TableSource::Function:
+                return FunctionSource(t);
+            case TableSource::Derived:
+                return DerivedSource(t);
+            case TableSource::Join:
+                return JoinSql(t);
+        }
+        return QString();
+    }
+
+    QString NamedSource(const TableSource& t) {
+        NoTemporary(t.name);
+        if (Same(t.name.schema, u"sys")) return CatalogueView(t);
+        const QString alias = t.alias.isEmpty() ? t.name.name : t.alias;
+        const TableInfo table = Resolve(t.name, alias);
+        if (table.kind == TableKind::SessionOwned) st_->touchesSessionState = true;
+        scope_->sources.push_back(TableSourceOf(table, alias, Quote(alias)));
+        return StorageSql(table) + QStringLiteral(" AS ") + Quote(alias);
+    }
+
+    QString FunctionSource(const TableSource& t) {
+        const auto function = catalogue_.FindFunction(t.name, currentDatabase_);
+        QStringList args;
+        for (size_t i = 0; i < t.args.size(); ++i) {
+            Code c = Expression(*t.args[i]);
+            args << (function && i < function->parameters.size()
+                         ? Convert(c, function->parameters[i].type)
+                         : c.sql);
+        }
+        const QString alias = t.alias.isEmpty() ? t.name.name : t.alias;
+        Source s;
+        s.alias = alias;
+        s.qualifier = Quote(alias);
+        s.known = function && !function->columns.empty();
+        if (function)
+            for (const ColumnInfo& c : function->columns)
+                s.columns.push_back({c.name, c.type, s.qualifier + u'.' + Quote(c.name)});
+        scope_->sources.push_back(s);
+        const QString name = Quote(function ? function->name : t.name.name);
+        return QStringLiteral("%1(%2) AS %3").arg(name, args.join(u", "), s.qualifier);
+    }
+
+    QString DerivedSource(const TableSource& t) {
+        std::vector<ResultColumn> columns;
+        // A derived table does not see the sources beside it.
+        const QString sql = SelectSql(*t.derived, nullptr, &columns, nullptr);
+        Source s;
+        s.alias = t.alias;
+        s.qualifier = Quote(t.alias);
+        s.known = !columns.empty();
+        for (const ResultColumn& c : columns)
+            s.columns.push_back({c.name, c.type, s.qualifier + u'.' + Quote(c.name)});
+        scope_->sources.push_back(s);
+        return QStringLiteral("(%1) AS %2").arg(sql, s.qualifier);
+    }
+
+    QString JoinSql(const TableSource& t) {
+        const QString left = SourceSql(*t.left);
+        switch (t.join) {
+            case TableSource::CrossApply:
+            case TableSource::OuterApply:
+                return left + Apply(t);
+            case TableSource::Cross:
+                return left + QStringLiteral(" CROSS JOIN ") + SourceSql(*t.right);
+            default:
+                break;
+        }
+        const QString right = SourceSql(*t.right);
+        const char* join = t.join == TableSource::Inner  ? " INNER JOIN "
+                           : t.join == TableSource::Left ? " LEFT JOIN "
+                                                         : " RIGHT JOIN ";
+        return left + QLatin1String(join) + right + QStringLiteral(" ON ") + Condition(*t.on);
+    }
+
+    // APPLY: SQLite has no lateral join. A table-valued function takes its
+    // correlated arguments as it is; a correlated (SELECT TOP 1 ... ORDER BY
+    // ...) over one table becomes a join on the rowid its subquery picks.
+    QString Apply(const TableSource& t) {
+        const bool outer = t.join == TableSource::OuterApply;
+        const TableSource& right = *t.right;
+        if (right.kind == TableSource::Function)
+            return (outer ? QStringLiteral(" LEFT JOIN ") : QStringLiteral(" JOIN ")) +
+                   FunctionSource(right) + (outer ? QStringLiteral(" ON 1") : QString());
+        const ast::Select* inner =
+            right.kind == TableSource::Derived ? right.derived.get() : nullptr;
+        if (!inner || !inner->top || inner->topPercent || inner->top->text != u"1" ||
+            inner->from.size() != 1 || inner->from[0]->kind != TableSource::Named ||
+            inner->distinct || !inner->groupBy.empty() || inner->unionNext)
+            Unsupported(
+                QStringLiteral("APPLY other than over a table-valued function or a "
+                               "SELECT TOP 1 from one table"));
+        const TableSource& innerTable = *inner->from[0];
+        const TableInfo table = ResolveTableName(catalogue_, innerTable.name, currentDatabase_);
+        if (table.kind == TableKind::View)
+            Unsupported(QStringLiteral("APPLY of a SELECT TOP 1 over the view %1").arg(table.name));
+        // The picking subquery sees the sources so far, as APPLY does.
+        Scope pick;
+        pick.parent = scope_;
+        Scope* const saved = scope_;
+        scope_ = &pick;
+        const QString innerAlias =
+            innerTable.alias.isEmpty() ? innerTable.name.name : innerTable.alias;
+        const QString from = NamedSource(innerTable);
+        QString picked = QStringLiteral("SELECT %1.rowid FROM %2").arg(Quote(innerAlias), from);
+        if (inner->where) picked += QStringLiteral(" WHERE ") + Condition(*inner->where);
+        if (!inner->orderBy.empty()) picked += OrderBy(*inner, {});
+        picked += QStringLiteral(" LIMIT 1");
+        const Source innerSource = pick.sources.front();
+        scope_ = saved;
+
+        // The applied rows are the table's row under the APPLY's alias.
+        Source s;
+        s.alias = right.alias;
+        s.qualifier = Quote(right.alias);
+        s.known = true;
+        for (const SelectItem& item : inner->items) {
+            if (item.expr->kind == Expr::Star) {
+                for (const SourceColumn& c : innerSource.columns)
+                    s.columns.push_back({c.name, c.type, s.qualifier + u'.' + Quote(c.name)});
+                s.known = s.known && innerSource.known;
+                continue;
+            }
+            if (item.expr->kind != Expr::Column)
+                Unsupported(QStringLiteral("APPLY of a SELECT TOP 1 with a computed column"));
+            const QString column = item.expr->names.last();
+            const SourceColumn* c = innerSource.Column(column);
+            s.columns.push_back({item.alias.isEmpty() ? column : item.alias,
+                                 c ? c->type : TypeInfo{}, s.qualifier + u'.' + Quote(column)});
+        }
+        scope_->sources.push_back(s);
+        return QStringLiteral(" %1 %2 AS %3 ON %3.rowid = (%4)")
+            .arg(outer ? u"LEFT JOIN" : u"INNER JOIN", StorageSql(table), s.qualifier, picked);
+    }
+
+    // sys.tables, sys.columns and sys.types, answered from the catalogue.
+    QString CatalogueView(const TableSource& t) {
+        struct View {
+            QStringList names;
+            std::vector<TypeInfo> types;
+            QList<QStringList> rows;
+        } view;
+        const TypeInfo integer = Type(SqlType::Int);
+        const TypeInfo name = Type(SqlType::NVarChar, 128);
+        const QString& n = t.name.name;
+        if (Same(n, u"tables")) {
+            view.names = {QStringLiteral("object_id"), QStringLiteral("name")};
+            view.types = {integer, name};
+            for (const TableInfo& table : catalogue_.Tables())
+                if (table.kind != TableKind::View)
+                    view.rows << QStringList{QString::number(table.objectId),
+                                             QuotedStr(table.name)};
+        } else if (Same(n, u"columns")) {
+            view.names = {QStringLiteral("object_id"),      QStringLiteral("name"),
+                          QStringLiteral("column_id"),      QStringLiteral("user_type_id"),
+                          QStringLiteral("system_type_id"), QStringLiteral("max_length")};
+            view.types = {integer, name, integer, integer, integer, Type(SqlType::SmallInt)};
+            for (const TableInfo& table : catalogue_.Tables()) {
+                int id = 0;
+                for (const ColumnInfo& c : table.columns)
+                    view.rows << QStringList{QString::number(table.objectId),
+                                             QuotedStr(c.name),
+                                             QString::number(++id),
+                                             QString::number(c.type.SystemTypeId()),
+                                             QString::number(c.type.SystemTypeId()),
+                                             QString::number(c.type.MaxLength())};
+            }
+        } else if (Same(n, u"databases")) {
+            view.names = {QStringLiteral("database_id"), QStringLiteral("name")};
+            view.types = {integer, name};
+            int id = 0;
+            for (const QString& database : catalogue_.Databases())
+                view.rows << QStringList{QString::number(++id), QuotedStr(database)};
+        } else if (Same(n, u"types")) {
+            view.names = {QStringLiteral("user_type_id"), QStringLiteral("system_type_id"),
+                          QStringLiteral("name"), QStringLiteral("max_length")};
+            view.types = {integer, integer, name, Type(SqlType::SmallInt)};
+            for (const TypeInfo& type : SystemTypes())
+                view.rows << QStringList{
+                    QString::number(type.SystemTypeId()), QString::number(type.SystemTypeId()),
+                    QuotedStr(type.Name().section(u'(', 0, 0)), QString::number(type.MaxLength())};
+        } else {
+            Unsupported(QStringLiteral("The catalogue view sys.%1").arg(n));
+        }
+        const QString alias = t.alias.isEmpty() ? n : t.alias;
+        Source s;
+        s.alias = alias;
+        s.qualifier = Quote(alias);
+        s.known = true;
+        for (int i = 0; i < view.names.size(); ++i)
+            s.columns.push_back(
+                {view.names[i], view.types[i], s.qualifier + u'.' + Quote(view.names[i])});
+        scope_->sources.push_back(s);
+        return QStringLiteral("(%1) AS %2").arg(RowsSql(view.names, view.rows), s.qualifier);
+    }
+
+    // Rows of generated catalogue values as a SELECT over VALUES, which has no
+    // limit on its number of rows.
+    static QString RowsSql(const QStringList& names, const QList<QStringList>& rows) {
+        QStringList columns;
+        for (int i = 0; i < names.size(); ++i)
+            columns << QStringLiteral("column%1 AS %2").arg(i + 1).arg(Quote(names[i]));
+        QStringList values;
+        for (const QStringList& row : rows)
+            values << u'(' + row.join(u", ") + u')';
+        if (values.isEmpty()) {
+            QStringList nulls;
+            for (int i = 0; i < names.size(); ++i)
+                nulls << QStringLiteral("NULL");
+            return QStringLiteral("SELECT %1 FROM (VALUES (%2)) WHERE 0")
+                .arg(columns.join(u", "), nulls.join(u", "));
+        }
+        return QStringLiteral("SELECT %1 FROM (VALUES %2)")
+            .arg(columns.join(u", "), values.join(u", "));
+    }
+
+    // --- expressions ---
+    QString Condition(const Expr& e) {
+        Code c = Expression(e);
+        Decide(c, Type(SqlType::Bit));
+        return c.sql;
+    }
+
+    Code Expression(const Expr& e) {
+        switch (e.kind) {
+            case Expr::String:
+                return Code{
+                    QuotedStr(e.text),
+                    Type(e.unicode ? SqlType::NVarChar : SqlType::VarChar, int(e.text.size()))};
+            case Expr::Number:
+                return NumberLiteral(e.text);
+            case Expr::Null:
+                return Code{QStringLiteral("NULL"), Type(SqlType::Null)};
+            case Expr::Column:
+                return Column(e);
+            case Expr::Star:
+                Unsupported(QStringLiteral("* in an expression"));
+            case Expr::Parameter:
+                return Param(e.text);
+            case Expr::Variable:  // @@ROWCOUNT: the previous statement's changed rows
+                return Code{QStringLiteral("changes()"), Type(SqlType::Int)};
+            case Expr::Unary:
+                return Unary(e);
+            case Expr::Binary:
+                return Binary(e);
+            case Expr::Function:
+                return Function(e);
+            case Expr::Cast:
+                return Cast(e);
+            case Expr::Case:
+                return Case(e);
+            case Expr::In:
+                return In(e);
+            case Expr::Exists: {
+                std::vector<ResultColumn> ignored;
+                return Code{QStringLiteral("EXISTS (%1)")
+                                .arg(SelectSql(*e.subquery, scope_, &ignored, nullptr)),
+                            Type(SqlType::Bit)};
+            }
+            case Expr::Between:
+                return Between(e);
+            case Expr::Like:
+                return Like(e);
+            case Expr::IsNull:
+                return Code{QStringLiteral("(%1 IS %2NULL)")
+                                .arg(Expression(*e.args[0]).sql, e.negated ? u"NOT " : u""),
+                            Type(SqlType::Bit)};
+            case Expr::Subquery: {
+                std::vector<ResultColumn> columns;
+                const QString sql = SelectSql(*e.subquery, scope_, &columns, nullptr);
+                return Code{u'(' + sql + u')', columns.empty() ? TypeInfo{} : columns[0].type};
+            }
+        }
+        return Code{};
+    }
+
+    static Code NumberLiteral(const QString& text) {
+        if (text.contains(u'.') || text.contains(u'e') || text.contains(u'E'))
+            return Code{text, text.contains(u'e') || text.contains(u'E') ? Type(SqlType::Float)
+                                                                         : Type(SqlType::Decimal)};
+        bool ok = false;
+        const qlonglong v = text.toLongLong(&ok);
+        if (!ok) return Code{text, Type(SqlType::Decimal)};
+        return Code{text, Type(v > 2147483647 ? SqlType::BigInt : SqlType::Int)};
+    }
+
+    Code Column(const Expr& e) {
+        const QString& name = e.names.last();
+        if (e.names.size() >= 2) {
+            const QString& qualifier = e.names[e.names.size() - 2];
+            const Source* s = scope_ ? scope_->Find(qualifier) : nullptr;
+            if (!s) return Code{Quote(qualifier) + u'.' + Quote(name), TypeInfo{}, -1, true};
+            if (const SourceColumn* c = s->Column(name)) return Code{c->sql, c->type, -1, true};
+            return Code{s->qualifier + u'.' + Quote(name), TypeInfo{}, -1, true};
+        }
+        // Innermost first; a source whose columns are unknown may hold the
+        // name, so then SQLite resolves it as the server would.
+        for (const Scope* scope = scope_; scope; scope = scope->parent) {
+            bool unknownSource = false;
+            for (const Source& s : scope->sources) {
+                if (const SourceColumn* c = s.Column(name)) return Code{c->sql, c->type, -1, true};
+                unknownSource = unknownSource || !s.known;
+            }
+            if (unknownSource) break;
+        }
+        return Code{Quote(name), TypeInfo{}, -1, true};
+    }
+
+    Code Unary(const Expr& e) {
+        Code c = Expression(*e.args[0]);
+        if (e.op == u"NOT") return Code{QStringLiteral("(NOT %1)").arg(c.sql), Type(SqlType::Bit)};
+        if (e.op == u"+") return c;
+        return Code{QStringLiteral("(%1%2)").arg(e.op, c.sql), c.type};
+    }
+
+    Code Binary(const Expr& e) {
+        if (e.op == u"AND" || e.op == u"OR") {
+            const QString l = Condition(*e.args[0]);
+            const QString r = Condition(*e.args[1]);
+            return Code{QStringLiteral("(%1 %2 %3)").arg(l, e.op, r), Type(SqlType::Bit)};
+        }
+        Code l = Expression(*e.args[0]);
+        Code r = Expression(*e.args[1]);
+        Decide(l, r.type);
+        Decide(r, l.type);
+        if (e.op == u"=" || e.op == u"<>" || e.op == u"<" || e.op == u">" || e.op == u"<=" ||
+            e.op == u">=")
+            return Compare(e.op, l, r);
+        return Arithmetic(e.op, l, r);
+    }
+
+    // A comparison under SQL Server's precedence: a text meeting a date or a
+    // number is read as one; texts compare case-blind.
+    Code Compare(const QString& op, const Code& l, const Code& r) {
+        const TypeInfo t = HigherPrecedence(l.type, r.type);
+        QString sql;
+        if (t.IsDateTime() || t.IsNumber())
+            sql = QStringLiteral("(%1 %2 %3)").arg(Convert(l, t), op, Convert(r, t));
+        else if (t.IsBinary())
+            sql = QStringLiteral("(%1 %2 %3)").arg(l.sql, op, r.sql);
+        else
+            sql = QStringLiteral("(%1 %2 %3%4)").arg(l.sql, op, r.sql, kCollate);
+        return Code{sql, Type(SqlType::Bit)};
+    }
+
+    Code Arithmetic(const QString& op, const Code& l, const Code& r) {
+        if (op == u"^") Unsupported(QStringLiteral("The operator ^"));
+        const bool known = l.type.IsKnown() && r.type.IsKnown();
+        if (op == u"+" && l.type.IsText() && r.type.IsText()) {
+            const int length =
+                l.type.length < 0 || r.type.length < 0 ? -1 : l.type.length + r.type.length;
+            const auto wide = [](const TypeInfo& t) {
+                return t.type == SqlType::NVarChar || t.type == SqlType::NChar ||
+                       t.type == SqlType::NText;
+            };
+            return Code{
+                QStringLiteral("(%1 || %2)").arg(l.sql, r.sql),
+                Type(wide(l.type) || wide(r.type) ? SqlType::NVarChar : SqlType::VarChar, length)};
+        }
+        if ((op == u"+" || op == u"-") && (l.type.IsDateTime() || r.type.IsDateTime())) {
+            const Code& date = l.type.IsDateTime() ? l : r;
+            const Code& days = l.type.IsDateTime() ? r : l;
+            if (days.type.IsDateTime() || (op == u"-" && !l.type.IsDateTime()))
+                Unsupported(QStringLiteral("Date-time arithmetic other than a date-time ± days"));
+            const QString n = Convert(days, Type(SqlType::Float));
+            return Code{QStringLiteral("tsql_dt_add(%1, %2)")
+                            .arg(date.sql, op == u"-" ? QStringLiteral("-(%1)").arg(n) : n),
+                        date.type};
+        }
+        if (op == u"+" && (!known || (l.type.IsText() != r.type.IsText() && !l.type.IsNumber() &&
+                                      !r.type.IsNumber()))) {
+            // Types known only at run time: the run-time '+' decides.
+            const TypeInfo type = l.type.IsKnown() ? l.type : r.type;
+            return Code{QStringLiteral("tsql_add(%1, %2)").arg(l.sql, r.sql), type};
+        }
+        TypeInfo t = HigherPrecedence(l.type, r.type);
+        if (!t.IsNumber()) t = known ? Type(SqlType::Float) : TypeInfo{};
+        return Code{QStringLiteral("(%1 %2 %3)").arg(Convert(l, t), op, Convert(r, t)), t};
+    }
+
+    Code In(const Expr& e) {
+        Code l = Expression(*e.args[0]);
+        QString list;
+        if (e.subquery) {
+            std::vector<ResultColumn> columns;
+            list = SelectSql(*e.subquery, scope_, &columns, nullptr);
+            if (!columns.empty()) Decide(l, columns[0].type);
+        } else {
+            QStringList items;
+            TypeInfo t = l.type;
+            std::vector<Code> codes;
+            for (size_t i = 1; i < e.args.size(); ++i) {
+                codes.push_back(Expression(*e.args[i]));
+                t = HigherPrecedence(t, codes.back().type);
+            }
+            for (Code& c : codes) {
+                Decide(c, l.type);
+                items << (t.IsDateTime() || t.IsNumber() ? Convert(c, t) : c.sql);
+            }
+            if (t.IsDateTime() || t.IsNumber()) l.sql = Convert(l, t);
+            list = items.join(u", ");
+        }
+        return Code{
+            QStringLiteral("(%1 %2IN (%3))").arg(Collated(l), e.negated ? u"NOT " : u"", list),
+            Type(SqlType::Bit)};
+    }
+
+    Code Between(const Expr& e) {
+        Code x = Expression(*e.args[0]);
+        Code low = Expression(*e.args[1]);
+        Code high = Expression(*e.args[2]);
+        Decide(low, x.type);
+        Decide(high, x.type);
+        Decide(x, HigherPrecedence(low.type, high.type));
+        const TypeInfo t = HigherPrecedence(x.type, HigherPrecedence(low.type, high.type));
+        const bool converted = t.IsDateTime() || t.IsNumber();
+        const QString sx = converted ? Convert(x, t) : Collated(x);
+        return Code{QStringLiteral("(%1 %2BETWEEN %3 AND %4)")
+                        .arg(sx, e.negated ? u"NOT " : u"", converted ? Convert(low, t) : low.sql,
+                             converted ? Convert(high, t) : high.sql),
+                    Type(SqlType::Bit)};
+    }
+
+    // LIKE through our function, which SQLite cannot use an index for: a
+    // constant prefix on a column adds the range that lets it.
+    Code Like(const Expr& e) {
+        Code value = Expression(*e.args[0]);
+        Code pattern = Expression(*e.args[1]);
+        Decide(pattern, Type(SqlType::VarChar, -1));
+        Decide(value, Type(SqlType::VarChar, -1));
+        QString sql = QStringLiteral("tsql_like(%1, %2)").arg(pattern.sql, value.sql);
+        if (e.negated) return Code{QStringLiteral("(NOT %1)").arg(sql), Type(SqlType::Bit)};
+        if (value.column && e.args[1]->kind == Expr::String && value.type.IsText()) {
+            const QString& p = e.args[1]->text;
+            qsizetype n = 0;
+            while (n < p.size() && p[n] != u'%' && p[n] != u'_' && p[n] != u'[')
+                ++n;
+            const QString prefix = p.left(n);
+            if (!prefix.isEmpty() && !prefix.endsWith(u' '))
+                sql = QStringLiteral("(%1 >= %2%4 AND %1 < %3%4 AND %5)")
+                          .arg(value.sql, QuotedStr(prefix), QuotedStr(prefix + QChar(0xFFFF)),
+                               kCollate, sql);
+        }
+        return Code{sql, Type(SqlType::Bit)};
+    }
+
+    Code Case(const Expr& e) {
+        size_t i = 0;
+        QString sql = QStringLiteral("CASE");
+        Code operand;
+        if (e.hasOperand) {
+            operand = Expression(*e.args[i++]);
+            sql += u' ' + Collated(operand);
+        }
+        const size_t whenEnd = e.hasElse ? e.args.size() - 1 : e.args.size();
+        std::vector<std::pair<QString, Code>> branches;
+        TypeInfo t = Type(SqlType::Null);
+        for (; i < whenEnd; i += 2) {
+            Code when = Expression(*e.args[i]);
+            if (e.hasOperand)
+                Decide(when, operand.type);
+            else
+                Decide(when, Type(SqlType::Bit));
+            branches.emplace_back(when.sql, Expression(*e.args[i + 1]));
+            t = HigherPrecedence(t, branches.back().second.type);
+        }
+        std::optional<Code> otherwise;
+        if (e.hasElse) {
+            otherwise = Expression(*e.args.back());
+            t = HigherPrecedence(t, otherwise->type);
+        }
+        for (auto& [when, then] : branches)
+            sql += QStringLiteral(" WHEN %1 THEN %2").arg(when, Convert(then, t));
+        if (otherwise) sql += QStringLiteral(" ELSE ") + Convert(*otherwise, t);
+        return Code{sql + QStringLiteral(" END"), t};
+    }
+
+    Code Cast(const Expr& e) {
+        if (!e.text.isEmpty()) Unsupported(QStringLiteral("CONVERT with a style"));
+        const TypeInfo target = e.type;
+        Code c = Expression(*e.args[0]);
+        if (c.binding >= 0) {
+            Decide(c, target);
+            return Code{c.sql, target};
+        }
+        const QString& x = c.sql;
+        QString sql = x;
+        if (target.IsInteger() && target.type != SqlType::Bit) {
+            if (c.type.IsDateTime())
+                sql = QStringLiteral("tsql_dt_to_int(%1)").arg(x);
+            else if (c.type.IsNumber() && !c.type.IsInteger())
+                sql = QStringLiteral("CAST(%1 AS INTEGER)").arg(x);
+            else if (!c.type.IsInteger())
+                sql = QStringLiteral("tsql_int(%1)").arg(x);
+        } else if (target.type == SqlType::Bit) {
+            sql = QStringLiteral("tsql_bit(%1)").arg(x);
+        } else if (target.IsNumber()) {
+            if (!c.type.IsNumber()) sql = QStringLiteral("tsql_num(%1)").arg(x);
+            if (target.type == SqlType::Float || target.type == SqlType::Real)
+                sql = QStringLiteral("CAST(%1 AS REAL)").arg(sql);
+        } else if (target.IsDateTime()) {
+            if (!c.type.IsDateTime()) sql = QStringLiteral("tsql_datetime(%1)").arg(x);
+        } else if (target.IsText()) {
+            if (c.type.IsDateTime())
+                sql = QStringLiteral("tsql_dt_text(%1)").arg(x);
+            else if (!c.type.IsText())
+                sql = QStringLiteral("CAST(%1 AS TEXT)").arg(x);
+            if (target.length > 0) {
+                sql = QStringLiteral("substr(%1, 1, %2)").arg(sql).arg(target.length);
+                if (target.type == SqlType::Char || target.type == SqlType::NChar)
+                    sql = QStringLiteral("tsql_pad(%1, %2)").arg(sql).arg(target.length);
+            }
+        } else if (target.IsBinary()) {
+            sql = Convert(c, target);
+        } else {
+            Unsupported(QStringLiteral("CONVERT to %1").arg(target.Name()));
+        }
+        return Code{sql, target};
+    }
+
+    // --- functions ---
+    Code Function(const Expr& e) {
+        if (e.names.size() > 1 || !IsBuiltIn(e.names[0])) return UserFunction(e);
+        const QString name = e.names[0].toUpper();
+        const auto args = [&](size_t n) {
+            if (e.args.size() != n)
+                throw EDatabaseError(
+                    QStringLiteral("The %1 function requires %2 argument(s).").arg(name).arg(n),
+                    174);
+        };
+        const auto text = [&](size_t i) {
+            Code c = Expression(*e.args[i]);
+            Decide(c, Type(SqlType::VarChar, -1));
+            return c;
+        };
+        const TypeInfo integer = Type(SqlType::Int);
+        const TypeInfo varchar = Type(SqlType::VarChar, -1);
+        if (name == u"ISNULL") {
+            args(2);
+            Code a = Expression(*e.args[0]);
+            Code b = Expression(*e.args[1]);
+            Decide(a, b.type);
+            const TypeInfo t = a.type.IsKnown() ? a.type : b.type;
+            return Code{QStringLiteral("COALESCE(%1, %2)").arg(a.sql, Assign(b, t)), t};
+        }
+        if (name == u"COALESCE") {
+            std::vector<Code> codes;
+            TypeInfo t = Type(SqlType::Null);
+            for (const ExprPtr& a : e.args) {
+                codes.push_back(Expression(*a));
+                t = HigherPrecedence(t, codes.back().type);
+            }
+            QStringList list;
+            for (Code& c : codes)
+                list << Convert(c, t);
+            return Code{QStringLiteral("COALESCE(%1)").arg(list.join(u", ")), t};
+        }
+        if (name == u"GETDATE") {
+            args(0);
+            return Code{QStringLiteral("tsql_getdate()"), Type(SqlType::DateTime)};
+        }
+        if (name == u"NEWID") {
+            args(0);
+            return Code{QStringLiteral("tsql_newid()"), Type(SqlType::UniqueIdentifier)};
+        }
+        if (name == u"UPPER" || name == u"LOWER" || name == u"LTRIM" || name == u"RTRIM") {
+            args(1);
+            const Code c = text(0);
+            const QString f = name == u"UPPER"   ? QStringLiteral("tsql_upper(%1)")
+                              : name == u"LOWER" ? QStringLiteral("tsql_lower(%1)")
+                              : name == u"LTRIM" ? QStringLiteral("ltrim(%1, ' ')")
+                                                 : QStringLiteral("rtrim(%1, ' ')");
+            return Code{f.arg(c.sql), c.type.IsText() ? c.type : varchar};
+        }
+        if (name == u"YEAR") {
+            args(1);
+            Code c = Expression(*e.args[0]);
+            Decide(c, Type(SqlType::DateTime));
+            return Code{QStringLiteral("tsql_year(%1)").arg(c.sql), integer};
+        }
+        if (name == u"LEN" || name == u"DATALENGTH") {
+            args(1);
+            const Code c = Expression(*e.args[0]);
+            return Code{QStringLiteral("%1(%2)").arg(
+                            name == u"LEN" ? u"tsql_len" : u"tsql_datalength", c.sql),
+                        integer};
+        }
+        if (name == u"SOUNDEX") {
+            args(1);
+            return Code{QStringLiteral("tsql_soundex(%1)").arg(text(0).sql),
+                        Type(SqlType::VarChar, 4)};
+        }
+        if (name == u"LEFT") {
+            args(2);
+            const Code c = text(0);
+            const QString length = Convert(Expression(*e.args[1]), integer);
+            return Code{QStringLiteral("substr(%1, 1, %2)").arg(c.sql, length),
+                        c.type.IsText() ? c.type : varchar};
+        }
+        if (name == u"SUBSTRING") {
+            args(3);
+            const Code c = Expression(*e.args[0]);
+            const QString start = Convert(Expression(*e.args[1]), integer);
+            const QString length = Convert(Expression(*e.args[2]), integer);
+            return Code{QStringLiteral("tsql_substring(%1, %2, %3)").arg(c.sql, start, length),
+                        c.type.IsKnown() ? c.type : varchar};
+        }
+        if (name == u"REPLACE") {
+            args(3);
+            const Code c = text(0);
+            const Code from = text(1);
+            const Code to = text(2);
+            return Code{QStringLiteral("replace(%1, %2, %3)").arg(c.sql, from.sql, to.sql),
+                        c.type.IsText() ? c.type : varchar};
+        }
+        if (name == u"ABS") {
+            args(1);
+            const Code c = Expression(*e.args[0]);
+            return Code{QStringLiteral("abs(%1)").arg(c.sql), c.type};
+        }
+        if (name == u"COUNT") {
+            if (e.args.size() == 1 && e.args[0]->kind == Expr::Star)
+                return Code{QStringLiteral("count(*)"), integer};
+            args(1);
+            return Code{QStringLiteral("count(%1%2)")
+                            .arg(e.distinct ? u"DISTINCT " : u"", Collated(Expression(*e.args[0]))),
+                        integer};
+        }
+        if (name == u"MIN" || name == u"MAX" || name == u"SUM" || name == u"AVG") {
+            args(1);
+            const Code c = Expression(*e.args[0]);
+            const bool ordered = name == u"MIN" || name == u"MAX";
+            QString sql = QStringLiteral("%1(%2%3)")
+                              .arg(name.toLower(), e.distinct ? u"DISTINCT " : u"",
+                                   ordered ? Collated(c) : c.sql);
+            // The average of integers is an integer, cut toward zero.
+            if (name == u"AVG" && c.type.IsInteger())
+                sql = QStringLiteral("CAST(%1 AS INTEGER)").arg(sql);
+            return Code{sql, c.type};
+        }
+        if (name == u"OBJECT_ID") {
+            args(1);
+            return ObjectId(*e.args[0]);
+        }
+        if (name == u"COLUMNPROPERTY") return ColumnProperty(e);
+        if (name == u"CONTAINS") return Contains(e);
+        Unsupported(QStringLiteral("The function %1").arg(name));
+    }
+
+    static bool IsBuiltIn(const QString& name) {
+        static const char* const names[] = {
+            "ISNULL", "COALESCE", "GETDATE", "NEWID", "UPPER", "LOWER", "LTRIM", "RTRIM", "LEN",
+            "DATALENGTH", "SOUNDEX", "LEFT", "SUBSTRING", "REPLACE", "ABS", "COUNT", "MIN", "MAX",
+            "SUM", "AVG", "OBJECT_ID", "COLUMNPROPERTY", "CONTAINS", "YEAR",
+            // Outside the subset: named, so that they are refused and not passed on.
+            "DATEADD", "DATEDIFF", "STR", "CHARINDEX", "RIGHT", "MONTH", "DAY", "TEXTPTR", "CONCAT",
+            "IIF", "FORMAT", "DATEPART", "ROUND", "FLOOR", "CEILING"};
+        for (const char* n : names)
+            if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
+        return false;
+    }
+
+    Code UserFunction(const Expr& e) {
+        TableName ref;
+        ref.name = e.names.last();
+        if (e.names.size() >= 2) ref.schema = e.names[e.names.size() - 2];
+        if (e.names.size() >= 3) ref.database = e.names[e.names.size() - 3];
+        const auto function = catalogue_.FindFunction(ref, currentDatabase_);
+        if (!function && e.names.size() == 1)
+            Unsupported(QStringLiteral("The function %1").arg(ref.name));
+        QStringList args;
+        for (size_t i = 0; i < e.args.size(); ++i) {
+            Code c = Expression(*e.args[i]);
+            args << (function && i < function->parameters.size()
+                         ? Assign(c, function->parameters[i].type)
+                         : c.sql);
+        }
+        return Code{QStringLiteral("%1(%2)").arg(Quote(function ? function->name : ref.name),
+                                                 args.join(u", ")),
+                    function ? function->result : TypeInfo{}};
+    }
+
+    // The table an OBJECT_ID('name') names, when the name is a literal.
+    std::optional<TableInfo> ObjectIdTable(const Expr& e) const {
+        if (e.kind != Expr::String) return std::nullopt;
+        QStringList parts = e.text.split(u'.');
+        for (QString& p : parts) {
+            p = p.trimmed();
+            if (p.startsWith(u'[') && p.endsWith(u']')) p = p.mid(1, p.size() - 2);
+        }
+        TableName ref;
+        ref.name = parts.takeLast();
+        if (!parts.isEmpty()) ref.schema = parts.takeLast();
+        if (!parts.isEmpty()) ref.database = parts.takeLast();
+        return catalogue_.FindTable(ref, currentDatabase_);
+    }
+
+    std::optional<FullTextIndex> FullTextOf(const TableInfo& table, const QString& column) const {
+        for (const FullTextIndex& index : catalogue_.FullTextIndexes())
+            if (Same(index.database, table.database) && Same(index.table, table.name) &&
+                index.columns.contains(column, Qt::CaseInsensitive))
+                return index;
+        return std::nullopt;
+    }
+
+    // OBJECT_ID of a literal name is a constant; of any other text, a lookup
+    // in the catalogue's names.
+    Code ObjectId(const Expr& e) {
+        const TypeInfo integer = Type(SqlType::Int);
+        if (e.kind == Expr::String) {
+            const auto table = ObjectIdTable(e);
+            return Code{table ? QString::number(table->objectId) : QStringLiteral("NULL"), integer};
+        }
+        Code name = Expression(e);
+        Decide(name, Type(SqlType::NVarChar, 776));
+        QList<QStringList> rows;
+        for (const TableInfo& t : catalogue_.Tables())
+            rows << QStringList{QString::number(t.objectId), QuotedStr(t.name)};
+        return Code{
+            QStringLiteral("(SELECT \"object_id\" FROM (%1) WHERE \"name\" = tsql_objname(%2)%3)")
+                .arg(RowsSql({QStringLiteral("object_id"), QStringLiteral("name")}, rows), name.sql,
+                     kCollate),
+            integer};
+    }
+
+    // COLUMNPROPERTY(id, column, 'PRECISION' | 'IsFulltextIndexed'), answered
+    // from the catalogue.
+    Code ColumnProperty(const Expr& e) {
+        if (e.args.size() != 3)
+            throw EDatabaseError(
+                QStringLiteral("The COLUMNPROPERTY function requires 3 argument(s)."), 174);
+        if (e.args[2]->kind == Expr::String && !Same(e.args[2]->text, u"PRECISION") &&
+            !Same(e.args[2]->text, u"IsFulltextIndexed"))
+            Unsupported(QStringLiteral("COLUMNPROPERTY '%1'").arg(e.args[2]->text));
+        Code id = Expression(*e.args[0]);
+        Decide(id, Type(SqlType::Int));
+        Code column = Expression(*e.args[1]);
+        Decide(column, Type(SqlType::NVarChar, 128));
+        Code property = Expression(*e.args[2]);
+        Decide(property, Type(SqlType::VarChar, 128));
+        // OBJECT_ID('table') names the one table whose columns can answer.
+        std::vector<TableInfo> tables = catalogue_.Tables();
+        const Expr& idExpr = *e.args[0];
+        if (idExpr.kind == Expr::Function && Same(idExpr.names.last(), u"OBJECT_ID") &&
+            idExpr.args.size() == 1 && idExpr.args[0]->kind == Expr::String) {
+            const auto table = ObjectIdTable(*idExpr.args[0]);
+            tables = table ? std::vector<TableInfo>{*table} : std::vector<TableInfo>{};
+        }
+        QList<QStringList> rows;
+        for (const TableInfo& t : tables)
+            for (const ColumnInfo& c : t.columns) {
+                const int precision =
+                    c.type.IsText() || c.type.IsBinary() ? c.type.length : c.type.precision;
+                rows << QStringList{QString::number(t.objectId), QuotedStr(c.name),
+                                    QString::number(precision),
+                                    QString::number(FullTextOf(t, c.name) ? 1 : 0)};
+            }
+        const QString values = RowsSql({QStringLiteral("object_id"), QStringLiteral("name"),
+                                        QStringLiteral("precision"), QStringLiteral("fulltext")},
+                                       rows);
+        return Code{QStringLiteral("(SELECT CASE WHEN %1 = 'PRECISION'%4 THEN \"precision\" "
+                                   "WHEN %1 = 'IsFulltextIndexed'%4 THEN \"fulltext\" END "
+                                   "FROM (%5) WHERE \"object_id\" = %2 AND \"name\" = %3%4)")
+                        .arg(property.sql, id.sql, column.sql, kCollate, values),
+                    Type(SqlType::Int)};
+    }
+
+    // CONTAINS(column, condition) over the FTS5 table of the column's index.
+    Code Contains(const Expr& e) {
+        if (e.args.size() != 2 || e.args[0]->kind != Expr::Column)
+            Unsupported(QStringLiteral("CONTAINS other than on one column"));
+        const Expr& column = *e.args[0];
+        const Source* source = nullptr;
+        if (column.names.size() >= 2) {
+            source = scope_->Find(column.names[column.names.size() - 2]);
+        } else {
+            for (const Source& s : scope_->sources)
+                if (s.Column(column.names.last())) source = &s;
+        }
+        const auto index = source && source->table ? FullTextOf(*source->table, column.names.last())
+                                                   : std::nullopt;
+        if (!index)
+            throw EDatabaseError(QStringLiteral("Cannot use a CONTAINS or FREETEXT predicate on "
+                                                "column '%1' because it is not full-text indexed.")
+                                     .arg(column.names.last()),
+                                 7601);
+        Code condition = Expression(*e.args[1]);
+        Decide(condition, Type(SqlType::NVarChar, 4000));
+        return Code{
+            QStringLiteral("(%1.rowid IN (SELECT rowid FROM %2 WHERE %2 MATCH tsql_fts(%3)))")
+                .arg(source->qualifier, Quote(index->ftsTable), condition.sql),
+            Type(SqlType::Bit)};
+    }
+
+    const Catalogue& catalogue_;
+    const QString& currentDatabase_;
+    Translation& out_;
+    Output* st_ = nullptr;
+    Scope* scope_ = nullptr;
+};
+
+}  // namespace
+
+TableInfo ResolveTableName(const Catalogue& catalogue, const TableName& ref,
+                           const QString& currentDatabase) {
+    if (auto t = catalogue.FindTable(ref, currentDatabase)) return *t;
+    TableInfo t;
+    t.database = ref.database.isEmpty() ? currentDatabase : ref.database;
+    t.name = ref.name;
+    return t;
+}
+
+void Generate(const std::vector<ast::Statement>& batch, const Catalogue& catalogue,
+              const QString& currentDatabase, Translation& out) {
+    Generator generator(catalogue, currentDatabase, out);
+    for (const ast::Statement& s : batch)
+        generator.Run(s);
+}
+
+}  // namespace db::tsql

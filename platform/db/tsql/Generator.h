@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/db/tsql/Ast.h"
+#include "platform/db/tsql/Translator.h"
+
+namespace db::tsql {
+
+// Types a parsed batch against the catalogue and generates its SQLite
+// statements into a translation. Raises EDatabaseError naming a construct it
+// cannot translate.
+// Resolves a reference from currentDatabase; an unknown name resolves to
+// itself as a table of that database.
+TableInfo ResolveTableName(const Catalogue& catalogue, const TableName& ref,
+                           const QString& currentDatabase);
+
+void Generate(const std::vector<ast::Statement>& batch, const Catalogue& catalogue,
+              const QString& currentDatabase, Translation& out);
+
+}  // namespace db::tsql

@@ -1,0 +1,65 @@
+#include "platform/db/tsql/Translator.h"
+
+#include "platform/db/tsql/Generator.h"
+#include "platform/db/tsql/Lexer.h"
+#include "platform/db/tsql/Parser.h"
+
+#include <QCache>
+#include <QMutex>
+
+namespace db::tsql {
+
+int Translation::ParameterIndex(const QString& name) const {
+    for (size_t i = 0; i < parameters.size(); ++i)
+        if (parameters[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+    return -1;
+}
+
+std::vector<MacroReference> FindMacros(const QString& sql) {
+    std::vector<MacroReference> macros;
+    const std::vector<Token> tokens = Tokenize(sql);
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        const Token& amp = tokens[i];
+        const Token& name = tokens[i + 1];
+        if (amp.IsSymbol("&") && name.kind == Token::Word && name.position == amp.position + 1)
+            macros.push_back(MacroReference{name.text, amp.position, name.length + 1});
+    }
+    return macros;
+}
+
+struct Translator::Cache {
+    QMutex mutex;
+    QCache<QString, std::shared_ptr<const Translation>> entries;
+    quint64 catalogueVersion = 0;
+};
+
+Translator::Translator(const Catalogue& catalogue, QString currentDatabase, int cacheSize)
+    : catalogue_(catalogue), currentDatabase_(std::move(currentDatabase)), cache_(new Cache) {
+    cache_->entries.setMaxCost(cacheSize);
+    cache_->catalogueVersion = catalogue.Version();
+}
+
+Translator::~Translator() = default;
+
+TableInfo Translator::ResolveTable(const QString& reference) const {
+    return ResolveTableName(catalogue_, ParseTableReference(reference), currentDatabase_);
+}
+
+std::shared_ptr<const Translation> Translator::Translate(const QString& sql) {
+    {
+        QMutexLocker lock(&cache_->mutex);
+        if (cache_->catalogueVersion != catalogue_.Version()) {
+            cache_->entries.clear();
+            cache_->catalogueVersion = catalogue_.Version();
+        }
+        if (const auto* hit = cache_->entries.object(sql)) return *hit;
+    }
+    auto translation = std::make_shared<Translation>();
+    Generate(ParseBatch(sql), catalogue_, currentDatabase_, *translation);
+    std::shared_ptr<const Translation> result = std::move(translation);
+    QMutexLocker lock(&cache_->mutex);
+    cache_->entries.insert(sql, new std::shared_ptr<const Translation>(result));
+    return result;
+}
+
+}  // namespace db::tsql

@@ -1,0 +1,189 @@
+#include "platform/core/Exceptions.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SiteFile.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempSite.h"
+
+#include <gtest/gtest.h>
+
+// The record locks and edit flags as the system writes them, through the
+// engine: lock tables and owned rows live in the session store, outside the
+// site's write lock and outside every transaction.
+
+namespace {
+
+const QString LockName =
+    QStringLiteral("[tempdb].[dbo].[##LOCK-OFFENSE.Offense.0{8qLdYQlDxm4ZHMU9g|tl]");
+
+QString CreateLock(const QString& name = LockName) {
+    return QStringLiteral(
+               "CREATE TABLE %1(  DatabaseName VARCHAR(30),  TableName    VARCHAR(100),  UniqueKey "
+               "   "
+               "VARCHAR(22),  ComputerName VARCHAR(30),  UserName     VARCHAR(30),  ProgramName  "
+               "VARCHAR(30),  TimeLocked   DateTime)")
+        .arg(name);
+}
+
+const QString HolderRow = QStringLiteral(
+    "INSERT INTO [tempdb].[dbo].[##LOCK-OFFENSE.Offense.0{8qLdYQlDxm4ZHMU9g|tl]  (DatabaseName, "
+    "TableName, "
+    "UniqueKey, ComputerName, UserName, ProgramName, TimeLocked) VALUES   ('OFFENSE', 'Offense', "
+    "'0{8qLdYQlDxm4ZHMU9g|tl', 'WS-RECORDS01', 'jo''brien', 'Offense.exe', '12/10/2026 8:40:00 "
+    "AM')");
+
+const QString InsertFlag = QStringLiteral(
+    "INSERT RMS..RMSEditFlags (UniqueKey, RecordType, RecordKey, UserPerNo, ComputerName, "
+    "ProgramName, "
+    "StartDateTime, ExclusiveLock) VALUES (:UniqueKey, :RecordType, :RecordKey, :UserPerNo, "
+    ":ComputerName, "
+    ":ProgramName, :StartDateTime, :ExclusiveLock)");
+
+const QString ReadFlags = QStringLiteral(
+    "SELECT F.UniqueKey, F.RecordType, F.RecordKey, F.UserPerNo, UserFullName = E.[Name],   "
+    "UserCallNo = "
+    "E.[CallNo], F.ComputerName, F.ProgramName, F.StartDateTime, F.ExclusiveLock FROM "
+    "RMS..RMSEditFlags F "
+    "(readuncommitted)   LEFT JOIN EmpMast..EmpMast E (readuncommitted) ON E.PerNo = F.UserPerNo "
+    "WHERE "
+    "F.RecordType = :RecordType AND F.RecordKey = :RecordKey AND F.UniqueKey <> :ExcludeFlagKey "
+    "ORDER BY "
+    "F.StartDateTime");
+
+int ErrorNumberOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const EDatabaseError& e) {
+        return e.ErrorNumber();
+    }
+    return 0;
+}
+
+db::Parameters Flag(const QString& key) {
+    return {
+        {QStringLiteral("UniqueKey"), key},
+        {QStringLiteral("RecordType"), QStringLiteral("OFF")},
+        {QStringLiteral("RecordKey"), QStringLiteral("SO26OFF000001")},
+        {QStringLiteral("UserPerNo"), QStringLiteral("417")},
+        {QStringLiteral("ComputerName"), QStringLiteral("WS1")},
+        {QStringLiteral("ProgramName"), QStringLiteral("Offense.exe")},
+        {QStringLiteral("StartDateTime"), QDateTime(QDate(2026, 12, 10), QTime(8, 40), Qt::UTC)},
+        {QStringLiteral("ExclusiveLock"), false}};
+}
+
+qsizetype FlagsOf(db::Connection& connection) {
+    return connection
+        .Query(ReadFlags, {{QStringLiteral("RecordType"), QStringLiteral("OFF")},
+                           {QStringLiteral("RecordKey"), QStringLiteral("SO26OFF000001")},
+                           {QStringLiteral("ExcludeFlagKey"), QStringLiteral("none")}})
+        ->RowCount();
+}
+
+// A site with the edit-flag table and the employee master the flags join.
+class SessionStateTest : public ::testing::Test {
+protected:
+    SessionStateTest() {
+        db::SiteFile::Open(site_.SiteFile())
+            .CreateSessionOwnedTable(
+                QStringLiteral("RMS"), QStringLiteral("RMSEditFlags"),
+                QStringLiteral(
+                    "UniqueKey varchar(22), RecordType varchar(10), RecordKey "
+                    "varchar(30), UserPerNo varchar(15), ComputerName varchar(30), "
+                    "ProgramName varchar(30), StartDateTime datetime, ExclusiveLock bit"));
+        site_.CreateTable(QStringLiteral("EMPMAST"), QStringLiteral("EmpMast"),
+                          QStringLiteral("PerNo varchar(15), Name varchar(40), CallNo char(5)"));
+        site_.CreateTable(QStringLiteral("OFFENSE"), QStringLiteral("Counter"),
+                          QStringLiteral("N int"));
+        site_.Connect(QStringLiteral("EMPMAST"))
+            ->Execute(QStringLiteral("INSERT INTO EmpMast VALUES ('417', 'SMITH, JO', '7')"));
+        site_.Connect(QStringLiteral("OFFENSE"))
+            ->Execute(QStringLiteral("INSERT INTO Counter VALUES (0)"));
+    }
+
+    test::TempSite site_;
+};
+
+int HoldLockAndFlag(const QStringList& arguments) {
+    const test::SitePaths site(arguments.value(0));
+    const auto offense = site.Connect(QStringLiteral("OFFENSE"));
+    offense->Execute(CreateLock());
+    offense->Execute(HolderRow);
+    const auto rms = site.Connect(QStringLiteral("RMS"));
+    rms->StartTransaction();
+    rms->Execute(InsertFlag, Flag(QStringLiteral("child")));
+    test::SendLine(QStringLiteral("holding"));
+    test::ReceiveLine();  // killed before an answer comes
+    return 0;
+}
+const test::ChildRoutineRegistrar holdLockAndFlag("hold-lock-and-flag", HoldLockAndFlag);
+
+}  // namespace
+
+TEST_F(SessionStateTest, LockTablesBelongToTheSessionThatMadeThem) {
+    const auto holder = site_.Connect(QStringLiteral("OFFENSE"));
+    const auto other = site_.Connect(QStringLiteral("OFFENSE"));
+    holder->StartTransaction();
+    holder->Execute(CreateLock());
+    holder->Execute(HolderRow);
+    holder->Rollback();  // the lock is not undone by a rollback, as it would be on the server
+
+    EXPECT_EQ(ErrorNumberOf([&] { other->Execute(CreateLock(LockName.toUpper())); }), 2714);
+    EXPECT_EQ(ErrorNumberOf([&] { holder->Execute(CreateLock()); }),
+              2714);  // a second lock of its own
+    const auto rows = other->Query(QStringLiteral("SELECT * FROM ") + LockName);
+    ASSERT_EQ(rows->RowCount(), 1);
+    EXPECT_EQ(rows->Value(0, QStringLiteral("UserName")).toString(), QStringLiteral("jo'brien"));
+    EXPECT_EQ(rows->Value(0, QStringLiteral("TimeLocked")).toDateTime(),
+              QDateTime(QDate(2026, 12, 10), QTime(8, 40), Qt::UTC));
+
+    EXPECT_EQ(ErrorNumberOf([&] { other->Execute(QStringLiteral("DROP TABLE ") + LockName); }),
+              3701);
+    EXPECT_EQ(other->Query(QStringLiteral("SELECT * FROM ") + LockName)->RowCount(),
+              1);  // still held
+
+    holder->Close();  // a normal close releases everything the session held
+    other->Execute(CreateLock());
+    other->Execute(QStringLiteral("DROP TABLE ") + LockName);
+}
+
+TEST_F(SessionStateTest, EditFlagsAreSeenAtOnceAndBlockNoWriter) {
+    const auto flagging = site_.Connect(QStringLiteral("RMS"));
+    const auto reader = site_.Connect(QStringLiteral("RMS"), 0);
+    const auto writer = site_.Connect(QStringLiteral("OFFENSE"), 0);
+    flagging->StartTransaction();
+    flagging->Execute(InsertFlag, Flag(QStringLiteral("mine")));
+    EXPECT_EQ(FlagsOf(*reader), 1);
+    const auto joined =
+        reader->Query(ReadFlags, {{QStringLiteral("RecordType"), QStringLiteral("OFF")},
+                                  {QStringLiteral("RecordKey"), QStringLiteral("SO26OFF000001")},
+                                  {QStringLiteral("ExcludeFlagKey"), QString()}});
+    EXPECT_EQ(joined->Value(0, QStringLiteral("UserFullName")).toString(),
+              QStringLiteral("SMITH, JO"));
+    EXPECT_FALSE(joined->Value(0, QStringLiteral("ExclusiveLock")).toBool());
+
+    // The flag's open transaction holds no write lock: a writer does not wait.
+    writer->StartTransaction();
+    writer->Execute(QStringLiteral("UPDATE Counter SET N = N + 1"));
+    writer->Commit();
+    try {
+        flagging->Execute(QStringLiteral("DELETE FROM RMSEditFlags"));
+        ADD_FAILURE() << "only INSERT and SELECT reach an owned table";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("RMSEditFlags"))) << e.what();
+    }
+
+    flagging->Rollback();
+    flagging->Close();
+    EXPECT_EQ(FlagsOf(*reader), 0);
+}
+
+TEST_F(SessionStateTest, AKilledHolderLeavesNoLockAndNoFlag) {
+    test::ChildProcess child(QStringLiteral("hold-lock-and-flag"), {site_.Root()});
+    ASSERT_EQ(child.ReadLine(), QStringLiteral("holding"));
+    const auto offense = site_.Connect(QStringLiteral("OFFENSE"));
+    const auto rms = site_.Connect(QStringLiteral("RMS"));
+    EXPECT_EQ(ErrorNumberOf([&] { offense->Execute(CreateLock()); }), 2714);
+    EXPECT_EQ(FlagsOf(*rms), 1);
+    child.Kill();
+    EXPECT_EQ(FlagsOf(*rms), 0);
+    offense->Execute(CreateLock());
+}

@@ -1,0 +1,239 @@
+#include "platform/db/SessionFile.h"
+#include "platform/db/SessionValues.h"
+#include "tests/platform/db/session/SessionFixture.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using test::ErrorNumberOf;
+using test::kLockColumns;
+using test::SessionConnection;
+using test::SessionSite;
+using Store = std::shared_ptr<db::SessionStore>;
+
+const QString kName = QStringLiteral("##LOCK-Offense.Off_Per.K1");
+const QString kReport = QStringLiteral("26-000123");
+
+QStringList SessionFiles(const SessionSite& site) {
+    return QDir(site.SessionFolder()).entryList(QDir::Files);
+}
+
+struct SessionCase {
+    const char* name;
+    void (*run)(const SessionSite& site, const Store& store);
+};
+
+const SessionCase kSessionCases[] = {
+    {"NormalCloseReleasesEverything",
+     [](const SessionSite& site, const Store& store) {
+         {
+             SessionConnection a(site.Path(), store);
+             a.Lock(kName);
+             a.InsertFlag("F1", kReport, "101");
+             EXPECT_EQ(SessionFiles(site).size(), 1);
+         }
+         EXPECT_TRUE(SessionFiles(site).isEmpty());
+         SessionConnection b(site.Path(), store);
+         EXPECT_EQ(ErrorNumberOf([&] { b.Session().SelectTempTable(kName); }), 208);
+         EXPECT_TRUE(b.Flags(kReport).empty());
+         EXPECT_NO_THROW(b.Lock(kName));
+     }},
+    {"DisconnectEndsTheSessionThoughAHandleStillSharesIt",
+     [](const SessionSite& site, const Store& store) {
+         SessionConnection a(site.Path(), store);
+         SessionConnection b(site.Path(), store);
+         a.Lock(kName);
+         a.InsertFlag("F1", kReport, "101");
+         const QString first = a.Session().Id();
+         a.Session().End();
+         EXPECT_TRUE(a.Session().Id().isEmpty());
+         EXPECT_TRUE(b.Flags(kReport).empty());
+         EXPECT_NO_THROW(b.Lock(kName));
+         a.InsertFlag("F2", kReport, "101");  // a new session
+         EXPECT_NE(a.Session().Id(), first);
+         EXPECT_EQ(b.Flags(kReport).size(), 1u);
+     }},
+    {"TwoSessionsOfOneProcessConflictLikeTwoProcesses",
+     [](const SessionSite& site, const Store& store) {
+         SessionConnection a(site.Path(), store);
+         SessionConnection b(site.Path(), store);
+         a.Lock(kName, "jsmith");
+         a.InsertFlag("F1", kReport, "101");
+         EXPECT_EQ(
+             ErrorNumberOf([&] { b.Session().CreateTempTable(kName.toUpper(), kLockColumns); }),
+             2714);
+         const db::SessionRows holder = b.Session().SelectTempTable(kName.toLower());
+         ASSERT_EQ(holder.rows.size(), 1u);
+         EXPECT_EQ(holder.rows[0][4], QVariant("jsmith"));
+         const auto flags = b.Flags(kReport);
+         ASSERT_EQ(flags.size(), 1u);
+         EXPECT_EQ(flags[0][2], QVariant("Jane Smith"));
+         EXPECT_NE(a.Session().Id(), b.Session().Id());
+     }},
+    {"SecondCreateByTheHolderIsRefused",
+     [](const SessionSite& site, const Store& store) {
+         SessionConnection a(site.Path(), store);
+         a.Lock(kName);
+         EXPECT_EQ(ErrorNumberOf([&] { a.Session().CreateTempTable(kName, kLockColumns); }), 2714);
+         EXPECT_EQ(a.Session().SelectTempTable(kName).rows.size(), 1u);
+     }},
+    {"DropByAnotherSessionIsRefusedAndTheLockStays",
+     [](const SessionSite& site, const Store& store) {
+         SessionConnection a(site.Path(), store);
+         SessionConnection b(site.Path(), store);
+         a.Lock(kName);
+         EXPECT_EQ(ErrorNumberOf([&] { b.Session().DropTempTable(kName); }), 3701);
+         EXPECT_EQ(ErrorNumberOf([&] { b.Session().CreateTempTable(kName, kLockColumns); }), 2714);
+         EXPECT_EQ(b.Session().SelectTempTable(kName).rows.size(), 1u);
+         a.Session().DropTempTable(kName);
+         EXPECT_EQ(ErrorNumberOf([&] { a.Session().DropTempTable(kName); }), 3701);
+         EXPECT_NO_THROW(b.Lock(kName));
+     }},
+    {"OnlyTheCreatorWritesItsTable",
+     [](const SessionSite& site, const Store& store) {
+         SessionConnection a(site.Path(), store);
+         SessionConnection b(site.Path(), store);
+         a.Lock(kName);
+         EXPECT_EQ(
+             ErrorNumberOf([&] { b.Session().InsertTempRow(kName, {"UserName"}, {"intruder"}); }),
+             229);
+         EXPECT_EQ(b.Session().SelectTempTable(kName).rows.size(), 1u);
+     }},
+    {"RollbackLeavesTheLockAndTheFlagUntilTheyAreReleased",
+     [](const SessionSite& site, const Store& store) {
+         SessionConnection a(site.Path(), store);
+         SessionConnection b(site.Path(), store);
+         a.Exec("BEGIN");
+         a.Lock(kName);
+         a.InsertFlag("F1", kReport, "101");
+         a.Exec("ROLLBACK");
+         EXPECT_EQ(ErrorNumberOf([&] { b.Session().CreateTempTable(kName, kLockColumns); }), 2714);
+         EXPECT_EQ(b.Flags(kReport).size(), 1u);
+         a.Session().DropTempTable(kName);
+         EXPECT_NO_THROW(b.Lock(kName));
+     }},
+    {"DateTimeTextsReadBackAsDateTimes",
+     [](const SessionSite& site, const Store& store) {
+         SessionConnection a(site.Path(), store);
+         a.Lock(kName);
+         const db::SessionRows holder = a.Session().SelectTempTable(kName);
+         ASSERT_EQ(holder.rows.size(), 1u);
+         EXPECT_EQ(holder.columns[6].name, "TimeLocked");
+         EXPECT_EQ(holder.rows[0][6],
+                   QVariant(QDateTime(QDate(2026, 12, 10), QTime(8, 40), Qt::UTC)));
+         a.InsertFlag("F2", kReport, "101", "12/10/2026 1:05:00 PM");
+         a.InsertFlag("F1", kReport, "101", "12/9/2026 11:00:00 PM");
+         const auto flags = a.Flags(kReport);  // ordered by time, not by text
+         ASSERT_EQ(flags.size(), 2u);
+         EXPECT_EQ(flags[0][4], QVariant("2026-12-09 23:00:00.000"));
+         EXPECT_EQ(flags[1][4], QVariant("2026-12-10 13:05:00.000"));
+         EXPECT_THROW(a.InsertFlag("F3", kReport, "101", "13/45/2026"), std::runtime_error);
+         EXPECT_EQ(ErrorNumberOf(
+                       [&] { a.Session().InsertTempRow(kName, {"TimeLocked"}, {"13/45/2026"}); }),
+                   241);
+     }},
+    {"SessionFileThatCannotBeTestedCountsAsAlive",
+     [](const SessionSite& site, const Store& store) {
+         SessionConnection a(site.Path(), store);
+         a.Lock(kName);
+         const QString folder = site.SessionFolder();
+         const QString unlocked = folder + "/unlocked.session";
+         const QString loop = folder + "/loop.session";
+         QFile(unlocked).open(QIODevice::WriteOnly);
+         ASSERT_EQ(
+             ::symlink(QFile::encodeName(loop).constData(), QFile::encodeName(loop).constData()),
+             0);
+         EXPECT_TRUE(db::SessionFile::IsAlive(folder, a.Session().Id()));
+         EXPECT_FALSE(db::SessionFile::IsAlive(unlocked));
+         EXPECT_TRUE(db::SessionFile::IsAlive(loop));
+         EXPECT_TRUE(db::SessionFile::IsAlive(folder + "/missing.session"));
+     }},
+    {"SessionFilesAreReadableByEveryUser",
+     [](const SessionSite& site, const Store& store) {
+         const mode_t previous = ::umask(077);
+         SessionConnection a(site.Path(), store);
+         a.Lock(kName);
+         ::umask(previous);
+         struct stat file {};
+         ASSERT_EQ(::stat(QFile::encodeName(
+                              db::SessionFile::PathOf(site.SessionFolder(), a.Session().Id()))
+                              .constData(),
+                          &file),
+                   0);
+         EXPECT_EQ(file.st_mode & 0044, 0044u);
+     }},
+    {"ReadsBeginNoSession",
+     [](const SessionSite& site, const Store& store) {
+         SessionConnection a(site.Path(), store);
+         EXPECT_TRUE(a.Flags(kReport).empty());
+         EXPECT_EQ(ErrorNumberOf([&] { a.Session().SelectTempTable(kName); }), 208);
+         EXPECT_EQ(ErrorNumberOf([&] { a.Session().DropTempTable(kName); }), 3701);
+         EXPECT_TRUE(a.Session().Id().isEmpty());
+         EXPECT_TRUE(SessionFiles(site).isEmpty());
+     }},
+    {"OwnedTableTakesInsertAndSelectOnly",
+     [](const SessionSite& site, const Store& store) {
+         SessionConnection a(site.Path(), store);
+         a.InsertFlag("F1", kReport, "101");
+         for (const char* sql : {"UPDATE RMSEditFlags SET UserPerNo = '102'",
+                                 "DELETE FROM RMSEditFlags", "DROP TABLE RMSEditFlags"}) {
+             SCOPED_TRACE(sql);
+             try {
+                 a.Exec(sql);
+                 ADD_FAILURE() << "not refused";
+             } catch (const std::runtime_error& e) {
+                 EXPECT_TRUE(QString::fromUtf8(e.what()).contains("RMSEditFlags"));
+             }
+         }
+         EXPECT_EQ(a.Flags(kReport).size(), 1u);
+     }},
+};
+
+void PrintTo(const SessionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SingleProcess : public ::testing::TestWithParam<SessionCase> {};
+
+TEST_P(SingleProcess, Behaves) {
+    SessionSite site;
+    GetParam().run(site, std::make_shared<db::SessionStore>(site.Path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, SingleProcess, ::testing::ValuesIn(kSessionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SessionValues, StoredByTheDeclaredType) {
+    struct Case {
+        QVariant value;
+        const char* type;
+        QVariant stored;
+    } cases[] = {
+        {"12/10/2026 8:40:00 AM", "DateTime", "2026-12-10 08:40:00.000"},
+        {"2026-12-10 08:40:00.000", "datetime", "2026-12-10 08:40:00.000"},
+        {QDateTime(QDate(2026, 12, 10), QTime(13, 5, 1, 20), Qt::UTC), "DateTime",
+         "2026-12-10 13:05:01.020"},
+        {"ab", "CHAR(5)", "ab   "},
+        {"ab  ", "VARCHAR(5)", "ab  "},
+        {true, "bit", 1},
+        {QVariant(), "DateTime", QVariant()},
+        {42, "int", 42},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString() + " as " + c.type);
+        EXPECT_EQ(db::ToStoredValue(c.value, c.type), c.stored);
+    }
+    EXPECT_EQ(ErrorNumberOf([] { db::ToStoredValue("abcdef", "VARCHAR(5)"); }), 8152);
+    EXPECT_EQ(ErrorNumberOf([] { db::ToStoredValue("13/45/2026", "DateTime"); }), 241);
+    EXPECT_EQ(db::FromStoredValue("2026-12-10 08:40:00.000", "DateTime"),
+              QVariant(QDateTime(QDate(2026, 12, 10), QTime(8, 40), Qt::UTC)));
+    EXPECT_EQ(db::FromStoredValue(0, "bit"), QVariant(false));
+}
+
+}  // namespace

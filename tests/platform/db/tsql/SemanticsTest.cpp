@@ -1,0 +1,467 @@
+#include "TestFunctions.h"
+#include "TsqlDatabase.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/db/tsql/Runtime.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QDateTime>
+
+namespace db::tsql::test {
+namespace {
+
+QDateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+}
+
+int ErrorNumberOf(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const EDatabaseError& e) {
+        return e.ErrorNumber();
+    }
+    return -1;
+}
+
+class Semantics : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterTestFunctions(db.Handle()); }
+
+    QVariant One(const QString& sql, const QVariantMap& parameters = {}) {
+        const Result r = db.Run(sql, parameters);
+        EXPECT_EQ(r.rows.size(), 1u) << sql.toStdString();
+        return r.rows.empty() ? QVariant() : r.Value();
+    }
+    std::vector<QVariant> Column(const QString& sql, const QVariantMap& parameters = {}) {
+        std::vector<QVariant> values;
+        for (const auto& row : db.Run(sql, parameters).rows)
+            values.push_back(row.at(0));
+        return values;
+    }
+
+    TsqlDatabase db;
+};
+
+// --- dates ---
+
+TEST_F(Semantics, DateTextsReadByMonthDayYearAgainstDateTimeColumns) {
+    db.Declare("OFFENSE", "CREATE TABLE Incident (Id int, Occurred datetime)");
+    db.Run("INSERT INTO Incident (Id, Occurred) VALUES (1, '12/9/2026 11:00 PM')");
+    db.Run("INSERT INTO Incident (Id, Occurred) VALUES (2, '12/10/2026')");
+    db.Run("INSERT INTO Incident (Id, Occurred) VALUES (3, '12/10/2026 23:59:59')");
+    db.Run("INSERT INTO Incident (Id, Occurred) VALUES (4, '12/11/2026 00:00')");
+    EXPECT_EQ(Column("SELECT Id FROM Incident WHERE Occurred BETWEEN '12/10/2026' AND "
+                     "'12/10/2026 11:59:59 PM' ORDER BY Id"),
+              (std::vector<QVariant>{2, 3}));
+
+    db.Run("INSERT INTO Incident (Id, Occurred) VALUES (5, '12/12/2026 8:40:00 AM')");
+    EXPECT_EQ(One("SELECT Occurred FROM Incident WHERE Id = 5"), QVariant(At(2026, 12, 12, 8, 40)));
+    EXPECT_EQ(One("SELECT Occurred FROM Incident WHERE Id = :Id", {{"Id", 5}}).toDateTime(),
+              At(2026, 12, 12, 8, 40));
+    // A parameter compared with a date-time column is read as one at bind time.
+    EXPECT_EQ(One("SELECT Id FROM Incident WHERE Occurred = :When", {{"When", "12/12/2026 08:40"}}),
+              QVariant(5));
+
+    EXPECT_EQ(
+        ErrorNumberOf([&] { db.Run("SELECT Id FROM Incident WHERE Occurred < '13/45/2026'"); }),
+        241);
+    EXPECT_EQ(
+        ErrorNumberOf([&] {
+            db.Run("SELECT Id FROM Incident WHERE Occurred < :When", {{"When", "13/45/2026"}});
+        }),
+        241);
+}
+
+TEST_F(Semantics, DayNumbersCountFromNineteenHundred) {
+    db.Declare("OFFENSE",
+               "CREATE TABLE CaseSolvability (Id int, SuspenseDate datetime, "
+               "SuspenseDays int, Closed datetime)");
+    db.Run("INSERT INTO CaseSolvability (Id, SuspenseDays) VALUES (1, 0)");
+    db.Run(
+        "UPDATE CaseSolvability SET SuspenseDate = CAST((GETDATE() + 0.5) - 1 as Integer) + "
+        "SuspenseDays WHERE SuspenseDays >= 0");
+    EXPECT_EQ(One("SELECT SuspenseDate FROM CaseSolvability").toDateTime(),
+              QDateTime(QDate::currentDate(), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(One("SELECT CONVERT(int, ISNULL(Closed, 0)) FROM CaseSolvability"), QVariant(0));
+    EXPECT_EQ(One("SELECT LTRIM(RTRIM('X' + CONVERT(varchar, CONVERT(int, ISNULL(Closed, 0))))) "
+                  "FROM CaseSolvability"),
+              QVariant("X0"));
+    EXPECT_EQ(One("SELECT YEAR('12/10/2026 8:40 PM')"), QVariant(2026));
+    EXPECT_EQ(One("SELECT CONVERT(varchar, CAST('12/1/2026 8:05' AS datetime))"),
+              QVariant("Dec  1 2026  8:05AM"));
+    // A date-time turned into text reads back as the same date-time.
+    EXPECT_EQ(
+        One("SELECT CAST(CONVERT(varchar, CAST('12/10/2026 8:40 PM' AS datetime)) AS datetime)"),
+        QVariant(At(2026, 12, 10, 20, 40)));
+    // Rounded to the nearest day: noon of 2 January 1900 is day 2.
+    EXPECT_EQ(One("SELECT CAST(CAST('1/2/1900 12:00' AS datetime) AS int)"), QVariant(2));
+}
+
+// --- text ---
+
+TEST_F(Semantics, TextComparesIgnoringCaseAndTrailingBlanks) {
+    EXPECT_EQ(One("SELECT CASE WHEN 'a' = 'A  ' THEN 1 ELSE 0 END"), QVariant(1));
+    EXPECT_EQ(One("SELECT CASE WHEN 'a' = 'b' THEN 1 ELSE 0 END"), QVariant(0));
+    EXPECT_EQ(One("SELECT UPPER('é')"), QVariant("É"));
+    EXPECT_EQ(One("SELECT LEN('ab  ')"), QVariant(2));
+
+    db.Declare("CFG", "CREATE TABLE CADGEO (Id int, STREET varchar(40))");
+    db.Run("INSERT INTO CADGEO (Id, STREET) VALUES (1, 'ABCD')");
+    db.Run("INSERT INTO CADGEO (Id, STREET) VALUES (2, 'ab')");
+    EXPECT_EQ(Column("SELECT Id FROM CADGEO WHERE LEFT(STREET, 3) = 'abc'"),
+              (std::vector<QVariant>{1}));
+
+    db.Declare("CFG", "CREATE TABLE Names (Name varchar(10))");
+    for (const char* name : {"b", "A", "a ", "B"})
+        db.Run("INSERT INTO Names (Name) VALUES (:Name)", {{"Name", name}});
+    const auto distinct = Column("SELECT DISTINCT ISNULL(Name, '') AS N FROM Names ORDER BY N");
+    ASSERT_EQ(distinct.size(), 2u);
+    EXPECT_EQ(distinct[0].toString().trimmed().toLower(), "a");
+    EXPECT_EQ(distinct[1].toString().toLower(), "b");
+    const auto ordered = Column("SELECT ISNULL(Name, '') FROM Names ORDER BY ISNULL(Name, '')");
+    ASSERT_EQ(ordered.size(), 4u);
+    EXPECT_EQ(ordered[1].toString().trimmed().toLower(), "a");
+    EXPECT_EQ(ordered[2].toString().toLower(), "b");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM (SELECT Name FROM Names GROUP BY Name) AS G"), QVariant(2));
+}
+
+TEST_F(Semantics, LikeHonoursSetsAndKeepsTheIndex) {
+    db.Declare("CFG", "CREATE TABLE Street (Name varchar(20))");
+    sqlite3_exec(db.Handle(), "CREATE INDEX IX_Street ON Street (Name)", nullptr, nullptr, nullptr);
+    for (const char* name : {"apple", "Banana", "cherry", "abcde", "ABC"})
+        db.Run("INSERT INTO Street (Name) VALUES (:N)", {{"N", name}});
+    struct Case {
+        const char* pattern;
+        std::vector<QVariant> names;
+    } cases[] = {
+        {"[ab]%", {"abcde", "ABC", "apple", "Banana"}},
+        {"[^a]%", {"Banana", "cherry"}},
+        {"abc%", {"abcde", "ABC"}},
+        {"_b_", {"ABC"}},
+        {"%an%", {"Banana"}},
+    };
+    for (const Case& c : cases) {
+        auto names =
+            Column(QStringLiteral("SELECT Name FROM Street WHERE Name LIKE '%1'").arg(c.pattern));
+        std::sort(names.begin(), names.end(),
+                  [](const QVariant& a, const QVariant& b) { return a.toString() < b.toString(); });
+        auto expected = c.names;
+        std::sort(expected.begin(), expected.end(),
+                  [](const QVariant& a, const QVariant& b) { return a.toString() < b.toString(); });
+        EXPECT_EQ(names, expected) << c.pattern;
+    }
+    const Result plan = db.Run("SELECT Name FROM Street WHERE Name LIKE 'abc%'");
+    const QString sql = db.Sql("SELECT Name FROM Street WHERE Name LIKE 'abc%'");
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray explain = ("EXPLAIN QUERY PLAN " + sql).toUtf8();
+    ASSERT_EQ(sqlite3_prepare_v2(db.Handle(), explain.constData(), -1, &stmt, nullptr), SQLITE_OK);
+    QString detail;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        detail += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)));
+    sqlite3_finalize(stmt);
+    EXPECT_TRUE(detail.contains("IX_Street")) << detail.toStdString();
+    EXPECT_EQ(plan.rows.size(), 2u);
+}
+
+// --- '+' and numbers ---
+
+TEST_F(Semantics, PlusFollowsTheOperandTypes) {
+    EXPECT_EQ(One("SELECT '1' + '2'"), QVariant("12"));
+    EXPECT_EQ(One("SELECT 1 + '2'"), QVariant(3));
+    EXPECT_TRUE(One("SELECT 'a' + NULL").isNull());
+    EXPECT_EQ(One("SELECT :a + :b", {{"a", "1"}, {"b", "2"}}), QVariant("12"));
+    EXPECT_EQ(One("SELECT :a + :b", {{"a", 1}, {"b", 2}}), QVariant(3));
+    EXPECT_EQ(ErrorNumberOf([&] { db.Run("SELECT CONVERT(int, 'ab1')"); }), 245);
+    EXPECT_EQ(ErrorNumberOf([&] { db.Run("SELECT 1 + 'x'"); }), 245);
+
+    db.Declare("OFFENSE", "CREATE TABLE Codes (Code varchar(5))");
+    db.Run("INSERT INTO Codes (Code) VALUES ('012')");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Codes WHERE Code = 12"), QVariant(1));
+
+    db.Declare("OFFENSE", "CREATE TABLE Scores (Score int)");
+    for (int score : {1, 2})
+        db.Run("INSERT INTO Scores (Score) VALUES (:S)", {{"S", score}});
+    EXPECT_EQ(One("SELECT AVG(Score) FROM Scores"), QVariant(1));
+    EXPECT_EQ(One("SELECT AVG(CONVERT(float, Score)) FROM Scores"), QVariant(1.5));
+}
+
+TEST_F(Semantics, CharBitAndUnionTypes) {
+    db.Declare("OFFENSE", "CREATE TABLE Flags (Code char(5), Done bit, At datetime)");
+    db.Run("INSERT INTO Flags (Code, Done, At) VALUES ('ab', 1, '12/10/2026')");
+    db.Run("INSERT INTO Flags (Code, Done, At) VALUES (:Code, :Done, :At)",
+           {{"Code", "cd"}, {"Done", false}, {"At", At(2026, 12, 11)}});
+    EXPECT_EQ(Column("SELECT Code FROM Flags ORDER BY Code"),
+              (std::vector<QVariant>{"ab   ", "cd   "}));
+    EXPECT_EQ(Column("SELECT Done FROM Flags ORDER BY Code"), (std::vector<QVariant>{true, false}));
+    EXPECT_EQ(Column("SELECT Code FROM Flags WHERE Code = 'ab'").size(), 1u);
+
+    const Result u = db.Run("SELECT NULL AS X UNION ALL SELECT At FROM Flags WHERE Code = 'ab'");
+    ASSERT_EQ(u.columns.size(), 1u);
+    EXPECT_EQ(u.columns[0].type.type, SqlType::DateTime);
+    EXPECT_EQ(u.Value(1, 0), QVariant(At(2026, 12, 10)));
+    // A text branch is read as a date-time when a later branch decides so.
+    const auto texts =
+        Column("SELECT '12/24/2026' UNION ALL SELECT At FROM Flags WHERE Code = 'ab'");
+    EXPECT_EQ(texts, (std::vector<QVariant>{At(2026, 12, 24), At(2026, 12, 10)}));
+}
+
+// A table the catalogue does not know: its names take the run-time forms.
+TEST_F(Semantics, UndeclaredTablesTakeRunTimeForms) {
+    sqlite3_exec(db.Handle(), "CREATE TABLE Undeclared (Code TEXT, Descr TEXT, N INTEGER)", nullptr,
+                 nullptr, nullptr);
+    db.Run("INSERT INTO Undeclared (Code, Descr, N) VALUES ('AB', 'Text', 5)");
+    EXPECT_EQ(One("SELECT Code + ' - ' + Descr FROM Undeclared WHERE Code = 'ab'"),
+              QVariant("AB - Text"));
+    EXPECT_EQ(One("SELECT N + 1 FROM Undeclared"), QVariant(6));
+    // An unqualified name in a subquery over an undeclared table is that
+    // table's, not the outer table's.
+    db.Declare("OFFENSE", "CREATE TABLE Outer2 (Code varchar(5))");
+    db.Run("INSERT INTO Outer2 (Code) VALUES ('zz')");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Outer2 WHERE EXISTS (SELECT 1 FROM Undeclared WHERE Code = "
+                  "'AB')"),
+              QVariant(1));
+}
+
+// A database kept in a file of its own is attached under its name.
+TEST_F(Semantics, AttachedDatabasesQualifyTheirTables) {
+    sqlite3_exec(db.Handle(), "ATTACH ':memory:' AS MOBILE", nullptr, nullptr, nullptr);
+    TableInfo saved;
+    saved.database = "MOBILE";
+    saved.name = "SavedSearch";
+    saved.attachedAs = "MOBILE";
+    saved.columns = {{"Name", {SqlType::VarChar, 30}}, {"Hits", {SqlType::Int}}};
+    db.Catalogue().AddTable(saved);
+    db.Run("CREATE TABLE Mobile..SavedSearch (Name varchar(30), Hits int)");
+    db.Run("INSERT INTO SavedSearch (Name, Hits) VALUES ('a', 1)");
+    db.Run("UPDATE Mobile.dbo.SavedSearch SET Hits = Hits + 1 WHERE Name = 'A'");
+    EXPECT_EQ(One("SELECT S.Hits FROM SavedSearch S"), QVariant(2));
+    db.Run("DELETE FROM SavedSearch WHERE SavedSearch.Name = 'a'");
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db.Handle(), "SELECT COUNT(*) FROM MOBILE.SavedSearch", -1, &stmt, nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 0);
+    sqlite3_finalize(stmt);
+}
+
+// --- APPLY and table-valued functions ---
+
+TEST_F(Semantics, OuterApplyTakesTheNewestRowOrNulls) {
+    db.Declare("MNI", "CREATE TABLE MNI (ECSOID varchar(15), LName varchar(30))");
+    db.Declare("MNI",
+               "CREATE TABLE MNI_ADD (ECSOID varchar(15), Street varchar(40), AddDate datetime)");
+    db.Run("INSERT INTO MNI (ECSOID, LName) VALUES ('1', 'Two')");
+    db.Run("INSERT INTO MNI (ECSOID, LName) VALUES ('2', 'None')");
+    db.Run("INSERT INTO MNI_ADD (ECSOID, Street, AddDate) VALUES ('1', 'Old Rd', '1/1/2020')");
+    db.Run("INSERT INTO MNI_ADD (ECSOID, Street, AddDate) VALUES ('1', 'New St', '1/1/2024')");
+    const Result r = db.Run(
+        "SELECT MNI.LName, A.Street, A.AddDate FROM MNI OUTER APPLY (SELECT TOP 1 Street, AddDate "
+        "FROM MNI_ADD WHERE ECSOID = MNI.ECSOID ORDER BY AddDate DESC) A ORDER BY MNI.ECSOID");
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(r.Value(0, 1), QVariant("New St"));
+    EXPECT_EQ(r.Value(0, 2), QVariant(At(2024, 1, 1)));
+    EXPECT_EQ(r.columns[2].type.type, SqlType::DateTime);
+    EXPECT_TRUE(r.Value(1, 1).isNull());
+    EXPECT_TRUE(r.Value(1, 2).isNull());
+}
+
+TEST_F(Semantics, TableValuedFunctionsInFromAndApply) {
+    db.Catalogue().Load("-- @ tvf OFFENSE.fntv_Count(@n int) returns (Value int)");
+    EXPECT_EQ(Column("SELECT Value FROM Offense.dbo.fntv_Count(:k)", {{"k", 3}}),
+              (std::vector<QVariant>{1, 2, 3}));
+    EXPECT_TRUE(Column("SELECT Value FROM fntv_Count(NULL)").empty());
+    db.Declare("OFFENSE", "CREATE TABLE Outer1 (K varchar(5), N int)");
+    db.Run("INSERT INTO Outer1 (K, N) VALUES ('a', 2)");
+    db.Run("INSERT INTO Outer1 (K, N) VALUES ('b', 1)");
+    db.Run("INSERT INTO Outer1 (K, N) VALUES ('c', NULL)");
+    const Result r = db.Run(
+        "SELECT A.K, F.Value FROM Outer1 A CROSS APPLY fntv_Count(A.N) F ORDER BY A.K, F.Value");
+    ASSERT_EQ(r.rows.size(), 3u);
+    EXPECT_EQ(r.Value(2, 0), QVariant("b"));
+    const Result outer =
+        db.Run("SELECT A.K, F.Value FROM Outer1 A OUTER APPLY fntv_Count(A.N) F ORDER BY A.K");
+    EXPECT_EQ(outer.rows.size(), 4u);
+}
+
+// --- ANY, CONTAINS, SOUNDEX ---
+
+TEST_F(Semantics, AnyIsIn) {
+    db.Declare("OFFENSE", "CREATE TABLE Offense (UniqueKey varchar(22))");
+    db.Declare("RMS", "CREATE TABLE CIC_Entry (ReportFKey varchar(22))");
+    for (const char* k : {"k1", "k2", "k3"})
+        db.Run("INSERT INTO Offense (UniqueKey) VALUES (:K)", {{"K", k}});
+    db.Run("INSERT INTO RMS..CIC_Entry (ReportFKey) VALUES ('K2')");
+    EXPECT_EQ(Column("SELECT UniqueKey FROM Offense A WHERE (/*NIC Number*/A.UniqueKey = ANY "
+                     "(SELECT ReportFKey FROM RMS..CIC_Entry))"),
+              (std::vector<QVariant>{"k2"}));
+}
+
+TEST_F(Semantics, ContainsRunsOverTheFullTextIndex) {
+    db.Declare("OFFENSE", "CREATE TABLE Off_Nar (Id int, Narrative varchar(max))");
+    db.Catalogue().Load("-- @ fulltext OFFENSE.Off_Nar(Narrative)");
+    sqlite3_exec(db.Handle(), "CREATE VIRTUAL TABLE Off_Nar_FTS USING fts5(Narrative)", nullptr,
+                 nullptr, nullptr);
+    const char* texts[] = {"the burglary of a garage", "a stolen bicycle near the garage",
+                           "burgled shed, no bicycle"};
+    for (int i = 0; i < 3; ++i) {
+        db.Run("INSERT INTO Off_Nar (Id, Narrative) VALUES (:Id, :T)",
+               {{"Id", i + 1}, {"T", texts[i]}});
+        sqlite3_exec(
+            db.Handle(),
+            QStringLiteral("INSERT INTO Off_Nar_FTS (rowid, Narrative) SELECT rowid, Narrative "
+                           "FROM Off_Nar WHERE Id = %1")
+                .arg(i + 1)
+                .toUtf8()
+                .constData(),
+            nullptr, nullptr, nullptr);
+    }
+    struct Case {
+        const char* condition;
+        std::vector<QVariant> ids;
+    } cases[] = {
+        {"\"stolen bicycle\"", {2}},     {"\"burgl*\"", {1, 3}},
+        {"garage AND NOT bicycle", {1}}, {"bicycle OR burglary", {1, 2, 3}},
+        {"stolen NEAR garage", {2}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Column("SELECT Id FROM Off_Nar WHERE CONTAINS(Narrative, :C) ORDER BY Id",
+                         {{"C", c.condition}}),
+                  c.ids)
+            << c.condition;
+    EXPECT_EQ(ErrorNumberOf(
+                  [&] { db.Run("SELECT Id FROM Off_Nar WHERE CONTAINS(Narrative, '\"stolen')"); }),
+              7630);
+    EXPECT_EQ(
+        ErrorNumberOf([&] { db.Run("SELECT Id FROM Off_Nar WHERE CONTAINS(Narrative, '')"); }),
+        7645);
+    EXPECT_EQ(One("SELECT COLUMNPROPERTY(OBJECT_ID('Off_Nar'), 'Narrative', 'IsFulltextIndexed')"),
+              QVariant(1));
+    EXPECT_EQ(One("SELECT IsNull(COLUMNPROPERTY(OBJECT_ID(:Table),:Column, :Property), 0)",
+                  {{"Table", "dbo.Off_Nar"}, {"Column", "Id"}, {"Property", "IsFulltextIndexed"}}),
+              QVariant(0));
+}
+
+TEST(Soundex, FollowsTheServersRules) {
+    struct Case {
+        const char* text;
+        const char* code;
+    } cases[] = {{"Ashcraft", "A261"},
+                 {"Robert", "R163"},
+                 {"Rupert", "R163"},
+                 {"Tymczak", "T522"},
+                 {"Pfister", "P236"},
+                 {"Lee", "L000"},
+                 {"", ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Soundex(c.text), QString(c.code)) << c.text;
+}
+
+// --- assignment and batches ---
+
+TEST_F(Semantics, OutputAssignmentNamesAndRowCount) {
+    db.Catalogue().Load("-- @ function OFFENSE.fntv_Next(@OffenseNo varchar(15)) returns int");
+    const Result next =
+        db.Run("SELECT :NextExhibitNo = dbo.fntv_Next(:OffenseNo)", {{"OffenseNo", "abc"}});
+    EXPECT_TRUE(next.rows.empty());
+    EXPECT_EQ(next.outputs.value("NextExhibitNo"), QVariant(4));
+
+    db.Declare("EMPMAST", "CREATE TABLE Users (UserName varchar(15), PwdChangeNow bit)");
+    db.Run("INSERT INTO Users (UserName, PwdChangeNow) VALUES ('A', 1)");
+    db.Run("INSERT INTO Users (UserName, PwdChangeNow) VALUES ('B', 1)");
+    const Result named = db.Run("SELECT Name = UserName FROM Users WHERE UserName = 'a'");
+    ASSERT_EQ(named.columns.size(), 1u);
+    EXPECT_EQ(named.columns[0].name, "Name");
+    EXPECT_EQ(One("UPDATE Users SET PwdChangeNow = 0 WHERE UserName = :UserName\n\n"
+                  "SELECT @@ROWCOUNT AS Successful",
+                  {{"UserName", "b"}}),
+              QVariant(1));
+}
+
+// --- bytes and the catalogue views ---
+
+TEST_F(Semantics, WriteFollowsTheServersRules) {
+    db.Declare("OFFENSE", "CREATE TABLE Att (K varchar(5), Attachment varbinary(max))");
+    db.Run("INSERT INTO Att (K, Attachment) VALUES ('a', :B)", {{"B", QByteArray("0123456789")}});
+    const QString write = "UPDATE Att SET Attachment .Write(:Value, :Offset, :Size) WHERE K = 'a'";
+    const QString read = "SELECT Attachment FROM Att WHERE K = 'a'";
+    struct Case {
+        const char* value;
+        int offset;
+        int size;
+        const char* expected;
+    } cases[] = {
+        {"AB", 0, 2, "AB23456789"},     // at 0
+        {"XY", 10, 0, "AB23456789XY"},  // appended
+        {"Z", 8, 100, "AB234567Z"},     // a length past the end replaces up to the end
+    };
+    for (const Case& c : cases) {
+        db.Run(write, {{"Value", QByteArray(c.value)}, {"Offset", c.offset}, {"Size", c.size}});
+        EXPECT_EQ(One(read).toByteArray(), QByteArray(c.expected)) << c.value;
+    }
+    EXPECT_EQ(One("SELECT ISNULL(DATALENGTH(Attachment), 0) FROM Att WHERE K = 'a'"), QVariant(9));
+    // The placeholder the store writes first is an int: four bytes.
+    db.Run("UPDATE Att SET Attachment = 42 WHERE K = 'a'");
+    EXPECT_EQ(One(read).toByteArray(), QByteArray::fromHex("0000002A"));
+    db.Run(write, {{"Value", QByteArray("file")}, {"Offset", 0}, {"Size", 4}});
+    EXPECT_EQ(One(read).toByteArray(), QByteArray("file"));
+    db.Run("UPDATE Att SET Attachment .Write(:Value, :Offset, :Size) WHERE K = 'a'",
+           {{"Value", QByteArray("0123456789")}, {"Offset", 0}, {"Size", 10}});
+    EXPECT_EQ(One("SELECT AttachmentChunk = SUBSTRING(CONVERT(varbinary(max), Attachment), "
+                  ":Offset, :Count) "
+                  "FROM Att WHERE K = :K",
+                  {{"Offset", 2}, {"Count", 3}, {"K", "a"}})
+                  .toByteArray(),
+              QByteArray("123"));
+}
+
+TEST_F(Semantics, CatalogueViewsAnswerWithTheServersValues) {
+    db.Declare("OFFENSE",
+               "CREATE TABLE Off_Attachments (UniqueKey varchar(50), Name nvarchar(50), "
+               "Notes nvarchar(max), Attachment varbinary(max))");
+    EXPECT_EQ(
+        One("SELECT c.user_type_id 'TypeId' FROM sys.columns c INNER JOIN sys.types t ON "
+            "c.user_type_id = t.user_type_id WHERE c.object_id = OBJECT_ID('Off_Attachments') "
+            "and c.Name = 'Attachment' "),
+        QVariant(165));
+    EXPECT_EQ(Column("SELECT max_length FROM sys.columns WHERE object_id = "
+                     "OBJECT_ID('[dbo].[Off_Attachments]') "
+                     "AND name <> 'Attachment' ORDER BY column_id"),
+              (std::vector<QVariant>{50, 100, -1}));
+    EXPECT_EQ(
+        One("SELECT COLUMNPROPERTY(OBJECT_ID('Off_Attachments'), :Field, 'PRECISION') AS LENGTH",
+            {{"Field", "UNIQUEKEY"}}),
+        QVariant(50));
+    EXPECT_EQ(One("SELECT COUNT(*) FROM sys.tables WHERE name = 'off_attachments'"), QVariant(1));
+    EXPECT_EQ(
+        One("select count(*) from sys.databases where name = :DBName", {{"DBName", "Offense"}}),
+        QVariant(1));
+}
+
+// --- lexical rules ---
+
+TEST_F(Semantics, LexicalForms) {
+    db.Declare("CFG",
+               "CREATE TABLE FssUcrNibrsXref (CodeID int, [Default] bit, [a]]b] varchar(5))");
+    db.Run(
+        "INSERT INTO FssUcrNibrsXref (CodeID, \"Default\", [a]]b]) VALUES (1, 1, 'Boating & "
+        "Resource')");
+    EXPECT_EQ(One("SELECT F.CodeID FROM FssUcrNibrsXref F LEFT JOIN FssUcrNibrsXref G ON "
+                  "G.CodeID = F.CodeID AND G.CodeID = 1WHERE F.CodeID = 1"),
+              QVariant(1));
+    EXPECT_EQ(One("SELECT F.CodeID FROM FssUcrNibrsXref F (NOLOCK)WHERE F.\"Default\" = 1"),
+              QVariant(1));
+    EXPECT_EQ(One("SELECT /*Code*/F.CodeID FROM FssUcrNibrsXref F WITH (NOLOCK) WHERE F.[a]]b] = "
+                  "'Boating & Resource';"),
+              QVariant(1));
+    // A misspelt quoted name fails instead of becoming a string.
+    EXPECT_ANY_THROW(db.Run("SELECT F.\"Defualt\" FROM FssUcrNibrsXref F"));
+    EXPECT_ANY_THROW(db.Run("SELECT \"Defualt\" FROM FssUcrNibrsXref F"));
+    EXPECT_TRUE(
+        FindMacros("SELECT * FROM T WHERE A = 'Boating & Resource' /* &X */ &USERFILTER").size() ==
+        1);
+    EXPECT_EQ(FindMacros("SELECT * FROM &TableName WHERE 1 = 1")[0].name, "TableName");
+}
+
+}  // namespace
+}  // namespace db::tsql::test

@@ -1,0 +1,126 @@
+#include "tests/support/HttpServer.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSslSocket>
+#include <QTcpSocket>
+
+#include <poll.h>
+#include <sys/socket.h>
+
+namespace test {
+
+namespace {
+
+constexpr int FirstByteMilliseconds = 10000;
+
+// The first byte the client sends, without taking it; -1 when none comes.
+int PeekFirstByte(qintptr descriptor) {
+    pollfd wait{static_cast<int>(descriptor), POLLIN, 0};
+    if (poll(&wait, 1, FirstByteMilliseconds) <= 0) return -1;
+    unsigned char byte = 0;
+    return recv(static_cast<int>(descriptor), &byte, 1, MSG_PEEK) == 1 ? byte : -1;
+}
+
+}  // namespace
+
+QByteArray HttpServer::Request::Header(const QByteArray& name) const {
+    for (const QByteArray& line : headers.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().toLower() == name.toLower())
+            return line.mid(colon + 1).trimmed();
+    }
+    return {};
+}
+
+QByteArray HttpServer::Request::UploadedFile() const {
+    const QByteArray type = Header("Content-Type");
+    const qsizetype at = type.indexOf("boundary=");
+    if (at < 0) return {};
+    const QByteArray boundary = "--" + type.mid(at + 9).replace("\"", "");
+    qsizetype start = body.indexOf(boundary);
+    while (start >= 0) {
+        const qsizetype headerEnd = body.indexOf("\r\n\r\n", start);
+        const qsizetype next = body.indexOf("\r\n" + boundary, headerEnd);
+        if (headerEnd < 0 || next < 0) return {};
+        if (body.mid(start, headerEnd - start).contains("filename="))
+            return body.mid(headerEnd + 4, next - headerEnd - 4);
+        start = next + 2;
+    }
+    return {};
+}
+
+HttpServer::HttpServer() {
+    listen(QHostAddress::LocalHost);
+}
+
+HttpServer::HttpServer(const QSslCertificate& certificate, const QSslKey& key)
+    : certificate_(certificate), key_(key) {
+    listen(QHostAddress::LocalHost);
+}
+
+QString HttpServer::Url(const QString& scheme) const {
+    return QStringLiteral("%1://127.0.0.1:%2/upload").arg(scheme).arg(serverPort());
+}
+
+void HttpServer::incomingConnection(qintptr descriptor) {
+    const bool tls = !certificate_.isNull() && PeekFirstByte(descriptor) == 0x16;
+    if (!tls) {
+        auto* socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        Serve(socket, false);
+        return;
+    }
+    ++tlsConnections_;
+    auto* socket = new QSslSocket(this);
+    socket->setSocketDescriptor(descriptor);
+    socket->setLocalCertificate(certificate_);
+    socket->setPrivateKey(key_);
+    Serve(socket, true);
+    socket->startServerEncryption();
+}
+
+void HttpServer::Serve(QTcpSocket* socket, bool tls) {
+    auto buffer = std::make_shared<QByteArray>();
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket, tls, buffer] {
+        *buffer += socket->readAll();
+        const qsizetype headerEnd = buffer->indexOf("\r\n\r\n");
+        if (headerEnd < 0) return;
+        Request request;
+        request.tls = tls;
+        const QByteArray head = buffer->left(headerEnd);
+        const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
+        request.method = requestLine.value(0);
+        request.path = requestLine.value(1);
+        request.headers = head.mid(head.indexOf("\r\n") + 2);
+        const qsizetype length = request.Header("Content-Length").toLongLong();
+        if (buffer->size() < headerEnd + 4 + length) return;
+        request.body = buffer->mid(headerEnd + 4, length);
+        requests_.push_back(request);
+        buffer->clear();
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        socket->disconnectFromHost();
+    });
+}
+
+bool MakeUntrustedCertificate(const QString& folder, QSslCertificate& certificate, QSslKey& key) {
+    const QString certFile = folder + QStringLiteral("/server.crt");
+    const QString keyFile = folder + QStringLiteral("/server.key");
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                   QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                   QStringLiteral("-keyout"), keyFile, QStringLiteral("-out"), certFile});
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) return false;
+    QFile certInput(certFile);
+    QFile keyInput(keyFile);
+    if (!certInput.open(QIODevice::ReadOnly) || !keyInput.open(QIODevice::ReadOnly)) return false;
+    certificate = QSslCertificate(certInput.readAll(), QSsl::Pem);
+    key = QSslKey(keyInput.readAll(), QSsl::Rsa, QSsl::Pem);
+    return !certificate.isNull() && !key.isNull();
+}
+
+}  // namespace test
