@@ -135,18 +135,48 @@ TEST(Schema, ASharedSettingExistsOncePerGroupAndIdentifier) {
               1);
 }
 
-TEST(Schema, EditFlagsAreATableOfTheirOwnInRms) {
+// An edit flag belongs to the session that wrote it: others see it at once,
+// even inside the writer's open transaction, and it goes with the session.
+TEST(Schema, EditFlagsAreOwnedByTheSessionThatWroteThem) {
     const TestSite site;
-    const auto rms = site.Connect(QStringLiteral("RMS"));
-    const auto table = rms->Catalogue().FindTable(QStringLiteral("RMSEditFlags"));
-    ASSERT_TRUE(table.has_value());
-    EXPECT_EQ(table->database, QStringLiteral("RMS"));
-    QStringList columns;
-    for (const db::ColumnInfo& column : table->columns)
-        columns << column.name;
-    EXPECT_EQ(columns,
-              (QStringList{"UniqueKey", "RecordType", "RecordKey", "UserPerNo", "ComputerName",
-                           "ProgramName", "StartDateTime", "ExclusiveLock"}));
+    site.Execute(QStringLiteral("EMPMAST"),
+                 QStringLiteral("INSERT INTO EmpMast (UNIQUEKEY, PERNO, NAME, CALLNO) "
+                                "VALUES ('e1', :PerNo, 'Test User', '  101')"),
+                 {{QStringLiteral("PerNo"), TestSite::PerNo}});
+    const QString matching = QStringLiteral(
+        "SELECT F.UniqueKey, F.RecordType, F.RecordKey, F.UserPerNo, UserFullName = E.[Name], "
+        "UserCallNo = E.[CallNo], F.ComputerName, F.ProgramName, F.StartDateTime, F.ExclusiveLock "
+        "FROM RMS..RMSEditFlags F (readuncommitted) LEFT JOIN EmpMast..EmpMast E (readuncommitted) "
+        "ON E.PerNo = F.UserPerNo WHERE F.RecordType = :RecordType AND F.RecordKey = :RecordKey "
+        "AND F.UniqueKey <> :ExcludeFlagKey ORDER BY F.StartDateTime");
+    const db::Parameters record = {{QStringLiteral("RecordType"), QStringLiteral("OFFENSE")},
+                                   {QStringLiteral("RecordKey"), QStringLiteral("SO26OFF000001")},
+                                   {QStringLiteral("ExcludeFlagKey"), QString()}};
+    auto writer = site.Connect(QStringLiteral("RMS"));
+    writer->StartTransaction();
+    writer->Execute(
+        QStringLiteral("INSERT RMS..RMSEditFlags (UniqueKey, RecordType, RecordKey, UserPerNo, "
+                       "ComputerName, ProgramName, StartDateTime, ExclusiveLock) VALUES "
+                       "(:UniqueKey, :RecordType, :RecordKey, :UserPerNo, :ComputerName, "
+                       ":ProgramName, :StartDateTime, :ExclusiveLock)"),
+        {{QStringLiteral("UniqueKey"), QStringLiteral("flag1")},
+         {QStringLiteral("RecordType"), QStringLiteral("OFFENSE")},
+         {QStringLiteral("RecordKey"), QStringLiteral("SO26OFF000001")},
+         {QStringLiteral("UserPerNo"), TestSite::PerNo},
+         {QStringLiteral("ComputerName"), QStringLiteral("WS1")},
+         {QStringLiteral("ProgramName"), QStringLiteral("Offense")},
+         {QStringLiteral("StartDateTime"), QStringLiteral("12/10/2026 8:40:00 AM")},
+         {QStringLiteral("ExclusiveLock"), true}});
+    const auto reader = site.Connect(QStringLiteral("OFFENSE"));
+    reader->SetLockTimeout(0);
+    const auto flags = reader->Query(matching, db::Parameters(record));
+    ASSERT_EQ(flags->RowCount(), 1);
+    EXPECT_EQ(flags->Value(0, QStringLiteral("UserFullName")), QStringLiteral("Test User"));
+    // The flag holds no write lock: others write while it is held.
+    reader->Execute(QStringLiteral("UPDATE SharedINI SET VariableValue = '17' WHERE VariableId = 'V'"));
+    writer->Rollback();
+    writer.reset();
+    EXPECT_EQ(reader->Query(matching, db::Parameters(record))->RowCount(), 0);
 }
 
 // The full-text index follows the narrative: text sealed to "[SEALED]" is no
