@@ -18,20 +18,22 @@ std::unique_ptr<db::Connection> SiteFolder::Connect(const QString& database) con
     return connection;
 }
 
-QStringList ProgramNames() {
-    return {QStringLiteral("CFG"),
-            QStringLiteral("CAD"),
-            QStringLiteral("EMPMAST"),
-            QStringLiteral("MCT_WEB"),
-            QStringLiteral("OFFENSE"),
-            QStringLiteral("MNI"),
-            QStringLiteral("ARREST"),
-            QStringLiteral("MBI"),
-            QStringLiteral("RMS"),
-            QStringLiteral("PAWN"),
-            QStringLiteral("MOBILEFORMSSERVER"),
-            QStringLiteral("EVIDENCE"),
-            QStringLiteral("UserAccess")};
+QStringList ProgramNames(SiteKind kind) {
+    QStringList names = {QStringLiteral("CFG"),
+                         QStringLiteral("CAD"),
+                         QStringLiteral("EMPMAST"),
+                         QStringLiteral("MCT_WEB"),
+                         QStringLiteral("OFFENSE"),
+                         QStringLiteral("MNI"),
+                         QStringLiteral("ARREST"),
+                         QStringLiteral("MBI"),
+                         QStringLiteral("RMS"),
+                         QStringLiteral("PAWN"),
+                         QStringLiteral("MOBILEFORMSSERVER"),
+                         QStringLiteral("EVIDENCE"),
+                         QStringLiteral("UserAccess")};
+    if (kind == SiteKind::Mobile) names << QStringLiteral("MOBILE");
+    return names;
 }
 
 QDateTime Now() {
@@ -61,20 +63,20 @@ void WriteSiteConfiguration(const SiteFolder& site, const QString& serverKey,
     file.write(text.toUtf8());
 }
 
-QString CreateSite(const QString& folder, const QString& libPath) {
+QString CreateSite(const QString& folder, const QString& libPath, SiteKind kind) {
     const SiteFolder site(QDir(folder).absolutePath());
     for (const char* sub : {"Tervala.Cfg", "Data", "Help", "Log"})
         if (!QDir().mkpath(site.Root() + u'/' + QLatin1String(sub)))
             throw Exception(QStringLiteral("Cannot create the folder %1/%2.")
                                 .arg(site.Root(), QLatin1String(sub)));
-    CreateSiteDatabases(site.SiteFile());
+    CreateSiteDatabases(site.SiteFile(), kind);
 
     const QString serverKey = core::EncodeUniqueKey(QUuid::createUuid());
     const auto cfg = site.Connect(QStringLiteral("CFG"));
     cfg->StartTransaction();
     cfg->Execute(QStringLiteral("INSERT INTO CfgServer (UniqueKey) VALUES (:ServerKey)"),
                  {{QStringLiteral("ServerKey"), serverKey}});
-    for (const QString& program : ProgramNames())
+    for (const QString& program : ProgramNames(kind))
         cfg->Execute(
             QStringLiteral("INSERT INTO ConnectLib (ProgramID, UseInitial, ConnString, "
                            "HelpFile, LogFile) VALUES (:ProgramID, 0, :ConnString, "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "server/SiteSchema.h"
 
 #include <QDateTime>
 #include <QString>
@@ -27,7 +28,7 @@ private:
 
 // The program names that ConnectLib has a row for, one per database a
 // program connects to.
-QStringList ProgramNames();
+QStringList ProgramNames(SiteKind kind);
 
 // The server's clock: the wall-clock time to the millisecond, held as UTC as
 // the engine hands date-times out.
@@ -42,12 +43,13 @@ QString ConnectionString(const QString& database);
 void WriteSiteConfiguration(const SiteFolder& site, const QString& serverKey,
                             const QString& libPath);
 
-// Creates a site in a new or empty folder: the databases of a desktop site,
+// Creates a site in a new or empty folder: the databases of the site,
 // the site's CfgServer row, one ConnectLib row per program name (UseInitial 0,
 // its own Initial Catalog, help and log file), and Tervala.ini with the
 // connection string, the server key and the library, help and log paths.
 // libPath is the folder of the built stand-in libraries. Returns the server
 // key. EDatabaseError or Exception on failure.
-QString CreateSite(const QString& folder, const QString& libPath);
+QString CreateSite(const QString& folder, const QString& libPath,
+                   SiteKind kind = SiteKind::Desktop);
 
 }  // namespace server

@@ -135,11 +135,16 @@ QStringList SchemaDatabases() {
             QStringLiteral("TervalaCOM")};
 }
 
-void CreateSiteDatabases(const QString& siteFile) {
+void CreateSiteDatabases(const QString& siteFile, SiteKind kind) {
     db::SiteFile site = db::SiteFile::Create(siteFile);
+    QStringList databases = SchemaDatabases();
+    if (kind == SiteKind::Mobile) {
+        site.AddDatabase(QStringLiteral("MOBILE"), MobileFileName);
+        databases << QStringLiteral("MOBILE");
+    }
     site.Execute(QStringLiteral("BEGIN"));
     try {
-        for (const QString& database : SchemaDatabases())
+        for (const QString& database : databases)
             for (const QString& statement : Statements(SchemaText(database)))
                 RunStatement(site, database, statement);
         site.Execute(QStringLiteral("COMMIT"));

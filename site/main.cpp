@@ -7,7 +7,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -25,7 +25,11 @@ int main(int argc, char** argv) {
     const QCommandLineOption lib(QStringLiteral("lib"),
                                  QStringLiteral("The folder of the stand-in libraries."),
                                  QStringLiteral("folder"), QStringLiteral(TERVALA_LIB_DIR));
+    const QCommandLineOption mobile(
+        QStringLiteral("mobile"),
+        QStringLiteral("Makes a laptop's site, with MOBILE in a file of its own."));
     parser.addOption(generate);
+    parser.addOption(mobile);
     parser.addOption(lib);
     parser.process(app);
     if (parser.positionalArguments().size() != 1) parser.showHelp(1);
@@ -37,11 +41,14 @@ int main(int argc, char** argv) {
         if (!QFileInfo::exists(site.SiteFile())) {
             std::printf("Creating the site in %s\n", qPrintable(site.Root()));
             try {
-                site::SeedDemo(site, server::CreateSite(site.Root(), parser.value(lib)), now);
+                site::SeedDemo(site,
+                               server::CreateSite(site.Root(), parser.value(lib),
+                                                  parser.isSet(mobile) ? server::SiteKind::Mobile
+                                                                       : server::SiteKind::Desktop),
+                               now);
             } catch (...) {
                 // A site without its demo would be taken for a finished one next time.
-                for (const char* suffix : {"", "-wal", "-shm"})
-                    QFile::remove(site.SiteFile() + QLatin1String(suffix));
+                QDir(site.Root() + QStringLiteral("/Data")).removeRecursively();
                 throw;
             }
         }

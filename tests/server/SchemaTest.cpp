@@ -4,6 +4,7 @@
 #include "tests/support/TestSite.h"
 
 #include <gtest/gtest.h>
+#include <QFileInfo>
 #include <QSet>
 
 namespace {
@@ -23,6 +24,49 @@ TEST(Schema, TableNamesAreUniqueAcrossTheDatabasesOfADesktopSite) {
     for (const QString& database : server::SchemaDatabases())
         EXPECT_TRUE(databases.contains(database.toUpper())) << database.toStdString();
     EXPECT_FALSE(databases.contains(QStringLiteral("MOBILE")));
+}
+
+// A laptop's site: MOBILE in a file of its own, whose SavedSearches the MOBILE
+// connection finds while EMPMAST's connection finds its own.
+class MobileSite : public TestSite {
+public:
+    MobileSite()
+        : TestSite(QStringLiteral("mobile"), [](const QString& folder) {
+              server::CreateSite(folder, QString(), server::SiteKind::Mobile);
+          }) {}
+};
+
+TEST(Schema, AMobileSiteKeepsMobileInAFileOfItsOwn) {
+    const MobileSite site;
+    EXPECT_TRUE(QFileInfo::exists(
+        QFileInfo(site.SiteFile()).absoluteDir().filePath(server::MobileFileName)));
+    const QString insert = QStringLiteral(
+        "INSERT INTO SavedSearches (UniqueKey, ProgramName, PerNo, SearchName) "
+        "VALUES (:UniqueKey, 'OFFENSE', '00100', :SearchName)");
+    site.Execute(QStringLiteral("EMPMAST"), QString(insert),
+                 {{QStringLiteral("UniqueKey"), QStringLiteral("d1")},
+                  {QStringLiteral("SearchName"), QStringLiteral("Desktop")}});
+    site.Execute(QStringLiteral("MOBILE"), QString(insert),
+                 {{QStringLiteral("UniqueKey"), QStringLiteral("m1")},
+                  {QStringLiteral("SearchName"), QStringLiteral("Laptop")}});
+    const QString read = QStringLiteral("SELECT SearchName FROM SavedSearches");
+    for (const auto& [database, name] :
+         {std::pair{"EMPMAST", "Desktop"}, {"MOBILE", "Laptop"}, {"OFFENSE", "Desktop"}}) {
+        SCOPED_TRACE(database);
+        const auto rows = site.Query(QLatin1String(database), QString(read));
+        ASSERT_EQ(rows->RowCount(), 1);
+        EXPECT_EQ(rows->Value(0, 0), QLatin1String(name));
+    }
+    EXPECT_EQ(site.Value(QStringLiteral("EMPMAST"),
+                         QStringLiteral("SELECT SearchName FROM Mobile..SavedSearches")),
+              QStringLiteral("Laptop"));
+    EXPECT_EQ(site.Query(QStringLiteral("MOBILE"), QStringLiteral("SELECT * FROM CFGMobile"))
+                  ->ColumnCount(),
+              9);
+    EXPECT_EQ(
+        site.Value(QStringLiteral("CFG"),
+                   QStringLiteral("SELECT ProgramID FROM ConnectLib WHERE ProgramID = 'Mobile'")),
+        QStringLiteral("MOBILE"));
 }
 
 TEST(Schema, EveryTableHasAUniqueKeyWithAUniqueIndex) {
@@ -173,7 +217,8 @@ TEST(Schema, EditFlagsAreOwnedByTheSessionThatWroteThem) {
     ASSERT_EQ(flags->RowCount(), 1);
     EXPECT_EQ(flags->Value(0, QStringLiteral("UserFullName")), QStringLiteral("Test User"));
     // The flag holds no write lock: others write while it is held.
-    reader->Execute(QStringLiteral("UPDATE SharedINI SET VariableValue = '17' WHERE VariableId = 'V'"));
+    reader->Execute(
+        QStringLiteral("UPDATE SharedINI SET VariableValue = '17' WHERE VariableId = 'V'"));
     writer->Rollback();
     writer.reset();
     EXPECT_EQ(reader->Query(matching, db::Parameters(record))->RowCount(), 0);

@@ -95,9 +95,12 @@ TestSite::TestSite(const QString& name, const SiteBuilder& build)
     const server::SiteFolder master(MasterSite(name, build));
     serverKey_ = core::IniFile::Load(master.IniFile())
                      .ReadString(QStringLiteral("Server"), QStringLiteral("ServerKey"), QString());
-    MakeFolder(QStringLiteral("Data"));
     MakeFolder(QStringLiteral("Tervala.Cfg"));
-    CopyFile(master.SiteFile(), SiteFile());
+    // The site file and the files of databases that live in files of their own.
+    const QDir data = QFileInfo(master.SiteFile()).absoluteDir();
+    const QString copy = MakeFolder(QStringLiteral("Data"));
+    for (const QString& file : data.entryList(QDir::Files))
+        CopyFile(data.filePath(file), copy + u'/' + file);
     server::WriteSiteConfiguration(*this, serverKey_, QString());
 }
 
