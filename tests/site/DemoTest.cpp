@@ -60,38 +60,53 @@ TEST(Demo, EachUserLogsInAndHasTheRightsOfHisRole) {
         16);
 }
 
-// The main list in plain SQL: every colour of the status column, a checked-out
-// report and a restricted one.
+// The main list: every colour of the status column, a checked-out report, a
+// restricted one and one entered in the crime-information center.
 TEST(Demo, TheMainListShowsEveryReportState) {
     const DemoSite site;
     const auto rows = site.Query(
         QStringLiteral("OFFENSE"),
         QStringLiteral(
-            "SELECT A.OFFENSENO, A.OFFENSESTATUS, A.CHECKEDOUT, A.EnteredInCIC, "
-            "CASE WHEN fntv_GetReportApprovalStatus(A.OffenseNo) >= 1 THEN 'X' ELSE '' END AS "
-            "CombinedFinish, "
-            "CASE WHEN fntv_GetReportApprovalStatus(A.OffenseNo) = 2 THEN 'X' ELSE '' END AS "
-            "CombinedApproved, "
-            "R.UniqueKey AS Restricted, S.LongDescr AS OffenseStatusLookup "
-            "FROM Offense A LEFT JOIN CaseRestrictedAccess R ON R.OffenseNumber = A.OFFENSENO "
-            "LEFT JOIN CfgChoices S ON S.ChoiceID = A.OffenseStatus ORDER BY A.OFFENSENO DESC"));
+            "SELECT A.OFFENSENO, A.OFFDESC, A.SUP_DATE, A.SUP_TIME, A.REP_DATE, A.REP_TIME, "
+            "A.OCCUR_DATE, A.OCCUR_TIME, A.CAD_INCID, A.OC_HOUSENU, A.OC_QUAD, A.OC_STREET, "
+            "A.OC_HOUSESU, A.OC_ZONE, A.OC_DISTGRD, A.OFFREPNAME, A.OFFREPUNIT, A.FORWARD, "
+            "A.INVASSNO, A.INVASSNAME, A.INVASSPERNO, A.SUPNAME, A.SUPDATE, A.SUPTIME, A.REPTAKER, "
+            "A.UNIQUEKEY, A.SUPAPPROVE, A.FINISHED, A.OFFENSESTATUS, "
+            "A.OffenseStatusModifiedDateTime, A.ClearanceType, A.ExceptClearType, A.LCLEARED, "
+            "A.UCRREVIEWPERNO, A.UCRREVIEWER, A.UCRREVIEWD, A.TRANSMITTED, A.CHECKEDOUTOn, "
+            "A.CHECKEDOUTUSER, A.CHECKEDOUT, A.SUPNO, A.OFFREPNO, A.EnteredInCIC,\n"
+            "  CombinedFinish = CASE WHEN dbo.fntv_GetReportApprovalStatus(A.OffenseNo) >= 1 "
+            "THEN 'X' ELSE '' END,\n"
+            "  CombinedApproved = CASE WHEN dbo.fntv_GetReportApprovalStatus(A.OffenseNo) = 2 "
+            "THEN 'X' ELSE '' END,\n"
+            "  CICIndex = CASE WHEN A.EnteredInCIC = 'Y' THEN 7 ELSE NULL END,\n"
+            "  S.LongDescr AS OffenseStatusLookup, CT.LongDescr AS ClearanceTypeLookup, "
+            "EC.LongDescr AS ExceptClearTypeLookup\n"
+            "FROM Offense A (readuncommitted)\n"
+            "LEFT OUTER JOIN Cfg.dbo.CfgChoices S ON S.ChoiceID = A.OffenseStatus\n"
+            "LEFT OUTER JOIN Cfg.dbo.CfgChoices CT ON CT.ChoiceID = A.ClearanceType\n"
+            "LEFT OUTER JOIN Cfg.dbo.CfgChoices EC ON EC.ChoiceID = A.ExceptClearType\n"
+            "WHERE\n1=1\n\nORDER BY YEAR(REP_DATE) DESC, OFFENSENO DESC"));
+    const QString restricted =
+        site.Value(QStringLiteral("OFFENSE"),
+                   QStringLiteral("SELECT OffenseNumber FROM CaseRestrictedAccess"))
+            .toString();
     QSet<QString> states;
     for (qsizetype row = 0; row < rows->RowCount(); ++row) {
-        const QVariant status = rows->Value(row, QStringLiteral("OFFENSESTATUS"));
-        if (rows->Value(row, QStringLiteral("CombinedApproved")).toString() == u"X") {
-            states.insert(QStringLiteral("approved %1").arg(status.toInt()));
-            EXPECT_FALSE(rows->Value(row, QStringLiteral("OffenseStatusLookup")).isNull());
-        } else if (rows->Value(row, QStringLiteral("CombinedFinish")).toString() == u"X") {
+        const auto value = [&](const char* column) {
+            return rows->Value(row, QLatin1String(column));
+        };
+        if (value("CombinedApproved").toString() == u"X") {
+            states.insert(QStringLiteral("approved %1").arg(value("OFFENSESTATUS").toInt()));
+            EXPECT_FALSE(value("OffenseStatusLookup").isNull());
+        } else if (value("CombinedFinish").toString() == u"X") {
             states.insert(QStringLiteral("finished"));
         } else {
             states.insert(QStringLiteral("not finished"));
         }
-        if (rows->Value(row, QStringLiteral("CHECKEDOUT")).toBool())
-            states.insert(QStringLiteral("checked out"));
-        if (!rows->Value(row, QStringLiteral("Restricted")).isNull())
-            states.insert(QStringLiteral("restricted"));
-        if (rows->Value(row, QStringLiteral("EnteredInCIC")).toString() == u"Y")
-            states.insert(QStringLiteral("in CIC"));
+        if (value("CHECKEDOUT").toBool()) states.insert(QStringLiteral("checked out"));
+        if (value("OFFENSENO") == restricted) states.insert(QStringLiteral("restricted"));
+        if (value("CICIndex").toInt() == 7) states.insert(QStringLiteral("in CIC"));
     }
     QSet<QString> expected = {"not finished", "finished", "checked out", "restricted", "in CIC"};
     for (int status = 8001; status <= 8008; ++status)
@@ -114,7 +129,8 @@ TEST(Demo, ARestrictedReportAdmitsItsInvestigatorAndNotTheOfficer) {
         EXPECT_EQ(
             site.Value(QStringLiteral("UserAccess"),
                        QStringLiteral(
-                           "SELECT fntv_PersonHasOffenseAccess(:OffenseNo, :PerNo) AS HasAccess"),
+                           "SELECT Offense.dbo.fntv_PersonHasOffenseAccess (:OffenseNo, :PerNo) AS "
+                           "HasAccess"),
                        {{QStringLiteral("OffenseNo"), restricted},
                         {QStringLiteral("PerNo"), QLatin1String(perNo)}})
                 .toBool(),
@@ -130,14 +146,30 @@ TEST(Demo, TheReportModuleFindsItsConfiguration) {
         int atLeast;
     };
     const Case cases[] = {
-        {"CFG", "SELECT * FROM FSS_AFIS WHERE INACTIVE = 0", 4},
+        {"CFG",
+         "SELECT REF_NUM, ChargeNum, FSN, AON, ACL, ACD, JUV, FCICCODEV, FSDESC, VIOLATIONCODE, "
+         "UNIQUEKEY FROM FSS_AFIS (readuncommitted) WHERE Inactive = 0 ORDER BY FSN",
+         4},
+        {"CFG", "SELECT * FROM CFGAGNCY ORDER BY ORG_ABBREV", 1},
+        {"CFG", "SELECT * FROM CfgChoices ORDER BY GroupID, Priority, LongDescr", 20},
+        {"CFG", "SELECT * FROM CFGHAIR (readuncommitted) ORDER BY CODE", 2},
+        {"CFG", "SELECT * FROM CFGEYES (readuncommitted) ORDER BY CODE", 2},
+        {"CFG", "SELECT * FROM CFGRACE (readuncommitted) ORDER BY RACE", 2},
+        {"CFG", "SELECT * FROM CFGGEND (readuncommitted) ORDER BY GENDER", 2},
         {"CFG", "SELECT * FROM FssUcrNibrsXref WHERE TypeID = 1", 4},
         {"CFG", "SELECT * FROM FssUcrNibrsXref WHERE TypeID = 2", 4},
         {"CFG", "SELECT * FROM CfgUcrNibrsChoices", 8},
         {"CFG", "SELECT * FROM FSS_Category", 4},
-        {"CFG", "SELECT * FROM CFGGOC", 2},
-        {"CFG", "SELECT * FROM CfgOffenseReportPersonType WHERE Enabled = 1", 4},
-        {"OFFENSE", "SELECT * FROM OFF_NARI", 2},
+        {"CFG", "SELECT * FROM CFGGOC ORDER BY GOC", 2},
+        {"CFG",
+         "SELECT * FROM CfgOffenseReportPersonType (READUNCOMMITTED) WHERE 1 = 1  ORDER BY "
+         "Enabled DESC, Description",
+         4},
+        {"OFFENSE", "SELECT * FROM OFF_NARI ORDER BY DESCRIPTION", 2},
+        {"OFFENSE", "SELECT * FROM vwtv_OffenseDispoCodes ORDER BY CODE", 3},
+        {"MOBILEFORMSSERVER",
+         "SELECT TOP 1 ISNULL(OffenseReportUseBoatCharges, 0) FROM CfgRMSDefaults WITH (NOLOCK)",
+         1},
         {"CFG", "SELECT * FROM CFGRACE R JOIN CFGRACE_FBI F ON F.RACE_ID = R.FBI_KEYLINK", 2},
         {"CFG", "SELECT * FROM CFGHAIR R JOIN CFGHAIR_FBI F ON F.HAIR_ID = R.FBI_KEYLINK", 2},
         {"CFG", "SELECT * FROM CFGEYES R JOIN CFGEYES_FBI F ON F.EYES_ID = R.FBI_KEYLINK", 2},
@@ -171,7 +203,7 @@ TEST(Demo, TheReportModuleFindsItsConfiguration) {
          "SELECT * FROM EMPMAST WHERE HIDE = 0 AND ISAPPARATUS = 0 AND CALLNO IS NOT NULL", 4},
         {"EMPMAST", "SELECT * FROM SavedSearches WHERE PerNo = '00100'", 1},
         {"UserAccess", "SELECT * FROM UAMODULES", 32},
-        {"OFFENSE", "SELECT * FROM OFF_USER WHERE FORWARDTO IS NOT NULL", 2},
+        {"OFFENSE", "Select * from OFF_USER\nWhere\n1=1", 2},
         {"OFFENSE", "SELECT * FROM Off_Per WHERE ECSOID LIKE 'NOLINK%'", 1},
         {"OFFENSE",
          "SELECT * FROM Off_Per P JOIN Arr_Per A ON A.OffenseReportPersonUniqueFKey = P.UNIQUEKEY",
@@ -209,23 +241,37 @@ TEST(Demo, TheReportModuleFindsItsConfiguration) {
     db::Parameters call = {
         {QStringLiteral("@LookupName"), QStringLiteral("OffenseReportDrugTaskForceRelated")}};
     EXPECT_EQ(site.Connect(QStringLiteral("MOBILEFORMSSERVER"))
-                  ->CallProcedure(QStringLiteral("sptv_GetMFCfgLookupChoicesList"), call)
+                  ->CallProcedure(
+                      QStringLiteral("MobileFormsServer.dbo.sptv_GetMFCfgLookupChoicesList"), call)
                   ->RowCount(),
               2);
 }
 
+// The call-history import's list of the last seven days, with its dates as
+// the form puts them into the statement.
 TEST(Demo, TheCallHistoryOfTheLastSevenDaysHasCallsWithoutReports) {
     const DemoSite site;
-    const QDateTime today(server::Now().date(), QTime(0, 0), Qt::UTC);
+    const QDate today = server::Now().date();
+    const auto usDate = [](const QDate& date) {
+        return QStringLiteral("%1/%2/%3 00:00:00")
+            .arg(date.month(), 2, 10, QLatin1Char('0'))
+            .arg(date.day(), 2, 10, QLatin1Char('0'))
+            .arg(date.year());
+    };
     const auto calls = site.Query(
         QStringLiteral("OFFENSE"),
         QStringLiteral(
-            "SELECT C.UniqueKey, C.OffenseNo, OccurHouseNumber FROM "
-            "fntv_GetOffenseCallHistory(:From, :To, NULL, NULL, NULL) C "
-            "LEFT JOIN Offense O ON (O.OffenseNo = C.OffenseNo) WHERE O.OffenseNo IS NULL"),
-        {{QStringLiteral("From"), today.addDays(-7)}, {QStringLiteral("To"), today.addDays(1)}});
+            "SELECT C.UniqueKey, C.OffenseNo, IncidentNo, OfficerCallNo, ReceivedDate, "
+            "ReceivedTime, OccurStreetName, OccurHouseNumber, OccurStreetDirection, "
+            "OccurAptLotNumber, OccurCity, OccurGeoArea, OccurGeoLawSub1, OccurGeoLawSub2, "
+            "OccurGeoLawSub3\n"
+            "FROM CAD.dbo.fntv_GetOffenseCallHistory('%1', '%2', NULL, NULL, NULL) C\n"
+            "LEFT JOIN Offense.dbo.Offense O (readuncommitted) ON (O.OffenseNo = C.OffenseNo)\n"
+            "WHERE O.OffenseNo IS NULL\n"
+            "ORDER BY YEAR(ReceivedDate) DESC, C.OffenseNo DESC")
+            .arg(usDate(today.addDays(-7)), usDate(today.addDays(1))));
     ASSERT_GE(calls->RowCount(), 1);
-    const QString house = calls->Value(0, 2).toString();
+    const QString house = calls->Value(0, QStringLiteral("OccurHouseNumber")).toString();
     EXPECT_EQ(house.size(), 8);
     EXPECT_TRUE(house.startsWith(u' ')) << "right-aligned";
 }
