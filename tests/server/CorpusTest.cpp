@@ -1,10 +1,13 @@
 #include "platform/core/Exceptions.h"
+#include "platform/db/Registry.h"
+#include "platform/db/SiteCatalogue.h"
 #include "tests/support/TestSite.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -86,6 +89,76 @@ TEST(Corpus, EveryStatementRunsAgainstADesktopSite) {
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.size() << " statements fail:\n"
                                     << failures.join(u'\n').toStdString();
+}
+
+// "-- @ procedure CFG.tvsp_GetNextNumber(@NumberType varchar(3), ...) returns int"
+struct Declaration {
+    QString kind;  // function, tvf, procedure
+    QString name;
+    QStringList parameters;
+    QString returns;
+};
+
+std::vector<Declaration> CatalogueDeclarations() {
+    static const QRegularExpression header(
+        QStringLiteral("^-- @ (function|tvf|procedure) \\w+\\.(\\w+)\\((.*?)\\) returns (\\w+)"));
+    std::vector<Declaration> declarations;
+    const QDir folder(QStringLiteral(TERVALA_CORPUS_DIR));
+    for (const QString& name : folder.entryList({QStringLiteral("catalogue-*.sql")}, QDir::Files)) {
+        if (name == u"catalogue-tsql-samples.sql") continue;
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+            const QRegularExpressionMatch match = header.match(line);
+            if (!match.hasMatch()) continue;
+            Declaration declaration{match.captured(1), match.captured(2), {}, match.captured(4)};
+            static const QRegularExpression parameter(QStringLiteral("@\\w+"));
+            for (auto it = parameter.globalMatch(match.captured(3)); it.hasNext();)
+                declaration.parameters << it.next().captured(0).toLower();
+            declarations.push_back(declaration);
+        }
+    }
+    return declarations;
+}
+
+QStringList ArgumentNames(const db::ServerObject& object) {
+    QStringList names;
+    for (const db::ParameterInfo& argument : object.Arguments())
+        names << argument.name.toLower();
+    return names;
+}
+
+// Every procedure and function the system calls is registered with the
+// arguments its callers pass, in their order; where two callers declare an
+// object differently, it matches one of them. The views are the site's.
+TEST(Corpus, EveryServerObjectTheSystemCallsExists) {
+    const test::TestSite site;
+    QSet<QString> matched;
+    for (const Declaration& declaration : CatalogueDeclarations()) {
+        if (RunsElsewhere(declaration.name)) continue;
+        SCOPED_TRACE(declaration.name.toStdString());
+        const auto object = db::Registry::Instance().Find(declaration.name);
+        ASSERT_TRUE(object);
+        const db::ObjectKind kind = declaration.kind == u"procedure" ? db::ObjectKind::Procedure
+                                    : declaration.kind == u"tvf"     ? db::ObjectKind::TableFunction
+                                                                 : db::ObjectKind::ScalarFunction;
+        EXPECT_EQ(object->Kind(), kind);
+        if (ArgumentNames(*object) == declaration.parameters) matched.insert(object->Name());
+    }
+    QStringList unmatched;
+    for (const Declaration& declaration : CatalogueDeclarations())
+        if (!RunsElsewhere(declaration.name) && !matched.contains(declaration.name))
+            unmatched << declaration.name;
+    EXPECT_TRUE(unmatched.isEmpty()) << unmatched.join(u' ').toStdString();
+    // 18 procedures, 16 functions (two of them table-valued) and JustTheDate.
+    EXPECT_EQ(db::Registry::Instance().Objects().size(), 35u);
+    const auto cfg = site.Connect(QStringLiteral("CFG"));
+    for (const char* view : {"vwtv_CfgGeoAreaNames", "vwtv_OffenseDispoCodes",
+                             "vwtv_OffenseCheckNumber", "vwtv_Arr_Per", "vwtv_ValidationRules"}) {
+        const auto table = cfg->Catalogue().FindTable(QLatin1String(view));
+        ASSERT_TRUE(table) << view;
+        EXPECT_TRUE(table->isView) << view;
+    }
 }
 
 }  // namespace

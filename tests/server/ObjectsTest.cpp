@@ -46,6 +46,8 @@ const char* const Seed[] = {
     "INSERT INTO Off_DVSuppCharge (UniqueKey, DVSupplementFKey, ChargeFKey) VALUES ('dc1', 'dv1', "
     "'chg1')",
     "INSERT INTO Off_Veh (UNIQUEKEY, OFFENSENO) VALUES ('veh1', 'SO26OFF000001')",
+    "INSERT INTO Off_Vessels (UniqueKey, OffenseNo, VesselHIN) VALUES ('ves1', 'SO26OFF000001', "
+    "'HIN77')",
     "INSERT INTO CfgPropertyUCRConfiguration (UniqueKey, PropertyType, UCRPropertyCode) VALUES "
     "('u1', 'Bicycle', '24')",
     "INSERT INTO NIBRS_SubmissionID (UniqueKey, ReportFKey, SubmissionID) VALUES ('s1', 'off3', "
@@ -224,6 +226,24 @@ TEST_F(Objects, Procedures) {
          nullptr,
          {}},
         {"RMS",
+         "dbo.sptv_CICEntry_GetStolenGun",
+         {{"@UniqueKey", "prp1"}, {"@PerNo", "00100"}, {"@IsEntry", false}},
+         0,
+         {},
+         1,
+         {"DESCRIPT", QStringLiteral("Bicycle")},
+         nullptr,
+         {}},
+        {"RMS",
+         "dbo.sptv_CICEntry_GetStolenBoat",
+         {{"@UniqueKey", "ves1"}, {"@PerNo", "00100"}, {"@IsEntry", true}},
+         0,
+         {},
+         1,
+         {"VesselHIN", QStringLiteral("HIN77")},
+         nullptr,
+         {}},
+        {"RMS",
          "dbo.sptv_CICEntry_GetStolenVehicle",
          {{"@UniqueKey", "veh1"}, {"@PerNo", "00100"}, {"@IsEntry", true}},
          0,
@@ -357,6 +377,20 @@ TEST_F(Objects, ViewsReadTheirTables) {
                        "SELECT COUNT(*) FROM vwtv_OffenseCheckNumber WHERE INCIDENTNO IS NOT NULL"))
             .toInt(),
         3);
+    site_.Execute(
+        QStringLiteral("MOBILEFORMSSERVER"),
+        QStringLiteral("INSERT INTO CfgValidationRuleGroups (UniqueKey, GroupName, State) "
+                       "VALUES ('g1', 'Offense', 'FL')"));
+    site_.Execute(QStringLiteral("MOBILEFORMSSERVER"),
+                  QStringLiteral("INSERT INTO CfgValidationRules (UniqueKey, TableName, RuleType, "
+                                 "GroupUniqueFKey) VALUES ('v1', 'Off_Per', 8, 'g1')"));
+    const auto rule = site_.Query(
+        QStringLiteral("MOBILEFORMSSERVER"),
+        QStringLiteral(
+            "SELECT GroupName, State FROM vwtv_ValidationRules WHERE TableName = 'OFF_PER'"));
+    ASSERT_EQ(rule->RowCount(), 1);
+    EXPECT_EQ(rule->Value(0, 0), QStringLiteral("Offense"));
+    EXPECT_EQ(rule->Value(0, 1), QStringLiteral("FL"));
     site_.Execute(QStringLiteral("ARREST"),
                   QStringLiteral("INSERT INTO Arr_Per (UniqueKey, ArrestReportUniqueFKey, "
                                  "OffenseReportPersonUniqueFKey) "
