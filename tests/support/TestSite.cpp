@@ -77,6 +77,12 @@ QString MasterSite(const QString& name, const std::function<void(const QString&)
         QDir(building).removeRecursively();
         if (!QFileInfo::exists(root)) throw std::runtime_error("cannot store the test site");
     }
+    // The sites of earlier builds of the executable are of no further use.
+    QDir cache(QFileInfo(root).absolutePath());
+    const QString current = QFileInfo(root).fileName();
+    for (const QString& old :
+         cache.entryList({QStringLiteral("%1-%2-*").arg(program.fileName(), name)}, QDir::Dirs))
+        if (!old.startsWith(current)) QDir(cache.filePath(old)).removeRecursively();
     return root;
 }
 
