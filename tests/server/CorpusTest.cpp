@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <functional>
 
 namespace {
 
@@ -39,14 +40,17 @@ std::vector<Entry> CorpusStatements() {
     return entries;
 }
 
-// Statements that do not run on a desktop site: the link viewers' procedures,
-// which each site configures, and the laptop database's.
-bool RunsElsewhere(const QString& sql) {
-    static const QRegularExpression elsewhere(
-        QStringLiteral("\\bsptv_(LinkView\\w*|GetCADCallNarrativeText|GetCaseDocumentFile)\\b|"
-                       "\\bCFGMobile\\b"),
+// The link viewers' procedures, which each site configures.
+bool SiteConfigured(const QString& sql) {
+    static const QRegularExpression configured(
+        QStringLiteral("\\bsptv_(LinkView\\w*|GetCADCallNarrativeText|GetCaseDocumentFile)\\b"),
         QRegularExpression::CaseInsensitiveOption);
-    return elsewhere.match(sql).hasMatch();
+    return configured.match(sql).hasMatch();
+}
+
+// The laptop database's statements, which run on a mobile site.
+bool ForMobile(const QString& sql) {
+    return sql.contains(QLatin1String("CFGMobile"), Qt::CaseInsensitive);
 }
 
 // Statements that fail for a reason outside the schema, with the reason.
@@ -61,18 +65,15 @@ bool IsListed(const QString& label) {
     return false;
 }
 
-// Every statement of the system runs against a freshly created desktop site:
-// each in a transaction that is rolled back, its parameters NULL, in the
-// order of the files, so that a lock table's statements follow its creation.
-// A statement that cannot run is fixed in the schema or listed with its reason.
-TEST(Corpus, EveryStatementRunsAgainstADesktopSite) {
-    const test::TestSite site;
-    const auto connection = site.Connect(QStringLiteral("OFFENSE"));
-    const std::vector<Entry> entries = CorpusStatements();
-    ASSERT_GT(entries.size(), 500u);
+// The statements that fail on a site, each in a transaction that is rolled
+// back, its parameters NULL, in the order of the files, so that a lock table's
+// statements follow its creation.
+QStringList Failures(const test::TestSite& site, const QString& database,
+                     const std::function<bool(const Entry&)>& wanted) {
+    const auto connection = site.Connect(database);
     QStringList failures;
-    for (const Entry& entry : entries) {
-        if (RunsElsewhere(entry.sql) || IsListed(entry.label)) continue;
+    for (const Entry& entry : CorpusStatements()) {
+        if (!wanted(entry)) continue;
         db::Parameters parameters;
         try {
             for (const QString& name : connection->ParameterNames(entry.sql))
@@ -87,8 +88,23 @@ TEST(Corpus, EveryStatementRunsAgainstADesktopSite) {
             failures << QStringLiteral("%1: %2\n  %3").arg(entry.file, entry.label, e.Message());
         }
     }
-    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " statements fail:\n"
-                                    << failures.join(u'\n').toStdString();
+    return failures;
+}
+
+// Every statement of the system runs against a freshly created site, the
+// laptop database's against a mobile one. A statement that cannot run is
+// fixed in the schema or listed with its reason.
+TEST(Corpus, EveryStatementRunsAgainstAFreshSite) {
+    ASSERT_GT(CorpusStatements().size(), 500u);
+    const QStringList desktop =
+        Failures(test::TestSite(), QStringLiteral("OFFENSE"), [](const Entry& e) {
+            return !SiteConfigured(e.sql) && !ForMobile(e.sql) && !IsListed(e.label);
+        });
+    EXPECT_TRUE(desktop.isEmpty()) << desktop.size() << " statements fail:\n"
+                                   << desktop.join(u'\n').toStdString();
+    const QStringList mobile = Failures(test::MobileTestSite(), QStringLiteral("MOBILE"),
+                                        [](const Entry& e) { return ForMobile(e.sql); });
+    EXPECT_TRUE(mobile.isEmpty()) << mobile.join(u'\n').toStdString();
 }
 
 // "-- @ procedure CFG.tvsp_GetNextNumber(@NumberType varchar(3), ...) returns int"
@@ -96,12 +112,11 @@ struct Declaration {
     QString kind;  // function, tvf, procedure
     QString name;
     QStringList parameters;
-    QString returns;
 };
 
 std::vector<Declaration> CatalogueDeclarations() {
     static const QRegularExpression header(
-        QStringLiteral("^-- @ (function|tvf|procedure) \\w+\\.(\\w+)\\((.*?)\\) returns (\\w+)"));
+        QStringLiteral("^-- @ (function|tvf|procedure) \\w+\\.(\\w+)\\((.*?)\\) returns "));
     std::vector<Declaration> declarations;
     const QDir folder(QStringLiteral(TERVALA_CORPUS_DIR));
     for (const QString& name : folder.entryList({QStringLiteral("catalogue-*.sql")}, QDir::Files)) {
@@ -111,7 +126,7 @@ std::vector<Declaration> CatalogueDeclarations() {
         for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
             const QRegularExpressionMatch match = header.match(line);
             if (!match.hasMatch()) continue;
-            Declaration declaration{match.captured(1), match.captured(2), {}, match.captured(4)};
+            Declaration declaration{match.captured(1), match.captured(2), {}};
             static const QRegularExpression parameter(QStringLiteral("@\\w+"));
             for (auto it = parameter.globalMatch(match.captured(3)); it.hasNext();)
                 declaration.parameters << it.next().captured(0).toLower();
@@ -135,7 +150,7 @@ TEST(Corpus, EveryServerObjectTheSystemCallsExists) {
     const test::TestSite site;
     QSet<QString> matched;
     for (const Declaration& declaration : CatalogueDeclarations()) {
-        if (RunsElsewhere(declaration.name)) continue;
+        if (SiteConfigured(declaration.name)) continue;
         SCOPED_TRACE(declaration.name.toStdString());
         const auto object = db::Registry::Instance().Find(declaration.name);
         ASSERT_TRUE(object);
@@ -147,7 +162,7 @@ TEST(Corpus, EveryServerObjectTheSystemCallsExists) {
     }
     QStringList unmatched;
     for (const Declaration& declaration : CatalogueDeclarations())
-        if (!RunsElsewhere(declaration.name) && !matched.contains(declaration.name))
+        if (!SiteConfigured(declaration.name) && !matched.contains(declaration.name))
             unmatched << declaration.name;
     EXPECT_TRUE(unmatched.isEmpty()) << unmatched.join(u' ').toStdString();
     // 18 procedures, 16 functions (two of them table-valued) and JustTheDate.

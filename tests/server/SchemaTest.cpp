@@ -26,18 +26,10 @@ TEST(Schema, TableNamesAreUniqueAcrossTheDatabasesOfADesktopSite) {
     EXPECT_FALSE(databases.contains(QStringLiteral("MOBILE")));
 }
 
-// A laptop's site: MOBILE in a file of its own, whose SavedSearches the MOBILE
-// connection finds while EMPMAST's connection finds its own.
-class MobileSite : public TestSite {
-public:
-    MobileSite()
-        : TestSite(QStringLiteral("mobile"), [](const QString& folder) {
-              server::CreateSite(folder, QString(), server::SiteKind::Mobile);
-          }) {}
-};
-
+// A laptop's site: the MOBILE connection finds MOBILE's SavedSearches while
+// EMPMAST's connection finds its own.
 TEST(Schema, AMobileSiteKeepsMobileInAFileOfItsOwn) {
-    const MobileSite site;
+    const test::MobileTestSite site;
     EXPECT_TRUE(QFileInfo::exists(
         QFileInfo(site.SiteFile()).absoluteDir().filePath(server::MobileFileName)));
     const QString insert = QStringLiteral(

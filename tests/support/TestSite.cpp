@@ -126,4 +126,10 @@ void TestSite::Execute(const QString& database, const QString& sql,
     Connect(database)->Execute(sql, parameters);
 }
 
+MobileTestSite::MobileTestSite()
+    : TestSite(QStringLiteral("mobile"), [](const QString& folder) {
+          server::CreateSite(folder, QString(), server::SiteKind::Mobile);
+          Seed(server::SiteFolder(folder));
+      }) {}
+
 }  // namespace test

@@ -43,4 +43,10 @@ private:
     QString serverKey_;
 };
 
+// A laptop's site: the test site with MOBILE in a file of its own.
+class MobileTestSite : public TestSite {
+public:
+    MobileTestSite();
+};
+
 }  // namespace test
