@@ -19,6 +19,9 @@ std::vector<Ratio>& RatioList() {
 // The console output, and each benchmark's time per iteration of every repetition.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Plain text, so that the ratio lines can be read off the output as they stand.
+    RatioReporter() : ConsoleReporter(OO_None) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)

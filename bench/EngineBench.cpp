@@ -1,6 +1,7 @@
 #include "bench/Ratios.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SiteFile.h"
+#include "platform/db/tsql/Translator.h"
 #include "platform/os/Paths.h"
 
 #include <benchmark/benchmark.h>
@@ -65,6 +66,8 @@ private:
                 SQLITE_OK ||
             sqlite3_exec(raw, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
             throw std::runtime_error("cannot open the benchmark site");
+        // The site's text columns are declared with the dialect's collation.
+        db::tsql::RegisterRuntime(raw);
     }
 
     void Fill() {

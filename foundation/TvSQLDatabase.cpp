@@ -42,7 +42,7 @@ void TTvSQLDatabaseOptions::SetProviderKind(TProvider kind) {
 }
 
 TTvSQLDatabase::TTvSQLDatabase(QObject* owner)
-    : QObject(owner), connection_(std::make_unique<db::Connection>()) {}
+    : db::Database(owner), connection_(std::make_unique<db::Connection>()) {}
 
 TTvSQLDatabase::~TTvSQLDatabase() = default;
 

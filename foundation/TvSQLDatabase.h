@@ -2,6 +2,8 @@
 
 #include "foundation/utConfigInfo.h"
 
+#include "platform/db/datasets/Database.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
@@ -39,7 +41,7 @@ private:
 // The connection to one database of the site, named by its program name. The
 // connection string comes from the configuration's ConnectLib row at every
 // connect, so a change there takes effect at the next connect.
-class TTvSQLDatabase : public QObject {
+class TTvSQLDatabase : public db::Database {
     Q_OBJECT
 
 public:
@@ -75,7 +77,7 @@ public:
     qint64 ExecSQL(const QString& sql, const QVariantList& values = {});
 
     // The engine's connection, for the datasets; connects first.
-    db::Connection& Connection();
+    db::Connection& Connection() override;
 
 private:
     void TakeConnectionString();

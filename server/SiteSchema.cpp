@@ -2,7 +2,6 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/db/SiteFile.h"
-#include "platform/db/tsql/Translator.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -26,40 +25,6 @@ QStringList SplitTopLevel(const QString& text) {
     }
     items << text.mid(start).trimmed();
     return items;
-}
-
-bool IsTextType(const QString& type) {
-    static const QRegularExpression text(QStringLiteral("^n?(var)?char\\b|^n?text$|^sysname$"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    return text.match(type).hasMatch();
-}
-
-// One column of a schema file ("Narrative varchar(max) NOT NULL") as SQLite
-// takes it: the SQL Server type stays the declared type (quoted where SQLite's
-// grammar refuses it, as in "(max)"), and text columns take the dialect's
-// collation, so that comparisons and indexes ignore letter case and trailing blanks.
-QString ColumnDefinition(const QString& column) {
-    static const QRegularExpression parts(
-        QStringLiteral("^(\\[[^\\]]+\\]|\\S+)\\s+(\\w+(?:\\s*\\([^)]*\\))?)(.*)$"),
-        QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch match = parts.match(column);
-    if (!match.hasMatch())
-        throw EDatabaseError(QStringLiteral("A column of the schema has no type: %1").arg(column));
-    QString type = match.captured(2);
-    const QString rest = match.captured(3);
-    const bool text = IsTextType(type);
-    if (type.contains(QLatin1String("max"), Qt::CaseInsensitive)) type = u'"' + type + u'"';
-    QString definition = match.captured(1) + u' ' + type + rest;
-    if (text && !rest.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive))
-        definition += QStringLiteral(" COLLATE ") + QLatin1String(db::tsql::kCollation);
-    return definition;
-}
-
-QString TableDefinition(const QString& columns) {
-    QStringList definitions;
-    for (const QString& column : SplitTopLevel(columns))
-        definitions << ColumnDefinition(column);
-    return definitions.join(QStringLiteral(", "));
 }
 
 // The statements of a schema file: each ends with ';' at the end of a line;
@@ -91,7 +56,9 @@ void RunStatement(db::SiteFile& site, const QString& database, const QString& st
     static const QRegularExpression fullText(
         QStringLiteral("^CREATE\\s+FULLTEXT\\s+INDEX\\s+ON\\s+(\\S+)\\s*\\((.*)\\)$"));
     if (const auto match = table.match(statement); match.hasMatch()) {
-        const QString definition = TableDefinition(match.captured(3));
+        // The engine keeps the SQL Server types and gives text columns the
+        // dialect's collation.
+        const QString definition = match.captured(3);
         if (match.captured(1).isEmpty())
             site.CreateTable(database, match.captured(2), definition);
         else

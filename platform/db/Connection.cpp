@@ -38,24 +38,6 @@ QString ResolveDataSource(const QString& dataSource, const QString& configFolder
     return os::NativePath(os::ExpandFileName(path));
 }
 
-// Marks a prepared statement in use and resets it afterwards, so that a
-// server object running the same text meanwhile prepares its own copy.
-class StatementUse {
-public:
-    explicit StatementUse(std::shared_ptr<Prepared> prepared) : prepared_(std::move(prepared)) {
-        prepared_->busy = true;
-    }
-    ~StatementUse() {
-        sqlite3_reset(prepared_->stmt);
-        sqlite3_clear_bindings(prepared_->stmt);
-        prepared_->busy = false;
-    }
-    sqlite3_stmt* Stmt() const { return prepared_->stmt; }
-
-private:
-    std::shared_ptr<Prepared> prepared_;
-};
-
 // A result read to its end before the statement is reset.
 class CompleteResult : public Result {
 public:

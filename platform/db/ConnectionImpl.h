@@ -35,6 +35,24 @@ inline void AppendRow(sqlite3_stmt* stmt, const std::vector<Column>& columns,
         values.push_back(sqlite::ColumnValue(stmt, i, columns[i].type));
 }
 
+// Marks a prepared statement in use and resets it afterwards, so that a
+// server object running the same text meanwhile prepares its own copy.
+class StatementUse {
+public:
+    explicit StatementUse(std::shared_ptr<Prepared> prepared) : prepared_(std::move(prepared)) {
+        prepared_->busy = true;
+    }
+    ~StatementUse() {
+        sqlite3_reset(prepared_->stmt);
+        sqlite3_clear_bindings(prepared_->stmt);
+        prepared_->busy = false;
+    }
+    sqlite3_stmt* Stmt() const { return prepared_->stmt; }
+
+private:
+    std::shared_ptr<Prepared> prepared_;
+};
+
 struct Connection::Impl {
     explicit Impl(Connection& owner) : owner(owner) {}
 

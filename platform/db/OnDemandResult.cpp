@@ -4,7 +4,7 @@ namespace db {
 
 OnDemandResult::OnDemandResult(const Connection::Impl& source, SqlStep step,
                                const Parameters& parameters)
-    : step_(std::move(step)) {
+    : step_(std::move(step)), parameters_(parameters) {
     Connection::Impl& twin = *twin_.d_;
     twin.lockTimeout = source.lockTimeout;
     twin.programName = source.programName;
@@ -23,7 +23,23 @@ void OnDemandResult::Refresh() {
     sqlite3_reset(prepared_->stmt);
     sqlite::Exec(twin_.d_->handle, "COMMIT");
     values_.clear();
+    total_ = -1;
     Start();
+}
+
+qsizetype OnDemandResult::TotalRowCount() {
+    if (total_ < 0) {
+        SqlStep count = step_;
+        count.sql = "SELECT COUNT(*) FROM (" + step_.sql + ")";
+        count.columnTypes = {ValueType::Int64};
+        const auto prepared = twin_.d_->Prepare(count);
+        const StatementUse use(prepared);
+        twin_.d_->Bind(use.Stmt(), count, parameters_);
+        const int rc = sqlite3_step(use.Stmt());
+        if (rc != SQLITE_ROW) twin_.d_->Fail(rc, count);
+        total_ = sqlite3_column_int64(use.Stmt(), 0);
+    }
+    return total_;
 }
 
 qsizetype OnDemandResult::FetchRows(qsizetype count) {

@@ -13,6 +13,8 @@ public:
     ~OnDemandResult() override;
 
     void Refresh() override;
+    // Counted in the result's own snapshot, without fetching the rows.
+    qsizetype TotalRowCount() override;
 
 protected:
     qsizetype FetchRows(qsizetype count) override;
@@ -22,7 +24,9 @@ private:
 
     Connection twin_;  // read-only; server objects in the statement run on it
     SqlStep step_;
+    Parameters parameters_;
     std::shared_ptr<Prepared> prepared_;
+    qsizetype total_ = -1;
 };
 
 }  // namespace db

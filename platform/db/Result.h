@@ -44,6 +44,9 @@ public:
     void FetchAll();
     // Reads the rows again from the first, in a new snapshot.
     virtual void Refresh() {}
+    // Every row of the result, fetched or not; a result fetched on demand
+    // counts them in its own snapshot.
+    virtual qsizetype TotalRowCount() { return RowCount(); }
 
     // Rows that the statement inserted, updated or deleted.
     qint64 RowsAffected() const { return rowsAffected_; }

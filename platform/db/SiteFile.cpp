@@ -4,6 +4,8 @@
 #include "platform/core/StrUtils.h"
 #include "platform/db/Sqlite.h"
 #include "platform/db/Translation.h"
+#include "platform/db/tsql/Lexer.h"
+#include "platform/db/tsql/Translator.h"
 
 #include <unistd.h>
 #include <QDir>
@@ -56,7 +58,77 @@ sqlite3* OpenHandle(const QString& path, int flags) {
         throw EDatabaseError(
             QStringLiteral("Cannot open the site database %1: %2").arg(path, message));
     }
+    // The collation and functions of the dialect, which the tables' text columns
+    // and the views and triggers of a site name.
+    SiteDialect().ConfigureHandle(handle);
     return handle;
+}
+
+// Column definitions as SQLite takes them, with the SQL Server types kept as
+// declared types:
+// - text columns compare as the server's did, without regard to letter case
+//   or trailing blanks; declaring the collation on the column, not only on each
+//   comparison, lets its indexes serve the dialect's comparisons. A column that
+//   names a collation of its own keeps it;
+// - a (MAX) size, which SQLite's grammar does not take, is kept by quoting the
+//   whole type name ("varbinary(max)").
+// Table constraints are left alone.
+QString SiteColumnDefinitions(const QString& definition) {
+    const std::vector<tsql::Token> tokens = tsql::Tokenize(definition);
+    struct Edit {
+        int from;
+        int length;
+        QString text;
+    };
+    std::vector<Edit> edits;
+    size_t i = 0;
+    while (i < tokens.size() && tokens[i].kind != tsql::Token::End) {
+        // One element of the list: from here to the next comma at depth 0.
+        const size_t first = i;
+        int depth = 0;
+        size_t last = i;
+        bool collated = false;
+        for (; last < tokens.size() && tokens[last].kind != tsql::Token::End; ++last) {
+            if (tokens[last].IsSymbol("("))
+                ++depth;
+            else if (tokens[last].IsSymbol(")"))
+                --depth;
+            else if (depth == 0 && tokens[last].IsSymbol(","))
+                break;
+            else if (depth == 0 && tokens[last].IsWord("COLLATE"))
+                collated = true;
+        }
+        const tsql::Token& name = tokens[first];
+        const bool constraint =
+            name.kind == tsql::Token::Word &&
+            (name.IsWord("PRIMARY") || name.IsWord("UNIQUE") || name.IsWord("CONSTRAINT") ||
+             name.IsWord("FOREIGN") || name.IsWord("CHECK"));
+        if (!constraint && first + 1 < last) {
+            const tsql::Token& type = tokens[first + 1];
+            size_t typeEnd = first + 1;
+            bool max = false;
+            if (typeEnd + 1 < last && tokens[typeEnd + 1].IsSymbol("(")) {
+                max = typeEnd + 3 < last && tokens[typeEnd + 2].IsWord("MAX");
+                typeEnd += 2;
+                while (typeEnd < last && !tokens[typeEnd].IsSymbol(")"))
+                    ++typeEnd;
+            }
+            const int typeStart = type.position;
+            const int typeStop = tokens[typeEnd].position + tokens[typeEnd].length;
+            if (max)
+                edits.push_back({typeStart, typeStop - typeStart,
+                                 sqlite::QuotedName(type.text + QStringLiteral("(max)"))});
+            if (!collated && tsql::ParseTypeName(type.text).IsText())
+                edits.push_back(
+                    {typeStop, 0,
+                     QStringLiteral(" COLLATE \"%1\"").arg(QLatin1String(tsql::kCollation))});
+        }
+        i = last + 1;
+    }
+    QString result = definition;
+    for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit)
+        result.replace(edit->from, edit->length, edit->text);
+    return result;
 }
 
 void Exec(sqlite3* handle, const QString& sql) {
@@ -106,10 +178,7 @@ FileSystemTypeProbe SetFileSystemTypeProbe(FileSystemTypeProbe probe) {
     return std::exchange(Probe(), std::move(probe));
 }
 
-SiteFile::SiteFile(QString path, sqlite3* handle) : path_(std::move(path)), handle_(handle) {
-    // Text columns and their indexes use the dialect's collation.
-    SiteDialect().ConfigureHandle(handle_);
-}
+SiteFile::SiteFile(QString path, sqlite3* handle) : path_(std::move(path)), handle_(handle) {}
 
 SiteFile::SiteFile(SiteFile&& other) noexcept
     : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, nullptr)) {}
@@ -175,7 +244,7 @@ void SiteFile::CreateTable(const QString& database, const QString& table,
     if (file.isEmpty()) Record(database, table);
     Exec(handle_, QStringLiteral("CREATE TABLE %1%2 (%3)")
                       .arg(file.isEmpty() ? QString() : sqlite::QuotedName(database) + u'.',
-                           sqlite::QuotedName(table), definition));
+                           sqlite::QuotedName(table), SiteColumnDefinitions(definition)));
 }
 
 QString SiteFile::DatabaseFile(const QString& database) const {

@@ -46,11 +46,13 @@ TEST_F(FetchTest, RowsComeAsTheyAreAskedForWithinOneSnapshot) {
     Add(*connection_, 12);
     connection_->Commit();
 
+    EXPECT_EQ(list->TotalRowCount(), 10);
     list->FetchAll();
     EXPECT_TRUE(list->AtEnd());
     EXPECT_EQ(list->RowCount(), 10);
     list->Refresh();
     EXPECT_EQ(list->RowCount(), 1);
+    EXPECT_EQ(list->TotalRowCount(), 12);
     list->FetchAll();
     EXPECT_EQ(list->RowCount(), 12);
     EXPECT_EQ(list->Value(11, 0), 12);

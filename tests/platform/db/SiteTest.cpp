@@ -247,3 +247,33 @@ TEST(SiteTest, AFullTextIndexFollowsItsTable) {
     ASSERT_EQ(result->RowCount(), 1);
     EXPECT_EQ(result->Value(0, 0), QStringLiteral("b"));
 }
+
+TEST(SiteTest, ColumnsKeepTheirServerTypesAndCompareWithoutLetterCase) {
+    TempSite site;
+    site.CreateTable(
+        QStringLiteral("OFFENSE"), QStringLiteral("Attachments"),
+        QStringLiteral("UniqueKey VARCHAR(22) NOT NULL PRIMARY KEY, Attachment VARBINARY(MAX), "
+                       "Notes nvarchar(max), Code CHAR(4) COLLATE NOCASE, Size INT, "
+                       "UNIQUE (Code, Size)"));
+    const auto connection = site.Connect(QStringLiteral("OFFENSE"));
+    const auto table = connection->Catalogue().FindTable(QStringLiteral("Attachments"));
+    ASSERT_TRUE(table.has_value());
+    QStringList declared;
+    for (const auto& column : table->columns)
+        declared << column.declaredType;
+    EXPECT_EQ(declared,
+              (QStringList{"VARCHAR(22)", "VARBINARY(max)", "nvarchar(max)", "CHAR(4)", "INT"}));
+
+    connection->Execute(
+        QStringLiteral("INSERT INTO Attachments (UniqueKey, Attachment, Code, Size) "
+                       "VALUES ('ABC', CONVERT(varbinary(max), 'x'), 'a', 1)"));
+    EXPECT_EQ(
+        connection->Query(QStringLiteral("SELECT Size FROM Attachments WHERE UniqueKey = 'abc  '"))
+            ->RowCount(),
+        1);
+    const auto maxLength =
+        connection->Query(QStringLiteral("SELECT c.max_length FROM sys.columns c WHERE c.object_id "
+                                         "= OBJECT_ID('Attachments') AND c.name = 'Attachment'"));
+    ASSERT_EQ(maxLength->RowCount(), 1);
+    EXPECT_EQ(maxLength->Value(0, 0).toInt(), -1);
+}

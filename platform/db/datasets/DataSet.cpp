@@ -1,0 +1,710 @@
+#include "platform/db/datasets/DataSet.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace db {
+
+namespace {
+
+bool SameValue(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    return a == b;
+}
+
+QStringList SplitFieldList(const QString& fields) {
+    QStringList names = fields.split(u';', Qt::SkipEmptyParts);
+    for (QString& name : names)
+        name = name.trimmed();
+    return names;
+}
+
+}  // namespace
+
+DataSet::DataSet(QObject* owner) : QObject(owner) {}
+
+DataSet::~DataSet() = default;
+
+QString DataSet::Described(const QString& message) const {
+    return objectName().isEmpty() ? message : objectName() + QStringLiteral(": ") + message;
+}
+
+void DataSet::Error(const QString& message) const {
+    throw EDatabaseError(Described(message));
+}
+
+void DataSet::CheckActive() const {
+    if (!Active()) Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+void DataSet::CheckCanModify() const {
+    if (readOnly_) Error(QStringLiteral("Cannot modify a read-only dataset"));
+}
+
+void DataSet::Emit(DataChange change) {
+    if (controlsDisabled_ == 0) Q_EMIT DataChanged(change);
+}
+
+void DataSet::EnableControls() {
+    if (controlsDisabled_ > 0 && --controlsDisabled_ == 0) Q_EMIT DataChanged(DataChange::DataSet);
+}
+
+void DataSet::SetState(DataSetState state) {
+    state_ = state;
+    Emit(DataChange::State);
+}
+
+// ---- fields
+
+Field* DataSet::FindField(const QString& name) const {
+    for (const auto& field : fields_)
+        if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0) return field.get();
+    return nullptr;
+}
+
+Field& DataSet::FieldByName(const QString& name) const {
+    if (Field* field = FindField(name)) return *field;
+    Error(QStringLiteral("Field '%1' not found").arg(name));
+}
+
+Field& DataSet::AddField(const QString& name, FieldType type, int size, FieldKind kind) {
+    if (FindField(name)) Error(QStringLiteral("Duplicate field name '%1'").arg(name));
+    fields_.push_back(std::make_unique<Field>(*this, name, type, size, kind, true));
+    fields_.back()->index_ = FieldCount() - 1;
+    columnOfField_.push_back(-1);
+    for (auto& record : records_)
+        record->values.emplace_back();
+    if (!oldValues_.empty()) oldValues_.emplace_back();
+    if (!assigned_.empty()) assigned_.push_back(false);
+    return *fields_.back();
+}
+
+// ---- rows
+
+DataSet::Record* DataSet::current() const {
+    return cursor_ >= 0 && cursor_ < static_cast<qsizetype>(visible_.size()) ? visible_[cursor_]
+                                                                             : nullptr;
+}
+
+DataSet::Record* DataSet::active() const {
+    return state_ == DataSetState::CalcFields ? calcRecord_ : current();
+}
+
+void DataSet::SetResult(std::unique_ptr<Result> result, bool fetchOnDemand) {
+    result_ = std::move(result);
+    fetchOnDemand_ = fetchOnDemand;
+    resultRowsTaken_ = 0;
+    // Declared data fields are the only ones; without them the result's
+    // columns make the fields, ahead of declared calculated and lookup ones.
+    // Fields made at an earlier open of this result stay (Refresh).
+    const bool declaredData = std::any_of(fields_.begin(), fields_.end(), [](const auto& field) {
+        return field->Persistent() && field->Kind() == FieldKind::Data;
+    });
+    const bool madeBefore = std::any_of(fields_.begin(), fields_.end(),
+                                        [](const auto& field) { return !field->Persistent(); });
+    if (!declaredData && !madeBefore) {
+        std::vector<std::unique_ptr<Field>> made;
+        for (const Column& column : result_->Columns()) {
+            QString name = column.name;
+            auto taken = [&](const QString& n) {
+                return FindField(n) || std::any_of(made.begin(), made.end(), [&](const auto& f) {
+                           return f->FieldName().compare(n, Qt::CaseInsensitive) == 0;
+                       });
+            };
+            for (int n = 1; taken(name); ++n)
+                name = column.name + u'_' + QString::number(n);
+            made.push_back(std::make_unique<Field>(*this, name, FieldTypeOf(column.type), 0,
+                                                   FieldKind::Data, false));
+        }
+        fields_.insert(fields_.begin(), std::make_move_iterator(made.begin()),
+                       std::make_move_iterator(made.end()));
+    }
+    // Made fields follow the columns by position (names may repeat), declared ones by name.
+    columnOfField_.assign(fields_.size(), -1);
+    int position = 0;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        Field& field = *fields_[i];
+        field.index_ = static_cast<int>(i);
+        if (field.Kind() != FieldKind::Data) continue;
+        columnOfField_[i] = field.Persistent() ? result_->ColumnIndex(field.FieldName())
+                            : position < result_->ColumnCount() ? position++
+                                                                : -1;
+        if (columnOfField_[i] < 0)
+            Error(QStringLiteral("Field '%1' not found").arg(field.FieldName()));
+    }
+    if (!fetchOnDemand_) result_->FetchAll();
+}
+
+DataSet::Record DataSet::MakeRecord(qsizetype resultRow) {
+    Record record{nextBookmark_++, std::vector<QVariant>(fields_.size())};
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (columnOfField_[i] >= 0)
+            record.values[i] = fields_[i]->Stored(
+                ReadValue(*fields_[i], result_->Value(resultRow, columnOfField_[i])));
+    Calculate(record);
+    return record;
+}
+
+bool DataSet::FetchMore() {
+    if (!result_) return false;
+    if (resultRowsTaken_ == result_->RowCount()) {
+        if (result_->AtEnd()) return false;
+        result_->Fetch(fetchOnDemand_ ? 100 : std::numeric_limits<qsizetype>::max());
+        if (resultRowsTaken_ == result_->RowCount()) return false;
+    }
+    while (resultRowsTaken_ < result_->RowCount()) {
+        records_.push_back(std::make_unique<Record>(MakeRecord(resultRowsTaken_++)));
+        if (Passes(*records_.back())) visible_.push_back(records_.back().get());
+    }
+    return true;
+}
+
+bool DataSet::EnsureVisible(qsizetype index) {
+    while (index >= static_cast<qsizetype>(visible_.size()))
+        if (!FetchMore()) return false;
+    return index >= 0;
+}
+
+void DataSet::FetchAll() {
+    while (FetchMore()) {
+    }
+}
+
+bool DataSet::Passes(const Record& record) const {
+    if (!filtered_ || !filter_) return true;
+    return filter_->Evaluate(
+        [&](const QString& name) -> std::optional<QVariant> {
+            const Field* field = FindField(name);
+            if (!field) return std::nullopt;
+            return field->Shown(record.values[field->Index()]);
+        },
+        filterCaseInsensitive_);
+}
+
+void DataSet::RebuildVisible() {
+    visible_.clear();
+    for (const auto& record : records_)
+        if (Passes(*record)) visible_.push_back(record.get());
+}
+
+void DataSet::Calculate(Record& record) {
+    const bool any = std::any_of(fields_.begin(), fields_.end(),
+                                 [](const auto& f) { return f->Kind() != FieldKind::Data; });
+    if (!any) return;
+    const DataSetState saved = state_;
+    Record* previous = calcRecord_;
+    calcRecord_ = &record;
+    state_ = DataSetState::CalcFields;
+    try {
+        for (const auto& field : fields_) {
+            if (field->Kind() == FieldKind::Calculated) record.values[field->Index()] = QVariant();
+            if (field->Kind() == FieldKind::Lookup)
+                record.values[field->Index()] = field->Stored(field->LookupValue());
+        }
+        Fire(OnCalcFields);
+    } catch (...) {
+        state_ = saved;
+        calcRecord_ = previous;
+        throw;
+    }
+    state_ = saved;
+    calcRecord_ = previous;
+}
+
+void DataSet::ReplaceCurrentValues(const std::vector<std::pair<Field*, QVariant>>& values) {
+    Record* record = current();
+    for (const auto& [field, value] : values)
+        record->values[field->Index()] = field->Stored(ReadValue(*field, value));
+    Calculate(*record);
+    Emit(DataChange::Record);
+}
+
+void DataSet::SetField(Field& field, const QVariant& stored) {
+    if (state_ == DataSetState::CalcFields) {
+        if (field.Kind() == FieldKind::Data)
+            Error(QStringLiteral("Field '%1' cannot be modified").arg(field.FieldName()));
+        calcRecord_->values[field.Index()] = stored;
+        return;
+    }
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        Error(QStringLiteral("Dataset not in edit or insert mode"));
+    Record* record = current();
+    record->values[field.Index()] = stored;
+    assigned_[field.Index()] = true;
+    modified_ = true;
+    if (field.OnChange) field.OnChange(field);
+    Calculate(*record);
+    Emit(DataChange::Record);
+}
+
+std::vector<Field*> DataSet::ChangedFields() const {
+    std::vector<Field*> changed;
+    const Record* record = current();
+    for (const auto& field : fields_) {
+        if (field->Kind() != FieldKind::Data) continue;
+        const int i = field->Index();
+        if (state_ == DataSetState::Insert ? bool(assigned_[i])
+                                           : !SameValue(record->values[i], oldValues_[i]))
+            changed.push_back(field.get());
+    }
+    return changed;
+}
+
+// ---- open and close
+
+void DataSet::Open() {
+    if (Active()) return;
+    Fire(BeforeOpen);
+    try {
+        InternalOpen();
+        state_ = DataSetState::Browse;
+        EnsureVisible(0);
+        cursor_ = visible_.empty() ? -1 : 0;
+        bof_ = true;
+        eof_ = visible_.empty();
+    } catch (...) {
+        state_ = DataSetState::Inactive;
+        InternalClose();
+        throw;
+    }
+    Emit(DataChange::DataSet);
+    Fire(AfterOpen);
+    if (!IsEmpty()) Fire(AfterScroll);
+}
+
+void DataSet::Close() {
+    if (!Active()) return;
+    Fire(BeforeClose);
+    // The pending row is dropped as it is: no cancel step, no cancel events.
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) DataSet::InternalCancel();
+    state_ = DataSetState::Inactive;
+    EndEdit();
+    InternalClose();
+    Emit(DataChange::DataSet);
+    Fire(AfterClose);
+}
+
+void DataSet::InternalClose() {
+    ClearRows();
+    std::erase_if(fields_, [](const auto& field) { return !field->Persistent(); });
+}
+
+void DataSet::ClearRows() {
+    records_.clear();
+    visible_.clear();
+    result_.reset();
+    cursor_ = -1;
+    bof_ = eof_ = true;
+}
+
+void DataSet::InternalRefresh() {
+    ClearRows();
+    InternalOpen();
+}
+
+void DataSet::Refresh() {
+    CheckActive();
+    CheckBrowseMode();
+    const qsizetype position = std::max<qsizetype>(cursor_, 0);
+    InternalRefresh();
+    EnsureVisible(position);
+    cursor_ = visible_.empty() ? -1 : std::min<qsizetype>(position, visible_.size() - 1);
+    bof_ = cursor_ <= 0;
+    eof_ = visible_.empty();
+    Emit(DataChange::DataSet);
+}
+
+// ---- cursor
+
+bool DataSet::IsEmpty() const {
+    return visible_.empty();
+}
+
+int DataSet::RecordCount() {
+    if (!Active()) return 0;
+    if (fetchOnDemand_ && !filtered_ && result_ && !result_->AtEnd())
+        return static_cast<int>(result_->TotalRowCount());
+    FetchAll();
+    return static_cast<int>(visible_.size());
+}
+
+int DataSet::RecNo() const {
+    return current() ? static_cast<int>(cursor_) + 1 : 0;
+}
+
+void DataSet::Scroll(const std::function<void()>& move) {
+    CheckActive();
+    CheckBrowseMode();
+    Fire(BeforeScroll);
+    move();
+    Emit(DataChange::Scroll);
+    Fire(AfterScroll);
+}
+
+void DataSet::First() {
+    Scroll([this] {
+        EnsureVisible(0);
+        cursor_ = visible_.empty() ? -1 : 0;
+        bof_ = true;
+        eof_ = visible_.empty();
+    });
+}
+
+void DataSet::Last() {
+    Scroll([this] {
+        FetchAll();
+        cursor_ = static_cast<qsizetype>(visible_.size()) - 1;
+        eof_ = true;
+        bof_ = visible_.empty();
+    });
+}
+
+int DataSet::MoveBy(int distance) {
+    int moved = 0;
+    Scroll([&] {
+        if (visible_.empty()) return;
+        const qsizetype target = cursor_ + distance;
+        bof_ = eof_ = false;
+        if (target < 0) {
+            moved = static_cast<int>(-cursor_);
+            cursor_ = 0;
+            bof_ = true;
+        } else if (!EnsureVisible(target)) {
+            const qsizetype last = static_cast<qsizetype>(visible_.size()) - 1;
+            moved = static_cast<int>(last - cursor_);
+            cursor_ = last;
+            eof_ = true;
+        } else {
+            moved = distance;
+            cursor_ = target;
+        }
+    });
+    return moved;
+}
+
+void DataSet::Next() {
+    MoveBy(1);
+}
+
+void DataSet::Prior() {
+    MoveBy(-1);
+}
+
+void DataSet::SetRecNo(int value) {
+    Scroll([&] {
+        if (EnsureVisible(value - 1)) cursor_ = value - 1;
+        bof_ = cursor_ == 0;
+        eof_ = false;
+    });
+}
+
+// ---- editing
+
+void DataSet::RunStep(void (DataSet::*step)(), const ErrorEvent& onError) {
+    for (;;) {
+        try {
+            (this->*step)();
+            return;
+        } catch (const EDatabaseError& error) {
+            if (!onError) throw;
+            DataAction action = DataAction::Fail;
+            onError(*this, error, action);
+            if (action == DataAction::Fail) throw;
+            if (action == DataAction::Abort) Abort();
+        }
+    }
+}
+
+void DataSet::CheckBrowseMode() {
+    CheckActive();
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+    if (modified_)
+        Post();
+    else
+        Cancel();
+}
+
+void DataSet::EndEdit() {
+    oldValues_.clear();
+    assigned_.clear();
+    modified_ = false;
+}
+
+void DataSet::Edit() {
+    CheckActive();
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return;
+    if (IsEmpty()) {
+        Insert();
+        return;
+    }
+    CheckCanModify();
+    Fire(BeforeEdit);
+    RunStep(&DataSet::InternalEdit, OnEditError);
+    SetState(DataSetState::Edit);
+    Fire(AfterEdit);
+}
+
+void DataSet::InternalEdit() {
+    oldValues_ = current()->values;
+    assigned_.assign(fields_.size(), false);
+    modified_ = false;
+}
+
+void DataSet::Insert() {
+    BeginInsert(false);
+}
+
+void DataSet::Append() {
+    BeginInsert(true);
+}
+
+void DataSet::BeginInsert(bool append) {
+    CheckActive();
+    CheckBrowseMode();
+    CheckCanModify();
+    Fire(BeforeInsert);
+    Fire(BeforeScroll);
+    if (append) FetchAll();
+    auto record =
+        std::make_unique<Record>(Record{nextBookmark_++, std::vector<QVariant>(fields_.size())});
+    const qsizetype at = append || !current() ? static_cast<qsizetype>(visible_.size()) : cursor_;
+    const auto before = at < static_cast<qsizetype>(visible_.size())
+                            ? std::find_if(records_.begin(), records_.end(),
+                                           [&](const auto& r) { return r.get() == visible_[at]; })
+                            : records_.end();
+    visible_.insert(visible_.begin() + at, record.get());
+    records_.insert(before, std::move(record));
+    cursor_ = at;
+    bof_ = eof_ = false;
+    oldValues_.assign(fields_.size(), QVariant());
+    assigned_.assign(fields_.size(), false);
+    SetState(DataSetState::Insert);
+    try {
+        ApplyDefaults();
+        Fire(OnNewRecord);
+    } catch (...) {
+        InternalCancel();
+        state_ = DataSetState::Browse;
+        EndEdit();
+        Emit(DataChange::DataSet);
+        throw;
+    }
+    modified_ = false;
+    Emit(DataChange::DataSet);
+    Fire(AfterInsert);
+    Fire(AfterScroll);
+}
+
+void DataSet::ApplyDefaults() {
+    for (const auto& field : fields_) {
+        QString expression = field->DefaultExpression().trimmed();
+        if (expression.isEmpty()) continue;
+        if (expression.size() >= 2 && expression.startsWith(u'\'') && expression.endsWith(u'\''))
+            expression = expression.mid(1, expression.size() - 2)
+                             .replace(QStringLiteral("''"), QStringLiteral("'"));
+        field->SetAsString(expression);
+    }
+}
+
+void DataSet::Post() {
+    CheckActive();
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+    Fire(BeforePost);
+    RunStep(&DataSet::InternalPost, OnPostError);
+    SetState(DataSetState::Browse);
+    EndEdit();
+    if (filtered_ && current() && !Passes(*current())) {
+        visible_.erase(visible_.begin() + cursor_);
+        cursor_ = std::min<qsizetype>(cursor_, static_cast<qsizetype>(visible_.size()) - 1);
+    }
+    Emit(DataChange::DataSet);
+    Fire(AfterPost);
+}
+
+void DataSet::InternalPost() {
+    Calculate(*current());
+}
+
+void DataSet::Cancel() {
+    CheckActive();
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+    const bool inserting = state_ == DataSetState::Insert;
+    Fire(BeforeCancel);
+    if (inserting) Fire(BeforeScroll);
+    InternalCancel();
+    SetState(DataSetState::Browse);
+    EndEdit();
+    Emit(DataChange::DataSet);
+    Fire(AfterCancel);
+    if (inserting) Fire(AfterScroll);
+}
+
+void DataSet::InternalCancel() {
+    Record* record = current();
+    if (!record) return;
+    if (state_ == DataSetState::Edit) {
+        record->values = oldValues_;
+        return;
+    }
+    visible_.erase(visible_.begin() + cursor_);
+    std::erase_if(records_, [&](const auto& r) { return r.get() == record; });
+    if (cursor_ >= static_cast<qsizetype>(visible_.size())) {
+        cursor_ = static_cast<qsizetype>(visible_.size()) - 1;
+        eof_ = true;
+    }
+}
+
+void DataSet::Delete() {
+    CheckActive();
+    if (state_ == DataSetState::Insert) {
+        Cancel();
+        return;
+    }
+    if (IsEmpty()) Error(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    CheckCanModify();
+    Fire(BeforeDelete);
+    Fire(BeforeScroll);
+    RunStep(&DataSet::InternalDelete, OnDeleteError);
+    SetState(DataSetState::Browse);
+    EndEdit();
+    Emit(DataChange::DataSet);
+    Fire(AfterDelete);
+    Fire(AfterScroll);
+}
+
+void DataSet::InternalDelete() {
+    Record* record = current();
+    visible_.erase(visible_.begin() + cursor_);
+    std::erase_if(records_, [&](const auto& r) { return r.get() == record; });
+    EnsureVisible(cursor_);
+    if (cursor_ >= static_cast<qsizetype>(visible_.size())) {
+        cursor_ = static_cast<qsizetype>(visible_.size()) - 1;
+        eof_ = true;
+    }
+    bof_ = cursor_ <= 0;
+}
+
+// ---- bookmarks, searching, filtering
+
+Bookmark DataSet::GetBookmark() const {
+    const Record* record = current();
+    return record ? record->id : 0;
+}
+
+qsizetype DataSet::IndexOf(Bookmark bookmark) {
+    if (bookmark == 0) return -1;
+    for (qsizetype i = 0;; ++i) {
+        if (!EnsureVisible(i)) return -1;
+        if (visible_[i]->id == bookmark) return i;
+    }
+}
+
+bool DataSet::BookmarkValid(Bookmark bookmark) {
+    return Active() && IndexOf(bookmark) >= 0;
+}
+
+void DataSet::GotoBookmark(Bookmark bookmark) {
+    CheckActive();
+    CheckBrowseMode();
+    const qsizetype index = IndexOf(bookmark);
+    if (index < 0) Error(QStringLiteral("Record not found"));
+    Scroll([&] {
+        cursor_ = index;
+        bof_ = eof_ = false;
+    });
+}
+
+std::optional<qsizetype> DataSet::FindVisible(const QString& keyFields, const QVariant& values,
+                                              LocateOptions options) {
+    std::vector<Field*> keys;
+    for (const QString& name : SplitFieldList(keyFields))
+        keys.push_back(&FieldByName(name));
+    const QVariantList wanted = keys.size() == 1 ? QVariantList{values} : values.toList();
+    if (static_cast<qsizetype>(keys.size()) != wanted.size())
+        Error(QStringLiteral("The number of values does not match the fields %1").arg(keyFields));
+    const Qt::CaseSensitivity cs =
+        options.testFlag(LocateOption::CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    auto matches = [&](const Record& record) {
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            const Field& field = *keys[k];
+            const QVariant& have = record.values[field.Index()];
+            const QVariant& want = wanted[k];
+            if (have.isNull() || want.isNull()) {
+                if (have.isNull() != want.isNull()) return false;
+                continue;
+            }
+            if (field.DataType() == FieldType::String || field.DataType() == FieldType::Memo ||
+                field.DataType() == FieldType::Unknown) {
+                const QString h = field.Shown(have).toString();
+                const QString w = want.toString();
+                if (options.testFlag(LocateOption::PartialKey) ? !h.startsWith(w, cs)
+                                                               : h.compare(w, cs) != 0)
+                    return false;
+            } else if (!SameValue(have, field.Stored(want))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (qsizetype i = 0; EnsureVisible(i); ++i)
+        if (matches(*visible_[i])) return i;
+    return std::nullopt;
+}
+
+bool DataSet::Locate(const QString& keyFields, const QVariant& values, LocateOptions options) {
+    CheckActive();
+    CheckBrowseMode();
+    const auto index = FindVisible(keyFields, values, options);
+    if (!index) return false;
+    Scroll([&] {
+        cursor_ = *index;
+        bof_ = eof_ = false;
+    });
+    return true;
+}
+
+QVariant DataSet::Lookup(const QString& keyFields, const QVariant& values,
+                         const QString& resultFields) {
+    if (!Active()) return {};
+    const auto index = FindVisible(keyFields, values, {});
+    if (!index) return {};
+    const Record& record = *visible_[*index];
+    QVariantList results;
+    for (const QString& name : SplitFieldList(resultFields)) {
+        const Field& field = FieldByName(name);
+        results << field.Shown(record.values[field.Index()]);
+    }
+    return results.size() == 1 ? results.front() : QVariant(results);
+}
+
+void DataSet::SetFilter(const QString& text) {
+    auto parsed = text.trimmed().isEmpty() ? nullptr : std::make_unique<FilterExpression>(text);
+    filterText_ = text;
+    filter_ = std::move(parsed);
+    if (filtered_ && Active()) {
+        CheckBrowseMode();
+        RebuildVisible();
+        First();
+    }
+}
+
+void DataSet::SetFiltered(bool value) {
+    if (filtered_ == value) return;
+    if (Active()) CheckBrowseMode();
+    filtered_ = value;
+    if (Active()) {
+        RebuildVisible();
+        First();
+    }
+}
+
+void DataSet::SetFilterCaseInsensitive(bool value) {
+    filterCaseInsensitive_ = value;
+    if (filtered_ && Active()) {
+        CheckBrowseMode();
+        RebuildVisible();
+        First();
+    }
+}
+
+}  // namespace db

@@ -1,0 +1,220 @@
+#pragma once
+
+#include "platform/core/Exceptions.h"
+#include "platform/db/Result.h"
+#include "platform/db/datasets/Field.h"
+#include "platform/db/datasets/FilterExpression.h"
+
+#include <QFlags>
+#include <QObject>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace db {
+
+enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields };
+// The answer of an error event: raise the error, end silently, or run the step again.
+enum class DataAction { Fail, Abort, Retry };
+
+enum class LocateOption { CaseInsensitive = 1, PartialKey = 2 };
+Q_DECLARE_FLAGS(LocateOptions, LocateOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(LocateOptions)
+
+// What the controls and grids bound to a dataset hear.
+enum class DataChange {
+    DataSet,  // opened, closed, refreshed, filtered, rows added or removed
+    Record,   // a field of the current row changed
+    Scroll,   // another row is current
+    State,    // edit, insert or browse began
+};
+
+// A row's identity for GotoBookmark; 0 is none.
+using Bookmark = quint64;
+
+// The classic dataset: states, a cursor over the fetched rows, typed fields,
+// the before/after events and the error events. Subclasses supply the rows
+// (InternalOpen) and write them (the internal post and delete steps). The
+// internal steps are virtual so that a subclass can wrap them; each runs
+// where the classic dataset put it among the events.
+class DataSet : public QObject {
+    Q_OBJECT
+
+public:
+    using Event = std::function<void(DataSet&)>;
+    // (dataset, error, action): action starts as Fail.
+    using ErrorEvent = std::function<void(DataSet&, const EDatabaseError&, DataAction&)>;
+
+    explicit DataSet(QObject* owner = nullptr);
+    ~DataSet() override;
+
+    // Called by the owner once it has set the dataset's properties.
+    virtual void Loaded() {}
+
+    void Open();
+    void Close();
+    bool Active() const { return state_ != DataSetState::Inactive; }
+    void SetActive(bool value) { value ? Open() : Close(); }
+    DataSetState State() const { return state_; }
+    bool Modified() const { return modified_; }
+
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool value) { readOnly_ = value; }
+
+    // Moving the cursor first settles a pending row (CheckBrowseMode).
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    int MoveBy(int distance);  // how far it moved
+    bool Bof() const { return bof_; }
+    bool Eof() const { return eof_; }
+    bool IsEmpty() const;
+    int RecordCount();
+    int RecNo() const;  // from 1; 0 when there is no current row
+    void SetRecNo(int value);
+
+    void Edit();
+    void Insert();
+    void Append();
+    void Post();
+    void Cancel();
+    void Delete();
+    void Refresh();
+    // Posts a pending row when modified, cancels it otherwise.
+    void CheckBrowseMode();
+
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    Field& Fields(int index) const { return *fields_[index]; }
+    // Any letter case. FieldByName raises EDatabaseError naming the field and the dataset.
+    Field& FieldByName(const QString& name) const;
+    Field* FindField(const QString& name) const;
+    // Declares a persistent field (before open, or any time in an in-memory table).
+    Field& AddField(const QString& name, FieldType type, int size = 0,
+                    FieldKind kind = FieldKind::Data);
+
+    Bookmark GetBookmark() const;
+    bool BookmarkValid(Bookmark bookmark);
+    void GotoBookmark(Bookmark bookmark);  // EDatabaseError when the row is gone
+
+    // keyFields separated by ';'; values: one value, or a list for several fields.
+    bool Locate(const QString& keyFields, const QVariant& values, LocateOptions options = {});
+    // The result field's value (a list for several) of the matching row,
+    // without moving; null when none matches.
+    QVariant Lookup(const QString& keyFields, const QVariant& values, const QString& resultFields);
+
+    // The filter language: comparisons, AND, OR, NOT, parentheses. Set
+    // Filtered to apply it; the cursor goes to the first row that passes.
+    const QString& Filter() const { return filterText_; }
+    void SetFilter(const QString& text);
+    bool Filtered() const { return filtered_; }
+    void SetFiltered(bool value);
+    bool FilterCaseInsensitive() const { return filterCaseInsensitive_; }
+    void SetFilterCaseInsensitive(bool value);
+
+    // While disabled (counted), no change notifications; enabling sends one DataSet change.
+    void DisableControls() { ++controlsDisabled_; }
+    void EnableControls();
+    bool ControlsDisabled() const { return controlsDisabled_ > 0; }
+
+    Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    Event BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
+    Event BeforePost, AfterPost, BeforeCancel, AfterCancel;
+    Event BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
+    Event OnNewRecord, OnCalcFields;
+    ErrorEvent OnEditError, OnPostError, OnDeleteError;
+
+Q_SIGNALS:
+    void DataChanged(db::DataChange change);
+
+protected:
+    // Reads the rows: calls SetResult or fills the rows itself.
+    virtual void InternalOpen() = 0;
+    // The steps of Edit, Post, Cancel, Delete and Close. The base steps keep
+    // the rows in memory; the state is still the old one while they run.
+    virtual void InternalEdit();
+    virtual void InternalPost();
+    virtual void InternalCancel();
+    virtual void InternalDelete();
+    virtual void InternalClose();
+    // Reads the rows again; the base re-runs InternalOpen.
+    virtual void InternalRefresh();
+
+    // A value as the result gives it, made ready for the row.
+    virtual QVariant ReadValue(const Field&, const QVariant& value) const { return value; }
+    // The rows of a result: fields are made from its columns unless declared.
+    // fetchOnDemand: rows are read as the cursor needs them.
+    void SetResult(std::unique_ptr<Result> result, bool fetchOnDemand);
+    // An error naming the dataset: "qryX: message".
+    [[noreturn]] void Error(const QString& message) const;
+    QString Described(const QString& message) const;
+    void CheckActive() const;
+    void CheckCanModify() const;
+    bool HasCurrent() const { return current() != nullptr; }
+    // Replaces the data values of the current row (a row read again).
+    void ReplaceCurrentValues(const std::vector<std::pair<Field*, QVariant>>& values);
+    // Fields changed by the pending edit or given a value in the pending insert.
+    std::vector<Field*> ChangedFields() const;
+
+private:
+    friend class Field;
+    struct Record {
+        Bookmark id;
+        std::vector<QVariant> values;  // per field
+    };
+
+    Record* current() const;
+    Record* active() const;  // the row fields read: the one calculated, else the current
+    void Fire(const Event& event) {
+        if (event) event(*this);
+    }
+    void RunStep(void (DataSet::*step)(), const ErrorEvent& onError);
+    void Emit(DataChange change);
+    void SetState(DataSetState state);
+    void BeginInsert(bool append);
+    void EndEdit();  // back to browse, forgetting the pending edit
+    void Scroll(const std::function<void()>& move);
+    void SetField(Field& field, const QVariant& stored);
+    void ApplyDefaults();
+    void ClearRows();
+
+    bool FetchMore();  // false at the end of the result
+    bool EnsureVisible(qsizetype index);
+    void FetchAll();
+    void RebuildVisible();
+    bool Passes(const Record& record) const;
+    void Calculate(Record& record);
+    Record MakeRecord(qsizetype resultRow);
+    std::optional<qsizetype> FindVisible(const QString& keyFields, const QVariant& values,
+                                         LocateOptions options);
+    qsizetype IndexOf(Bookmark bookmark);
+
+    std::vector<std::unique_ptr<Field>> fields_;
+    std::vector<int> columnOfField_;  // result column per field, -1 for none
+    std::unique_ptr<Result> result_;
+    qsizetype resultRowsTaken_ = 0;
+    bool fetchOnDemand_ = false;
+    std::vector<std::unique_ptr<Record>> records_;  // in order; visible_ points into them
+    std::vector<Record*> visible_;
+    qsizetype cursor_ = -1;
+    bool bof_ = true;
+    bool eof_ = true;
+    Bookmark nextBookmark_ = 1;
+
+    DataSetState state_ = DataSetState::Inactive;
+    Record* calcRecord_ = nullptr;
+    bool modified_ = false;
+    bool readOnly_ = false;
+    std::vector<QVariant> oldValues_;  // of the row being edited
+    std::vector<bool> assigned_;       // fields given a value in the pending row
+
+    QString filterText_;
+    std::unique_ptr<FilterExpression> filter_;
+    bool filtered_ = false;
+    bool filterCaseInsensitive_ = false;
+    int controlsDisabled_ = 0;
+};
+
+}  // namespace db

@@ -1,0 +1,240 @@
+#include "platform/db/datasets/SqlDataSet.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/SiteCatalogue.h"
+#include "platform/db/datasets/SqlText.h"
+
+#include <algorithm>
+
+namespace db {
+
+// The updating table and the fields that the generated statements use.
+struct SqlDataSet::Target {
+    QString table;                // quoted
+    std::vector<Field*> columns;  // fields that are columns of the table
+    std::vector<Field*> keys;
+};
+
+void SqlDataSet::SetConnection(Database* database) {
+    if (database_ == database) return;
+    Close();
+    database_ = database;
+}
+
+Param& SqlDataSet::ParamByName(const QString& name) {
+    if (Param* param = Params().FindParam(name)) return *param;
+    Error(QStringLiteral("Parameter '%1' not found").arg(name));
+}
+
+QString SqlDataSet::UpdatingTable() const {
+    return updatingTable_.isEmpty() ? DefaultUpdatingTable() : updatingTable_;
+}
+
+db::Connection& SqlDataSet::Engine() const {
+    if (!database_) Error(QStringLiteral("Connection is not set"));
+    return database_->Connection();
+}
+
+Fetch SqlDataSet::FetchMode() const {
+    return ReadOnly() && fetchOnDemand_ ? Fetch::OnDemand : Fetch::All;
+}
+
+void SqlDataSet::OpenResult(std::unique_ptr<Result> result) {
+    fixedWidth_.clear();
+    if (trimVarChar_ && !UpdatingTable().isEmpty())
+        if (const auto info = Engine().Catalogue().FindTable(UpdatingTable()))
+            for (const ColumnInfo& column : info->columns) {
+                const QString type = column.declaredType.section(u'(', 0, 0).trimmed();
+                if (type.compare(QLatin1String("char"), Qt::CaseInsensitive) == 0 ||
+                    type.compare(QLatin1String("nchar"), Qt::CaseInsensitive) == 0)
+                    fixedWidth_ << column.name;
+            }
+    SetResult(std::move(result), FetchMode() == Fetch::OnDemand);
+}
+
+QVariant SqlDataSet::ReadValue(const Field& field, const QVariant& value) const {
+    if (!trimVarChar_ || field.DataType() != FieldType::String ||
+        value.typeId() != QMetaType::QString ||
+        fixedWidth_.contains(field.FieldName(), Qt::CaseInsensitive))
+        return value;
+    QString text = value.toString();
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    text.truncate(end);
+    return text;
+}
+
+QString SqlDataSet::KeyFields() const {
+    if (!keyFields_.isEmpty()) return keyFields_;
+    if (FindField(QStringLiteral("UniqueKey"))) return QStringLiteral("UniqueKey");
+    if (!database_ || UpdatingTable().isEmpty()) return {};
+    // The primary key's index is one that SQLite made for a constraint.
+    std::vector<IndexInfo> indexes = Engine().Catalogue().Indexes(UpdatingTable());
+    std::stable_partition(indexes.begin(), indexes.end(), [](const IndexInfo& index) {
+        return index.name.startsWith(QLatin1String("sqlite_autoindex_"));
+    });
+    for (const IndexInfo& index : indexes) {
+        if (!index.unique) continue;
+        QStringList names;
+        for (const IndexColumn& column : index.columns)
+            if (FindField(column.name)) names << column.name;
+        if (names.size() == static_cast<qsizetype>(index.columns.size())) return names.join(u';');
+    }
+    return {};
+}
+
+SqlDataSet::Target SqlDataSet::Resolve() const {
+    const QString table = UpdatingTable();
+    if (table.isEmpty()) Error(QStringLiteral("No updating table: the dataset cannot be modified"));
+    const auto info = Engine().Catalogue().FindTable(table);
+    if (!info) Error(QStringLiteral("Invalid object name '%1'").arg(table));
+    Target target{QuoteSqlName(table), {}, {}};
+    for (int i = 0; i < FieldCount(); ++i) {
+        Field& field = Fields(i);
+        if (field.Kind() != FieldKind::Data) continue;
+        for (const ColumnInfo& column : info->columns)
+            if (column.name.compare(field.FieldName(), Qt::CaseInsensitive) == 0)
+                target.columns.push_back(&field);
+    }
+    for (const QString& name : KeyFields().split(u';', Qt::SkipEmptyParts)) {
+        Field* key = FindField(name.trimmed());
+        if (!key ||
+            std::find(target.columns.begin(), target.columns.end(), key) == target.columns.end())
+            Error(QStringLiteral("Key field '%1' is not a column of %2").arg(name, table));
+        target.keys.push_back(key);
+    }
+    if (target.keys.empty()) Error(QStringLiteral("No key fields for updating %1").arg(table));
+    return target;
+}
+
+// "[k1] = :k0 AND ..." with the key values the row was read with.
+Parameters SqlDataSet::KeyParameters(const Target& target, QString& where) const {
+    Parameters parameters;
+    QStringList conditions;
+    for (std::size_t i = 0; i < target.keys.size(); ++i) {
+        const QString name = QStringLiteral("k%1").arg(i);
+        conditions << QuoteSqlName(target.keys[i]->FieldName()) + QStringLiteral(" = :") + name;
+        parameters.Set(name, target.keys[i]->OldValue());
+    }
+    where = conditions.join(QStringLiteral(" AND "));
+    return parameters;
+}
+
+void SqlDataSet::Write(const QString& sql, Parameters& parameters, bool mustTouchRow) {
+    if (Engine().Execute(sql, parameters) == 0 && mustTouchRow)
+        Error(QStringLiteral("The row was not found in %1: another user has changed or deleted it")
+                  .arg(UpdatingTable()));
+}
+
+void SqlDataSet::InternalEdit() {
+    if (refreshOptions_.testFlag(RefreshOption::BeforeEdit)) RefreshRecord();
+    DataSet::InternalEdit();
+}
+
+void SqlDataSet::InternalPost() {
+    const bool inserting = State() == DataSetState::Insert;
+    const std::vector<Field*> changed = ChangedFields();
+    if (inserting || !changed.empty()) {
+        const QString& custom = inserting ? updateStatements_.insert : updateStatements_.modify;
+        if (!custom.isEmpty())
+            RunUpdateStatement(custom, !inserting);
+        else if (inserting)
+            InsertRow(changed);
+        else
+            UpdateRow(changed);
+    }
+    DataSet::InternalPost();
+}
+
+// The fields of the list that are columns of the table, as names and parameters.
+namespace {
+
+struct Assignments {
+    QStringList names, values;
+    Parameters parameters;
+};
+
+template <typename Columns>
+Assignments AssignmentsOf(const std::vector<Field*>& fields, const Columns& columns) {
+    Assignments a;
+    for (Field* field : fields) {
+        if (std::find(columns.begin(), columns.end(), field) == columns.end()) continue;
+        const QString name = QStringLiteral("p%1").arg(a.names.size());
+        a.names << QuoteSqlName(field->FieldName());
+        a.values << u':' + name;
+        a.parameters.Set(name, field->Value());
+    }
+    return a;
+}
+
+}  // namespace
+
+void SqlDataSet::InsertRow(const std::vector<Field*>& assigned) {
+    const Target target = Resolve();
+    Assignments a = AssignmentsOf(assigned, target.columns);
+    Write(a.names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target.table)
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(target.table, a.names.join(QStringLiteral(", ")),
+                                       a.values.join(QStringLiteral(", "))),
+          a.parameters, false);
+}
+
+void SqlDataSet::UpdateRow(const std::vector<Field*>& changed) {
+    const Target target = Resolve();
+    Assignments a = AssignmentsOf(changed, target.columns);
+    if (a.names.isEmpty()) return;
+    QStringList sets;
+    for (qsizetype i = 0; i < a.names.size(); ++i)
+        sets << a.names[i] + QStringLiteral(" = ") + a.values[i];
+    QString where;
+    const Parameters keys = KeyParameters(target, where);
+    for (const Parameter& key : keys.Items())
+        a.parameters.Set(key.name, key.value);
+    Write(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+              .arg(target.table, sets.join(QStringLiteral(", ")), where),
+          a.parameters, true);
+}
+
+void SqlDataSet::RunUpdateStatement(const QString& sql, bool mustTouchRow) {
+    Parameters parameters;
+    for (const QString& name : Engine().ParameterNames(sql)) {
+        const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
+        const Field& field = FieldByName(old ? name.mid(4) : name);
+        parameters.Set(name, old ? field.OldValue() : field.Value());
+    }
+    Write(sql, parameters, mustTouchRow);
+}
+
+void SqlDataSet::InternalDelete() {
+    if (!updateStatements_.remove.isEmpty()) {
+        RunUpdateStatement(updateStatements_.remove, true);
+    } else {
+        const Target target = Resolve();
+        QString where;
+        Parameters parameters = KeyParameters(target, where);
+        Write(QStringLiteral("DELETE FROM %1 WHERE %2").arg(target.table, where), parameters, true);
+    }
+    DataSet::InternalDelete();
+}
+
+void SqlDataSet::RefreshRecord() {
+    const Target target = Resolve();
+    QStringList names;
+    for (const Field* field : target.columns)
+        names << QuoteSqlName(field->FieldName());
+    QString where;
+    Parameters parameters = KeyParameters(target, where);
+    const auto row = Engine().Query(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                        .arg(names.join(QStringLiteral(", ")), target.table, where),
+                                    parameters);
+    if (row->RowCount() == 0)
+        Error(QStringLiteral("The row was not found in %1: another user has deleted it")
+                  .arg(UpdatingTable()));
+    std::vector<std::pair<Field*, QVariant>> values;
+    for (std::size_t i = 0; i < target.columns.size(); ++i)
+        values.emplace_back(target.columns[i], row->Value(0, static_cast<int>(i)));
+    ReplaceCurrentValues(values);
+}
+
+}  // namespace db

@@ -1,0 +1,242 @@
+#include "platform/core/DateTime.h"
+#include "platform/db/datasets/VirtualTable.h"
+
+#include <gtest/gtest.h>
+#include <QSignalSpy>
+
+namespace {
+
+using db::FieldKind;
+using db::FieldType;
+using db::LocateOption;
+
+class FieldTest : public ::testing::Test {
+protected:
+    FieldTest() {
+        persons_.setObjectName(QStringLiteral("tblPersons"));
+        persons_.AddField(QStringLiteral("UNIQUEKEY"), FieldType::String, 22);
+        persons_.AddField(QStringLiteral("LName"), FieldType::String, 30);
+        persons_.AddField(QStringLiteral("Code"), FieldType::String, 1);
+        persons_.AddField(QStringLiteral("DOB"), FieldType::DateTime);
+        persons_.AddField(QStringLiteral("Weight"), FieldType::Float);
+        Add("K1", "Smith", "V", EncodeDate(1980, 2, 3) + EncodeTime(14, 5, 0, 0), 1234.5);
+        Add("K2", "smithers", "S", 0, 80);
+        Add("K3", "Jones", "W", EncodeDate(2001, 12, 31), QVariant());
+        codes_.AddField(QStringLiteral("Code"), FieldType::String, 1);
+        codes_.AddField(QStringLiteral("Description"), FieldType::String, 30);
+        for (const auto& [code, description] :
+             {std::pair{"V", "Victim"}, std::pair{"S", "Suspect"}}) {
+            codes_.Append();
+            codes_.FieldByName(QStringLiteral("Code")).SetAsString(QString::fromLatin1(code));
+            codes_.FieldByName(QStringLiteral("Description"))
+                .SetAsString(QString::fromLatin1(description));
+            codes_.Post();
+        }
+        persons_.First();
+    }
+
+    void Add(const char* key, const char* name, const char* code, TDateTime dob, QVariant weight) {
+        persons_.Append();
+        persons_.FieldByName(QStringLiteral("UniqueKey")).SetAsString(QString::fromLatin1(key));
+        persons_.FieldByName(QStringLiteral("LName")).SetAsString(QString::fromLatin1(name));
+        persons_.FieldByName(QStringLiteral("Code")).SetAsString(QString::fromLatin1(code));
+        if (dob != 0) persons_.FieldByName(QStringLiteral("DOB")).SetAsDateTime(dob);
+        persons_.FieldByName(QStringLiteral("Weight")).SetValue(weight);
+        persons_.Post();
+    }
+
+    db::Field& F(const char* name) { return persons_.FieldByName(QString::fromLatin1(name)); }
+
+    db::VirtualTable persons_;
+    db::VirtualTable codes_;
+};
+
+}  // namespace
+
+TEST_F(FieldTest, NamesMatchInAnyLetterCase) {
+    EXPECT_EQ(&F("UniqueKey"), &F("uniquekey"));
+    EXPECT_EQ(persons_.FindField(QStringLiteral("NOTE3")), nullptr);
+    try {
+        F("NOTE3");
+        FAIL() << "no error";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("tblPersons: Field 'NOTE3' not found"));
+    }
+}
+
+TEST_F(FieldTest, ValuesAreTypedAndWrittenOnlyWhileEditing) {
+    EXPECT_THROW(F("LName").SetAsString(QStringLiteral("x")), EDatabaseError);
+    persons_.Edit();
+    F("Weight").SetAsString(QStringLiteral("70.25"));
+    EXPECT_EQ(F("Weight").AsFloat(), 70.25);
+    EXPECT_THROW(F("Weight").SetAsString(QStringLiteral("heavy")), EDatabaseError);
+    F("DOB").SetAsString(QStringLiteral("7/4/1976"));
+    EXPECT_EQ(F("DOB").AsDateTime(), EncodeDate(1976, 7, 4));
+    F("DOB").SetAsString(QStringLiteral("1976-07-05 10:30:00.000"));
+    EXPECT_EQ(F("DOB").AsDateTime(), EncodeDate(1976, 7, 5) + EncodeTime(10, 30, 0, 0));
+    EXPECT_EQ(F("DOB").OldValue().toDateTime().date(), QDate(1980, 2, 3));
+    F("Weight").Clear();
+    EXPECT_TRUE(F("Weight").IsNull());
+    EXPECT_EQ(F("Weight").AsString(), QString());
+    persons_.Cancel();
+    EXPECT_EQ(F("Weight").AsFloat(), 1234.5);
+}
+
+TEST_F(FieldTest, DisplayFormatsUseTheRuntimeLibraryPatterns) {
+    F("DOB").SetDisplayFormat(QStringLiteral("mm/dd/yyyy"));
+    EXPECT_EQ(F("DOB").DisplayText(), QStringLiteral("02/03/1980"));
+    F("DOB").SetDisplayFormat(QStringLiteral("ddddd hh:nn"));
+    EXPECT_EQ(F("DOB").DisplayText(), QStringLiteral("2/3/1980 14:05"));
+    EXPECT_EQ(F("DOB").Text(), QStringLiteral("2/3/1980 2:05:00 PM"));
+    F("Weight").SetDisplayFormat(QStringLiteral("###,##0.00"));
+    EXPECT_EQ(F("Weight").DisplayText(), QStringLiteral("1,234.50"));
+    persons_.Last();
+    EXPECT_EQ(F("Weight").DisplayText(), QString());
+}
+
+TEST_F(FieldTest, TextHandlersAndChangeEvents) {
+    QStringList changes;
+    F("Code").OnChange = [&](db::Field& field) { changes << field.AsString(); };
+    F("Code").OnGetText = [](db::Field& field, QString& text, bool display) {
+        if (display) text = QStringLiteral("<%1>").arg(field.AsString());
+    };
+    F("Code").OnSetText = [](db::Field& field, const QString& text) {
+        field.SetAsString(text.trimmed().toUpper());
+    };
+    EXPECT_EQ(F("Code").DisplayText(), QStringLiteral("<V>"));
+    EXPECT_EQ(F("Code").Text(), QStringLiteral("V"));
+    persons_.Edit();
+    F("Code").SetText(QStringLiteral(" s "));
+    EXPECT_EQ(changes, QStringList{"S"});
+    EXPECT_TRUE(persons_.Modified());
+}
+
+TEST_F(FieldTest, DefaultExpressionsComeBeforeOnNewRecord) {
+    F("Code").SetDefaultExpression(QStringLiteral("'V'"));
+    F("Weight").SetDefaultExpression(QStringLiteral("0"));
+    QString seen;
+    persons_.OnNewRecord = [&](db::DataSet& d) {
+        seen = d.FieldByName(QStringLiteral("CODE")).AsString();
+    };
+    persons_.Append();
+    EXPECT_EQ(seen, QStringLiteral("V"));
+    EXPECT_EQ(F("Weight").AsFloat(), 0.0);
+    EXPECT_FALSE(persons_.Modified());
+    persons_.Cancel();
+    EXPECT_EQ(persons_.RecordCount(), 3);
+}
+
+TEST_F(FieldTest, CalculatedAndLookupFields) {
+    db::VirtualTable table;
+    table.AddField(QStringLiteral("Code"), FieldType::String, 1);
+    table.AddField(QStringLiteral("Name"), FieldType::String, 30);
+    table.AddField(QStringLiteral("CodeLookup"), FieldType::String, 30, FieldKind::Lookup)
+        .SetLookup(&codes_, QStringLiteral("Code"), QStringLiteral("Code"),
+                   QStringLiteral("Description"));
+    table.AddField(QStringLiteral("NameCalc"), FieldType::String, 40, FieldKind::Calculated);
+    table.OnCalcFields = [](db::DataSet& d) {
+        d.FieldByName(QStringLiteral("NameCalc"))
+            .SetAsString(d.FieldByName(QStringLiteral("Name")).AsString().toUpper() + u'/' +
+                         d.FieldByName(QStringLiteral("CodeLookup")).AsString());
+    };
+    table.Append();
+    table.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Smith"));
+    table.FieldByName(QStringLiteral("Code")).SetAsString(QStringLiteral("S"));
+    EXPECT_EQ(table.FieldByName(QStringLiteral("NameCalc")).AsString(),
+              QStringLiteral("SMITH/Suspect"));
+    table.Post();
+    table.Append();
+    table.FieldByName(QStringLiteral("Code")).SetAsString(QStringLiteral("X"));
+    table.Post();
+    EXPECT_TRUE(table.FieldByName(QStringLiteral("CodeLookup")).IsNull());
+    table.First();
+    EXPECT_EQ(table.FieldByName(QStringLiteral("CodeLookup")).AsString(),
+              QStringLiteral("Suspect"));
+    EXPECT_THROW(table.FieldByName(QStringLiteral("NameCalc")).SetAsString(QStringLiteral("x")),
+                 EDatabaseError);
+}
+
+TEST_F(FieldTest, LocateAndLookupOptions) {
+    struct Case {
+        const char* fields;
+        QVariant values;
+        db::LocateOptions options;
+        const char* foundKey;  // nullptr: not found
+    };
+    const std::vector<Case> cases{
+        {"LName", QStringLiteral("smith"), {}, nullptr},
+        {"LName", QStringLiteral("smith"), LocateOption::CaseInsensitive, "K1"},
+        {"LName", QStringLiteral("smith"), LocateOption::PartialKey, "K2"},
+        {"LName", QStringLiteral("SMITHE"),
+         LocateOption::CaseInsensitive | LocateOption::PartialKey, "K2"},
+        {"lname;code", QVariantList{QStringLiteral("Jones"), QStringLiteral("W")}, {}, "K3"},
+        {"lname;code", QVariantList{QStringLiteral("Jones"), QStringLiteral("V")}, {}, nullptr},
+        {"Weight", 80, {}, "K2"},
+        {"Weight", QVariant(), {}, "K3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        persons_.First();
+        const QVariant key =
+            persons_.Lookup(QString::fromLatin1(c.fields), c.values, QStringLiteral("UniqueKey"));
+        const bool found = persons_.Locate(QString::fromLatin1(c.fields), c.values, c.options);
+        EXPECT_EQ(found, c.foundKey != nullptr);
+        EXPECT_EQ(F("UniqueKey").AsString(), QString::fromLatin1(c.foundKey ? c.foundKey : "K1"));
+        if (c.options == db::LocateOptions()) {
+            EXPECT_EQ(key.toString(), QString::fromLatin1(c.foundKey));
+        }
+    }
+}
+
+TEST_F(FieldTest, BookmarksSurviveFilteringAndDeletion) {
+    persons_.Last();
+    const db::Bookmark jones = persons_.GetBookmark();
+    persons_.First();
+    const db::Bookmark smith = persons_.GetBookmark();
+    persons_.SetFilter(QStringLiteral("Code = 'W'"));
+    persons_.SetFiltered(true);
+    EXPECT_FALSE(persons_.BookmarkValid(smith));
+    persons_.SetFiltered(false);
+    persons_.GotoBookmark(jones);
+    EXPECT_EQ(F("LName").AsString(), QStringLiteral("Jones"));
+    persons_.GotoBookmark(smith);
+    persons_.Delete();
+    EXPECT_FALSE(persons_.BookmarkValid(smith));
+    EXPECT_THROW(persons_.GotoBookmark(smith), EDatabaseError);
+    EXPECT_EQ(persons_.RecNo(), 1);
+    EXPECT_EQ(F("LName").AsString(), QStringLiteral("smithers"));
+}
+
+TEST_F(FieldTest, BlobsAndMemosInBlocks) {
+    db::VirtualTable table;
+    db::Field& photo = table.AddField(QStringLiteral("Photo"), FieldType::Blob);
+    db::Field& narrative = table.AddField(QStringLiteral("Narrative"), FieldType::Memo);
+    table.Append();
+    photo.WriteBlob(0, QByteArray(10, 'a'));
+    photo.WriteBlob(10, QByteArray(5, 'b'));
+    photo.WriteBlob(3, QByteArray(2, 'c'));
+    EXPECT_EQ(photo.AsBytes(), QByteArray("aaaccaaaaabbbbb"));
+    EXPECT_EQ(photo.ReadBlob(12, 100), QByteArray("bbb"));
+    const QByteArray text = QStringLiteral("Café – done").toUtf8();
+    narrative.WriteBlob(0, text.left(4));
+    narrative.WriteBlob(4, text.mid(4));
+    EXPECT_EQ(narrative.AsString(), QStringLiteral("Café – done"));
+    EXPECT_EQ(narrative.BlobSize(), text.size());
+}
+
+TEST_F(FieldTest, ControlsHearOfChangesUnlessDisabled) {
+    QSignalSpy spy(&persons_, &db::DataSet::DataChanged);
+    persons_.DisableControls();
+    persons_.DisableControls();
+    persons_.Next();
+    persons_.Edit();
+    F("LName").SetAsString(QStringLiteral("x"));
+    persons_.Post();
+    persons_.EnableControls();
+    EXPECT_EQ(spy.count(), 0);
+    persons_.EnableControls();
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.takeFirst().at(0).value<db::DataChange>(), db::DataChange::DataSet);
+    persons_.Next();
+    EXPECT_EQ(spy.count(), 1);
+}

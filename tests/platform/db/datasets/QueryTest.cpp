@@ -1,0 +1,458 @@
+#include "platform/db/Registry.h"
+#include "platform/db/SiteFile.h"
+#include "platform/db/datasets/Command.h"
+#include "platform/db/datasets/Query.h"
+#include "platform/db/datasets/StoredProc.h"
+#include "platform/db/datasets/Table.h"
+#include "tests/support/TempSite.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using db::ParameterDirection;
+using db::ValueType;
+
+// Registers a server object for the length of a test.
+class ScopedObject {
+public:
+    explicit ScopedObject(std::shared_ptr<const db::ServerObject> object) : name_(object->Name()) {
+        db::Registry::Instance().Register(std::move(object));
+    }
+    ~ScopedObject() { db::Registry::Instance().Unregister(name_); }
+
+private:
+    QString name_;
+};
+
+const QString PersonsSql = QStringLiteral(
+    "SELECT A.*, UPPER(A.LName) AS Name, T.Description AS PersonDesc\n"
+    "FROM Off_Per A LEFT JOIN PersonTypes T ON T.Code = A.Code\n"
+    "WHERE A.OffenseNo = :OffenseNo\n"
+    "ORDER BY A.LName");
+
+class QueryTest : public ::testing::Test {
+protected:
+    QueryTest() {
+        site_.CreateTable(QStringLiteral("OFFENSE"), QStringLiteral("Off_Per"),
+                          QStringLiteral("UNIQUEKEY VARCHAR(22) NOT NULL PRIMARY KEY, "
+                                         "OffenseNo VARCHAR(17), LName VARCHAR(30), "
+                                         "FName VARCHAR(30), Code VARCHAR(1), "
+                                         "Status VARCHAR(10) DEFAULT 'NEW', Narrative TEXT, "
+                                         "Photo IMAGE"));
+        site_.CreateTable(QStringLiteral("OFFENSE"), QStringLiteral("PersonTypes"),
+                          QStringLiteral("Code VARCHAR(1) NOT NULL PRIMARY KEY, "
+                                         "Description VARCHAR(30)"));
+        db::SiteFile::Open(site_.SiteFile())
+            .Execute(QStringLiteral(
+                "CREATE UNIQUE INDEX IX_PersonTypes_Description ON PersonTypes (Description)"));
+        connection_ = site_.Connect(QStringLiteral("OFFENSE"));
+        other_ = site_.Connect(QStringLiteral("OFFENSE"));
+        database_.SetConnection(connection_.get());
+        Exec(
+            "INSERT INTO PersonTypes (Code, Description) VALUES ('V', 'Victim'), ('S', 'Suspect')");
+        Exec(
+            "INSERT INTO Off_Per (UniqueKey, OffenseNo, LName, FName, Code) VALUES "
+            "('K1', '26-1', 'Smith', 'Ann', 'V'), ('K2', '26-1', 'Jones', 'Bob', 'S'), "
+            "('K3', '26-2', 'Brown', 'Cy', 'V')");
+    }
+
+    void Exec(const char* sql) { connection_->Execute(QString::fromUtf8(sql)); }
+    QVariant Select(const char* sql) {
+        const auto result = other_->Query(QString::fromUtf8(sql));
+        return result->RowCount() ? result->Value(0, 0) : QVariant();
+    }
+
+    std::unique_ptr<db::Query> Persons(const QString& offenseNo = QStringLiteral("26-1")) {
+        auto query = std::make_unique<db::Query>();
+        query->setObjectName(QStringLiteral("tblOFF_PER"));
+        query->SetConnection(&database_);
+        query->SetSQL(PersonsSql);
+        query->ParamByName(QStringLiteral("OffenseNo")).SetValue(offenseNo);
+        query->Open();
+        return query;
+    }
+
+    test::TempSite site_;
+    std::unique_ptr<db::Connection> connection_;
+    std::unique_ptr<db::Connection> other_;
+    db::Database database_;
+};
+
+}  // namespace
+
+TEST_F(QueryTest, GeneratedStatementsWriteOnlyTheUpdatingTable) {
+    auto q = Persons();
+    EXPECT_EQ(q->UpdatingTable(), QStringLiteral("Off_Per"));
+    EXPECT_EQ(q->KeyFields(), QStringLiteral("UniqueKey"));
+    ASSERT_EQ(q->RecordCount(), 2);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("UniqueKey")).AsString(), QStringLiteral("K2"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("PersonDesc")).AsString(), QStringLiteral("Suspect"));
+
+    q->Edit();
+    q->FieldByName(QStringLiteral("FName")).SetAsString(QStringLiteral("Robert"));
+    q->FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("computed"));
+    q->FieldByName(QStringLiteral("PersonDesc")).SetAsString(QStringLiteral("joined"));
+    q->Post();
+    EXPECT_EQ(Select("SELECT FName FROM Off_Per WHERE UniqueKey = 'K2'"), QStringLiteral("Robert"));
+    EXPECT_EQ(Select("SELECT Description FROM PersonTypes WHERE Code = 'S'"),
+              QStringLiteral("Suspect"));
+
+    // Only the assigned fields: Status keeps the table's default.
+    q->Append();
+    q->FieldByName(QStringLiteral("UniqueKey")).SetAsString(QStringLiteral("K4"));
+    q->FieldByName(QStringLiteral("OffenseNo")).SetAsString(QStringLiteral("26-1"));
+    q->FieldByName(QStringLiteral("LName")).SetAsString(QStringLiteral("O'Neil"));
+    q->Post();
+    EXPECT_EQ(Select("SELECT Status FROM Off_Per WHERE UniqueKey = 'K4'"), QStringLiteral("NEW"));
+    EXPECT_EQ(q->RecordCount(), 3);
+
+    q->Delete();
+    EXPECT_EQ(Select("SELECT COUNT(*) FROM Off_Per WHERE UniqueKey = 'K4'"), 0);
+    EXPECT_EQ(q->RecordCount(), 2);
+}
+
+TEST_F(QueryTest, AKeyChangeIsWrittenByTheOldKeyAndATableWithoutUniqueKeyUsesItsPrimaryKey) {
+    db::Query types;
+    types.SetConnection(&database_);
+    types.SetSQL(QStringLiteral("SELECT [Code], Description FROM [PersonTypes] ORDER BY Code"));
+    types.Open();
+    EXPECT_EQ(types.KeyFields(), QStringLiteral("Code"));
+    types.Edit();
+    types.FieldByName(QStringLiteral("code")).SetAsString(QStringLiteral("O"));
+    types.Post();
+    EXPECT_EQ(Select("SELECT Description FROM PersonTypes WHERE Code = 'O'"),
+              QStringLiteral("Suspect"));
+    EXPECT_EQ(Select("SELECT COUNT(*) FROM PersonTypes WHERE Code = 'S'"), 0);
+}
+
+TEST_F(QueryTest, APostThatChangedNothingSendsNothingAndAMissedRowIsAnError) {
+    auto q = Persons();
+    q->Edit();
+    other_->Execute(QStringLiteral("DELETE FROM Off_Per WHERE UniqueKey = 'K2'"));
+    q->Post();  // no statement: nothing to find
+    EXPECT_EQ(q->State(), db::DataSetState::Browse);
+
+    q->Edit();
+    q->FieldByName(QStringLiteral("FName")).SetAsString(QStringLiteral("Robert"));
+    EXPECT_THROW(q->Post(), EDatabaseError);
+    EXPECT_EQ(q->State(), db::DataSetState::Edit);
+    // A failed delete from edit state leaves the edit as it was.
+    EXPECT_THROW(q->Delete(), EDatabaseError);
+    EXPECT_EQ(q->State(), db::DataSetState::Edit);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("FName")).AsString(), QStringLiteral("Robert"));
+    q->Cancel();
+    EXPECT_THROW(q->Delete(), EDatabaseError);
+    EXPECT_EQ(q->RecordCount(), 2);
+}
+
+TEST_F(QueryTest, RefreshBeforeEditSeesAnotherConnectionsChange) {
+    auto q = Persons();
+    other_->Execute(QStringLiteral("UPDATE Off_Per SET FName = 'Bobby' WHERE UniqueKey = 'K2'"));
+    q->Edit();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("FName")).AsString(), QStringLiteral("Bob"));
+    q->Cancel();
+
+    q->SetRefreshOptions(db::RefreshOption::BeforeEdit);
+    q->Edit();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("FName")).AsString(), QStringLiteral("Bobby"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("PersonDesc")).AsString(), QStringLiteral("Suspect"));
+    q->Cancel();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("FName")).AsString(), QStringLiteral("Bobby"));
+
+    other_->Execute(QStringLiteral("DELETE FROM Off_Per WHERE UniqueKey = 'K2'"));
+    EXPECT_THROW(q->Edit(), EDatabaseError);
+    EXPECT_EQ(q->State(), db::DataSetState::Browse);
+}
+
+TEST_F(QueryTest, AReadOnlyListFetchesOnDemandAndKnowsItsCount) {
+    // Counts the rows the engine has read.
+    int read = 0;
+    const ScopedObject seen(db::MakeServerObject(
+        db::ObjectKind::ScalarFunction, QStringLiteral("fntv_Seen"),
+        {{db::ReturnValueName, ValueType::Text, 22, ParameterDirection::ReturnValue},
+         {QStringLiteral("@Value"), ValueType::Text, 22, ParameterDirection::Input}},
+        {}, [&read](db::Connection&, db::Parameters& parameters) {
+            ++read;
+            parameters.Set(db::ReturnValueName, parameters.Value(QStringLiteral("@Value")));
+            return std::unique_ptr<db::Result>();
+        }));
+    for (int i = 0; i < 250; ++i)
+        connection_->Execute(
+            QStringLiteral("INSERT INTO Off_Per (UniqueKey, OffenseNo) VALUES (:K, '27-1')"),
+            {{QStringLiteral("K"), QStringLiteral("L%1").arg(i, 3, 10, QChar(u'0'))}});
+    db::Query list;
+    list.SetConnection(&database_);
+    list.SetReadOnly(true);
+    list.SetFetchOnDemand(true);
+    list.SetSQL(
+        QStringLiteral("SELECT fntv_Seen(UniqueKey) AS UniqueKey FROM Off_Per "
+                       "WHERE OffenseNo = '27-1' ORDER BY Off_Per.UniqueKey"));
+    list.Open();
+    EXPECT_LT(read, 250);
+    other_->Execute(
+        QStringLiteral("INSERT INTO Off_Per (UniqueKey, OffenseNo) VALUES ('L999', '27-1')"));
+    EXPECT_EQ(list.RecordCount(), 250);  // the snapshot of the open
+    list.MoveBy(120);
+    EXPECT_EQ(list.FieldByName(QStringLiteral("UniqueKey")).AsString(), QStringLiteral("L120"));
+    list.Last();
+    EXPECT_EQ(list.RecNo(), 250);
+    EXPECT_GE(read, 250);
+    EXPECT_THROW(list.Edit(), EDatabaseError);
+    list.Refresh();
+    EXPECT_EQ(list.RecordCount(), 251);
+}
+
+TEST_F(QueryTest, ParametersMacrosAndAnAddedCondition) {
+    db::Query q;
+    q.SetConnection(&database_);
+    q.SetSQL(QStringList{"SELECT UniqueKey FROM Off_Per", "WHERE 1=1 &USERFILTER",
+                         "AND UniqueKey <> :UniqueKey", "ORDER BY UniqueKey"});
+    // A declared size never cuts an input value.
+    db::Param& key = q.ParamByName(QStringLiteral("@UNIQUEKEY"));
+    key.SetSize(1);
+    key.SetValue(QStringLiteral("K1"));
+    q.MacroByName(QStringLiteral("userfilter")).SetValue(QStringLiteral("AND Code = 'V'"));
+    EXPECT_EQ(q.FinalSQL(), QStringLiteral("SELECT UniqueKey FROM Off_Per\nWHERE 1=1 AND Code = "
+                                           "'V'\nAND UniqueKey <> :UniqueKey\nORDER BY UniqueKey"));
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("UniqueKey")).AsString(), QStringLiteral("K3"));
+
+    EXPECT_EQ(q.OrderBy(), QStringLiteral("UniqueKey"));
+    q.SetOrderBy(QStringLiteral("LName DESC;UniqueKey"));
+    EXPECT_FALSE(q.Active());
+    EXPECT_EQ(q.SQL().last(), QStringLiteral("ORDER BY LName DESC, UniqueKey"));
+    EXPECT_EQ(q.SQL().size(), 4);
+    EXPECT_EQ(q.ParamByName(QStringLiteral("UniqueKey")).Value(), QStringLiteral("K1"));
+
+    q.SetFilterSQL(QStringLiteral("1 = 2"));
+    q.Open();
+    EXPECT_TRUE(q.IsEmpty());
+    q.Append();
+    q.FieldByName(QStringLiteral("UniqueKey")).SetAsString(QStringLiteral("K9"));
+    q.Post();
+    EXPECT_EQ(Select("SELECT COUNT(*) FROM Off_Per WHERE UniqueKey = 'K9'"), 1);
+    try {
+        q.setObjectName(QStringLiteral("qryLog"));
+        q.ParamByName(QStringLiteral("Missing"));
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("qryLog: Parameter 'Missing' not found"));
+    }
+}
+
+TEST_F(QueryTest, ADetailFollowsItsMasterThroughTheChainedAfterScroll) {
+    auto master = Persons();
+    db::Query detail;
+    detail.SetConnection(&database_);
+    detail.SetSQL(QStringLiteral("SELECT Code, Description FROM PersonTypes WHERE Code = :Code"));
+    int masterOwnCalls = 0;
+    master->AfterScroll = [&](db::DataSet&) { ++masterOwnCalls; };
+    // What a data module does: save the master's handler, install its own
+    // that reopens the detail and then runs the saved one.
+    const db::DataSet::Event saved = master->AfterScroll;
+    master->AfterScroll = [&detail, saved](db::DataSet& m) {
+        detail.Close();
+        detail.ParamByName(QStringLiteral("Code"))
+            .SetValue(m.FieldByName(QStringLiteral("Code")).Value());
+        detail.Open();
+        if (saved) saved(m);
+    };
+    master->First();
+    EXPECT_EQ(detail.FieldByName(QStringLiteral("Description")).AsString(),
+              QStringLiteral("Suspect"));
+    master->Next();
+    EXPECT_EQ(detail.FieldByName(QStringLiteral("Description")).AsString(),
+              QStringLiteral("Victim"));
+    EXPECT_EQ(masterOwnCalls, 2);
+}
+
+TEST_F(QueryTest, BlobsAndMemosGoInBlocks) {
+    constexpr int Block = 512000;
+    auto q = Persons();
+    q->Edit();
+    db::Field& photo = q->FieldByName(QStringLiteral("Photo"));
+    for (int i = 0; i < 3; ++i)
+        photo.WriteBlob(qint64(i) * Block, QByteArray(Block, char('a' + i)));
+    q->FieldByName(QStringLiteral("Narrative")).SetAsString(QStringLiteral("Line one\r\nLine two"));
+    q->Post();
+    auto again = Persons();
+    db::Field& read = again->FieldByName(QStringLiteral("photo"));
+    ASSERT_EQ(read.BlobSize(), 3 * Block);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(read.ReadBlob(qint64(i) * Block, Block), QByteArray(Block, char('a' + i)));
+    EXPECT_EQ(again->FieldByName(QStringLiteral("Narrative")).ReadBlob(5, 3), QByteArray("one"));
+}
+
+TEST_F(QueryTest, StoredProceduresCommandsAndCallEscapes) {
+    const ScopedObject list(db::MakeServerObject(
+        db::ObjectKind::Procedure, QStringLiteral("sptv_PersonList"),
+        {{QStringLiteral("@Code"), ValueType::Text, 1, ParameterDirection::Input},
+         {QStringLiteral("@NextNumber"), ValueType::Text, 15, ParameterDirection::Output},
+         {db::ReturnValueName, ValueType::Int32, 0, ParameterDirection::ReturnValue}},
+        {}, [](db::Connection& connection, db::Parameters& parameters) {
+            parameters.Set(QStringLiteral("@NextNumber"), QStringLiteral("2026-000000000042"));
+            parameters.Set(db::ReturnValueName, 7);
+            return connection.Query(
+                QStringLiteral(
+                    "SELECT UniqueKey, LName FROM Off_Per WHERE Code = :Code ORDER BY LName"),
+                {{QStringLiteral("Code"), parameters.Value(QStringLiteral("@Code"))}});
+        }));
+
+    db::StoredProc proc;
+    proc.SetConnection(&database_);
+    proc.SetStoredProcName(QStringLiteral("dbo.sptv_PersonList;1"));
+    proc.Prepare();
+    const db::Param& next = proc.ParamByName(QStringLiteral("NextNumber"));
+    EXPECT_EQ(next.DataType(), db::FieldType::String);
+    EXPECT_EQ(next.Size(), 15);
+    EXPECT_EQ(next.Direction(), ParameterDirection::Output);
+    proc.ParamByName(QStringLiteral("Code")).SetValue(QStringLiteral("V"));
+    proc.ExecProc();
+    EXPECT_EQ(proc.ParamByName(QStringLiteral("NextNumber")).Value(),
+              QStringLiteral("2026-0000000000"));
+    EXPECT_EQ(proc.ParamByName(QStringLiteral("@Return_Value")).Value(), 7);
+    proc.Open();
+    EXPECT_EQ(proc.RecordCount(), 2);
+    EXPECT_EQ(proc.FieldByName(QStringLiteral("LName")).AsString(), QStringLiteral("Brown"));
+
+    db::Query escape;
+    escape.SetConnection(&database_);
+    escape.SetSQL(QStringLiteral("{CALL sptv_PersonList(:Code)}"));
+    escape.ParamByName(QStringLiteral("Code")).SetValue(QStringLiteral("S"));
+    escape.Open();
+    EXPECT_EQ(escape.RecordCount(), 1);
+    EXPECT_EQ(escape.FieldByName(QStringLiteral("UniqueKey")).AsString(), QStringLiteral("K2"));
+
+    db::StoredProc missing;
+    missing.SetConnection(&database_);
+    missing.SetStoredProcName(QStringLiteral("sptv_Missing"));
+    EXPECT_THROW(missing.ExecProc(), EDatabaseError);
+
+    db::Command command;
+    command.SetConnection(&database_);
+    command.SetSQL(QStringLiteral("UPDATE Off_Per SET Status = :Status WHERE Code = :Code"));
+    command.ParamByName(QStringLiteral("Status")).SetValue(QStringLiteral("DONE"));
+    command.ParamByName(QStringLiteral("code")).SetValue(QStringLiteral("V"));
+    command.Execute();
+    EXPECT_EQ(command.RowsAffected(), 2);
+}
+
+TEST_F(QueryTest, AConnectionMakesPlainQueriesOnItself) {
+    const std::unique_ptr<db::Query> q = database_.CreateDataSet();
+    EXPECT_EQ(q->Connection(), &database_);
+    q->SetSQL(QStringLiteral("SELECT COUNT(*) AS N FROM Off_Per"));
+    q->Open();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("n")).AsInteger(), 3);
+    db::Database other;
+    q->SetConnection(&other);
+    EXPECT_FALSE(q->Active());
+    EXPECT_THROW(q->Open(), EDatabaseError);
+}
+
+TEST_F(QueryTest, ATableReadsAllItsRowsInItsOrder) {
+    db::Table table;
+    table.SetConnection(&database_);
+    table.SetTableName(QStringLiteral("Off_Per"));
+    table.SetOrderFields(QStringLiteral("OffenseNo;LName"));
+    table.Open();
+    EXPECT_EQ(table.SQL(), (QStringList{"SELECT * FROM [Off_Per]", "ORDER BY OffenseNo, LName"}));
+    EXPECT_EQ(table.FieldByName(QStringLiteral("LName")).AsString(), QStringLiteral("Jones"));
+    table.SetOrderFields(QStringLiteral("LName DESC"));
+    EXPECT_TRUE(table.Active());
+    EXPECT_EQ(table.FieldByName(QStringLiteral("LName")).AsString(), QStringLiteral("Smith"));
+    table.Edit();
+    table.FieldByName(QStringLiteral("FName")).SetAsString(QStringLiteral("Anne"));
+    table.Post();
+    EXPECT_EQ(Select("SELECT FName FROM Off_Per WHERE UniqueKey = 'K1'"), QStringLiteral("Anne"));
+}
+
+TEST_F(QueryTest, TrimVarCharKeepsThePaddingOfCharColumns) {
+    site_.CreateTable(QStringLiteral("OFFENSE"), QStringLiteral("Codes"),
+                      QStringLiteral("UniqueKey VARCHAR(22) NOT NULL PRIMARY KEY, "
+                                     "Code CHAR(4), Descr VARCHAR(30)"));
+    Exec("INSERT INTO Codes (UniqueKey, Code, Descr) VALUES ('C1', 'AB  ', 'Burglary  ')");
+    db::Query q;
+    q.SetConnection(&database_);
+    q.SetSQL(QStringLiteral("SELECT Code, Descr, Descr AS Copy FROM Codes"));
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Descr")).AsString(), QStringLiteral("Burglary  "));
+    q.Close();
+    q.SetTrimVarChar(true);
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Code")).AsString(), QStringLiteral("AB  "));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Descr")).AsString(), QStringLiteral("Burglary"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Copy")).AsString(), QStringLiteral("Burglary"));
+}
+
+TEST_F(QueryTest, DeclaredFields) {
+    // Calculated fields alone: the statement's columns come first.
+    db::Query q;
+    q.SetConnection(&database_);
+    q.SetSQL(QStringLiteral("SELECT UniqueKey, LName FROM Off_Per ORDER BY UniqueKey"));
+    q.AddField(QStringLiteral("NameCalc"), db::FieldType::String, 40, db::FieldKind::Calculated);
+    q.OnCalcFields = [](db::DataSet& d) {
+        d.FieldByName(QStringLiteral("NameCalc"))
+            .SetAsString(d.FieldByName(QStringLiteral("LName")).AsString().toUpper());
+    };
+    q.Open();
+    ASSERT_EQ(q.FieldCount(), 3);
+    EXPECT_EQ(q.Fields(2).FieldName(), QStringLiteral("NameCalc"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("namecalc")).AsString(), QStringLiteral("SMITH"));
+    q.Close();
+    EXPECT_EQ(q.FieldCount(), 1);
+
+    // A repeated column name gets a number.
+    db::Query pair;
+    pair.SetConnection(&database_);
+    pair.SetSQL(
+        QStringLiteral("SELECT A.UniqueKey, B.UniqueKey FROM Off_Per A JOIN Off_Per B "
+                       "ON B.Code = A.Code AND B.UniqueKey <> A.UniqueKey"));
+    pair.Open();
+    EXPECT_EQ(&pair.Fields(1), &pair.FieldByName(QStringLiteral("UniqueKey_1")));
+    EXPECT_NE(pair.Fields(0).AsString(), pair.Fields(1).AsString());
+
+    // Declared data fields are the only ones, and each must be in the result.
+    db::Query counties;
+    counties.setObjectName(QStringLiteral("qryCfgCounties"));
+    counties.SetConnection(&database_);
+    counties.SetSQL(QStringLiteral("SELECT * FROM Off_Per"));
+    counties.AddField(QStringLiteral("LName"), db::FieldType::String, 30);
+    counties.Open();
+    EXPECT_EQ(counties.FieldCount(), 1);
+    EXPECT_EQ(counties.FindField(QStringLiteral("FName")), nullptr);
+    counties.Close();
+    counties.AddField(QStringLiteral("County"), db::FieldType::String, 50);
+    try {
+        counties.Open();
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("qryCfgCounties: Field 'County' not found"));
+    }
+    EXPECT_FALSE(counties.Active());
+}
+
+TEST_F(QueryTest, UpdateStatementsTakeThePlaceOfTheGeneratedOnes) {
+    auto q = Persons();
+    q->SetUpdateStatements(
+        {QStringLiteral("insert into Off_Per (UNIQUEKEY, OffenseNo, Status)\n"
+                        "values (:UNIQUEKEY, :OffenseNo, 'ADDED');"),
+         QStringLiteral("update Off_Per set FName = :FName, UNIQUEKEY = :UNIQUEKEY,\n"
+                        "Status = 'EDITED' where UNIQUEKEY = :OLD_UNIQUEKEY;"),
+         QStringLiteral("delete from Off_Per where UNIQUEKEY = :OLD_UNIQUEKEY;")});
+    q->Edit();
+    q->FieldByName(QStringLiteral("UniqueKey")).SetAsString(QStringLiteral("K2b"));
+    q->Post();
+    EXPECT_EQ(Select("SELECT Status FROM Off_Per WHERE UniqueKey = 'K2b'"),
+              QStringLiteral("EDITED"));
+    q->Append();
+    q->FieldByName(QStringLiteral("UniqueKey")).SetAsString(QStringLiteral("K5"));
+    q->Post();
+    EXPECT_EQ(Select("SELECT Status FROM Off_Per WHERE UniqueKey = 'K5'"), QStringLiteral("ADDED"));
+    q->Delete();
+    EXPECT_EQ(Select("SELECT COUNT(*) FROM Off_Per WHERE UniqueKey = 'K5'"), 0);
+    q->First();
+    other_->Execute(QStringLiteral("DELETE FROM Off_Per WHERE UniqueKey = 'K2b'"));
+    EXPECT_THROW(q->Delete(), EDatabaseError);
+}
