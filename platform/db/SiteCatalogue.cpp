@@ -34,19 +34,17 @@ QStringList SiteCatalogue::Databases() const {
 }
 
 std::vector<TableInfo> SiteCatalogue::ReadTables(const QByteArray& where,
-                                                 const QString& value) const {
+                                                 const std::vector<QVariant>& values) const {
     std::vector<TableInfo> tables;
-    ForEachRow(handle_, TablesQuery + where,
-               value.isNull() ? std::vector<QVariant>() : std::vector<QVariant>{value},
-               [&](sqlite3_stmt* stmt) {
-                   tables.push_back({Text(stmt, 0),
-                                     Text(stmt, 1),
-                                     Text(stmt, 2),
-                                     sqlite3_column_int(stmt, 3) != 0,
-                                     sqlite3_column_int64(stmt, 4),
-                                     sqlite3_column_int(stmt, 5) != 0,
-                                     {}});
-               });
+    ForEachRow(handle_, TablesQuery + where, values, [&](sqlite3_stmt* stmt) {
+        tables.push_back({Text(stmt, 0),
+                          Text(stmt, 1),
+                          Text(stmt, 2),
+                          sqlite3_column_int(stmt, 3) != 0,
+                          sqlite3_column_int64(stmt, 4),
+                          sqlite3_column_int(stmt, 5) != 0,
+                          {}});
+    });
     for (TableInfo& table : tables)
         ForEachRow(
             handle_,
@@ -61,7 +59,7 @@ std::vector<TableInfo> SiteCatalogue::ReadTables(const QByteArray& where,
 
 std::vector<OwnedTable> SiteCatalogue::SessionOwnedTables() const {
     std::vector<OwnedTable> owned;
-    for (const TableInfo& table : ReadTables(" WHERE SessionOwned = 1", QString())) {
+    for (const TableInfo& table : ReadTables(" WHERE SessionOwned = 1", {})) {
         OwnedTable entry{table.name, {}};
         for (const ColumnInfo& column : table.columns)
             entry.columns.push_back({column.name, column.declaredType});
@@ -70,15 +68,19 @@ std::vector<OwnedTable> SiteCatalogue::SessionOwnedTables() const {
     return owned;
 }
 
-std::optional<TableInfo> SiteCatalogue::FindTable(const QString& name) const {
+std::optional<TableInfo> SiteCatalogue::FindTable(const QString& name,
+                                                  const QString& database) const {
+    // A name that two files share (SavedSearches of EMPMAST and of a laptop's
+    // MOBILE) resolves to the named database's table, or the connection's own.
     std::vector<TableInfo> tables =
-        ReadTables(" WHERE Name = ?1 COLLATE NOCASE", ObjectBaseName(name));
+        ReadTables(" WHERE Name = ?1 COLLATE NOCASE ORDER BY DatabaseName = ?2 COLLATE NOCASE DESC",
+                   {ObjectBaseName(name), database.isEmpty() ? database_ : database});
     if (tables.empty()) return std::nullopt;
     return std::move(tables.front());
 }
 
 std::vector<TableInfo> SiteCatalogue::Tables() const {
-    return ReadTables(" ORDER BY Name", QString());
+    return ReadTables(" ORDER BY Name", {});
 }
 
 std::vector<IndexInfo> SiteCatalogue::Indexes(const QString& table) const {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -60,7 +61,9 @@ public:
     const QString& Database() const { return database_; }
     QStringList Databases() const;
     // Any qualified, bracketed form in any letter case.
-    std::optional<TableInfo> FindTable(const QString& name) const;
+    // Of two tables of one name in different files, the one of database, or
+    // else the connection's own.
+    std::optional<TableInfo> FindTable(const QString& name, const QString& database = {}) const;
     std::vector<TableInfo> Tables() const;
     // The tables whose rows belong to the session that wrote them.
     std::vector<OwnedTable> SessionOwnedTables() const;
@@ -73,7 +76,8 @@ public:
     quint64 Version() const;
 
 private:
-    std::vector<TableInfo> ReadTables(const QByteArray& where, const QString& value) const;
+    std::vector<TableInfo> ReadTables(const QByteArray& where,
+                                      const std::vector<QVariant>& values) const;
 
     sqlite3* handle_;
     QString database_;

@@ -8,6 +8,7 @@
 #include "platform/db/tsql/Translator.h"
 
 #include <unistd.h>
+#include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <mutex>
@@ -208,19 +209,56 @@ SiteFile SiteFile::Open(const QString& path) {
         throw EDatabaseError(QStringLiteral("The site database %1 does not exist.").arg(path));
     SiteFile site(path, OpenHandle(path, SQLITE_OPEN_READWRITE));
     sqlite::Exec(site.handle_, "PRAGMA synchronous=FULL");
+    std::vector<std::pair<QString, QString>> files;
+    sqlite::ForEachRow(
+        site.handle_, "SELECT Name, FileName FROM site_databases WHERE FileName <> ''", {},
+        [&](sqlite3_stmt* stmt) {
+            files.emplace_back(sqlite::ColumnValue(stmt, 0, ValueType::Text).toString(),
+                               sqlite::ColumnValue(stmt, 1, ValueType::Text).toString());
+        });
+    for (const auto& [name, file] : files)
+        site.Attach(name, file);
     return site;
 }
 
 void SiteFile::AddDatabase(const QString& name, const QString& fileName) {
     sqlite::ForEachRow(handle_, "INSERT INTO site_databases (Name, FileName) VALUES (?1, ?2)",
                        {name, fileName});
+    if (!fileName.isEmpty()) {
+        Attach(name, fileName);
+        Exec(handle_, QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(sqlite::QuotedName(name)));
+    }
+}
+
+void SiteFile::Attach(const QString& name, const QString& fileName) {
+    Exec(handle_, QStringLiteral("ATTACH DATABASE %1 AS %2")
+                      .arg(QuotedStr(QFileInfo(path_).absoluteDir().absoluteFilePath(fileName)),
+                           sqlite::QuotedName(name)));
 }
 
 void SiteFile::CreateTable(const QString& database, const QString& table,
                            const QString& definition) {
-    Record(database, table);
-    Exec(handle_, QStringLiteral("CREATE TABLE %1 (%2)")
-                      .arg(sqlite::QuotedName(table), SiteColumnDefinitions(definition)));
+    // A table of a database in a file of its own lives in that file, where
+    // the catalogue finds it; the record holds the site file's own tables.
+    const QString file = DatabaseFile(database);
+    if (file.isEmpty()) Record(database, table);
+    Exec(handle_, QStringLiteral("CREATE TABLE %1%2 (%3)")
+                      .arg(file.isEmpty() ? QString() : sqlite::QuotedName(database) + u'.',
+                           sqlite::QuotedName(table), SiteColumnDefinitions(definition)));
+}
+
+QString SiteFile::DatabaseFile(const QString& database) const {
+    QString file;
+    bool known = false;
+    sqlite::ForEachRow(handle_,
+                       "SELECT FileName FROM site_databases WHERE Name = ?1 COLLATE NOCASE",
+                       {database}, [&](sqlite3_stmt* stmt) {
+                           known = true;
+                           file = sqlite::ColumnValue(stmt, 0, ValueType::Text).toString();
+                       });
+    if (!known)
+        throw EDatabaseError(QStringLiteral("The site holds no database %1.").arg(database));
+    return file;
 }
 
 void SiteFile::CreateSessionOwnedTable(const QString& database, const QString& table,
@@ -257,9 +295,10 @@ void SiteFile::CreateFullTextIndex(const QString& table, const QStringList& colu
             .arg(sqlite::QuotedName(fts + QLatin1String(suffix)), QLatin1String(event),
                  sqlite::QuotedName(table), body);
     };
+    // A savepoint, so that the index can be part of a larger schema transaction.
     Exec(
         handle_,
-        QStringLiteral("BEGIN;") +
+        QStringLiteral("SAVEPOINT fulltext;") +
             QStringLiteral(
                 "CREATE VIRTUAL TABLE %1 USING fts5(%2, content=%3, content_rowid='rowid');")
                 .arg(sqlite::QuotedName(fts), names.join(u','), QuotedStr(table)) +
@@ -269,7 +308,7 @@ void SiteFile::CreateFullTextIndex(const QString& table, const QStringList& colu
     sqlite::ForEachRow(
         handle_, "INSERT INTO site_fulltext (TableName, Columns, FtsTable) VALUES (?1, ?2, ?3)",
         {table, columns.join(u','), fts});
-    Exec(handle_, QStringLiteral("COMMIT"));
+    Exec(handle_, QStringLiteral("RELEASE fulltext"));
 }
 
 void SiteFile::Record(const QString& database, const QString& object) {

@@ -27,10 +27,12 @@ public:
     QString Path() const { return path_; }
 
     // A database of the site; fileName (relative to the site file's folder)
-    // when it lives in a file of its own.
+    // when it lives in a file of its own, which is then attached under its
+    // name (outside a transaction).
     void AddDatabase(const QString& name, const QString& fileName = QString());
     // CREATE TABLE name (definition), owned by the database. Table names are
-    // unique within the site.
+    // unique within a file; a database in a file of its own (a laptop's
+    // MOBILE) may repeat a name of the site file.
     void CreateTable(const QString& database, const QString& table, const QString& definition);
     // A table whose rows each belong to the session that wrote them (the edit
     // flags): its rows live in the session store, and the table here gives
@@ -48,6 +50,9 @@ public:
 private:
     SiteFile(QString path, sqlite3* handle);
     void Record(const QString& database, const QString& object);
+    void Attach(const QString& name, const QString& fileName);
+    // The file of a database that lives in one of its own; else empty.
+    QString DatabaseFile(const QString& database) const;
 
     QString path_;
     sqlite3* handle_;

@@ -49,9 +49,10 @@ const char* DeclaredType(ValueType type) {
     return "";
 }
 
-// A parameter's column takes its name without '@'.
+// A parameter's column keeps its '@', so that a result column may share a
+// name with a parameter (fntv_GetOffenseCallHistory's OffenseNo).
 QString ArgumentColumn(const QString& name) {
-    return sqlite::QuotedName(name.startsWith(u'@') ? name.mid(1) : name);
+    return sqlite::QuotedName(name.startsWith(u'@') ? name : u'@' + name);
 }
 
 void ScalarCall(sqlite3_context* context, int argc, sqlite3_value** argv) {

@@ -59,7 +59,7 @@ public:
 
     std::optional<tsql::TableInfo> FindTable(const tsql::TableName& ref,
                                              const QString&) const override {
-        const auto table = site_.FindTable(ref.name);
+        const auto table = site_.FindTable(ref.name, ref.database);
         if (!table || (!ref.database.isEmpty() && !SameName(ref.database, table->database)))
             return std::nullopt;
         return ToDialect(*table);

@@ -1,0 +1,94 @@
+#include "server/Site.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/UniqueKey.h"
+#include "server/SiteSchema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTime>
+
+namespace server {
+
+std::unique_ptr<db::Connection> SiteFolder::Connect(const QString& database) const {
+    auto connection = std::make_unique<db::Connection>();
+    connection->SetProgramName(database);
+    connection->Open(QStringLiteral("Provider=SQLite;Data Source=%1;Initial Catalog=%2")
+                         .arg(SiteFile(), database));
+    return connection;
+}
+
+QStringList ProgramNames(SiteKind kind) {
+    QStringList names = {QStringLiteral("CFG"),
+                         QStringLiteral("CAD"),
+                         QStringLiteral("EMPMAST"),
+                         QStringLiteral("MCT_WEB"),
+                         QStringLiteral("OFFENSE"),
+                         QStringLiteral("MNI"),
+                         QStringLiteral("ARREST"),
+                         QStringLiteral("MBI"),
+                         QStringLiteral("RMS"),
+                         QStringLiteral("PAWN"),
+                         QStringLiteral("MOBILEFORMSSERVER"),
+                         QStringLiteral("EVIDENCE"),
+                         QStringLiteral("UserAccess")};
+    if (kind == SiteKind::Mobile) names << QStringLiteral("MOBILE");
+    return names;
+}
+
+QDateTime Now() {
+    // Wall-clock time held as UTC, as the engine hands date-times out.
+    const QDateTime local = QDateTime::currentDateTime();
+    const QTime time = local.time();
+    return QDateTime(local.date(), QTime(time.hour(), time.minute(), time.second(), time.msec()),
+                     Qt::UTC);
+}
+
+QString ConnectionString(const QString& database) {
+    return QStringLiteral("Provider=SQLite;Data Source=..\\Data\\Tervala.db;Initial Catalog=") +
+           database;
+}
+
+void WriteSiteConfiguration(const SiteFolder& site, const QString& serverKey,
+                            const QString& libPath) {
+    QFile file(site.IniFile());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw Exception(
+            QStringLiteral("Cannot write %1: %2").arg(site.IniFile(), file.errorString()));
+    const QString text =
+        QStringLiteral(
+            "[DataProvider]\nConnStr=%1\n\n[Server]\nServerKey=%2\n\n"
+            "[Paths]\nLibPath=%3\nHelpPath=%4/Help\nLogPath=%4/Log\n")
+            .arg(ConnectionString(QStringLiteral("CFG")), serverKey, libPath, site.Root());
+    file.write(text.toUtf8());
+}
+
+QString CreateSite(const QString& folder, const QString& libPath, SiteKind kind) {
+    const SiteFolder site(QDir(folder).absolutePath());
+    for (const char* sub : {"Tervala.Cfg", "Data", "Help", "Log"})
+        if (!QDir().mkpath(site.Root() + u'/' + QLatin1String(sub)))
+            throw Exception(QStringLiteral("Cannot create the folder %1/%2.")
+                                .arg(site.Root(), QLatin1String(sub)));
+    CreateSiteDatabases(site.SiteFile(), kind);
+
+    const QString serverKey = core::EncodeUniqueKey(QUuid::createUuid());
+    const auto cfg = site.Connect(QStringLiteral("CFG"));
+    cfg->StartTransaction();
+    cfg->Execute(QStringLiteral("INSERT INTO CfgServer (UniqueKey) VALUES (:ServerKey)"),
+                 {{QStringLiteral("ServerKey"), serverKey}});
+    for (const QString& program : ProgramNames(kind))
+        cfg->Execute(
+            QStringLiteral("INSERT INTO ConnectLib (ProgramID, UseInitial, ConnString, "
+                           "HelpFile, LogFile) VALUES (:ProgramID, 0, :ConnString, "
+                           ":HelpFile, :LogFile)"),
+            {{QStringLiteral("ProgramID"), program},
+             {QStringLiteral("ConnString"), ConnectionString(program)},
+             {QStringLiteral("HelpFile"), site.Root() + QStringLiteral("/Help/Tervala.chm")},
+             {QStringLiteral("LogFile"),
+              site.Root() + QStringLiteral("/Log/%1.log").arg(program)}});
+    cfg->Commit();
+    WriteSiteConfiguration(site, serverKey, libPath);
+    return serverKey;
+}
+
+}  // namespace server

@@ -1,0 +1,796 @@
+-- The OFFENSE database.
+
+CREATE TABLE Offense (
+    UniqueKey                       varchar(22) NOT NULL,
+    OFFENSENO                       char(15),
+    OFFDESC                         varchar(60),
+    DISP01                          char(4),
+    DISP02                          char(4),
+    DISP03                          char(4),
+    DISP04                          char(4),
+    CAD_INCID                       char(15),
+    OCCUR_DATE                      datetime,
+    OCCUR_TIME                      char(5),
+    OCCUR_DAT2                      datetime,
+    OCCUR_TIM2                      char(5),
+    REP_DATE                        datetime,
+    REP_TIME                        char(5),
+    SUP_DATE                        datetime,
+    SUP_TIME                        char(5),
+    ARR_DATE                        datetime,
+    ARR_TIME                        char(5),
+    COMP_DATE                       datetime,
+    COMP_TIME                       char(5),
+    OC_HOUSENU                      char(8),
+    OC_QUAD                         char(2),
+    OC_STREET                       varchar(30),
+    OC_HOUSESU                      varchar(10),
+    OC_CITY                         varchar(30),
+    OC_STATE                        char(2),
+    OC_ZIP                          varchar(10),
+    OC_ZONE                         varchar(10),
+    OC_DISTGRD                      varchar(10),
+    OC_LAWSUB2                      varchar(10),
+    OC_LAWSUB3                      varchar(10),
+    OC_NOPRIM                       bit,
+    OC_INHABIT                      bit,
+    OC_LATITUDE                     varchar(20),
+    OC_LONGITUDE                    varchar(20),
+    OC_COUNTY                       varchar(50),
+    OC_CITYNO                       varchar(10),
+    OC_COUNTYNO                     varchar(10),
+    B_ECSOBID                       varchar(15),
+    B_BUSINESS                      varchar(50),
+    B_CONTACT                       varchar(40),
+    B_PHONE                         varchar(20),
+    B_HOUSENU                       char(8),
+    B_QUAD                          char(2),
+    B_STREET                        varchar(30),
+    B_HOUSESU                       varchar(10),
+    B_CITY                          varchar(30),
+    B_STATE                         char(2),
+    B_ZIP                           varchar(10),
+    B_ZONE                          varchar(10),
+    B_DISTGRD                       varchar(10),
+    B_GEOSUB2                       varchar(10),
+    B_GEOSUB3                       varchar(10),
+    B_ECSOBIDB                      varchar(15),
+    WEAPON                          bit,
+    WEAPON_01                       bit,
+    WEAPON_02                       bit,
+    WEAPON_03                       bit,
+    WEAPON_04                       bit,
+    TARGET_01                       bit,
+    TARGET_02                       bit,
+    TARGET_03                       bit,
+    TARGET_04                       bit,
+    TARGET_05                       bit,
+    TARGET_06                       bit,
+    TARGET_07                       bit,
+    TARGET_08                       bit,
+    TARGET_09                       bit,
+    TARGET_10                       bit,
+    TARGET_11                       bit,
+    TARGET_12                       bit,
+    ENTRYM_01                       bit,
+    ENTRYM_02                       bit,
+    ENTRYM_03                       bit,
+    ENTRYM_04                       bit,
+    ENTRYM_05                       bit,
+    ENTRYM_06                       bit,
+    ENTRYM_07                       bit,
+    ENTRYM_08                       bit,
+    ENTRYM_09                       bit,
+    ENTRYM_10                       bit,
+    ENTRYM_11                       bit,
+    ENTRYM_12                       bit,
+    ENTRYM_13                       bit,
+    PENTRY_01                       bit,
+    PENTRY_02                       bit,
+    PENTRY_03                       bit,
+    PENTRY_04                       bit,
+    PENTRY_05                       bit,
+    PENTRY_06                       bit,
+    PENTRY_07                       bit,
+    PENTRY_08                       bit,
+    PENTRY_09                       bit,
+    PENTRY_10                       bit,
+    PENTRY_11                       bit,
+    POEVIS_01                       bit,
+    POEVIS_02                       bit,
+    POEVIS_03                       bit,
+    POEVIS_04                       bit,
+    POEXIT_01                       bit,
+    POEXIT_02                       bit,
+    POEXIT_03                       bit,
+    POEXIT_04                       bit,
+    POEXIT_05                       bit,
+    POEXIT_06                       bit,
+    POEXIT_07                       bit,
+    POEXIT_08                       bit,
+    POEXIT_09                       bit,
+    POEXIT_10                       bit,
+    POEXIT_11                       bit,
+    SUSACT_01                       bit,
+    SUSACT_02                       bit,
+    SUSACT_03                       bit,
+    SUSACT_04                       bit,
+    SUSACT_05                       bit,
+    SUSACT_06                       bit,
+    SUSACT_07                       bit,
+    SUSACT_08                       bit,
+    SUSACT_09                       bit,
+    SUSACT_10                       bit,
+    SUSACT_11                       bit,
+    SUSACT_12                       bit,
+    SUSACT_13                       bit,
+    SUSACT_14                       bit,
+    SUSACT_15                       bit,
+    SUSACT_16                       bit,
+    SUSACT_17                       bit,
+    SUSACT_18                       bit,
+    SUSACT_19                       bit,
+    SUSACT_20                       bit,
+    SUSACT_21                       bit,
+    SUSACT_22                       bit,
+    SUSACT_23                       bit,
+    SUSACT_24                       bit,
+    SUSACT_25                       bit,
+    SUSACT_26                       bit,
+    SUSACT_27                       bit,
+    SUSACT_28                       bit,
+    SUSACT_29                       bit,
+    WEATHR_01                       bit,
+    WEATHR_02                       bit,
+    WEATHR_03                       bit,
+    WEATHR_04                       bit,
+    WEATHR_05                       bit,
+    WEATHR_06                       bit,
+    WEATHR_07                       bit,
+    WEATHR_08                       bit,
+    SCRTYU_01                       bit,
+    SCRTYU_02                       bit,
+    SCRTYU_03                       bit,
+    SCRTYU_04                       bit,
+    SCRTYU_05                       bit,
+    SCRTYU_06                       bit,
+    SCRTYU_07                       bit,
+    SCRTYU_08                       bit,
+    SCRTYU_09                       bit,
+    SCRTYU_10                       bit,
+    SCRTYU_11                       bit,
+    SCRTYU_12                       bit,
+    SCRTYU_13                       bit,
+    SCRTYU_14                       bit,
+    CRIMESCENE                      bit,
+    ID_OFF                          varchar(5),
+    ID_OFFNAME                      varchar(40),
+    ID_OFFPERNO                     varchar(15),
+    ID_EXP1                         varchar(40),
+    ID_EXP2                         varchar(40),
+    ID_EXP3                         varchar(40),
+    ID_EXP4                         varchar(40),
+    PHYEVID                         varchar(1),
+    LCLEARED                        bit,
+    L_SCONCUR                       bit,
+    L_SPTLFU                        bit,
+    L_SINVFU                        bit,
+    L_ICONCUR                       bit,
+    L_IPTLFU                        bit,
+    L_IINVFU                        bit,
+    CLEARDATE                       datetime,
+    CLEAR_AJ                        varchar(1),
+    OFFREPNO                        char(5),
+    OFFREPNAME                      varchar(40),
+    OFFREPUNIT                      varchar(10),
+    OFFREPPERNO                     varchar(15),
+    FORWARD                         varchar(10),
+    FINISHED                        varchar(1),
+    SUPAPPROVE                      varchar(1),
+    SUPNO                           char(5),
+    SUPNAME                         varchar(40),
+    SUPDATE                         datetime,
+    SUPTIME                         char(5),
+    SUPPERNO                        varchar(15),
+    CSSNO                           char(5),
+    CSSNAME                         varchar(40),
+    CSSDATE                         datetime,
+    CSSTIME                         char(5),
+    CSSPERNO                        varchar(15),
+    INVASSNO                        char(5),
+    INVASSNAME                      varchar(40),
+    REPTAKER                        varchar(15),
+    REPTAKERPERNO                   varchar(15),
+    REPTAKERD                       datetime,
+    REPTAKERT                       char(5),
+    REPTAKERDE                      datetime,
+    REPTAKERTE                      char(5),
+    UCRREVIEWPERNO                  varchar(15),
+    UCRREVIEWER                     varchar(15),
+    UCRREVIEWD                      datetime,
+    INVASSPERNO                     varchar(15),
+    ExceptClearType                 int,
+    OffenseStatus                   int,
+    OffenseStatusModifiedDateTime   datetime,
+    ArrestNo                        char(15),
+    FirearmType                     int,
+    FirearmDescription              varchar(100),
+    LocationDescr                   varchar(100),
+    LocationCategory                int,
+    LocationType                    int,
+    LightingCond                    int,
+    LocationStatus                  int,
+    ClearanceType                   int,
+    Circumstances                   int,
+    TRANSMITTED                     bit,
+    XMITTED_ON                      datetime,
+    CHECKEDOUT                      bit,
+    CHECKEDOUTON                    datetime,
+    CHECKEDOUTUSER                  varchar(15),
+    CheckedOutPending               datetime,
+    NUMOFCLEARANCES                 int,
+    CASENO                          varchar(15),
+    NUM_OFFENSES                    int,
+    NUM_VICTIMS                     int,
+    NUM_OFFENDERS                   int,
+    NUM_VEH_STOLEN                  int,
+    JUV_FHP                         varchar(1),
+    FORCED_ENTRY                    bit,
+    DISP_TIME                       datetime,
+    OBTS                            varchar(15),
+    NUM_ARRESTED                    int,
+    CASESTATUS                      varchar(10),
+    SUPREPNO                        varchar(15),
+    LOC_TYPE_FHP                    varchar(2),
+    TYPE_WEAPON_FHP                 varchar(2),
+    ORI                             varchar(9),
+    EnteredInCIC                    char(1),
+    OfficerCompleted                bit,
+    OfficerCompletedDateTime        datetime,
+    ReportDateTime                  datetime,
+    ReportCompletedDateTime         datetime,
+    StatuteLimitationsDate          datetime
+);
+CREATE UNIQUE INDEX Offense_UniqueKey ON Offense (UniqueKey);
+CREATE UNIQUE INDEX OFFNO ON Offense (OFFENSENO);
+CREATE INDEX Offense_OCCUR_DATE ON Offense (OCCUR_DATE);
+CREATE INDEX Offense_OFFREPPERNO ON Offense (OFFREPPERNO);
+CREATE INDEX Offense_INVASSPERNO ON Offense (INVASSPERNO);
+CREATE INDEX Offense_ArrestNo ON Offense (ArrestNo);
+CREATE INDEX IX_Offense_RepDate ON Offense (REP_DATE DESC, OFFENSENO DESC);
+
+CREATE TABLE Off_Per (
+    UNIQUEKEY                 varchar(22),
+    OFFENSENO                 char(15),
+    OFFENSENOB                char(15),
+    OffenseReportUniqueFKey   varchar(22),
+    TYPE                      char(1),
+    CodeNumber                int,
+    ECSOID                    varchar(15),
+    ECSOID_BAK                varchar(15),
+    CODE                      varchar(2),
+    LNAME                     varchar(20),
+    FNAME                     varchar(15),
+    MNAME                     varchar(15),
+    TITLE                     varchar(5),
+    DOB                       datetime,
+    APPROX_AGE                varchar(5),
+    RACE                      varchar(2),
+    SEX                       varchar(2),
+    HEIGHT                    varchar(6),
+    WEIGHT                    varchar(10),
+    HAIR                      varchar(3),
+    EYES                      varchar(3),
+    SSN                       varchar(11),
+    OCA                       varchar(15),
+    IDNO                      varchar(25),
+    IDSTATE                   char(2),
+    IDTYPE                    varchar(5),
+    ETHNICITY                 int,
+    IsUnknown                 bit,
+    Statement                 varchar(max),
+    STREETNUM                 char(8),
+    STREETDIR                 char(2),
+    STREET                    varchar(30),
+    APTLOT                    varchar(10),
+    CITY                      varchar(30),
+    STATE                     char(2),
+    ZIP                       varchar(10),
+    GEOAREA                   varchar(10),
+    GEOSUB1                   varchar(10),
+    GEOSUB2                   varchar(10),
+    GEOSUB3                   varchar(10),
+    County                    varchar(50),
+    LATITUDE                  varchar(20),
+    LONGITUDE                 varchar(20),
+    BIRTHPLACE                varchar(50),
+    NATION                    varchar(30),
+    VictimStatus              int,
+    ExtentOfInjury            int,
+    Residence                 int,
+    VicRelToOff               int,
+    Occu_MbiNo                varchar(15),
+    LeoOnDutyAgency           varchar(4),
+    PHONE                     varchar(14),
+    [FROM]                    varchar(10),
+    [TO]                      varchar(10),
+    OCCU_APTLOT               varchar(5),
+    OCCU_BUSINESS             varchar(50),
+    OCCU_CITY                 varchar(18),
+    OCCU_COUNTY               varchar(25),
+    OCCU_FROM                 varchar(10),
+    OCCU_GEOAREA              varchar(4),
+    OCCU_GEOSUB1              varchar(4),
+    OCCU_GEOSUB2              varchar(4),
+    OCCU_GEOSUB3              varchar(4),
+    OCCU_LATITUDE             float,
+    OCCU_LONGITUDE            float,
+    OCCU_PHONE                varchar(14),
+    OCCU_POSITION             varchar(30),
+    OCCU_STATE                char(2),
+    OCCU_STREET               varchar(30),
+    OCCU_STREETDIR            varchar(2),
+    OCCU_STREETNUM            varchar(8),
+    OCCU_TO                   varchar(10),
+    OCCU_ZIP                  varchar(10),
+    CALCAGE                   varchar(10),
+    AGEONDATE                 int,
+    arrest                    bit,
+    VICSTAT                   int,
+    VictimType                int,
+    OffenderKnown             bit
+);
+CREATE UNIQUE INDEX Off_Per_UNIQUEKEY ON Off_Per (UNIQUEKEY);
+CREATE INDEX Off_Per_OFFENSENO ON Off_Per (OFFENSENO);
+CREATE INDEX Off_Per_OffenseReportUniqueFKey ON Off_Per (OffenseReportUniqueFKey);
+CREATE INDEX Off_Per_ECSOID ON Off_Per (ECSOID);
+CREATE INDEX Off_Per_LNAME_FNAME ON Off_Per (LNAME, FNAME);
+
+CREATE TABLE Off_Afss (
+    UNIQUEKEY                 varchar(22),
+    OFFENSENO                 char(15),
+    OFFENSENOB                char(15),
+    OffenseReportUniqueFKey   varchar(22),
+    CHARGENUM                 int,
+    FSN                       varchar(12),
+    FSDESC                    varchar(70),
+    FCICCODEV                 varchar(13),
+    UCRTYPE                   int,
+    NIBRSTYPE                 int,
+    COUNTS                    int,
+    DV                        bit,
+    HC                        bit,
+    GangRelated               bit,
+    GamblingRelated           bit,
+    GOC                       varchar(10),
+    ACL                       varchar(2),
+    ACD                       varchar(2),
+    AON                       varchar(5),
+    ADN                       varchar(5),
+    CargoTheft                bit,
+    MentalHealth              bit,
+    UCR                       varchar(4),
+    NCIC                      varchar(4),
+    Priority                  int,
+    CriminalGangActivity1     int,
+    CriminalGangActivity2     int,
+    CriminalGangActivity3     int,
+    LocationType              int,
+    FSS_RecNo                 int
+);
+CREATE UNIQUE INDEX Off_Afss_UNIQUEKEY ON Off_Afss (UNIQUEKEY);
+CREATE INDEX Off_Afss_OFFENSENO ON Off_Afss (OFFENSENO);
+CREATE INDEX Off_Afss_OffenseReportUniqueFKey ON Off_Afss (OffenseReportUniqueFKey);
+
+CREATE TABLE Off_Nar (
+    UNIQUEKEY                 varchar(22),
+    OFFENSENO                 char(15),
+    OFFENSENOB                char(15),
+    OffenseReportUniqueFKey   varchar(22),
+    SORTORDER                 int,
+    DATE                      datetime,
+    TIME                      datetime,
+    TYPE                      char(1),
+    NARRATIVE                 varchar(max),
+    OFFREPNAME                varchar(40),
+    OFFREPNO                  char(5),
+    OFFREPPERNO               varchar(15),
+    REPTAKER                  varchar(15),
+    REPTAKERPERNO             varchar(15),
+    Approved                  bit,
+    FINISHED                  bit
+);
+CREATE UNIQUE INDEX Off_Nar_UNIQUEKEY ON Off_Nar (UNIQUEKEY);
+CREATE INDEX Off_Nar_OFFENSENO ON Off_Nar (OFFENSENO);
+CREATE INDEX Off_Nar_OffenseReportUniqueFKey ON Off_Nar (OffenseReportUniqueFKey);
+CREATE INDEX Off_Nar_OFFREPPERNO ON Off_Nar (OFFREPPERNO);
+CREATE FULLTEXT INDEX ON Off_Nar (Narrative);
+
+CREATE TABLE OFF_NARI (
+    UNIQUEKEY     varchar(22),
+    DESCRIPTION   varchar(50),
+    NARRATIVE     varchar(max)
+);
+CREATE UNIQUE INDEX OFF_NARI_UNIQUEKEY ON OFF_NARI (UNIQUEKEY);
+
+CREATE TABLE Off_Prp (
+    UNIQUEKEY                 varchar(22),
+    OFFENSENO                 char(15),
+    OffenseReportUniqueFKey   varchar(22),
+    CODE                      varchar(2),
+    SERNO                     varchar(30),
+    OAN                       varchar(30),
+    DESCRIPT                  varchar(50),
+    BRAND                     varchar(30),
+    MODELNO                   varchar(30),
+    QUANTITY                  int,
+    FK_PropertyType           varchar(22),
+    EvpNo                     varchar(15),
+    EvdSubmitterPerNo         varchar(15),
+    RECOVERED                 datetime,
+    PersonOwnerFKey           varchar(22),
+    PersonSeizedFromFKey      varchar(22),
+    PersonReleasedToFKey      varchar(22)
+);
+CREATE UNIQUE INDEX Off_Prp_UNIQUEKEY ON Off_Prp (UNIQUEKEY);
+CREATE INDEX Off_Prp_OFFENSENO ON Off_Prp (OFFENSENO);
+CREATE INDEX Off_Prp_OffenseReportUniqueFKey ON Off_Prp (OffenseReportUniqueFKey);
+CREATE INDEX Off_Prp_EvpNo ON Off_Prp (EvpNo);
+CREATE INDEX Off_Prp_PersonOwnerFKey ON Off_Prp (PersonOwnerFKey);
+CREATE INDEX Off_Prp_PersonSeizedFromFKey ON Off_Prp (PersonSeizedFromFKey);
+CREATE INDEX Off_Prp_PersonReleasedToFKey ON Off_Prp (PersonReleasedToFKey);
+
+CREATE TABLE Off_Veh (
+    UNIQUEKEY                 varchar(22),
+    OFFENSENO                 char(15),
+    OFFENSENOB                char(15),
+    OffenseReportUniqueFKey   varchar(22),
+    CODE1                     char(1),
+    CODE2                     char(2),
+    YEAR                      varchar(4),
+    MAKE                      varchar(20),
+    MODEL                     varchar(20),
+    VIN                       varchar(25),
+    TAG                       varchar(10),
+    STATE                     char(2),
+    COLORSOLID                varchar(3),
+    DATE                      datetime,
+    DECALEXP                  datetime,
+    AreaStolen                int,
+    OwnerVerification         int,
+    ConditionID               int,
+    FK_PropertyType           varchar(22),
+    PersonUniqueFKey          varchar(22),
+    BusinessUniqueFKey        varchar(22)
+);
+CREATE UNIQUE INDEX Off_Veh_UNIQUEKEY ON Off_Veh (UNIQUEKEY);
+CREATE INDEX Off_Veh_OFFENSENO ON Off_Veh (OFFENSENO);
+CREATE INDEX Off_Veh_OffenseReportUniqueFKey ON Off_Veh (OffenseReportUniqueFKey);
+CREATE INDEX Off_Veh_PersonUniqueFKey ON Off_Veh (PersonUniqueFKey);
+CREATE INDEX Off_Veh_BusinessUniqueFKey ON Off_Veh (BusinessUniqueFKey);
+
+CREATE TABLE Off_Vessels (
+    UniqueKey                 varchar(22),
+    OffenseNo                 char(15),
+    OffenseNoB                char(15),
+    OffenseReportUniqueFKey   varchar(22),
+    VesselYear                varchar(4),
+    VesselMake                varchar(20),
+    VesselType                varchar(20),
+    VesselHIN                 varchar(20),
+    VesselRegNo               varchar(20),
+    VesselRegExpires          datetime,
+    AreaStolen                int,
+    OwnerVerification         int,
+    ConditionID               int,
+    FK_PropertyType           varchar(22),
+    OwnerUniqueFKey           varchar(22),
+    BusinessUniqueFKey        varchar(22),
+    OperatorUniqueFKey        varchar(22)
+);
+CREATE UNIQUE INDEX Off_Vessels_UniqueKey ON Off_Vessels (UniqueKey);
+CREATE INDEX Off_Vessels_OffenseNo ON Off_Vessels (OffenseNo);
+CREATE INDEX Off_Vessels_OffenseReportUniqueFKey ON Off_Vessels (OffenseReportUniqueFKey);
+CREATE INDEX Off_Vessels_OwnerUniqueFKey ON Off_Vessels (OwnerUniqueFKey);
+CREATE INDEX Off_Vessels_BusinessUniqueFKey ON Off_Vessels (BusinessUniqueFKey);
+CREATE INDEX Off_Vessels_OperatorUniqueFKey ON Off_Vessels (OperatorUniqueFKey);
+
+CREATE TABLE OFF_BUSINESS (
+    UNIQUEKEY                 varchar(22),
+    OFFENSENO                 char(15),
+    OFFENSENOB                char(15),
+    OffenseReportUniqueFKey   varchar(22),
+    MBINO                     varchar(15),
+    BUSINESSTYPE              int,
+    BUSINESS                  varchar(50),
+    CONTACT                   varchar(40),
+    PHONE                     varchar(20),
+    STREETNUM                 char(8),
+    STREETDIR                 char(2),
+    STREET                    varchar(30),
+    APTLOT                    varchar(10),
+    CITY                      varchar(30),
+    STATE                     char(2),
+    ZIP                       varchar(10),
+    GEOAREA                   varchar(10),
+    GEOSUB1                   varchar(10),
+    GEOSUB2                   varchar(10),
+    GEOSUB3                   varchar(10),
+    County                    varchar(50),
+    LATITUDE                  varchar(20),
+    LONGITUDE                 varchar(20),
+    VICTIMTYPE                int
+);
+CREATE UNIQUE INDEX OFF_BUSINESS_UNIQUEKEY ON OFF_BUSINESS (UNIQUEKEY);
+CREATE INDEX OFF_BUSINESS_OFFENSENO ON OFF_BUSINESS (OFFENSENO);
+CREATE INDEX OFF_BUSINESS_OffenseReportUniqueFKey ON OFF_BUSINESS (OffenseReportUniqueFKey);
+
+CREATE TABLE Off_BusChargeXref (
+    UNIQUEKEY    varchar(22),
+    BUSINESSID   varchar(22),
+    CHARGEID     varchar(22),
+    Priority     int,
+    OffenseNo    char(15)
+);
+CREATE UNIQUE INDEX Off_BusChargeXref_UNIQUEKEY ON Off_BusChargeXref (UNIQUEKEY);
+CREATE INDEX Off_BusChargeXref_OffenseNo ON Off_BusChargeXref (OffenseNo);
+
+CREATE TABLE Off_PerXref (
+    UNIQUEKEY       varchar(22),
+    PERSON1ID       varchar(22),
+    PERSON2ID       varchar(22),
+    RELPER1TOPER2   int,
+    Priority        int,
+    OffenseNo       char(15)
+);
+CREATE UNIQUE INDEX Off_PerXref_UNIQUEKEY ON Off_PerXref (UNIQUEKEY);
+CREATE INDEX Off_PerXref_OffenseNo ON Off_PerXref (OffenseNo);
+
+CREATE TABLE Off_PerChargeXref (
+    UNIQUEKEY   varchar(22),
+    PERSONID    varchar(22),
+    CHARGEID    varchar(22),
+    Priority    int
+);
+CREATE UNIQUE INDEX Off_PerChargeXref_UNIQUEKEY ON Off_PerChargeXref (UNIQUEKEY);
+
+CREATE TABLE OFF_WEAPON (
+    UNIQUEKEY        varchar(22),
+    OFFENSENO        char(15),
+    WEAPON           int,
+    WEAPONFEATURE1   int,
+    WEAPONDESCR      varchar(100),
+    PRIORITY         int
+);
+CREATE UNIQUE INDEX OFF_WEAPON_UNIQUEKEY ON OFF_WEAPON (UNIQUEKEY);
+CREATE INDEX OFF_WEAPON_OFFENSENO ON OFF_WEAPON (OFFENSENO);
+
+CREATE TABLE Off_WeaponXref (
+    UNIQUEKEY   varchar(22),
+    OFFENSENO   char(15),
+    WEAPONID    varchar(22),
+    LINK        varchar(22),
+    LINKTYPE    char(1)
+);
+CREATE UNIQUE INDEX Off_WeaponXref_UNIQUEKEY ON Off_WeaponXref (UNIQUEKEY);
+CREATE INDEX Off_WeaponXref_OFFENSENO ON Off_WeaponXref (OFFENSENO);
+
+CREATE TABLE Off_Agencies (
+    UniqueKey                 varchar(22),
+    OffenseNo                 char(15),
+    ID                        int,
+    AgencyAbbrev              varchar(4),
+    AgencyReportNo            varchar(20),
+    Username                  varchar(15),
+    UserPerNo                 varchar(15),
+    OffenseReportUniqueFKey   varchar(22),
+    PerNo                     varchar(15),
+    Rank                      varchar(25),
+    Name                      varchar(40),
+    CallNo                    varchar(5),
+    IDNo                      varchar(15),
+    ContactPhone              varchar(14),
+    OrgUnit                   varchar(40),
+    Unit                      varchar(40),
+    Agency                    varchar(50),
+    Comment                   varchar(500)
+);
+CREATE UNIQUE INDEX Off_Agencies_UniqueKey ON Off_Agencies (UniqueKey);
+CREATE INDEX Off_Agencies_OffenseNo ON Off_Agencies (OffenseNo);
+CREATE INDEX Off_Agencies_UserPerNo ON Off_Agencies (UserPerNo);
+CREATE INDEX Off_Agencies_OffenseReportUniqueFKey ON Off_Agencies (OffenseReportUniqueFKey);
+CREATE INDEX Off_Agencies_PerNo ON Off_Agencies (PerNo);
+CREATE INDEX Off_Agencies_CallNo ON Off_Agencies (CallNo);
+
+CREATE TABLE Off_BRSS (
+    UniqueKey                 varchar(22),
+    OffenseNo                 char(15),
+    OffenseNoB                char(15),
+    OffenseReportUniqueFKey   varchar(22),
+    Violation                 varchar(12),
+    ViolationDescription      varchar(70),
+    UCRTYPE                   int,
+    Priority                  int
+);
+CREATE UNIQUE INDEX Off_BRSS_UniqueKey ON Off_BRSS (UniqueKey);
+CREATE INDEX Off_BRSS_OffenseNo ON Off_BRSS (OffenseNo);
+CREATE INDEX Off_BRSS_OffenseReportUniqueFKey ON Off_BRSS (OffenseReportUniqueFKey);
+
+CREATE TABLE Off_DVSupplement (
+    UniqueKey           varchar(22),
+    OffenseNo           char(15),
+    VictimFKey          varchar(22),
+    OffenderFKey        varchar(22),
+    StatementOfRights   int
+);
+CREATE UNIQUE INDEX Off_DVSupplement_UniqueKey ON Off_DVSupplement (UniqueKey);
+CREATE INDEX Off_DVSupplement_OffenseNo ON Off_DVSupplement (OffenseNo);
+CREATE INDEX Off_DVSupplement_VictimFKey ON Off_DVSupplement (VictimFKey);
+CREATE INDEX Off_DVSupplement_OffenderFKey ON Off_DVSupplement (OffenderFKey);
+
+CREATE TABLE Off_DVSuppCharge (
+    UniqueKey          varchar(22),
+    DVSupplementFKey   varchar(22),
+    ChargeFKey         varchar(22),
+    OffenseNo          char(15)
+);
+CREATE UNIQUE INDEX Off_DVSuppCharge_UniqueKey ON Off_DVSuppCharge (UniqueKey);
+CREATE INDEX Off_DVSuppCharge_DVSupplementFKey ON Off_DVSuppCharge (DVSupplementFKey);
+CREATE INDEX Off_DVSuppCharge_ChargeFKey ON Off_DVSuppCharge (ChargeFKey);
+CREATE INDEX Off_DVSuppCharge_OffenseNo ON Off_DVSuppCharge (OffenseNo);
+
+CREATE TABLE Off_Log (
+    KEY1          varchar(30),
+    KEY2          varchar(30),
+    KEY3          varchar(50),
+    EVENT_DATE    datetime,
+    EVENT_TIME    datetime,
+    EVENT_STAMP   datetime,
+    EVENT         int,
+    EVENT_TABLE   varchar(30),
+    USER_ID       varchar(15),
+    USER_KEY      varchar(15),
+    NOTE1         varchar(500),
+    NOTE2         varchar(500),
+    NOTE3         varchar(500),
+    UNIQUEKEY     varchar(22)
+);
+CREATE UNIQUE INDEX Off_Log_UNIQUEKEY ON Off_Log (UNIQUEKEY);
+CREATE INDEX Off_Log_EVENT_DATE ON Off_Log (EVENT_DATE);
+CREATE INDEX Off_Log_USER_KEY ON Off_Log (USER_KEY);
+
+CREATE TABLE OFF_USER (
+    UNIQUEKEY   varchar(22),
+    USERNAME    varchar(15),
+    FORWARDTO   varchar(10)
+);
+CREATE UNIQUE INDEX OFF_USER_UNIQUEKEY ON OFF_USER (UNIQUEKEY);
+
+CREATE TABLE Off_BoolToText (
+    UniqueKey   varchar(22),
+    FieldName   varchar(50),
+    TrueText    varchar(50),
+    FalseText   varchar(50)
+);
+CREATE UNIQUE INDEX Off_BoolToText_UniqueKey ON Off_BoolToText (UniqueKey);
+
+CREATE TABLE CaseAttachments (
+    UniqueKey        varchar(22),
+    AttachedToFKey   varchar(22),
+    FileName         varchar(255),
+    Attachment       varbinary(max),
+    Comments         varchar(max),
+    AddedByFKey      varchar(22),
+    DateAdded        datetime,
+    Description      varchar(50)
+);
+CREATE UNIQUE INDEX CaseAttachments_UniqueKey ON CaseAttachments (UniqueKey);
+CREATE INDEX CaseAttachments_AttachedToFKey ON CaseAttachments (AttachedToFKey);
+CREATE INDEX CaseAttachments_AddedByFKey ON CaseAttachments (AddedByFKey);
+
+CREATE TABLE CaseInvTasks (
+    UniqueKey         varchar(22),
+    CaseNumber        char(15),
+    DateDue           datetime,
+    Completed         bit,
+    Description       varchar(max),
+    AssignedToPerNo   varchar(15),
+    AssignedByPerNo   varchar(15),
+    DateAssigned      datetime,
+    DateCompleted     datetime
+);
+CREATE UNIQUE INDEX CaseInvTasks_UniqueKey ON CaseInvTasks (UniqueKey);
+CREATE INDEX CaseInvTasks_CaseNumber ON CaseInvTasks (CaseNumber);
+
+CREATE TABLE CaseInvTeam (
+    UniqueKey      varchar(22),
+    CaseNumber     char(15),
+    PerNo          varchar(15),
+    RoleID         int,
+    DateAssigned   datetime
+);
+CREATE UNIQUE INDEX CaseInvTeam_UniqueKey ON CaseInvTeam (UniqueKey);
+CREATE INDEX CaseInvTeam_CaseNumber ON CaseInvTeam (CaseNumber);
+CREATE INDEX CaseInvTeam_PerNo ON CaseInvTeam (PerNo);
+
+CREATE TABLE CaseRestrictedAccess (
+    UniqueKey           varchar(22),
+    CaseNumber          char(15),
+    OffenseNumber       char(15),
+    AccessRestriction   int
+);
+CREATE UNIQUE INDEX CaseRestrictedAccess_UniqueKey ON CaseRestrictedAccess (UniqueKey);
+CREATE INDEX CaseRestrictedAccess_CaseNumber ON CaseRestrictedAccess (CaseNumber);
+CREATE INDEX CaseRestrictedAccess_OffenseNumber ON CaseRestrictedAccess (OffenseNumber);
+
+CREATE TABLE CaseSolvability (
+    UniqueKey      varchar(22),
+    CaseNumber     char(15),
+    SuspenseDate   datetime,
+    ReviewDate     datetime,
+    Score          int,
+    SuspenseDays   int,
+    ReviewDays     int
+);
+CREATE UNIQUE INDEX CaseSolvability_UniqueKey ON CaseSolvability (UniqueKey);
+CREATE INDEX CaseSolvability_CaseNumber ON CaseSolvability (CaseNumber);
+
+CREATE TABLE CaseSolvabilityResponses (
+    UniqueKey      varchar(22),
+    CaseNumber     char(15),
+    QuestionFKey   varchar(22),
+    Answer         bit
+);
+CREATE UNIQUE INDEX CaseSolvabilityResponses_UniqueKey ON CaseSolvabilityResponses (UniqueKey);
+CREATE INDEX CaseSolvabilityResponses_CaseNumber ON CaseSolvabilityResponses (CaseNumber);
+CREATE INDEX CaseSolvabilityResponses_QuestionFKey ON CaseSolvabilityResponses (QuestionFKey);
+
+CREATE TABLE CfgCaseRoles (
+    UniqueKey     varchar(22),
+    ChoiceID      int,
+    Description   varchar(50),
+    Include       bit,
+    Priority      int
+);
+CREATE UNIQUE INDEX CfgCaseRoles_UniqueKey ON CfgCaseRoles (UniqueKey);
+
+CREATE TABLE CfgSolvabilityQuestions (
+    UniqueKey      varchar(22),
+    QuestionText   varchar(255),
+    Weight         int,
+    SortOrder      int,
+    Include        bit
+);
+CREATE UNIQUE INDEX CfgSolvabilityQuestions_UniqueKey ON CfgSolvabilityQuestions (UniqueKey);
+
+CREATE TABLE CaseInvTimeLog (
+    UniqueKey             varchar(22) NOT NULL,
+    CaseNumber            varchar(15),
+    CreatedDateTime       datetime,
+    EventBeginDateTime    datetime,
+    EventEndDateTime      datetime,
+    PerNo                 varchar(15),
+    CfgCaseActivityFKey   varchar(22),
+    InvestigationHours    decimal(6, 2)
+);
+CREATE UNIQUE INDEX CaseInvTimeLog_UniqueKey ON CaseInvTimeLog (UniqueKey);
+CREATE INDEX CaseInvTimeLog_CaseNumber ON CaseInvTimeLog (CaseNumber);
+CREATE INDEX CaseInvTimeLog_PerNo ON CaseInvTimeLog (PerNo);
+CREATE INDEX CaseInvTimeLog_CfgCaseActivityFKey ON CaseInvTimeLog (CfgCaseActivityFKey);
+
+CREATE TABLE CfgCaseActivity (
+    UniqueKey     varchar(22) NOT NULL,
+    Description   varchar(50),
+    Include       bit
+);
+CREATE UNIQUE INDEX CfgCaseActivity_UniqueKey ON CfgCaseActivity (UniqueKey);
+
+CREATE TABLE CfgSolvabilityRecommendations (
+    UniqueKey            varchar(22) NOT NULL,
+    ScoreLow             int,
+    ScoreHigh            int,
+    CaseStatusChoiceID   int,
+    SuspenseDays         int,
+    ReviewDays           int
+);
+CREATE UNIQUE INDEX CfgSolvabilityRecommendations_UniqueKey ON CfgSolvabilityRecommendations (UniqueKey);

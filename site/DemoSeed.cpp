@@ -1,0 +1,596 @@
+#include "site/DemoSeed.h"
+
+#include "server/NextNumber.h"
+#include "server/Passwords.h"
+#include "site/RowWriter.h"
+
+#include <QStringList>
+#include <map>
+#include <tuple>
+
+namespace site {
+
+namespace {
+
+const QString Agency = QLatin1String(DemoAgency);
+
+// An employee; the first three are the demo users, the fourth has no login.
+struct Employee {
+    const char* perNo;
+    const char* first;
+    const char* last;
+    const char* callNo;  // right-aligned in five characters
+    const char* unit;
+    const char* rank;
+};
+const Employee Employees[] = {
+    {"00100", "Dana", "Whitfield", "  101", "CID", "Lieutenant"},
+    {"00200", "Marcus", "Bell", "  214", "PATROL", "Deputy"},
+    {"00300", "Ruth", "Okafor", "  305", "RECORDS", "Clerk"},
+    {"00400", "Jorge", "Rivera", "  412", "PATROL", "Deputy"},
+};
+
+// The access keys the program asks for (suite RMS).
+const std::pair<const char*, const char*> AccessKeys[] = {
+    {"OFFENSE", "OFFENSE_REPORTS"},
+    {"OFFENSE", "OFFENSE_APPROVE"},
+    {"OFFENSE", "OFFENSE_DELETE"},
+    {"OFFENSE", "NARRATIVE_EDIT"},
+    {"OFFENSE", "EVP_SUBMITPRINT"},
+    {"OFFENSE", "CIC"},
+    {"OFFENSE", "Expunge_Seal"},
+    {"UCR", "UCR_AED"},
+    {"ALL_APPS", "VIEWJUV"},
+    {"SRR", "RUN"},
+    {"SRR", "APPROVE"},
+    {"ARREST", "ARREST_REPORTS"},
+    {"ARREST", "ARREST_APPROVE"},
+    {"CASE", "RUN"},
+    {"VOLKERY", "RUN"},
+    {"VOLKERY", "SOLVABILITY"},
+};
+
+// CfgChoices: group × 1000 + n. The report statuses of the main list are
+// group 8; group 88 holds the access restrictions.
+struct ChoiceGroup {
+    int group;
+    QStringList descriptions;
+};
+
+QString Name(const Employee& e) {
+    return QLatin1String(e.first) + u' ' + QLatin1String(e.last);
+}
+
+QDateTime Day(const QDateTime& at) {
+    return QDateTime(at.date(), QTime(0, 0), Qt::UTC);
+}
+
+class DemoSeed {
+public:
+    DemoSeed(db::Connection& connection, const QString& serverKey, const QDateTime& now)
+        : connection_(connection),
+          w_(connection),
+          serverKey_(serverKey),
+          now_(now),
+          year_(now.date().year()) {}
+
+    void Run() {
+        Configuration();
+        People();
+        CodeTables();
+        Statutes();
+        Reports();
+        Calls();
+        Sequences();
+    }
+
+private:
+    void Configuration() {
+        agencyKey_ = w_.Insert("CFGAGNCY", {{"ORG_ABBREV", Agency},
+                                            {"ORG", "Tervala County Sheriff's Office"},
+                                            {"ORG_COUNTY", "Tervala"},
+                                            {"ORG_STATE", "Florida"},
+                                            {"ORG_STATEA", "FL"},
+                                            {"ORG_ADD", "100 Court Street"},
+                                            {"ORG_CITY", "Tervala"},
+                                            {"ORG_ZIP", "32000"},
+                                            {"ORG_PHONE", "8505550100"},
+                                            {"ORI", "FL0000000"},
+                                            {"PRIMARY", true},
+                                            {"ServerKey", serverKey_},
+                                            {"UseNIBRS", true}});
+        for (const char* unit : {"PATROL", "CID", "TRAFFIC", "RECORDS"})
+            w_.Insert("CFGUNIT", {{"ORG_ABBREV", Agency}, {"ORG_UNIT", unit}, {"ARCHIVE", false}});
+        w_.Insert("AREACODE", {{"AREACODE", "850"}});
+        const QString nibrs = w_.Insert("CfgUCRSystem", {{"Description", "NIBRS"}});
+        w_.Insert("CfgAgencyUCRSystemMap", {{"FK_Agency", agencyKey_}, {"FK_UCRSystem", nibrs}});
+        w_.Insert("CfgRMSDefaults",
+                  {{"OffenseReportUseBoatCharges", false}, {"OffenseReportShowVessel", true}});
+        w_.Insert("CfgGeoAreaLevels", {{"GEO_PRIMARY_NAME", "ZONE"},
+                                       {"GEO_LAW_SUB1_NAME", "DIST"},
+                                       {"GEO_LAW_SUB2_NAME", "GRID"},
+                                       {"GEO_LAW_SUB3_NAME", "BEAT"},
+                                       {"GEO_FIRE_SUB1_NAME", "FIRE DIST"},
+                                       {"GEO_FIRE_SUB2_NAME", "FIRE GRID"},
+                                       {"GEO_FIRE_SUB3_NAME", "FIRE BOX"},
+                                       {"GEO_EMS_SUB1_NAME", "EMS DIST"},
+                                       {"GEO_EMS_SUB2_NAME", "EMS GRID"},
+                                       {"GEO_EMS_SUB3_NAME", "EMS BOX"}});
+        for (const char* zone : {"Z1", "Z2", "Z3"})
+            w_.Insert("CFG_PGEO", {{"GEO_PRIMARY_AREA", zone}});
+        struct Setting {
+            const char* group;
+            const char* id;
+            const char* value;
+        };
+        const Setting shared[] = {
+            {"JuvenileAges", "S", "18"},
+            {"JuvenileAges", "V", "18"},
+            {"JuvenileAges", "General", "18"},
+            {"RMS_SectionCfg", "SRR", "True"},
+            {"RMS_SectionCfg", "Domestic Violence", "True"},
+            {"CIC.Entry", "ElectronicEntryEnabled", "False"},
+            {"Printing", "DisseminationLog", "True"},
+        };
+        for (const Setting& s : shared)
+            w_.Insert(
+                "SharedINI",
+                {{"VariableGroup", s.group}, {"VariableId", s.id}, {"VariableValue", s.value}});
+        const ChoiceGroup groups[] = {
+            {8,
+             {"Active", "Inactive - Other", "Closed - Cleared", "Warrant Process",
+              "Closed - Leads Exhausted", "Closed - Statute Limitation", "Closed - Unfounded",
+              "Inactive - Below Threshold"}},
+            {24, {"Yes", "No", "Unknown"}},
+            {39, {"Residence", "Highway", "Parking Lot"}},
+            {63, {"Cleared by Arrest", "Exceptionally Cleared"}},
+            {88, {"Investigators Only", "Command Staff Only"}},
+            {103, {"Daylight", "Darkness"}},
+            {105, {"Forced", "No Force"}},
+            {108, {"Owner", "Finder", "Witness"}},
+            {111, {"Lead Investigator", "Assisting Investigator", "Analyst"}},
+        };
+        for (const ChoiceGroup& g : groups)
+            for (int n = 1; n <= g.descriptions.size(); ++n)
+                w_.Insert("CfgChoices", {{"GroupID", g.group},
+                                         {"ChoiceID", g.group * 1000 + n},
+                                         {"LongDescr", g.descriptions[n - 1]},
+                                         {"Include", true},
+                                         {"Default", n == 1},
+                                         {"Priority", n}});
+    }
+
+    void People() {
+        w_.Insert("PasswordRules", {{"MinLength", 8},
+                                    {"MaxLength", 15},
+                                    {"MinLetters", 1},
+                                    {"MinDigits", 1},
+                                    {"MaxAgeDays", 180}});
+        for (const Employee& e : Employees)
+            w_.Insert("EMPMAST", {{"PERNO", e.perNo},
+                                  {"NAME", Name(e)},
+                                  {"FNAME", e.first},
+                                  {"LNAME", e.last},
+                                  {"CALLNO", e.callNo},
+                                  {"UNIT", e.unit},
+                                  {"RANK", e.rank},
+                                  {"AGENCY", Agency},
+                                  {"PrimaryAgency", Agency},
+                                  {"BADGE_NUMBER", QString::fromLatin1(e.perNo).mid(2)},
+                                  {"EMPID", e.perNo},
+                                  {"Office_No", "8505550199"},
+                                  {"HIDE", false},
+                                  {"ISAPPARATUS", false}});
+        for (const DemoUser& u : {DemoAdministrator, DemoOfficer, DemoClerk})
+            w_.Insert("Users",
+                      {{"UserName", u.userName},
+                       {"PerNo", u.perNo},
+                       {"UseWindowsAuthentication", false},
+                       {"EncryptedPassword", server::HashPassword(QLatin1String(u.password))},
+                       {"PwdLastChanged", now_},
+                       {"PwdChangeNow", u.userName == DemoClerk.userName}});
+        for (const auto& [module, section] : AccessKeys) {
+            for (const char* level : {"FA", "LA"})
+                w_.Insert(
+                    "UAMODULES",
+                    {{"SUITE", "RMS"},
+                     {"MODULE", module},
+                     {"SECTION", section},
+                     {"LEVEL", level},
+                     {"MODULEDESC", module},
+                     {"SECTIONDESC", section},
+                     {"LEVELDESC", level == QLatin1String("FA") ? "Full access" : "Limited access"},
+                     {"AVAILABLE", true}});
+            w_.Insert("AccessV4", {{"SUITE", "RMS"},
+                                   {"MODULE", module},
+                                   {"SECTION", section},
+                                   {"LEVEL", "FA"},
+                                   {"PERNO", DemoAdministrator.perNo}});
+        }
+        w_.Insert("AccessV4", {{"SUITE", "RMS"},
+                               {"MODULE", "OFFENSE"},
+                               {"SECTION", "OFFENSE_REPORTS"},
+                               {"LEVEL", "LA"},
+                               {"PERNO", DemoOfficer.perNo}});
+        w_.Insert("OFF_USER", {{"USERNAME", DemoAdministrator.userName}, {"FORWARDTO", "CID"}});
+        w_.Insert("OFF_USER", {{"USERNAME", DemoOfficer.userName}, {"FORWARDTO", "PATROL"}});
+        w_.Insert("SavedSearches", {{"ProgramName", "OFFENSE"},
+                                    {"PerNo", DemoAdministrator.perNo},
+                                    {"SearchName", "Reports forwarded to CID"},
+                                    {"SearchState", "FORWARD=CID"},
+                                    {"SearchSummary", "Forwarded To: CID"}});
+    }
+
+    void CodeTables() {
+        struct Code {
+            const char* table;
+            const char* codeColumn;
+            const char* code;
+            const char* description;
+            const char* fbiTable;  // the FBI twin, or none
+            const char* fbiKeyColumn;
+            const char* fbiCodeColumn;
+            const char* fbiDescColumn;
+        };
+        const Code codes[] = {
+            {"CFGRACE", "RACE", "W", "White", "CFGRACE_FBI", "RACE_ID", "FBI_RACECODE",
+             "FBI_RACEDESC"},
+            {"CFGRACE", "RACE", "B", "Black", "CFGRACE_FBI", "RACE_ID", "FBI_RACECODE",
+             "FBI_RACEDESC"},
+            {"CFGHAIR", "CODE", "BRO", "Brown", "CFGHAIR_FBI", "HAIR_ID", "FBI_HAIRCODE",
+             "FBI_HAIRDESC"},
+            {"CFGHAIR", "CODE", "BLK", "Black", "CFGHAIR_FBI", "HAIR_ID", "FBI_HAIRCODE",
+             "FBI_HAIRDESC"},
+            {"CFGEYES", "CODE", "BRO", "Brown", "CFGEYES_FBI", "EYES_ID", "FBI_EYESCODE",
+             "FBI_EYESDESC"},
+            {"CFGEYES", "CODE", "BLU", "Blue", "CFGEYES_FBI", "EYES_ID", "FBI_EYESCODE",
+             "FBI_EYESDESC"},
+            {"CFGGEND", "GENDER", "M", "Male", "CFGGEND_FBI", "FBI_KEYLINK", "FBI_GENDCODE",
+             nullptr},
+            {"CFGGEND", "GENDER", "F", "Female", "CFGGEND_FBI", "FBI_KEYLINK", "FBI_GENDCODE",
+             nullptr},
+            {"CFGSTATE", "CODE", "FL", "Florida", nullptr, nullptr, nullptr, nullptr},
+            {"CFGSTATE", "CODE", "GA", "Georgia", nullptr, nullptr, nullptr, nullptr},
+            {"VEHCLR", "CODE", "BLK", "Black", nullptr, nullptr, nullptr, nullptr},
+            {"VEHCLR", "CODE", "GRN", "Green", nullptr, nullptr, nullptr, nullptr},
+            {"NCICCODE", "CODE", "FORD", "Ford", nullptr, nullptr, nullptr, nullptr},
+            {"NCICCODE", "CODE", "TOYT", "Toyota", nullptr, nullptr, nullptr, nullptr},
+        };
+        for (const Code& c : codes) {
+            // The code row points at its twin through FBI_KEYLINK.
+            if (!c.fbiTable) {
+                w_.Insert(c.table, {{c.codeColumn, c.code}, {"DESCRIPT", c.description}});
+                continue;
+            }
+            const QString fbiKey = RowWriter::NewKey();
+            w_.Insert(
+                c.table,
+                {{c.codeColumn, c.code}, {"DESCRIPT", c.description}, {"FBI_KEYLINK", fbiKey}});
+            if (c.fbiDescColumn)
+                w_.Insert(c.fbiTable, {{"UNIQUEKEY", fbiKey},
+                                       {c.fbiKeyColumn, fbiKey},
+                                       {c.fbiCodeColumn, c.code},
+                                       {c.fbiDescColumn, c.description}});
+            else
+                w_.Insert(
+                    c.fbiTable,
+                    {{"UNIQUEKEY", fbiKey}, {c.fbiKeyColumn, fbiKey}, {c.fbiCodeColumn, c.code}});
+        }
+        for (const char* style : {"4 Door", "Pickup"})
+            w_.Insert("VEHSTYLE", {{"CODE", QString::fromLatin1(style).left(2).toUpper()},
+                                   {"BODYSTYLE", style}});
+        for (const char* rank : {"Deputy", "Sergeant", "Lieutenant", "Clerk"})
+            w_.Insert("CFGRANK", {{"RANK", rank}});
+        const std::pair<const char*, const char*> personTypes[] = {
+            {"V", "Victim"}, {"S", "Suspect"}, {"W", "Witness"}, {"O", "Other"}};
+        for (const auto& [code, description] : personTypes)
+            w_.Insert("CfgOffenseReportPersonType",
+                      {{"Code", code}, {"Description", description}, {"Enabled", true}});
+        for (const auto& [goc, description] : {std::pair{"1", "Patrol"}, {"2", "Investigations"}})
+            w_.Insert("CFGGOC", {{"GOC", goc}, {"DESCRIPT", description}});
+        for (const auto& [title, text] :
+             {std::pair{"Miranda warning",
+                        "The suspect was read the Miranda warning and said he understood it."},
+              {"Victim advised",
+               "The victim was given a case number and the victim-rights brochure."}})
+            w_.Insert("OFF_NARI", {{"DESCRIPTION", title}, {"NARRATIVE", text}});
+        w_.Insert("CfgLookupChoices", {{"LookupName", "OffenseReportDrugTaskForceRelated"},
+                                       {"StoreValue", "Y"},
+                                       {"DisplayValue", "Yes"},
+                                       {"SortOrder", 1}});
+        w_.Insert("CfgLookupChoices", {{"LookupName", "OffenseReportDrugTaskForceRelated"},
+                                       {"StoreValue", "N"},
+                                       {"DisplayValue", "No"},
+                                       {"SortOrder", 2}});
+        const std::tuple<const char*, const char*, const char*> firearms[] = {
+            {"FINISH", "BL", "Blued"},
+            {"FINISH", "ST", "Stainless"},
+            {"TYPE", "PI", "Pistol"},
+            {"TYPE", "RE", "Revolver"},
+            {"TYPE", "RI", "Rifle"}};
+        int order = 0;
+        for (const auto& [list, store, display] : firearms)
+            w_.Insert("CfgPropertyFirearmChoices", {{"ListName", list},
+                                                    {"StoreValue", store},
+                                                    {"DisplayValue", display},
+                                                    {"SortOrder", ++order}});
+        const std::tuple<const char*, const char*, const char*> dispositions[] = {
+            {"RPT", "Report Taken", "784.03"},
+            {"ARR", "Arrest Made", "812.014"},
+            {"UNF", "Unfounded", nullptr}};
+        for (const auto& [code, description, statute] : dispositions)
+            w_.Insert("CFGDISPO", {{"Code", code},
+                                   {"DESCRIPT", description},
+                                   {"StatuteNumber1", statute ? QVariant(statute) : QVariant()},
+                                   {"Offense", true}});
+        w_.Insert("CfgArrType", {{"GroupID", 1},
+                                 {"ArrestType", "A"},
+                                 {"ShortDescription", "Adult"},
+                                 {"LongDescription", "Adult Arrest"},
+                                 {"BasePaperType", "A"}});
+        w_.Insert("CfgArrType", {{"GroupID", 1},
+                                 {"ArrestType", "N"},
+                                 {"ShortDescription", "Notice"},
+                                 {"LongDescription", "Notice to Appear"},
+                                 {"BasePaperType", "N"}});
+        w_.Insert("CfgArrType",
+                  {{"GroupID", 2}, {"WarStatus", "S"}, {"LongDescription", "Served"}});
+    }
+
+    void Statutes() {
+        struct Statute {
+            int chargeNum;
+            const char* fsn;
+            const char* description;
+            const char* ucr;    // type 1
+            const char* nibrs;  // type 2
+        };
+        const Statute statutes[] = {{1, "784.03", "Battery", "04E", "13B"},
+                                    {2, "812.014", "Theft", "06", "23H"},
+                                    {3, "893.13", "Possession of cocaine", "18", "35A"},
+                                    {4, "810.02", "Burglary", "05", "220"}};
+        int codeId = 0;
+        for (const Statute& s : statutes) {
+            w_.Insert("FSS_AFIS", {{"REF_NUM", s.chargeNum},
+                                   {"ChargeNum", s.chargeNum},
+                                   {"FSN", s.fsn},
+                                   {"FSDESC", s.description},
+                                   {"ACL", "M"},
+                                   {"JUV", false},
+                                   {"INACTIVE", false}});
+            w_.Insert("FSS_Category", {{"ChargeNum", s.chargeNum}, {"ChoiceID", 8001}});
+            for (const auto& [type, code] : {std::pair{1, s.ucr}, {2, s.nibrs}}) {
+                w_.Insert("CfgUcrNibrsChoices",
+                          {{"CodeID", ++codeId}, {"Code", code}, {"Description", s.description}});
+                w_.Insert("FssUcrNibrsXref", {{"CodeID", codeId},
+                                              {"ChargeNum", s.chargeNum},
+                                              {"TypeID", type},
+                                              {"Default", true}});
+            }
+        }
+    }
+
+    // One report; returns its key.
+    QString Report(int year, const char* description, const char* unit, bool finished,
+                   const char* approved, int status, const Row& extra = {}) {
+        const int sequence = ++lastNumber_[year];
+        const QString number =
+            server::FormatReportNumber(Agency, year, QStringLiteral("OFF"), sequence);
+        const QDateTime reported =
+            year == year_ ? now_.addDays(-3 * sequence)
+                          : QDateTime(QDate(year, 1 + sequence % 12, 10), QTime(9, 30), Qt::UTC);
+        const Employee& officer = Employees[1];
+        const QString key =
+            w_.Insert("Offense", {{"OFFENSENO", number},
+                                  {"OFFDESC", description},
+                                  {"REP_DATE", Day(reported)},
+                                  {"REP_TIME", reported.time().toString(QStringLiteral("hh:mm"))},
+                                  {"OCCUR_DATE", Day(reported.addDays(-1))},
+                                  {"OCCUR_TIME", "22:15"},
+                                  {"SUP_DATE", Day(reported)},
+                                  {"SUP_TIME", "10:00"},
+                                  {"OC_HOUSENU", "1200"},
+                                  {"OC_STREET", "MAIN ST"},
+                                  {"OC_CITY", "TERVALA"},
+                                  {"OC_STATE", "FL"},
+                                  {"OC_ZONE", "Z1"},
+                                  {"OFFREPNO", officer.callNo},
+                                  {"OFFREPNAME", Name(officer)},
+                                  {"OFFREPUNIT", unit},
+                                  {"OFFREPPERNO", officer.perNo},
+                                  {"FORWARD", unit},
+                                  {"FINISHED", finished ? "X" : ""},
+                                  {"OfficerCompleted", finished},
+                                  {"SUPAPPROVE", approved},
+                                  {"OffenseStatus", status ? QVariant(status) : QVariant()},
+                                  {"CHECKEDOUT", false},
+                                  {"EnteredInCIC", "N"},
+                                  {"ORI", "FL0000000"}});
+        if (extra.size() > 0) {
+            QStringList sets;
+            db::Parameters values = {{QStringLiteral("Key"), key}};
+            for (const auto& [column, value] : extra) {
+                sets << QStringLiteral("[%1] = :%1").arg(QLatin1String(column));
+                values.Set(QLatin1String(column), value);
+            }
+            connection_.Execute(QStringLiteral("UPDATE Offense SET %1 WHERE UniqueKey = :Key")
+                                    .arg(sets.join(QStringLiteral(", "))),
+                                values);
+        }
+        numbers_[key] = number;
+        return key;
+    }
+
+    void Reports() {
+        // Every colour of the main list: not finished, finished and not
+        // approved, approved with each status.
+        Report(year_, "Burglary of a residence", "PATROL", false, nullptr, 0);
+        Report(year_, "Theft of a bicycle", "PATROL", true, nullptr, 0);
+        for (int status = 8001; status <= 8008; ++status)
+            Report(status % 2 ? year_ : year_ - 1, "Battery", status % 3 ? "CID" : "TRAFFIC", true,
+                   "X", status, {{"SUPNAME", Name(Employees[0])}, {"SUPNO", Employees[0].callNo}});
+        Report(year_, "Vehicle burglary (checked out)", "PATROL", true, nullptr, 0,
+               {{"CHECKEDOUT", true},
+                {"CHECKEDOUTON", now_},
+                {"CHECKEDOUTUSER", DemoOfficer.userName}});
+        const QString restricted =
+            Report(year_, "Narcotics investigation (restricted)", "CID", false, nullptr, 0,
+                   {{"INVASSPERNO", Employees[0].perNo},
+                    {"INVASSNAME", Name(Employees[0])},
+                    {"INVASSNO", Employees[0].callNo},
+                    {"OFFREPPERNO", Employees[3].perNo},
+                    {"OFFREPNAME", Name(Employees[3])}});
+        w_.Insert("CaseRestrictedAccess", {{"CaseNumber", numbers_[restricted]},
+                                           {"OffenseNumber", numbers_[restricted]},
+                                           {"AccessRestriction", 88001}});
+        const QString stolen =
+            Report(year_, "Stolen vehicle", "PATROL", true, nullptr, 0, {{"EnteredInCIC", "Y"}});
+        Involvements(stolen);
+    }
+
+    // The stolen-vehicle report's persons, property and vehicle, with their
+    // links to the arrest, pawn, master-index and crime-information records.
+    void Involvements(const QString& report) {
+        const QString number = numbers_[report];
+        const QString yy = QString::number(year_ % 100).rightJustified(2, u'0');
+        const QString suspect =
+            w_.Insert("Off_Per", {{"OFFENSENO", number},
+                                  {"OffenseReportUniqueFKey", report},
+                                  {"CODE", "S"},
+                                  {"LNAME", "HARLAN"},
+                                  {"FNAME", "TREVOR"},
+                                  {"DOB", QDateTime(QDate(year_ - 15, 4, 2), QTime(0, 0), Qt::UTC)},
+                                  {"SEX", "M"},
+                                  {"RACE", "W"},
+                                  {"ECSOID", "MNI000123"}});
+        w_.Insert("Off_Per", {{"OFFENSENO", number},
+                              {"OffenseReportUniqueFKey", report},
+                              {"CODE", "V"},
+                              {"LNAME", "DOE"},
+                              {"FNAME", "JANE"},
+                              {"DOB", QDateTime(QDate(year_ - 40, 9, 12), QTime(0, 0), Qt::UTC)},
+                              {"ECSOID", QStringLiteral("NOLINK%10000001").arg(yy)}});
+        const QString mni =
+            w_.Insert("MNI", {{"ECSOID", "MNI000123"}, {"LNAME", "HARLAN"}, {"FNAME", "TREVOR"}});
+        const QString vehicle = w_.Insert("Vehicle", {{"MVINo", "MBI000045"},
+                                                      {"VIN", "1FTRX18W1XKA12345"},
+                                                      {"Make", "FORD"},
+                                                      {"Model", "F150"},
+                                                      {"Year", year_ - 8},
+                                                      {"RegistrationTag", "ABC1234"},
+                                                      {"RegistrationState", "FL"}});
+        w_.Insert("VehiclePerson",
+                  {{"VehicleKey", vehicle}, {"PersonKey", mni}, {"CreatedDate", now_}});
+        const QString stolenVehicle =
+            w_.Insert("Off_Veh", {{"OFFENSENO", number}, {"OffenseReportUniqueFKey", report}});
+        w_.Insert("CIC_Entry", {{"ReportFKey", report},
+                                {"ItemFKey", stolenVehicle},
+                                {"ReportType", "O"},
+                                {"NICNumber", "V123456789"},
+                                {"ItemDescription", "FORD F150 ABC1234"},
+                                {"EventDateTime", now_},
+                                {"USERPERNO", DemoOfficer.perNo},
+                                {"ReportNumber", number}});
+        w_.Insert("Off_Prp", {{"OFFENSENO", number},
+                              {"OffenseReportUniqueFKey", report},
+                              {"CODE", "S"},
+                              {"DESCRIPT", "Laptop computer"},
+                              {"BRAND", "ACME"},
+                              {"SERNO", "SN-4471"}});
+        w_.Insert("PAWN_PRP", {{"PAWNTICKNO", "PT-1001"},
+                               {"SERNO", "SN-4471"},
+                               {"DESCRIPT", "Laptop"},
+                               {"BRAND", "ACME"}});
+        w_.Insert("Off_Nar",
+                  {{"OFFENSENO", number},
+                   {"OffenseReportUniqueFKey", report},
+                   {"SORTORDER", 1},
+                   {"TYPE", "O"},
+                   {"NARRATIVE", "The victim reported her green pickup stolen from the driveway."},
+                   {"Approved", false}});
+        const QString arrest = w_.Insert(
+            "Arrest",
+            {{"ArrestNo", server::FormatReportNumber(Agency, year_, QStringLiteral("ARR"), 1)},
+             {"ArrestType", "A"},
+             {"Finished", "X"},
+             {"ECSOID", "MNI000123"}});
+        w_.Insert("Arr_Per", {{"ArrestReportUniqueFKey", arrest},
+                              {"OffenseReportPersonUniqueFKey", suspect},
+                              {"ArrestNo",
+                               server::FormatReportNumber(Agency, year_, QStringLiteral("ARR"), 1)},
+                              {"ECSOID", "MNI000123"},
+                              {"CODE", "S"}});
+        lastArrest_ = 1;
+    }
+
+    // Dispatch calls received in the seven days before now; none has a report yet.
+    void Calls() {
+        const char* const streets[] = {"MAIN ST", "OAK AVE", "BAY DR", "PINE RD"};
+        for (int n = 1; n <= 4; ++n) {
+            const int sequence = ++lastNumber_[year_];
+            const QString offenseNo =
+                server::FormatReportNumber(Agency, year_, QStringLiteral("OFF"), sequence);
+            const QString incidentNo =
+                server::FormatReportNumber(Agency, year_, QStringLiteral("CAD"), n);
+            const QDateTime received = now_.addSecs(-n * 36 * 3600);
+            const Employee& officer = Employees[n % 2 ? 1 : 3];
+            w_.Insert("CADCall",
+                      {{"OffenseNo", offenseNo},
+                       {"IncidentNo", incidentNo},
+                       {"OfficerCallNo", officer.callNo},
+                       {"OfficerPerNo", officer.perNo},
+                       {"ReceivedDate", Day(received)},
+                       {"ReceivedTime", received},
+                       {"ArrivedDate", Day(received)},
+                       {"ArrivedTime", received.addSecs(600)},
+                       {"CompletedDate", Day(received)},
+                       {"CompletedTime", received.addSecs(3600)},
+                       {"Code1", "RPT "},
+                       {"OccurHouseNumber", QString::number(100 * n + 5).rightJustified(8, u' ')},
+                       {"OccurStreetName", streets[n - 1]},
+                       {"OccurCity", "TERVALA"},
+                       {"OccurState", "FL"},
+                       {"OccurGeoArea", "Z1"}});
+            w_.Insert("CADCall_RepNo", {{"OffenseNo", offenseNo}, {"IncidentNo", incidentNo}});
+        }
+        lastCall_ = 4;
+    }
+
+    // The numbers used above are taken from their sequences, so that
+    // tvsp_GetNextNumber hands out the next ones.
+    void Sequences() {
+        for (const auto& [year, last] : lastNumber_)
+            Sequence("OFF", year, last);
+        Sequence("ARR", year_, lastArrest_);
+        Sequence("CAD", year_, lastCall_);
+    }
+
+    void Sequence(const char* type, int year, int last) {
+        w_.Insert("CfgNumberSequence", {{"NumberType", type},
+                                        {"Agency", Agency},
+                                        {"SequenceYear", year},
+                                        {"LastNumber", last}});
+    }
+
+    db::Connection& connection_;
+    RowWriter w_;
+    QString serverKey_;
+    QDateTime now_;
+    int year_;
+    QString agencyKey_;
+    std::map<int, int> lastNumber_;
+    std::map<QString, QString> numbers_;
+    int lastArrest_ = 0;
+    int lastCall_ = 0;
+};
+
+}  // namespace
+
+void SeedDemo(const server::SiteFolder& site, const QString& serverKey, const QDateTime& now) {
+    const auto connection = site.Connect(QStringLiteral("OFFENSE"));
+    connection->StartTransaction();
+    DemoSeed(*connection, serverKey, now).Run();
+    connection->Commit();
+}
+
+}  // namespace site

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "server/Site.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace site {
+
+// The demo users. The README gives their passwords.
+struct DemoUser {
+    const char* userName;
+    const char* password;
+    const char* perNo;
+};
+inline constexpr DemoUser DemoAdministrator = {"ADMIN", "Admin2026", "00100"};
+inline constexpr DemoUser DemoOfficer = {"OFFICER", "Officer2026", "00200"};
+inline constexpr DemoUser DemoClerk = {"CLERK", "Clerk2026", "00300"};  // must change it
+
+inline constexpr char DemoAgency[] = "SO";
+
+// Fills a new site with the demo: users and their rights, the primary agency
+// and its configuration, code tables, reports in every state the main list
+// shows, and dispatch calls received in the seven days before now, which the
+// call-history import finds. One transaction.
+void SeedDemo(const server::SiteFolder& site, const QString& serverKey, const QDateTime& now);
+
+}  // namespace site

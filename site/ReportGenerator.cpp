@@ -1,0 +1,158 @@
+#include "site/ReportGenerator.h"
+
+#include "platform/core/Exceptions.h"
+#include "server/NextNumber.h"
+#include "site/DemoSeed.h"
+#include "site/RowWriter.h"
+
+#include <map>
+
+namespace site {
+
+namespace {
+
+constexpr qint64 MaxReports = 1000000;
+constexpr int Years = 5;
+
+const char* const Units[] = {"PATROL", "CID", "TRAFFIC"};
+const char* const Offenses[] = {"Burglary", "Theft", "Battery", "Vandalism", "Fraud", "Trespass"};
+const char* const LastNames[] = {"SMITH",  "JOHNSON", "GARCIA", "BROWN",  "NGUYEN",
+                                 "MILLER", "DAVIS",   "LOPEZ",  "WILSON", "MOORE"};
+const char* const FirstNames[] = {"JAMES", "MARIA", "ROBERT", "LINDA",  "MICHAEL",
+                                  "ANA",   "DAVID", "SUSAN",  "CARLOS", "EMILY"};
+const char* const Streets[] = {"MAIN ST", "OAK AVE", "BAY DR", "PINE RD", "CEDAR LN", "HARBOR WAY"};
+const std::pair<const char*, const char*> Charges[] = {{"784.03", "Battery"},
+                                                       {"812.014", "Theft"},
+                                                       {"810.02", "Burglary"},
+                                                       {"806.13", "Criminal mischief"}};
+
+std::map<int, qint64> LastNumbers(db::Connection& connection, int year) {
+    std::map<int, qint64> last;
+    for (int y = year - Years + 1; y <= year; ++y) {
+        const auto rows = connection.Query(
+            QStringLiteral("SELECT LastNumber FROM CfgNumberSequence WHERE NumberType = 'OFF' AND "
+                           "Agency = :Agency AND SequenceYear = :Year"),
+            {{QStringLiteral("Agency"), QLatin1String(DemoAgency)}, {QStringLiteral("Year"), y}});
+        last[y] = rows->RowCount() > 0 ? rows->Value(0, 0).toLongLong() : 0;
+    }
+    return last;
+}
+
+void StoreLastNumbers(db::Connection& connection, const std::map<int, qint64>& last) {
+    RowWriter writer(connection);
+    for (const auto& [year, number] : last) {
+        db::Parameters key = {{QStringLiteral("Agency"), QLatin1String(DemoAgency)},
+                              {QStringLiteral("Year"), year},
+                              {QStringLiteral("Last"), number}};
+        if (connection.Execute(
+                QStringLiteral("UPDATE CfgNumberSequence SET LastNumber = :Last WHERE "
+                               "NumberType = 'OFF' AND Agency = :Agency AND "
+                               "SequenceYear = :Year"),
+                key) == 0)
+            writer.Insert("CfgNumberSequence", {{"NumberType", "OFF"},
+                                                {"Agency", QLatin1String(DemoAgency)},
+                                                {"SequenceYear", year},
+                                                {"LastNumber", number}});
+    }
+}
+
+}  // namespace
+
+int GeneratedReportYear(qint64 i, const QDateTime& now) {
+    return now.date().year() - static_cast<int>(i % Years);
+}
+
+std::vector<TableRow> GeneratedReportRows(qint64 i, qint64 sequence, const QDateTime& now) {
+    const int year = GeneratedReportYear(i, now);
+    const QString number = server::FormatReportNumber(QLatin1String(DemoAgency), year,
+                                                      QStringLiteral("OFF"), sequence);
+    const QDateTime reported =
+        year == now.date().year()
+            ? now.addSecs(-(i % 86400) * 300)
+            : QDateTime(QDate(year, 1 + i % 12, 1 + i % 28), QTime(i % 24, 0), Qt::UTC);
+    const QDateTime day(reported.date(), QTime(0, 0), Qt::UTC);
+    const char* unit = Units[i % 3];
+    const int state = static_cast<int>(i % 10);  // 0 not finished, 1 finished, else approved
+    const QString report = RowWriter::NewKey();
+    std::vector<TableRow> rows;
+    rows.push_back(
+        {"Offense",
+         {{"UniqueKey", report},
+          {"OFFENSENO", number},
+          {"OFFDESC", Offenses[i % 6]},
+          {"REP_DATE", day},
+          {"REP_TIME", reported.time().toString(QStringLiteral("hh:mm"))},
+          {"OCCUR_DATE", day.addDays(-1)},
+          {"OCCUR_TIME", "21:40"},
+          {"SUP_DATE", day},
+          {"SUP_TIME", "08:00"},
+          {"OC_HOUSENU", QString::number(100 + i % 9000)},
+          {"OC_STREET", Streets[i % 6]},
+          {"OC_CITY", "TERVALA"},
+          {"OC_ZONE", QStringLiteral("Z%1").arg(1 + i % 3)},
+          {"OFFREPPERNO", i % 2 ? "00200" : "00400"},
+          {"OFFREPNAME", i % 2 ? "Marcus Bell" : "Jorge Rivera"},
+          {"OFFREPUNIT", unit},
+          {"FORWARD", unit},
+          {"FINISHED", state >= 1 ? "X" : ""},
+          {"OfficerCompleted", state >= 1},
+          {"SUPAPPROVE", state >= 2 ? QVariant("X") : QVariant()},
+          {"OffenseStatus", state >= 2 ? QVariant(8001 + static_cast<int>(i % 8)) : QVariant()},
+          {"CHECKEDOUT", false},
+          {"EnteredInCIC", "N"}}});
+    for (int person = 0; person < 2; ++person)
+        rows.push_back({"Off_Per",
+                        {{"UniqueKey", RowWriter::NewKey()},
+                         {"OFFENSENO", number},
+                         {"OffenseReportUniqueFKey", report},
+                         {"CODE", person == 0 ? "V" : "S"},
+                         {"LNAME", LastNames[(i + person * 3) % 10]},
+                         {"FNAME", FirstNames[(i + person * 7) % 10]},
+                         {"DOB", QDateTime(QDate(1950 + static_cast<int>((i + person) % 55),
+                                                 1 + i % 12, 1 + i % 28),
+                                           QTime(0, 0), Qt::UTC)}}});
+    const auto& [fsn, description] = Charges[i % 4];
+    rows.push_back({"Off_Afss",
+                    {{"UniqueKey", RowWriter::NewKey()},
+                     {"OFFENSENO", number},
+                     {"OffenseReportUniqueFKey", report},
+                     {"FSN", fsn},
+                     {"FSDESC", description}}});
+    rows.push_back(
+        {"Off_Nar",
+         {{"UniqueKey", RowWriter::NewKey()},
+          {"OFFENSENO", number},
+          {"OffenseReportUniqueFKey", report},
+          {"SORTORDER", 1},
+          {"TYPE", "O"},
+          {"NARRATIVE",
+           QStringLiteral("On arrival the deputy met the complainant at %1 %2, who "
+                          "reported a %3.")
+               .arg(100 + i % 9000)
+               .arg(QLatin1String(Streets[i % 6]), QString::fromLatin1(Offenses[i % 6]).toLower())},
+          {"Approved", state >= 2}}});
+    return rows;
+}
+
+void GenerateReports(const server::SiteFolder& site, qint64 count, const QDateTime& now,
+                     const std::function<void(qint64 done)>& progress) {
+    if (count < 0 || count > MaxReports)
+        throw Exception(
+            QStringLiteral("Between 0 and %1 reports can be generated.").arg(MaxReports));
+    const auto connection = site.Connect(QStringLiteral("OFFENSE"));
+    RowWriter writer(*connection);
+    std::map<int, qint64> last = LastNumbers(*connection, now.date().year());
+    for (qint64 done = 0; done < count;) {
+        connection->StartTransaction();
+        const qint64 end = std::min(count, done + GeneratorBatchSize);
+        for (; done < end; ++done)
+            for (const TableRow& row :
+                 GeneratedReportRows(done, ++last[GeneratedReportYear(done, now)], now))
+                writer.Insert(row.table, row.values);
+        StoreLastNumbers(*connection, last);
+        connection->Commit();
+        progress(done);
+    }
+}
+
+}  // namespace site

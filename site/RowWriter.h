@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <QVariant>
+#include <utility>
+#include <vector>
+
+namespace site {
+
+// Column names and values.
+using Row = std::vector<std::pair<const char*, QVariant>>;
+
+// A row of a table.
+struct TableRow {
+    const char* table;
+    Row values;
+};
+
+// Inserts rows through one connection of a site. Statements are built from
+// the column names only, so each table's INSERT is prepared once and the
+// values are bound.
+class RowWriter {
+public:
+    explicit RowWriter(db::Connection& connection) : connection_(connection) {}
+
+    // Inserts a row; a row without a UniqueKey gets a new one. Returns the key.
+    QString Insert(const char* table, const Row& row);
+
+    static QString NewKey();
+
+private:
+    db::Connection& connection_;
+};
+
+}  // namespace site

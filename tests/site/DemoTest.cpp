@@ -1,0 +1,316 @@
+#include "foundation/utTvUtils.h"
+#include "server/Site.h"
+#include "site/DemoSeed.h"
+#include "site/ReportGenerator.h"
+#include "tests/support/TestSite.h"
+
+#include <gtest/gtest.h>
+#include <QSet>
+
+namespace {
+
+// A copy of the demo site, made once per test executable.
+class DemoSite : public test::TestSite {
+public:
+    DemoSite()
+        : TestSite(QStringLiteral("demo"), [](const QString& folder) {
+              site::SeedDemo(server::SiteFolder(folder), server::CreateSite(folder, QString()),
+                             server::Now());
+          }) {}
+};
+
+db::Parameters LoginCall(const char* userName, const char* password) {
+    return {{QStringLiteral("@UserName"), QLatin1String(userName)},
+            {QStringLiteral("@Password"), QLatin1String(password)},
+            {QStringLiteral("@PrimaryLogin"), true},
+            {QStringLiteral("@ModuleName"), QStringLiteral("Tervala")},
+            {QStringLiteral("@ModuleVersion"), QStringLiteral("1.0")}};
+}
+
+TEST(Demo, EachUserLogsInAndHasTheRightsOfHisRole) {
+    struct Case {
+        site::DemoUser user;
+        bool expired;
+        QVariant reportsLevel;
+    };
+    const Case cases[] = {{site::DemoAdministrator, false, QStringLiteral("FA")},
+                          {site::DemoOfficer, false, QStringLiteral("LA")},
+                          {site::DemoClerk, true, QVariant()}};
+    const DemoSite site;
+    const auto empMast = site.Connect(QStringLiteral("EMPMAST"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user.userName);
+        db::Parameters call = LoginCall(c.user.userName, c.user.password);
+        empMast->CallProcedure(QStringLiteral("tvsp_Login"), call);
+        EXPECT_NE(call.Value(db::ReturnValueName).toInt(), 0);
+        EXPECT_EQ(call.Value(QStringLiteral("@PasswordExpired")).toBool(), c.expired);
+        EXPECT_EQ(site.Value(QStringLiteral("UserAccess"),
+                             QStringLiteral(
+                                 "SELECT [Level] FROM AccessV4 WHERE PerNo = :PerNo AND Suite = "
+                                 "'RMS' AND Module = 'OFFENSE' AND Section = 'OFFENSE_REPORTS'"),
+                             {{QStringLiteral("PerNo"), QLatin1String(c.user.perNo)}}),
+                  c.reportsLevel);
+    }
+    EXPECT_EQ(
+        site.Value(QStringLiteral("UserAccess"),
+                   QStringLiteral(
+                       "SELECT COUNT(*) FROM AccessV4 WHERE PerNo = :PerNo AND [Level] = 'FA'"),
+                   {{QStringLiteral("PerNo"), QLatin1String(site::DemoAdministrator.perNo)}})
+            .toInt(),
+        16);
+}
+
+// The main list: every colour of the status column, a checked-out report, a
+// restricted one and one entered in the crime-information center.
+TEST(Demo, TheMainListShowsEveryReportState) {
+    const DemoSite site;
+    const auto rows = site.Query(
+        QStringLiteral("OFFENSE"),
+        QStringLiteral(
+            "SELECT A.OFFENSENO, A.OFFDESC, A.SUP_DATE, A.SUP_TIME, A.REP_DATE, A.REP_TIME, "
+            "A.OCCUR_DATE, A.OCCUR_TIME, A.CAD_INCID, A.OC_HOUSENU, A.OC_QUAD, A.OC_STREET, "
+            "A.OC_HOUSESU, A.OC_ZONE, A.OC_DISTGRD, A.OFFREPNAME, A.OFFREPUNIT, A.FORWARD, "
+            "A.INVASSNO, A.INVASSNAME, A.INVASSPERNO, A.SUPNAME, A.SUPDATE, A.SUPTIME, A.REPTAKER, "
+            "A.UNIQUEKEY, A.SUPAPPROVE, A.FINISHED, A.OFFENSESTATUS, "
+            "A.OffenseStatusModifiedDateTime, A.ClearanceType, A.ExceptClearType, A.LCLEARED, "
+            "A.UCRREVIEWPERNO, A.UCRREVIEWER, A.UCRREVIEWD, A.TRANSMITTED, A.CHECKEDOUTOn, "
+            "A.CHECKEDOUTUSER, A.CHECKEDOUT, A.SUPNO, A.OFFREPNO, A.EnteredInCIC,\n"
+            "  CombinedFinish = CASE WHEN dbo.fntv_GetReportApprovalStatus(A.OffenseNo) >= 1 "
+            "THEN 'X' ELSE '' END,\n"
+            "  CombinedApproved = CASE WHEN dbo.fntv_GetReportApprovalStatus(A.OffenseNo) = 2 "
+            "THEN 'X' ELSE '' END,\n"
+            "  CICIndex = CASE WHEN A.EnteredInCIC = 'Y' THEN 7 ELSE NULL END,\n"
+            "  S.LongDescr AS OffenseStatusLookup, CT.LongDescr AS ClearanceTypeLookup, "
+            "EC.LongDescr AS ExceptClearTypeLookup\n"
+            "FROM Offense A (readuncommitted)\n"
+            "LEFT OUTER JOIN Cfg.dbo.CfgChoices S ON S.ChoiceID = A.OffenseStatus\n"
+            "LEFT OUTER JOIN Cfg.dbo.CfgChoices CT ON CT.ChoiceID = A.ClearanceType\n"
+            "LEFT OUTER JOIN Cfg.dbo.CfgChoices EC ON EC.ChoiceID = A.ExceptClearType\n"
+            "WHERE\n1=1\n\nORDER BY YEAR(REP_DATE) DESC, OFFENSENO DESC"));
+    const QString restricted =
+        site.Value(QStringLiteral("OFFENSE"),
+                   QStringLiteral("SELECT OffenseNumber FROM CaseRestrictedAccess"))
+            .toString();
+    QSet<QString> states;
+    for (qsizetype row = 0; row < rows->RowCount(); ++row) {
+        const auto value = [&](const char* column) {
+            return rows->Value(row, QLatin1String(column));
+        };
+        if (value("CombinedApproved").toString() == u"X") {
+            states.insert(QStringLiteral("approved %1").arg(value("OFFENSESTATUS").toInt()));
+            EXPECT_FALSE(value("OffenseStatusLookup").isNull());
+        } else if (value("CombinedFinish").toString() == u"X") {
+            states.insert(QStringLiteral("finished"));
+        } else {
+            states.insert(QStringLiteral("not finished"));
+        }
+        if (value("CHECKEDOUT").toBool()) states.insert(QStringLiteral("checked out"));
+        if (value("OFFENSENO") == restricted) states.insert(QStringLiteral("restricted"));
+        if (value("CICIndex").toInt() == 7) states.insert(QStringLiteral("in CIC"));
+    }
+    QSet<QString> expected = {"not finished", "finished", "checked out", "restricted", "in CIC"};
+    for (int status = 8001; status <= 8008; ++status)
+        expected.insert(QStringLiteral("approved %1").arg(status));
+    EXPECT_EQ(states, expected);
+}
+
+TEST(Demo, ARestrictedReportAdmitsItsInvestigatorAndNotTheOfficer) {
+    const DemoSite site;
+    const QVariant restricted =
+        site.Value(QStringLiteral("OFFENSE"),
+                   QStringLiteral("SELECT OffenseNumber FROM CaseRestrictedAccess"));
+    ASSERT_FALSE(restricted.isNull());
+    EXPECT_EQ(site.Value(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT CaseNumber FROM CaseRestrictedAccess")),
+              restricted);
+    for (const auto& [perNo, admitted] :
+         {std::pair{site::DemoAdministrator.perNo, true}, {site::DemoOfficer.perNo, false}}) {
+        SCOPED_TRACE(perNo);
+        EXPECT_EQ(
+            site.Value(QStringLiteral("UserAccess"),
+                       QStringLiteral(
+                           "SELECT Offense.dbo.fntv_PersonHasOffenseAccess (:OffenseNo, :PerNo) AS "
+                           "HasAccess"),
+                       {{QStringLiteral("OffenseNo"), restricted},
+                        {QStringLiteral("PerNo"), QLatin1String(perNo)}})
+                .toBool(),
+            admitted);
+    }
+}
+
+// What the offense data module reads when it starts.
+TEST(Demo, TheReportModuleFindsItsConfiguration) {
+    struct Case {
+        const char* database;
+        const char* statement;
+        int atLeast;
+    };
+    const Case cases[] = {
+        {"CFG",
+         "SELECT REF_NUM, ChargeNum, FSN, AON, ACL, ACD, JUV, FCICCODEV, FSDESC, VIOLATIONCODE, "
+         "UNIQUEKEY FROM FSS_AFIS (readuncommitted) WHERE Inactive = 0 ORDER BY FSN",
+         4},
+        {"CFG", "SELECT * FROM CFGAGNCY ORDER BY ORG_ABBREV", 1},
+        {"CFG", "SELECT * FROM CfgChoices ORDER BY GroupID, Priority, LongDescr", 20},
+        {"CFG", "SELECT * FROM CFGHAIR (readuncommitted) ORDER BY CODE", 2},
+        {"CFG", "SELECT * FROM CFGEYES (readuncommitted) ORDER BY CODE", 2},
+        {"CFG", "SELECT * FROM CFGRACE (readuncommitted) ORDER BY RACE", 2},
+        {"CFG", "SELECT * FROM CFGGEND (readuncommitted) ORDER BY GENDER", 2},
+        {"CFG", "SELECT * FROM FssUcrNibrsXref WHERE TypeID = 1", 4},
+        {"CFG", "SELECT * FROM FssUcrNibrsXref WHERE TypeID = 2", 4},
+        {"CFG", "SELECT * FROM CfgUcrNibrsChoices", 8},
+        {"CFG", "SELECT * FROM FSS_Category", 4},
+        {"CFG", "SELECT * FROM CFGGOC ORDER BY GOC", 2},
+        {"CFG",
+         "SELECT * FROM CfgOffenseReportPersonType (READUNCOMMITTED) WHERE 1 = 1  ORDER BY "
+         "Enabled DESC, Description",
+         4},
+        {"OFFENSE", "SELECT * FROM OFF_NARI ORDER BY DESCRIPTION", 2},
+        {"OFFENSE", "SELECT * FROM vwtv_OffenseDispoCodes ORDER BY CODE", 3},
+        {"MOBILEFORMSSERVER",
+         "SELECT TOP 1 ISNULL(OffenseReportUseBoatCharges, 0) FROM CfgRMSDefaults WITH (NOLOCK)",
+         1},
+        {"CFG", "SELECT * FROM CFGRACE R JOIN CFGRACE_FBI F ON F.RACE_ID = R.FBI_KEYLINK", 2},
+        {"CFG", "SELECT * FROM CFGHAIR R JOIN CFGHAIR_FBI F ON F.HAIR_ID = R.FBI_KEYLINK", 2},
+        {"CFG", "SELECT * FROM CFGEYES R JOIN CFGEYES_FBI F ON F.EYES_ID = R.FBI_KEYLINK", 2},
+        {"CFG", "SELECT * FROM CFGGEND R JOIN CFGGEND_FBI F ON F.FBI_KEYLINK = R.FBI_KEYLINK", 2},
+        {"CFG",
+         "SELECT * FROM CfgAgencyUCRSystemMap M JOIN CFGAGNCY A ON A.UNIQUEKEY = M.FK_Agency "
+         "WHERE A.[PRIMARY] = 1 AND A.UseNIBRS = 1 AND A.ServerKey IS NOT NULL",
+         1},
+        {"CFG", "SELECT * FROM CfgChoices WHERE GroupID = 8", 8},
+        {"CFG",
+         "SELECT * FROM CfgChoices WHERE ChoiceID = 88001 OR ChoiceID = 108001 OR ChoiceID = "
+         "111001",
+         3},
+        {"CFG", "SELECT * FROM CfgChoices WHERE GroupID = 8 AND [Default] = 1", 1},
+        {"CFG", "SELECT * FROM SharedINI WHERE VariableGroup = 'JuvenileAges'", 3},
+        {"CFG", "SELECT * FROM SharedINI WHERE VariableGroup = 'RMS_SectionCfg'", 2},
+        {"CFG",
+         "SELECT * FROM SharedINI WHERE VariableGroup = 'CIC.Entry' AND VariableValue = 'False'",
+         1},
+        {"CFG",
+         "SELECT * FROM SharedINI WHERE VariableGroup = 'Printing' AND VariableId = "
+         "'DisseminationLog'",
+         1},
+        {"CFG", "SELECT * FROM ConnectLib WHERE ProgramID = 'Cfg' AND UseInitial = 0", 1},
+        {"CFG", "SELECT * FROM ConnectLib", 13},
+        {"CFG", "SELECT * FROM CfgNumberSequence WHERE NumberType = 'OFF'", 2},
+        {"CAD", "SELECT * FROM vwtv_CfgGeoAreaNames WHERE GEO_PRIMARY_NAME = 'ZONE'", 1},
+        {"CAD", "SELECT * FROM vwtv_OffenseDispoCodes", 3},
+        {"MOBILEFORMSSERVER", "SELECT * FROM CfgRMSDefaults", 1},
+        {"EMPMAST",
+         "SELECT * FROM EMPMAST WHERE HIDE = 0 AND ISAPPARATUS = 0 AND CALLNO IS NOT NULL", 4},
+        {"EMPMAST", "SELECT * FROM SavedSearches WHERE PerNo = '00100'", 1},
+        {"UserAccess", "SELECT * FROM UAMODULES", 32},
+        {"OFFENSE", "Select * from OFF_USER\nWhere\n1=1", 2},
+        {"OFFENSE", "SELECT * FROM Off_Per WHERE ECSOID LIKE 'NOLINK%'", 1},
+        {"OFFENSE",
+         "SELECT * FROM Off_Per P JOIN Arr_Per A ON A.OffenseReportPersonUniqueFKey = P.UNIQUEKEY",
+         1},
+        {"OFFENSE", "SELECT * FROM Off_Prp P JOIN PAWN_PRP W ON W.SERNO = P.SERNO", 1},
+        {"OFFENSE",
+         "SELECT * FROM Off_Per P JOIN MNI M ON M.ECSOID = P.ECSOID JOIN VehiclePerson L ON "
+         "L.PersonKey = M.UniqueKey JOIN Vehicle V ON V.UniqueKey = L.VehicleKey",
+         1},
+        {"OFFENSE",
+         "SELECT * FROM Offense O JOIN CIC_Entry C ON C.ReportFKey = O.UniqueKey WHERE "
+         "O.EnteredInCIC = 'Y'",
+         1},
+    };
+    const DemoSite site;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        EXPECT_GE(site.Query(QLatin1String(c.database), QLatin1String(c.statement))->RowCount(),
+                  c.atLeast);
+    }
+    EXPECT_EQ(site.Value(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT COUNT(*) FROM Off_Per WHERE fntv_IsJuvenile2(DOB, "
+                                        "NULL, :Now, CODE) = 1"),
+                         {{QStringLiteral("Now"), server::Now()}})
+                  .toInt(),
+              1);
+    for (const char* list : {"tvsp_GetOffenseReportPropertyFirearmFinishList",
+                             "tvsp_GetOffenseReportPropertyFirearmTypeList"}) {
+        db::Parameters call;
+        EXPECT_GE(site.Connect(QStringLiteral("RMS"))
+                      ->CallProcedure(QLatin1String(list), call)
+                      ->RowCount(),
+                  2);
+    }
+    db::Parameters call = {
+        {QStringLiteral("@LookupName"), QStringLiteral("OffenseReportDrugTaskForceRelated")}};
+    EXPECT_EQ(site.Connect(QStringLiteral("MOBILEFORMSSERVER"))
+                  ->CallProcedure(
+                      QStringLiteral("MobileFormsServer.dbo.sptv_GetMFCfgLookupChoicesList"), call)
+                  ->RowCount(),
+              2);
+}
+
+// The call-history import's list of the last seven days, with its dates as
+// the form puts them into the statement.
+TEST(Demo, TheCallHistoryOfTheLastSevenDaysHasCallsWithoutReports) {
+    const DemoSite site;
+    const QDate today = server::Now().date();
+    const auto usDate = [](const QDate& date) {
+        return QStringLiteral("%1/%2/%3 00:00:00")
+            .arg(date.month(), 2, 10, QLatin1Char('0'))
+            .arg(date.day(), 2, 10, QLatin1Char('0'))
+            .arg(date.year());
+    };
+    const auto calls = site.Query(
+        QStringLiteral("OFFENSE"),
+        QStringLiteral(
+            "SELECT C.UniqueKey, C.OffenseNo, IncidentNo, OfficerCallNo, ReceivedDate, "
+            "ReceivedTime, OccurStreetName, OccurHouseNumber, OccurStreetDirection, "
+            "OccurAptLotNumber, OccurCity, OccurGeoArea, OccurGeoLawSub1, OccurGeoLawSub2, "
+            "OccurGeoLawSub3\n"
+            "FROM CAD.dbo.fntv_GetOffenseCallHistory('%1', '%2', NULL, NULL, NULL) C\n"
+            "LEFT JOIN Offense.dbo.Offense O (readuncommitted) ON (O.OffenseNo = C.OffenseNo)\n"
+            "WHERE O.OffenseNo IS NULL\n"
+            "ORDER BY YEAR(ReceivedDate) DESC, C.OffenseNo DESC")
+            .arg(usDate(today.addDays(-7)), usDate(today.addDays(1))));
+    ASSERT_GE(calls->RowCount(), 1);
+    const QString house = calls->Value(0, QStringLiteral("OccurHouseNumber")).toString();
+    EXPECT_EQ(house.size(), 8);
+    EXPECT_TRUE(house.startsWith(u' ')) << "right-aligned";
+}
+
+TEST(Demo, NumbersCarryOnAfterTheDemoAndTheGeneratedReports) {
+    const DemoSite site;
+    site::GenerateReports(site, 40, server::Now(), [](qint64) {});
+    EXPECT_EQ(site.Value(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT COUNT(*) FROM Off_Per P JOIN Offense O "
+                                        "ON O.UniqueKey = P.OffenseReportUniqueFKey "
+                                        "WHERE O.OFFDESC NOT LIKE 'Stolen%'"))
+                  .toInt(),
+              80);
+    EXPECT_EQ(site.Value(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT COUNT(DISTINCT OffenseStatus) FROM Offense"))
+                  .toInt(),
+              8);
+    const auto cfg = site.Connect(QStringLiteral("CFG"));
+    db::Parameters call = {{QStringLiteral("@NumberType"), QStringLiteral("OFF")},
+                           {QStringLiteral("@Agency"), QLatin1String(site::DemoAgency)},
+                           {QStringLiteral("@ServerKey"), site.ServerKey()},
+                           {QStringLiteral("@NextNumber"), QString()}};
+    cfg->CallProcedure(QStringLiteral("tvsp_GetNextNumber"), call);
+    ASSERT_EQ(call.Value(db::ReturnValueName).toInt(), 0);
+    const QString next = call.Value(QStringLiteral("@NextNumber")).toString();
+    EXPECT_EQ(NormalizeReportNumber(next), next);
+    for (const char* table : {"Offense", "CADCall"})
+        EXPECT_TRUE(site.Value(QStringLiteral("OFFENSE"),
+                               QStringLiteral("SELECT OffenseNo FROM %1 WHERE OffenseNo = :Next")
+                                   .arg(QLatin1String(table)),
+                               {{QStringLiteral("Next"), next}})
+                        .isNull())
+            << table;
+    const auto numbers =
+        site.Query(QStringLiteral("OFFENSE"), QStringLiteral("SELECT OFFENSENO FROM Offense"));
+    for (qsizetype row = 0; row < numbers->RowCount(); ++row) {
+        const QString number = numbers->Value(row, 0).toString().trimmed();
+        EXPECT_EQ(NormalizeReportNumber(number), number);
+    }
+}
+
+}  // namespace
