@@ -53,18 +53,6 @@ bool ForMobile(const QString& sql) {
     return sql.contains(QLatin1String("CFGMobile"), Qt::CaseInsensitive);
 }
 
-// Statements that fail for a reason outside the schema, with the reason.
-const std::pair<const char*, const char*> Listed[] = {
-    {"TfraOFFSearch: narrative, complex full-text search",
-     "the dialect refuses NEAR after OR in a full-text condition (Msg 7630)"},
-};
-
-bool IsListed(const QString& label) {
-    for (const auto& [listed, reason] : Listed)
-        if (label == QLatin1String(listed)) return true;
-    return false;
-}
-
 // The statements that fail on a site, each in a transaction that is rolled
 // back, its parameters NULL, in the order of the files, so that a lock table's
 // statements follow its creation.
@@ -97,9 +85,8 @@ QStringList Failures(const test::TestSite& site, const QString& database,
 TEST(Corpus, EveryStatementRunsAgainstAFreshSite) {
     ASSERT_GT(CorpusStatements().size(), 500u);
     const QStringList desktop =
-        Failures(test::TestSite(), QStringLiteral("OFFENSE"), [](const Entry& e) {
-            return !SiteConfigured(e.sql) && !ForMobile(e.sql) && !IsListed(e.label);
-        });
+        Failures(test::TestSite(), QStringLiteral("OFFENSE"),
+                 [](const Entry& e) { return !SiteConfigured(e.sql) && !ForMobile(e.sql); });
     EXPECT_TRUE(desktop.isEmpty()) << desktop.size() << " statements fail:\n"
                                    << desktop.join(u'\n').toStdString();
     const QStringList mobile = Failures(test::MobileTestSite(), QStringLiteral("MOBILE"),

@@ -492,7 +492,8 @@ QString Soundex(const QString& text) {
 
 namespace {
 
-// CONTAINS conditions: term (AND [NOT] | OR | NEAR term)*, with '&', '|', '&!', '~'.
+// CONTAINS conditions: proximity (AND [NOT] | OR proximity)*, proximity = term (NEAR term)*,
+// with '&', '|', '&!', '~'.
 class FullTextParser {
 public:
     explicit FullTextParser(const QString& condition) : s_(condition) {}
@@ -537,23 +538,31 @@ private:
         return false;
     }
 
+    // AND, AND NOT and OR join proximity terms from the left; NEAR binds tighter.
     QString Expression() {
-        QString left = Term();
+        QString left = Proximity();
         for (;;) {
             if (Keyword("AND") || Symbol(u'&')) {
                 const bool negate = Keyword("NOT") || Symbol(u'!');
-                left = QStringLiteral("(%1 %2 %3)").arg(left, negate ? u"NOT" : u"AND", Term());
+                left =
+                    QStringLiteral("(%1 %2 %3)").arg(left, negate ? u"NOT" : u"AND", Proximity());
             } else if (Keyword("OR") || Symbol(u'|')) {
-                left = QStringLiteral("(%1 OR %2)").arg(left, Term());
-            } else if (Keyword("NEAR") || Symbol(u'~')) {
-                if (!left.startsWith(u'"')) Fail();
-                const QString right = Term();
-                if (!right.startsWith(u'"')) Fail();
-                left = QStringLiteral("NEAR(%1 %2)").arg(left, right);
+                left = QStringLiteral("(%1 OR %2)").arg(left, Proximity());
             } else {
                 return left;
             }
         }
+    }
+
+    // term [NEAR term ...]: phrases within one NEAR group.
+    QString Proximity() {
+        QStringList phrases{Term()};
+        while (Keyword("NEAR") || Symbol(u'~'))
+            phrases.append(Term());
+        if (phrases.size() == 1) return phrases.first();
+        for (const QString& phrase : phrases)
+            if (!phrase.startsWith(u'"')) Fail();
+        return QStringLiteral("NEAR(%1)").arg(phrases.join(u' '));
     }
 
     static QString Phrase(const QString& words, bool prefix) {

@@ -343,9 +343,14 @@ TEST_F(Semantics, ContainsRunsOverTheFullTextIndex) {
         const char* condition;
         std::vector<QVariant> ids;
     } cases[] = {
-        {"\"stolen bicycle\"", {2}},     {"\"burgl*\"", {1, 3}},
-        {"garage AND NOT bicycle", {1}}, {"bicycle OR burglary", {1, 2, 3}},
+        {"\"stolen bicycle\"", {2}},
+        {"\"burgl*\"", {1, 3}},
+        {"garage AND NOT bicycle", {1}},
+        {"bicycle OR burglary", {1, 2, 3}},
         {"stolen NEAR garage", {2}},
+        // NEAR binds tighter than AND and OR.
+        {"\"burgl*\" AND NOT shed OR stolen NEAR garage", {1, 2}},
+        {"bicycle NEAR garage NEAR stolen", {2}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Column("SELECT Id FROM Off_Nar WHERE CONTAINS(Narrative, :C) ORDER BY Id",
