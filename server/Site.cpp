@@ -1,5 +1,7 @@
 #include "server/Site.h"
 
+#include "platform/db/SiteFile.h"
+
 #include "platform/core/Exceptions.h"
 #include "platform/core/UniqueKey.h"
 #include "server/SiteSchema.h"
@@ -19,19 +21,7 @@ std::unique_ptr<db::Connection> SiteFolder::Connect(const QString& database) con
 }
 
 QStringList ProgramNames(SiteKind kind) {
-    QStringList names = {QStringLiteral("CFG"),
-                         QStringLiteral("CAD"),
-                         QStringLiteral("EMPMAST"),
-                         QStringLiteral("MCT_WEB"),
-                         QStringLiteral("OFFENSE"),
-                         QStringLiteral("MNI"),
-                         QStringLiteral("ARREST"),
-                         QStringLiteral("MBI"),
-                         QStringLiteral("RMS"),
-                         QStringLiteral("PAWN"),
-                         QStringLiteral("MOBILEFORMSSERVER"),
-                         QStringLiteral("EVIDENCE"),
-                         QStringLiteral("UserAccess")};
+    QStringList names = db::ProgramDatabases();
     if (kind == SiteKind::Mobile) names << QStringLiteral("MOBILE");
     return names;
 }

@@ -86,20 +86,8 @@ QString SchemaText(const QString& database) {
 }  // namespace
 
 QStringList SchemaDatabases() {
-    return {QStringLiteral("CFG"),
-            QStringLiteral("CAD"),
-            QStringLiteral("EMPMAST"),
-            QStringLiteral("MCT_WEB"),
-            QStringLiteral("OFFENSE"),
-            QStringLiteral("MNI"),
-            QStringLiteral("ARREST"),
-            QStringLiteral("MBI"),
-            QStringLiteral("RMS"),
-            QStringLiteral("PAWN"),
-            QStringLiteral("MOBILEFORMSSERVER"),
-            QStringLiteral("EVIDENCE"),
-            QStringLiteral("UserAccess"),
-            QStringLiteral("TervalaCOM")};
+    // tvadmin holds only a function.
+    return db::ProgramDatabases() << QStringLiteral("TervalaCOM");
 }
 
 void CreateSiteDatabases(const QString& siteFile, SiteKind kind) {

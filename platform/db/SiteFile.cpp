@@ -137,7 +137,7 @@ void Exec(sqlite3* handle, const QString& sql) {
 
 }  // namespace
 
-QStringList StandardDatabases() {
+QStringList ProgramDatabases() {
     return {QStringLiteral("CFG"),
             QStringLiteral("CAD"),
             QStringLiteral("EMPMAST"),
@@ -150,9 +150,11 @@ QStringList StandardDatabases() {
             QStringLiteral("PAWN"),
             QStringLiteral("MOBILEFORMSSERVER"),
             QStringLiteral("EVIDENCE"),
-            QStringLiteral("UserAccess"),
-            QStringLiteral("tvadmin"),
-            QStringLiteral("TervalaCOM")};
+            QStringLiteral("UserAccess")};
+}
+
+QStringList StandardDatabases() {
+    return ProgramDatabases() << QStringLiteral("tvadmin") << QStringLiteral("TervalaCOM");
 }
 
 void CheckSiteFolder(const QString& folder) {

@@ -58,8 +58,11 @@ private:
     sqlite3* handle_;
 };
 
-// The databases of an empty site: the program names of the system and the
-// databases that only its SQL names.
+// The program names of the system's databases, by which its connections and
+// table ConnectLib name them.
+QStringList ProgramDatabases();
+// The databases of an empty site: the program databases and the databases
+// that only the system's SQL names (tvadmin, TervalaCOM).
 QStringList StandardDatabases();
 
 // Refuses a site folder on a network file system or one the process cannot
