@@ -9,10 +9,6 @@ namespace {
 using db::ObjectKind;
 using db::ValueType;
 
-void SetReturn(db::Parameters& p, const QVariant& value) {
-    p.Set(db::ReturnValueName, value, db::ParameterDirection::ReturnValue);
-}
-
 // The paper type letter of an arrest type: its configured BasePaperType, or
 // the type's own first letter.
 std::unique_ptr<db::Result> BasePaperType(db::Connection& connection, db::Parameters& p) {

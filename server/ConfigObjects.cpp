@@ -28,10 +28,6 @@ int JuvenileAge(db::Connection& connection, const QString& personCode) {
     return ok ? age : DefaultJuvenileAge;
 }
 
-void SetReturn(db::Parameters& p, const QVariant& value) {
-    p.Set(db::ReturnValueName, value, db::ParameterDirection::ReturnValue);
-}
-
 std::unique_ptr<db::Result> IsJuvenile(db::Connection& connection, db::Parameters& p) {
     const QDate birth = DateTimeArgument(p.Value(QStringLiteral("@DOB"))).date();
     QDateTime on = DateTimeArgument(p.Value(QStringLiteral("@OccurDate")));

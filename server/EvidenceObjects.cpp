@@ -11,10 +11,6 @@ namespace {
 using db::ObjectKind;
 using db::ValueType;
 
-void SetReturn(db::Parameters& p, const QVariant& value) {
-    p.Set(db::ReturnValueName, value, db::ParameterDirection::ReturnValue);
-}
-
 int NextExhibitNo(db::Connection& connection, const QVariant& offenseNo) {
     return SelectValue(
                connection,

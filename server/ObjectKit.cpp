@@ -50,4 +50,8 @@ int AgeOn(const QDate& birth, const QDate& date) {
     return years;
 }
 
+void SetReturn(db::Parameters& parameters, const QVariant& value) {
+    parameters.Set(db::ReturnValueName, value, db::ParameterDirection::ReturnValue);
+}
+
 }  // namespace server

@@ -21,6 +21,9 @@ void Register(db::ObjectKind kind, const QString& name, std::vector<db::Paramete
               db::ServerRoutine routine, std::vector<db::Column> columns = {});
 
 // The first value of the first row; null without a row.
+// Sets a procedure's or scalar function's RETURN_VALUE.
+void SetReturn(db::Parameters& parameters, const QVariant& value);
+
 QVariant SelectValue(db::Connection& connection, const QString& sql,
                      db::Parameters&& parameters = {});
 

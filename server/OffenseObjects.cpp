@@ -10,10 +10,6 @@ namespace {
 using db::ObjectKind;
 using db::ValueType;
 
-void SetReturn(db::Parameters& p, const QVariant& value) {
-    p.Set(db::ReturnValueName, value, db::ParameterDirection::ReturnValue);
-}
-
 // A report without a CaseRestrictedAccess row is open to everyone; a
 // restricted one only to its lead investigator, its reporting officer and the
 // persons of its team.
