@@ -560,17 +560,16 @@ QString GetAgencyInfo(const QString& Item) {
             agencies.Refresh();
         else
             agencies.Open();
-        QString agency;
-        if (module.TvConfigInfo.IsMobile())
-            agency = os::ReadIniFile(module.TvConfigInfo.TervalaIni())
-                         .ReadString(QStringLiteral("USER_DATA"), QStringLiteral("Agency"), {});
-        else
-            agency = MastCfgUserPrimaryAgency();
         const FilterGuard guard(agencies);
         agencies.SetFiltered(false);
-        agencies.SetFilter(agency.isEmpty()
-                               ? QStringLiteral("PRIMARY = TRUE")
-                               : QStringLiteral("ORG_ABBREV = ") + FilterLiteral(agency));
+        agencies.SetFilter(QStringLiteral("PRIMARY = TRUE"));
+        const QString agency =
+            module.TvConfigInfo.IsMobile()
+                ? os::ReadIniFile(module.TvConfigInfo.TervalaIni())
+                      .ReadString(QStringLiteral("USER_DATA"), QStringLiteral("Agency"), {})
+                : MastCfgUserPrimaryAgency();
+        if (!agency.isEmpty())
+            agencies.SetFilter(QStringLiteral("ORG_ABBREV = ") + FilterLiteral(agency));
         agencies.SetFiltered(true);
         if (agencies.IsEmpty()) return NoAgencyInfo;
         if (Item.compare(QLatin1String("POPULATION"), Qt::CaseInsensitive) == 0)

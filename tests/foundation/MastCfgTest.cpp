@@ -7,6 +7,8 @@
 #include "tests/foundation/MastCfgSite.h"
 
 #include <gtest/gtest.h>
+#include <QBuffer>
+#include <QImage>
 #include <QLineEdit>
 
 // The master configuration over a real site: numbers, agency facts, shared
@@ -263,6 +265,69 @@ TEST_F(MastCfgTest, APropertyTypeIsStampedWithTheUser) {
                      .Value(QStringLiteral("CFG"),
                             QStringLiteral("SELECT LastModified FROM CfgPropertyType"))
                      .isNull());
+}
+
+TEST_F(MastCfgTest, UnitsInUseDivisionsUcrSystemsAndFbiCodes) {
+    const auto cfg = [this](const char* sql) {
+        site_.Execute(QStringLiteral("CFG"), QLatin1String(sql));
+    };
+    cfg("INSERT INTO CFGUNIT (UNIQUEKEY, ORG_ABBREV, ORG_UNIT) VALUES ('U1', 'SO', 'PATROL'), "
+        "('U2', 'SO', 'SWAT'), ('U3', 'PD', 'PATROL')");
+    cfg("INSERT INTO CFGDIVISIONS (UNIQUEKEY, DIVISION) VALUES ('D1', 'Operations')");
+    site_.Execute(
+        QStringLiteral("EMPMAST"),
+        QStringLiteral("INSERT INTO EMPMAST (UNIQUEKEY, PERNO, AGENCY, UNIT, HIDE, DIVISION) "
+                       "VALUES ('E1', 'P1', 'SO', 'PATROL', 0, 'D1'), "
+                       "('E2', 'P2', 'SO', 'SWAT', 1, NULL)"));
+    TTvMSQuery& units = Module().qryCFGUnits;
+    units.Open();
+    QStringList inUse;
+    for (units.First(); !units.Eof(); units.Next())
+        inUse << units.FieldByName(QStringLiteral("UNIQUEKEY")).AsString() + u'=' +
+                     units.FieldByName(QStringLiteral("InUseByEmployee")).AsString();
+    inUse.sort();
+    EXPECT_EQ(inUse, (QStringList{QStringLiteral("U1=In Use"), QStringLiteral("U2="),
+                                  QStringLiteral("U3=")}));
+
+    EXPECT_EQ(Module().GetEmployeeDivision(QStringLiteral("P1")), QStringLiteral("Operations"));
+    EXPECT_EQ(Module().GetEmployeeDivision(QStringLiteral("P2")), QString());
+
+    EXPECT_FALSE(PrimaryAgencyHasUCRSystem());
+    cfg("INSERT INTO CfgUCRSystem (UniqueKey, Description) VALUES ('S1', 'NIBRS')");
+    cfg("INSERT INTO CfgAgencyUCRSystemMap (UniqueKey, FK_Agency, FK_UCRSystem) "
+        "SELECT 'M1', UNIQUEKEY, 'S1' FROM CFGAGNCY WHERE [PRIMARY] = 1");
+    EXPECT_TRUE(PrimaryAgencyHasUCRSystem());
+
+    cfg("INSERT INTO CFGRACE_FBI (UNIQUEKEY, RACE_ID, FBI_RACECODE, FBI_RACEDESC) VALUES "
+        "('F1', 'R-FBI', 'W', 'White')");
+    cfg("INSERT INTO CFGRACE (UNIQUEKEY, RACE, DESCRIPT, FBI_KEYLINK) VALUES ('R1', 'W', 'White', "
+        "'R-FBI')");
+    Module().tblCFGRACE_FBI.Open();
+    Module().tblCFGRACE.Open();
+    EXPECT_EQ(Module().tblCFGRACE.FieldByName(QStringLiteral("FBI_RACECODE")).AsString(),
+              QStringLiteral("W"));
+    EXPECT_EQ(Module().tblCFGRACE.FieldByName(QStringLiteral("FBI_RACEDESC")).AsString(),
+              QStringLiteral("White"));
+}
+
+TEST_F(MastCfgTest, TheLogoIsAskedForAgainOnlyWhileItIsNull) {
+    EXPECT_EQ(Module().GetLogoAsJpeg(), nullptr);
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "JPEG"));
+    site_.Execute(QStringLiteral("CFG"),
+                  QStringLiteral("INSERT INTO CFGLOGO (UNIQUEKEY, AGENCY, AgencyLogo) SELECT 'L1', "
+                                 "UNIQUEKEY, :Logo FROM CFGAGNCY WHERE [PRIMARY] = 1"),
+                  {{QStringLiteral("Logo"), jpeg}});
+    const QImage* logo = Module().GetLogoAsJpeg();
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->size(), QSize(4, 3));
+    EXPECT_FALSE(Module().tblCFGLOGO.Active());
+    site_.Execute(QStringLiteral("CFG"), QStringLiteral("DELETE FROM CFGLOGO"));
+    EXPECT_EQ(Module().GetLogoAsJpeg(), logo);
 }
 
 TEST_F(MastCfgTest, ReportNumberEdits) {
