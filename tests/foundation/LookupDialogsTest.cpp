@@ -220,6 +220,36 @@ TEST_F(EmpMastLookupTest, NoSaysNoAndKeepsTheDialogOpen) {
     EXPECT_EQ(perNo_, QStringLiteral("P300"));
 }
 
+TEST_F(EmpMastLookupTest, StartsAtTheEmployeeSetAndArrowsMoveTheGrid) {
+    perNo_ = QStringLiteral("P200");
+    const ScopedModalHandler<TfrmSearchEmpMast> handler(
+        "TfrmSearchEmpMast", [](TfrmSearchEmpMast& form) {
+            const auto current = [&form] {
+                return form.qryEmpMast.FieldByName(QStringLiteral("PerNo")).AsString();
+            };
+            EXPECT_EQ(current(), QStringLiteral("P200"));
+            QTest::keyClick(form.edName, Qt::Key_Down);
+            EXPECT_EQ(current(), QStringLiteral("P300"));
+            EXPECT_TRUE(form.edName->text().isEmpty());
+            QTest::keyClick(form.grdEmpMast, Qt::Key_Up);
+            QTest::keyClick(form.grdEmpMast, Qt::Key_Up);
+            EXPECT_EQ(current(), QStringLiteral("P100"));
+            form.btnOK->click();
+        });
+    EXPECT_TRUE(LookUp(QStringLiteral("Officer")));
+    EXPECT_EQ(perNo_, QStringLiteral("P100"));
+}
+
+TEST_F(EmpMastLookupTest, OkOnAnEmptyListGivesEmptyOutputs) {
+    site_.Execute(QStringLiteral("EMPMAST"), QStringLiteral("DELETE FROM EMPMAST"));
+    const ScopedModalHandler<TfrmSearchEmpMast> handler(
+        "TfrmSearchEmpMast", [](TfrmSearchEmpMast& form) { form.btnOK->click(); });
+    name_ = QStringLiteral("X");
+    EXPECT_TRUE(LookUp(QStringLiteral("Officer")));
+    EXPECT_EQ(perNo_, QString());
+    EXPECT_EQ(name_, QString());
+}
+
 // ---- Report-number box
 
 class InputBoxReportNumberTest : public MastCfgTest {
