@@ -174,6 +174,9 @@ TEST_F(EmpMastLookupTest, RemovingTheEmployeeSet) {
         const ScopedModalHandler<TfrmSearchEmpMast> handler(
             "TfrmSearchEmpMast", [&](TfrmSearchEmpMast& form) {
                 EXPECT_TRUE(form.btnRemovePerson->isEnabled());
+                const QString role = QString::fromLatin1(c.description).trimmed();
+                EXPECT_EQ(form.windowTitle(), (role.isEmpty() ? QStringLiteral("Person") : role) +
+                                                  QStringLiteral(" Lookup"));
                 if (*c.row) {
                     EXPECT_TRUE(
                         form.qryEmpMast.Locate(QStringLiteral("Name"), QLatin1String(c.row)))
