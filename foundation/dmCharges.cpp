@@ -60,7 +60,7 @@ TdtmCharges::TdtmCharges(QObject* owner) : QObject(owner) {
     dbCfg.SetProgramName(QStringLiteral("CFG"));
     dbCfg.Options().SetProvider(QStringLiteral("SQLOLEDB.1"));
 
-    enum Refresh { KeepRefreshOptions, NoRefreshOptions };
+    enum Refresh { RefreshAfterWrite, NoRefresh };
     const auto query = [this](TTvMSQuery& q, ui::DataSource* source, const char* name,
                               const char* sourceName, std::initializer_list<const char*> lines,
                               Refresh refresh) {
@@ -71,7 +71,7 @@ TdtmCharges::TdtmCharges(QObject* owner) : QObject(owner) {
             sql << QString::fromLatin1(line);
         q.SetSQL(sql);
         q.AfterInsert = AllDataSetsAfterInsert;
-        if (refresh == NoRefreshOptions)
+        if (refresh == NoRefresh)
             q.SetRefreshOptions({});
         else
             q.AfterPost = q.AfterDelete = AfterPostDelete;
@@ -82,40 +82,40 @@ TdtmCharges::TdtmCharges(QObject* owner) : QObject(owner) {
     };
     query(tblFSS_AFIS, &dtsFSS_AFIS, "tblFSS_AFIS", "dtsFSS_AFIS",
           {"SELECT *", "FROM FSS_AFIS", "WHERE INACTIVE = 0", "ORDER BY FSN,  ACL DESC"},
-          NoRefreshOptions);
+          NoRefresh);
     query(tblCfgUcrNibrsChoices, &dsCfgUcrNibrsChoices, "tblCfgUcrNibrsChoices",
           "dsCfgUcrNibrsChoices", {"SELECT *", "FROM CfgUcrNibrsChoices", "ORDER BY Code;"},
-          KeepRefreshOptions);
+          RefreshAfterWrite);
     query(tblFssUcrXref, &dsFssUcrXref, "tblFssUcrXref", "dsFssUcrXref",
           {"SELECT F.*,", "  C.Code UcrCode,", "  C.Description UcrDescription,",
            "  C.Code + ' - ' + C.Description UcrCodeDescr", "FROM FssUcrNibrsXref F",
            "LEFT JOIN CfgUcrNibrsChoices C ON (F.CodeID = C.CodeID)",
            "WHERE F.TypeID = 1 /* 1 = UCR */", "AND F.ChargeNum = :ChargeNum",
            "ORDER BY F.ChargeNum;"},
-          KeepRefreshOptions);
+          RefreshAfterWrite);
     query(tblFssNibrsXref, &dsFssNibrsXref, "tblFssNibrsXref", "dsFssNibrsXref",
           {"SELECT F.*,", "  C.Code NibrsCode,", "  C.Description NibrsDescription,",
            "  C.Code + ' - ' + C.Description NibrsCodeDescr", "FROM FssUcrNibrsXref F",
            "LEFT JOIN CfgUcrNibrsChoices C ON (F.CodeID = C.CodeID)",
            "WHERE F.TypeID = 2 /* 2 = NIBRS */", "AND F.ChargeNum = :ChargeNum",
            "ORDER BY F.ChargeNum;"},
-          KeepRefreshOptions);
+          RefreshAfterWrite);
     query(tblFSS_Category, &dsFSS_Category, "tblFSS_Category", "dsFSS_Category",
           {"SELECT F.*,", "  C.LongDescr ChoiceDescription", "FROM FSS_Category F",
            "LEFT JOIN CfgChoices C ON (F.ChoiceID = C.ChoiceID)", "WHERE F.ChargeNum = :ChargeNum",
            "ORDER BY F.ChargeNum;"},
-          KeepRefreshOptions);
+          RefreshAfterWrite);
     query(
         qryFssUcrXref, nullptr, "qryFssUcrXref", nullptr,
         {"SELECT F.CodeID,", "  F.ChargeNum,", "  F.TypeID,", "  F.\"Default\",", "  F.UniqueKey,",
          "  C.Code,", "  C.Description,", "  C.Code + ' - ' + C.Description CodeDescrCalc",
          "FROM CfgUcrNibrsChoices C, FssUcrNibrsXref F", "WHERE (C.CodeID = F.CodeID)",
          "AND (F.TypeID=1)", "AND F.ChargeNum = :ChargeNum", "ORDER BY F.ChargeNum, C.Code;"},
-        KeepRefreshOptions);
+        RefreshAfterWrite);
     query(qryViolationTypes, &dsViolationTypes, "qryViolationTypes", "dsViolationTypes",
           {"SELECT UniqueKey,", "  Description,", "  Include", "FROM CFG.dbo.CfgViolationTypes",
            "ORDER BY SortOrder"},
-          NoRefreshOptions);
+          NoRefresh);
 
     for (TTvMSQuery* details : {&tblFssUcrXref, &tblFssNibrsXref, &tblFSS_Category, &qryFssUcrXref})
         details->ParamByName(QStringLiteral("ChargeNum")).SetDataType(db::FieldType::Integer);
