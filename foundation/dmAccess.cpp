@@ -10,6 +10,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/StrUtils.h"
+#include "platform/os/Paths.h"
 #include "platform/os/System.h"
 #include "platform/os/VersionInfo.h"
 
@@ -197,7 +198,7 @@ TdtmAccess::TdtmAccess(QObject* owner) : QObject(owner) {
         proc->SetStoredProcName(name);
     }
 
-    const core::IniFile ini = core::IniFile::Load(TvConfigInfo.TervalaIni());
+    const core::IniFile ini = core::IniFile::Load(os::NativePath(TvConfigInfo.TervalaIni()));
     const QString section = QStringLiteral("UserAccess");
     FAllowAllAgencyAccess = ini.ReadBool(section, QStringLiteral("AllowAllAgencyAccess"), true);
     FUseWindowsAuthentication =
