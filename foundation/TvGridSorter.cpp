@@ -23,7 +23,9 @@ std::optional<QString> AltSortDef(const QStringList& defs, const QString& name) 
 // Turns the dataset's controls off for the length of a scope.
 class ControlsDisabled {
 public:
-    explicit ControlsDisabled(db::DataSet& dataSet) : dataSet_(dataSet) { dataSet_.DisableControls(); }
+    explicit ControlsDisabled(db::DataSet& dataSet) : dataSet_(dataSet) {
+        dataSet_.DisableControls();
+    }
     ~ControlsDisabled() { dataSet_.EnableControls(); }
     ControlsDisabled(const ControlsDisabled&) = delete;
     ControlsDisabled& operator=(const ControlsDisabled&) = delete;
@@ -44,11 +46,13 @@ static QIcon LoadImage(const QString& name) {
 TTvGridSorter::TTvGridSorter(QObject* AOwner, ui::DBGrid& AGrid)
     : QObject(AOwner),
       FGrid(AGrid),
-      FDataSet(AGrid.DataSource() ? qobject_cast<db::Query*>(AGrid.DataSource()->DataSet()) : nullptr),
+      FDataSet(AGrid.DataSource() ? qobject_cast<db::Query*>(AGrid.DataSource()->DataSet())
+                                  : nullptr),
       FSortAscendingImage(LoadImage(QStringLiteral(":/foundation/SORT_ASCENDING"))),
       FSortDescendingImage(LoadImage(QStringLiteral(":/foundation/SORT_DESCENDING"))) {
     FGrid.SetTitleButtons(true);
-    FGrid.Model().SetCalcTitleImage([this](const QString& fieldName) { return GridTitleImage(fieldName); });
+    FGrid.Model().SetCalcTitleImage(
+        [this](const QString& fieldName) { return GridTitleImage(fieldName); });
     connect(&FGrid, &ui::DBGrid::TitleButtonClick, this, &TTvGridSorter::GridTitleClick);
 }
 
@@ -96,8 +100,8 @@ void TTvGridSorter::GridTitleClick(const QString& fieldName) {
         else
             SetSortOrder(fieldName, !FSortDescending);
     } catch (const EGridSorterError&) {
-        core::MessageDlg(QStringLiteral("This column cannot be sorted."), core::MsgDlgType::Information,
-                         {core::MsgDlgBtn::OK});
+        core::MessageDlg(QStringLiteral("This column cannot be sorted."),
+                         core::MsgDlgType::Information, {core::MsgDlgBtn::OK});
     }
 }
 

@@ -46,7 +46,8 @@ void TTvMSSearchQuery::SetIndexName(const QString& value) {
             throw Exception(QStringLiteral("IndexName entered is not in IndexDefs."));
         QStringList columns = def.Fields.split(u';');
         if (def.Descending)
-            for (QString& column : columns) column = column.remove(u'"') + QStringLiteral(" DESC");
+            for (QString& column : columns)
+                column = column.remove(u'"') + QStringLiteral(" DESC");
         SetOrderBy(columns.join(u','));
     }
     if (wasOpen) Open();

@@ -84,8 +84,7 @@ TUserAccessHelper::TUserAccessHelper(TTvSQLDatabase& AEmpMastConnection,
     : FEmpMastConnection(AEmpMastConnection), FUserAccessConnection(AUserAccessConnection) {}
 
 QString TUserAccessHelper::GetAccessLevelByPerNo(const QString& APerNo, const QString& ASuite,
-                                                 const QString& AModule,
-                                                 const QString& ASection) {
+                                                 const QString& AModule, const QString& ASection) {
     if (APerNo.isEmpty()) return AccessLevelCodes[0];
     const QString level =
         DBSelectValue(FUserAccessConnection,
@@ -100,9 +99,10 @@ QString TUserAccessHelper::GetAccessLevelByPerNo(const QString& APerNo, const QS
 
 QString TUserAccessHelper::GetLoginPerNo(const QString& ALoginName) {
     if (ALoginName.isEmpty()) return {};
-    return DBSelectValue(FEmpMastConnection,
-                         QStringLiteral("SELECT TOP 1 PerNo FROM dbo.Users WHERE UserName = :UserName"),
-                         {ALoginName})
+    return DBSelectValue(
+               FEmpMastConnection,
+               QStringLiteral("SELECT TOP 1 PerNo FROM dbo.Users WHERE UserName = :UserName"),
+               {ALoginName})
         .toString()
         .trimmed()
         .toUpper();
@@ -116,7 +116,8 @@ QString TUserAccessCachingHelper::GetAccessLevelByPerNo(const QString& APerNo,
     if (const auto found = FPerNoAccessLevelCache.constFind(key);
         found != FPerNoAccessLevelCache.constEnd())
         return *found;
-    const QString level = TUserAccessHelper::GetAccessLevelByPerNo(APerNo, ASuite, AModule, ASection);
+    const QString level =
+        TUserAccessHelper::GetAccessLevelByPerNo(APerNo, ASuite, AModule, ASection);
     FPerNoAccessLevelCache.insert(key, level);
     return level;
 }
@@ -186,16 +187,16 @@ TdtmAccess::TdtmAccess(QObject* owner) : QObject(owner) {
     qryCfgAgncy.SetReadOnly(true);
     qryHasOffenseAccess.SetReadOnly(true);
 
-    for (TTvMSStoredProc* proc :
-         {&tvsp_Login, &tvsp_Logout, &tvsp_WriteLoginHistory, &tvsp_CheckPasswordStrength}) {
-        // The component carries the procedure's name.
-        const QString name = proc == &tvsp_Login               ? QStringLiteral("tvsp_Login")
-                             : proc == &tvsp_Logout            ? QStringLiteral("tvsp_Logout")
-                             : proc == &tvsp_WriteLoginHistory ? QStringLiteral("tvsp_WriteLoginHistory")
-                                                               : QStringLiteral("tvsp_CheckPasswordStrength");
-        proc->setObjectName(name);
-        proc->SetConnection(&dbEmpMast);
-        proc->SetStoredProcName(name);
+    // Each procedure component carries the procedure's name.
+    const std::pair<TTvMSStoredProc&, const char*> procedures[] = {
+        {tvsp_Login, "tvsp_Login"},
+        {tvsp_Logout, "tvsp_Logout"},
+        {tvsp_WriteLoginHistory, "tvsp_WriteLoginHistory"},
+        {tvsp_CheckPasswordStrength, "tvsp_CheckPasswordStrength"}};
+    for (const auto& [proc, name] : procedures) {
+        proc.setObjectName(QLatin1String(name));
+        proc.SetConnection(&dbEmpMast);
+        proc.SetStoredProcName(QLatin1String(name));
     }
 
     const core::IniFile ini = core::IniFile::Load(os::NativePath(TvConfigInfo.TervalaIni()));
@@ -207,7 +208,8 @@ TdtmAccess::TdtmAccess(QObject* owner) : QObject(owner) {
         FUserAccessHelper = std::make_unique<TUserAccessCachingHelper>(dbEmpMast, dbUserAccess);
     else
         FUserAccessHelper = std::make_unique<TUserAccessHelper>(dbEmpMast, dbUserAccess);
-    xsUsersSql = QStringLiteral("SELECT /* 000042-000000 */ UserName, PerNo  FROM USERS (readuncommitted)");
+    xsUsersSql =
+        QStringLiteral("SELECT /* 000042-000000 */ UserName, PerNo  FROM USERS (readuncommitted)");
 }
 
 TdtmAccess::~TdtmAccess() {
@@ -238,8 +240,8 @@ QString TdtmAccess::Login(const QString& ADialogCaption, bool APrimaryLogin) {
         const QString windowsUserName = GetWindowsUserName();
         if (APrimaryLogin) Logout();
         if (APrimaryLogin && FUseWindowsAuthentication && !windowsUserName.isEmpty()) {
-            ReopenDataSetWithParams(qryFindUserByWindowsUserName,
-                                    QStringLiteral("WindowsUserName"), windowsUserName);
+            ReopenDataSetWithParams(qryFindUserByWindowsUserName, QStringLiteral("WindowsUserName"),
+                                    windowsUserName);
             CloseOnExit close(qryFindUserByWindowsUserName);
             if (!qryFindUserByWindowsUserName.IsEmpty() &&
                 qryFindUserByWindowsUserName.FieldByName(QStringLiteral("UseWindowsAuthentication"))
@@ -292,13 +294,16 @@ QString TdtmAccess::LoginThroughDialog(const QString& ADialogCaption, bool APrim
             continue;
         }
 
-        const QString sessionKey = tvsp_Login.ParamByName(QStringLiteral("LoginSessionKey")).AsString();
-        const bool expired = tvsp_Login.ParamByName(QStringLiteral("PasswordExpired")).Value().toBool();
+        const QString sessionKey =
+            tvsp_Login.ParamByName(QStringLiteral("LoginSessionKey")).AsString();
+        const bool expired =
+            tvsp_Login.ParamByName(QStringLiteral("PasswordExpired")).Value().toBool();
         bool accepted = true;
         try {
             if (expired)
                 accepted = ShowChangePasswordDialog(
-                    userName, false, QStringLiteral("Your password has expired and must be changed."));
+                    userName, false,
+                    QStringLiteral("Your password has expired and must be changed."));
             else if (requestChangePassword)
                 accepted = ShowChangePasswordDialog(userName, false, QString());
         } catch (...) {
@@ -387,15 +392,12 @@ void TdtmAccess::AddAfterLoginEvent(TNotifyEvent AAfterLoginEvent) {
 void TdtmAccess::GetCustomFieldValuePairs() {
     QStringList& names = CrashReportFieldNames();
     QStringList& values = CrashReportFieldValues();
-    names = QStringList{QStringLiteral("TVPerNo"),      QStringLiteral("TVUserName"),
-                        QStringLiteral("TVFullName"),   QStringLiteral("TVAgencyName"),
+    names = QStringList{QStringLiteral("TVPerNo"),        QStringLiteral("TVUserName"),
+                        QStringLiteral("TVFullName"),     QStringLiteral("TVAgencyName"),
                         QStringLiteral("TVAgencyAbbrev"), QStringLiteral("TVState")};
-    values = QStringList{GetLoginPERNO(FUserName),
-                         FUserName,
-                         GetUserLongName(FUserName, false),
-                         CrashReportAgencyName(),
-                         xsAgencyAbbrev,
-                         GetPrimaryAgencyState(xsAgencyAbbrev)};
+    values = QStringList{
+        GetLoginPERNO(FUserName), FUserName,      GetUserLongName(FUserName, false),
+        CrashReportAgencyName(),  xsAgencyAbbrev, GetPrimaryAgencyState(xsAgencyAbbrev)};
     PublishCrashReportCustomData();
 }
 
@@ -481,19 +483,21 @@ bool TdtmAccess::CheckUserExists(const QString& sLoginName) {
 
 QString TdtmAccess::GetEmployeeNameByPerNo(const QString& APerNo) {
     return DBSelectValue(dbEmpMast,
-                         QStringLiteral("SELECT TOP 1 [Name] FROM EmpMast WITH (NOLOCK) WHERE PerNo = :PerNo"),
+                         QStringLiteral(
+                             "SELECT TOP 1 [Name] FROM EmpMast WITH (NOLOCK) WHERE PerNo = :PerNo"),
                          {APerNo})
         .toString();
 }
 
 QString TdtmAccess::GetTelephone() {
     if (FTelephone.isEmpty())
-        FTelephone = DBSelectValue(dbEmpMast,
-                                   QStringLiteral("SELECT ISNULL((SELECT Office_No FROM EmpMast JOIN "
-                                                  "Users ON Users.PerNo = EmpMast.PerNo WHERE "
-                                                  "UserName = :UserName), '')"),
-                                   {FUserName})
-                         .toString();
+        FTelephone =
+            DBSelectValue(dbEmpMast,
+                          QStringLiteral("SELECT ISNULL((SELECT Office_No FROM EmpMast JOIN "
+                                         "Users ON Users.PerNo = EmpMast.PerNo WHERE "
+                                         "UserName = :UserName), '')"),
+                          {FUserName})
+                .toString();
     return FTelephone;
 }
 
@@ -513,8 +517,8 @@ QString TdtmAccess::GetUserPrimaryAgency(const QString& sUserName) {
 
 QString TdtmAccess::GetPrimaryAgency() {
     try {
-        return DBSelectValue(dbCFG, QStringLiteral("SELECT ORG_ABBREV FROM CFGAGNCY WHERE [PRIMARY] = 1"),
-                             {})
+        return DBSelectValue(
+                   dbCFG, QStringLiteral("SELECT ORG_ABBREV FROM CFGAGNCY WHERE [PRIMARY] = 1"), {})
             .toString()
             .trimmed();
     } catch (const std::exception&) {
@@ -524,9 +528,9 @@ QString TdtmAccess::GetPrimaryAgency() {
 
 QString TdtmAccess::GetAgencyNameFromAbrev(const QString& sAgencyAbrev) {
     try {
-        return DBSelectValue(dbCFG,
-                             QStringLiteral("SELECT ORG FROM CFGAGNCY WHERE ORG_ABBREV = :ORG_ABBREV"),
-                             {sAgencyAbrev})
+        return DBSelectValue(
+                   dbCFG, QStringLiteral("SELECT ORG FROM CFGAGNCY WHERE ORG_ABBREV = :ORG_ABBREV"),
+                   {sAgencyAbrev})
             .toString()
             .trimmed();
     } catch (const std::exception&) {
@@ -561,7 +565,8 @@ bool TdtmAccess::CheckPasswordStrength(const QString& LoginName, const QString& 
     tvsp_CheckPasswordStrength.ExecProc();
     if (tvsp_CheckPasswordStrength.ParamByName(QStringLiteral("RETURN_VALUE")).Value().toBool())
         return true;
-    ErrorMessage = tvsp_CheckPasswordStrength.ParamByName(QStringLiteral("ErrorMessage")).AsString();
+    ErrorMessage =
+        tvsp_CheckPasswordStrength.ParamByName(QStringLiteral("ErrorMessage")).AsString();
     return false;
 }
 
@@ -623,9 +628,9 @@ void TdtmAccess::AddAccessLevel(const QString& sSuite, const QString& sModule,
     if (!qryModules.IsEmpty()) return;
     qryModules.Append();
     const std::pair<const char*, QVariant> values[] = {
-        {"SUITE", sSuite},           {"MODULE", sModule},           {"SECTION", sSection},
-        {"LEVEL", sLevel},           {"MODULEDESC", sModuleDesc},   {"SECTIONDESC", sSectionDesc},
-        {"LEVELDESC", sLevelDesc},   {"AVAILABLE", true},           {"UNIQUEKEY", CreateUniqueKey()}};
+        {"SUITE", sSuite},         {"MODULE", sModule},         {"SECTION", sSection},
+        {"LEVEL", sLevel},         {"MODULEDESC", sModuleDesc}, {"SECTIONDESC", sSectionDesc},
+        {"LEVELDESC", sLevelDesc}, {"AVAILABLE", true},         {"UNIQUEKEY", CreateUniqueKey()}};
     for (const auto& [column, value] : values)
         qryModules.FieldByName(QLatin1String(column)).SetValue(value);
     qryModules.Post();
@@ -634,7 +639,8 @@ void TdtmAccess::AddAccessLevel(const QString& sSuite, const QString& sModule,
 void TdtmAccess::DeleteAccessLevel(const QString& sSuite, const QString& sModule,
                                    const QString& sSection, const QString& sLevel) {
     RestoreSQL restore(qryModules);
-    const QString condition = KeyCondition(sSuite, sModule, sSection, QStringLiteral("LEVEL"), sLevel);
+    const QString condition =
+        KeyCondition(sSuite, sModule, sSection, QStringLiteral("LEVEL"), sLevel);
     qryModules.Close();
     qryModules.SetSQL(QStringLiteral("DELETE FROM UAMODULES WHERE ") + condition);
     qryModules.ExecSQL();
@@ -648,14 +654,17 @@ void TdtmAccess::AddUserAccess(const QString& sSuite, const QString& sModule,
     RestoreSQL restore(qryAccessV4_SelectAll);
     qryAccessV4_SelectAll.Close();
     qryAccessV4_SelectAll.SetSQL(
-        QStringLiteral("SELECT SUITE, MODULE, SECTION, LEVEL, PERNO, UNIQUEKEY FROM ACCESSv4 WHERE ") +
+        QStringLiteral(
+            "SELECT SUITE, MODULE, SECTION, LEVEL, PERNO, UNIQUEKEY FROM ACCESSv4 WHERE ") +
         KeyCondition(sSuite, sModule, sSection, QStringLiteral("PERNO"), sPerno));
     qryAccessV4_SelectAll.Open();
     if (qryAccessV4_SelectAll.IsEmpty()) {
         qryAccessV4_SelectAll.Append();
-        const std::pair<const char*, QString> values[] = {
-            {"SUITE", sSuite}, {"MODULE", sModule}, {"SECTION", sSection},
-            {"PERNO", sPerno}, {"UNIQUEKEY", CreateUniqueKey()}};
+        const std::pair<const char*, QString> values[] = {{"SUITE", sSuite},
+                                                          {"MODULE", sModule},
+                                                          {"SECTION", sSection},
+                                                          {"PERNO", sPerno},
+                                                          {"UNIQUEKEY", CreateUniqueKey()}};
         for (const auto& [column, value] : values)
             qryAccessV4_SelectAll.FieldByName(QLatin1String(column)).SetValue(value);
     } else {

@@ -117,8 +117,8 @@ public:
     void GetCustomFieldValuePairs();
 
     // Access levels.
-    QString GetAccessLevel(const QString& ALoginName, const QString& ASuite,
-                           const QString& AModule, const QString& ASection);
+    QString GetAccessLevel(const QString& ALoginName, const QString& ASuite, const QString& AModule,
+                           const QString& ASection);
     QString GetAccessLevelByPerNo(const QString& APerNo, const QString& ASuite,
                                   const QString& AModule, const QString& ASection);
     QString GetAccessLevelByAgency(const QString& sLoginName, const QString& sSuite,
@@ -130,8 +130,8 @@ public:
     void AddAccessLevel(const QString& sSuite, const QString& sModule, const QString& sSection,
                         const QString& sLevel, const QString& sModuleDesc,
                         const QString& sSectionDesc, const QString& sLevelDesc);
-    void DeleteAccessLevel(const QString& sSuite, const QString& sModule,
-                           const QString& sSection, const QString& sLevel);
+    void DeleteAccessLevel(const QString& sSuite, const QString& sModule, const QString& sSection,
+                           const QString& sLevel);
     // An existing grant takes the level asked for.
     void AddUserAccess(const QString& sSuite, const QString& sModule, const QString& sSection,
                        const QString& sLevel, const QString& sPerno);

@@ -62,7 +62,8 @@ TfrmChangePasswordDlg::TfrmChangePasswordDlg(QWidget* owner) : TOrvThemeForm(own
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnCancel = new QPushButton(QStringLiteral("Cancel"), pnlButtons);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    for (QPushButton* button : {btnOK, btnCancel}) button->setAutoDefault(false);
+    for (QPushButton* button : {btnOK, btnCancel})
+        button->setAutoDefault(false);
 
     auto* message = new QVBoxLayout(pnlMessage);
     message->setContentsMargins(8, 8, 8, 8);
@@ -149,8 +150,9 @@ void TfrmChangePasswordDlg::btnOKClick() {
         return;
     }
     if (edtNewPassword->text() != edtConfirmNewPassword->text()) {
-        Warn(QStringLiteral("The passwords you typed do not match. Type the same \r\npassword in "
-                            "both text boxes."));
+        Warn(
+            QStringLiteral("The passwords you typed do not match. Type the same \r\npassword in "
+                           "both text boxes."));
         RetypeNewPassword();
         return;
     }

@@ -27,8 +27,9 @@ std::optional<ExpungeSealCheck>& LastCheck() {
 TTvAccessLevel AskExpungeSeal(const QString& userName, const QString& sModule,
                               const QString& sReportNumber) {
     try {
-        const QString level = dtmAccess->GetAccessLevelByReportNumber(
-            userName, QStringLiteral("RMS"), sModule, QStringLiteral("Expunge_Seal"), sReportNumber);
+        const QString level =
+            dtmAccess->GetAccessLevelByReportNumber(userName, QStringLiteral("RMS"), sModule,
+                                                    QStringLiteral("Expunge_Seal"), sReportNumber);
         if (level == AccessLevelCodes[static_cast<int>(TTvAccessLevel::salFull)])
             return TTvAccessLevel::salFull;
         if (level == AccessLevelCodes[static_cast<int>(TTvAccessLevel::salLimited)])

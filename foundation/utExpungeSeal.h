@@ -39,7 +39,8 @@ public:
 // The adapter over the data-aware rich edit.
 class TTvDevExpressEdit : public TTvEdit {
 public:
-    explicit TTvDevExpressEdit(ui::DBRichEdit& ADevExpressEdit) : FDevExpressEdit(ADevExpressEdit) {}
+    explicit TTvDevExpressEdit(ui::DBRichEdit& ADevExpressEdit)
+        : FDevExpressEdit(ADevExpressEdit) {}
 
     int GetSelStart() const override;
     void SetSelStart(int value) override;

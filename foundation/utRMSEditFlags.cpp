@@ -122,8 +122,9 @@ QString TTvEditFlag::UserFullNames(const QString& ADelimiter, bool AIncludeCallN
     for (const auto& flag : MatchingFlags()) {
         const bool withCallNo = AIncludeCallNo && !flag->UserCallNo.isEmpty() &&
                                 (!exclusiveOnly || flag->ExclusiveLock());
-        names << (withCallNo ? QStringLiteral("%1 (Call No: %2)").arg(flag->UserFullName, flag->UserCallNo)
-                             : flag->UserFullName);
+        names << (withCallNo
+                      ? QStringLiteral("%1 (Call No: %2)").arg(flag->UserFullName, flag->UserCallNo)
+                      : flag->UserFullName);
     }
     return names.join(ADelimiter);
 }

@@ -9,9 +9,15 @@ namespace {
 
 using test::SiteUser;
 
-const SiteUser Deputy{QStringLiteral("DEPUTY"), QStringLiteral("500"), QStringLiteral("DEPUTY12"),
-                      QStringLiteral("Dana"), QString(), QStringLiteral("Day"), QStringLiteral("SO"),
-                      QString(), false};
+const SiteUser Deputy{QStringLiteral("DEPUTY"),
+                      QStringLiteral("500"),
+                      QStringLiteral("DEPUTY12"),
+                      QStringLiteral("Dana"),
+                      QString(),
+                      QStringLiteral("Day"),
+                      QStringLiteral("SO"),
+                      QString(),
+                      false};
 
 class AccessLevelTest : public ::testing::Test {
 protected:
@@ -40,7 +46,8 @@ TEST_F(AccessLevelTest, Levels) {
     const QString none = QStringLiteral("OFFENSE_DELETE");
     const Case cases[] = {
         {"an empty name", true, QString(), reports, QString(), QString(), "XX"},
-        {"stored in small letters with a blank", true, "deputy", reports, QString(), QString(), "FA"},
+        {"stored in small letters with a blank", true, "deputy", reports, QString(), QString(),
+         "FA"},
         {"no grant", true, "DEPUTY", none, QString(), QString(), "XX"},
         {"unknown user", true, "NOBODY", reports, QString(), QString(), "XX"},
         {"another agency, all agencies allowed", true, "DEPUTY", reports, "PD", QString(), "FA"},
@@ -49,10 +56,12 @@ TEST_F(AccessLevelTest, Levels) {
         {"own agency in small letters", false, "DEPUTY", reports, "so", QString(), "FA"},
         {"no agency", false, "DEPUTY", reports, " ", QString(), "FA"},
         {"another agency's report", false, "DEPUTY", reports, QString(), "PD2026-0001", "LA"},
-        {"another agency's report, limited", false, "DEPUTY", approve, QString(), "PD2026-0001", "LA"},
+        {"another agency's report, limited", false, "DEPUTY", approve, QString(), "PD2026-0001",
+         "LA"},
         {"own report", false, "DEPUTY", reports, QString(), "SO2026-0001", "FA"},
         {"a report number without agency", false, "DEPUTY", reports, QString(), "2026-0001", "FA"},
-        {"a report number with a long prefix", false, "DEPUTY", reports, QString(), "ABCDE2026", "FA"},
+        {"a report number with a long prefix", false, "DEPUTY", reports, QString(), "ABCDE2026",
+         "FA"},
         {"a blank report number", false, "DEPUTY", reports, QString(), " ", "FA"},
     };
     for (const Case& c : cases) {
@@ -67,7 +76,8 @@ TEST_F(AccessLevelTest, Levels) {
         const QString module = QStringLiteral("OFFENSE");
         QString level;
         if (!c.reportNumber.isNull())
-            level = access.GetAccessLevelByReportNumber(c.login, suite, module, c.section, c.reportNumber);
+            level = access.GetAccessLevelByReportNumber(c.login, suite, module, c.section,
+                                                        c.reportNumber);
         else if (!c.agency.isNull())
             level = access.GetAccessLevelByAgency(c.login, suite, module, c.section, c.agency);
         else
@@ -81,7 +91,8 @@ TEST_F(AccessLevelTest, AnEmptyNameAsksNoQuery) {
     TdtmAccess& access = site_.Access();
     site_.Site().Execute(QStringLiteral("EMPMAST"), QStringLiteral("DROP TABLE Users"));
     EXPECT_EQ(access.GetAccessLevel(QString(), "RMS", "OFFENSE", "OFFENSE_REPORTS"), "XX");
-    EXPECT_THROW(access.GetAccessLevel("DEPUTY", "RMS", "OFFENSE", "OFFENSE_REPORTS"), EDatabaseError);
+    EXPECT_THROW(access.GetAccessLevel("DEPUTY", "RMS", "OFFENSE", "OFFENSE_REPORTS"),
+                 EDatabaseError);
 }
 
 TEST_F(AccessLevelTest, AChangedGrantIsSeenOnlyWithoutCaching) {
@@ -94,8 +105,9 @@ TEST_F(AccessLevelTest, AChangedGrantIsSeenOnlyWithoutCaching) {
         site.Configure(caching ? "PermissionCaching=1" : "PermissionCaching=0");
         TdtmAccess& access = site.Access();
         EXPECT_EQ(access.GetAccessLevel("DEPUTY", "RMS", "OFFENSE", "OFFENSE_APPROVE"), "FA");
-        site.Site().Execute(QStringLiteral("UserAccess"),
-                             QStringLiteral("UPDATE AccessV4 SET LEVEL = 'LA' WHERE SECTION = 'OFFENSE_APPROVE'"));
+        site.Site().Execute(
+            QStringLiteral("UserAccess"),
+            QStringLiteral("UPDATE AccessV4 SET LEVEL = 'LA' WHERE SECTION = 'OFFENSE_APPROVE'"));
         EXPECT_EQ(access.GetAccessLevel("DEPUTY", "RMS", "OFFENSE", "OFFENSE_APPROVE"),
                   caching ? "FA" : "LA");
         EXPECT_EQ(dynamic_cast<TUserAccessCachingHelper*>(&access.UserAccessHelper()) != nullptr,
@@ -121,17 +133,21 @@ TEST_F(AccessLevelTest, Administration) {
     TdtmAccess& access = site_.Access();
     access.AddAccessLevel("RMS", "OFFENSE", "O'NEIL", "FA", "Offense", "Section", "Full");
     access.AddAccessLevel("RMS", "OFFENSE", "O'NEIL", "FA", "Offense", "Section", "Full");
-    EXPECT_EQ(site_.Site()
-                  .Value(QStringLiteral("UserAccess"),
-                         QStringLiteral("SELECT COUNT(*) FROM UAMODULES WHERE SECTION = 'O''NEIL' AND AVAILABLE = 1"))
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        site_.Site()
+            .Value(
+                QStringLiteral("UserAccess"),
+                QStringLiteral(
+                    "SELECT COUNT(*) FROM UAMODULES WHERE SECTION = 'O''NEIL' AND AVAILABLE = 1"))
+            .toInt(),
+        1);
     access.AddUserAccess("RMS", "OFFENSE", "O'NEIL", "LA", Deputy.perNo);
     EXPECT_EQ(access.GetAccessLevel("DEPUTY", "RMS", "OFFENSE", "O'NEIL"), "LA");
     // An existing grant takes the level asked for, no more.
     access.AddUserAccess("RMS", "OFFENSE", "O'NEIL", "XX", Deputy.perNo);
     EXPECT_EQ(access.GetAccessLevel("DEPUTY", "RMS", "OFFENSE", "O'NEIL"), "XX");
-    EXPECT_EQ(access.qryAccessV4_SelectAll.SQL().join(u'\n'), QStringLiteral("SELECT * FROM ACCESSv4"));
+    EXPECT_EQ(access.qryAccessV4_SelectAll.SQL().join(u'\n'),
+              QStringLiteral("SELECT * FROM ACCESSv4"));
     access.DeleteAccessLevel("RMS", "OFFENSE", "O'NEIL", "XX");
     EXPECT_EQ(site_.Site()
                   .Value(QStringLiteral("UserAccess"),
@@ -143,9 +159,10 @@ TEST_F(AccessLevelTest, Administration) {
 
 TEST_F(AccessLevelTest, RestrictedReports) {
     site_.Access();
-    site_.Site().Execute(QStringLiteral("OFFENSE"),
-                         QStringLiteral("INSERT INTO CaseRestrictedAccess (UniqueKey, OffenseNumber) "
-                                        "VALUES ('K1', 'SO2026-0002')"));
+    site_.Site().Execute(
+        QStringLiteral("OFFENSE"),
+        QStringLiteral("INSERT INTO CaseRestrictedAccess (UniqueKey, OffenseNumber) "
+                       "VALUES ('K1', 'SO2026-0002')"));
     EXPECT_TRUE(HasOffenseAccess(QStringLiteral("SO2026-0001"), Deputy.perNo));
     EXPECT_FALSE(HasOffenseAccess(QStringLiteral("SO2026-0002"), Deputy.perNo));
 }

@@ -48,18 +48,19 @@ public:
                        {QStringLiteral("Hash"), server::HashPassword(user.password)},
                        {QStringLiteral("Windows"), user.windowsUserName},
                        {QStringLiteral("UseWindows"), user.useWindowsAuthentication}});
-        site_.Execute(QStringLiteral("EMPMAST"),
-                      QStringLiteral("INSERT INTO EmpMast (PERNO, FNAME, MNAME, LNAME, NAME, "
-                                     "PrimaryAgency, RANK, UNIT, EMPID, BADGE_NUMBER, SSN, "
-                                     "CALLNO) VALUES (:PerNo, :F, :M, :L, :Name, :Agency, 'SGT', "
-                                     "'PATROL', 'E' + :PerNo, 'B' + :PerNo, '123-45-6789', "
-                                     ":PerNo)"),
-                      {{QStringLiteral("PerNo"), user.perNo},
-                       {QStringLiteral("F"), user.firstName},
-                       {QStringLiteral("M"), user.middleName},
-                       {QStringLiteral("L"), user.lastName},
-                       {QStringLiteral("Name"), user.lastName + QStringLiteral(", ") + user.firstName},
-                       {QStringLiteral("Agency"), user.agency}});
+        site_.Execute(
+            QStringLiteral("EMPMAST"),
+            QStringLiteral("INSERT INTO EmpMast (PERNO, FNAME, MNAME, LNAME, NAME, "
+                           "PrimaryAgency, RANK, UNIT, EMPID, BADGE_NUMBER, SSN, "
+                           "CALLNO) VALUES (:PerNo, :F, :M, :L, :Name, :Agency, 'SGT', "
+                           "'PATROL', 'E' + :PerNo, 'B' + :PerNo, '123-45-6789', "
+                           ":PerNo)"),
+            {{QStringLiteral("PerNo"), user.perNo},
+             {QStringLiteral("F"), user.firstName},
+             {QStringLiteral("M"), user.middleName},
+             {QStringLiteral("L"), user.lastName},
+             {QStringLiteral("Name"), user.lastName + QStringLiteral(", ") + user.firstName},
+             {QStringLiteral("Agency"), user.agency}});
     }
 
     void Grant(const QString& perNo, const QString& module, const QString& section,

@@ -35,11 +35,12 @@ protected:
         AddEmployee("300", "Sam Stone", "");
     }
     void AddEmployee(const char* perNo, const char* name, const char* callNo) {
-        site_.Site().Execute(QStringLiteral("EMPMAST"),
-                             QStringLiteral("INSERT INTO EmpMast (PERNO, NAME, CALLNO) VALUES (:P, :N, :C)"),
-                             {{QStringLiteral("P"), QLatin1String(perNo)},
-                              {QStringLiteral("N"), QLatin1String(name)},
-                              {QStringLiteral("C"), QLatin1String(callNo)}});
+        site_.Site().Execute(
+            QStringLiteral("EMPMAST"),
+            QStringLiteral("INSERT INTO EmpMast (PERNO, NAME, CALLNO) VALUES (:P, :N, :C)"),
+            {{QStringLiteral("P"), QLatin1String(perNo)},
+             {QStringLiteral("N"), QLatin1String(name)},
+             {QStringLiteral("C"), QLatin1String(callNo)}});
     }
     // A holder in a process of its own, once its flag is active.
     std::unique_ptr<test::ChildProcess> Holder(const char* perNo, const char* key = "SO2026-0001",
@@ -86,7 +87,8 @@ TEST_F(EditFlagTest, HoldersSeeEachOtherEarliestFirst) {
     EXPECT_EQ(flag.FlagKey().size(), 22);
     EXPECT_EQ(flag.MatchingFlagCount(), 2) << "its own flag does not count";
     EXPECT_EQ(flag.GetMatchingFlagUserFullNames(QStringLiteral(";"), false),
-              QStringLiteral("Olive Ortiz;Sam Stone")) << "a PerNo without EmpMast row lists no name";
+              QStringLiteral("Olive Ortiz;Sam Stone"))
+        << "a PerNo without EmpMast row lists no name";
     first->WriteLine(QStringLiteral("end"));
     first->Wait();
     flag.SetActive(true);
@@ -134,11 +136,13 @@ TEST_F(EditFlagTest, AReaderOrAWriterNeverWaitsOnAHolder) {
     Prepare(flag, "300");
     flag.SetActive(true);
     // Another connection of this process writes and reads the site at once.
-    site_.Site().Execute(QStringLiteral("RMS"),
-                         QStringLiteral("INSERT INTO DisseminationLog (Module, ReportNo) VALUES ('X', 'Y')"));
+    site_.Site().Execute(
+        QStringLiteral("RMS"),
+        QStringLiteral("INSERT INTO DisseminationLog (Module, ReportNo) VALUES ('X', 'Y')"));
     EXPECT_EQ(site_.Site()
                   .Value(QStringLiteral("RMS"),
-                         QStringLiteral("SELECT COUNT(*) FROM RMSEditFlags WHERE RecordKey = 'SO2026-0001'"))
+                         QStringLiteral(
+                             "SELECT COUNT(*) FROM RMSEditFlags WHERE RecordKey = 'SO2026-0001'"))
                   .toInt(),
               2);
 }

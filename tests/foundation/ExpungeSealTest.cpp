@@ -11,20 +11,34 @@ namespace {
 
 using test::SiteUser;
 
-const SiteUser Clerk{QStringLiteral("CLERK"), QStringLiteral("600"), QStringLiteral("CLERK123"),
-                     QStringLiteral("Cleo"), QString(), QStringLiteral("Cole"), QStringLiteral("SO"),
-                     QString(), false};
-const SiteUser Judge{QStringLiteral("JUDGE"), QStringLiteral("700"), QStringLiteral("JUDGE123"),
-                     QStringLiteral("Jo"), QString(), QStringLiteral("Jay"), QStringLiteral("SO"),
-                     QString(), false};
+const SiteUser Clerk{QStringLiteral("CLERK"),
+                     QStringLiteral("600"),
+                     QStringLiteral("CLERK123"),
+                     QStringLiteral("Cleo"),
+                     QString(),
+                     QStringLiteral("Cole"),
+                     QStringLiteral("SO"),
+                     QString(),
+                     false};
+const SiteUser Judge{QStringLiteral("JUDGE"),
+                     QStringLiteral("700"),
+                     QStringLiteral("JUDGE123"),
+                     QStringLiteral("Jo"),
+                     QString(),
+                     QStringLiteral("Jay"),
+                     QStringLiteral("SO"),
+                     QString(),
+                     false};
 
 TEST(CanExpungeSeal, AsksOncePerUserModuleAndReportWithinFiveMinutes) {
     test::AccessSite site;
     site.AddUser(Clerk);
     site.AddUser(Judge);
     site.Configure("PermissionCaching=0");
-    site.Grant(Clerk.perNo, QStringLiteral("OFFENSE"), QStringLiteral("Expunge_Seal"), QStringLiteral("FA"));
-    site.Grant(Judge.perNo, QStringLiteral("OFFENSE"), QStringLiteral("Expunge_Seal"), QStringLiteral("LA"));
+    site.Grant(Clerk.perNo, QStringLiteral("OFFENSE"), QStringLiteral("Expunge_Seal"),
+               QStringLiteral("FA"));
+    site.Grant(Judge.perNo, QStringLiteral("OFFENSE"), QStringLiteral("Expunge_Seal"),
+               QStringLiteral("LA"));
     TdtmAccess& access = site.Access();
     access.SetUserName(Clerk.userName, true);
     const auto regrant = [&](const char* level) {
@@ -34,8 +48,10 @@ TEST(CanExpungeSeal, AsksOncePerUserModuleAndReportWithinFiveMinutes) {
     };
     EXPECT_EQ(CanExpungeSeal("OFFENSE", "SO2026-0100"), TTvAccessLevel::salFull);
     regrant("XX");
-    EXPECT_EQ(CanExpungeSeal("OFFENSE", "SO2026-0100"), TTvAccessLevel::salFull) << "the cached answer";
-    EXPECT_EQ(CanExpungeSeal("OFFENSE", "SO2026-0101"), TTvAccessLevel::salNone) << "another report";
+    EXPECT_EQ(CanExpungeSeal("OFFENSE", "SO2026-0100"), TTvAccessLevel::salFull)
+        << "the cached answer";
+    EXPECT_EQ(CanExpungeSeal("OFFENSE", "SO2026-0101"), TTvAccessLevel::salNone)
+        << "another report";
     regrant("FA");
     EXPECT_EQ(CanExpungeSeal("OFFENSE", "SO2026-0101"), TTvAccessLevel::salNone);
 
@@ -55,7 +71,8 @@ protected:
         table_.AddField(QStringLiteral("Narrative"), db::FieldType::Memo);
         table_.Open();
         table_.Append();
-        table_.FieldByName(QStringLiteral("Narrative")).SetAsString(QStringLiteral("Seen by Bob Roe here"));
+        table_.FieldByName(QStringLiteral("Narrative"))
+            .SetAsString(QStringLiteral("Seen by Bob Roe here"));
         table_.Post();
         edit_.SetPlainText(true);
         edit_.SetDataSource(&source_);
@@ -85,7 +102,8 @@ TEST_F(ReplaceSelectedTextTest, Cases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         table_.Edit();
-        table_.FieldByName(QStringLiteral("Narrative")).SetAsString(QStringLiteral("Seen by Bob Roe here"));
+        table_.FieldByName(QStringLiteral("Narrative"))
+            .SetAsString(QStringLiteral("Seen by Bob Roe here"));
         table_.Post();
         edit_.SetReadOnly(c.readOnly);
         edit_.SetSelStart(c.selStart);

@@ -30,8 +30,9 @@ protected:
                                  {"C3", "2026-01-01", "ASH", "1"}};
         for (const auto& row : rows)
             connection_->Execute(
-                QStringLiteral("INSERT INTO Reports (OFFENSENO, REP_DATE, OC_STREET, OC_HOUSENU, NARR) "
-                               "VALUES (:N, :D, :S, :H, 'text')"),
+                QStringLiteral(
+                    "INSERT INTO Reports (OFFENSENO, REP_DATE, OC_STREET, OC_HOUSENU, NARR) "
+                    "VALUES (:N, :D, :S, :H, 'text')"),
                 {{QStringLiteral("N"), QLatin1String(row[0])},
                  {QStringLiteral("D"), QLatin1String(row[1])},
                  {QStringLiteral("S"), QLatin1String(row[2])},
@@ -50,7 +51,8 @@ protected:
 
 TEST_F(GridSorterTest, IndexNameOrdersByTheCataloguesColumns) {
     query_.SetTableName(QStringLiteral("Reports"));
-    EXPECT_EQ(query_.SQL(), (QStringList{QStringLiteral("SELECT *"), QStringLiteral("FROM Reports")}));
+    EXPECT_EQ(query_.SQL(),
+              (QStringList{QStringLiteral("SELECT *"), QStringLiteral("FROM Reports")}));
     ASSERT_EQ(query_.IndexDefs().Count(), 2);
     query_.Open();
     query_.SetIndexName(QStringLiteral("BYDATE"));
@@ -90,19 +92,19 @@ protected:
                                          {"OC_HOUSENU", db::FieldType::String},
                                          {"NARR", db::FieldType::Memo}})
             query_.AddField(QLatin1String(name), type);
-        query_.AddField(QStringLiteral("AGE"), db::FieldType::Integer, 0, db::FieldKind::Calculated);
+        query_.AddField(QStringLiteral("AGE"), db::FieldType::Integer, 0,
+                        db::FieldKind::Calculated);
         query_.Open();
         grid_.SetDataSource(&source_);
         sorter_ = std::make_unique<TTvGridSorter>(nullptr, grid_);
     }
-    void Click(const char* fieldName) {
-        Q_EMIT grid_.TitleButtonClick(QLatin1String(fieldName));
-    }
+    void Click(const char* fieldName) { Q_EMIT grid_.TitleButtonClick(QLatin1String(fieldName)); }
     bool ShowsArrow(const char* fieldName) {
         for (int column = 0; column < grid_.Model().columnCount(); ++column)
             if (grid_.Model().headerData(column, Qt::Horizontal, ui::DataSetModel::FieldNameRole) ==
                 QLatin1String(fieldName))
-                return !grid_.Model().headerData(column, Qt::Horizontal, Qt::DecorationRole)
+                return !grid_.Model()
+                            .headerData(column, Qt::Horizontal, Qt::DecorationRole)
                             .value<QIcon>()
                             .isNull();
         return false;
@@ -134,7 +136,8 @@ TEST_F(GridTitleTest, ClicksSortAndReverse) {
     int afterSorts = 0;
     sorter_->AfterSort = [&](TTvGridSorter&) { ++afterSorts; };
     for (const Step& step : steps) {
-        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(step.click), step.orderBy).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("%1 %2").arg(QLatin1String(step.click), step.orderBy).toStdString());
         sorter_->SetSecondarySortFields(step.secondary);
         query_.Last();
         Click(step.click);
@@ -145,7 +148,8 @@ TEST_F(GridTitleTest, ClicksSortAndReverse) {
         EXPECT_EQ(query_.RecNo(), 1) << "the reopened query stands on its first row";
         EXPECT_EQ(FirstKey(), step.firstKey);
         EXPECT_TRUE(ShowsArrow(step.click));
-        EXPECT_FALSE(ShowsArrow(QStringLiteral("REP_DATE") == QLatin1String(step.click) ? "OFFENSENO" : "REP_DATE"));
+        EXPECT_FALSE(ShowsArrow(
+            QStringLiteral("REP_DATE") == QLatin1String(step.click) ? "OFFENSENO" : "REP_DATE"));
     }
     EXPECT_EQ(afterSorts, 6);
 }
@@ -160,7 +164,8 @@ TEST_F(GridTitleTest, AlternativesAndRefusals) {
 
     for (const char* refused : {"NARR", "NOSUCHFIELD", "AGE"}) {
         SCOPED_TRACE(refused);
-        dialogs_.Expect(core::MsgDlgType::Information, QStringLiteral("This column cannot be sorted."));
+        dialogs_.Expect(core::MsgDlgType::Information,
+                        QStringLiteral("This column cannot be sorted."));
         Click(refused);
         EXPECT_EQ(query_.OrderBy(), QStringLiteral("OC_STREET, OC_HOUSENU"));
         EXPECT_EQ(sorter_->SortFieldName(), QStringLiteral("ADDRESS"));

@@ -13,9 +13,15 @@
 
 namespace {
 
-const test::SiteUser Clerk{QStringLiteral("CLERK"), QStringLiteral("600"), QStringLiteral("CLERK123"),
-                           QStringLiteral("Cleo"), QString(), QStringLiteral("Cole"),
-                           QStringLiteral("SO"), QString(), false};
+const test::SiteUser Clerk{QStringLiteral("CLERK"),
+                           QStringLiteral("600"),
+                           QStringLiteral("CLERK123"),
+                           QStringLiteral("Cleo"),
+                           QString(),
+                           QStringLiteral("Cole"),
+                           QStringLiteral("SO"),
+                           QString(),
+                           false};
 
 void ShowAndFocus(QDialog& form) {
     form.show();
@@ -60,7 +66,8 @@ TEST(LoginDialog, WithoutPasswordChangeTheCheckBoxPanelIsHiddenAndThePanelShrink
     const int allowed = form.pnlLogin->height();
     form.SetAllowChangePassword(false);
     EXPECT_TRUE(form.pnlRequestChangePassword->isHidden());
-    EXPECT_EQ(allowed - form.pnlLogin->height(), form.pnlRequestChangePassword->sizeHint().height());
+    EXPECT_EQ(allowed - form.pnlLogin->height(),
+              form.pnlRequestChangePassword->sizeHint().height());
 }
 
 class ChangePasswordTest : public ::testing::Test {
@@ -112,11 +119,11 @@ TEST_F(ChangePasswordTest, RefusedPasswordsKeepTheDialogOpen) {
         QLineEdit* TfrmChangePasswordDlg::*focus;
     };
     const Case cases[] = {
-        {"a wrong old password", "WRONG", "NEWPASS77", "NEWPASS77", "The old password is incorrect.",
-         true, &TfrmChangePasswordDlg::edtOldPassword},
+        {"a wrong old password", "WRONG", "NEWPASS77", "NEWPASS77",
+         "The old password is incorrect.", true, &TfrmChangePasswordDlg::edtOldPassword},
         {"a mismatch", Clerk.password, "NEWPASS77", "NEWPASS78",
-         "The passwords you typed do not match. Type the same \r\npassword in both text boxes.", false,
-         &TfrmChangePasswordDlg::edtNewPassword},
+         "The passwords you typed do not match. Type the same \r\npassword in both text boxes.",
+         false, &TfrmChangePasswordDlg::edtNewPassword},
         {"too weak", Clerk.password, "SHORT1", "SHORT1", "at least 8 characters", false,
          &TfrmChangePasswordDlg::edtNewPassword},
         {"longer than a login takes", Clerk.password, "ABCDEFGHIJKLMN16", "ABCDEFGHIJKLMN16",

@@ -19,15 +19,28 @@ namespace {
 
 using test::SiteUser;
 
-const SiteUser Officer{QStringLiteral("OFFICER"), QStringLiteral("200"), QStringLiteral("OFFICER1"),
-                       QStringLiteral("Olive"), QString(), QStringLiteral("Ortiz"),
-                       QStringLiteral("SO"), QStringLiteral("oortiz"), true};
-const SiteUser Sergeant{QStringLiteral("SERGEANT"), QStringLiteral("300"), QStringLiteral("SERGEANT1"),
-                        QStringLiteral("Sam"), QStringLiteral("T"), QStringLiteral("Stone"),
-                        QStringLiteral("SO"), QStringLiteral("sstone"), false};
-const SiteUser OBrien{QStringLiteral("O'BRIEN"), QStringLiteral("400"), QStringLiteral("OBRIEN12"),
-                      QStringLiteral("Pat"), QStringLiteral("J"), QStringLiteral("O'Brien"),
-                      QStringLiteral("SO"), QString(), false};
+const SiteUser Officer{QStringLiteral("OFFICER"),
+                       QStringLiteral("200"),
+                       QStringLiteral("OFFICER1"),
+                       QStringLiteral("Olive"),
+                       QString(),
+                       QStringLiteral("Ortiz"),
+                       QStringLiteral("SO"),
+                       QStringLiteral("oortiz"),
+                       true};
+const SiteUser Sergeant{
+    QStringLiteral("SERGEANT"), QStringLiteral("300"),    QStringLiteral("SERGEANT1"),
+    QStringLiteral("Sam"),      QStringLiteral("T"),      QStringLiteral("Stone"),
+    QStringLiteral("SO"),       QStringLiteral("sstone"), false};
+const SiteUser OBrien{QStringLiteral("O'BRIEN"),
+                      QStringLiteral("400"),
+                      QStringLiteral("OBRIEN12"),
+                      QStringLiteral("Pat"),
+                      QStringLiteral("J"),
+                      QStringLiteral("O'Brien"),
+                      QStringLiteral("SO"),
+                      QString(),
+                      false};
 
 // What the user does with one showing of the login dialog.
 struct LoginAnswer {
@@ -74,7 +87,8 @@ protected:
         });
         ui::SetModalHandler(QStringLiteral("TfrmChangePasswordDlg"), [this](QDialog& dialog) {
             auto& form = static_cast<TfrmChangePasswordDlg&>(dialog);
-            changesShown_.push_back({form.UserName(), form.RequireOldPassword(), form.PasswordMessage()});
+            changesShown_.push_back(
+                {form.UserName(), form.RequireOldPassword(), form.PasswordMessage()});
             EXPECT_FALSE(changeAnswers_.empty()) << "an unexpected change-password dialog";
             if (changeAnswers_.empty() || changeAnswers_.front().newPassword.isEmpty()) {
                 if (!changeAnswers_.empty()) changeAnswers_.pop_front();
@@ -114,9 +128,10 @@ protected:
     }
     static bool PrimarySessionRecordedIn(const test::AccessSite& site, const QString& key) {
         return site.Site()
-            .Value(QStringLiteral("EMPMAST"),
-                   QStringLiteral("SELECT PrimaryLogin FROM LoginHistory WHERE LoginSessionKey = :K"),
-                   {{QStringLiteral("K"), key}})
+            .Value(
+                QStringLiteral("EMPMAST"),
+                QStringLiteral("SELECT PrimaryLogin FROM LoginHistory WHERE LoginSessionKey = :K"),
+                {{QStringLiteral("K"), key}})
             .toBool();
     }
 
@@ -145,7 +160,16 @@ TEST_F(LoginTest, PrimaryLoginPaths) {
     };
     const QString expired = QStringLiteral("Your password has expired and must be changed.");
     const Case cases[] = {
-        {"accepted", "", {}, {{Officer.userName, Officer.password}}, {}, nullptr, Officer.userName, 0, 0, {}},
+        {"accepted",
+         "",
+         {},
+         {{Officer.userName, Officer.password}},
+         {},
+         nullptr,
+         Officer.userName,
+         0,
+         0,
+         {}},
         {"refused, then accepted",
          "",
          {},
@@ -156,7 +180,16 @@ TEST_F(LoginTest, PrimaryLoginPaths) {
          1,
          0,
          {}},
-        {"cancelled", "", {}, {{Officer.userName, Officer.password, false, false}}, {}, nullptr, {}, 0, 0, {}},
+        {"cancelled",
+         "",
+         {},
+         {{Officer.userName, Officer.password, false, false}},
+         {},
+         nullptr,
+         {},
+         0,
+         0,
+         {}},
         {"expired, then changed",
          "",
          {},
@@ -187,8 +220,16 @@ TEST_F(LoginTest, PrimaryLoginPaths) {
          0,
          1,
          {}},
-        {"Windows sign-on", "UseWindowsAuthentication=1", Officer.windowsUserName, {}, {}, nullptr,
-         Officer.userName, 0, 0, {}},
+        {"Windows sign-on",
+         "UseWindowsAuthentication=1",
+         Officer.windowsUserName,
+         {},
+         {},
+         nullptr,
+         Officer.userName,
+         0,
+         0,
+         {}},
         {"Windows name mapped to a user without Windows sign-on",
          "UseWindowsAuthentication=1",
          Sergeant.windowsUserName,
@@ -212,7 +253,8 @@ TEST_F(LoginTest, PrimaryLoginPaths) {
         {"a typed name longer than the column is cut",
          "",
          {},
-         {{Officer.userName + QStringLiteral("XXXXXXXXXXXXXXXXXXXX").left(15 - Officer.userName.size()) +
+         {{Officer.userName +
+               QStringLiteral("XXXXXXXXXXXXXXXXXXXX").left(15 - Officer.userName.size()) +
                QStringLiteral("TOOLONG"),
            Officer.password}},
          {},
@@ -229,8 +271,8 @@ TEST_F(LoginTest, PrimaryLoginPaths) {
         site.AddUser(Sergeant);
         if (c.setup) site.Site().Execute(QStringLiteral("EMPMAST"), QString::fromLatin1(c.setup));
         if (!c.userAccess.isEmpty()) site.Configure(c.userAccess);
-        os::SetStandInNames(c.standInUser.isEmpty() ? QStringLiteral("nobody-mapped") : c.standInUser,
-                            QString());
+        os::SetStandInNames(
+            c.standInUser.isEmpty() ? QStringLiteral("nobody-mapped") : c.standInUser, QString());
         loginAnswers_.assign(c.logins.begin(), c.logins.end());
         changeAnswers_.assign(c.changes.begin(), c.changes.end());
         changesShown_.clear();
@@ -252,7 +294,8 @@ TEST_F(LoginTest, PrimaryLoginPaths) {
         ASSERT_EQ(static_cast<int>(dialogs_.Timed().size() - timedBefore), c.timedMessages);
         if (c.timedMessages > 0) {
             EXPECT_EQ(dialogs_.Timed().back().caption, QStringLiteral("Invalid Login Attempt"));
-            EXPECT_EQ(dialogs_.Timed().back().text, QStringLiteral("Invalid user name or password."));
+            EXPECT_EQ(dialogs_.Timed().back().text,
+                      QStringLiteral("Invalid user name or password."));
             EXPECT_EQ(dialogs_.Timed().back().seconds, 5);
         }
         ASSERT_EQ(static_cast<int>(changesShown_.size()), c.changeDialogs);
@@ -267,11 +310,12 @@ TEST_F(LoginTest, PrimaryLoginPaths) {
             EXPECT_TRUE(PrimarySessionRecordedIn(site, access.LoginSessionKey()));
         }
         // No session of the site is left open but the current one.
-        const int open = site.Site()
-                             .Value(QStringLiteral("EMPMAST"),
-                                    QStringLiteral("SELECT COUNT(*) FROM LoginHistory WHERE Success = 1 "
-                                                   "AND PrimaryLogin = 1 AND LogoutDateTime IS NULL"))
-                             .toInt();
+        const int open =
+            site.Site()
+                .Value(QStringLiteral("EMPMAST"),
+                       QStringLiteral("SELECT COUNT(*) FROM LoginHistory WHERE Success = 1 "
+                                      "AND PrimaryLogin = 1 AND LogoutDateTime IS NULL"))
+                .toInt();
         EXPECT_EQ(open, c.result.isEmpty() ? 0 : 1);
         if (!c.changes.empty() && !c.changes.front().newPassword.isEmpty()) {
             EXPECT_TRUE(access.CheckUserPassWord(c.result, c.changes.front().newPassword));
@@ -293,6 +337,19 @@ TEST_F(LoginTest, TheAccountNameComesFromTheSystemNotFromTheEnvironment) {
     qputenv("LOGNAME", savedLogName);
     EXPECT_EQ(result, Sergeant.userName);
     EXPECT_EQ(loginCaptions_.size(), 1u);
+}
+
+TEST_F(LoginTest, AnAuthorisingLoginNeverSignsOnByTheAccount) {
+    site_.Configure("UseWindowsAuthentication=1");
+    os::SetStandInNames(Officer.windowsUserName, QString());
+    TdtmAccess& access = Access();
+    ASSERT_EQ(access.Login(QStringLiteral("OFFENSE REPORTS"), true), Officer.userName);
+    EXPECT_TRUE(loginCaptions_.empty());
+    EXPECT_EQ(afterLoginCalls_, 1);
+    loginAnswers_ = {{Sergeant.userName, Sergeant.password}};
+    EXPECT_EQ(access.Login(QStringLiteral("SUPERVISOR APPROVAL"), false), Sergeant.userName);
+    EXPECT_EQ(loginCaptions_.size(), 1u);
+    EXPECT_EQ(access.UserName(), Officer.userName);
 }
 
 TEST_F(LoginTest, SecondLogins) {
@@ -352,9 +409,8 @@ TEST_F(LoginTest, ACompletedLoginFillsTheCrashReportFields) {
     os::SetStandInNames(QStringLiteral("nobody-mapped"), QString());
     loginAnswers_ = {{Sergeant.userName, Sergeant.password}};
     ASSERT_EQ(Access().Login(QStringLiteral("OFFENSE REPORTS"), true), Sergeant.userName);
-    EXPECT_EQ(CrashReportFieldNames(),
-              (QStringList{"TVPerNo", "TVUserName", "TVFullName", "TVAgencyName", "TVAgencyAbbrev",
-                           "TVState"}));
+    EXPECT_EQ(CrashReportFieldNames(), (QStringList{"TVPerNo", "TVUserName", "TVFullName",
+                                                    "TVAgencyName", "TVAgencyAbbrev", "TVState"}));
     EXPECT_EQ(CrashReportFieldValues(),
               (QStringList{"300", "SERGEANT", "Sam T Stone", "Test Sheriff's Office", "SO", "FL"}));
     EXPECT_EQ(CrashReportAgencyName(), QStringLiteral("Test Sheriff's Office"));
@@ -392,11 +448,13 @@ TEST_F(LoginTest, LookupsOfUsersWithoutMiddleNameOrAgencyAndTheTelephoneCache) {
     EXPECT_EQ(access.GetPrimaryAgencyState(QString()), QString());
 
     access.SetUserName(Officer.userName, true);
-    site_.Site().Execute(QStringLiteral("EMPMAST"),
-                         QStringLiteral("UPDATE EmpMast SET Office_No = '555-0100' WHERE PERNO = '200'"));
+    site_.Site().Execute(
+        QStringLiteral("EMPMAST"),
+        QStringLiteral("UPDATE EmpMast SET Office_No = '555-0100' WHERE PERNO = '200'"));
     EXPECT_EQ(access.GetTelephone(), QStringLiteral("555-0100"));
-    site_.Site().Execute(QStringLiteral("EMPMAST"),
-                         QStringLiteral("UPDATE EmpMast SET Office_No = '555-0199' WHERE PERNO = '200'"));
+    site_.Site().Execute(
+        QStringLiteral("EMPMAST"),
+        QStringLiteral("UPDATE EmpMast SET Office_No = '555-0199' WHERE PERNO = '200'"));
     EXPECT_EQ(access.GetTelephone(), QStringLiteral("555-0100"));
     access.Logout();
     access.SetUserName(Officer.userName, true);
