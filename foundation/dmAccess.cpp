@@ -170,7 +170,8 @@ TdtmAccess::TdtmAccess(QObject* owner) : QObject(owner) {
          "SELECT dbo.fntv_CheckPassword (:UserName, :Password) AS Valid"},
         {qryUpdatePassword, "qryUpdatePassword", dbEmpMast,
          "UPDATE Users SET EncryptedPassword = dbo.fntv_EncryptPassword (:Password), "
-         "PwdLastChanged = GETDATE(), PwdChangeNow = 0 WHERE UserName = :UserName"},
+         "PwdLastChanged = GETDATE(), PwdChangeNow = 0 WHERE UserName = :UserName\n\nSELECT "
+         "@@ROWCOUNT AS Successful"},
         {qryCfgAgncy, "qryCfgAgncy", dbCFG,
          "SELECT ORG_STATEA FROM CFGAGNCY WHERE ORG_ABBREV = :AGCY_ABBREVIATION"},
         {qryHasOffenseAccess, "qryHasOffenseAccess", dbUserAccess,
@@ -573,10 +574,12 @@ bool TdtmAccess::CheckPasswordStrength(const QString& LoginName, const QString& 
 bool TdtmAccess::UpdateUserPassword(const QString& LoginName, const QString& NewPassword,
                                     QString& ErrorMessage) {
     if (!CheckPasswordStrength(LoginName, NewPassword, ErrorMessage)) return false;
+    qryUpdatePassword.Close();
     qryUpdatePassword.ParamByName(QStringLiteral("Password")).SetValue(NewPassword);
     qryUpdatePassword.ParamByName(QStringLiteral("UserName")).SetValue(LoginName);
-    qryUpdatePassword.ExecSQL();
-    if (qryUpdatePassword.RowsAffected() != 0) return true;
+    qryUpdatePassword.Open();
+    CloseOnExit close(qryUpdatePassword);
+    if (qryUpdatePassword.FieldByName(QStringLiteral("Successful")).AsInteger() != 0) return true;
     ErrorMessage = QStringLiteral("Unable to update password.");
     return false;
 }

@@ -461,4 +461,27 @@ TEST_F(LoginTest, LookupsOfUsersWithoutMiddleNameOrAgencyAndTheTelephoneCache) {
     EXPECT_EQ(access.GetTelephone(), QStringLiteral("555-0199"));
 }
 
+TEST_F(LoginTest, AFailingLogoutAtDestructionIsReportedAndDestructionGoesOn) {
+    Access().SetUserName(Officer.userName, true);
+    ASSERT_FALSE(Access().LoginSessionKey().isEmpty());
+    site_.Site().Execute(QStringLiteral("EMPMAST"), QStringLiteral("DROP TABLE LoginHistory"));
+    int handedOver = 0;
+    os::SetExceptionNotifyHandler([&](const os::CrashInfo&, os::CrashReportOptions&) {
+        ++handedOver;
+        return false;
+    });
+    dialogs_.Expect(core::MsgDlgType::Error, QStringLiteral("LoginHistory"));
+    EXPECT_NO_THROW(site_.Drop());
+    EXPECT_EQ(handedOver, 1);
+    os::SetExceptionNotifyHandler(nullptr);
+}
+
+TEST(InstallAccess, RecordLockRefusalsAreNoCrashReports) {
+    InstallAccess();
+    os::CrashInfo info;
+    info.type = &typeid(ETvDBLockError);
+    os::CrashReportOptions options;
+    EXPECT_FALSE(ConfigureCrashReport(info, options));
+}
+
 }  // namespace
