@@ -53,6 +53,8 @@ TTvGridSorter::TTvGridSorter(QObject* AOwner, ui::DBGrid& AGrid)
     FGrid.SetTitleButtons(true);
     FGrid.Model().SetCalcTitleImage(
         [this](const QString& fieldName) { return GridTitleImage(fieldName); });
+    // The sorter's handler replaces any the grid had.
+    disconnect(&FGrid, &ui::DBGrid::TitleButtonClick, nullptr, nullptr);
     connect(&FGrid, &ui::DBGrid::TitleButtonClick, this, &TTvGridSorter::GridTitleClick);
 }
 

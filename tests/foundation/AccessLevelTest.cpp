@@ -1,4 +1,5 @@
 // Access levels from a small fixture of grants.
+#include "foundation/TvMSSearchQuery.h"
 #include "foundation/dmAccess.h"
 #include "platform/core/Exceptions.h"
 #include "tests/foundation/AccessSite.h"
@@ -165,6 +166,38 @@ TEST_F(AccessLevelTest, RestrictedReports) {
                        "VALUES ('K1', 'SO2026-0002')"));
     EXPECT_TRUE(HasOffenseAccess(QStringLiteral("SO2026-0001"), Deputy.perNo));
     EXPECT_FALSE(HasOffenseAccess(QStringLiteral("SO2026-0002"), Deputy.perNo));
+}
+
+}  // namespace
+
+namespace {
+
+// The offense data module orders its lists by these indexes of the site.
+TEST(SiteIndexes, TheListsIndexesExistUnderTheirNames) {
+    test::AccessSite site;
+    TdtmAccess& access = site.Access();
+    const struct {
+        TTvSQLDatabase& database;
+        const char* table;
+        const char* index;
+        const char* fields;
+    } cases[] = {{access.dbUserAccess, "Offense", "OFFNO", "OFFENSENO"},
+                 {access.dbUserAccess, "Arrest", "ARRESTNO", "ARRESTNO"},
+                 {access.dbCFG, "CFGAGNCY", "ORG_ABBREV", "ORG_ABBREV"},
+                 {access.dbCFG, "FSS_AFIS", "FSN", "FSN"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        TTvMSSearchQuery query;
+        query.SetConnection(&c.database);
+        query.Loaded();
+        query.SetTableName(QLatin1String(c.table));
+        EXPECT_EQ(query.IndexDefs().Find(QLatin1String(c.index)).Fields.toUpper(),
+                  QLatin1String(c.fields));
+        query.SetIndexName(QLatin1String(c.index));
+        EXPECT_EQ(query.OrderBy().toUpper(), QLatin1String(c.fields));
+        EXPECT_NO_THROW(query.Open());
+    }
+    site.Drop();
 }
 
 }  // namespace
