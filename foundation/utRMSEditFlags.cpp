@@ -9,6 +9,16 @@
 #include <QDateTime>
 #include <QStringList>
 
+namespace {
+
+// A relative Data Source is the site's, beside its configuration file (a
+// laptop's included).
+QString SiteConfigFolder() {
+    return ExtractFilePath(TTervalaIni().TervalaIni());
+}
+
+}  // namespace
+
 TTvEditFlag::TTvEditFlag() : FConnection(std::make_unique<db::Connection>()) {
     FConnection->SetLockTimeout(-1);
     SetProgramName(ExtractFileName(GetThisModuleFileName()));
@@ -27,8 +37,7 @@ void TTvEditFlag::SetActive(bool value) {
 }
 
 void TTvEditFlag::Activate() {
-    // A relative Data Source is the site's, beside its configuration file.
-    FConnection->Open(FConnectionString, ExtractFilePath(FindSiteIniFile()));
+    FConnection->Open(FConnectionString, SiteConfigFolder());
     const QString key = CreateUniqueKey();
     try {
         FConnection->Execute(
@@ -63,7 +72,7 @@ void TTvEditFlag::LoadMatchingFlags() {
     if (FMatchingFlagsLoaded) return;
     // An inactive flag reads on a connection of its own for the moment.
     const bool passing = !FConnection->IsOpen();
-    if (passing) FConnection->Open(FConnectionString, ExtractFilePath(FindSiteIniFile()));
+    if (passing) FConnection->Open(FConnectionString, SiteConfigFolder());
     std::unique_ptr<db::Result> rows;
     try {
         rows = FConnection->Query(
