@@ -13,9 +13,9 @@ struct DemoUser {
     const char* password;
     const char* perNo;
 };
-inline constexpr DemoUser DemoAdministrator = {"ADMIN", "Admin2026", "00100"};
-inline constexpr DemoUser DemoOfficer = {"OFFICER", "Officer2026", "00200"};
-inline constexpr DemoUser DemoClerk = {"CLERK", "Clerk2026", "00300"};  // must change it
+inline constexpr DemoUser DemoAdministrator = {"ADMIN", "ADMIN2026", "00100"};
+inline constexpr DemoUser DemoOfficer = {"OFFICER", "OFFICER2026", "00200"};
+inline constexpr DemoUser DemoClerk = {"CLERK", "CLERK2026", "00300"};  // must change it
 
 inline constexpr char DemoAgency[] = "SO";
 
