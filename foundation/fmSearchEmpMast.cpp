@@ -1,5 +1,6 @@
 #include "foundation/fmSearchEmpMast.h"
 
+#include "foundation/TvGridSorter.h"
 #include "foundation/utDataRoutines.h"
 
 #include "platform/core/DialogService.h"
@@ -23,14 +24,6 @@ namespace {
 const QString RemovePerNo = QStringLiteral("<Remove>");
 
 // Sort fields with a sort of their own.
-QString OrderByOf(const QString& field) {
-    if (field.compare(QLatin1String("Unit"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Unit;Name");
-    if (field.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Name;Unit;CallNo");
-    return field;
-}
-
 QString SearchFieldName(TTvSearchField field) {
     switch (field) {
         case TTvSearchField::sfCallNo:
@@ -124,16 +117,24 @@ TfrmSearchEmpMast::TfrmSearchEmpMast(QWidget* owner)
     connect(btnCancel, &QPushButton::clicked, this, &TfrmSearchEmpMast::reject);
     connect(btnRemovePerson, &QPushButton::clicked, this, [this] { btnRemovePersonClick(); });
     connect(grdEmpMast, &QAbstractItemView::doubleClicked, this, &TfrmSearchEmpMast::accept);
-    connect(grdEmpMast, &ui::DBGrid::TitleButtonClick, this, &TfrmSearchEmpMast::SortBy);
+    // The sorter sorts by the clicked title; the search edit of the sorted column gets the focus.
+    sorter_ = new TTvGridSorter(this, *grdEmpMast);
+    sorter_->AltSortDefs() = {QStringLiteral("Unit=Unit,Name"),
+                              QStringLiteral("Name=Name,Unit,CallNo")};
+    sorter_->AfterSort = [this](TTvGridSorter& sorter) {
+        if (auto* edit = EditOf(sorter.SortFieldName())) edit->setFocus();
+    };
     connect(&dsEmpMast, &ui::DataSource::DataChanged, this, [this](db::DataChange change) {
         if (change == db::DataChange::Scroll && grdEmpMast->hasFocus()) ClearSearchEdits();
     });
 }
 
 void TfrmSearchEmpMast::SortBy(const QString& field) {
-    sortField_ = field;
-    SetQueryOrderBy(qryEmpMast, OrderByOf(field));
-    if (auto* edit = EditOf(field)) edit->setFocus();
+    sorter_->SetSortOrder(field, false);
+}
+
+QString TfrmSearchEmpMast::SortField() const {
+    return sorter_->SortFieldName();
 }
 
 ui::IncrementalSearchEdit* TfrmSearchEmpMast::EditOf(const QString& field) const {
@@ -189,7 +190,7 @@ bool TfrmSearchEmpMast::FormKeyDown(QKeyEvent* event) {
         return TOrvThemeForm::FormKeyDown(event);
     }
     if (focused == grdEmpMast && !event->text().isEmpty() && event->text().at(0).isPrint()) {
-        if (auto* target = EditOf(sortField_)) {
+        if (auto* target = EditOf(SortField())) {
             TypeInto(target, event->text());
             return true;
         }

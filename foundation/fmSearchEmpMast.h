@@ -5,6 +5,7 @@
 
 #include "platform/ui/DataSource.h"
 
+class TTvGridSorter;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -63,7 +64,7 @@ public:
     ui::DataSource dsEmpMast;
 
     // The current sort field (Name, CallNo, PerNo, Unit).
-    const QString& SortField() const { return sortField_; }
+    QString SortField() const;
     void SortBy(const QString& field);
 
     void accept() override;
@@ -97,6 +98,6 @@ private:
     QString fRemovalPrevention;
     bool fDeletePerson = false;
     QString PersonPerNo, PersonName, PersonCallNo, PersonUnit, PersonAgency;
-    QString sortField_;
+    TTvGridSorter* sorter_ = nullptr;
     bool shown_ = false;
 };
