@@ -19,7 +19,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-core::Hook<void(QLineEdit&)> TfraRMSSearch::NormalizeReportNumberEdit{"TfraRMSSearch::NormalizeReportNumberEdit"};
+core::Hook<void(QLineEdit&)> TfraRMSSearch::NormalizeReportNumberEdit{
+    "TfraRMSSearch::NormalizeReportNumberEdit"};
 
 namespace {
 
@@ -175,9 +176,10 @@ void TfraRMSSearch::ExecuteSearch() {
         DoSearchComplete();
     } catch (const EDatabaseError& e) {
         if (!IsFullTextConditionError(e.ErrorNumber())) throw;
-        core::MessageDlg(e.Message() + QStringLiteral("\n\nSee the application help for information "
-                                                      "about using complex full-text searches."),
-                         core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
+        core::MessageDlg(
+            e.Message() + QStringLiteral("\n\nSee the application help for information "
+                                         "about using complex full-text searches."),
+            core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
     }
 }
 
@@ -193,10 +195,11 @@ void TfraRMSSearch::UpdateResultCountDisplay(bool ShowWarning) {
     if (limit <= 0 || count < limit) return;
     lblResultCount->setStyleSheet(QStringLiteral("color: red"));
     if (ShowWarning)
-        core::MessageDlg(QStringLiteral("Requested search was limited to the first %1 matches.\r\n\t"
-                                        "     Please be more specific.")
-                             .arg(limit),
-                         core::MsgDlgType::Warning, {core::MsgDlgBtn::OK});
+        core::MessageDlg(
+            QStringLiteral("Requested search was limited to the first %1 matches.\r\n\t"
+                           "     Please be more specific.")
+                .arg(limit),
+            core::MsgDlgType::Warning, {core::MsgDlgBtn::OK});
 }
 
 void TfraRMSSearch::ClearSearchResults() {
@@ -213,7 +216,8 @@ void TfraRMSSearch::UpdateSummary() {
 void TfraRMSSearch::ClearAll() {
     FFilterList.ResetAllValues({ftFilter});
     FFilterList.SetAllEnabledCheckBoxToDefault(true);
-    for (int i = 0; i < pcSearch->count(); ++i) FFilterList.SetGroupsEnabledToDefault({i});
+    for (int i = 0; i < pcSearch->count(); ++i)
+        FFilterList.SetGroupsEnabledToDefault({i});
     FFilterList.UpdateAllControls();
     UpdateSummary();
     FocusFirstSearchField();
@@ -289,7 +293,8 @@ void TfraRMSSearch::Restore(const QString& value) {
     if (value.isEmpty() || !value.at(0).isDigit() || page >= pcSearch->count())
         throw EConvertError(QStringLiteral("'%1' is not a valid page").arg(value.left(1)));
     if (value.size() < 2 || (value[1] != u'0' && value[1] != u'1'))
-        throw EConvertError(QStringLiteral("'%1' is not a valid boolean value").arg(value.mid(1, 1)));
+        throw EConvertError(
+            QStringLiteral("'%1' is not a valid boolean value").arg(value.mid(1, 1)));
     SetActivePageSilently(page);
     SetAdvancedSearchEnabled(value[1] == u'1');
     pcSearchChange();

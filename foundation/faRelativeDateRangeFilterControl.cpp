@@ -27,41 +27,73 @@ const std::vector<Preset>& Presets() {
         return RelativeDate(RelativeDateNow, delta, unit, boundary);
     };
     static const std::vector<Preset> presets{
-        {"Range", "Range",
+        {"Range",
+         "Range",
          {RelativeDate(0, 0, duDay, ubStart), RelativeDate(0, 0, duDay, ubEnd), {}},
          {fcShowFromDatePicker, fcShowToDatePicker}},
-        {"PreviousXDays", "Previous x days(s)",
+        {"PreviousXDays",
+         "Previous x days(s)",
          {now(-1, duDay, ubStart), now(0, duDay, ubEnd),
           "Previous [From.Delta.Neg] [From.DeltaUnit.ToLower](s)"},
          EditFrom},
-        {"NextXDays", "Next x day(s)",
-         {now(0, duDay, ubStart), now(1, duDay, ubEnd), "Next [To.Delta] [To.DeltaUnit.ToLower](s)"},
+        {"NextXDays",
+         "Next x day(s)",
+         {now(0, duDay, ubStart), now(1, duDay, ubEnd),
+          "Next [To.Delta] [To.DeltaUnit.ToLower](s)"},
          EditTo},
-        {"OverXDaysPast", "Over x day(s) past",
+        {"OverXDaysPast",
+         "Over x day(s) past",
          {RelativeDate(0, 0, duDay, ubStart), now(-1, duDay, ubEnd),
           "Over [To.Delta.Neg] [To.DeltaUnit.ToLower](s) past"},
          EditTo},
-        {"OverXYearsPast", "Over x year(s) past",
+        {"OverXYearsPast",
+         "Over x year(s) past",
          {RelativeDate(0, 0, duYear, ubStart), now(-1, duYear, ubCurrentDayEnd),
           "Over [To.Delta.Neg] [To.DeltaUnit.ToLower](s) past"},
          EditTo},
-        {"OverXDaysFuture", "Over x day(s) future",
+        {"OverXDaysFuture",
+         "Over x day(s) future",
          {now(1, duDay, ubStart), RelativeDate(RelativeDateMax, 0, duDay, ubEnd),
           "Over [From.Delta] [From.DeltaUnit.ToLower](s) future"},
          EditFrom},
-        {"OverXYearsFuture", "Over x year(s) future",
+        {"OverXYearsFuture",
+         "Over x year(s) future",
          {now(1, duYear, ubCurrentDayStart), RelativeDate(RelativeDateMax, 0, duYear, ubEnd),
           "Over [From.Delta] [From.DeltaUnit.ToLower](s) future"},
          EditFrom},
         {"Today", "Today", {now(0, duDay, ubStart), now(0, duDay, ubEnd), "Today"}, EditOnly},
-        {"Yesterday", "Yesterday", {now(-1, duDay, ubStart), now(-1, duDay, ubEnd), "Yesterday"}, EditOnly},
-        {"Tomorrow", "Tomorrow", {now(1, duDay, ubStart), now(1, duDay, ubEnd), "Tomorrow"}, EditOnly},
-        {"ThisWeek", "This week", {now(0, duWeek, ubStart), now(0, duWeek, ubEnd), "This week"}, EditOnly},
-        {"ThisMonth", "This month", {now(0, duMonth, ubStart), now(0, duMonth, ubEnd), "This month"}, EditOnly},
-        {"ThisYear", "This year", {now(0, duYear, ubStart), now(0, duYear, ubEnd), "This year"}, EditOnly},
-        {"LastWeek", "Last week", {now(-1, duWeek, ubStart), now(-1, duWeek, ubEnd), "Last week"}, EditOnly},
-        {"LastMonth", "Last month", {now(-1, duMonth, ubStart), now(-1, duMonth, ubEnd), "Last month"}, EditOnly},
-        {"LastYear", "Last year", {now(-1, duYear, ubStart), now(-1, duYear, ubEnd), "Last year"}, EditOnly},
+        {"Yesterday",
+         "Yesterday",
+         {now(-1, duDay, ubStart), now(-1, duDay, ubEnd), "Yesterday"},
+         EditOnly},
+        {"Tomorrow",
+         "Tomorrow",
+         {now(1, duDay, ubStart), now(1, duDay, ubEnd), "Tomorrow"},
+         EditOnly},
+        {"ThisWeek",
+         "This week",
+         {now(0, duWeek, ubStart), now(0, duWeek, ubEnd), "This week"},
+         EditOnly},
+        {"ThisMonth",
+         "This month",
+         {now(0, duMonth, ubStart), now(0, duMonth, ubEnd), "This month"},
+         EditOnly},
+        {"ThisYear",
+         "This year",
+         {now(0, duYear, ubStart), now(0, duYear, ubEnd), "This year"},
+         EditOnly},
+        {"LastWeek",
+         "Last week",
+         {now(-1, duWeek, ubStart), now(-1, duWeek, ubEnd), "Last week"},
+         EditOnly},
+        {"LastMonth",
+         "Last month",
+         {now(-1, duMonth, ubStart), now(-1, duMonth, ubEnd), "Last month"},
+         EditOnly},
+        {"LastYear",
+         "Last year",
+         {now(-1, duYear, ubStart), now(-1, duYear, ubEnd), "Last year"},
+         EditOnly},
     };
     return presets;
 }
@@ -70,7 +102,9 @@ const std::vector<Preset>& Presets() {
 constexpr int MenuOrder[] = {0, 1, 2, 3, 5, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
 int Step(const QString& preset, bool fromButton, bool up) {
-    const auto is = [&](const char* id) { return preset.compare(QLatin1String(id), Qt::CaseInsensitive) == 0; };
+    const auto is = [&](const char* id) {
+        return preset.compare(QLatin1String(id), Qt::CaseInsensitive) == 0;
+    };
     const int sign = up ? 1 : -1;
     if (fromButton) {
         if (is("OverXDaysFuture") || is("OverXYearsFuture")) return sign;
@@ -105,13 +139,15 @@ TfraRelativeDateRangeFilterControl::TfraRelativeDateRangeFilterControl(QWidget* 
         QAction* item = PresetsMenu->addAction(QString::fromLatin1(Presets()[tag].caption));
         item->setData(tag);
     }
-    connect(PresetsMenu, &QMenu::triggered, this, &TfraRelativeDateRangeFilterControl::PresetMenuItemClick);
+    connect(PresetsMenu, &QMenu::triggered, this,
+            &TfraRelativeDateRangeFilterControl::PresetMenuItemClick);
     CreateControls();
 }
 
 TfraRelativeDateRangeFilterControl::~TfraRelativeDateRangeFilterControl() = default;
 
-QWidget* TfraRelativeDateRangeFilterControl::CreateSpinButton(const QString& name, bool fromButton) {
+QWidget* TfraRelativeDateRangeFilterControl::CreateSpinButton(const QString& name,
+                                                              bool fromButton) {
     auto* spin = new QWidget(InnerPanel);
     spin->setObjectName(name);
     auto* layout = new QVBoxLayout(spin);
@@ -122,7 +158,8 @@ QWidget* TfraRelativeDateRangeFilterControl::CreateSpinButton(const QString& nam
         button->setObjectName(name + (up ? QStringLiteral("Up") : QStringLiteral("Down")));
         button->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
         button->setFixedSize(16, 11);
-        connect(button, &QToolButton::clicked, this, [this, fromButton, up] { SpinButtonClick(fromButton, up); });
+        connect(button, &QToolButton::clicked, this,
+                [this, fromButton, up] { SpinButtonClick(fromButton, up); });
         layout->addWidget(button);
     }
     return spin;
@@ -152,7 +189,8 @@ void TfraRelativeDateRangeFilterControl::CreateControls() {
     ToLabel->setObjectName(QStringLiteral("ToLabel"));
     ToDatePicker = CreateDatePicker(InnerPanel, QStringLiteral("ToDatePicker"));
     for (QDateEdit* picker : {FromDatePicker, ToDatePicker})
-        connect(picker, &QDateEdit::editingFinished, this, &TfraRelativeDateRangeFilterControl::DatePickerCloseUp);
+        connect(picker, &QDateEdit::editingFinished, this,
+                &TfraRelativeDateRangeFilterControl::DatePickerCloseUp);
 
     auto* inner = new QHBoxLayout(InnerPanel);
     inner->setContentsMargins(0, 0, 0, 0);
@@ -180,7 +218,8 @@ TRelativeDateRangeFilterUI* TfraRelativeDateRangeFilterControl::RelativeDateRang
     return FRelativeDateRangeFilter;
 }
 
-std::unique_ptr<TRelativeDateRangeFilterUI> TfraRelativeDateRangeFilterControl::TakeRelativeDateRangeFilter() {
+std::unique_ptr<TRelativeDateRangeFilterUI>
+TfraRelativeDateRangeFilterControl::TakeRelativeDateRangeFilter() {
     RelativeDateRangeFilter();
     return std::move(FOwnedFilter);
 }
@@ -202,7 +241,8 @@ void TfraRelativeDateRangeFilterControl::CreatePresets() {
 }
 
 void TfraRelativeDateRangeFilterControl::PresetMenuItemClick(QAction* item) {
-    RelativeDateRangeFilter()->SetCurrentPresetID(QString::fromLatin1(Presets().at(item->data().toInt()).id));
+    RelativeDateRangeFilter()->SetCurrentPresetID(
+        QString::fromLatin1(Presets().at(item->data().toInt()).id));
 }
 
 void TfraRelativeDateRangeFilterControl::DatePickerCloseUp() {

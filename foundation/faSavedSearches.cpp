@@ -53,20 +53,22 @@ TfraSavedSearches::TfraSavedSearches(QWidget* AOwner) : QFrame(AOwner) {
 
     pmSavedSearches = new QMenu(this);
     pmSavedSearches->setObjectName(QStringLiteral("pmSavedSearches"));
-    const auto item = [this](const char* name, const QString& caption, void (TfraSavedSearches::*handler)()) {
+    const auto item = [this](const char* name, const QString& caption,
+                             void (TfraSavedSearches::*handler)()) {
         QAction* action = pmSavedSearches->addAction(caption);
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    miSavedSearchOpen = item("miSavedSearchOpen", QStringLiteral("Open"), &TfraSavedSearches::miSavedSearchOpenClick);
+    miSavedSearchOpen = item("miSavedSearchOpen", QStringLiteral("Open"),
+                             &TfraSavedSearches::miSavedSearchOpenClick);
     pmSavedSearches->setDefaultAction(miSavedSearchOpen);
-    miSavedSearchDelete =
-        item("miSavedSearchDelete", QStringLiteral("Delete"), &TfraSavedSearches::miSavedSearchDeleteClick);
-    miSavedSearchRename =
-        item("miSavedSearchRename", QStringLiteral("Rename..."), &TfraSavedSearches::miSavedSearchRenameClick);
-    miRefreshSearches =
-        item("miRefreshSearches", QStringLiteral("Refresh"), &TfraSavedSearches::miRefreshSearchesClick);
+    miSavedSearchDelete = item("miSavedSearchDelete", QStringLiteral("Delete"),
+                               &TfraSavedSearches::miSavedSearchDeleteClick);
+    miSavedSearchRename = item("miSavedSearchRename", QStringLiteral("Rename..."),
+                               &TfraSavedSearches::miSavedSearchRenameClick);
+    miRefreshSearches = item("miRefreshSearches", QStringLiteral("Refresh"),
+                             &TfraSavedSearches::miRefreshSearchesClick);
 
     qrySavedSearches = new TTvMSQuery(this);
     qrySavedSearches->setObjectName(QStringLiteral("qrySavedSearches"));
@@ -86,12 +88,17 @@ TfraSavedSearches::TfraSavedSearches(QWidget* AOwner) : QFrame(AOwner) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(gbSavedSearches);
 
-    connect(lvSavedSearches, &QListWidget::itemDoubleClicked, this, &TfraSavedSearches::miSavedSearchOpenClick);
-    connect(lvSavedSearches, &QListWidget::itemChanged, this, &TfraSavedSearches::lvSavedSearchesEdited);
+    connect(lvSavedSearches, &QListWidget::itemDoubleClicked, this,
+            &TfraSavedSearches::miSavedSearchOpenClick);
+    connect(lvSavedSearches, &QListWidget::itemChanged, this,
+            &TfraSavedSearches::lvSavedSearchesEdited);
     connect(lvSavedSearches, &QListWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { pmSavedSearches->popup(lvSavedSearches->viewport()->mapToGlobal(at)); });
-    connect(lvSavedSearches, &QListWidget::currentItemChanged, this,
-            [this](QListWidgetItem* current) { FEditedName = current ? current->text() : QString(); });
+            [this](const QPoint& at) {
+                pmSavedSearches->popup(lvSavedSearches->viewport()->mapToGlobal(at));
+            });
+    connect(
+        lvSavedSearches, &QListWidget::currentItemChanged, this,
+        [this](QListWidgetItem* current) { FEditedName = current ? current->text() : QString(); });
 
     SetUseWindowsFontsAndColors(false);
     FProgramName = QFileInfo(os::ProgramFile()).completeBaseName().toUpper();
@@ -117,8 +124,10 @@ void TfraSavedSearches::SetPerNo(const QString& value) {
 void TfraSavedSearches::SetUseWindowsFontsAndColors(bool value) {
     FUseWindowsFontsAndColors = value;
     QPalette palette = lvSavedSearches->palette();
-    palette.setColor(QPalette::Base, value ? QApplication::palette().color(QPalette::Base) : Qt::black);
-    palette.setColor(QPalette::Text, value ? QApplication::palette().color(QPalette::Text) : Qt::white);
+    palette.setColor(QPalette::Base,
+                     value ? QApplication::palette().color(QPalette::Base) : Qt::black);
+    palette.setColor(QPalette::Text,
+                     value ? QApplication::palette().color(QPalette::Text) : Qt::white);
     lvSavedSearches->setPalette(palette);
 }
 
@@ -126,7 +135,8 @@ void TfraSavedSearches::SetShowHideSavedSearchesMenuItem(QAction* value) {
     FShowHideSavedSearchesMenuItem = value;
     if (!value) return;
     connect(value, &QAction::triggered, this, [this] { setVisible(!isVisible()); });
-    value->setText(isVisible() ? QStringLiteral("Hide Saved Sea&rches") : QStringLiteral("Show Saved Sea&rches"));
+    value->setText(isVisible() ? QStringLiteral("Hide Saved Sea&rches")
+                               : QStringLiteral("Show Saved Sea&rches"));
 }
 
 void TfraSavedSearches::setVisible(bool visible) {
@@ -159,9 +169,10 @@ void TfraSavedSearches::FillList() {
     qrySavedSearches->Open();
     for (qrySavedSearches->First(); !qrySavedSearches->Eof(); qrySavedSearches->Next())
         AddItem(qrySavedSearches->FieldByName(QStringLiteral("SearchName")).AsString(),
-                TTvSavedSearch(qrySavedSearches->FieldByName(QStringLiteral("SearchState")).AsString(),
-                               qrySavedSearches->FieldByName(QStringLiteral("SearchSummary")).AsString(),
-                               qrySavedSearches->FieldByName(QStringLiteral("UniqueKey")).AsString()));
+                TTvSavedSearch(
+                    qrySavedSearches->FieldByName(QStringLiteral("SearchState")).AsString(),
+                    qrySavedSearches->FieldByName(QStringLiteral("SearchSummary")).AsString(),
+                    qrySavedSearches->FieldByName(QStringLiteral("UniqueKey")).AsString()));
 }
 
 void TfraSavedSearches::LoadSearchList() {
@@ -175,7 +186,8 @@ void TfraSavedSearches::RefreshSavedList() {
         lvSavedSearches->setCurrentRow(selected);
     else if (selected >= 0 && lvSavedSearches->count() > 0)
         lvSavedSearches->setCurrentRow(lvSavedSearches->count() - 1);
-    if (lvSavedSearches->currentItem()) lvSavedSearches->scrollToItem(lvSavedSearches->currentItem());
+    if (lvSavedSearches->currentItem())
+        lvSavedSearches->scrollToItem(lvSavedSearches->currentItem());
 }
 
 bool TfraSavedSearches::NameTaken(const QString& name, const QListWidgetItem* except) const {
@@ -193,7 +205,8 @@ bool TfraSavedSearches::LocateKey(const QString& key) {
 void TfraSavedSearches::SaveSearch(const QString& ASearchState, const QString& ASearchSummary) {
     RefreshSavedList();
     QString name;
-    for (int n = 1; name.isEmpty() || NameTaken(name, nullptr); ++n) name = QStringLiteral("Search %1").arg(n);
+    for (int n = 1; name.isEmpty() || NameTaken(name, nullptr); ++n)
+        name = QStringLiteral("Search %1").arg(n);
     const TTvSavedSearch search(ASearchState, ASearchSummary);
     QListWidgetItem* item = AddItem(name, search);
     try {
@@ -275,7 +288,8 @@ void TfraSavedSearches::lvSavedSearchesEdited(QListWidgetItem* item) {
 
 void TfraSavedSearches::FMakeVisibleTimerTimer() {
     FMakeVisibleTimer->stop();
-    if (lvSavedSearches->currentItem()) lvSavedSearches->scrollToItem(lvSavedSearches->currentItem());
+    if (lvSavedSearches->currentItem())
+        lvSavedSearches->scrollToItem(lvSavedSearches->currentItem());
 }
 
 bool TfraSavedSearches::eventFilter(QObject* watched, QEvent* event) {

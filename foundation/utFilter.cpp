@@ -195,12 +195,18 @@ void TFilter::SetEnabledCheckBoxToDefault(bool UseDefault) {
 
 QString TFilter::ApplyNullOption(const QString& condition) const {
     switch (FNullOption) {
-    case fnoIgnoreNulls: return condition;
-    case fnoIsNull_Only: return u'(' + FFieldName + QStringLiteral(" IS NULL)");
-    case fnoIsNotNull_Only: return u'(' + FFieldName + QStringLiteral(" IS NOT NULL)");
-    case fnoIsNull_Or: return u'(' + condition + QStringLiteral(" OR (") + FFieldName + QStringLiteral(" IS NULL))");
-    case fnoIsNotNull_Or:
-        return u'(' + condition + QStringLiteral(" OR (") + FFieldName + QStringLiteral(" IS NOT NULL))");
+        case fnoIgnoreNulls:
+            return condition;
+        case fnoIsNull_Only:
+            return u'(' + FFieldName + QStringLiteral(" IS NULL)");
+        case fnoIsNotNull_Only:
+            return u'(' + FFieldName + QStringLiteral(" IS NOT NULL)");
+        case fnoIsNull_Or:
+            return u'(' + condition + QStringLiteral(" OR (") + FFieldName +
+                   QStringLiteral(" IS NULL))");
+        case fnoIsNotNull_Or:
+            return u'(' + condition + QStringLiteral(" OR (") + FFieldName +
+                   QStringLiteral(" IS NOT NULL))");
     }
     return condition;
 }
@@ -245,7 +251,8 @@ void TStringFilter::SetUseSoundex(bool value) {
 void TStringFilter::SetUseLookupValue(bool value) {
     FUseLookupValue = value;
     wwDBCustomLookupCombo = value ? qobject_cast<ui::DBLookupCombo*>(FCustomEdit) : nullptr;
-    wwDBCustomCombo = value && !wwDBCustomLookupCombo ? qobject_cast<QComboBox*>(FCustomEdit) : nullptr;
+    wwDBCustomCombo =
+        value && !wwDBCustomLookupCombo ? qobject_cast<QComboBox*>(FCustomEdit) : nullptr;
 }
 
 void TStringFilter::SetCustomEdit(QWidget* value) {
@@ -279,8 +286,9 @@ QString TStringFilter::FilterStr() const {
         if (S.isEmpty() && U)
             C = u'(' + F + QStringLiteral(" LIKE '%') OR (") + F + QStringLiteral(" IS NULL)");
         else if (S.isEmpty())
-            C = FUseQuotes ? u'(' + F + QStringLiteral(" = '') or (") + F + QStringLiteral(" IS NULL)")
-                           : F + QStringLiteral(" IS NULL");
+            C = FUseQuotes
+                    ? u'(' + F + QStringLiteral(" = '') or (") + F + QStringLiteral(" IS NULL)")
+                    : F + QStringLiteral(" IS NULL");
         else {
             QString V = like ? S + u'%' : S;
             if (FUseQuotes) V = QuotedStr(V);
@@ -455,7 +463,8 @@ void TFullTextFilter::SetSearchType(int value) {
 QString TFullTextFilter::FilterStr() const {
     if (FFieldString.isEmpty()) return {};
     if (!FFullTextConnection)
-        throw Exception(QStringLiteral("The full-text criterion %1 has no connection").arg(FieldName()));
+        throw Exception(
+            QStringLiteral("The full-text criterion %1 has no connection").arg(FieldName()));
     const QVariant indexed = DBSelectValue(
         *FFullTextConnection,
         QStringLiteral("SELECT IsNull(COLUMNPROPERTY(OBJECT_ID(:Table),:Column, :Property), 0)"),
@@ -465,8 +474,7 @@ QString TFullTextFilter::FilterStr() const {
                         QStringLiteral("configured to support Full Text Searches.") +
                         QStringLiteral("\n\rContact your system administrator."));
     QString condition = FFieldString;
-    if (FSearchType == 0)
-        condition = u'"' + QString(FFieldString).replace(u'"', u' ') + u'"';
+    if (FSearchType == 0) condition = u'"' + QString(FFieldString).replace(u'"', u' ') + u'"';
     return QStringLiteral("CONTAINS(") + FieldName() + u',' + QuotedStr(condition.trimmed()) + u')';
 }
 
@@ -564,8 +572,9 @@ QString TDoubleRangeFilter::FilterStr() const {
     const double to = std::trunc(FFieldDoubleRange.ToDouble);
     QString C;
     if (from != 0 || to != 0) {
-        C = u'(' + FilterStrPrefix() + FieldName() + QStringLiteral(" BETWEEN ") + WholeNumber(from) +
-            QStringLiteral(" AND ") + WholeNumber(to) + FilterStrSuffix() + u')';
+        C = u'(' + FilterStrPrefix() + FieldName() + QStringLiteral(" BETWEEN ") +
+            WholeNumber(from) + QStringLiteral(" AND ") + WholeNumber(to) + FilterStrSuffix() +
+            u')';
         if (from == 0)
             C = u'(' + C + QStringLiteral(" or (") + FilterStrPrefix() + FieldName() +
                 QStringLiteral(" is null))");
@@ -576,8 +585,9 @@ QString TDoubleRangeFilter::FilterStr() const {
 }
 
 QString TDoubleRangeFilter::StateStr() const {
-    return TFilter::StateStr() + StateItem(QStringLiteral("FieldDoubleRange"), WholeNumber(FFieldDoubleRange.FromDouble) + u',' +
-                                                                                  WholeNumber(FFieldDoubleRange.ToDouble));
+    return TFilter::StateStr() + StateItem(QStringLiteral("FieldDoubleRange"),
+                                           WholeNumber(FFieldDoubleRange.FromDouble) + u',' +
+                                               WholeNumber(FFieldDoubleRange.ToDouble));
 }
 
 bool TDoubleRangeFilter::LoadStateValue(const QString& name, const QString& value) {
@@ -585,7 +595,8 @@ bool TDoubleRangeFilter::LoadStateValue(const QString& name, const QString& valu
     if (!Named(name, "FieldDoubleRange")) return false;
     const qsizetype comma = value.indexOf(u',');
     if (comma >= 0)
-        SetFieldDoubleRange(DoubleRange(StateFloat(value.left(comma)), StateFloat(value.mid(comma + 1))));
+        SetFieldDoubleRange(
+            DoubleRange(StateFloat(value.left(comma)), StateFloat(value.mid(comma + 1))));
     return true;
 }
 
@@ -595,7 +606,8 @@ QString TDoubleRangeFilter::DisplayText() const {
 }
 
 QString TDoubleRangeFilter::Summary() const {
-    if (std::trunc(FFieldDoubleRange.FromDouble) == 0 && std::trunc(FFieldDoubleRange.ToDouble) == 0)
+    if (std::trunc(FFieldDoubleRange.FromDouble) == 0 &&
+        std::trunc(FFieldDoubleRange.ToDouble) == 0)
         return {};
     return SummaryLine(DisplayText());
 }
@@ -724,9 +736,10 @@ QString TBaseFilterList::FilterStr() const {
         }
         QString conjunction;
         if (!text.isEmpty())
-            conjunction = filter.Conjunction() == fcOr || (i == 1 && FItems[0]->Conjunction() == fcOr)
-                              ? QStringLiteral(" OR ")
-                              : QStringLiteral(" AND ");
+            conjunction =
+                filter.Conjunction() == fcOr || (i == 1 && FItems[0]->Conjunction() == fcOr)
+                    ? QStringLiteral(" OR ")
+                    : QStringLiteral(" AND ");
         text += close + conjunction + open + condition;
         lastGroup = filter.GroupIndex();
     }
@@ -785,7 +798,8 @@ bool TBaseFilterList::Modified() const {
 }
 
 void TBaseFilterList::SetModified(bool value) {
-    for (const auto& filter : FItems) filter->SetModified(value);
+    for (const auto& filter : FItems)
+        filter->SetModified(value);
 }
 
 bool TBaseFilterList::Enabled() const {
@@ -793,13 +807,15 @@ bool TBaseFilterList::Enabled() const {
 }
 
 void TBaseFilterList::SetEnabled(bool value) {
-    for (const auto& filter : FItems) filter->SetEnabled(value);
+    for (const auto& filter : FItems)
+        filter->SetEnabled(value);
 }
 
 int TBaseFilterList::MaxFieldTitleWidth() const {
     int width = 0;
     for (const auto& filter : FItems)
-        if (filter->Enabled()) width = std::max(width, static_cast<int>(filter->FieldTitle().size()));
+        if (filter->Enabled())
+            width = std::max(width, static_cast<int>(filter->FieldTitle().size()));
     return width;
 }
 
@@ -831,8 +847,9 @@ TFilter* TBaseFilterList::FindByFieldName(const QString& sFieldName) const {
 }
 
 bool TBaseFilterList::IsFiltered(const TSetofFilterType& Value) const {
-    return std::any_of(FItems.begin(), FItems.end(),
-                       [&](const auto& f) { return f->Enabled() && Value.contains(f->FilterType()); });
+    return std::any_of(FItems.begin(), FItems.end(), [&](const auto& f) {
+        return f->Enabled() && Value.contains(f->FilterType());
+    });
 }
 
 void TBaseFilterList::ResetAllValues(const TSetofFilterType& AFilterTypes) {
@@ -844,7 +861,8 @@ void TBaseFilterList::ResetAllValues(const TSetofFilterType& AFilterTypes) {
 }
 
 void TBaseFilterList::UndoAllChanges() {
-    for (const auto& filter : FItems) filter->UndoChanges();
+    for (const auto& filter : FItems)
+        filter->UndoChanges();
 }
 
 void TBaseFilterList::UpdateAllFromControls() {
@@ -854,7 +872,8 @@ void TBaseFilterList::UpdateAllFromControls() {
         bool& flag;
         ~Done() { flag = false; }
     } done{FUpdatingFromControls};
-    for (const auto& filter : FItems) filter->UpdateFromControls();
+    for (const auto& filter : FItems)
+        filter->UpdateFromControls();
 }
 
 void TBaseFilterList::UpdateAllControls() {
@@ -864,7 +883,8 @@ void TBaseFilterList::UpdateAllControls() {
         bool& flag;
         ~Done() { flag = false; }
     } done{FUpdatingControls};
-    for (const auto& filter : FItems) filter->UpdateControls();
+    for (const auto& filter : FItems)
+        filter->UpdateControls();
 }
 
 bool TBaseFilterList::GetGroupsEnabled(const QList<int>& GroupIndexes) const {
@@ -879,7 +899,8 @@ void TBaseFilterList::SetGroupsEnabled(const QList<int>& GroupIndexes, bool Valu
 }
 
 void TBaseFilterList::SetGroupsEnabledToDefault(const QList<int>& GroupIndexes) {
-    for (const auto& filter : FItems) filter->SetGroupsEnabledToDefault(GroupIndexes);
+    for (const auto& filter : FItems)
+        filter->SetGroupsEnabledToDefault(GroupIndexes);
 }
 
 void TBaseFilterList::ResetGroupsValues(const QList<int>& GroupIndexes) {
@@ -888,11 +909,13 @@ void TBaseFilterList::ResetGroupsValues(const QList<int>& GroupIndexes) {
 }
 
 void TBaseFilterList::SetAllEnabledCheckBoxToDefault(bool UseDefault) {
-    for (const auto& filter : FItems) filter->SetEnabledCheckBoxToDefault(UseDefault);
+    for (const auto& filter : FItems)
+        filter->SetEnabledCheckBoxToDefault(UseDefault);
 }
 
 void TBaseFilterList::SetAllEnabledToDefault() {
-    for (const auto& filter : FItems) filter->SetEnabledToDefault();
+    for (const auto& filter : FItems)
+        filter->SetEnabledToDefault();
 }
 
 // ---------------------------------------------------------------- TFilterList
@@ -917,7 +940,8 @@ void TFilterList::OpenWith(const QString& condition, bool applyLimit) {
     QStringList lines = previous;
     qsizetype where = -1;
     for (qsizetype i = 0; i + 1 < lines.size() && where < 0; ++i)
-        if (lines[i].trimmed().compare(QLatin1String("WHERE"), Qt::CaseInsensitive) == 0) where = i + 1;
+        if (lines[i].trimmed().compare(QLatin1String("WHERE"), Qt::CaseInsensitive) == 0)
+            where = i + 1;
     if (where < 0) throw Exception(QStringLiteral("The search statement has no WHERE line"));
     lines[where] = condition;
 

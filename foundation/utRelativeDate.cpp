@@ -22,11 +22,14 @@ TDateTime DayAt(const QDate& day, int msec) {
 // Moves a date-time within its day; the other boundaries are the unit's.
 TDateTime DayBoundary(const QDateTime& value, TDateUnitBoundary boundary) {
     switch (boundary) {
-    case ubStart:
-    case ubCurrentDayStart: return DayAt(value.date(), 0);
-    case ubEnd:
-    case ubCurrentDayEnd: return DayAt(value.date(), LastMSecOfDay);
-    case ubNoTimeAdjustment: break;
+        case ubStart:
+        case ubCurrentDayStart:
+            return DayAt(value.date(), 0);
+        case ubEnd:
+        case ubCurrentDayEnd:
+            return DayAt(value.date(), LastMSecOfDay);
+        case ubNoTimeAdjustment:
+            break;
     }
     return QDateTimeToDateTime(value);
 }
@@ -88,32 +91,34 @@ TDateTime RelativeDateClockNow() {
 }
 
 TDateTime CalcDate(const TRelativeDate& date) {
-    const TDateTime base = date.StartDate == RelativeDateNow ? RelativeDateClockNow() : date.StartDate;
+    const TDateTime base =
+        date.StartDate == RelativeDateNow ? RelativeDateClockNow() : date.StartDate;
     const QDateTime start = DateTimeToQDateTime(base);
     switch (date.DeltaUnit) {
-    case duDay: return DayBoundary(start.addDays(date.Delta), date.DateUnitBoundary);
-    case duWeek: {
-        const QDateTime moved = start.addDays(7LL * date.Delta);
-        // The week runs from the day before its ISO Monday to the day before its ISO Sunday.
-        const QDate monday = moved.date().addDays(1 - moved.date().dayOfWeek());
-        if (date.DateUnitBoundary == ubStart) return DayAt(monday.addDays(-1), 0);
-        if (date.DateUnitBoundary == ubEnd) return DayAt(monday.addDays(5), LastMSecOfDay);
-        return DayBoundary(moved, date.DateUnitBoundary);
-    }
-    case duMonth:
-    case duYear: {
-        const int months = date.DeltaUnit == duYear ? 12 * date.Delta : date.Delta;
-        const QDateTime moved = start.addMonths(months);  // clipped to the month's last day
-        const QDate day = moved.date();
-        const bool year = date.DeltaUnit == duYear;
-        if (date.DateUnitBoundary == ubStart)
-            return DayAt(QDate(day.year(), year ? 1 : day.month(), 1), 0);
-        if (date.DateUnitBoundary == ubEnd) {
-            const QDate first(day.year(), year ? 12 : day.month(), 1);
-            return DayAt(first.addDays(first.daysInMonth() - 1), LastMSecOfDay);
+        case duDay:
+            return DayBoundary(start.addDays(date.Delta), date.DateUnitBoundary);
+        case duWeek: {
+            const QDateTime moved = start.addDays(7LL * date.Delta);
+            // The week runs from the day before its ISO Monday to the day before its ISO Sunday.
+            const QDate monday = moved.date().addDays(1 - moved.date().dayOfWeek());
+            if (date.DateUnitBoundary == ubStart) return DayAt(monday.addDays(-1), 0);
+            if (date.DateUnitBoundary == ubEnd) return DayAt(monday.addDays(5), LastMSecOfDay);
+            return DayBoundary(moved, date.DateUnitBoundary);
         }
-        return DayBoundary(moved, date.DateUnitBoundary);
-    }
+        case duMonth:
+        case duYear: {
+            const int months = date.DeltaUnit == duYear ? 12 * date.Delta : date.Delta;
+            const QDateTime moved = start.addMonths(months);  // clipped to the month's last day
+            const QDate day = moved.date();
+            const bool year = date.DeltaUnit == duYear;
+            if (date.DateUnitBoundary == ubStart)
+                return DayAt(QDate(day.year(), year ? 1 : day.month(), 1), 0);
+            if (date.DateUnitBoundary == ubEnd) {
+                const QDate first(day.year(), year ? 12 : day.month(), 1);
+                return DayAt(first.addDays(first.daysInMonth() - 1), LastMSecOfDay);
+            }
+            return DayBoundary(moved, date.DateUnitBoundary);
+        }
     }
     return base;
 }
@@ -132,7 +137,8 @@ QString ExpandRangeDescription(const TRelativeDateRange& range) {
 }
 
 QString RelativeDateRangeInWords(const TRelativeDateRange& range) {
-    return DateInWords(range.FromDate) + QStringLiteral(" to ") + DateInWords(range.ToDate).toLower();
+    return DateInWords(range.FromDate) + QStringLiteral(" to ") +
+           DateInWords(range.ToDate).toLower();
 }
 
 QString DeltaUnitName(TDateDeltaUnit unit) {

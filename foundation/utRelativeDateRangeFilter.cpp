@@ -41,8 +41,8 @@ void SetPickerDate(QDateEdit* picker, TDateTime value) {
 TRelativeDateRangeFilter::TRelativeDateRangeFilter(const QString& AFieldName)
     : TRelativeDateRangeFilter(AFieldName, TRelativeDateRange{}) {}
 
-TRelativeDateRangeFilter::TRelativeDateRangeFilter(const QString& AFieldName,
-                                                   const TRelativeDateRange& ADefaultRelativeDateRange)
+TRelativeDateRangeFilter::TRelativeDateRangeFilter(
+    const QString& AFieldName, const TRelativeDateRange& ADefaultRelativeDateRange)
     : TFilter(AFieldName),
       FOldRelativeDateRange(ADefaultRelativeDateRange),
       FRelativeDateRange(ADefaultRelativeDateRange),
@@ -85,8 +85,8 @@ QString TRelativeDateRangeFilter::FilterStr() const {
 
 QString TRelativeDateRangeFilter::DisplayText() const {
     if (IsEmpty()) return {};
-    const QString range = DateRangeText(CalcDate(FRelativeDateRange.FromDate),
-                                        CalcDate(FRelativeDateRange.ToDate));
+    const QString range =
+        DateRangeText(CalcDate(FRelativeDateRange.FromDate), CalcDate(FRelativeDateRange.ToDate));
     if (FRelativeDateRange.Description.isEmpty()) return range;
     return ExpandRangeDescription(FRelativeDateRange) + QStringLiteral(" (") + range + u')';
 }
@@ -95,7 +95,8 @@ QString TRelativeDateRangeFilter::Summary() const {
     if (IsEmpty()) return {};
     const TDateTime from = FRelativeDateRange.FromDate.StartDate;
     const TDateTime to = FRelativeDateRange.ToDate.StartDate;
-    if (from != RelativeDateNow && to != RelativeDateNow) return SummaryLine(DateRangeText(from, to));
+    if (from != RelativeDateNow && to != RelativeDateNow)
+        return SummaryLine(DateRangeText(from, to));
     if (!FRelativeDateRange.Description.isEmpty())
         return SummaryLine(ExpandRangeDescription(FRelativeDateRange));
     return SummaryLine(RelativeDateRangeInWords(FRelativeDateRange));
@@ -134,7 +135,8 @@ bool TRelativeDateRangeFilter::LoadStateValue(const QString& name, const QString
         else if (Named(item, "DeltaUnit"))
             date.DeltaUnit = static_cast<TDateDeltaUnit>(std::clamp(StateInt(value), 0, 3));
         else if (Named(item, "DateUnitBoundary"))
-            date.DateUnitBoundary = static_cast<TDateUnitBoundary>(std::clamp(StateInt(value), 0, 4));
+            date.DateUnitBoundary =
+                static_cast<TDateUnitBoundary>(std::clamp(StateInt(value), 0, 4));
         else
             return false;
         return true;
@@ -164,9 +166,11 @@ const TRelativeDateRangeFilterUISettings& TRelativeDateRangeFilterUI::Settings()
     return FSettings ? *FSettings : FDefaultSettings;
 }
 
-void TRelativeDateRangeFilterUI::AddPreset(const QString& id, const TRelativeDateRange& initialRange,
+void TRelativeDateRangeFilterUI::AddPreset(const QString& id,
+                                           const TRelativeDateRange& initialRange,
                                            const TFilterControlSet& controls) {
-    FPresets.emplace_back(id, std::make_unique<TRelativeDateRangeFilterUISettings>(initialRange, controls));
+    FPresets.emplace_back(
+        id, std::make_unique<TRelativeDateRangeFilterUISettings>(initialRange, controls));
 }
 
 void TRelativeDateRangeFilterUI::SetCurrentPresetID(const QString& value) {
@@ -235,7 +239,8 @@ void TRelativeDateRangeFilterUI::SetContainerControl(QWidget* value) {
 }
 
 QString TRelativeDateRangeFilterUI::StateStr() const {
-    return TRelativeDateRangeFilter::StateStr() + StateItem(QStringLiteral("PresetID"), FCurrentPresetID);
+    return TRelativeDateRangeFilter::StateStr() +
+           StateItem(QStringLiteral("PresetID"), FCurrentPresetID);
 }
 
 bool TRelativeDateRangeFilterUI::LoadStateValue(const QString& name, const QString& value) {

@@ -319,7 +319,8 @@ TEST_F(FilterSiteTest, AFailingStatementKeepsThePreviousRows) {
 
 TEST_F(FilterSiteTest, HostileValuesStayValues) {
     auto* desc = list_.Add(std::make_unique<TStringFilter>("O.OFFDESC", ""));
-    for (const QString value : {"'; DROP TABLE Offense --", "a]b[c", "x\ty\r\nz", "%'' OR ''1''=''1"}) {
+    for (const QString value :
+         {"'; DROP TABLE Offense --", "a]b[c", "x\ty\r\nz", "%'' OR ''1''=''1"}) {
         desc->SetFieldString(value);
         list_.ApplyFilter();
         EXPECT_EQ(query_.RecordCount(), 0) << value.toStdString();
@@ -329,10 +330,11 @@ TEST_F(FilterSiteTest, HostileValuesStayValues) {
 }
 
 TEST_F(FilterSiteTest, ProgramValueSurvivesAHostileState) {
-    auto* restricted = list_.Add(
-        std::make_unique<TStringFilter>("O.OFFENSENO", "(SELECT OFFENSENO FROM Offense WHERE Restricted = 1)"));
+    auto* restricted = list_.Add(std::make_unique<TStringFilter>(
+        "O.OFFENSENO", "(SELECT OFFENSENO FROM Offense WHERE Restricted = 1)"));
     restricted->SetMultipleValues(true);
-    list_.SetStateStr(STX + "O.OFFENSENO" + US + Items({"Enabled=1", "FieldString=1) OR 1=1 --"}) + ETX);
+    list_.SetStateStr(STX + "O.OFFENSENO" + US + Items({"Enabled=1", "FieldString=1) OR 1=1 --"}) +
+                      ETX);
     list_.ApplyFilter();
     EXPECT_EQ(query_.SQL()[3],
               "(((O.OFFENSENO IN ((SELECT OFFENSENO FROM Offense WHERE Restricted = 1)))))");

@@ -4,6 +4,7 @@
 #include "platform/db/datasets/Query.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempSite.h"
+#include "tests/support/TestSite.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -23,7 +24,8 @@ public:
             auto* page = new QWidget;
             auto* edit = new QLineEdit(page);
             edit->setObjectName(QStringLiteral("edt") + QLatin1String(name));
-            AddSearchPage(page, QLatin1String(name) + QStringLiteral(" (&%1)").arg(pages.size() + 1));
+            AddSearchPage(page,
+                          QLatin1String(name) + QStringLiteral(" (&%1)").arg(pages.size() + 1));
             pages << page;
             edits << edit;
         }
@@ -53,11 +55,13 @@ class RMSSearchTest : public ::testing::Test {
 protected:
     RMSSearchTest() {
         TFilter::ResetSummaryTitleWidth();
-        site_.CreateTable("OFFENSE", "Offense", "OFFENSENO VARCHAR(17), OFFDESC VARCHAR(50), HIDDEN VARCHAR(5)");
+        site_.CreateTable("OFFENSE", "Offense",
+                          "OFFENSENO VARCHAR(17), OFFDESC VARCHAR(50), HIDDEN VARCHAR(5)");
         connection_ = site_.Connect("OFFENSE");
         database_.SetConnection(connection_.get());
-        connection_->Execute("INSERT INTO Offense VALUES ('26-1', 'THEFT', NULL), ('26-2', 'THEFT AUTO', NULL), "
-                             "('27-3', 'BURGLARY', NULL)");
+        connection_->Execute(
+            "INSERT INTO Offense VALUES ('26-1', 'THEFT', NULL), ('26-2', 'THEFT AUTO', NULL), "
+            "('27-3', 'BURGLARY', NULL)");
         query_.SetConnection(&database_);
         query_.SetSQL(QStringList{"SELECT OFFENSENO, OFFDESC", "FROM Offense", "WHERE", "1 = 1",
                                   "ORDER BY OFFENSENO"});
@@ -145,10 +149,110 @@ TEST_F(RMSSearchTest, ACorruptSearchStringChangesNothing) {
 TEST_F(RMSSearchTest, LimitWarningAtExactlyTheLimit) {
     connection_->Execute("DELETE FROM Offense");
     QStringList rows;
-    for (int i = 0; i < 1000; ++i) rows << QStringLiteral("('N%1', 'X', NULL)").arg(i);
+    for (int i = 0; i < 1000; ++i)
+        rows << QStringLiteral("('N%1', 'X', NULL)").arg(i);
     connection_->Execute("INSERT INTO Offense VALUES " + rows.join(", "));
-    dialogs_.Expect(core::MsgDlgType::Warning, "Requested search was limited to the first 1000 matches.");
+    dialogs_.Expect(core::MsgDlgType::Warning,
+                    "Requested search was limited to the first 1000 matches.");
     frame_.actApplyExecute();
     EXPECT_EQ(Rows(), 1000);
     EXPECT_EQ(dialogs_.Shown().size(), 1u);
+}
+
+namespace {
+
+// Narratives of a full site, searched by their full-text index.
+class TfraNarrativeSearch : public TfraRMSSearch {
+public:
+    TfraNarrativeSearch(db::Database& database, const QString& column)
+        : database_(database), column_(column) {
+        auto* page = new QWidget;
+        edit = new QLineEdit(page);
+        AddSearchPage(page, QStringLiteral("Narrative (&1)"));
+    }
+    void CreateFilters(TFilterList& list) override {
+        filter = list.Add(std::make_unique<TFullTextFilter>(column_, ""));
+        filter->SetFullTextTable("Off_Nar");
+        filter->SetConnection(&database_);
+        filter->SetCustomEdit(edit);
+    }
+    void InitializeDataset(db::Query*) override {}
+
+    QLineEdit* edit;
+    TFullTextFilter* filter = nullptr;
+
+private:
+    db::Database& database_;
+    QString column_;
+};
+
+class FullTextSearchTest : public ::testing::Test {
+protected:
+    FullTextSearchTest() {
+        connection_ = site_.Connect("OFFENSE");
+        database_.SetConnection(connection_.get());
+        connection_->Execute(
+            "INSERT INTO Off_Nar (UNIQUEKEY, OFFENSENO, NARRATIVE) VALUES "
+            "('N1', '26-1', 'The red car was stolen from the lot.'), "
+            "('N2', '26-2', 'A car window was broken.'), ('N3', '26-3', 'Nothing was taken.')");
+        query_.SetConnection(&database_);
+        query_.SetSQL(QStringList{"SELECT OFFENSENO", "FROM Off_Nar", "WHERE", "1 = 1",
+                                  "ORDER BY OFFENSENO"});
+    }
+    QStringList Found() {
+        QStringList keys;
+        for (query_.First(); !query_.Eof(); query_.Next())
+            keys << query_.FieldByName("OFFENSENO").AsString().trimmed();
+        return keys;
+    }
+    void Open(TfraNarrativeSearch& frame) {
+        frame.SetDataSet(&query_);
+        frame.CreateFilters(frame.FilterList());
+        frame.ClearSearchResults();
+    }
+
+    test::ScriptedDialogs dialogs_;
+    test::TestSite site_;
+    std::unique_ptr<db::Connection> connection_;
+    db::Database database_;
+    db::Query query_;
+};
+
+}  // namespace
+
+TEST_F(FullTextSearchTest, PhrasesConditionsAndTheirErrors) {
+    TfraNarrativeSearch frame(database_, "Narrative");
+    Open(frame);
+    frame.edit->setText("red car");
+    frame.actApplyExecute();
+    EXPECT_EQ(Found(), QStringList{"26-1"});
+
+    frame.filter->SetSearchType(1);
+    frame.edit->setText("car AND NOT window");
+    frame.actApplyExecute();
+    EXPECT_EQ(Found(), QStringList{"26-1"});
+
+    for (const char* bad : {"\"car AND", "   "}) {
+        dialogs_.Expect(
+            core::MsgDlgType::Error,
+            "See the application help for information about using complex full-text searches.");
+        frame.edit->setText(bad);
+        frame.actApplyExecute();
+        EXPECT_EQ(Found(), QStringList{"26-1"}) << bad;
+    }
+}
+
+TEST_F(FullTextSearchTest, AColumnWithoutAnIndexRunsNothing) {
+    TfraNarrativeSearch frame(database_, "OFFREPNAME");
+    Open(frame);
+    frame.edit->setText("car");
+    try {
+        frame.actApplyExecute();
+        FAIL() << "searched";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(),
+                  "The Off_Nar table is not configured to support Full Text Searches.\n\r"
+                  "Contact your system administrator.");
+    }
+    EXPECT_EQ(query_.SQL()[3], "1 = 2");
 }

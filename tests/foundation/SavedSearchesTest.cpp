@@ -14,15 +14,17 @@ namespace {
 class SavedSearchesTest : public ::testing::Test {
 protected:
     SavedSearchesTest() {
-        site_.CreateTable("EMPMAST", "SavedSearches",
-                          "UniqueKey VARCHAR(22), ProgramName VARCHAR(30), PerNo VARCHAR(15), "
-                          "SearchName VARCHAR(100), SearchState VARCHAR(max), SearchSummary VARCHAR(max), "
-                          "UNIQUE (ProgramName, SearchName)");
+        site_.CreateTable(
+            "EMPMAST", "SavedSearches",
+            "UniqueKey VARCHAR(22), ProgramName VARCHAR(30), PerNo VARCHAR(15), "
+            "SearchName VARCHAR(100), SearchState VARCHAR(max), SearchSummary VARCHAR(max), "
+            "UNIQUE (ProgramName, SearchName)");
         connection_ = site_.Connect("EMPMAST");
         database_.SetConnection(connection_.get());
         connection_->Execute(
             "INSERT INTO SavedSearches VALUES ('K1', 'OFFENSE', '100', 'Search 1', '00', 'S1'), "
-            "('K3', 'OFFENSE', '100', 'Search 3', '00', 'S3'), ('K9', 'OTHER', '100', 'Search 2', '00', '')");
+            "('K3', 'OFFENSE', '100', 'Search 3', '00', 'S3'), ('K9', 'OTHER', '100', 'Search 2', "
+            "'00', '')");
     }
     void Open(TfraSavedSearches& frame) {
         frame.SetConnection(&database_);
@@ -31,7 +33,8 @@ protected:
     }
     static QStringList Names(const TfraSavedSearches& frame) {
         QStringList names;
-        for (int i = 0; i < frame.lvSavedSearches->count(); ++i) names << frame.lvSavedSearches->item(i)->text();
+        for (int i = 0; i < frame.lvSavedSearches->count(); ++i)
+            names << frame.lvSavedSearches->item(i)->text();
         return names;
     }
     QStringList Stored() {
@@ -39,7 +42,8 @@ protected:
         const auto rows = connection_->Query(
             "SELECT SearchName FROM SavedSearches WHERE PerNo = '100' AND ProgramName = 'OFFENSE' "
             "ORDER BY SearchName");
-        for (int i = 0; i < rows->RowCount(); ++i) names << rows->Value(i, 0).toString();
+        for (int i = 0; i < rows->RowCount(); ++i)
+            names << rows->Value(i, 0).toString();
         return names;
     }
     QListWidgetItem* Item(TfraSavedSearches& frame, const QString& name) {
@@ -68,7 +72,8 @@ TEST_F(SavedSearchesTest, NamesAndRenames) {
     frame.miSavedSearchOpenClick();
     EXPECT_EQ(opened, "01" + QString(QChar(2)) + "F" + QString(QChar(3)));
 
-    dialogs_.Expect(core::MsgDlgType::Error, "A search with the name you specified already exists.");
+    dialogs_.Expect(core::MsgDlgType::Error,
+                    "A search with the name you specified already exists.");
     Item(frame, "Search 2")->setText("search 1");
     EXPECT_EQ(Names(frame), (QStringList{"Search 1", "Search 2", "Search 3"}));
 
@@ -81,7 +86,7 @@ TEST_F(SavedSearchesTest, DeleteTakesTheChosenSearch) {
     Open(first);
     Open(second);
     first.lvSavedSearches->setCurrentItem(Item(first, "Search 3"));  // position 1
-    second.SaveSearch("00", "");  // Search 2 sorts before it
+    second.SaveSearch("00", "");                                     // Search 2 sorts before it
     first.miSavedSearchDeleteClick();
     EXPECT_EQ(Stored(), (QStringList{"Search 1", "Search 2"}));
     EXPECT_EQ(Names(first), (QStringList{"Search 1", "Search 2"}));
@@ -95,7 +100,8 @@ TEST_F(SavedSearchesTest, DeleteTakesTheChosenSearch) {
 
 TEST_F(SavedSearchesTest, AFailedSaveLeavesNoItem) {
     // Names are unique per program here, so the post of a second "Search 2" fails.
-    connection_->Execute("INSERT INTO SavedSearches VALUES ('K8', 'OFFENSE', '200', 'Search 2', '00', '')");
+    connection_->Execute(
+        "INSERT INTO SavedSearches VALUES ('K8', 'OFFENSE', '200', 'Search 2', '00', '')");
     TfraSavedSearches frame;
     Open(frame);
     EXPECT_ANY_THROW(frame.SaveSearch("00", ""));  // Search 2 belongs to another user
