@@ -340,3 +340,11 @@ TEST_F(FilterSiteTest, ProgramValueSurvivesAHostileState) {
               "(((O.OFFENSENO IN ((SELECT OFFENSENO FROM Offense WHERE Restricted = 1)))))");
     EXPECT_EQ(Keys(), QStringList{"26-1"});
 }
+
+TEST_F(FilterSiteTest, SoundexRunsAsTheServerDoes) {
+    auto* desc = list_.Add(std::make_unique<TStringFilter>("O.OFFDESC", ""));
+    desc->SetUseSoundex(true);
+    desc->SetFieldString("THEFFT");
+    list_.ApplyFilter();
+    EXPECT_EQ(Keys(), QStringList{"26-1"});
+}

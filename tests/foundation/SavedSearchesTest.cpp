@@ -1,4 +1,6 @@
 #include "foundation/faSavedSearches.h"
+#include "foundation/utRelativeDateRangeFilter.h"
+#include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
 #include "platform/db/datasets/Database.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -107,4 +109,42 @@ TEST_F(SavedSearchesTest, AFailedSaveLeavesNoItem) {
     EXPECT_ANY_THROW(frame.SaveSearch("00", ""));  // Search 2 belongs to another user
     EXPECT_EQ(Names(frame), (QStringList{"Search 1", "Search 3"}));
     EXPECT_EQ(Stored(), (QStringList{"Search 1", "Search 3"}));
+}
+
+TEST_F(SavedSearchesTest, AListStateSurvivesStorage) {
+    const auto makeList = [](TFilterList& list) {
+        list.Add(std::make_unique<TStringFilter>("O.OFFDESC", ""));
+        auto* sub = list.Add(std::make_unique<TSubQueryFilter>("/*Narrative*/O.UniqueKey"));
+        sub->SubQueryFilterList().SQL()
+            << "SELECT OffenseReportUniqueFKey FROM Off_Nar WHERE &Where";
+        sub->SubQueryFilterList().Add(std::make_unique<TRelativeDateRangeFilter>("DATE"));
+        sub->SubQueryFilterList().Add(std::make_unique<TStringFilter>("OFFREPNAME", ""));
+    };
+    TFilterList list;
+    makeList(list);
+    static_cast<TStringFilter*>(list[0])->SetFieldString("O'NEIL");
+    auto& sub = static_cast<TSubQueryFilter*>(list[1])->SubQueryFilterList();
+    static_cast<TRelativeDateRangeFilter*>(sub[0])->SetRelativeDateRange(
+        RelativeDateRange(RelativeDate(EncodeDate(2026, 12, 1), 0, duDay, ubStart),
+                          RelativeDate(EncodeDate(2026, 12, 9), 0, duDay, ubEnd)));
+    static_cast<TStringFilter*>(sub[1])->SetFieldString("SMITH");
+    const QString state = "10" + list.StateStr();
+
+    TfraSavedSearches frame;
+    Open(frame);
+    frame.SaveSearch(state, "SUMMARY");
+    QString opened;
+    frame.SetOnOpenSearch([&](const QString& text) { opened = text; });
+    TfraSavedSearches again;
+    again.SetOnOpenSearch([&](const QString& text) { opened = text; });
+    Open(again);
+    again.lvSavedSearches->setCurrentItem(Item(again, "Search 2"));
+    again.miSavedSearchOpenClick();
+    EXPECT_EQ(opened, state);
+
+    TFilterList restored;
+    makeList(restored);
+    restored.SetStateStr(opened);
+    EXPECT_EQ("10" + restored.StateStr(), state);
+    EXPECT_EQ(restored.FilterStr(), list.FilterStr());
 }
