@@ -22,6 +22,18 @@ namespace {
 
 int SummaryTitleWidth = 0;
 
+// Holds a flag up for the length of a scope, also when it ends by an exception.
+class FlagGuard {
+public:
+    explicit FlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagGuard() { flag_ = false; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    bool& flag_;
+};
+
 QString BoolStr(bool value) {
     return value ? QStringLiteral("1") : QStringLiteral("0");
 }
@@ -128,11 +140,7 @@ QString TFilter::StateStr() const {
 }
 
 void TFilter::SetStateStr(const QString& value) {
-    FLoadingState = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{FLoadingState};
+    const FlagGuard guard(FLoadingState);
     QStringList items;
     QString item;
     int depth = 0;
@@ -867,22 +875,14 @@ void TBaseFilterList::UndoAllChanges() {
 
 void TBaseFilterList::UpdateAllFromControls() {
     if (FUpdatingControls || FUpdatingFromControls) return;
-    FUpdatingFromControls = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{FUpdatingFromControls};
+    const FlagGuard guard(FUpdatingFromControls);
     for (const auto& filter : FItems)
         filter->UpdateFromControls();
 }
 
 void TBaseFilterList::UpdateAllControls() {
     if (FUpdatingControls || FUpdatingFromControls) return;
-    FUpdatingControls = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{FUpdatingControls};
+    const FlagGuard guard(FUpdatingControls);
     for (const auto& filter : FItems)
         filter->UpdateControls();
 }

@@ -244,6 +244,13 @@ TEST_F(FilterTest, ListStateRoundTrip) {
     EXPECT_EQ(g2->FieldDoubleRange(), DoubleRange(1, 2));
     EXPECT_EQ(other.StateStr(), state);
     EXPECT_EQ(other.FilterStr(), list.FilterStr());
+
+    // Items naming no criterion of the list are ignored.
+    TFilterList fewer;
+    auto* only = fewer.Add(std::make_unique<TStringFilter>("F1", ""));
+    fewer.SetStateStr(state);
+    EXPECT_EQ(only->FieldString(), "S1");
+    EXPECT_EQ(fewer.Count(), 1);
 }
 
 namespace {
