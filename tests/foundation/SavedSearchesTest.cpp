@@ -80,6 +80,10 @@ TEST_F(SavedSearchesTest, NamesAndRenames) {
     EXPECT_EQ(Names(frame), (QStringList{"Search 1", "Search 2", "Search 3"}));
 
     Item(frame, "Search 2")->setText("Burglaries");
+    EXPECT_TRUE(frame.FMakeVisibleTimer->isActive());  // scrolls the re-sorted item into view
+    EXPECT_EQ(frame.FMakeVisibleTimer->interval(), 100);
+    frame.FMakeVisibleTimerTimer();
+    EXPECT_FALSE(frame.FMakeVisibleTimer->isActive());
     EXPECT_EQ(Stored(), (QStringList{"Burglaries", "Search 1", "Search 3"}));
 }
 
