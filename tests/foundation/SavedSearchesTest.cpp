@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <QListWidget>
+#include <QTimer>
 
 // Saved searches of one user and program, on a real site.
 
