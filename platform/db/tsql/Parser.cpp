@@ -564,6 +564,11 @@ private:
                 e->subquery = SelectBody();
             } else {
                 CommaList([&] { e->args.push_back(Expression()); });
+                // IN ((SELECT ...)) is a table sub-query to the server, not one scalar value.
+                if (e->args.size() == 2 && e->args[1]->kind == Expr::Subquery) {
+                    e->subquery = std::move(e->args[1]->subquery);
+                    e->args.pop_back();
+                }
             }
             Expect(")");
             return e;

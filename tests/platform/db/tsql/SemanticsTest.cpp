@@ -318,6 +318,11 @@ TEST_F(Semantics, AnyIsIn) {
     EXPECT_EQ(Column("SELECT UniqueKey FROM Offense A WHERE (/*NIC Number*/A.UniqueKey = ANY "
                      "(SELECT ReportFKey FROM RMS..CIC_Entry))"),
               (std::vector<QVariant>{"k2"}));
+    // A sub-query in the value list of IN is a table sub-query, every row of it.
+    db.Run("INSERT INTO RMS..CIC_Entry (ReportFKey) VALUES ('k3')");
+    EXPECT_EQ(Column("SELECT UniqueKey FROM Offense WHERE UniqueKey IN ((SELECT ReportFKey FROM "
+                     "RMS..CIC_Entry)) ORDER BY UniqueKey"),
+              (std::vector<QVariant>{"k2", "k3"}));
 }
 
 TEST_F(Semantics, ContainsRunsOverTheFullTextIndex) {
