@@ -264,7 +264,7 @@ protected:
         database_.SetConnection(connection_.get());
         connection_->Execute(
             "INSERT INTO Offense VALUES ('26-1', 'THEFT', 1), ('26-2', 'O''NEIL', 0), "
-            "('26-3', 'BURGLARY', 0)");
+            "('26-3', 'BURGLARY', 1)");
         query_.SetConnection(&database_);
         query_.SetSQL(QStringList{"SELECT O.OFFENSENO, O.OFFDESC", "FROM Offense O", "WHERE",
                                   "1 = 1", "&USERFILTER", "ORDER BY O.OFFENSENO"});
@@ -345,7 +345,7 @@ TEST_F(FilterSiteTest, ProgramValueSurvivesAHostileState) {
     list_.ApplyFilter();
     EXPECT_EQ(query_.SQL()[3],
               "(((O.OFFENSENO IN ((SELECT OFFENSENO FROM Offense WHERE Restricted = 1)))))");
-    EXPECT_EQ(Keys(), QStringList{"26-1"});
+    EXPECT_EQ(Keys(), (QStringList{"26-1", "26-3"}));  // every restricted report
 }
 
 TEST_F(FilterSiteTest, SoundexRunsAsTheServerDoes) {
