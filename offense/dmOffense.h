@@ -1,0 +1,66 @@
+#pragma once
+
+#include "common/CommonInterfaces.h"
+#include "foundation/TvMSQuery.h"
+#include "foundation/TvSQLDatabase.h"
+#include "foundation/utConfigInfo.h"
+
+#include <QObject>
+#include <QPointer>
+
+// The offense data module: the connections of the offense program and the
+// datasets every report editor binds to by name.
+class TdtmOffense : public QObject {
+    Q_OBJECT
+
+public:
+    // Reads the site's module switches and the primary agency's reporting
+    // system; opens the audit table on a desktop.
+    explicit TdtmOffense(QObject* owner = nullptr);
+
+    // The login values the main window sets after login.
+    QString UserName() const { return FUserName; }
+    void SetUserName(const QString& value) { FUserName = value; }
+    QString AccessLevel() const { return FAccessLevel; }
+    void SetAccessLevel(const QString& value) { FAccessLevel = value; }
+    QString UserPerNo() const { return FUserPerNo; }
+    void SetUserPerNo(const QString& value) { FUserPerNo = value; }
+    QString CallNo() const { return FCallNo; }
+    void SetCallNo(const QString& value) { FCallNo = value; }
+
+    bool Initialized() const { return FInitialized; }
+    bool UcrOverride() const { return FUcrOverride; }
+    void SetUcrOverride(bool value) { FUcrOverride = value; }
+    bool UseCad() const { return FUseCad; }
+    bool UseGeoValidation() const { return FUseGeoValidation; }
+    bool AutoOffenseNo() const { return FAutoOffenseNo; }
+    bool ShowVesselOffenses() const { return FShowVesselOffenses; }
+    bool ShowVessels() const { return FShowVessels; }
+
+    bool bUseNIBRS = false;
+    TUseMNI UseMNI = umYes;
+
+    TTvConfigInfo TvConfigInfo;
+    TTvSQLDatabase dbOffense, dbOffenseReadOnly, dbCfg, dbArrest, dbRMS, dbPawn, dbCAD, dbMBI,
+        dbMobile, dbMobileForms;
+
+    TTvMSQuery tblOff_Log;
+
+private:
+    void DataModuleCreate();
+
+    QString FUserName;
+    QString FAccessLevel;
+    QString FUserPerNo;
+    QString FCallNo;
+    bool FInitialized = false;
+    bool FUcrOverride = false;
+    bool FUseCad = false;
+    bool FUseGeoValidation = false;
+    bool FAutoOffenseNo = true;
+    bool FShowVesselOffenses = false;
+    bool FShowVessels = false;
+};
+
+// The global instance; null until start-up creates it.
+extern QPointer<TdtmOffense> dtmOffense;
