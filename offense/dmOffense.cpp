@@ -27,11 +27,77 @@ TdtmOffense::TdtmOffense(QObject* owner) : QObject(owner) {
         d.database.SetTvConfigInfo(&TvConfigInfo);
         d.database.SetProgramName(QString::fromLatin1(d.program));
     }
-    tblOff_Log.setObjectName(QStringLiteral("tblOff_Log"));
-    tblOff_Log.SetConnection(&dbOffense);
-    tblOff_Log.SetSQL(QStringLiteral("SELECT TOP 0 * FROM Off_Log"));
-    tblOff_Log.Loaded();
+    DeclareDataSets();
     DataModuleCreate();
+}
+
+void TdtmOffense::DeclareDataSets() {
+    // A statement of several lines keeps them: the search frame and the
+    // filter routines edit the line after "WHERE".
+    const auto query = [](TTvMSQuery& q, const char* name, TTvSQLDatabase& database,
+                          const char* sql) {
+        q.setObjectName(QString::fromLatin1(name));
+        q.SetConnection(&database);
+        q.SetSQL(QString::fromLatin1(sql));
+        q.Loaded();
+    };
+    const auto table = [](TTvMSTable& t, const char* name, TTvSQLDatabase& database,
+                          const char* tableName) {
+        t.setObjectName(QString::fromLatin1(name));
+        t.SetConnection(&database);
+        t.SetTableName(QString::fromLatin1(tableName));
+        t.Loaded();
+    };
+    const auto source = [](ui::DataSource& s, const char* name, db::DataSet& dataSet) {
+        s.setObjectName(QString::fromLatin1(name));
+        s.SetDataSet(&dataSet);
+    };
+
+    query(tblOff_Log, "tblOff_Log", dbOffense, "SELECT TOP 0 * FROM Off_Log");
+    query(qryOffNoCheck, "qryOffNoCheck", dbOffense,
+          "SELECT OFFENSENO, CAD_INCID FROM OFFENSE WHERE 1 = 1");
+    query(tblOFF_NAR, "tblOFF_NAR", dbOffense,
+          "SELECT  * FROM  Off_Nar WHERE OffenseNo = :OffenseNo");
+    query(tblOff_Per_Vic, "tblOff_Per_Vic", dbOffense,
+          "SELECT * FROM OFF_PER WITH (NOLOCK) WHERE (OffenseNo = :OffenseNo) AND (TYPE = 'V') "
+          "ORDER BY CodeNumber");
+    query(tblOff_Per_Sus, "tblOff_Per_Sus", dbOffense,
+          "SELECT * FROM OFF_PER WITH (NOLOCK) WHERE (OffenseNo = :OffenseNo) AND (TYPE = 'S') "
+          "ORDER BY ECSOID");
+    query(tblOff_Per_Statement, "tblOff_Per_Statement", dbOffense,
+          "SELECT A.OffenseNo, A.UniqueKey, A.Statement FROM  Off_Per A WHERE A.UniqueKey = "
+          ":UniqueKey");
+    query(tblOffPerSearch, "tblOffPerSearch", dbOffense,
+          "SELECT Max(convert(int, SUBSTRING(ECSOID,9,7))) AS NOLINKECSOID FROM OFF_PER WHERE  "
+          "(SUBSTRING(ECSOID,1,6) = 'NOLINK') AND (SUBSTRING(ECSOID,7,2) = :CurrYear)");
+    query(tblOffPerXref, "tblOffPerXref", dbOffense,
+          "SELECT  A.* FROM  Off_PerXref A\nWHERE\nPERSON1ID= :ID");
+    query(tblOff_Agencies, "tblOff_Agencies", dbOffense,
+          "SELECT  * FROM  Off_Agencies WHERE OffenseNo = :OffenseNo");
+    query(tblOFF_USER, "tblOFF_USER", dbOffense, "Select * from OFF_USER\nWhere\n1=1");
+    table(tblOFF_NARI, "tblOFF_NARI", dbOffense, "OFF_NARI");
+    table(tblOff_BoolToText, "tblOff_BoolToText", dbOffense, "Off_BoolToText");
+
+    query(tblRMSLinkedReports, "tblRMSLinkedReports", dbRMS,
+          "SELECT ReportNum, LinkToReportNum, Date, Time, UserName, UserPerNo, Comment, UniqueKey "
+          "FROM  RMS_Linked_Reports WHERE ReportNum = :OffenseNo");
+    query(qryCadCall_RepNo, "qryCadCall_RepNo", dbCAD,
+          "SELECT OFFENSENO, INCIDENTNO FROM vwtv_OffenseCheckNumber WHERE OffenseNo = :OffenseNo");
+    query(tblArrest_Log, "tblArrest_Log", dbArrest, "SELECT TOP 0 * FROM Arr_Log");
+    query(tblCfgChoices, "tblCfgChoices", dbCfg,
+          "SELECT * FROM CfgChoices ORDER BY GroupID, Priority, LongDescr");
+    query(tblCFG_GOC, "tblCFG_GOC", dbCfg, "SELECT * FROM CFGGOC ORDER BY GOC");
+    query(tblHair, "tblHair", dbCfg, "SELECT * FROM CFGHAIR (readuncommitted) ORDER BY CODE");
+    query(tblEyes, "tblEyes", dbCfg, "SELECT * FROM CFGEYES (readuncommitted) ORDER BY CODE");
+    query(tblRace, "tblRace", dbCfg, "SELECT * FROM CFGRACE (readuncommitted) ORDER BY RACE");
+    query(tblSex, "tblSex", dbCfg, "SELECT * FROM CFGGEND (readuncommitted) ORDER BY GENDER");
+    table(tblStateChoices, "tblStateChoices", dbCfg, "StateChoices");
+
+    source(dtsOFF_NAR, "dtsOFF_NAR", tblOFF_NAR);
+    source(dtsOFF_NARI, "dtsOFF_NARI", tblOFF_NARI);
+    source(dsOffPerXref, "dsOffPerXref", tblOffPerXref);
+    source(dtsOff_Agencies, "dtsOff_Agencies", tblOff_Agencies);
+    source(dtsCfgChoices, "dtsCfgChoices", tblCfgChoices);
 }
 
 void TdtmOffense::DataModuleCreate() {

@@ -4,6 +4,7 @@
 #include "foundation/TvMSQuery.h"
 #include "foundation/TvSQLDatabase.h"
 #include "foundation/utConfigInfo.h"
+#include "platform/ui/DataSource.h"
 
 #include <QObject>
 #include <QPointer>
@@ -45,8 +46,18 @@ public:
         dbMobile, dbMobileForms;
 
     TTvMSQuery tblOff_Log;
+    TTvMSQuery qryOffNoCheck, tblOFF_NAR, tblOff_Per_Vic, tblOff_Per_Sus, tblOff_Per_Statement,
+        tblOffPerSearch, tblOffPerXref, tblOff_Agencies, tblOFF_USER;
+    TTvMSTable tblOFF_NARI, tblOff_BoolToText;
+    TTvMSQuery tblRMSLinkedReports, qryCadCall_RepNo, tblArrest_Log, tblCfgChoices, tblCFG_GOC,
+        tblHair, tblEyes, tblRace, tblSex;
+    TTvMSTable tblStateChoices;
+
+    // The data sources forms bind to by these names.
+    ui::DataSource dtsOFF_NAR, dtsOFF_NARI, dsOffPerXref, dtsOff_Agencies, dtsCfgChoices;
 
 private:
+    void DeclareDataSets();
     void DataModuleCreate();
 
     QString FUserName;

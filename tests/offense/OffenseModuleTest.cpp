@@ -65,3 +65,45 @@ TEST_F(OffenseTest, LoginValuesAreKeptAsSet) {
     EXPECT_EQ(module.AccessLevel(), u"LA"_qs);
     EXPECT_EQ(module.CallNo(), u"A12"_qs);
 }
+
+TEST_F(OffenseTest, EveryDeclaredDataSetOpensOnTheSchema) {
+    TdtmOffense& module = Offense();
+    db::DataSet* const dataSets[] = {&module.tblOff_Log,
+                                     &module.qryOffNoCheck,
+                                     &module.tblOFF_NAR,
+                                     &module.tblOff_Per_Vic,
+                                     &module.tblOff_Per_Sus,
+                                     &module.tblOff_Per_Statement,
+                                     &module.tblOffPerSearch,
+                                     &module.tblOffPerXref,
+                                     &module.tblOff_Agencies,
+                                     &module.tblOFF_USER,
+                                     &module.tblOFF_NARI,
+                                     &module.tblOff_BoolToText,
+                                     &module.tblRMSLinkedReports,
+                                     &module.qryCadCall_RepNo,
+                                     &module.tblArrest_Log,
+                                     &module.tblCfgChoices,
+                                     &module.tblCFG_GOC,
+                                     &module.tblHair,
+                                     &module.tblEyes,
+                                     &module.tblRace,
+                                     &module.tblSex,
+                                     &module.tblStateChoices};
+    for (db::DataSet* dataSet : dataSets) {
+        SCOPED_TRACE(dataSet->objectName().toStdString());
+        if (auto* query = dynamic_cast<db::SqlDataSet*>(dataSet))
+            for (int i = 0; i < query->Params().Count(); ++i)
+                query->Params()[i].SetValue(u"X"_qs);
+        EXPECT_NO_THROW(dataSet->Open());
+        dataSet->Close();
+    }
+}
+
+TEST_F(OffenseTest, StatementsTheFilterRoutinesEditAreHeldAsLines) {
+    TdtmOffense& module = Offense();
+    EXPECT_EQ(module.tblOffPerXref.SQL(), (QStringList{u"SELECT  A.* FROM  Off_PerXref A"_qs,
+                                                       u"WHERE"_qs, u"PERSON1ID= :ID"_qs}));
+    EXPECT_EQ(module.tblOFF_USER.SQL(),
+              (QStringList{u"Select * from OFF_USER"_qs, u"Where"_qs, u"1=1"_qs}));
+}
