@@ -53,6 +53,35 @@ void TdtmOffense::DeclareDataSets() {
         s.SetDataSet(&dataSet);
     };
 
+    // The search frame rewrites the first line and the line after WHERE; the
+    // main window sets the unit filter; fetched as the list scrolls.
+    query(
+        tblOffenseMain, "tblOffenseMain", dbOffenseReadOnly,
+        "SELECT\n"
+        "  A.OFFENSENO, A.OFFDESC, A.SUP_DATE, A.SUP_TIME, A.REP_DATE, A.REP_TIME, A.OCCUR_DATE,\n"
+        "  A.OCCUR_TIME, A.CAD_INCID, A.OC_HOUSENU, A.OC_QUAD, A.OC_STREET, A.OC_HOUSESU,\n"
+        "  A.OC_ZONE, A.OC_DISTGRD, A.OFFREPNAME, A.OFFREPUNIT, A.[FORWARD], A.INVASSNO,\n"
+        "  A.INVASSNAME, A.INVASSPERNO, A.SUPNAME, A.SUPDATE, A.SUPTIME, A.REPTAKER, A.UNIQUEKEY,\n"
+        "  A.SUPAPPROVE, A.FINISHED, A.OFFENSESTATUS, A.OffenseStatusModifiedDateTime,\n"
+        "  A.ClearanceType, A.ExceptClearType, A.LCLEARED, A.UCRREVIEWPERNO, A.UCRREVIEWER,\n"
+        "  A.UCRREVIEWD, A.TRANSMITTED, A.CHECKEDOUTOn, A.CHECKEDOUTUSER, A.CHECKEDOUT, A.SUPNO,\n"
+        "  A.OFFREPNO, A.EnteredInCIC,\n"
+        "  CASE WHEN dbo.fntv_GetReportApprovalStatus(A.OffenseNo) >= 1 THEN 'X' ELSE '' END\n"
+        "    AS CombinedFinish,\n"
+        "  CASE WHEN dbo.fntv_GetReportApprovalStatus(A.OffenseNo) = 2 THEN 'X' ELSE '' END\n"
+        "    AS CombinedApproved,\n"
+        "  CASE WHEN A.EnteredInCIC = 'Y' THEN 7 ELSE NULL END AS CICIndex,\n"
+        "  S.LongDescr AS OffenseStatusLookup, CT.LongDescr AS ClearanceTypeLookup,\n"
+        "  EC.LongDescr AS ExceptClearTypeLookup\n"
+        "FROM Offense A (readuncommitted)\n"
+        "  LEFT OUTER JOIN Cfg.dbo.CfgChoices S ON S.ChoiceID = A.OffenseStatus\n"
+        "  LEFT OUTER JOIN Cfg.dbo.CfgChoices CT ON CT.ChoiceID = A.ClearanceType\n"
+        "  LEFT OUTER JOIN Cfg.dbo.CfgChoices EC ON EC.ChoiceID = A.ExceptClearType\n"
+        "WHERE\n"
+        "1=1\n"
+        "&USERFILTER");
+    tblOffenseMain.SetReadOnly(true);
+    tblOffenseMain.SetFetchOnDemand(true);
     query(tblOff_Log, "tblOff_Log", dbOffense, "SELECT TOP 0 * FROM Off_Log");
     query(qryOffNoCheck, "qryOffNoCheck", dbOffense,
           "SELECT OFFENSENO, CAD_INCID FROM OFFENSE WHERE 1 = 1");

@@ -45,7 +45,7 @@ public:
     TTvSQLDatabase dbOffense, dbOffenseReadOnly, dbCfg, dbArrest, dbRMS, dbPawn, dbCAD, dbMBI,
         dbMobile, dbMobileForms;
 
-    TTvMSQuery tblOff_Log;
+    TTvMSQuery tblOffenseMain, tblOff_Log;
     TTvMSQuery qryOffNoCheck, tblOFF_NAR, tblOff_Per_Vic, tblOff_Per_Sus, tblOff_Per_Statement,
         tblOffPerSearch, tblOffPerXref, tblOff_Agencies, tblOFF_USER;
     TTvMSTable tblOFF_NARI, tblOff_BoolToText;

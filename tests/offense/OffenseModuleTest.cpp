@@ -104,6 +104,12 @@ TEST_F(OffenseTest, StatementsTheFilterRoutinesEditAreHeldAsLines) {
     TdtmOffense& module = Offense();
     EXPECT_EQ(module.tblOffPerXref.SQL(), (QStringList{u"SELECT  A.* FROM  Off_PerXref A"_qs,
                                                        u"WHERE"_qs, u"PERSON1ID= :ID"_qs}));
+    const QStringList main = module.tblOffenseMain.SQL();
+    EXPECT_TRUE(main.first().startsWith(u"SELECT"_qs));
+    EXPECT_EQ(main.mid(main.size() - 4),
+              (QStringList{
+                  u"  LEFT OUTER JOIN Cfg.dbo.CfgChoices EC ON EC.ChoiceID = A.ExceptClearType"_qs,
+                  u"WHERE"_qs, u"1=1"_qs, u"&USERFILTER"_qs}));
     EXPECT_EQ(module.tblOFF_USER.SQL(),
               (QStringList{u"Select * from OFF_USER"_qs, u"Where"_qs, u"1=1"_qs}));
 }
