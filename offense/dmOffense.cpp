@@ -53,6 +53,70 @@ void TdtmOffense::DeclareDataSets() {
         s.SetDataSet(&dataSet);
     };
 
+    query(
+        tblOFFENSE, "tblOFFENSE", dbOffense,
+        "SELECT\n"
+        "  A.OFFENSENO, A.OFFDESC, A.DISP01, A.DISP02, A.DISP03, A.DISP04, A.CAD_INCID,\n"
+        "  A.OCCUR_DATE, A.OCCUR_TIME, A.OCCUR_DAT2, A.OCCUR_TIM2, A.REP_DATE, A.REP_TIME,\n"
+        "  A.SUP_DATE, A.SUP_TIME, A.ARR_DATE, A.ARR_TIME, A.COMP_DATE, A.COMP_TIME, "
+        "A.OC_HOUSENU,\n"
+        "  A.OC_QUAD, A.OC_STREET, A.OC_HOUSESU, A.OC_CITY, A.OC_STATE, A.OC_ZIP, A.OC_ZONE,\n"
+        "  A.OC_DISTGRD, A.OC_LAWSUB2, A.OC_LAWSUB3, A.OC_NOPRIM, A.OC_INHABIT, A.OC_LATITUDE,\n"
+        "  A.OC_LONGITUDE, A.B_ECSOBID, A.B_BUSINESS, A.B_CONTACT, A.B_PHONE, A.B_HOUSENU,\n"
+        "  A.B_QUAD, A.B_STREET, A.B_HOUSESU, A.B_CITY, A.B_STATE, A.B_ZIP, A.B_ZONE, "
+        "A.B_DISTGRD,\n"
+        "  A.B_GEOSUB2, A.B_GEOSUB3, A.B_ECSOBIDB, A.WEAPON, A.WEAPON_01, A.WEAPON_02,\n"
+        "  A.WEAPON_03, A.WEAPON_04, A.TARGET_01, A.TARGET_02, A.TARGET_03, A.TARGET_04,\n"
+        "  A.TARGET_05, A.TARGET_06, A.TARGET_07, A.TARGET_08, A.TARGET_09, A.TARGET_10,\n"
+        "  A.TARGET_11, A.TARGET_12, A.ENTRYM_01, A.ENTRYM_02, A.ENTRYM_03, A.ENTRYM_04,\n"
+        "  A.ENTRYM_05, A.ENTRYM_06, A.ENTRYM_07, A.ENTRYM_08, A.ENTRYM_09, A.ENTRYM_10,\n"
+        "  A.ENTRYM_11, A.ENTRYM_12, A.ENTRYM_13, A.PENTRY_01, A.PENTRY_02, A.PENTRY_03,\n"
+        "  A.PENTRY_04, A.PENTRY_05, A.PENTRY_06, A.PENTRY_07, A.PENTRY_08, A.PENTRY_09,\n"
+        "  A.PENTRY_10, A.PENTRY_11, A.POEVIS_01, A.POEVIS_02, A.POEVIS_03, A.POEVIS_04,\n"
+        "  A.POEXIT_01, A.POEXIT_02, A.POEXIT_03, A.POEXIT_04, A.POEXIT_05, A.POEXIT_06,\n"
+        "  A.POEXIT_07, A.POEXIT_08, A.POEXIT_09, A.POEXIT_10, A.POEXIT_11, A.SUSACT_01,\n"
+        "  A.SUSACT_02, A.SUSACT_03, A.SUSACT_04, A.SUSACT_05, A.SUSACT_06, A.SUSACT_07,\n"
+        "  A.SUSACT_08, A.SUSACT_09, A.SUSACT_10, A.SUSACT_11, A.SUSACT_12, A.SUSACT_13,\n"
+        "  A.SUSACT_14, A.SUSACT_15, A.SUSACT_16, A.SUSACT_17, A.SUSACT_18, A.SUSACT_19,\n"
+        "  A.SUSACT_20, A.SUSACT_21, A.SUSACT_22, A.SUSACT_23, A.SUSACT_24, A.SUSACT_25,\n"
+        "  A.SUSACT_26, A.SUSACT_27, A.SUSACT_28, A.SUSACT_29, A.WEATHR_01, A.WEATHR_02,\n"
+        "  A.WEATHR_03, A.WEATHR_04, A.WEATHR_05, A.SCRTYU_01, A.SCRTYU_02, A.SCRTYU_03,\n"
+        "  A.SCRTYU_04, A.SCRTYU_05, A.SCRTYU_06, A.SCRTYU_07, A.SCRTYU_08, A.SCRTYU_09,\n"
+        "  A.SCRTYU_10, A.SCRTYU_11, A.SCRTYU_12, A.SCRTYU_13, A.SCRTYU_14, A.CRIMESCENE,\n"
+        "  A.ID_OFF, A.ID_OFFNAME, A.ID_OFFPERNO, A.ID_EXP1, A.ID_EXP2, A.ID_EXP3, A.ID_EXP4,\n"
+        "  A.PHYEVID, A.LCLEARED, A.L_SCONCUR, A.L_SPTLFU, A.L_SINVFU, A.L_ICONCUR, A.L_IPTLFU,\n"
+        "  A.L_IINVFU, A.CLEARDATE, A.CLEAR_AJ, A.OFFREPNO, A.OFFREPNAME, A.OFFREPUNIT,\n"
+        "  A.OFFREPPERNO, A.[FORWARD], A.FINISHED, A.SUPAPPROVE, A.SUPNO, A.SUPNAME, A.SUPDATE,\n"
+        "  A.SUPTIME, A.SUPPERNO, A.CSSNO, A.CSSNAME, A.CSSDATE, A.CSSTIME, A.CSSPERNO,\n"
+        "  A.INVASSNO, A.INVASSNAME, A.REPTAKER, A.REPTAKERPERNO, A.REPTAKERD, A.REPTAKERT,\n"
+        "  A.REPTAKERDE, A.REPTAKERTE, A.UCRREVIEWPERNO, A.UCRREVIEWER, A.UCRREVIEWD,\n"
+        "  A.INVASSPERNO, A.ExceptClearType, A.OffenseStatus, A.OffenseStatusModifiedDateTime,\n"
+        "  A.ArrestNo, A.FirearmType, A.FirearmDescription, A.Weathr_06, A.Weathr_07, "
+        "A.Weathr_08,\n"
+        "  A.LocationDescr, A.LocationCategory, A.LocationType, A.LightingCond, A.LocationStatus,\n"
+        "  A.ClearanceType, A.Circumstances, A.TRANSMITTED, A.XMITTED_ON, A.CHECKEDOUT,\n"
+        "  A.CHECKEDOUTON, A.CHECKEDOUTUSER, A.NUMOFCLEARANCES, A.CASENO, A.NUM_OFFENSES,\n"
+        "  A.NUM_VICTIMS, A.NUM_OFFENDERS, A.NUM_VEH_STOLEN, A.JUV_FHP, A.FORCED_ENTRY,\n"
+        "  A.DISP_TIME, A.OBTS, A.NUM_ARRESTED, A.CASESTATUS, A.SUPREPNO, A.LOC_TYPE_FHP,\n"
+        "  A.TYPE_WEAPON_FHP, A.ORI, A.UNIQUEKEY, A.EnteredInCIC, A.OC_COUNTY, "
+        "A.OfficerCompleted,\n"
+        "  A.OfficerCompletedDateTime, A.ReportDateTime, A.ReportCompletedDateTime,\n"
+        "  A.StatuteLimitationsDate, L1.LongDescr AS LocationCategoryLookup,\n"
+        "  L2.LongDescr AS LocationTypeLookup, L3.LongDescr AS LightingCondLookup,\n"
+        "  L4.LongDescr AS LocationStatusLookup, L5.LongDescr AS ExceptClearTypeLookup,\n"
+        "  L6.LongDescr AS OffenseStatusLookup, L7.LongDescr AS ClearanceTypeLookup,\n"
+        "  L8.LongDescr AS CircumstancesLookup, L9.LongDescr AS FirearmTypeLookup\n"
+        "FROM Offense A WITH (NOLOCK)\n"
+        "  LEFT OUTER JOIN Cfg.dbo.CfgChoices L1 ON L1.ChoiceID = A.LocationCategory\n"
+        "  LEFT OUTER JOIN Cfg.dbo.CfgChoices L2 ON L2.ChoiceID = A.LocationType\n"
+        "  LEFT OUTER JOIN Cfg.dbo.CfgChoices L3 ON L3.ChoiceID = A.LightingCond\n"
+        "  LEFT OUTER JOIN Cfg.dbo.CfgChoices L4 ON L4.ChoiceID = A.LocationStatus\n"
+        "  LEFT OUTER JOIN Cfg.dbo.CfgChoices L5 ON L5.ChoiceID = A.ExceptClearType\n"
+        "  LEFT OUTER JOIN Cfg.dbo.CfgChoices L6 ON L6.ChoiceID = A.OffenseStatus\n"
+        "  LEFT OUTER JOIN Cfg.dbo.CfgChoices L7 ON L7.ChoiceID = A.ClearanceType\n"
+        "  LEFT OUTER JOIN Cfg.dbo.CfgChoices L8 ON L8.ChoiceID = A.Circumstances\n"
+        "  LEFT OUTER JOIN Cfg.dbo.CfgChoices L9 ON L9.ChoiceID = A.FirearmType\n"
+        "WHERE OffenseNo = :OffenseNo");
     // The search frame rewrites the first line and the line after WHERE; the
     // main window sets the unit filter; fetched as the list scrolls.
     query(
@@ -122,6 +186,7 @@ void TdtmOffense::DeclareDataSets() {
     query(tblSex, "tblSex", dbCfg, "SELECT * FROM CFGGEND (readuncommitted) ORDER BY GENDER");
     table(tblStateChoices, "tblStateChoices", dbCfg, "StateChoices");
 
+    source(dtsOFFENSE, "dtsOFFENSE", tblOFFENSE);
     source(dtsOFF_NAR, "dtsOFF_NAR", tblOFF_NAR);
     source(dtsOFF_NARI, "dtsOFF_NARI", tblOFF_NARI);
     source(dsOffPerXref, "dsOffPerXref", tblOffPerXref);

@@ -45,7 +45,7 @@ public:
     TTvSQLDatabase dbOffense, dbOffenseReadOnly, dbCfg, dbArrest, dbRMS, dbPawn, dbCAD, dbMBI,
         dbMobile, dbMobileForms;
 
-    TTvMSQuery tblOffenseMain, tblOff_Log;
+    TTvMSQuery tblOFFENSE, tblOffenseMain, tblOff_Log;
     TTvMSQuery qryOffNoCheck, tblOFF_NAR, tblOff_Per_Vic, tblOff_Per_Sus, tblOff_Per_Statement,
         tblOffPerSearch, tblOffPerXref, tblOff_Agencies, tblOFF_USER;
     TTvMSTable tblOFF_NARI, tblOff_BoolToText;
@@ -54,7 +54,8 @@ public:
     TTvMSTable tblStateChoices;
 
     // The data sources forms bind to by these names.
-    ui::DataSource dtsOFF_NAR, dtsOFF_NARI, dsOffPerXref, dtsOff_Agencies, dtsCfgChoices;
+    ui::DataSource dtsOFFENSE, dtsOFF_NAR, dtsOFF_NARI, dsOffPerXref, dtsOff_Agencies,
+        dtsCfgChoices;
 
 private:
     void DeclareDataSets();
