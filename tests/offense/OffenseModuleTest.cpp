@@ -113,3 +113,45 @@ TEST_F(OffenseTest, StatementsTheFilterRoutinesEditAreHeldAsLines) {
     EXPECT_EQ(module.tblOFF_USER.SQL(),
               (QStringList{u"Select * from OFF_USER"_qs, u"Where"_qs, u"1=1"_qs}));
 }
+
+TEST_F(OffenseTest, TheHeaderAndTheListDescribeTheReportsChoices) {
+    site_.Execute(u"CFG"_qs,
+                  u"INSERT INTO CfgChoices (UniqueKey, GroupID, ChoiceID, LongDescr) "
+                  "VALUES ('C1', 80, 8001, 'OPEN')"_qs);
+    site_.Execute(u"OFFENSE"_qs,
+                  u"INSERT INTO Offense (UniqueKey, OFFENSENO, OffenseStatus, SUPAPPROVE, "
+                  "OfficerCompleted, EnteredInCIC) VALUES "
+                  "('K1', 'SO26OFF000001', 8001, 'X', 1, 'Y'), "
+                  "('K2', 'SO26OFF000002', NULL, '', 1, 'N'), "
+                  "('K3', 'SO26OFF000003', NULL, '', 0, NULL)"_qs);
+    TdtmOffense& module = Offense();
+
+    module.tblOFFENSE.ParamByName(u"OffenseNo"_qs).SetValue(u"SO26OFF000001"_qs);
+    module.tblOFFENSE.Open();
+    EXPECT_EQ(module.tblOFFENSE.RecordCount(), 1);
+    EXPECT_EQ(module.tblOFFENSE.FieldByName(u"OffenseStatusLookup"_qs).AsString(), u"OPEN"_qs);
+    EXPECT_TRUE(module.tblOFFENSE.FieldByName(u"ClearanceTypeLookup"_qs).IsNull());
+
+    struct Row {
+        const char* key;
+        const char* finish;
+        const char* approved;
+        QVariant cicIndex;
+        const char* status;
+    } rows[] = {{"K1", "X", "X", 7, "OPEN"},
+                {"K2", "X", "", QVariant(), ""},
+                {"K3", "", "", QVariant(), ""}};
+    module.tblOffenseMain.MacroByName(u"USERFILTER"_qs).SetValue(u"AND A.UniqueKey <> 'K0'"_qs);
+    module.tblOffenseMain.Open();
+    EXPECT_EQ(module.tblOffenseMain.RecordCount(), 3);
+    for (const Row& r : rows) {
+        ASSERT_TRUE(module.tblOffenseMain.Locate(u"UNIQUEKEY"_qs, QString::fromLatin1(r.key)));
+        const auto text = [&](const char* name) {
+            return module.tblOffenseMain.FieldByName(QString::fromLatin1(name)).AsString();
+        };
+        EXPECT_EQ(text("CombinedFinish"), QString::fromLatin1(r.finish)) << r.key;
+        EXPECT_EQ(text("CombinedApproved"), QString::fromLatin1(r.approved)) << r.key;
+        EXPECT_EQ(module.tblOffenseMain.FieldByName(u"CICIndex"_qs).Value(), r.cicIndex) << r.key;
+        EXPECT_EQ(text("OffenseStatusLookup"), QString::fromLatin1(r.status)) << r.key;
+    }
+}
