@@ -186,6 +186,91 @@ void TdtmOffense::DeclareDataSets() {
     query(tblSex, "tblSex", dbCfg, "SELECT * FROM CFGGEND (readuncommitted) ORDER BY GENDER");
     table(tblStateChoices, "tblStateChoices", dbCfg, "StateChoices");
 
+    query(tblOFF_AFSS, "tblOFF_AFSS", dbOffense,
+          "SELECT A.*, B.Description AS UCRDescrLookup, C.Code AS UCRCodeLookup,\n"
+          "  D.Code AS NIBRSCodeLookup\n"
+          "FROM Off_Afss A\n"
+          "  LEFT OUTER JOIN Cfg.dbo.CfgUcrNibrsChoices B ON B.CodeID = A.UCRTYPE\n"
+          "  LEFT OUTER JOIN Cfg.dbo.CfgUcrNibrsChoices C ON C.CodeID = A.UCRTYPE\n"
+          "  LEFT OUTER JOIN Cfg.dbo.CfgUcrNibrsChoices D ON D.CodeID = A.NIBRSTYPE\n"
+          "WHERE\n"
+          "A.OffenseNo = :OffenseNo");
+    query(tblOff_Weapon, "tblOff_Weapon", dbOffense,
+          "SELECT O.*, C1.LongDescr AS CalcWeapon, C2.LongDescr AS CalcWeaponFeature\n"
+          "FROM OFF_WEAPON O\n"
+          "  LEFT OUTER JOIN Cfg.dbo.CfgChoices C1 ON C1.ChoiceID = O.WEAPON\n"
+          "  LEFT OUTER JOIN Cfg.dbo.CfgChoices C2 ON C2.ChoiceID = O.WEAPONFEATURE1\n"
+          "WHERE (OFFENSENO = :OFFENSENO) ORDER BY O.PRIORITY");
+    query(tblOff_Business, "tblOff_Business", dbOffense,
+          "SELECT A.*, UPPER(B.LongDescr) AS BusinessTypeLookup\n"
+          "FROM OFF_BUSINESS A\n"
+          "  LEFT OUTER JOIN Cfg.dbo.CfgChoices B ON B.ChoiceID = A.BUSINESSTYPE\n"
+          "WHERE A.OffenseReportUniqueFKey = :OffenseReportUniqueFKey");
+    query(tblOFF_BRSS, "tblOFF_BRSS", dbOffense,
+          "SELECT A.*, B.Description AS UCRDescrLookup, B.Code AS UCRCodeLookup\n"
+          "FROM Off_BRSS A WITH (NOLOCK)\n"
+          "  LEFT OUTER JOIN Cfg.dbo.CfgUcrNibrsChoices B ON B.CodeID = A.UCRTYPE\n"
+          "WHERE A.OffenseReportUniqueFKey = :OffenseReportUniqueFKey\n"
+          "ORDER BY Priority, Violation");
+    query(tblRMSLinkedReportsGrid, "tblRMSLinkedReportsGrid", dbRMS,
+          "SELECT A.ReportNum, A.LinkToReportNum, A.Date, A.Time, A.UserName, A.UserPerNo,\n"
+          "  A.Comment, A.UniqueKey, O.OffDesc AS OffenseDescLookup,\n"
+          "  O.OffRepName AS ReportingOfficerLookup, O.Rep_Date AS DateReportedLookup\n"
+          "FROM RMS_Linked_Reports A\n"
+          "  LEFT OUTER JOIN Offense.dbo.Offense O ON O.OffenseNo = A.LinkToReportNum\n"
+          "WHERE ReportNum = :OffenseNo");
+    query(tblRMSLinkedReportsBackward, "tblRMSLinkedReportsBackward", dbRMS,
+          "SELECT A.*, O.OffDesc AS OffenseDescLookup, O.OffRepName AS ReportingOfficerLookup,\n"
+          "  O.Rep_Date AS DateReportedLookup\n"
+          "FROM RMS_Linked_Reports A\n"
+          "  LEFT OUTER JOIN Offense.dbo.Offense O ON O.OffenseNo = A.ReportNum\n"
+          "WHERE ReportNum = :OffenseNo");
+    query(tblCfgAgncy, "tblCfgAgncy", dbCfg, "SELECT * FROM CFGAGNCY ORDER BY ORG_ABBREV");
+    query(tblFSS_AFIS, "tblFSS_AFIS", dbCfg,
+          "SELECT REF_NUM, ChargeNum, FSN, AON, ACL, ACD, JUV, FCICCODEV, FSDESC, VIOLATIONCODE,\n"
+          "  UNIQUEKEY\n"
+          "FROM FSS_AFIS (readuncommitted)\n"
+          "WHERE Inactive = 0 ORDER BY FSN");
+    query(tblArrest, "tblArrest", dbArrest,
+          "SELECT ARRESTNO, LNAME, FNAME, MNAME, TITLE, DOB, RACE, SEX, ECSOID FROM ARREST "
+          "(readuncommitted) ORDER BY ARRESTNO");
+    tblArrest.SetFetchOnDemand(true);
+    query(qryCfgOffenseReportPersonType, "qryCfgOffenseReportPersonType", dbCfg,
+          "SELECT * FROM CfgOffenseReportPersonType (READUNCOMMITTED) WHERE 1 = 1 &CodeList "
+          "ORDER BY Enabled DESC, Description");
+    const struct {
+        TTvMSQuery& query;
+        const char* name;
+        int group;
+    } choiceGroups[] = {{qryInjuries, "qryInjuries", 24},
+                        {qryMedicalStatuses, "qryMedicalStatuses", 103},
+                        {qryRelations, "qryRelations", 1},
+                        {qryStatementofRights, "qryStatementofRights", 63}};
+    for (const auto& g : choiceGroups)
+        query(g.query, g.name, dbCfg,
+              QStringLiteral("SELECT * FROM CfgChoices WHERE GroupID = %1 AND Include = 1 "
+                             "ORDER BY Priority, LongDescr")
+                  .arg(g.group)
+                  .toLatin1()
+                  .constData());
+    query(qryPropertyTypes, "qryPropertyTypes", dbCfg,
+          "SELECT UniqueKey, UPPER(Description) AS Description, Include, Vehicle FROM "
+          "CfgPropertyType (READUNCOMMITTED) ORDER BY Description");
+    table(tblDISPCOD1, "tblDISPCOD1", dbCAD, "vwtv_OffenseDispoCodes");
+    for (db::DataSet* list :
+         {static_cast<db::DataSet*>(&tblDISPCOD1), static_cast<db::DataSet*>(&tblArrest),
+          static_cast<db::DataSet*>(&tblFSS_AFIS)})
+        list->SetReadOnly(true);
+    tblDISPCOD1.SetRecordLocksMake(false);
+    tblArrest.SetRecordLocksMake(false);
+    tblFSS_AFIS.SetRecordLocksMake(false);
+
+    source(dtsOFF_AFSS, "dtsOFF_AFSS", tblOFF_AFSS);
+    source(dtsOff_Weapon, "dtsOff_Weapon", tblOff_Weapon);
+    source(dtsOff_Business, "dtsOff_Business", tblOff_Business);
+    source(dtsOFF_BRSS, "dtsOFF_BRSS", tblOFF_BRSS);
+    source(dtsCfgOffenseReportPersonType, "dtsCfgOffenseReportPersonType",
+           qryCfgOffenseReportPersonType);
     source(dtsOFFENSE, "dtsOFFENSE", tblOFFENSE);
     source(dtsOFF_NAR, "dtsOFF_NAR", tblOFF_NAR);
     source(dtsOFF_NARI, "dtsOFF_NARI", tblOFF_NARI);

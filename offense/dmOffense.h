@@ -52,9 +52,15 @@ public:
     TTvMSQuery tblRMSLinkedReports, qryCadCall_RepNo, tblArrest_Log, tblCfgChoices, tblCFG_GOC,
         tblHair, tblEyes, tblRace, tblSex;
     TTvMSTable tblStateChoices;
+    TTvMSQuery tblOFF_AFSS, tblOff_Weapon, tblOff_Business, tblOFF_BRSS, tblRMSLinkedReportsGrid,
+        tblRMSLinkedReportsBackward, tblCfgAgncy, tblFSS_AFIS, tblArrest,
+        qryCfgOffenseReportPersonType, qryInjuries, qryMedicalStatuses, qryRelations,
+        qryStatementofRights, qryPropertyTypes;
+    TTvMSTable tblDISPCOD1;
 
     // The data sources forms bind to by these names.
-    ui::DataSource dtsOFFENSE, dtsOFF_NAR, dtsOFF_NARI, dsOffPerXref, dtsOff_Agencies,
+    ui::DataSource dtsOFFENSE, dtsOFF_AFSS, dtsOff_Weapon, dtsOff_Business, dtsOFF_BRSS,
+        dtsCfgOffenseReportPersonType, dtsOFF_NAR, dtsOFF_NARI, dsOffPerXref, dtsOff_Agencies,
         dtsCfgChoices;
 
 private:

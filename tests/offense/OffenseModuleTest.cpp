@@ -89,7 +89,23 @@ TEST_F(OffenseTest, EveryDeclaredDataSetOpensOnTheSchema) {
                                      &module.tblEyes,
                                      &module.tblRace,
                                      &module.tblSex,
-                                     &module.tblStateChoices};
+                                     &module.tblStateChoices,
+                                     &module.tblOFF_AFSS,
+                                     &module.tblOff_Weapon,
+                                     &module.tblOff_Business,
+                                     &module.tblOFF_BRSS,
+                                     &module.tblRMSLinkedReportsGrid,
+                                     &module.tblRMSLinkedReportsBackward,
+                                     &module.tblCfgAgncy,
+                                     &module.tblFSS_AFIS,
+                                     &module.tblArrest,
+                                     &module.qryCfgOffenseReportPersonType,
+                                     &module.qryInjuries,
+                                     &module.qryMedicalStatuses,
+                                     &module.qryRelations,
+                                     &module.qryStatementofRights,
+                                     &module.qryPropertyTypes,
+                                     &module.tblDISPCOD1};
     for (db::DataSet* dataSet : dataSets) {
         SCOPED_TRACE(dataSet->objectName().toStdString());
         if (auto* query = dynamic_cast<db::SqlDataSet*>(dataSet))
