@@ -265,6 +265,65 @@ void TdtmOffense::DeclareDataSets() {
     tblArrest.SetRecordLocksMake(false);
     tblFSS_AFIS.SetRecordLocksMake(false);
 
+    // Vehicles and vessels share their shape.
+    const auto items = [&](TTvMSQuery& q, const char* name, const char* from, const char* order) {
+        query(q, name, dbOffense,
+              QStringLiteral(
+                  "SELECT A.*, C1.LongDescr AS AreaStolenLookup,\n"
+                  "  C2.LongDescr AS OwnerVerificationLookup, C3.LongDescr AS ConditionLookup,\n"
+                  "  PT.Description AS VehType, CIC.EnteredInCIC\n"
+                  "FROM %1\n"
+                  "  LEFT OUTER JOIN Cfg.dbo.CfgChoices C1 ON C1.ChoiceID = A.AreaStolen\n"
+                  "  LEFT OUTER JOIN Cfg.dbo.CfgChoices C2 ON C2.ChoiceID = A.OwnerVerification\n"
+                  "  LEFT OUTER JOIN Cfg.dbo.CfgChoices C3 ON C3.ChoiceID = A.ConditionID\n"
+                  "  LEFT OUTER JOIN Cfg.dbo.CfgPropertyType PT ON PT.UniqueKey = "
+                  "A.FK_PropertyType\n"
+                  "  CROSS APPLY RMS.dbo.fntv_IsItemEnteredInCIC(A.UniqueKey) CIC\n"
+                  "WHERE A.OffenseReportUniqueFKey = :OffenseReportUniqueFKey\n"
+                  "ORDER BY %2")
+                  .arg(QLatin1String(from), QLatin1String(order))
+                  .toLatin1()
+                  .constData());
+    };
+    items(tblOFF_VEH, "tblOFF_VEH", "Off_Veh A (READUNCOMMITTED)", "A.OFFENSENO");
+    items(tblOFF_Vessels, "tblOFF_Vessels", "Off_Vessels A WITH (READUNCOMMITTED)",
+          "A.VesselYear, A.VesselMake, A.VesselType");
+    query(tblOffBusChargeXref, "tblOffBusChargeXref", dbOffense,
+          "SELECT A.*, C.FSN AS ChargeCodeLookup, C.FSDESC AS ChargeDescLookup,\n"
+          "  C.FCICCODEV AS ChargeLookup\n"
+          "FROM Off_BusChargeXref A\n"
+          "  LEFT OUTER JOIN Off_Afss C ON C.UniqueKey = A.ChargeID\n"
+          "WHERE\n"
+          "BUSINESSID= :ID");
+    query(tblOffPerChargeXref, "tblOffPerChargeXref", dbOffense,
+          "SELECT Xref.*, Charge.FSN AS ChargeCodeLookup, Charge.FSDESC AS ChargeDescLookup,\n"
+          "  Charge.FCICCODEV AS ChargeLookup\n"
+          "FROM Off_PerChargeXref Xref\n"
+          "  LEFT OUTER JOIN Off_Afss Charge ON Charge.UniqueKey = Xref.ChargeID\n"
+          "WHERE Xref.PERSONID = :ID ORDER BY Xref.Priority, Charge.FSN");
+    query(tblOff_WeaponXref, "tblOff_WeaponXref", dbOffense,
+          "SELECT A.*, W.WEAPON, W.WEAPONFEATURE1, W.WEAPONDESCR, C1.LongDescr AS WEAPONLOOKUP,\n"
+          "  C2.LongDescr AS WEAPONFEATURELOOKUP\n"
+          "FROM Off_WeaponXref A\n"
+          "  LEFT OUTER JOIN OFF_WEAPON W ON W.UNIQUEKEY = A.WEAPONID\n"
+          "  LEFT OUTER JOIN Cfg.dbo.CfgChoices C1 ON C1.ChoiceID = W.WEAPON\n"
+          "  LEFT OUTER JOIN Cfg.dbo.CfgChoices C2 ON C2.ChoiceID = W.WEAPONFEATURE1\n"
+          "WHERE\n"
+          "(1=1)");
+    query(tblOffPerWeaponXref, "tblOffPerWeaponXref", dbOffense,
+          "SELECT * FROM Off_WeaponXref WHERE (LinkType = 'P') AND (WeaponID = :Weapon)");
+    query(tblOffChargeWeaponXref, "tblOffChargeWeaponXref", dbOffense,
+          "SELECT * FROM Off_WeaponXref WHERE (LinkType = 'C') AND (WeaponID = :Weapon)");
+    query(qryDVSupplementsDetail, "qryDVSupplementsDetail", dbOffense,
+          "SELECT * FROM Off_DVSupplement WHERE UniqueKey = :UniqueKey");
+    qryDVSupplementsDetail.SetUpdatingTable(QStringLiteral("Off_DVSupplement"));
+
+    source(dtsOFF_VEH, "dtsOFF_VEH", tblOFF_VEH);
+    source(dtsOFF_Vessels, "dtsOFF_Vessels", tblOFF_Vessels);
+    source(dtsOffBusChargeXref, "dtsOffBusChargeXref", tblOffBusChargeXref);
+    source(dsOffPerChargeXref, "dsOffPerChargeXref", tblOffPerChargeXref);
+    source(dtsOff_WeaponXref, "dtsOff_WeaponXref", tblOff_WeaponXref);
+    source(dtsDVSupplementsDetail, "dtsDVSupplementsDetail", qryDVSupplementsDetail);
     source(dtsOFF_AFSS, "dtsOFF_AFSS", tblOFF_AFSS);
     source(dtsOff_Weapon, "dtsOff_Weapon", tblOff_Weapon);
     source(dtsOff_Business, "dtsOff_Business", tblOff_Business);

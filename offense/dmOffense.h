@@ -57,11 +57,14 @@ public:
         qryCfgOffenseReportPersonType, qryInjuries, qryMedicalStatuses, qryRelations,
         qryStatementofRights, qryPropertyTypes;
     TTvMSTable tblDISPCOD1;
+    TTvMSQuery tblOFF_VEH, tblOFF_Vessels, tblOffBusChargeXref, tblOffPerChargeXref,
+        tblOff_WeaponXref, tblOffPerWeaponXref, tblOffChargeWeaponXref, qryDVSupplementsDetail;
 
     // The data sources forms bind to by these names.
     ui::DataSource dtsOFFENSE, dtsOFF_AFSS, dtsOff_Weapon, dtsOff_Business, dtsOFF_BRSS,
-        dtsCfgOffenseReportPersonType, dtsOFF_NAR, dtsOFF_NARI, dsOffPerXref, dtsOff_Agencies,
-        dtsCfgChoices;
+        dtsCfgOffenseReportPersonType, dtsOFF_VEH, dtsOFF_Vessels, dtsOffBusChargeXref,
+        dsOffPerChargeXref, dtsOff_WeaponXref, dtsDVSupplementsDetail, dtsOFF_NAR, dtsOFF_NARI,
+        dsOffPerXref, dtsOff_Agencies, dtsCfgChoices;
 
 private:
     void DeclareDataSets();
