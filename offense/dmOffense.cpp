@@ -318,6 +318,34 @@ void TdtmOffense::DeclareDataSets() {
           "SELECT * FROM Off_DVSupplement WHERE UniqueKey = :UniqueKey");
     qryDVSupplementsDetail.SetUpdatingTable(QStringLiteral("Off_DVSupplement"));
 
+    // The item's pawn hit: its lowest status, the newest of those.
+    query(tblOFF_PRP, "tblOFF_PRP", dbOffense,
+          "SELECT A.*, (P.HitStatus - 108001) + 2 AS Status_Index, P.PawnRepNo, C.LongDescr,\n"
+          "  CIC.EnteredInCIC, UPPER(pt.Description) AS ArticleLookup, pt.Firearm\n"
+          "FROM Off_Prp A\n"
+          "  OUTER APPLY (SELECT TOP 1 H.HitStatus, H.PawnRepNo FROM Pawn.dbo.Pawn_Hit H\n"
+          "    WHERE H.OffPropKey = A.UniqueKey ORDER BY H.HitStatus, H.[Date] DESC) P\n"
+          "  LEFT OUTER JOIN Cfg.dbo.CfgChoices C ON C.ChoiceID = P.HitStatus\n"
+          "  CROSS APPLY RMS.dbo.fntv_IsItemEnteredInCIC(A.UniqueKey) CIC\n"
+          "  LEFT OUTER JOIN Cfg.dbo.CfgPropertyType pt ON pt.UniqueKey = A.FK_PropertyType\n"
+          "WHERE A.OffenseNo = :OffenseNo\n"
+          "ORDER BY A.OffenseNo");
+    query(tblOffenseLookup, "tblOffenseLookup", dbOffenseReadOnly,
+          "SELECT OFFENSENO, OFFDESC, REP_DATE, OFFREPNAME FROM Offense");
+    query(qryPawnProp, "qryPawnProp", dbPawn,
+          "SELECT p.PAWNTICKNO, p.SERNO, t.Description AS ARTICLE, p.DESCRIPT, p.BRAND, "
+          "p.MODELNO,\n"
+          "  p.OAN, p.UniqueKey\n"
+          "FROM PAWN_PRP p (READUNCOMMITTED)\n"
+          "  LEFT OUTER JOIN Cfg..CfgPropertyType t ON t.UniqueKey = p.FK_PropertyType\n"
+          "WHERE\n"
+          "1=1");
+    for (TTvMSQuery* list : {&tblOffenseLookup, &qryPawnProp}) {
+        list->SetReadOnly(true);
+        list->SetRecordLocksMake(false);
+    }
+
+    source(dtsOFF_PRP, "dtsOFF_PRP", tblOFF_PRP);
     source(dtsOFF_VEH, "dtsOFF_VEH", tblOFF_VEH);
     source(dtsOFF_Vessels, "dtsOFF_Vessels", tblOFF_Vessels);
     source(dtsOffBusChargeXref, "dtsOffBusChargeXref", tblOffBusChargeXref);

@@ -59,12 +59,13 @@ public:
     TTvMSTable tblDISPCOD1;
     TTvMSQuery tblOFF_VEH, tblOFF_Vessels, tblOffBusChargeXref, tblOffPerChargeXref,
         tblOff_WeaponXref, tblOffPerWeaponXref, tblOffChargeWeaponXref, qryDVSupplementsDetail;
+    TTvMSQuery tblOFF_PRP, tblOffenseLookup, qryPawnProp;
 
     // The data sources forms bind to by these names.
     ui::DataSource dtsOFFENSE, dtsOFF_AFSS, dtsOff_Weapon, dtsOff_Business, dtsOFF_BRSS,
         dtsCfgOffenseReportPersonType, dtsOFF_VEH, dtsOFF_Vessels, dtsOffBusChargeXref,
-        dsOffPerChargeXref, dtsOff_WeaponXref, dtsDVSupplementsDetail, dtsOFF_NAR, dtsOFF_NARI,
-        dsOffPerXref, dtsOff_Agencies, dtsCfgChoices;
+        dsOffPerChargeXref, dtsOff_WeaponXref, dtsDVSupplementsDetail, dtsOFF_PRP, dtsOFF_NAR,
+        dtsOFF_NARI, dsOffPerXref, dtsOff_Agencies, dtsCfgChoices;
 
 private:
     void DeclareDataSets();

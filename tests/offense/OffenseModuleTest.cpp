@@ -171,3 +171,25 @@ TEST_F(OffenseTest, TheHeaderAndTheListDescribeTheReportsChoices) {
         EXPECT_EQ(text("OffenseStatusLookup"), QString::fromLatin1(r.status)) << r.key;
     }
 }
+
+TEST_F(OffenseTest, APropertyItemShowsItsLowestNewestPawnHit) {
+    site_.Execute(
+        u"OFFENSE"_qs,
+        u"INSERT INTO Off_Prp (UniqueKey, OffenseNo) VALUES ('P1', 'R1'), ('P2', 'R1')"_qs);
+    site_.Execute(
+        u"PAWN"_qs,
+        u"INSERT INTO Pawn_Hit (UNIQUEKEY, OffPropKey, HitStatus, PawnRepNo, [DATE]) VALUES "
+        "('H1', 'P1', 108002, 'OLD', '2026-01-01'), "
+        "('H2', 'P1', 108001, 'LOW-OLD', '2026-01-02'), "
+        "('H3', 'P1', 108001, 'LOW-NEW', '2026-01-03'), "
+        "('H4', 'P1', 108003, 'HIGH', '2026-01-04')"_qs);
+    TdtmOffense& module = Offense();
+    module.tblOFF_PRP.ParamByName(u"OffenseNo"_qs).SetValue(u"R1"_qs);
+    module.tblOFF_PRP.Open();
+    ASSERT_EQ(module.tblOFF_PRP.RecordCount(), 2);
+    ASSERT_TRUE(module.tblOFF_PRP.Locate(u"UniqueKey"_qs, u"P1"_qs));
+    EXPECT_EQ(module.tblOFF_PRP.FieldByName(u"PawnRepNo"_qs).AsString(), u"LOW-NEW"_qs);
+    EXPECT_EQ(module.tblOFF_PRP.FieldByName(u"Status_Index"_qs).AsInteger(), 2);
+    ASSERT_TRUE(module.tblOFF_PRP.Locate(u"UniqueKey"_qs, u"P2"_qs));
+    EXPECT_TRUE(module.tblOFF_PRP.FieldByName(u"PawnRepNo"_qs).IsNull());
+}
