@@ -345,6 +345,25 @@ void TdtmOffense::DeclareDataSets() {
         list->SetRecordLocksMake(false);
     }
 
+    const auto proc = [](TTvMSStoredProc& p, const char* name, TTvSQLDatabase& database,
+                         const char* procName) {
+        p.setObjectName(QString::fromLatin1(name));
+        p.SetConnection(&database);
+        p.SetStoredProcName(QString::fromLatin1(procName));
+        p.Loaded();
+    };
+    proc(tblPropertyFirearmFinish, "tblPropertyFirearmFinish", dbRMS,
+         "tvsp_GetOffenseReportPropertyFirearmFinishList");
+    proc(tblPropertyFirearmType, "tblPropertyFirearmType", dbRMS,
+         "tvsp_GetOffenseReportPropertyFirearmTypeList");
+    proc(spGetMFCfgLookupChoicesList, "spGetMFCfgLookupChoicesList", dbMobileForms,
+         "sptv_GetMFCfgLookupChoicesList");
+    proc(spGetDrugTaskForceRelated, "spGetDrugTaskForceRelated", dbMobileForms,
+         "MobileFormsServer.dbo.sptv_GetMFCfgLookupChoicesList");
+
+    source(dtsPropertyFirearmFinish, "dtsPropertyFirearmFinish", tblPropertyFirearmFinish);
+    source(dtsPropertyFirearmType, "dtsPropertyFirearmType", tblPropertyFirearmType);
+    source(dsDrugTaskForceRelated, "dsDrugTaskForceRelated", spGetDrugTaskForceRelated);
     source(dtsOFF_PRP, "dtsOFF_PRP", tblOFF_PRP);
     source(dtsOFF_VEH, "dtsOFF_VEH", tblOFF_VEH);
     source(dtsOFF_Vessels, "dtsOFF_Vessels", tblOFF_Vessels);

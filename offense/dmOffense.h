@@ -60,11 +60,14 @@ public:
     TTvMSQuery tblOFF_VEH, tblOFF_Vessels, tblOffBusChargeXref, tblOffPerChargeXref,
         tblOff_WeaponXref, tblOffPerWeaponXref, tblOffChargeWeaponXref, qryDVSupplementsDetail;
     TTvMSQuery tblOFF_PRP, tblOffenseLookup, qryPawnProp;
+    TTvMSStoredProc tblPropertyFirearmFinish, tblPropertyFirearmType, spGetMFCfgLookupChoicesList,
+        spGetDrugTaskForceRelated;
 
     // The data sources forms bind to by these names.
     ui::DataSource dtsOFFENSE, dtsOFF_AFSS, dtsOff_Weapon, dtsOff_Business, dtsOFF_BRSS,
         dtsCfgOffenseReportPersonType, dtsOFF_VEH, dtsOFF_Vessels, dtsOffBusChargeXref,
-        dsOffPerChargeXref, dtsOff_WeaponXref, dtsDVSupplementsDetail, dtsOFF_PRP, dtsOFF_NAR,
+        dsOffPerChargeXref, dtsOff_WeaponXref, dtsDVSupplementsDetail, dtsOFF_PRP,
+        dtsPropertyFirearmFinish, dtsPropertyFirearmType, dsDrugTaskForceRelated, dtsOFF_NAR,
         dtsOFF_NARI, dsOffPerXref, dtsOff_Agencies, dtsCfgChoices;
 
 private:
