@@ -105,7 +105,22 @@ TEST_F(OffenseTest, EveryDeclaredDataSetOpensOnTheSchema) {
                                      &module.qryRelations,
                                      &module.qryStatementofRights,
                                      &module.qryPropertyTypes,
-                                     &module.tblDISPCOD1};
+                                     &module.tblDISPCOD1,
+                                     &module.tblOFFENSE,
+                                     &module.tblOffenseMain,
+                                     &module.tblOFF_VEH,
+                                     &module.tblOFF_Vessels,
+                                     &module.tblOffBusChargeXref,
+                                     &module.tblOffPerChargeXref,
+                                     &module.tblOff_WeaponXref,
+                                     &module.tblOffPerWeaponXref,
+                                     &module.tblOffChargeWeaponXref,
+                                     &module.qryDVSupplementsDetail,
+                                     &module.tblOFF_PRP,
+                                     &module.tblOffenseLookup,
+                                     &module.qryPawnProp,
+                                     &module.tblPropertyFirearmFinish,
+                                     &module.tblPropertyFirearmType};
     for (db::DataSet* dataSet : dataSets) {
         SCOPED_TRACE(dataSet->objectName().toStdString());
         if (auto* query = dynamic_cast<db::SqlDataSet*>(dataSet))
