@@ -1,6 +1,7 @@
 #include "offense/dmOffense.h"
 
 #include "foundation/dmMastCfg.h"
+#include "foundation/utDataRoutines.h"
 #include "platform/os/Paths.h"
 
 QPointer<TdtmOffense> dtmOffense;
@@ -402,4 +403,17 @@ void TdtmOffense::DataModuleCreate() {
                 agencies.FieldByName(QStringLiteral("UseNIBRS")).AsBoolean();
 
     UseMNI = ReadUseMNI(TvConfigInfo.TervalaIni(), modules, umYes);
+}
+
+void TdtmOffense::SetMobileFormsValuesAfterLogin(const QString& /*AgencyName*/) {
+    const auto setting = [this](const char* column) {
+        return DBSelectValue(dbMobileForms,
+                             QStringLiteral("SELECT TOP 1 ISNULL(%1, 0) FROM CfgRMSDefaults WITH "
+                                            "(NOLOCK)")
+                                 .arg(QLatin1String(column)),
+                             {})
+            .toBool();
+    };
+    FShowVesselOffenses = setting("OffenseReportUseBoatCharges");
+    FShowVessels = setting("OffenseReportShowVessel");
 }

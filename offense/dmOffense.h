@@ -19,6 +19,10 @@ public:
     // system; opens the audit table on a desktop.
     explicit TdtmOffense(QObject* owner = nullptr);
 
+    // After a desktop login: the two vessel switches of the site's defaults.
+    // The agency is not used.
+    void SetMobileFormsValuesAfterLogin(const QString& AgencyName);
+
     // The login values the main window sets after login.
     QString UserName() const { return FUserName; }
     void SetUserName(const QString& value) { FUserName = value; }

@@ -208,3 +208,25 @@ TEST_F(OffenseTest, APropertyItemShowsItsLowestNewestPawnHit) {
     ASSERT_TRUE(module.tblOFF_PRP.Locate(u"UniqueKey"_qs, u"P2"_qs));
     EXPECT_TRUE(module.tblOFF_PRP.FieldByName(u"PawnRepNo"_qs).IsNull());
 }
+
+TEST_F(OffenseTest, TheVesselSwitchesComeFromTheSiteDefaultsAfterLogin) {
+    struct Case {
+        const char* row;  // nullptr: no row
+        bool vesselOffenses;
+        bool vessels;
+    } cases[] = {{nullptr, false, false},
+                 {"('D1', 1, 0)", true, false},
+                 {"('D1', 0, 1)", false, true},
+                 {"('D1', NULL, NULL)", false, false}};
+    for (const Case& c : cases) {
+        site_.Execute(u"MOBILEFORMSSERVER"_qs, u"DELETE FROM CfgRMSDefaults"_qs);
+        if (c.row)
+            site_.Execute(u"MOBILEFORMSSERVER"_qs,
+                          u"INSERT INTO CfgRMSDefaults (UniqueKey, OffenseReportUseBoatCharges, "
+                          "OffenseReportShowVessel) VALUES "_qs +
+                              QString::fromLatin1(c.row));
+        Offense().SetMobileFormsValuesAfterLogin(u"SO"_qs);
+        EXPECT_EQ(Offense().ShowVesselOffenses(), c.vesselOffenses) << (c.row ? c.row : "none");
+        EXPECT_EQ(Offense().ShowVessels(), c.vessels) << (c.row ? c.row : "none");
+    }
+}
