@@ -365,6 +365,38 @@ void TdtmOffense::DeclareDataSets() {
     source(dtsPropertyFirearmFinish, "dtsPropertyFirearmFinish", tblPropertyFirearmFinish);
     source(dtsPropertyFirearmType, "dtsPropertyFirearmType", tblPropertyFirearmType);
     source(dsDrugTaskForceRelated, "dsDrugTaskForceRelated", spGetDrugTaskForceRelated);
+    query(qryDVSuppCharges, "qryDVSuppCharges", dbOffense,
+          "SELECT S.UniqueKey, C.FSN AS [Charge Number], C.FCICCODEV AS Charge,\n"
+          "  C.FSDESC AS Description\n"
+          "FROM Off_DVSuppCharge S\n"
+          "  INNER JOIN OFF_AFSS C ON C.UniqueKey = S.ChargeFKey\n"
+          "WHERE S.DVSupplementFKey = :UniqueKey\n"
+          "ORDER BY C.FSN, C.FCICCODEV, C.FSDESC");
+    query(qryDVSuppAddableCharges, "qryDVSuppAddableCharges", dbOffense,
+          "SELECT C.UniqueKey, C.FSN AS [Charge Number], C.FCICCODEV AS Charge,\n"
+          "  C.FSDESC AS Description\n"
+          "FROM OFF_AFSS C\n"
+          "WHERE C.OffenseNo = :OffenseNo AND C.UniqueKey NOT IN\n"
+          "  (SELECT ChargeFKey FROM Off_DVSuppCharge WHERE DVSupplementFKey = :DVSuppUniqueKey)\n"
+          "ORDER BY C.FSN, C.FCICCODEV, C.FSDESC");
+    query(qryCICFlag, "qryCICFlag", dbOffense,
+          "SELECT CASE WHEN EXISTS (\n"
+          "  SELECT 1 FROM Off_Per X WITH (NOLOCK) CROSS APPLY "
+          "RMS.dbo.fntv_IsItemEnteredInCIC(X.UniqueKey) F\n"
+          "    WHERE X.OffenseNo = :OffenseNo AND F.EnteredInCIC = 1\n"
+          "  UNION ALL SELECT 1 FROM Off_Prp X WITH (NOLOCK) CROSS APPLY "
+          "RMS.dbo.fntv_IsItemEnteredInCIC(X.UniqueKey) F\n"
+          "    WHERE X.OffenseNo = :OffenseNo AND F.EnteredInCIC = 1\n"
+          "  UNION ALL SELECT 1 FROM Off_Veh X WITH (NOLOCK) CROSS APPLY "
+          "RMS.dbo.fntv_IsItemEnteredInCIC(X.UniqueKey) F\n"
+          "    WHERE X.OffenseNo = :OffenseNo AND F.EnteredInCIC = 1\n"
+          "  UNION ALL SELECT 1 FROM Off_Vessels X WITH (NOLOCK) CROSS APPLY "
+          "RMS.dbo.fntv_IsItemEnteredInCIC(X.UniqueKey) F\n"
+          "    WHERE X.OffenseNo = :OffenseNo AND F.EnteredInCIC = 1)\n"
+          "THEN 'Y' ELSE 'N' END AS CICFlag");
+
+    source(dtsDVSuppCharges, "dtsDVSuppCharges", qryDVSuppCharges);
+    source(dtsDVSuppAddableCharges, "dtsDVSuppAddableCharges", qryDVSuppAddableCharges);
     source(dtsOFF_PRP, "dtsOFF_PRP", tblOFF_PRP);
     source(dtsOFF_VEH, "dtsOFF_VEH", tblOFF_VEH);
     source(dtsOFF_Vessels, "dtsOFF_Vessels", tblOFF_Vessels);

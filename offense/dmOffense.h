@@ -63,11 +63,13 @@ public:
     TTvMSTable tblDISPCOD1;
     TTvMSQuery tblOFF_VEH, tblOFF_Vessels, tblOffBusChargeXref, tblOffPerChargeXref,
         tblOff_WeaponXref, tblOffPerWeaponXref, tblOffChargeWeaponXref, qryDVSupplementsDetail;
-    TTvMSQuery tblOFF_PRP, tblOffenseLookup, qryPawnProp;
+    TTvMSQuery tblOFF_PRP, tblOffenseLookup, qryPawnProp, qryDVSuppCharges, qryDVSuppAddableCharges,
+        qryCICFlag;
     TTvMSStoredProc tblPropertyFirearmFinish, tblPropertyFirearmType, spGetMFCfgLookupChoicesList,
         spGetDrugTaskForceRelated;
 
     // The data sources forms bind to by these names.
+    ui::DataSource dtsDVSuppCharges, dtsDVSuppAddableCharges;
     ui::DataSource dtsOFFENSE, dtsOFF_AFSS, dtsOff_Weapon, dtsOff_Business, dtsOFF_BRSS,
         dtsCfgOffenseReportPersonType, dtsOFF_VEH, dtsOFF_Vessels, dtsOffBusChargeXref,
         dsOffPerChargeXref, dtsOff_WeaponXref, dtsDVSupplementsDetail, dtsOFF_PRP,

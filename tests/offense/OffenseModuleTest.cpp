@@ -120,7 +120,10 @@ TEST_F(OffenseTest, EveryDeclaredDataSetOpensOnTheSchema) {
                                      &module.tblOffenseLookup,
                                      &module.qryPawnProp,
                                      &module.tblPropertyFirearmFinish,
-                                     &module.tblPropertyFirearmType};
+                                     &module.tblPropertyFirearmType,
+                                     &module.qryDVSuppCharges,
+                                     &module.qryDVSuppAddableCharges,
+                                     &module.qryCICFlag};
     for (db::DataSet* dataSet : dataSets) {
         SCOPED_TRACE(dataSet->objectName().toStdString());
         if (auto* query = dynamic_cast<db::SqlDataSet*>(dataSet))
