@@ -69,12 +69,12 @@ public:
         spGetDrugTaskForceRelated;
 
     // The data sources forms bind to by these names.
-    ui::DataSource dtsDVSuppCharges, dtsDVSuppAddableCharges;
-    ui::DataSource dtsOFFENSE, dtsOFF_AFSS, dtsOff_Weapon, dtsOff_Business, dtsOFF_BRSS,
-        dtsCfgOffenseReportPersonType, dtsOFF_VEH, dtsOFF_Vessels, dtsOffBusChargeXref,
-        dsOffPerChargeXref, dtsOff_WeaponXref, dtsDVSupplementsDetail, dtsOFF_PRP,
-        dtsPropertyFirearmFinish, dtsPropertyFirearmType, dsDrugTaskForceRelated, dtsOFF_NAR,
-        dtsOFF_NARI, dsOffPerXref, dtsOff_Agencies, dtsCfgChoices;
+    ui::DataSource dtsOFFENSE, dtsDVSuppCharges, dtsDVSuppAddableCharges, dtsOFF_AFSS,
+        dtsOff_Weapon, dtsOff_Business, dtsOFF_BRSS, dtsCfgOffenseReportPersonType, dtsOFF_VEH,
+        dtsOFF_Vessels, dtsOffBusChargeXref, dsOffPerChargeXref, dtsOff_WeaponXref,
+        dtsDVSupplementsDetail, dtsOFF_PRP, dtsPropertyFirearmFinish, dtsPropertyFirearmType,
+        dsDrugTaskForceRelated, dtsOFF_NAR, dtsOFF_NARI, dsOffPerXref, dtsOff_Agencies,
+        dtsCfgChoices;
 
 private:
     void DeclareDataSets();
