@@ -30,6 +30,6 @@ TDateTime Time();
 // no time zone, so their QDateTime is a wall-clock value held as UTC: no
 // daylight-saving gap can move it. An out-of-range value gives an invalid QDateTime.
 QDateTime DateTimeToQDateTime(TDateTime value);
-TDateTime QDateTimeToDateTime(const QDateTime& value);  // wall clock of any spec
+TDateTime QDateTimeToDateTime(const QDateTime& value);  // its wall clock, whatever its time zone
 // Both parts of a day number; false when it lies outside years 1 to 9999.
 bool SplitDateTime(TDateTime value, QDate& date, QTime& time);
