@@ -232,7 +232,7 @@ TEST_F(FullTextSearchTest, PhrasesConditionsAndTheirErrors) {
     frame.actApplyExecute();
     EXPECT_EQ(Found(), QStringList{"26-1"});
 
-    for (const char* bad : {"\"car AND", "   "}) {
+    for (const char* bad : {"\"car AND", "   ", "ISABOUT (car WEIGHT (2))"}) {
         dialogs_.Expect(
             core::MsgDlgType::Error,
             "See the application help for information about using complex full-text searches.");

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kFullTextSyntaxError = 7630;
 constexpr int kFullTextEmpty = 7645;
+constexpr int kFullTextWeightRange = 7632;
 
 // --- values in and out of SQLite ---
 
@@ -493,7 +494,7 @@ QString Soundex(const QString& text) {
 namespace {
 
 // CONTAINS conditions: proximity (AND [NOT] | OR proximity)*, proximity = term (NEAR term)*,
-// with '&', '|', '&!', '~'.
+// term = phrase, word, (condition) or ISABOUT (weighted terms); with '&', '|', '&!', '~'.
 class FullTextParser {
 public:
     explicit FullTextParser(const QString& condition) : s_(condition) {}
@@ -570,9 +571,40 @@ private:
         return prefix ? q + QStringLiteral(" *") : q;
     }
 
+    // ISABOUT (term [WEIGHT (w)], ...): the index ranks nothing, so any of the
+    // terms matches; a weight must lie between 0 and 1.
+    QString WeightedTerms() {
+        if (!Symbol(u'(')) Fail();
+        QStringList terms;
+        do {
+            terms.append(Proximity());
+            if (Keyword("WEIGHT")) {
+                if (!Symbol(u'(')) Fail();
+                Blanks();
+                const qsizetype start = p_;
+                while (p_ < s_.size() && (s_[p_].isDigit() || s_[p_] == u'.'))
+                    ++p_;
+                bool ok = false;
+                const double weight = s_.mid(start, p_ - start).toDouble(&ok);
+                if (!ok) Fail();
+                if (weight < 0.0 || weight > 1.0)
+                    throw EDatabaseError(
+                        QStringLiteral(
+                            "The weight value %1 in the full-text search condition '%2' is not "
+                            "between 0.0 and 1.0.")
+                            .arg(s_.mid(start, p_ - start), s_),
+                        kFullTextWeightRange);
+                if (!Symbol(u')')) Fail();
+            }
+        } while (Symbol(u','));
+        if (!Symbol(u')')) Fail();
+        return QStringLiteral("(%1)").arg(terms.join(QStringLiteral(" OR ")));
+    }
+
     QString Term() {
         Blanks();
         if (p_ >= s_.size()) Fail();
+        if (Keyword("ISABOUT")) return WeightedTerms();
         if (Symbol(u'(')) {
             QString inner = Expression();
             if (!Symbol(u')')) Fail();

@@ -356,6 +356,7 @@ TEST_F(Semantics, ContainsRunsOverTheFullTextIndex) {
         // NEAR binds tighter than AND and OR.
         {"\"burgl*\" AND NOT shed OR stolen NEAR garage", {1, 2}},
         {"bicycle NEAR garage NEAR stolen", {2}},
+        {"ISABOUT (shed WEIGHT (0.8), \"stolen bicycle\" WEIGHT (.2))", {2, 3}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Column("SELECT Id FROM Off_Nar WHERE CONTAINS(Narrative, :C) ORDER BY Id",
@@ -368,6 +369,12 @@ TEST_F(Semantics, ContainsRunsOverTheFullTextIndex) {
     EXPECT_EQ(
         ErrorNumberOf([&] { db.Run("SELECT Id FROM Off_Nar WHERE CONTAINS(Narrative, '')"); }),
         7645);
+    EXPECT_EQ(
+        ErrorNumberOf([&] {
+            db.Run(
+                "SELECT Id FROM Off_Nar WHERE CONTAINS(Narrative, 'ISABOUT (shed WEIGHT (1.5))')");
+        }),
+        7632);
     EXPECT_EQ(One("SELECT COLUMNPROPERTY(OBJECT_ID('Off_Nar'), 'Narrative', 'IsFulltextIndexed')"),
               QVariant(1));
     EXPECT_EQ(One("SELECT IsNull(COLUMNPROPERTY(OBJECT_ID(:Table),:Column, :Property), 0)",
