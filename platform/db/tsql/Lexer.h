@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <vector>
 
 namespace db::tsql {
@@ -29,5 +30,42 @@ struct Token {
 // Splits T-SQL into tokens; comments are skipped. Raises EDatabaseError on an
 // unterminated literal, name or comment, naming its position.
 std::vector<Token> Tokenize(const QString& sql);
+
+// A cursor over a statement's tokens for the readers built on them; the End
+// token stays under the cursor once reached.
+class TokenCursor {
+public:
+    explicit TokenCursor(const QString& sql) : tokens_(Tokenize(sql)) {}
+
+    const Token& Peek(int ahead = 0) const {
+        return tokens_[std::min(pos_ + size_t(ahead), tokens_.size() - 1)];
+    }
+    const Token& Take() {
+        const Token& t = tokens_[pos_];
+        if (pos_ + 1 < tokens_.size()) ++pos_;
+        return t;
+    }
+    bool Accept(const char* symbol) {
+        if (!Peek().IsSymbol(symbol)) return false;
+        Take();
+        return true;
+    }
+    bool AcceptWord(const char* word) {
+        if (!Peek().IsWord(word)) return false;
+        Take();
+        return true;
+    }
+    // item, item, ...
+    template <typename F>
+    void CommaList(F item) {
+        do
+            item();
+        while (Accept(","));
+    }
+
+protected:
+    std::vector<Token> tokens_;
+    size_t pos_ = 0;
+};
 
 }  // namespace db::tsql

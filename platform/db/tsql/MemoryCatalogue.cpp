@@ -31,32 +31,15 @@ const T* Find(const std::vector<T>& items, const TableName& ref, const QString& 
 }
 
 // Reads the header lines' declarations with the statement tokenizer.
-class HeaderReader {
+class HeaderReader : public TokenCursor {
 public:
-    explicit HeaderReader(const QString& text) : text_(text), tokens_(Tokenize(text)) {}
+    explicit HeaderReader(const QString& text) : TokenCursor(text), text_(text) {}
 
     [[noreturn]] void Fail() const {
         throw EDatabaseError(QStringLiteral("Bad catalogue declaration: %1").arg(text_));
     }
-    const Token& Peek() const { return tokens_[std::min(pos_, tokens_.size() - 1)]; }
-    const Token& Take() {
-        const Token& t = Peek();
-        if (pos_ < tokens_.size() - 1) ++pos_;
-        return t;
-    }
-    bool Accept(const char* symbol) {
-        if (!Peek().IsSymbol(symbol)) return false;
-        Take();
-        return true;
-    }
     void Expect(const char* symbol) {
         if (!Accept(symbol)) Fail();
-    }
-    template <typename F>
-    void CommaList(F item) {
-        do
-            item();
-        while (Accept(","));
     }
     QString Name() {
         if (Peek().kind != Token::Word && Peek().kind != Token::QuotedName) Fail();
@@ -129,8 +112,6 @@ public:
 
 private:
     const QString& text_;
-    std::vector<Token> tokens_;
-    size_t pos_ = 0;
 };
 
 std::vector<ColumnInfo> ToColumns(const std::vector<ProcedureParameter>& parameters) {

@@ -34,9 +34,9 @@ bool IsReserved(const Token& t) {
     return false;
 }
 
-class Parser {
+class Parser : private TokenCursor {
 public:
-    explicit Parser(const QString& sql) : tokens_(Tokenize(sql)) {}
+    explicit Parser(const QString& sql) : TokenCursor(sql) {}
 
     std::vector<Statement> Batch() {
         std::vector<Statement> batch;
@@ -64,34 +64,8 @@ public:
 
 private:
     // --- tokens ---
-    const Token& Peek(int ahead = 0) const {
-        const size_t i = std::min(pos_ + size_t(ahead), tokens_.size() - 1);
-        return tokens_[i];
-    }
-    const Token& Take() {
-        const Token& t = tokens_[pos_];
-        if (pos_ + 1 < tokens_.size()) ++pos_;
-        return t;
-    }
-    bool Accept(const char* symbol) {
-        if (!Peek().IsSymbol(symbol)) return false;
-        Take();
-        return true;
-    }
-    bool AcceptWord(const char* word) {
-        if (!Peek().IsWord(word)) return false;
-        Take();
-        return true;
-    }
     void Expect(const char* symbol) {
         if (!Accept(symbol)) Fail();
-    }
-    // item, item, ...
-    template <typename F>
-    void CommaList(F item) {
-        do
-            item();
-        while (Accept(","));
     }
     void ExpectWord(const char* word) {
         if (!AcceptWord(word)) Fail();
@@ -807,8 +781,6 @@ private:
     };
     static constexpr int kMaxDepth = 200;
 
-    std::vector<Token> tokens_;
-    size_t pos_ = 0;
     int depth_ = 0;
 };
 
