@@ -8,11 +8,6 @@
 
 namespace {
 
-std::function<TDateTime()>& Clock() {
-    static std::function<TDateTime()> clock;
-    return clock;
-}
-
 constexpr int LastMSecOfDay = 86'399'999;
 
 TDateTime DayAt(const QDate& day, int msec) {
@@ -82,17 +77,9 @@ TRelativeDateRange RelativeDateRange(const TRelativeDate& FromDate, const TRelat
     return {FromDate, ToDate, Description};
 }
 
-void SetRelativeDateClock(std::function<TDateTime()> clock) {
-    Clock() = std::move(clock);
-}
-
-TDateTime RelativeDateClockNow() {
-    return Clock() ? Clock()() : Now();
-}
-
 TDateTime CalcDate(const TRelativeDate& date) {
     const TDateTime base =
-        date.StartDate == RelativeDateNow ? RelativeDateClockNow() : date.StartDate;
+        date.StartDate == RelativeDateNow ? Now() : date.StartDate;
     const QDateTime start = DateTimeToQDateTime(base);
     switch (date.DeltaUnit) {
         case duDay:

@@ -44,10 +44,6 @@ TRelativeDate RelativeDate(TDateTime StartDate, qint32 Delta, TDateDeltaUnit Del
 TRelativeDateRange RelativeDateRange(const TRelativeDate& FromDate, const TRelativeDate& ToDate,
                                      const QString& Description = QString());
 
-// Where "now" comes from; tests set a fixed clock, an empty one restores the real one.
-void SetRelativeDateClock(std::function<TDateTime()> clock);
-TDateTime RelativeDateClockNow();
-
 TDateTime CalcDate(const TRelativeDate& date);
 // "Before ...", "After ...", one day, or "from to ...".
 QString DateRangeText(TDateTime from, TDateTime to);

@@ -95,16 +95,28 @@ int DayOfWeek(TDateTime value) {
     return date.dayOfWeek() % 7 + 1;  // Qt counts Monday = 1 ... Sunday = 7
 }
 
+namespace {
+std::function<TDateTime()>& Clock() {
+    static std::function<TDateTime()> clock;
+    return clock;
+}
+}  // namespace
+
+void SetClock(std::function<TDateTime()> clock) {
+    Clock() = std::move(clock);
+}
+
 TDateTime Now() {
-    return QDateTimeToDateTime(QDateTime::currentDateTime());
+    return Clock() ? Clock()() : QDateTimeToDateTime(QDateTime::currentDateTime());
 }
 
 TDateTime Date() {
-    return Join(DayZero.daysTo(QDate::currentDate()), 0);
+    return std::floor(Now());
 }
 
 TDateTime Time() {
-    return Join(0, QTime::currentTime().msecsSinceStartOfDay());
+    const TDateTime now = Now();
+    return now - std::floor(now);
 }
 
 QDateTime DateTimeToQDateTime(TDateTime value) {

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 // The runtime library's date-time: days since 30 December 1899 with the time of
 // day as the fraction. A negative value counts days back and keeps the time of
@@ -22,9 +23,12 @@ void DecodeDate(TDateTime value, int& year, int& month, int& day);  // EConvertE
 void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& msec);
 int DayOfWeek(TDateTime value);  // 1 = Sunday ... 7 = Saturday
 
+// The program's one clock. Tests set a fixed one; an empty function restores
+// the system clock.
 TDateTime Now();
 TDateTime Date();
 TDateTime Time();
+void SetClock(std::function<TDateTime()> clock);
 
 // Exact conversion to and from QDateTime, to the millisecond. Day numbers carry
 // no time zone, so their QDateTime is a wall-clock value held as UTC: no

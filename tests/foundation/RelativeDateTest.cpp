@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "server/ServerObjects.h"
 #include "tests/support/TempSite.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -21,11 +22,7 @@ TDateTime At(int year, int month, int day, int hour = 0, int minute = 0) {
 
 class RelativeDateTest : public ::testing::Test {
 protected:
-    RelativeDateTest() { SetClock(At(2026, 12, 10, 14, 30)); }
-    ~RelativeDateTest() override { SetRelativeDateClock({}); }
-    static void SetClock(TDateTime now) {
-        SetRelativeDateClock([now] { return now; });
-    }
+    RelativeDateTest() : clock_(At(2026, 12, 10, 14, 30)) {}
     TRelativeDateRangeFilterUI& Filter() { return *frame_.RelativeDateRangeFilter(); }
     void Choose(const QString& caption) {
         for (QAction* item : frame_.PresetsMenu->actions())
@@ -33,6 +30,7 @@ protected:
         FAIL() << caption.toStdString();
     }
 
+    test::ScopedClock clock_;
     TfraRelativeDateRangeFilterControl frame_;
 };
 
@@ -87,7 +85,7 @@ TEST_F(RelativeDateTest, EveryPresetAtAFixedTime) {
 }
 
 TEST_F(RelativeDateTest, WeekRuleAndMonthSteps) {
-    SetClock(At(2026, 12, 13, 9));  // a Sunday: the week that ended the day before
+    clock_.Set(At(2026, 12, 13, 9));  // a Sunday: the week that ended the day before
     Filter().SetFieldName("F");
     Choose("This week");
     EXPECT_EQ(Filter().FilterStr(), "(F BETWEEN '12/6/2026' AND '12/12/2026 11:59:59 PM')");

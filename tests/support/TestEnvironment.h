@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/DateTime.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/os/DriveTable.h"
 
@@ -51,6 +52,19 @@ public:
 
 private:
     QString previous_;
+};
+
+// Stops the program's clock at a fixed moment for the length of a test; Set
+// moves it.
+class ScopedClock {
+public:
+    explicit ScopedClock(TDateTime now) { Set(now); }
+    ~ScopedClock() { SetClock({}); }
+    ScopedClock(const ScopedClock&) = delete;
+    ScopedClock& operator=(const ScopedClock&) = delete;
+    void Set(TDateTime now) {
+        SetClock([now] { return now; });
+    }
 };
 
 // Changes the current folder for the length of a test.
