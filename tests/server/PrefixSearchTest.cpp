@@ -17,51 +17,31 @@ using test::TestSite;
 
 // Streets chosen around the edges of the case-blind order: letter case, trailing
 // blanks, characters next to the prefix's last one, wildcards and brackets as
-// data, letters beyond ASCII, a character outside the basic plane and the
-// highest one of it.
-const QStringList Streets = {QStringLiteral("MAIN ST"),
-                             QStringLiteral("main st"),
-                             QStringLiteral("Maine Ave"),
-                             QStringLiteral("MAI"),
-                             QStringLiteral("MAI   "),
-                             QStringLiteral("MA"),
-                             QStringLiteral("MAH"),
-                             QStringLiteral("MAJ"),
-                             QStringLiteral("MA_I"),
-                             QStringLiteral("MA%I"),
-                             QStringLiteral("MA[I"),
-                             QString::fromUtf8("MAI\u00e9"),
-                             QString::fromUtf8("MAI\u00df"),
-                             QString::fromUtf8("mai\U0001F600"),
-                             QStringLiteral("MAI") + QChar(0xFFFF),
-                             QString::fromUtf8("\u212aEY"),
-                             QStringLiteral("KEY"),
-                             QStringLiteral("key"),
-                             QStringLiteral("AB X"),
-                             QStringLiteral("AB"),
-                             QStringLiteral("AB "),
-                             QStringLiteral("AB!"),
-                             QString::fromUtf8("\u00c9COLE"),
-                             QString::fromUtf8("\u00e9cole"),
-                             QStringLiteral("Z"),
-                             QStringLiteral("zz"),
-                             QStringLiteral("{"),
-                             QStringLiteral("~"),
-                             QStringLiteral("@HOME"),
-                             QStringLiteral("O'NEIL WAY"),
-                             QString()};
+// data, letters beyond ASCII, a character outside the basic plane, the highest
+// one of it, a character whose next one folds to a lower one, and no street.
+const char* const StreetTexts[] = {
+    "MAIN ST",   "main st",    "Maine Ave",  "MAI",    "MAI   ",    "MA",        "MAH",
+    "MAJ",       "MA_I",       "MA%I",       "MA[I",   "MAI\u00e9", "MAI\u00df", "mai\U0001F600",
+    "MAI\uffff", "\u212aEY",   "KEY",        "key",    "AB X",      "AB",        "AB ",
+    "AB!",       "\u00c9COLE", "\u00e9cole", "Z",      "zz",        "{",         "~",
+    "@HOME",     "O'NEIL WAY", "\u1e9dA",    "\u1e9e", "\u00df",    "\u1e9f",    nullptr};
+
+QString Street(int i) {
+    return QString::fromUtf8(StreetTexts[i]);
+}
+
+constexpr int StreetCount = int(std::size(StreetTexts));
 
 class PrefixSearch : public ::testing::Test {
 protected:
     PrefixSearch() : offense_(site_.Connect(QStringLiteral("OFFENSE"))) {
-        int n = 0;
-        for (const QString& street : Streets)
+        for (int i = 0; i < StreetCount; ++i)
             offense_->Execute(
                 QStringLiteral("INSERT INTO Offense (UniqueKey, OFFENSENO, OC_STREET) VALUES "
                                "(:Key, :No, :Street)"),
-                {{QStringLiteral("Key"), QStringLiteral("K%1").arg(++n)},
-                 {QStringLiteral("No"), QStringLiteral("SO26OF%1").arg(n, 6, 10, QChar(u'0'))},
-                 {QStringLiteral("Street"), street.isNull() ? QVariant() : QVariant(street)}});
+                {{QStringLiteral("Key"), QStringLiteral("K%1").arg(i)},
+                 {QStringLiteral("No"), QStringLiteral("SO26OF%1").arg(i, 6, 10, QChar(u'0'))},
+                 {QStringLiteral("Street"), StreetTexts[i] ? QVariant(Street(i)) : QVariant()}});
     }
 
     QSet<QString> Found(const QString& sql, db::Parameters&& parameters = {}) {
@@ -75,9 +55,9 @@ protected:
     // The keys whose street the pattern matches, by the engine's own LIKE.
     static QSet<QString> Matching(const QString& pattern) {
         QSet<QString> keys;
-        for (int i = 0; i < Streets.size(); ++i)
-            if (!Streets[i].isNull() && db::tsql::Like(Streets[i], pattern))
-                keys.insert(QStringLiteral("K%1").arg(i + 1));
+        for (int i = 0; i < StreetCount; ++i)
+            if (StreetTexts[i] && db::tsql::Like(Street(i), pattern))
+                keys.insert(QStringLiteral("K%1").arg(i));
         return keys;
     }
 
@@ -107,25 +87,13 @@ protected:
 };
 
 TEST_F(PrefixSearch, FindsWhatThePlainLikeFinds) {
-    const QString patterns[] = {QStringLiteral("MAI%"),
-                                QStringLiteral("mai%"),
-                                QStringLiteral("MAI"),
-                                QStringLiteral("MA_I%"),
-                                QStringLiteral("MA[%]I%"),
-                                QStringLiteral("MA[_]%"),
-                                QStringLiteral("%MAI%"),
-                                QStringLiteral("%"),
-                                QStringLiteral("AB %"),
-                                QStringLiteral("AB%"),
-                                QStringLiteral("K%"),
-                                QString::fromUtf8("\u00e9%"),
-                                QStringLiteral("Z%"),
-                                QStringLiteral("~%"),
-                                QStringLiteral("@%"),
-                                QStringLiteral("O'NEIL%"),
-                                QString::fromUtf8("MAI\U0001F600%"),
-                                QStringLiteral("MAI") + QChar(0xFFFE) + u'%'};
-    for (const QString& pattern : patterns) {
+    const char* const patterns[] = {"MAI%", "mai%", "MAI", "MA_I%", "MA[%]I%", "MA[_]%", "%MAI%",
+                                    "%", "AB %", "AB%", "K%", "\u00e9%", "Z%", "~%", "@%",
+                                    "O'NEIL%", "MAI\U0001F600%", "MAI\ufffe%", "MAI\uffff%",
+                                    // The character after this one folds to one below it.
+                                    "\u1e9d%"};
+    for (const char* text : patterns) {
+        const QString pattern = QString::fromUtf8(text);
         const QString quoted = QString(pattern).replace(u'\'', QStringLiteral("''"));
         EXPECT_EQ(Found(QStringLiteral("SELECT A.UniqueKey FROM Offense A WHERE A.OC_STREET LIKE "
                                        "'%1'")
