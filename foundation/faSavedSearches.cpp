@@ -75,7 +75,6 @@ TfraSavedSearches::TfraSavedSearches(QWidget* AOwner) : QFrame(AOwner) {
 
     qrySavedSearches = new TTvMSQuery(this);
     qrySavedSearches->setObjectName(QStringLiteral("qrySavedSearches"));
-    TvConfigInfo.setObjectName(QStringLiteral("TvConfigInfo"));
     qrySavedSearches->SetSQL(QStringLiteral(
         "SELECT UniqueKey, ProgramName, PerNo, SearchName, SearchState, SearchSummary FROM "
         "SavedSearches WHERE ProgramName = :ProgramName AND PerNo = :PerNo ORDER BY SearchName"));
@@ -107,6 +106,7 @@ TfraSavedSearches::TfraSavedSearches(QWidget* AOwner) : QFrame(AOwner) {
     SetUseWindowsFontsAndColors(false);
     FProgramName = QFileInfo(os::ProgramFile()).completeBaseName().toUpper();
 
+    TvConfigInfo.setObjectName(QStringLiteral("TvConfigInfo"));
     if (TvConfigInfo.IsMobile()) return;
     if (!dtmAccess)
         throw Exception(QStringLiteral("The saved searches need the access data module"));

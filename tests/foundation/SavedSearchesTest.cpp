@@ -32,6 +32,7 @@ protected:
             "('K3', 'OFFENSE', '100', 'Search 3', '00', 'S3'), ('K9', 'OTHER', '100', 'Search 2', "
             "'00', '')");
     }
+    ~SavedSearchesTest() override { dtmAccess = nullptr; }
     void Open(TfraSavedSearches& frame) {
         frame.SetConnection(&database_);
         frame.SetProgramName("OFFENSE");
@@ -49,8 +50,6 @@ protected:
     QListWidgetItem* Item(TfraSavedSearches& frame, const QString& name) {
         return frame.lvSavedSearches->findItems(name, Qt::MatchExactly).value(0);
     }
-
-    ~SavedSearchesTest() override { dtmAccess = nullptr; }
 
     test::ScriptedDialogs dialogs_;
     test::TempSite site_;
