@@ -7,7 +7,8 @@
 namespace {
 
 constexpr qint64 MSecsPerDay = 86400000;
-const QDate DayZero(1899, 12, 30);
+// A constant, so that other files' start-up values may convert dates.
+constexpr QDate DayZero = QDate::fromJulianDay(2415019);  // 30 December 1899
 
 // The runtime library rounds a day number to whole milliseconds first, so
 // every split agrees with every other split of the same value.
