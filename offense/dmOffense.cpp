@@ -6,6 +6,11 @@
 
 QPointer<TdtmOffense> dtmOffense;
 
+core::Hook<TdtmMNI*()> TdtmOffense::MNIFactory("TdtmOffense::MNIFactory");
+core::Hook<bool()> TdtmOffense::DesktopMailOn("TdtmOffense::DesktopMailOn");
+core::Hook<int(const QString&, const QString&, int, const QString&)> TdtmOffense::SendDesktop(
+    "TdtmOffense::SendDesktop");
+
 TdtmOffense::TdtmOffense(QObject* owner) : QObject(owner) {
     setObjectName(QStringLiteral("dtmOffense"));
     TvConfigInfo.setObjectName(QStringLiteral("TvConfigInfo"));
@@ -35,7 +40,7 @@ TdtmOffense::TdtmOffense(QObject* owner) : QObject(owner) {
 void TdtmOffense::DeclareDataSets() {
     // A statement of several lines keeps them: the search frame and the
     // filter routines edit the line after "WHERE".
-    const auto query = [](TTvMSQuery& q, const char* name, TTvSQLDatabase& database,
+    const auto query = [](TTvCustomMSQuery& q, const char* name, TTvSQLDatabase& database,
                           const char* sql) {
         q.setObjectName(QString::fromLatin1(name));
         q.SetConnection(&database);
@@ -341,7 +346,8 @@ void TdtmOffense::DeclareDataSets() {
           "  LEFT OUTER JOIN Cfg..CfgPropertyType t ON t.UniqueKey = p.FK_PropertyType\n"
           "WHERE\n"
           "1=1");
-    for (TTvMSQuery* list : {&tblOffenseLookup, &qryPawnProp}) {
+    for (TTvCustomMSQuery* list : {static_cast<TTvCustomMSQuery*>(&tblOffenseLookup),
+                                    static_cast<TTvCustomMSQuery*>(&qryPawnProp)}) {
         list->SetReadOnly(true);
         list->SetRecordLocksMake(false);
     }

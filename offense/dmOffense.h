@@ -2,12 +2,19 @@
 
 #include "common/CommonInterfaces.h"
 #include "foundation/TvMSQuery.h"
+#include "foundation/TvMSSearchQuery.h"
 #include "foundation/TvSQLDatabase.h"
 #include "foundation/utConfigInfo.h"
+#include "platform/core/Hook.h"
+#include "platform/db/datasets/Command.h"
+#include "platform/db/datasets/VirtualTable.h"
 #include "platform/ui/DataSource.h"
 
 #include <QObject>
 #include <QPointer>
+
+class TOffenseTransEvents;
+class TdtmMNI;
 
 // The offense data module: the connections of the offense program and the
 // datasets every report editor binds to by name.
@@ -57,13 +64,12 @@ public:
         tblHair, tblEyes, tblRace, tblSex;
     TTvMSTable tblStateChoices;
     TTvMSQuery tblOFF_AFSS, tblOff_Weapon, tblOff_Business, tblOFF_BRSS, tblRMSLinkedReportsGrid,
-        tblRMSLinkedReportsBackward, tblCfgAgncy, tblFSS_AFIS, tblArrest,
-        qryCfgOffenseReportPersonType, qryInjuries, qryMedicalStatuses, qryRelations,
+        tblRMSLinkedReportsBackward, qryCfgOffenseReportPersonType, qryInjuries, qryMedicalStatuses, qryRelations,
         qryStatementofRights, qryPropertyTypes;
     TTvMSTable tblDISPCOD1;
     TTvMSQuery tblOFF_VEH, tblOFF_Vessels, tblOffBusChargeXref, tblOffPerChargeXref,
         tblOff_WeaponXref, tblOffPerWeaponXref, tblOffChargeWeaponXref, qryDVSupplementsDetail;
-    TTvMSQuery tblOFF_PRP, tblOffenseLookup, qryPawnProp, qryDVSuppCharges, qryDVSuppAddableCharges,
+    TTvMSQuery tblOFF_PRP, qryPawnProp, qryDVSuppCharges, qryDVSuppAddableCharges,
         qryCICFlag;
     TTvMSStoredProc tblPropertyFirearmFinish, tblPropertyFirearmType, spGetMFCfgLookupChoicesList,
         spGetDrugTaskForceRelated;
@@ -76,9 +82,46 @@ public:
         dsDrugTaskForceRelated, dtsOFF_NAR, dtsOFF_NARI, dsOffPerXref, dtsOff_Agencies,
         dtsCfgChoices;
 
+    // Datasets, data sources and seams of the report's data, the audit trail
+    // and the opening of a report.
+    TTvMSSearchQuery tblOffenseLookup, tblArrest, tblCfgAgncy, tblFSS_AFIS, qryAgencyUCRSystem;
+    TTvMSQuery tblOFF_PER, tblOff_PerLookup, qryVictim, qryOffender, qryOffenseSubjects,
+        qryDVSupplements, qryLinkedArrestReports, qryCICHistory, qrySRR, qryCallHist,
+        qryEvpAnalysisStatus, qryEvpAnalysisType;
+    db::Query qryPersonVehicles, qryBusinessVehicles;
+    db::Command sqlAddPawnHit;
+    TTvMSTable tblCfgOff;
+    db::VirtualTable vtEvidencePersons, vtEvidenceTasks;
+    ui::DataSource dtsOFF_PER, dsOffenseSubjects, dsLinkedArrestReports, dsSRR, dtsPersonVehicles,
+        dtsBusinessVehicles, dsEvidencePersons, dsEvidenceTasks, dtsFSS_AFIS, dtsVictim,
+        dtsOffender, dtsInjuries, dtsMedicalStatuses, dtsRelations, dtsStatementofRights;
+
+    // The audit events of the logged-in desktop user, owned by the main
+    // window; null (mobile, or before login) writes no audit row.
+    TOffenseTransEvents* TransEvents() const { return FTransEvents; }
+    void SetTransEvents(TOffenseTransEvents* value) { FTransEvents = value; }
+    // The master-name-index module made by the first start-up step on a
+    // desktop; null on mobile, or while the factory makes none.
+    TdtmMNI* MNI() const { return FMNI; }
+
+    // The first start-up step calls it on a desktop; the module it answers is
+    // owned by the application object.
+    static core::Hook<TdtmMNI*()> MNIFactory;
+    // The main window's desktop-mail switch.
+    static core::Hook<bool()> DesktopMailOn;
+    // Sends a desktop message to a personnel number; answers the mail
+    // library's result.
+    static core::Hook<int(const QString& To, const QString& Subject, int Priority,
+                          const QString& Message)>
+        SendDesktop;
+
 private:
     void DeclareDataSets();
     void DataModuleCreate();
+
+    // The report rows' audit trail and opening.
+    TOffenseTransEvents* FTransEvents = nullptr;
+    TdtmMNI* FMNI = nullptr;
 
     QString FUserName;
     QString FAccessLevel;
