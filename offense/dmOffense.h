@@ -16,6 +16,12 @@
 class TOffenseTransEvents;
 class TdtmMNI;
 
+// A reported property item, set beside the pawned items it matches.
+struct TTvOffensePropertyItem {
+    QString FOffenseNumber, FSerialNumber, FArticle, FDescription, FBrand, FModelNumber, FOAN;
+    QString FOffPropKey;  // the reported row's UniqueKey, which the property list joins hits on
+};
+
 // The offense data module: the connections of the offense program and the
 // datasets every report editor binds to by name.
 class TdtmOffense : public QObject {
@@ -114,6 +120,15 @@ public:
     static core::Hook<int(const QString& To, const QString& Subject, int Priority,
                           const QString& Message)>
         SendDesktop;
+
+    // Pawn hits of the current property row: every pawned item whose serial
+    // or owner-applied number matches is written to the pawn database once.
+    void _SERNOCheck();
+    void _OANCheck();
+    void CheckForOffPropPawnHits(const QString& AFieldName);
+    void CheckForPawnHits(const QString& AFieldName, const QString& AValue,
+                          const TTvOffensePropertyItem& AOffensePropertyItem);
+    void AddPawnHit(const QString& ADescript, const QString& AHitText, const QString& AOffPropKey);
 
 private:
     void DeclareDataSets();
