@@ -22,6 +22,9 @@ struct TTvOffensePropertyItem {
     QString FOffPropKey;  // the reported row's UniqueKey, which the property list joins hits on
 };
 
+// The moves of a row in a list ordered by priority.
+enum TRecordPriorityAction { rpaNone, rpaMoveUp, rpaMoveDown, rpaDelete };
+
 // The offense data module: the connections of the offense program and the
 // datasets every report editor binds to by name.
 class TdtmOffense : public QObject {
@@ -130,6 +133,19 @@ public:
                           const TTvOffensePropertyItem& AOffensePropertyItem);
     void AddPawnHit(const QString& ADescript, const QString& AHitText, const QString& AOffPropKey);
 
+    // Priorities in the ordered child lists, and the link lists that follow
+    // the current person, suspect, business and weapon.
+    void ResetRecordPriority(TRecordPriorityAction Action, db::Query& DataSet,
+                             const QString& FieldName, int PriorityFirst, int CurrentPriority);
+    void tblOFF_PERAfterScroll();
+    void tblOff_Per_SusAfterScroll();
+    void tblOff_BusinessAfterScroll();
+    void tblOff_WeaponAfterScroll();
+    void tblOffPerXrefAfterEdit();
+    // A relationship row is being inserted or edited.
+    bool OffPerXrefSave = false;
+    bool OffPerChargesXrefSave = false;
+
 private:
     void DeclareDataSets();
     void DataModuleCreate();
@@ -137,6 +153,9 @@ private:
     // The report rows' audit trail and opening.
     TOffenseTransEvents* FTransEvents = nullptr;
     TdtmMNI* FMNI = nullptr;
+
+    // Priorities, cross-references and report state.
+    void ConnectCrossReferenceEvents();
 
     QString FUserName;
     QString FAccessLevel;
