@@ -113,6 +113,57 @@ public:
     // desktop; null on mobile, or while the factory makes none.
     TdtmMNI* MNI() const { return FMNI; }
 
+    // The two start-up steps, in this order, once every data module exists.
+    void InitializeAndActivateDataSets();
+    void InitializeAndActivateDataSets2();
+    // Opens every per-report dataset on the report of that key; an unknown
+    // key opens them empty.
+    void SetParamsAndOpenOffense(const QString& OffenseReportUniqueFKey);
+    void CloseOffenseQueries();
+
+    // Lookups: empty (or the default) when nothing matches.
+    QString GetOffenseNoByUniqueKey(const QString& UniqueKey);
+    QString GetUniqueKeyByOffenseNo(const QString& OffenseNo);
+    QString GetOffenseAccessLevel(const QString& ALoginName, const QString& ASuite,
+                                  const QString& AModule, const QString& ASection,
+                                  const QString& AReportNumber);
+    QString LookupPersonNameByUniqueKey(const QString& AUniqueKey);
+    QString LookupCfgChoiceDescr(int ChoiceID);
+    QString GetCfgLookupChoicesDisplayValue(const QString& ALookupName, const QString& AStoreValue,
+                                            const QString& ADefaultValue);
+    void LoadDBLookupComboBoxWithMFCfgLookupChoices(QStringList& oDBComboBoxStringList,
+                                                    const QString& LookUpName);
+    void SetDefaultLocationType(int iNewGroupID, db::Field& AField);
+    void OpenTblOff_PerLookup(const QString& AOffenseNumber, const QString& APersonCodeList,
+                              const QString& APersonKey);
+    static int GetCICImageIndex(bool flag) { return flag ? 1 : -1; }
+
+    // The audit row of a whole report's deletion, inside the caller's
+    // transaction on Database.
+    void LogOffenseDelete(TTvSQLDatabase& Database, const QString& OffenseNo);
+    // Appends a charge per statute of the disposition code; answers CODE and
+    // DESCRIPT, empty for an unknown code.
+    QString AddDispositionCharges(const QString& DispCode, const QString& OffenseNo,
+                                  const QString& OffenseReportUniqueFKey);
+    // Stamps the open report's last change; never raises. DataSet is the
+    // changed one: a row of another report leaves the open one alone.
+    void UpdateLastModifiedDateTime(db::DataSet& DataSet);
+    // Today (and the current "hh:mm") into the fields when they differ,
+    // posting when it began the edit.
+    void SetCurrentDateTime(db::DataSet& ADataSet, const QString& ADateFieldName,
+                            const QString& ATimeFieldName);
+    // The audit row that a post of an audited dataset writes when its event
+    // is marked, and the one its delete writes; nothing without events.
+    void WritePostAudit(db::DataSet& DataSet);
+    void WriteDeleteAudit(db::DataSet& DataSet);
+
+    // Three name fields, and a full name when given, under the juvenile rule.
+    void CalcJuvenileNameFields(bool AIsJuvenile, db::Field& ALastNameField,
+                                db::Field& AFirstNameField, db::Field& AMiddleNameField,
+                                db::Field& ACalcLastNameField, db::Field& ACalcFirstNameField,
+                                db::Field& ACalcMiddleNameField,
+                                db::Field* ACalcFullNameField = nullptr);
+
     // The first start-up step calls it on a desktop; the module it answers is
     // owned by the application object.
     static core::Hook<TdtmMNI*()> MNIFactory;
@@ -149,6 +200,10 @@ public:
 private:
     void DeclareDataSets();
     void DataModuleCreate();
+
+    // The report rows' rules, calculated fields and opening.
+    void DeclareRules();
+    void DeclareCalcFields();
 
     // The report rows' audit trail and opening.
     TOffenseTransEvents* FTransEvents = nullptr;
