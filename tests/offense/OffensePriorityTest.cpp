@@ -139,4 +139,80 @@ TEST_F(OffensePriorityTest, AMoveJoinsTheCallersTransaction) {
     EXPECT_EQ(Stored(), (std::vector<int>{1, 2}));
 }
 
+// A report with a victim V1, a witness W1 (also a suspect), a business and a
+// weapon, each with its link rows.
+class CrossReferenceTest : public test::OffenseTest {
+protected:
+    CrossReferenceTest() {
+        const auto add = [this](const char* database, const char* sql) {
+            site_.Execute(QString::fromLatin1(database), QString::fromLatin1(sql));
+        };
+        add("OFFENSE",
+            "INSERT INTO Offense (OFFENSENO, UNIQUEKEY) VALUES ('SO26OFF00000001', 'REPORT1')");
+        add("OFFENSE",
+            "INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, CODE, TYPE, "
+            "LNAME) VALUES ('V1', 'SO26OFF00000001', 'REPORT1', 'V', 'V', 'VICTIM'), ('W1', "
+            "'SO26OFF00000001', 'REPORT1', 'WA', 'S', 'WITNESS')");
+        add("OFFENSE",
+            "INSERT INTO Off_PerXref (UNIQUEKEY, PERSON1ID, PERSON2ID, Priority) VALUES "
+            "('X1', 'V1', 'W1', 1), ('X2', 'OTHER', 'V1', 1)");
+        add("OFFENSE",
+            "INSERT INTO Off_PerChargeXref (UNIQUEKEY, PERSONID, CHARGEID, Priority) VALUES "
+            "('CV1', 'V1', 'C', 1), ('CW1', 'W1', 'C', 1), ('CW2', 'W1', 'C', 2)");
+        add("OFFENSE",
+            "INSERT INTO OFF_BUSINESS (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey) VALUES "
+            "('B1', 'SO26OFF00000001', 'REPORT1')");
+        add("OFFENSE",
+            "INSERT INTO Off_BusChargeXref (UNIQUEKEY, BUSINESSID, CHARGEID, Priority) VALUES "
+            "('BC1', 'B1', 'C', 1)");
+        add("OFFENSE",
+            "INSERT INTO OFF_WEAPON (UNIQUEKEY, OFFENSENO, PRIORITY) VALUES ('G1', "
+            "'SO26OFF00000001', 1)");
+        add("OFFENSE",
+            "INSERT INTO Off_WeaponXref (UNIQUEKEY, WEAPONID, LINK, LINKTYPE) VALUES ('GP1', "
+            "'G1', 'V1', 'P'), ('GC1', 'G1', 'C', 'C'), ('GC2', 'G1', 'C', 'C')");
+    }
+    static QStringList Keys(db::DataSet& list) {
+        QStringList keys;
+        for (list.First(); !list.Eof(); list.Next())
+            keys << list.FieldByName(u"UNIQUEKEY"_qs).AsString();
+        return keys;
+    }
+};
+
+TEST_F(CrossReferenceTest, TheLinkListsFollowTheCurrentRow) {
+    TdtmOffense& module = Offense();
+    module.tblOFF_PER.ParamByName(u"OffenseReportUniqueFKey"_qs).SetValue(u"REPORT1"_qs);
+    module.tblOFF_PER.Open();
+
+    // A victim's relationships are those it is the first person of.
+    ASSERT_TRUE(module.tblOFF_PER.Locate(u"UNIQUEKEY"_qs, u"V1"_qs));
+    EXPECT_EQ(Keys(module.tblOffPerXref), QStringList{u"X1"_qs});
+    EXPECT_EQ(module.tblOffPerXref.SQL().last(), u"Person1ID = :ID"_qs);
+    EXPECT_EQ(Keys(module.tblOffPerChargeXref), QStringList{u"CV1"_qs});
+    EXPECT_TRUE(module.qryLinkedArrestReports.Active());
+    EXPECT_EQ(module.qryLinkedArrestReports.ParamByName(u"UniqueKey"_qs).AsString(), u"V1"_qs);
+
+    ASSERT_TRUE(module.tblOFF_PER.Locate(u"UNIQUEKEY"_qs, u"W1"_qs));
+    EXPECT_EQ(Keys(module.tblOffPerXref), QStringList{u"X1"_qs});
+    EXPECT_EQ(module.tblOffPerXref.SQL().last(), u"Person2ID = :ID"_qs);
+    EXPECT_EQ(Keys(module.tblOffPerChargeXref), (QStringList{u"CW1"_qs, u"CW2"_qs}));
+    EXPECT_EQ(module.qryLinkedArrestReports.ParamByName(u"UniqueKey"_qs).AsString(), u"W1"_qs);
+
+    // The person list follows the suspect list.
+    ASSERT_TRUE(module.tblOFF_PER.Locate(u"UNIQUEKEY"_qs, u"V1"_qs));
+    module.tblOff_Per_Sus.ParamByName(u"OffenseNo"_qs).SetValue(u"SO26OFF00000001"_qs);
+    module.tblOff_Per_Sus.Open();
+    EXPECT_EQ(module.tblOFF_PER.FieldByName(u"UNIQUEKEY"_qs).AsString(), u"W1"_qs);
+
+    module.tblOff_Business.ParamByName(u"OffenseReportUniqueFKey"_qs).SetValue(u"REPORT1"_qs);
+    module.tblOff_Business.Open();
+    EXPECT_EQ(Keys(module.tblOffBusChargeXref), QStringList{u"BC1"_qs});
+
+    module.tblOff_Weapon.ParamByName(u"OFFENSENO"_qs).SetValue(u"SO26OFF00000001"_qs);
+    module.tblOff_Weapon.Open();
+    EXPECT_EQ(Keys(module.tblOffPerWeaponXref), QStringList{u"GP1"_qs});
+    EXPECT_EQ(Keys(module.tblOffChargeWeaponXref), (QStringList{u"GC1"_qs, u"GC2"_qs}));
+}
+
 }  // namespace
