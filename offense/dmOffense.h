@@ -219,6 +219,12 @@ public:
     void tblOff_BusinessAfterScroll();
     void tblOff_WeaponAfterScroll();
     void tblOffPerXrefAfterEdit();
+    // The report's links to other reports: stamped, audited, and a second
+    // link to the same report only when the user confirms it.
+    void tblRMSLinkedReportsAfterInsert();
+    void tblRMSLinkedReportsAfterEdit();
+    void tblRMSLinkedReportsAfterPost();
+    void tblRMSLinkedReportsBeforeDelete();
     // A relationship row is being inserted or edited.
     bool OffPerXrefSave = false;
     bool OffPerChargesXrefSave = false;

@@ -1,5 +1,7 @@
 #include "tests/offense/OffenseSite.h"
 
+#include "offense/utOffenseTransEvents.h"
+#include "platform/core/DateTime.h"
 #include "server/ServerObjects.h"
 #include "tests/support/ChildProcess.h"
 
@@ -213,6 +215,112 @@ TEST_F(CrossReferenceTest, TheLinkListsFollowTheCurrentRow) {
     module.tblOff_Weapon.Open();
     EXPECT_EQ(Keys(module.tblOffPerWeaponXref), QStringList{u"GP1"_qs});
     EXPECT_EQ(Keys(module.tblOffChargeWeaponXref), (QStringList{u"GC1"_qs, u"GC2"_qs}));
+}
+
+// The report's links to other reports, on a desktop with a logged-in user.
+class ReportLinkTest : public test::OffenseTest {
+protected:
+    ReportLinkTest() {
+        site_.Execute(u"OFFENSE"_qs,
+                      u"INSERT INTO Offense (OFFENSENO, UNIQUEKEY, SUP_DATE, SUP_TIME) VALUES "
+                      "('SO26OFF00000001', 'REPORT1', '2026-01-01', '08:00')"_qs);
+        TdtmOffense& module = Offense();
+        module.SetTransEvents(&events_);
+        module.SetUserName(u"OFFICER"_qs);
+        module.SetUserPerNo(u"00200"_qs);
+        module.SetParamsAndOpenOffense(u"REPORT1"_qs);
+    }
+    ~ReportLinkTest() override { Offense().SetTransEvents(nullptr); }
+    void Link(const QString& number) {
+        TTvMSQuery& links = Offense().tblRMSLinkedReports;
+        links.Append();
+        links.FieldByName(u"LinkToReportNum"_qs).SetAsString(number);
+        links.Post();
+    }
+    // Event, keys and notes of each Off_Log row, in the order written.
+    QStringList Log() const {
+        QStringList rows;
+        const auto result =
+            site_.Query(u"OFFENSE"_qs,
+                        u"SELECT EVENT, EVENT_TABLE, KEY1, KEY2, KEY3, NOTE1, NOTE2, USER_ID "
+                        "FROM Off_Log ORDER BY EVENT_STAMP"_qs);
+        for (qsizetype r = 0; r < result->RowCount(); ++r) {
+            QStringList values;
+            for (int i = 0; i < result->ColumnCount(); ++i)
+                values << result->Value(r, i).toString().trimmed();
+            rows << values.join(u'|');
+        }
+        return rows;
+    }
+    QStringList Links() const {
+        QStringList rows;
+        const auto result =
+            site_.Query(u"RMS"_qs,
+                        u"SELECT ReportNum, LinkToReportNum, UserName, UserPerNo, Date, Time, "
+                        "UniqueKey FROM RMS_Linked_Reports ORDER BY UniqueKey"_qs);
+        for (qsizetype r = 0; r < result->RowCount(); ++r) {
+            EXPECT_EQ(result->Value(r, 6).toString().size(), 22);
+            EXPECT_EQ(QDateTimeToDateTime(result->Value(r, 4).toDateTime()),
+                      EncodeDate(2026, 3, 14));
+            EXPECT_EQ(QDateTimeToDateTime(result->Value(r, 5).toDateTime()),
+                      EncodeTime(9, 5, 0, 0));
+            QStringList values;
+            for (int i = 0; i < 4; ++i)
+                values << result->Value(r, i).toString().trimmed();
+            rows << values.join(u'|');
+        }
+        return rows;
+    }
+    bool Stamped() const {
+        return site_.Value(u"OFFENSE"_qs, u"SELECT SUP_TIME FROM Offense"_qs).toString() ==
+               u"09:05"_qs;
+    }
+
+    test::ScopedClock clock_{EncodeDate(2026, 3, 14) + EncodeTime(9, 5, 0, 0)};
+    TOffenseTransEvents events_{u"TESTUSER"_qs, u"00100"_qs};
+};
+
+TEST_F(ReportLinkTest, ANewLinkIsStampedAndAudited) {
+    Link(u"SO26OFF00000002"_qs);
+    EXPECT_EQ(Links(), QStringList{u"SO26OFF00000001|SO26OFF00000002|OFFICER|00200"_qs});
+    const QString key = Offense().tblRMSLinkedReports.FieldByName(u"UniqueKey"_qs).AsString();
+    EXPECT_EQ(Log(), QStringList{u"0|RMS_Linked_Reports|SO26OFF00000001|"_qs + key +
+                                 u"|SO26OFF00000002|||TESTUSER"_qs});
+    EXPECT_TRUE(Stamped());
+    EXPECT_FALSE(Offense().tblRMSLinkedReports.Filtered());
+}
+
+TEST_F(ReportLinkTest, ASecondLinkToTheSameReportStaysOnlyWhenConfirmed) {
+    Link(u"SO26OFF00000002"_qs);
+    const QString first = Offense().tblRMSLinkedReports.FieldByName(u"UniqueKey"_qs).AsString();
+    const QString question =
+        u"This report already links to report number SO26OFF00000002.\n"
+        "Are you sure you want to make another link?"_qs;
+
+    dialogs_.Expect(core::MsgDlgType::Confirmation, question, core::ModalResult::No);
+    Link(u"SO26OFF00000002"_qs);
+    EXPECT_EQ(Links(), QStringList{u"SO26OFF00000001|SO26OFF00000002|OFFICER|00200"_qs});
+    TTvMSQuery& links = Offense().tblRMSLinkedReports;
+    EXPECT_FALSE(links.Filtered());
+    EXPECT_EQ(links.RecordCount(), 1);
+    const QStringList log = Log();
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_TRUE(log[1].startsWith(u"2|RMS_Linked_Reports|SO26OFF00000001|"_qs))
+        << log[1].toStdString();
+    EXPECT_FALSE(log[1].contains(first));
+    EXPECT_TRUE(log[1].endsWith(
+        u"|SO26OFF00000002|UserName,UserPerNo\rUser,\"User Per. #\"|\"OFFICER\",00200|TESTUSER"_qs))
+        << log[1].toStdString();
+
+    dialogs_.Expect(core::MsgDlgType::Confirmation, question, core::ModalResult::Yes);
+    Link(u"SO26OFF00000002"_qs);
+    EXPECT_EQ(Links().size(), 2);
+    EXPECT_EQ(Log().size(), 3);
+    EXPECT_TRUE(Log().last().startsWith(u"0|"_qs));
+
+    // A link to another report asks nothing.
+    Link(u"SO26OFF00000003"_qs);
+    EXPECT_EQ(Links().size(), 3);
 }
 
 }  // namespace
