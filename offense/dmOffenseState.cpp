@@ -106,6 +106,63 @@ void TdtmOffense::CheckOutStatusMessage(const TTvOffenseCheckoutStatus& Status,
     core::MessageDlg(text, MsgType, {core::MsgDlgBtn::OK});
 }
 
+bool TdtmOffense::UndoCheckOut(const QString& AOffenseNo) {
+    const auto refuse = [](const QString& text, core::MsgDlgType type) {
+        core::MessageDlg(text, type, {core::MsgDlgBtn::OK});
+        return false;
+    };
+    const auto confirmed = [] {
+        return core::MessageDlg(QStringLiteral("Changes made to the report copy currently checked "
+                                               "out may be lost.\rContinue undoing check out?"),
+                                core::MsgDlgType::Warning,
+                                {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) ==
+               core::ModalResult::Yes;
+    };
+    if (TvConfigInfo.IsMobile()) return confirmed();
+
+    if (!AOffenseNo.isEmpty()) SetParamsAndOpenOffense(GetUniqueKeyByOffenseNo(AOffenseNo));
+    if (AOffenseNo.isEmpty() || !tblOFFENSE.Active() || tblOFFENSE.IsEmpty())
+        return refuse(QStringLiteral("No offense report is selected."), core::MsgDlgType::Warning);
+    if (!tblOFFENSE.FieldByName(QStringLiteral("CHECKEDOUT")).AsBoolean())
+        return refuse(
+            QStringLiteral("Report ") + AOffenseNo + QStringLiteral(" is not checked out."),
+            core::MsgDlgType::Warning);
+
+    // Without the right, a supervisor may authorise the undo; the audit row
+    // names whoever did.
+    const auto level = [&](const QString& login) {
+        return GetOffenseAccessLevel(login, QStringLiteral("RMS"), QStringLiteral("OFFENSE"),
+                                     QStringLiteral("OFFENSE_APPROVE"), AOffenseNo);
+    };
+    QString login = FUserName;
+    if (level(login) != u"FA") {
+        login = dtmAccess->Login(QStringLiteral("SUPERVISOR APPROVAL"), false);
+        if (level(login) != u"FA")
+            return refuse(QStringLiteral("You do not have permission to undo check out."),
+                          core::MsgDlgType::Information);
+    }
+    if (!confirmed()) return false;
+
+    tblOFFENSE.Edit();
+    try {
+        tblOFFENSE.FieldByName(QStringLiteral("CheckedOut")).SetAsBoolean(false);
+        tblOFFENSE.FieldByName(QStringLiteral("CHECKEDOUTUSER")).SetAsString(QString());
+        tblOFFENSE.Post();
+    } catch (...) {
+        // Not left in edit, holding the row's lock.
+        tblOFFENSE.Cancel();
+        throw;
+    }
+    TtvTransEvent event;
+    event.tvEVENT = etUndoCheckOut;
+    event.sKEY1 = tblOFFENSE.FieldByName(QStringLiteral("OFFENSENO")).AsString();
+    event.sEVENT_TABLE = QStringLiteral("OFFENSE");
+    event.sUSER_ID = login;
+    event.sUSER_KEY = dtmAccess->GetLoginPERNO(login);
+    WriteTransLog(tblOff_Log, event);
+    return true;
+}
+
 QString TdtmOffense::GetUserInfo(db::Database& AConnection, const QString& sPerNo) {
     const auto row = Select(AConnection,
                             QStringLiteral("Select FName, LName, Agency, CallNo From "

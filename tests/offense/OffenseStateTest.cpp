@@ -1,10 +1,16 @@
 #include "tests/offense/OffenseSite.h"
 
 #include "foundation/dmAccess.h"
+#include "foundation/fmLoginDialog.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/FormatDateTime.h"
+#include "platform/ui/Modal.h"
+#include "server/Passwords.h"
 
 #include <gtest/gtest.h>
+#include <QLineEdit>
+#include <QPushButton>
+#include <deque>
 #include <memory>
 
 // A report's state, its check-out and the arrest reports linked to it.
@@ -320,6 +326,167 @@ TEST_F(LinkedArrestTest, ArrestReportsSharingAChangedPersonGoBackForRework) {
     log.sort();
     expected.sort();
     EXPECT_EQ(log, expected);
+}
+
+// Undoing a laptop's check-out at a desktop, as OFFICER (who may not) with
+// SERGEANT to authorise it.
+class UndoCheckOutTest : public OffenseStateTest {
+protected:
+    UndoCheckOutTest() {
+        AddUser(u"OFFICER"_qs, u"200"_qs);
+        AddUser(u"SERGEANT"_qs, u"300"_qs);
+        site_.Execute(u"UserAccess"_qs,
+                      u"INSERT INTO AccessV4 (SUITE, MODULE, SECTION, LEVEL, PERNO, UNIQUEKEY) "
+                      "VALUES ('RMS', 'OFFENSE', 'OFFENSE_APPROVE', 'FA', '300', 'GRANT1')"_qs);
+        SetReport(
+            u"CHECKEDOUT = 1, CHECKEDOUTUSER = '200', CHECKEDOUTON = '2026-03-13', "
+            "CheckedOutPending = '2026-03-12'"_qs);
+        Offense().SetUserName(u"OFFICER"_qs);
+        ui::SetModalHandler(u"TfrmLoginDialog"_qs, [this](QDialog& dialog) {
+            auto& form = static_cast<TfrmLoginDialog&>(dialog);
+            EXPECT_TRUE(form.windowTitle().endsWith(u"SUPERVISOR APPROVAL"_qs));
+            EXPECT_FALSE(logins_.empty()) << "an unexpected login";
+            const QString user = logins_.empty() ? QString() : logins_.front();
+            if (!logins_.empty()) logins_.pop_front();
+            form.edtUserName->setText(user);
+            form.edtPassword->setText(u"SECRET123"_qs);
+            (user.isEmpty() ? form.btnCancel : form.btnLogin)->click();
+            return form.result();
+        });
+    }
+    ~UndoCheckOutTest() override {
+        ui::ClearModalHandler(u"TfrmLoginDialog"_qs);
+        EXPECT_TRUE(logins_.empty());
+    }
+    void AddUser(const QString& name, const QString& perNo) {
+        site_.Execute(u"EMPMAST"_qs,
+                      u"INSERT INTO Users (UniqueKey, UserName, PerNo, EncryptedPassword, "
+                      "PwdLastChanged, PwdChangeNow) VALUES (:PerNo, :Name, :PerNo, :Hash, "
+                      "GETDATE(), 0)"_qs,
+                      {{u"Name"_qs, name},
+                       {u"PerNo"_qs, perNo},
+                       {u"Hash"_qs, server::HashPassword(u"SECRET123"_qs)}});
+        site_.Execute(u"EMPMAST"_qs,
+                      u"INSERT INTO EmpMast (PERNO, FNAME, LNAME, PrimaryAgency) VALUES (:PerNo, "
+                      ":Name, :Name, 'SO')"_qs,
+                      {{u"Name"_qs, name}, {u"PerNo"_qs, perNo}});
+    }
+    // CHECKEDOUT, CHECKEDOUTUSER, CHECKEDOUTON and CheckedOutPending as stored.
+    QString CheckOut() const {
+        const auto row =
+            site_.Query(u"OFFENSE"_qs,
+                        u"SELECT CHECKEDOUT, CHECKEDOUTUSER, CHECKEDOUTON, "
+                        "CheckedOutPending FROM Offense WHERE UNIQUEKEY = 'REPORT1'"_qs);
+        QStringList values;
+        for (int i = 0; i < row->ColumnCount(); ++i)
+            values << (row->Value(0, i).typeId() == QMetaType::QDateTime
+                           ? DateToStr(QDateTimeToDateTime(row->Value(0, i).toDateTime()))
+                           : row->Value(0, i).toString());
+        return values.join(u'|');
+    }
+    QStringList UndoRows() const {
+        QStringList rows;
+        const auto result = site_.Query(u"OFFENSE"_qs,
+                                        u"SELECT KEY1, EVENT_TABLE, USER_ID, USER_KEY FROM "
+                                        "Off_Log WHERE EVENT = 33"_qs);
+        for (qsizetype r = 0; r < result->RowCount(); ++r) {
+            QStringList values;
+            for (int i = 0; i < result->ColumnCount(); ++i)
+                values << result->Value(r, i).toString();
+            rows << values.join(u'|');
+        }
+        return rows;
+    }
+
+    const QString question_ =
+        u"Changes made to the report copy currently checked out may be "
+        "lost.\rContinue undoing check out?"_qs;
+    const QString checkedOut_ = u"true|200|3/13/2026|3/12/2026"_qs;
+    std::deque<QString> logins_;  // empty: cancel
+};
+
+TEST_F(UndoCheckOutTest, AUserWithTheRightUndoesItAndIsNamedInTheAuditRow) {
+    Offense().SetUserName(u"SERGEANT"_qs);
+    dialogs_.Expect(MsgDlgType::Warning, question_, ModalResult::Yes);
+    EXPECT_TRUE(Offense().UndoCheckOut(OffenseNo));
+    EXPECT_EQ(CheckOut(), u"false||3/13/2026|3/12/2026"_qs);
+    EXPECT_EQ(UndoRows(), QStringList{u"SO26OFF00000001|OFFENSE|SERGEANT|300"_qs});
+}
+
+TEST_F(UndoCheckOutTest, ASupervisorsLoginAuthorisesItAndIsNamedInTheAuditRow) {
+    logins_ = {u"SERGEANT"_qs};
+    dialogs_.Expect(MsgDlgType::Warning, question_, ModalResult::Yes);
+    EXPECT_TRUE(Offense().UndoCheckOut(OffenseNo));
+    EXPECT_EQ(CheckOut(), u"false||3/13/2026|3/12/2026"_qs);
+    EXPECT_EQ(UndoRows(), QStringList{u"SO26OFF00000001|OFFENSE|SERGEANT|300"_qs});
+}
+
+TEST_F(UndoCheckOutTest, RefusalsChangeNothing) {
+    const struct {
+        const char* name;
+        QString number;
+        std::deque<QString> logins;
+        MsgDlgType type;
+        QString message;
+        ModalResult answer;
+    } cases[] = {
+        {"no number",
+         QString(),
+         {},
+         MsgDlgType::Warning,
+         u"No offense report is selected."_qs,
+         ModalResult::OK},
+        {"an unknown number",
+         u"SO26OFF00000099"_qs,
+         {},
+         MsgDlgType::Warning,
+         u"No offense report is selected."_qs,
+         ModalResult::OK},
+        {"the second login cancelled",
+         OffenseNo,
+         {QString()},
+         MsgDlgType::Information,
+         u"You do not have permission to undo check out."_qs,
+         ModalResult::OK},
+        {"a second login without the right",
+         OffenseNo,
+         {u"OFFICER"_qs},
+         MsgDlgType::Information,
+         u"You do not have permission to undo check out."_qs,
+         ModalResult::OK},
+        {"the question answered No",
+         OffenseNo,
+         {u"SERGEANT"_qs},
+         MsgDlgType::Warning,
+         question_,
+         ModalResult::No},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logins_ = c.logins;
+        dialogs_.Expect(c.type, c.message, c.answer);
+        EXPECT_FALSE(Offense().UndoCheckOut(c.number));
+        EXPECT_EQ(LastMessage(), c.message);
+        EXPECT_EQ(CheckOut(), checkedOut_);
+    }
+    EXPECT_EQ(UndoRows(), QStringList{});
+
+    SetReport(u"CHECKEDOUT = 0"_qs);
+    dialogs_.Expect(MsgDlgType::Warning, QString());
+    EXPECT_FALSE(Offense().UndoCheckOut(OffenseNo));
+    EXPECT_EQ(LastMessage(), u"Report SO26OFF00000001 is not checked out."_qs);
+}
+
+using MobileUndoCheckOutTest = test::MobileOffenseTest;
+
+TEST_F(MobileUndoCheckOutTest, AMobileUndoOnlyAsks) {
+    const QString question =
+        u"Changes made to the report copy currently checked out may be "
+        "lost.\rContinue undoing check out?"_qs;
+    for (const ModalResult answer : {ModalResult::Yes, ModalResult::No}) {
+        dialogs_.Expect(MsgDlgType::Warning, question, answer);
+        EXPECT_EQ(Offense().UndoCheckOut(OffenseNo), answer == ModalResult::Yes);
+    }
 }
 
 }  // namespace
