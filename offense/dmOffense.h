@@ -4,6 +4,7 @@
 #include "foundation/TvMSQuery.h"
 #include "foundation/TvSQLDatabase.h"
 #include "foundation/utConfigInfo.h"
+#include "offense/utCadServices.h"
 #include "platform/ui/DataSource.h"
 
 #include <QObject>
@@ -75,6 +76,10 @@ public:
         dtsDVSupplementsDetail, dtsOFF_PRP, dtsPropertyFirearmFinish, dtsPropertyFirearmType,
         dsDrugTaskForceRelated, dtsOFF_NAR, dtsOFF_NARI, dsOffPerXref, dtsOff_Agencies,
         dtsCfgChoices;
+
+    // Creating a report: blank, from a dispatch call or from an arrest report.
+    bool FillCadIncident(const QString& AIncidentNumber, const QString& AOffenseNumber,
+                         TtvCadIncident& ACadIncident);
 
 private:
     void DeclareDataSets();
