@@ -81,6 +81,19 @@ public:
     bool FillCadIncident(const QString& AIncidentNumber, const QString& AOffenseNumber,
                          TtvCadIncident& ACadIncident);
 
+    // Numbers of a new report. AFieldName is OFFENSENO or CAD_INCID.
+    bool InputNewReportNumber(const QString& ANumberDescription, const QString& AFieldName,
+                              const QString& AReportType, bool AForceUnique,
+                              QString& AReportNumber);
+    bool InputNewOffenseNumber(QString& AOffenseNumber);
+    bool InputNewIncidentNumber(QString& AIncidentNumber);
+    bool CheckReportNumberExists(const QString& AFieldName, const QString& AReportNumber);
+    QString GetNextOffenseNumber();
+    // Placeholder master numbers of persons and businesses not linked to an
+    // index, drawn from a counter per year ("NOLINK" + yy + sequence).
+    QString CalcNoLinkEcsoid();
+    QString CalcNoLinkMBINo();
+
 private:
     void DeclareDataSets();
     void DataModuleCreate();
