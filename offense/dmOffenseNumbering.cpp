@@ -135,6 +135,7 @@ void PostIfEditing(db::DataSet& dataSet) {
 QString TdtmOffense::CalcNoLinkEcsoid() {
     PostIfEditing(tblOff_Per_Sus);
     PostIfEditing(tblOff_Per_Vic);
+    PostIfEditing(tblOFF_PER);
     return DrawNoLinkNumber(dbOffense, QStringLiteral("OFF_PER"), QStringLiteral("ECSOID"));
 }
 
