@@ -34,6 +34,7 @@ TdtmOffense::TdtmOffense(QObject* owner) : QObject(owner) {
         d.database.SetProgramName(QString::fromLatin1(d.program));
     }
     DeclareDataSets();
+    DeclareRules();
     DataModuleCreate();
 }
 

@@ -196,6 +196,10 @@ private:
     // The report rows' audit trail and opening.
     TOffenseTransEvents* FTransEvents = nullptr;
     TdtmMNI* FMNI = nullptr;
+    // The lead investigator as the report row went into edit.
+    QString sOldInvestigatorPerNo;
+    // NOTE3 of the report row's post under way: a change of its stored status.
+    QString FStatusChangeNote;
 
     QString FUserName;
     QString FAccessLevel;
