@@ -5,15 +5,16 @@
 #include "foundation/TvMSSearchQuery.h"
 #include "foundation/TvSQLDatabase.h"
 #include "foundation/utConfigInfo.h"
+#include "offense/utCadServices.h"
 #include "platform/core/Hook.h"
 #include "platform/db/datasets/Command.h"
 #include "platform/db/datasets/VirtualTable.h"
 
-#include "offense/utCadServices.h"
 #include "platform/ui/DataSource.h"
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 class TOffenseTransEvents;
 class TdtmMNI;
@@ -168,7 +169,14 @@ public:
                           const QString& Message)>
         SendDesktop;
 
-    // Creating a report: blank, from a dispatch call or from an arrest report.
+    // Creating a report: blank, from a dispatch call or from an arrest report,
+    // each in one transaction on dbOffense (joining one already open). A taken
+    // offense number or a refused arrest report shows its warning after the
+    // rollback; the blank report and the arrest import then end silently
+    // (EAbort), the call import answers false.
+    void CreateOffenseReport(const QString& AOffenseNo, const QString& AIncidentNo);
+    bool Import_CAD(const TtvCadIncident& ACadIncident, QString& sUniqueKey);
+    QString ImportFromArrest(const QString& AArrestNo, const QString& AIncidentNo);
     bool FillCadIncident(const QString& AIncidentNumber, const QString& AOffenseNumber,
                          TtvCadIncident& ACadIncident);
 
@@ -192,6 +200,19 @@ private:
     // The report rows' rules, calculated fields and opening.
     void DeclareRules();
     void DeclareCalcFields();
+
+    // Creating a report.
+    bool CreateInTransaction(const std::function<void()>& ACreate, const QString& AOffenseNo);
+    void CancelCreation();
+    void AddNewOffenseRecord(const QString& AOffenseNo, const QString& AIncidentNo,
+                             QString& AUniqueKey, const QString& AArrestNo);
+    void AddCadDispositionNarrative(const QString& AUniqueKey, const QString& AArrestNo,
+                                    const QString& ANarrative);
+    void ImportArrestHeader(const QString& AArrestNo, const QString& AIncidentNo,
+                            QString& AUniqueKey, QString& AOffenseNo);
+    void ImportArrestProbableCause(const QString& AArrestNo, const QString& AUniqueKey);
+    void ImportArrestPersons(const QString& AArrestNo, const QString& AUniqueKey);
+    void ImportArrestCharges(const QString& AArrestNo, const QString& AUniqueKey);
 
     // The report rows' audit trail and opening.
     TOffenseTransEvents* FTransEvents = nullptr;
