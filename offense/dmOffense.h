@@ -5,6 +5,7 @@
 #include "foundation/TvMSSearchQuery.h"
 #include "foundation/TvSQLDatabase.h"
 #include "foundation/utConfigInfo.h"
+#include "offense/utCadServices.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/Hook.h"
@@ -14,6 +15,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 class TOffenseTransEvents;
 class TdtmMNI;
@@ -250,6 +252,30 @@ public:
     void UpdateAndLogLinkedArrestReports(const QString& sUser, const QString& sUniqueKey,
                                          const QString& sOffenseNo, const QString& sPersonInfo);
 
+    // Creating a report: blank, from a dispatch call or from an arrest report,
+    // each in one transaction on dbOffense (joining one already open). A taken
+    // offense number or a refused arrest report shows its warning after the
+    // rollback; the blank report and the arrest import then end silently
+    // (EAbort), the call import answers false.
+    void CreateOffenseReport(const QString& AOffenseNo, const QString& AIncidentNo);
+    bool Import_CAD(const TtvCadIncident& ACadIncident, QString& sUniqueKey);
+    QString ImportFromArrest(const QString& AArrestNo, const QString& AIncidentNo);
+    bool FillCadIncident(const QString& AIncidentNumber, const QString& AOffenseNumber,
+                         TtvCadIncident& ACadIncident);
+
+    // Numbers of a new report. AFieldName is OFFENSENO or CAD_INCID.
+    bool InputNewReportNumber(const QString& ANumberDescription, const QString& AFieldName,
+                              const QString& AReportType, bool AForceUnique,
+                              QString& AReportNumber);
+    bool InputNewOffenseNumber(QString& AOffenseNumber);
+    bool InputNewIncidentNumber(QString& AIncidentNumber);
+    bool CheckReportNumberExists(const QString& AFieldName, const QString& AReportNumber);
+    QString GetNextOffenseNumber();
+    // Placeholder master numbers of persons and businesses not linked to an
+    // index, drawn from a counter per year ("NOLINK" + yy + sequence).
+    QString CalcNoLinkEcsoid();
+    QString CalcNoLinkMBINo();
+
 private:
     void DeclareDataSets();
     void DataModuleCreate();
@@ -257,6 +283,19 @@ private:
     // The report rows' rules, calculated fields and opening.
     void DeclareRules();
     void DeclareCalcFields();
+
+    // Creating a report.
+    bool CreateInTransaction(const std::function<void()>& ACreate, const QString& AOffenseNo);
+    void CancelCreation();
+    void AddNewOffenseRecord(const QString& AOffenseNo, const QString& AIncidentNo,
+                             QString& AUniqueKey, const QString& AArrestNo);
+    void AddCadDispositionNarrative(const QString& AUniqueKey, const QString& AArrestNo,
+                                    const QString& ANarrative);
+    void ImportArrestHeader(const QString& AArrestNo, const QString& AIncidentNo,
+                            QString& AUniqueKey, QString& AOffenseNo);
+    void ImportArrestProbableCause(const QString& AArrestNo, const QString& AUniqueKey);
+    void ImportArrestPersons(const QString& AArrestNo, const QString& AUniqueKey);
+    void ImportArrestCharges(const QString& AArrestNo, const QString& AUniqueKey);
 
     // The report rows' audit trail and opening.
     TOffenseTransEvents* FTransEvents = nullptr;
