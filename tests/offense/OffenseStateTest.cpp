@@ -4,6 +4,7 @@
 #include "foundation/fmLoginDialog.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/FormatDateTime.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/Modal.h"
 #include "server/Passwords.h"
 
@@ -326,6 +327,30 @@ TEST_F(LinkedArrestTest, ArrestReportsSharingAChangedPersonGoBackForRework) {
     log.sort();
     expected.sort();
     EXPECT_EQ(log, expected);
+}
+
+TEST_F(LinkedArrestTest, AFailedWriteSendsNoArrestReportBack) {
+    const QStringList before = Arrests();
+    // Fail each write in turn until the call gets through.
+    int k = 1;
+    for (;; ++k) {
+        ASSERT_LT(k, 40);
+        db::FailSiteWriteForTesting(k);
+        try {
+            Offense().UpdateAndLogLinkedArrestReports(test::TestSite::UserName, u"P1"_qs, OffenseNo,
+                                                      u"Ann Brown"_qs);
+            break;
+        } catch (const EDatabaseError&) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(Arrests(), before);
+            EXPECT_EQ(ArrestLog(), QStringList{});
+            EXPECT_FALSE(Offense().dbArrest.InTransaction());
+        }
+    }
+    db::FailSiteWriteForTesting(0);
+    // Three updates and nine audit rows.
+    EXPECT_EQ(k, 13);
+    EXPECT_EQ(ArrestLog().size(), 9);
 }
 
 // Undoing a laptop's check-out at a desktop, as OFFICER (who may not) with
