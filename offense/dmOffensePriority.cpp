@@ -94,7 +94,17 @@ void TdtmOffense::ConnectCrossReferenceEvents() {
     tblOff_Per_Sus.AfterScroll = handler(&TdtmOffense::tblOff_Per_SusAfterScroll);
     tblOff_Business.AfterScroll = handler(&TdtmOffense::tblOff_BusinessAfterScroll);
     tblOff_Weapon.AfterScroll = handler(&TdtmOffense::tblOff_WeaponAfterScroll);
+    // The relationship flag lives from the insert or edit to the post or
+    // cancel, around the rules the relationship rows already have.
+    tblOffPerXref.AfterInsert = [this, rules = tblOffPerXref.AfterInsert](db::DataSet& d) {
+        if (rules) rules(d);
+        OffPerXrefSave = true;
+    };
     tblOffPerXref.AfterEdit = handler(&TdtmOffense::tblOffPerXrefAfterEdit);
+    tblOffPerXref.AfterPost = [this, rules = tblOffPerXref.AfterPost](db::DataSet& d) {
+        OffPerXrefSave = false;
+        if (rules) rules(d);
+    };
     tblOffPerXref.BeforeCancel = [this](db::DataSet&) { OffPerXrefSave = false; };
     tblRMSLinkedReports.AfterInsert = handler(&TdtmOffense::tblRMSLinkedReportsAfterInsert);
     tblRMSLinkedReports.AfterEdit = handler(&TdtmOffense::tblRMSLinkedReportsAfterEdit);

@@ -211,6 +211,19 @@ TEST_F(CrossReferenceTest, TheLinkListsFollowTheCurrentRow) {
     module.tblOff_Business.Open();
     EXPECT_EQ(Keys(module.tblOffBusChargeXref), QStringList{u"BC1"_qs});
 
+    // A relationship row being changed raises the flag until it is settled.
+    db::DataSet& relations = module.tblOffPerXref;
+    relations.Edit();
+    EXPECT_TRUE(module.OffPerXrefSave);
+    relations.Cancel();
+    EXPECT_FALSE(module.OffPerXrefSave);
+    relations.Append();
+    EXPECT_TRUE(module.OffPerXrefSave);
+    EXPECT_EQ(relations.FieldByName(u"UNIQUEKEY"_qs).AsString().size(), 22);
+    relations.FieldByName(u"PERSON2ID"_qs).SetAsString(u"W1"_qs);
+    relations.Post();
+    EXPECT_FALSE(module.OffPerXrefSave);
+
     module.tblOff_Weapon.ParamByName(u"OFFENSENO"_qs).SetValue(u"SO26OFF00000001"_qs);
     module.tblOff_Weapon.Open();
     EXPECT_EQ(Keys(module.tblOffPerWeaponXref), QStringList{u"GP1"_qs});
