@@ -446,6 +446,17 @@ TEST_F(UndoCheckOutTest, ASupervisorsLoginAuthorisesItAndIsNamedInTheAuditRow) {
     EXPECT_EQ(UndoRows(), QStringList{u"SO26OFF00000001|OFFENSE|SERGEANT|300"_qs});
 }
 
+TEST_F(UndoCheckOutTest, AFailedPostLeavesTheReportCheckedOutAndNotInEdit) {
+    Offense().SetUserName(u"SERGEANT"_qs);
+    dialogs_.Expect(MsgDlgType::Warning, question_, ModalResult::Yes);
+    db::FailSiteWriteForTesting(1);
+    EXPECT_THROW(Offense().UndoCheckOut(OffenseNo), EDatabaseError);
+    db::FailSiteWriteForTesting(0);
+    EXPECT_EQ(Offense().tblOFFENSE.State(), db::DataSetState::Browse);
+    EXPECT_EQ(CheckOut(), checkedOut_);
+    EXPECT_EQ(UndoRows(), QStringList{});
+}
+
 TEST_F(UndoCheckOutTest, RefusalsChangeNothing) {
     const struct {
         const char* name;
