@@ -97,6 +97,8 @@ void TdtmOffense::tblOFF_PERAfterScroll() {
 }
 
 void TdtmOffense::tblOff_Per_SusAfterScroll() {
+    // Opening a report opens the suspects before the persons.
+    if (!tblOFF_PER.Active()) return;
     tblOFF_PER.Locate(QStringLiteral("UniqueKey"),
                       tblOff_Per_Sus.FieldByName(QStringLiteral("UniqueKey")).AsString());
 }
