@@ -8,6 +8,8 @@
 #include "platform/core/Hook.h"
 #include "platform/db/datasets/Command.h"
 #include "platform/db/datasets/VirtualTable.h"
+
+#include "offense/utCadServices.h"
 #include "platform/ui/DataSource.h"
 
 #include <QObject>
@@ -196,6 +198,23 @@ public:
     // A relationship row is being inserted or edited.
     bool OffPerXrefSave = false;
     bool OffPerChargesXrefSave = false;
+
+    // Creating a report: blank, from a dispatch call or from an arrest report.
+    bool FillCadIncident(const QString& AIncidentNumber, const QString& AOffenseNumber,
+                         TtvCadIncident& ACadIncident);
+
+    // Numbers of a new report. AFieldName is OFFENSENO or CAD_INCID.
+    bool InputNewReportNumber(const QString& ANumberDescription, const QString& AFieldName,
+                              const QString& AReportType, bool AForceUnique,
+                              QString& AReportNumber);
+    bool InputNewOffenseNumber(QString& AOffenseNumber);
+    bool InputNewIncidentNumber(QString& AIncidentNumber);
+    bool CheckReportNumberExists(const QString& AFieldName, const QString& AReportNumber);
+    QString GetNextOffenseNumber();
+    // Placeholder master numbers of persons and businesses not linked to an
+    // index, drawn from a counter per year ("NOLINK" + yy + sequence).
+    QString CalcNoLinkEcsoid();
+    QString CalcNoLinkMBINo();
 
 private:
     void DeclareDataSets();
