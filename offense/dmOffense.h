@@ -223,6 +223,8 @@ private:
     // The report rows' rules, calculated fields and opening.
     void DeclareRules();
     void DeclareCalcFields();
+    // Juveniles are shown in full on a laptop and to users with the right.
+    bool CanViewJuvenileInfo() const;
 
     // The report rows' audit trail and opening.
     TOffenseTransEvents* FTransEvents = nullptr;
