@@ -283,6 +283,8 @@ private:
     // The report rows' rules, calculated fields and opening.
     void DeclareRules();
     void DeclareCalcFields();
+    // Juveniles are shown in full on a laptop and to users with the right.
+    bool CanViewJuvenileInfo() const;
 
     // Creating a report.
     bool CreateInTransaction(const std::function<void()>& ACreate, const QString& AOffenseNo);
