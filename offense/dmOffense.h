@@ -19,6 +19,15 @@
 class TOffenseTransEvents;
 class TdtmMNI;
 
+// A reported property item, set beside the pawned items it matches.
+struct TTvOffensePropertyItem {
+    QString FOffenseNumber, FSerialNumber, FArticle, FDescription, FBrand, FModelNumber, FOAN;
+    QString FOffPropKey;  // the reported row's UniqueKey, which the property list joins hits on
+};
+
+// The moves of a row in a list ordered by priority.
+enum TRecordPriorityAction { rpaNone, rpaMoveUp, rpaMoveDown, rpaDelete };
+
 // The offense data module: the connections of the offense program and the
 // datasets every report editor binds to by name.
 class TdtmOffense : public QObject {
@@ -169,6 +178,28 @@ public:
                           const QString& Message)>
         SendDesktop;
 
+    // Pawn hits of the current property row: every pawned item whose serial
+    // or owner-applied number matches is written to the pawn database once.
+    void _SERNOCheck();
+    void _OANCheck();
+    void CheckForOffPropPawnHits(const QString& AFieldName);
+    void CheckForPawnHits(const QString& AFieldName, const QString& AValue,
+                          const TTvOffensePropertyItem& AOffensePropertyItem);
+    void AddPawnHit(const QString& ADescript, const QString& AHitText, const QString& AOffPropKey);
+
+    // Priorities in the ordered child lists, and the link lists that follow
+    // the current person, suspect, business and weapon.
+    void ResetRecordPriority(TRecordPriorityAction Action, db::Query& DataSet,
+                             const QString& FieldName, int PriorityFirst, int CurrentPriority);
+    void tblOFF_PERAfterScroll();
+    void tblOff_Per_SusAfterScroll();
+    void tblOff_BusinessAfterScroll();
+    void tblOff_WeaponAfterScroll();
+    void tblOffPerXrefAfterEdit();
+    // A relationship row is being inserted or edited.
+    bool OffPerXrefSave = false;
+    bool OffPerChargesXrefSave = false;
+
     // Creating a report: blank, from a dispatch call or from an arrest report,
     // each in one transaction on dbOffense (joining one already open). A taken
     // offense number or a refused arrest report shows its warning after the
@@ -206,6 +237,8 @@ private:
     // The report rows' rules, calculated fields and opening.
     void DeclareRules();
     void DeclareCalcFields();
+    // Juveniles are shown in full on a laptop and to users with the right.
+    bool CanViewJuvenileInfo() const;
 
     // Creating a report.
     bool CreateInTransaction(const std::function<void()>& ACreate, const QString& AOffenseNo);
@@ -227,6 +260,9 @@ private:
     QString sOldInvestigatorPerNo;
     // NOTE3 of the report row's post under way: a change of its stored status.
     QString FStatusChangeNote;
+
+    // Priorities, cross-references and report state.
+    void ConnectCrossReferenceEvents();
 
     QString FUserName;
     QString FAccessLevel;
