@@ -499,6 +499,22 @@ TEST_F(CreationTest, AnArrestWithoutAFreeOffenseNumberIsRefusedAfterTheRollback)
     }
 }
 
+TEST_F(CreationTest, InTheCallersTransactionARefusalIsRaisedForTheCallerToShow) {
+    AddArrest("NULL");
+    TdtmOffense& module = Module();
+    module.dbOffense.StartTransaction();
+    try {
+        module.ImportFromArrest(ArrestNo, IncidentNo);
+        ADD_FAILURE() << "no refusal";
+    } catch (const EAbort&) {
+        ADD_FAILURE() << "a silent end";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), u"Arrest report SO26ARR000003 has no offense number."_qs);
+    }
+    EXPECT_TRUE(module.dbOffense.InTransaction());
+    module.dbOffense.Rollback();
+}
+
 TEST_F(CreationTest, AnArrestWithoutAProbableCauseAddsNoCauseNarrative) {
     for (const char* cause : {"DELETE FROM Arr_PC", "UPDATE Arr_PC SET ProbCause = '   '"}) {
         SCOPED_TRACE(cause);
