@@ -271,6 +271,12 @@ public:
     bool InputNewIncidentNumber(QString& AIncidentNumber);
     bool CheckReportNumberExists(const QString& AFieldName, const QString& AReportNumber);
     QString GetNextOffenseNumber();
+    // Deletes the report with the number and every row that belongs to it
+    // (vessels, boating charges and investigation time included; links from
+    // other reports stay), in one transaction on dbOffense, joining one
+    // already open; all or nothing.
+    void DeleteOffenseRecords(const QString& AOffenseNo);
+
     // Placeholder master numbers of persons and businesses not linked to an
     // index, drawn from a counter per year ("NOLINK" + yy + sequence).
     QString CalcNoLinkEcsoid();

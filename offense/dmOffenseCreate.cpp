@@ -148,10 +148,6 @@ void AddReportNarrative(TdtmOffense& module, const QString& key, const QString& 
     narrative->Post();
 }
 
-bool Editing(const db::DataSet& dataSet) {
-    return dataSet.State() == db::DataSetState::Edit || dataSet.State() == db::DataSetState::Insert;
-}
-
 }  // namespace
 
 // ---- The transaction of a creation
@@ -190,39 +186,11 @@ bool TdtmOffense::CreateInTransaction(const std::function<void()>& ACreate,
 
 // After a rollback nothing the module holds may stand for rows that are gone.
 void TdtmOffense::CancelCreation() {
-    for (db::DataSet* dataSet : std::initializer_list<db::DataSet*>{&tblOFFENSE,
-                                                                    &tblOFF_PER,
-                                                                    &tblOFF_AFSS,
-                                                                    &tblOFF_VEH,
-                                                                    &tblOFF_PRP,
-                                                                    &tblOFF_NAR,
-                                                                    &tblOff_Agencies,
-                                                                    &tblRMSLinkedReports,
-                                                                    &tblRMSLinkedReportsGrid,
-                                                                    &tblOff_Weapon,
-                                                                    &tblOff_Per_Sus,
-                                                                    &tblOff_Per_Vic,
-                                                                    &tblOff_Business,
-                                                                    &tblOffPerXref,
-                                                                    &tblOffPerChargeXref,
-                                                                    &tblOffPerWeaponXref,
-                                                                    &tblOffChargeWeaponXref,
-                                                                    &tblOffBusChargeXref,
-                                                                    &tblOFF_BRSS,
-                                                                    &tblOFF_Vessels,
-                                                                    &tblOff_Log}) {
-        if (!Editing(*dataSet)) continue;
-        try {
-            dataSet->Cancel();
-        } catch (const std::exception&) {
-            // Closing below drops the row all the same.
-        }
-    }
+    // Closing drops the report's pending rows and their record locks.
     CloseOffenseQueries();
     if (tblOff_Log.Active()) tblOff_Log.Refresh();
     if (FTransEvents)
-        for (TtvTransEvent* event : FTransEvents->All())
-            event->tvEVENT = NoPendingTransEvent;
+        for (TtvTransEvent* event : FTransEvents->All()) event->tvEVENT = NoPendingTransEvent;
 }
 
 // ---- Blank report

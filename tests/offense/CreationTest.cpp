@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <utility>
 
 // Creating a report: blank, from a dispatch call and from an arrest report.
 
@@ -21,25 +22,34 @@ TDateTime Clock() {
     return EncodeDate(2026, 12, 12) + EncodeTime(10, 30, 0, 0);
 }
 
-// Answers every message with OK and keeps its text.
+// Answers every message with OK and keeps its text, and counts the messages
+// shown while the probe says the write transaction is open.
 class RecordedDialogs : public core::DialogService {
 public:
-    RecordedDialogs() : previous_(core::InstallDialogService(this)) {}
+    explicit RecordedDialogs(std::function<bool()> inTransaction = [] { return false; })
+        : inTransaction_(std::move(inTransaction)), previous_(core::InstallDialogService(this)) {}
     ~RecordedDialogs() override { core::InstallDialogService(previous_); }
     core::ModalResult ShowMessage(const core::MessageRequest& request) override {
-        texts << request.text;
+        Record(request.text);
         return core::ModalResult::OK;
     }
     int ShowTaskDialog(const core::TaskDialogRequest& request) override {
-        texts << request.instruction;
+        Record(request.instruction);
         return 0;
     }
     void ShowTimedMessage(const core::TimedMessageRequest&) override {}
     core::CrashDialogAnswer ShowCrashDialog(const core::CrashDialogRequest&) override { return {}; }
 
     QStringList texts;
+    int shownInTransaction = 0;
 
 private:
+    void Record(const QString& text) {
+        texts << text;
+        if (inTransaction_()) ++shownInTransaction;
+    }
+
+    std::function<bool()> inTransaction_;
     core::DialogService* previous_;
 };
 
@@ -278,11 +288,14 @@ TEST_F(CreationTest, ABlankReportLeavesNothingWhenAnyWriteFails) {
 
 TEST_F(CreationTest, ATakenNumberIsWarnedAfterTheRollbackAndEndsSilently) {
     Execute("INSERT INTO Offense (UniqueKey, OFFENSENO) VALUES ('OLD', 'SO26OFF000007')");
-    dialogs_.Expect(core::MsgDlgType::Warning,
-                    u"Offense report number SO26OFF000007 already exists."_qs);
-    EXPECT_THROW(Module().CreateOffenseReport(OffenseNo, IncidentNo), EAbort);
+    TdtmOffense& module = Module();
+    const RecordedDialogs dialogs([&] { return module.dbOffense.InTransaction(); });
+    EXPECT_THROW(module.CreateOffenseReport(OffenseNo, IncidentNo), EAbort);
+    EXPECT_EQ(dialogs.texts,
+              QStringList{u"Offense report number SO26OFF000007 already exists."_qs});
+    EXPECT_EQ(dialogs.shownInTransaction, 0);
     EXPECT_EQ(Value("SELECT COUNT(*) FROM Off_Nar").toInt(), 0);
-    EXPECT_FALSE(Module().dbOffense.InTransaction());
+    EXPECT_FALSE(module.dbOffense.InTransaction());
 }
 
 TEST_F(CreationTest, ACreationJoinsTheCallersTransaction) {
@@ -369,9 +382,11 @@ TEST_F(CreationTest, AnUnknownOfficerIsToldAfterTheReportIsCreated) {
     TdtmOffense& module = Module();
     TtvCadIncident call;
     ASSERT_TRUE(module.FillCadIncident(IncidentNo, OffenseNo, call));
-    dialogs_.Expect(core::MsgDlgType::Plain, u"Reporting officer not located in Employee File!"_qs);
+    const RecordedDialogs dialogs([&] { return module.dbOffense.InTransaction(); });
     QString key;
     EXPECT_TRUE(module.Import_CAD(call, key));
+    EXPECT_EQ(dialogs.texts, QStringList{u"Reporting officer not located in Employee File!"_qs});
+    EXPECT_EQ(dialogs.shownInTransaction, 0);
     EXPECT_EQ(Text("UniqueKey"), key);
     EXPECT_TRUE(Text("OFFREPNAME").isEmpty());
     EXPECT_TRUE(Text("OFFREPUNIT").isEmpty());
@@ -497,6 +512,22 @@ TEST_F(CreationTest, AnArrestWithoutAFreeOffenseNumberIsRefusedAfterTheRollback)
         EXPECT_EQ(Dump(), before);
         EXPECT_FALSE(Module().dbOffense.InTransaction());
     }
+}
+
+TEST_F(CreationTest, InTheCallersTransactionARefusalIsRaisedForTheCallerToShow) {
+    AddArrest("NULL");
+    TdtmOffense& module = Module();
+    module.dbOffense.StartTransaction();
+    try {
+        module.ImportFromArrest(ArrestNo, IncidentNo);
+        ADD_FAILURE() << "no refusal";
+    } catch (const EAbort&) {
+        ADD_FAILURE() << "a silent end";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), u"Arrest report SO26ARR000003 has no offense number."_qs);
+    }
+    EXPECT_TRUE(module.dbOffense.InTransaction());
+    module.dbOffense.Rollback();
 }
 
 TEST_F(CreationTest, AnArrestWithoutAProbableCauseAddsNoCauseNarrative) {
