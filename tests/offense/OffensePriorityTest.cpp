@@ -129,6 +129,23 @@ TEST_F(OffensePriorityTest, AMoveOntoARowHeldElsewhereChangesNoPriority) {
     EXPECT_EQ(Stored(), (std::vector<int>{2, 1, 3}));
 }
 
+TEST_F(OffensePriorityTest, ACloseUpPastARowHeldElsewhereRenumbersNone) {
+    TTvMSQuery& list = Charges({1, 2, 3, 4});
+    test::ChildProcess other(u"hold-row"_qs, {site_.Root(), u"Off_PerChargeXref"_qs, u"K4"_qs});
+    ASSERT_EQ(other.ReadLine(), u"holding"_qs);
+
+    ASSERT_TRUE(list.Locate(u"UNIQUEKEY"_qs, u"K2"_qs));
+    list.Delete();
+    ASSERT_TRUE(list.Locate(u"UNIQUEKEY"_qs, u"K3"_qs));
+    EXPECT_THROW(Offense().ResetRecordPriority(rpaDelete, list, u"Priority"_qs, 1, 2),
+                 ETvDBLockError);
+    EXPECT_EQ(Stored(), (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(list.FieldByName(u"UNIQUEKEY"_qs).AsString(), u"K3"_qs);
+    EXPECT_EQ(Priority(list), 3);
+    other.WriteLine(u"stop"_qs);
+    EXPECT_EQ(other.Wait(), 0);
+}
+
 TEST_F(OffensePriorityTest, AMoveJoinsTheCallersTransaction) {
     TTvMSQuery& list = Charges({1, 2});
     TTvSQLDatabase& database = Offense().dbOffense;
