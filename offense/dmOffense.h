@@ -2,12 +2,56 @@
 
 #include "common/CommonInterfaces.h"
 #include "foundation/TvMSQuery.h"
+#include "foundation/TvMSSearchQuery.h"
 #include "foundation/TvSQLDatabase.h"
 #include "foundation/utConfigInfo.h"
+#include "offense/utCadServices.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/DialogService.h"
+#include "platform/core/Hook.h"
+#include "platform/db/datasets/Command.h"
+#include "platform/db/datasets/VirtualTable.h"
 #include "platform/ui/DataSource.h"
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
+
+class TOffenseTransEvents;
+class TdtmMNI;
+
+// A reported property item, set beside the pawned items it matches.
+struct TTvOffensePropertyItem {
+    QString FOffenseNumber, FSerialNumber, FArticle, FDescription, FBrand, FModelNumber, FOAN;
+    QString FOffPropKey;  // the reported row's UniqueKey, which the property list joins hits on
+};
+
+// A report's check-out as a laptop left it; GetCheckOutStatus answers it.
+class TTvOffenseCheckoutStatus {
+public:
+    QString OffenseNo() const { return fOffenseNo; }
+    // Checked out, or a check-out begun less than the time window ago.
+    bool CheckedOut() const { return fCheckedOut; }
+    TDateTime CheckOutPending() const { return fCheckOutPending; }
+    // The end of the pending check-out's window; 0 when the row says checked out.
+    TDateTime TimeOutEnd() const { return fTimeOutEnd; }
+    TDateTime CheckedOutDate() const { return fCheckedOutDate; }
+    QString CheckedOutUser() const { return fCheckedOutUser; }
+    int TimeWindowMinutes() const { return fTimeWindowMinutes; }
+
+private:
+    friend class TdtmOffense;
+    QString fOffenseNo;
+    bool fCheckedOut = false;
+    TDateTime fCheckOutPending = 0;
+    TDateTime fTimeOutEnd = 0;
+    TDateTime fCheckedOutDate = 0;
+    QString fCheckedOutUser;
+    int fTimeWindowMinutes = 10;
+};
+
+// The moves of a row in a list ordered by priority.
+enum TRecordPriorityAction { rpaNone, rpaMoveUp, rpaMoveDown, rpaDelete };
 
 // The offense data module: the connections of the offense program and the
 // datasets every report editor binds to by name.
@@ -57,13 +101,12 @@ public:
         tblHair, tblEyes, tblRace, tblSex;
     TTvMSTable tblStateChoices;
     TTvMSQuery tblOFF_AFSS, tblOff_Weapon, tblOff_Business, tblOFF_BRSS, tblRMSLinkedReportsGrid,
-        tblRMSLinkedReportsBackward, tblCfgAgncy, tblFSS_AFIS, tblArrest,
-        qryCfgOffenseReportPersonType, qryInjuries, qryMedicalStatuses, qryRelations,
+        tblRMSLinkedReportsBackward, qryCfgOffenseReportPersonType, qryInjuries, qryMedicalStatuses, qryRelations,
         qryStatementofRights, qryPropertyTypes;
     TTvMSTable tblDISPCOD1;
     TTvMSQuery tblOFF_VEH, tblOFF_Vessels, tblOffBusChargeXref, tblOffPerChargeXref,
         tblOff_WeaponXref, tblOffPerWeaponXref, tblOffChargeWeaponXref, qryDVSupplementsDetail;
-    TTvMSQuery tblOFF_PRP, tblOffenseLookup, qryPawnProp, qryDVSuppCharges, qryDVSuppAddableCharges,
+    TTvMSQuery tblOFF_PRP, qryPawnProp, qryDVSuppCharges, qryDVSuppAddableCharges,
         qryCICFlag;
     TTvMSStoredProc tblPropertyFirearmFinish, tblPropertyFirearmType, spGetMFCfgLookupChoicesList,
         spGetDrugTaskForceRelated;
@@ -76,9 +119,202 @@ public:
         dsDrugTaskForceRelated, dtsOFF_NAR, dtsOFF_NARI, dsOffPerXref, dtsOff_Agencies,
         dtsCfgChoices;
 
+    // Datasets, data sources and seams of the report's data, the audit trail
+    // and the opening of a report.
+    TTvMSSearchQuery tblOffenseLookup, tblArrest, tblCfgAgncy, tblFSS_AFIS, qryAgencyUCRSystem;
+    TTvMSQuery tblOFF_PER, tblOff_PerLookup, qryVictim, qryOffender, qryOffenseSubjects,
+        qryDVSupplements, qryLinkedArrestReports, qryCICHistory, qrySRR, qryCallHist,
+        qryEvpAnalysisStatus, qryEvpAnalysisType;
+    db::Query qryPersonVehicles, qryBusinessVehicles;
+    db::Command sqlAddPawnHit;
+    TTvMSTable tblCfgOff;
+    db::VirtualTable vtEvidencePersons, vtEvidenceTasks;
+    ui::DataSource dtsOFF_PER, dsOffenseSubjects, dsLinkedArrestReports, dsSRR, dtsPersonVehicles,
+        dtsBusinessVehicles, dsEvidencePersons, dsEvidenceTasks, dtsFSS_AFIS, dtsVictim,
+        dtsOffender, dtsInjuries, dtsMedicalStatuses, dtsRelations, dtsStatementofRights;
+
+    // The audit events of the logged-in desktop user, owned by the main
+    // window; null (mobile, or before login) writes no audit row.
+    TOffenseTransEvents* TransEvents() const { return FTransEvents; }
+    void SetTransEvents(TOffenseTransEvents* value) { FTransEvents = value; }
+    // The master-name-index module made by the first start-up step on a
+    // desktop; null on mobile, or while the factory makes none.
+    TdtmMNI* MNI() const { return FMNI; }
+
+    // The two start-up steps, in this order, once every data module exists.
+    void InitializeAndActivateDataSets();
+    void InitializeAndActivateDataSets2();
+    // Opens every per-report dataset on the report of that key; an unknown
+    // key opens them empty.
+    void SetParamsAndOpenOffense(const QString& OffenseReportUniqueFKey);
+    void CloseOffenseQueries();
+
+    // Lookups: empty (or the default) when nothing matches.
+    QString GetOffenseNoByUniqueKey(const QString& UniqueKey);
+    QString GetUniqueKeyByOffenseNo(const QString& OffenseNo);
+    QString GetOffenseAccessLevel(const QString& ALoginName, const QString& ASuite,
+                                  const QString& AModule, const QString& ASection,
+                                  const QString& AReportNumber);
+    QString LookupPersonNameByUniqueKey(const QString& AUniqueKey);
+    QString LookupCfgChoiceDescr(int ChoiceID);
+    QString GetCfgLookupChoicesDisplayValue(const QString& ALookupName, const QString& AStoreValue,
+                                            const QString& ADefaultValue);
+    void LoadDBLookupComboBoxWithMFCfgLookupChoices(QStringList& oDBComboBoxStringList,
+                                                    const QString& LookUpName);
+    void SetDefaultLocationType(int iNewGroupID, db::Field& AField);
+    void OpenTblOff_PerLookup(const QString& AOffenseNumber, const QString& APersonCodeList,
+                              const QString& APersonKey);
+    static int GetCICImageIndex(bool flag) { return flag ? 1 : -1; }
+
+    // The audit row of a whole report's deletion, inside the caller's
+    // transaction on Database.
+    void LogOffenseDelete(TTvSQLDatabase& Database, const QString& OffenseNo);
+    // Appends a charge per statute of the disposition code; answers CODE and
+    // DESCRIPT, empty for an unknown code.
+    QString AddDispositionCharges(const QString& DispCode, const QString& OffenseNo,
+                                  const QString& OffenseReportUniqueFKey);
+    // Stamps the open report's last change; never raises. DataSet is the
+    // changed one: a row of another report leaves the open one alone.
+    void UpdateLastModifiedDateTime(db::DataSet& DataSet);
+    // Today (and the current "hh:mm") into the fields when they differ,
+    // posting when it began the edit.
+    void SetCurrentDateTime(db::DataSet& ADataSet, const QString& ADateFieldName,
+                            const QString& ATimeFieldName);
+    // The audit row that a post of an audited dataset writes when its event
+    // is marked, and the one its delete writes; nothing without events.
+    void WritePostAudit(db::DataSet& DataSet);
+    void WriteDeleteAudit(db::DataSet& DataSet);
+
+    // Three name fields, and a full name when given, under the juvenile rule.
+    void CalcJuvenileNameFields(bool AIsJuvenile, db::Field& ALastNameField,
+                                db::Field& AFirstNameField, db::Field& AMiddleNameField,
+                                db::Field& ACalcLastNameField, db::Field& ACalcFirstNameField,
+                                db::Field& ACalcMiddleNameField,
+                                db::Field* ACalcFullNameField = nullptr);
+
+    // The first start-up step calls it on a desktop; the module it answers is
+    // owned by the application object.
+    static core::Hook<TdtmMNI*()> MNIFactory;
+    // The main window's desktop-mail switch.
+    static core::Hook<bool()> DesktopMailOn;
+    // Sends a desktop message to a personnel number; answers the mail
+    // library's result.
+    static core::Hook<int(const QString& To, const QString& Subject, int Priority,
+                          const QString& Message)>
+        SendDesktop;
+
+    // Pawn hits of the current property row: every pawned item whose serial
+    // or owner-applied number matches is written to the pawn database once.
+    void _SERNOCheck();
+    void _OANCheck();
+    void CheckForOffPropPawnHits(const QString& AFieldName);
+    void CheckForPawnHits(const QString& AFieldName, const QString& AValue,
+                          const TTvOffensePropertyItem& AOffensePropertyItem);
+    void AddPawnHit(const QString& ADescript, const QString& AHitText, const QString& AOffPropKey);
+
+    // Priorities in the ordered child lists, and the link lists that follow
+    // the current person, suspect, business and weapon.
+    void ResetRecordPriority(TRecordPriorityAction Action, db::Query& DataSet,
+                             const QString& FieldName, int PriorityFirst, int CurrentPriority);
+    void tblOFF_PERAfterScroll();
+    void tblOff_Per_SusAfterScroll();
+    void tblOff_BusinessAfterScroll();
+    void tblOff_WeaponAfterScroll();
+    void tblOffPerXrefAfterEdit();
+    // The report's links to other reports: stamped, audited, and a second
+    // link to the same report only when the user confirms it.
+    void tblRMSLinkedReportsAfterInsert();
+    void tblRMSLinkedReportsAfterEdit();
+    void tblRMSLinkedReportsAfterPost();
+    void tblRMSLinkedReportsBeforeDelete();
+    // A relationship row is being inserted or edited.
+    bool OffPerXrefSave = false;
+    bool OffPerChargesXrefSave = false;
+
+    // The open report's state (tblOFFENSE must hold its row), its check-out,
+    // and the arrest reports linked to it or to its persons.
+    bool isFinishedReport() const;
+    bool isApprovedReport() const;
+    bool isClosedAndApprovedReport() const;
+    TTvOffenseCheckoutStatus GetCheckOutStatus(const QString& sOffenseNo);
+    void CheckOutStatusMessage(const TTvOffenseCheckoutStatus& Status, core::MsgDlgType MsgType);
+    // "FName LName, Agency, CallNo" of the employee; the number itself when unknown.
+    QString GetUserInfo(db::Database& AConnection, const QString& sPerNo);
+    bool UndoCheckOut(const QString& AOffenseNo);
+    // Each adds the arrest numbers it finds to the list, when one is given,
+    // and sorts it.
+    bool HasLinkedArrestReports(const QString& sOffenseReport, QStringList* lstReports = nullptr);
+    bool PersonsLinkedToArrestReports(const QString& sOffenseNumber, QStringList& lstReports);
+    bool PersonLinkedToArrestReports(const QString& sPersonKey, const QString& sName,
+                                     QStringList* lstReports = nullptr);
+    // Sends back for rework the arrest reports that share the changed person,
+    // with their audit rows, all or nothing.
+    void UpdateAndLogLinkedArrestReports(const QString& sUser, const QString& sUniqueKey,
+                                         const QString& sOffenseNo, const QString& sPersonInfo);
+
+    // Creating a report: blank, from a dispatch call or from an arrest report,
+    // each in one transaction on dbOffense (joining one already open). A taken
+    // offense number or a refused arrest report shows its warning after the
+    // rollback; the blank report and the arrest import then end silently
+    // (EAbort), the call import answers false.
+    void CreateOffenseReport(const QString& AOffenseNo, const QString& AIncidentNo);
+    bool Import_CAD(const TtvCadIncident& ACadIncident, QString& sUniqueKey);
+    QString ImportFromArrest(const QString& AArrestNo, const QString& AIncidentNo);
+    bool FillCadIncident(const QString& AIncidentNumber, const QString& AOffenseNumber,
+                         TtvCadIncident& ACadIncident);
+
+    // Numbers of a new report. AFieldName is OFFENSENO or CAD_INCID.
+    bool InputNewReportNumber(const QString& ANumberDescription, const QString& AFieldName,
+                              const QString& AReportType, bool AForceUnique,
+                              QString& AReportNumber);
+    bool InputNewOffenseNumber(QString& AOffenseNumber);
+    bool InputNewIncidentNumber(QString& AIncidentNumber);
+    bool CheckReportNumberExists(const QString& AFieldName, const QString& AReportNumber);
+    QString GetNextOffenseNumber();
+    // Deletes the report with the number and every row that belongs to it
+    // (vessels, boating charges and investigation time included; links from
+    // other reports stay), in one transaction on dbOffense, joining one
+    // already open; all or nothing.
+    void DeleteOffenseRecords(const QString& AOffenseNo);
+
+    // Placeholder master numbers of persons and businesses not linked to an
+    // index, drawn from a counter per year ("NOLINK" + yy + sequence).
+    QString CalcNoLinkEcsoid();
+    QString CalcNoLinkMBINo();
+
 private:
     void DeclareDataSets();
     void DataModuleCreate();
+
+    // The report rows' rules, calculated fields and opening.
+    void DeclareRules();
+    void DeclareCalcFields();
+    // Juveniles are shown in full on a laptop and to users with the right.
+    bool CanViewJuvenileInfo() const;
+
+    // Creating a report.
+    bool CreateInTransaction(const std::function<void()>& ACreate, const QString& AOffenseNo);
+    void CancelCreation();
+    void AddNewOffenseRecord(const QString& AOffenseNo, const QString& AIncidentNo,
+                             QString& AUniqueKey, const QString& AArrestNo);
+    void AddCadDispositionNarrative(const QString& AUniqueKey, const QString& AArrestNo,
+                                    const QString& ANarrative);
+    void ImportArrestHeader(const QString& AArrestNo, const QString& AIncidentNo,
+                            QString& AUniqueKey, QString& AOffenseNo);
+    void ImportArrestProbableCause(const QString& AArrestNo, const QString& AUniqueKey);
+    void ImportArrestPersons(const QString& AArrestNo, const QString& AUniqueKey);
+    void ImportArrestCharges(const QString& AArrestNo, const QString& AUniqueKey);
+
+    // The report rows' audit trail and opening.
+    TOffenseTransEvents* FTransEvents = nullptr;
+    TdtmMNI* FMNI = nullptr;
+    // The lead investigator as the report row went into edit.
+    QString sOldInvestigatorPerNo;
+    // NOTE3 of the report row's post under way: a change of its stored status.
+    QString FStatusChangeNote;
+
+    // Priorities, cross-references and report state.
+    void ConnectCrossReferenceEvents();
 
     QString FUserName;
     QString FAccessLevel;
