@@ -190,7 +190,8 @@ void TdtmOffense::CancelCreation() {
     CloseOffenseQueries();
     if (tblOff_Log.Active()) tblOff_Log.Refresh();
     if (FTransEvents)
-        for (TtvTransEvent* event : FTransEvents->All()) event->tvEVENT = NoPendingTransEvent;
+        for (TtvTransEvent* event : FTransEvents->All())
+            event->tvEVENT = NoPendingTransEvent;
 }
 
 // ---- Blank report
