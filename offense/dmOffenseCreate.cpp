@@ -123,6 +123,20 @@ std::unique_ptr<db::Result> CallHistory(TTvSQLDatabase& database, const QString&
         {{QStringLiteral("IncidentNo"), incidentNo}, {QStringLiteral("OffenseNo"), offenseNo}});
 }
 
+// What every new report row holds: its key and number, the logged-in
+// user as the one who took it, and when.
+void SetNewHeaderValues(const TdtmOffense& module, db::DataSet& header, const QString& key,
+                        const QString& offenseNo) {
+    Set(header, "UniqueKey", key);
+    Set(header, "OFFENSENO", offenseNo);
+    Set(header, "PHYEVID", QStringLiteral("0"));
+    Set(header, "REPTAKER", module.UserName());
+    Set(header, "REPTAKERPERNO", module.UserPerNo());
+    Set(header, "REPTAKERD", DateTimeToQDateTime(Date()));
+    Set(header, "REPTAKERT", HoursMinutes(Now()));
+    Set(header, "ReportDateTime", DateTimeToQDateTime(Now()));
+}
+
 // A narrative row of the report written through a dataset of its own, by the
 // arrest's reporting officer (none without an arrest) and the logged-in user.
 void AddReportNarrative(TdtmOffense& module, const QString& key, const QString& arrestNo,
@@ -157,6 +171,10 @@ bool TdtmOffense::CreateInTransaction(const std::function<void()>& ACreate,
     db::Connection& connection = dbOffense.Connection();
     const bool own = !connection.InTransaction();
     if (own) connection.StartTransaction();
+    const auto undo = [&] {
+        if (own) connection.Rollback();
+        CancelCreation();
+    };
     QString warning;
     try {
         ACreate();
@@ -166,18 +184,15 @@ bool TdtmOffense::CreateInTransaction(const std::function<void()>& ACreate,
         warning = e.Message();
     } catch (const EDatabaseError& e) {
         if (!IsUniqueViolation(e)) {
-            if (own) connection.Rollback();
-            CancelCreation();
+            undo();
             throw;
         }
         warning = TakenText(AOffenseNo);
     } catch (...) {
-        if (own) connection.Rollback();
-        CancelCreation();
+        undo();
         throw;
     }
-    if (own) connection.Rollback();
-    CancelCreation();
+    undo();
     // A joined transaction still holds the write lock: its owner shows it.
     if (!own) throw ERefused(warning);
     core::MessageDlg(warning, core::MsgDlgType::Warning, {core::MsgDlgBtn::OK});
@@ -217,18 +232,11 @@ void TdtmOffense::AddNewOffenseRecord(const QString& AOffenseNo, const QString& 
     Set(*header, "OFFREPUNIT", officer.unit);
     Set(*header, "OFFREPNO", officer.no);
     AUniqueKey = CreateUniqueKey();
-    Set(*header, "OFFENSENO", AOffenseNo);
+    SetNewHeaderValues(*this, *header, AUniqueKey, AOffenseNo);
     Set(*header, "ArrestNo", AArrestNo);
     Set(*header, "CAD_INCID", AIncidentNo);
     Set(*header, "OffenseStatus", 8001);
     Set(*header, "OffenseStatusModifiedDateTime", DateTimeToQDateTime(Now()));
-    Set(*header, "ReportDateTime", DateTimeToQDateTime(Now()));
-    Set(*header, "PHYEVID", QStringLiteral("0"));
-    Set(*header, "REPTAKER", FUserName);
-    Set(*header, "REPTAKERPERNO", FUserPerNo);
-    Set(*header, "REPTAKERD", DateTimeToQDateTime(Date()));
-    Set(*header, "REPTAKERT", HoursMinutes(Now()));
-    Set(*header, "UniqueKey", AUniqueKey);
     // Charges of the disposition code land in this report's charge list.
     ReopenDataSetWithParams(tblOFF_AFSS, QStringLiteral("OffenseNo"), AOffenseNo);
     ReopenDataSetWithParams(tblOFF_BRSS, QStringLiteral("OffenseReportUniqueFKey"), AUniqueKey);
@@ -295,14 +303,7 @@ bool TdtmOffense::Import_CAD(const TtvCadIncident& ACadIncident, QString& sUniqu
             SetParamsAndOpenOffense(key);
             db::DataSet& header = tblOFFENSE;
             header.Append();
-            Set(header, "ReportDateTime", DateTimeToQDateTime(Now()));
-            Set(header, "UniqueKey", key);
-            Set(header, "OFFENSENO", offenseNo);
-            Set(header, "PHYEVID", QStringLiteral("0"));
-            Set(header, "REPTAKER", FUserName);
-            Set(header, "REPTAKERPERNO", FUserPerNo);
-            Set(header, "REPTAKERD", DateTimeToQDateTime(Date()));
-            Set(header, "REPTAKERT", HoursMinutes(Now()));
+            SetNewHeaderValues(*this, header, key, offenseNo);
             QString narrative = DispositionNarrative({});
             if (desktop) {
                 Set(header, "CAD_INCID", ACadIncident.IncidentNumber());
