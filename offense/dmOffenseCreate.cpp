@@ -137,6 +137,61 @@ void SetNewHeaderValues(const TdtmOffense& module, db::DataSet& header, const QS
     Set(header, "ReportDateTime", DateTimeToQDateTime(Now()));
 }
 
+// A desktop's report row from the call: its number, times, codes and
+// charges, its address, and the officer found in the employee file (a row of
+// Name and Unit, or none). The disposition narrative's text is the result.
+QString SetCallValues(TdtmOffense& module, db::DataSet& header, const TtvCadIncident& call,
+                      const QString& key, const db::Result& officer) {
+    Set(header, "CAD_INCID", call.IncidentNumber());
+    const TDateTime received = call.ReceivedDateTime();
+    const bool hasReceived = DayOf(received) != 0;
+    for (const char* time : {"OCCUR_TIME", "OCCUR_TIM2", "REP_TIME", "SUP_TIME"})
+        Set(header, time, hasReceived ? QVariant(HoursMinutes(received)) : QVariant());
+    for (const char* date : {"OCCUR_DATE", "OCCUR_DAT2", "REP_DATE", "SUP_DATE"})
+        Set(header, date,
+            hasReceived ? QVariant(DateTimeToQDateTime(DayOf(received))) : QVariant());
+    const auto setVisit = [&](TDateTime when, const char* date, const char* time) {
+        Set(header, date,
+            DayOf(when) != 0 ? QVariant(DateTimeToQDateTime(DayOf(when))) : QVariant());
+        Set(header, time,
+            DayOf(when) != 0 && TimeOfDay(when) > 0 ? QVariant(HoursMinutes(when)) : QVariant());
+    };
+    setVisit(call.ArrivedDateTime(), "ARR_DATE", "ARR_TIME");
+    setVisit(call.CompletedDateTime(), "COMP_DATE", "COMP_TIME");
+    Set(header, "DISP01", call.Code1());
+    Set(header, "DISP02", call.Code2());
+    Set(header, "DISP03", call.Code3());
+    Set(header, "DISP04", call.Code4());
+    Set(header, "OFFDESC", module.AddDispositionCharges(call.Code1(), call.OffenseNumber(), key));
+    const IAddress& address = call.OccurAddress()->StreetName().trimmed().isEmpty()
+                                  ? *call.DispatchAddress()
+                                  : *call.OccurAddress();
+    Set(header, "OC_HOUSENU", address.StreetNumber());
+    Set(header, "OC_QUAD", address.StreetDirection());
+    Set(header, "OC_HOUSESU", address.UnitNumber());
+    Set(header, "OC_STREET", address.StreetName());
+    Set(header, "OC_CITY", address.City());
+    Set(header, "OC_STATE", address.State());
+    Set(header, "OC_ZIP", address.ZipCode());
+    Set(header, "OC_ZONE", address.GeoArea());
+    Set(header, "OC_DISTGRD", address.GeoSub1());
+    Set(header, "OC_LAWSUB2", address.GeoSub2());
+    Set(header, "OC_LAWSUB3", address.GeoSub3());
+    Set(header, "OC_LATITUDE", ClearIfZero(QString::number(address.Latitude(), 'g', 15)));
+    Set(header, "OC_LONGITUDE", ClearIfZero(QString::number(address.Longitude(), 'g', 15)));
+    Set(header, "OC_COUNTY", address.County());
+    Set(header, "OFFREPNO", call.OfficerUnit());
+    Set(header, "OFFREPPERNO", call.OfficerPerNo());
+    if (officer.RowCount() > 0) {
+        Set(header, "OFFREPNAME", officer.Value(0, 0));
+        Set(header, "OFFREPUNIT", officer.Value(0, 1));
+    }
+    QStringList codes;
+    for (const char* code : {"DISP01", "DISP02", "DISP03", "DISP04"})
+        codes << header.FieldByName(QLatin1String(code)).AsString();
+    return DispositionNarrative(codes);
+}
+
 // A narrative row of the report written through a dataset of its own, by the
 // arrest's reporting officer (none without an arrest) and the logged-in user.
 void AddReportNarrative(TdtmOffense& module, const QString& key, const QString& arrestNo,
@@ -306,58 +361,7 @@ bool TdtmOffense::Import_CAD(const TtvCadIncident& ACadIncident, QString& sUniqu
             SetNewHeaderValues(*this, header, key, offenseNo);
             QString narrative = DispositionNarrative({});
             if (desktop) {
-                Set(header, "CAD_INCID", ACadIncident.IncidentNumber());
-                const TDateTime received = ACadIncident.ReceivedDateTime();
-                const bool hasReceived = DayOf(received) != 0;
-                for (const char* time : {"OCCUR_TIME", "OCCUR_TIM2", "REP_TIME", "SUP_TIME"})
-                    Set(header, time, hasReceived ? QVariant(HoursMinutes(received)) : QVariant());
-                for (const char* date : {"OCCUR_DATE", "OCCUR_DAT2", "REP_DATE", "SUP_DATE"})
-                    Set(header, date,
-                        hasReceived ? QVariant(DateTimeToQDateTime(DayOf(received))) : QVariant());
-                const auto setVisit = [&](TDateTime when, const char* date, const char* time) {
-                    Set(header, date,
-                        DayOf(when) != 0 ? QVariant(DateTimeToQDateTime(DayOf(when))) : QVariant());
-                    Set(header, time,
-                        DayOf(when) != 0 && TimeOfDay(when) > 0 ? QVariant(HoursMinutes(when))
-                                                                : QVariant());
-                };
-                setVisit(ACadIncident.ArrivedDateTime(), "ARR_DATE", "ARR_TIME");
-                setVisit(ACadIncident.CompletedDateTime(), "COMP_DATE", "COMP_TIME");
-                Set(header, "DISP01", ACadIncident.Code1());
-                Set(header, "DISP02", ACadIncident.Code2());
-                Set(header, "DISP03", ACadIncident.Code3());
-                Set(header, "DISP04", ACadIncident.Code4());
-                Set(header, "OFFDESC", AddDispositionCharges(ACadIncident.Code1(), offenseNo, key));
-                const IAddress& address =
-                    ACadIncident.OccurAddress()->StreetName().trimmed().isEmpty()
-                        ? *ACadIncident.DispatchAddress()
-                        : *ACadIncident.OccurAddress();
-                Set(header, "OC_HOUSENU", address.StreetNumber());
-                Set(header, "OC_QUAD", address.StreetDirection());
-                Set(header, "OC_HOUSESU", address.UnitNumber());
-                Set(header, "OC_STREET", address.StreetName());
-                Set(header, "OC_CITY", address.City());
-                Set(header, "OC_STATE", address.State());
-                Set(header, "OC_ZIP", address.ZipCode());
-                Set(header, "OC_ZONE", address.GeoArea());
-                Set(header, "OC_DISTGRD", address.GeoSub1());
-                Set(header, "OC_LAWSUB2", address.GeoSub2());
-                Set(header, "OC_LAWSUB3", address.GeoSub3());
-                Set(header, "OC_LATITUDE",
-                    ClearIfZero(QString::number(address.Latitude(), 'g', 15)));
-                Set(header, "OC_LONGITUDE",
-                    ClearIfZero(QString::number(address.Longitude(), 'g', 15)));
-                Set(header, "OC_COUNTY", address.County());
-                Set(header, "OFFREPNO", ACadIncident.OfficerUnit());
-                Set(header, "OFFREPPERNO", ACadIncident.OfficerPerNo());
-                if (officer->RowCount() > 0) {
-                    Set(header, "OFFREPNAME", officer->Value(0, 0));
-                    Set(header, "OFFREPUNIT", officer->Value(0, 1));
-                }
-                QStringList codes;
-                for (const char* code : {"DISP01", "DISP02", "DISP03", "DISP04"})
-                    codes << header.FieldByName(QLatin1String(code)).AsString();
-                narrative = DispositionNarrative(codes);
+                narrative = SetCallValues(*this, header, ACadIncident, key, *officer);
             } else {
                 Set(header, "OFFREPNO", PadLeftToWidth(FCallNo, CallNumberWidth));
                 Set(header, "OFFREPPERNO", FUserPerNo);
