@@ -46,6 +46,13 @@ std::unique_ptr<db::Query> EmptyCopyOf(db::DataSet& dataSet) {
     return copy;
 }
 
+// The audited change then belongs to the same transaction, which must not
+// commit without its audit row.
+bool InTransaction(db::DataSet& dataSet) {
+    auto* sql = dynamic_cast<db::SqlDataSet*>(&dataSet);
+    return sql && sql->Connection() && sql->Connection()->Connection().InTransaction();
+}
+
 }  // namespace
 
 void WriteTransLog(db::DataSet& DataSet, const TtvTransEvent& Event) {
@@ -95,6 +102,7 @@ void WriteTransLog(db::DataSet& DataSet, const TtvTransEvent& Event) {
             }
         }
         copy.reset();
+        if (InTransaction(DataSet)) throw;
         core::MessageDlg(LogFailed, core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
     }
 }

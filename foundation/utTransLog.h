@@ -72,8 +72,10 @@ struct TtvTransEvent {
 
 // Appends the event to the log table of the dataset (a table or a query): to
 // the dataset itself when open, else through a copy of it that opens empty.
-// Never raises: a failure is shown in an error box and the audited action
-// goes on.
+// Outside a transaction it never raises: a failure is shown in an error box
+// and the audited action goes on. Inside one the failure goes to the caller,
+// so that no change commits without its audit row and no box is shown while
+// the write lock is held.
 void WriteTransLog(db::DataSet& DataSet, const TtvTransEvent& Event);
 
 // Appends the event with one INSERT; errors reach the caller, and the row

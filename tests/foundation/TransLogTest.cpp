@@ -100,6 +100,18 @@ TEST_F(TransLogTest, AnOpenDatasetRunsItsOwnHandlersAndPostsTheCallersPendingRow
     EXPECT_EQ(Rows(QStringLiteral("Off_Log")), 2);
 }
 
+TEST_F(TransLogTest, AFailureInsideATransactionGoesToTheCallerWithoutABox) {
+    TTvMSQuery old;
+    old.SetConnection(&database_);
+    old.SetSQL(QStringLiteral("SELECT * FROM Old_Log"));
+    old.Open();
+    database_.StartTransaction();
+    EXPECT_THROW(WriteTransLog(old, event_), EDatabaseError);  // no NOTE3
+    database_.Rollback();
+    EXPECT_TRUE(dialogs_.Shown().empty());
+    EXPECT_EQ(old.State(), db::DataSetState::Browse);
+}
+
 TEST_F(TransLogTest, AFailureShowsOneBoxAndLeavesNoHalfMadeRow) {
     TTvMSQuery old;
     old.SetConnection(&database_);

@@ -176,13 +176,10 @@ protected:
         return dump;
     }
 
-    // Fails each write of the creation in turn; every failure leaves the
-    // site as it was, the report closed and no audit event pending. An audit
-    // row is the exception: its writer reports the failure and goes on, so
-    // the report stands without it and is removed for the next turn. Ends
-    // with the creation that no failure reached.
-    void FailEachWrite(const std::function<void()>& create,
-                       std::initializer_list<const char*> createdIn = {}) {
+    // Fails each write of the creation in turn, audit rows included; every
+    // failure leaves the site as it was, the report closed and no audit event
+    // pending. Ends with the creation that no failure reached.
+    void FailEachWrite(const std::function<void()>& create) {
         TdtmOffense& module = Module();
         for (int k = 1;; ++k) {
             SCOPED_TRACE(k);
@@ -197,20 +194,13 @@ protected:
             }
             const int writes = db::SiteWritesForTesting();
             db::FailSiteWriteForTesting(0);
-            if (!failed && writes < k) {
+            if (!failed) {
+                EXPECT_LT(writes, k) << "a failed write went unnoticed";
                 EXPECT_TRUE(dialogs.texts.isEmpty());
                 EXPECT_GT(k, 2);
                 return;
             }
             ASSERT_FALSE(module.dbOffense.InTransaction());
-            if (!failed) {
-                EXPECT_EQ(dialogs.texts, QStringList{u"Error updating transaction log, please "
-                                                     "contact your system administrator."_qs});
-                for (const char* table : createdIn)
-                    Execute((std::string("DELETE FROM ") + table).c_str());
-                EXPECT_EQ(Dump(), before);
-                continue;
-            }
             EXPECT_TRUE(dialogs.texts.isEmpty());
             EXPECT_EQ(Dump(), before);
             for (db::DataSet* dataSet : std::initializer_list<db::DataSet*>{
@@ -281,8 +271,7 @@ TEST_F(CreationTest, ABlankReportTakesTheCallsTimesCodesAndCharges) {
 TEST_F(CreationTest, ABlankReportLeavesNothingWhenAnyWriteFails) {
     AddDispositionCode();
     AddCall();
-    FailEachWrite([&] { Module().CreateOffenseReport(OffenseNo, IncidentNo); },
-                  {"Offense", "Off_Nar", "Off_Afss", "Off_Log"});
+    FailEachWrite([&] { Module().CreateOffenseReport(OffenseNo, IncidentNo); });
     EXPECT_EQ(Value("SELECT COUNT(*) FROM Off_Afss").toInt(), 2);
 }
 
@@ -417,8 +406,7 @@ TEST_F(CreationTest, ACallLeavesNothingWhenAnyWriteFails) {
         [&] {
             QString key;
             EXPECT_TRUE(Module().Import_CAD(call, key));
-        },
-        {"Offense", "Off_Nar", "Off_Afss", "Off_Log"});
+        });
     EXPECT_EQ(LogRows().size(), 4);
 }
 
