@@ -1,9 +1,11 @@
+#include "offense/fmColorLegend.h"
 #include "offense/fmInputBoxEmpUnit.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/Modal.h"
 #include "tests/offense/OffenseSite.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -58,4 +60,25 @@ TEST_F(InputBoxEmpUnitTest, TheUnitComesBackHoweverTheBoxWasClosed) {
     EXPECT_EQ(height_, 121);
     EXPECT_TRUE(globalSearchShown_);
     EXPECT_FALSE(Module().tblCFGUNIT.Active());
+}
+
+TEST(ColorLegendTest, RowsSetTheHeightAndALongLabelTheWidth) {
+    TfrmColorLegend legend;
+    const int buttons = legend.pnlButtons->height();
+    for (int i = 0; i < 10; ++i)
+        legend.AddItem(QStringLiteral("Row %1").arg(i), i == 0 ? QColor() : QColor(Qt::red),
+                       i == 1 ? TFontStyles(TFontStyle::fsBold) : TFontStyles());
+    EXPECT_EQ(legend.height(), buttons + 328);
+    EXPECT_EQ(legend.width(), 242);
+    const auto rows = legend.pnlLegend->findChildren<TTvLegendPanel*>();
+    ASSERT_EQ(rows.size(), 10);
+    EXPECT_TRUE(rows[0]->shpColorBox->isHidden());
+    EXPECT_FALSE(rows[2]->shpColorBox->isHidden());
+    EXPECT_TRUE(rows[1]->lblDescription->font().bold());
+
+    legend.AddItem(QString(80, u'W'), QColor(Qt::blue), {});
+    const auto* wide = legend.pnlLegend->findChildren<TTvLegendPanel*>().last();
+    EXPECT_GT(wide->GetItemDescriptionWidth(), 242);
+    EXPECT_EQ(legend.width(), wide->GetItemDescriptionWidth());
+    EXPECT_EQ(legend.height(), buttons + 11 * 32 + 8);
 }
