@@ -2,13 +2,20 @@
 
 #include "common/CommonInterfaces.h"
 #include "foundation/TvMSQuery.h"
+#include "foundation/TvMSSearchQuery.h"
 #include "foundation/TvSQLDatabase.h"
 #include "foundation/utConfigInfo.h"
 #include "offense/utCadServices.h"
+#include "platform/core/Hook.h"
+#include "platform/db/datasets/Command.h"
+#include "platform/db/datasets/VirtualTable.h"
 #include "platform/ui/DataSource.h"
 
 #include <QObject>
 #include <QPointer>
+
+class TOffenseTransEvents;
+class TdtmMNI;
 
 // The offense data module: the connections of the offense program and the
 // datasets every report editor binds to by name.
@@ -58,13 +65,12 @@ public:
         tblHair, tblEyes, tblRace, tblSex;
     TTvMSTable tblStateChoices;
     TTvMSQuery tblOFF_AFSS, tblOff_Weapon, tblOff_Business, tblOFF_BRSS, tblRMSLinkedReportsGrid,
-        tblRMSLinkedReportsBackward, tblCfgAgncy, tblFSS_AFIS, tblArrest,
-        qryCfgOffenseReportPersonType, qryInjuries, qryMedicalStatuses, qryRelations,
+        tblRMSLinkedReportsBackward, qryCfgOffenseReportPersonType, qryInjuries, qryMedicalStatuses, qryRelations,
         qryStatementofRights, qryPropertyTypes;
     TTvMSTable tblDISPCOD1;
     TTvMSQuery tblOFF_VEH, tblOFF_Vessels, tblOffBusChargeXref, tblOffPerChargeXref,
         tblOff_WeaponXref, tblOffPerWeaponXref, tblOffChargeWeaponXref, qryDVSupplementsDetail;
-    TTvMSQuery tblOFF_PRP, tblOffenseLookup, qryPawnProp, qryDVSuppCharges, qryDVSuppAddableCharges,
+    TTvMSQuery tblOFF_PRP, qryPawnProp, qryDVSuppCharges, qryDVSuppAddableCharges,
         qryCICFlag;
     TTvMSStoredProc tblPropertyFirearmFinish, tblPropertyFirearmType, spGetMFCfgLookupChoicesList,
         spGetDrugTaskForceRelated;
@@ -94,9 +100,101 @@ public:
     QString CalcNoLinkEcsoid();
     QString CalcNoLinkMBINo();
 
+    // Datasets, data sources and seams of the report's data, the audit trail
+    // and the opening of a report.
+    TTvMSSearchQuery tblOffenseLookup, tblArrest, tblCfgAgncy, tblFSS_AFIS, qryAgencyUCRSystem;
+    TTvMSQuery tblOFF_PER, tblOff_PerLookup, qryVictim, qryOffender, qryOffenseSubjects,
+        qryDVSupplements, qryLinkedArrestReports, qryCICHistory, qrySRR, qryCallHist,
+        qryEvpAnalysisStatus, qryEvpAnalysisType;
+    db::Query qryPersonVehicles, qryBusinessVehicles;
+    db::Command sqlAddPawnHit;
+    TTvMSTable tblCfgOff;
+    db::VirtualTable vtEvidencePersons, vtEvidenceTasks;
+    ui::DataSource dtsOFF_PER, dsOffenseSubjects, dsLinkedArrestReports, dsSRR, dtsPersonVehicles,
+        dtsBusinessVehicles, dsEvidencePersons, dsEvidenceTasks, dtsFSS_AFIS, dtsVictim,
+        dtsOffender, dtsInjuries, dtsMedicalStatuses, dtsRelations, dtsStatementofRights;
+
+    // The audit events of the logged-in desktop user, owned by the main
+    // window; null (mobile, or before login) writes no audit row.
+    TOffenseTransEvents* TransEvents() const { return FTransEvents; }
+    void SetTransEvents(TOffenseTransEvents* value) { FTransEvents = value; }
+    // The master-name-index module made by the first start-up step on a
+    // desktop; null on mobile, or while the factory makes none.
+    TdtmMNI* MNI() const { return FMNI; }
+
+    // The two start-up steps, in this order, once every data module exists.
+    void InitializeAndActivateDataSets();
+    void InitializeAndActivateDataSets2();
+    // Opens every per-report dataset on the report of that key; an unknown
+    // key opens them empty.
+    void SetParamsAndOpenOffense(const QString& OffenseReportUniqueFKey);
+    void CloseOffenseQueries();
+
+    // Lookups: empty (or the default) when nothing matches.
+    QString GetOffenseNoByUniqueKey(const QString& UniqueKey);
+    QString GetUniqueKeyByOffenseNo(const QString& OffenseNo);
+    QString GetOffenseAccessLevel(const QString& ALoginName, const QString& ASuite,
+                                  const QString& AModule, const QString& ASection,
+                                  const QString& AReportNumber);
+    QString LookupPersonNameByUniqueKey(const QString& AUniqueKey);
+    QString LookupCfgChoiceDescr(int ChoiceID);
+    QString GetCfgLookupChoicesDisplayValue(const QString& ALookupName, const QString& AStoreValue,
+                                            const QString& ADefaultValue);
+    void LoadDBLookupComboBoxWithMFCfgLookupChoices(QStringList& oDBComboBoxStringList,
+                                                    const QString& LookUpName);
+    void SetDefaultLocationType(int iNewGroupID, db::Field& AField);
+    void OpenTblOff_PerLookup(const QString& AOffenseNumber, const QString& APersonCodeList,
+                              const QString& APersonKey);
+    static int GetCICImageIndex(bool flag) { return flag ? 1 : -1; }
+
+    // The audit row of a whole report's deletion, inside the caller's
+    // transaction on Database.
+    void LogOffenseDelete(TTvSQLDatabase& Database, const QString& OffenseNo);
+    // Appends a charge per statute of the disposition code; answers CODE and
+    // DESCRIPT, empty for an unknown code.
+    QString AddDispositionCharges(const QString& DispCode, const QString& OffenseNo,
+                                  const QString& OffenseReportUniqueFKey);
+    // Stamps the open report's last change; never raises. DataSet is the
+    // changed one: a row of another report leaves the open one alone.
+    void UpdateLastModifiedDateTime(db::DataSet& DataSet);
+    // Today (and the current "hh:mm") into the fields when they differ,
+    // posting when it began the edit.
+    void SetCurrentDateTime(db::DataSet& ADataSet, const QString& ADateFieldName,
+                            const QString& ATimeFieldName);
+    // The audit row that a post of an audited dataset writes when its event
+    // is marked, and the one its delete writes; nothing without events.
+    void WritePostAudit(db::DataSet& DataSet);
+    void WriteDeleteAudit(db::DataSet& DataSet);
+
+    // Three name fields, and a full name when given, under the juvenile rule.
+    void CalcJuvenileNameFields(bool AIsJuvenile, db::Field& ALastNameField,
+                                db::Field& AFirstNameField, db::Field& AMiddleNameField,
+                                db::Field& ACalcLastNameField, db::Field& ACalcFirstNameField,
+                                db::Field& ACalcMiddleNameField,
+                                db::Field* ACalcFullNameField = nullptr);
+
+    // The first start-up step calls it on a desktop; the module it answers is
+    // owned by the application object.
+    static core::Hook<TdtmMNI*()> MNIFactory;
+    // The main window's desktop-mail switch.
+    static core::Hook<bool()> DesktopMailOn;
+    // Sends a desktop message to a personnel number; answers the mail
+    // library's result.
+    static core::Hook<int(const QString& To, const QString& Subject, int Priority,
+                          const QString& Message)>
+        SendDesktop;
+
 private:
     void DeclareDataSets();
     void DataModuleCreate();
+
+    // The report rows' rules, calculated fields and opening.
+    void DeclareRules();
+    void DeclareCalcFields();
+
+    // The report rows' audit trail and opening.
+    TOffenseTransEvents* FTransEvents = nullptr;
+    TdtmMNI* FMNI = nullptr;
 
     QString FUserName;
     QString FAccessLevel;
