@@ -12,6 +12,7 @@
 #include "offense/utCadServices.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/DialogService.h"
+#include "platform/db/datasets/Field.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Modal.h"
@@ -33,16 +34,20 @@ struct TCallSort {
     const char* orderBy;
     const char* caption;
     int firstColumn;
+    std::vector<const char*> sortedFields;  // drawn apart
 };
 
 // Sort moves down this table and back to its top.
-constexpr TCallSort CallSorts[] = {
-    {"YEAR(ReceivedDate) DESC, C.OffenseNo DESC", "Offense Number", 0},
-    {"OfficerCallNo, ReceivedDate, ReceivedTime", "Officer Call Number", 1},
-    {"ReceivedDate DESC, ReceivedTime DESC", "Date and Time Received", 2},
+const TCallSort CallSorts[] = {
+    {"YEAR(ReceivedDate) DESC, C.OffenseNo DESC", "Offense Number", 0, {"OffenseNo"}},
+    {"OfficerCallNo, ReceivedDate, ReceivedTime", "Officer Call Number", 1, {"OfficerCallNo"}},
+    {"ReceivedDate DESC, ReceivedTime DESC", "Date and Time Received", 2, {"ReceivedDateTimeCalc"}},
     {"OccurStreetName, OccurStreetDirection, OccurHouseNumber, OccurAptLotNumber, OccurCity, "
      "ReceivedDate, ReceivedTime",
-     "Dispatch Location", 3},
+     "Dispatch Location",
+     3,
+     {"OccurHouseNumber", "OccurStreetDirection", "OccurStreetName", "OccurAptLotNumber",
+      "OccurCity"}},
 };
 constexpr int CallSortCount = static_cast<int>(std::size(CallSorts));
 
@@ -69,6 +74,10 @@ TfrmCallHistory::TfrmCallHistory(QWidget* owner) : TOrvThemeForm(owner) {
     dbgCallHist->SetRowSelect(true);
     dbgCallHist->setContextMenuPolicy(Qt::ActionsContextMenu);
     dbgCallHist->installEventFilter(this);
+    dbgCallHist->Model().SetCalcCellColors(
+        [this](const db::Field& field, bool highlight, ui::CellColors& colors) {
+            dbgCallHistCalcCellColors(field, highlight, colors);
+        });
 
     const auto action = [this](const char* name, const QString& caption, Qt::Key key) {
         auto* result = new QAction(caption, this);
@@ -176,6 +185,18 @@ void TfrmCallHistory::ShowColumnFirst(int column) {
     bar->setValue(dbgCallHist->horizontalScrollMode() == QAbstractItemView::ScrollPerItem
                       ? column
                       : dbgCallHist->horizontalHeader()->sectionPosition(column));
+}
+
+void TfrmCallHistory::dbgCallHistCalcCellColors(const db::Field& field, bool highlight,
+                                                ui::CellColors& colors) {
+    const int sort = CurrentSort();
+    if (highlight || sort < 0) return;
+    for (const char* name : CallSorts[sort].sortedFields)
+        if (field.FieldName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
+            colors.background = palette().color(QPalette::Button);
+            colors.foreground = palette().color(QPalette::WindowText);
+            return;
+        }
 }
 
 void TfrmCallHistory::actSortExecute() {

@@ -9,8 +9,10 @@ class QToolButton;
 class TtvCadIncident;
 namespace db {
 class Database;
-}
+class Field;
+}  // namespace db
 namespace ui {
+struct CellColors;
 class DataSource;
 class DBGrid;
 }  // namespace ui
@@ -52,6 +54,8 @@ public:
     void actSortExecute();
     void actFindExecute();
     void btnLinkToReportClick();
+    // The columns the list is sorted on stand apart, except in the current row.
+    void dbgCallHistCalcCellColors(const db::Field& field, bool highlight, ui::CellColors& colors);
     void reject() override;
 
 protected:

@@ -1,6 +1,7 @@
 #include "offense/fmCallHistory.h"
 #include "offense/utCadServices.h"
 #include "platform/core/FormatDateTime.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/Modal.h"
 #include "tests/offense/OffenseSite.h"
 #include "tests/support/TestEnvironment.h"
@@ -90,6 +91,19 @@ TEST_F(CallHistoryTest, FourSortsComeBackToTheOffenseNumberOrder) {
         for (int i = 0; i < 4; ++i) {
             form.actSort->trigger();
             captions << form.lblSortOrder->text();
+            if (i == 0) {
+                // The sorted column stands apart outside the current row.
+                ui::DataSetModel& model = form.dbgCallHist->Model();
+                const auto background = [&](const char* field, int row) {
+                    return model.data(model.index(row, model.ColumnOf(QLatin1String(field))),
+                                      Qt::BackgroundRole);
+                };
+                const int other = model.CurrentRow() == 0 ? 1 : 0;
+                EXPECT_EQ(background("OfficerCallNo", other).value<QColor>(),
+                          form.palette().color(QPalette::Button));
+                EXPECT_FALSE(background("OffenseNo", other).isValid());
+                EXPECT_FALSE(background("OfficerCallNo", model.CurrentRow()).isValid());
+            }
         }
         last = Offense().qryCallHist.SQL().join(u'\n');
         form.btnCancel->click();
