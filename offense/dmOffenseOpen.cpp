@@ -65,6 +65,7 @@ void TdtmOffense::InitializeAndActivateDataSets2() {
           static_cast<db::DataSet*>(&tblHair), static_cast<db::DataSet*>(&tblRace),
           static_cast<db::DataSet*>(&tblSex)})
         list->Open();
+    if (!spGetDrugTaskForceRelated.Prepared()) spGetDrugTaskForceRelated.Prepare();
     spGetDrugTaskForceRelated.ParamByName(QStringLiteral("LookupName"))
         .SetValue(QStringLiteral("OffenseReportDrugTaskForceRelated"));
     spGetDrugTaskForceRelated.Open();
@@ -182,6 +183,7 @@ QString TdtmOffense::GetCfgLookupChoicesDisplayValue(const QString& ALookupName,
 void TdtmOffense::LoadDBLookupComboBoxWithMFCfgLookupChoices(QStringList& oDBComboBoxStringList,
                                                              const QString& LookUpName) {
     TTvMSStoredProc& choices = spGetMFCfgLookupChoicesList;
+    if (!choices.Prepared()) choices.Prepare();
     choices.ParamByName(QStringLiteral("LookupName")).SetValue(LookUpName);
     choices.Open();
     if (!choices.IsEmpty()) {
