@@ -196,3 +196,14 @@ TEST_F(CallHistoryTest, FindByLocationWithOnlyTheStreet) {
     ui::ClearModalHandler(QStringLiteral("TfrmInputBoxLocation"));
     EXPECT_EQ(found, "C3");
 }
+
+TEST_F(CallHistoryTest, AnArrestReportTakesTheCallWithoutQuestions) {
+    OnShow([&](TfrmCallHistory& form) {
+        Select(QStringLiteral("C2"));
+        form.btnLinkToReport->click();
+    });
+    TtvCadIncident call;
+    EXPECT_TRUE(ShowCallHistory(call, Offense().dbOffense, rtArrest));
+    EXPECT_EQ(call.UniqueKey(), "C2");
+    EXPECT_EQ(call.OffenseNumber(), "26OFF2");
+}
