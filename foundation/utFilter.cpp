@@ -71,8 +71,14 @@ QString EditText(const QWidget* edit) {
 void SetEditText(QWidget* edit, const QString& text) {
     if (auto* line = qobject_cast<QLineEdit*>(edit))
         line->setText(text);
-    else if (auto* combo = qobject_cast<QComboBox*>(edit))
-        combo->setCurrentText(text);
+    else if (auto* combo = qobject_cast<QComboBox*>(edit)) {
+        // A list-only combo takes no free text: a text not in its list
+        // selects nothing, so that an empty value clears it.
+        if (combo->isEditable())
+            combo->setCurrentText(text);
+        else
+            combo->setCurrentIndex(combo->findText(text));
+    }
 }
 
 }  // namespace

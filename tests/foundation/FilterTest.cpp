@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <functional>
 
@@ -182,6 +183,21 @@ TEST_F(FilterTest, ControlValuesLoseStateSeparators) {
     EXPECT_EQ(filter.FieldString(), "ABC");
     EXPECT_TRUE(filter.Enabled());
     EXPECT_TRUE(filter.FilterInUse());
+}
+
+TEST_F(FilterTest, AListOnlyComboFollowsTheValueAndClears) {
+    QComboBox combo;
+    combo.addItems({"ARSON", "BURGLARY"});
+    TStringFilter filter("F", "");
+    filter.SetCustomEdit(&combo);
+    filter.SetFieldString("BURGLARY");
+    filter.UpdateControls();
+    EXPECT_EQ(combo.currentText(), "BURGLARY");
+    filter.SetFieldString("");
+    filter.UpdateControls();
+    EXPECT_EQ(combo.currentIndex(), -1);
+    filter.UpdateFromControls();
+    EXPECT_EQ(filter.FieldString(), "");
 }
 
 TEST_F(FilterTest, UnquotedValuesComeOnlyFromTheProgram) {
