@@ -83,17 +83,7 @@ bool TfrmInputBoxReportNumber::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TfrmInputBoxReportNumber::FormKeyDown(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            focusNextChild();
-            return true;
-        case Qt::Key_Escape:
-            reject();
-            return true;
-        default:
-            return TOrvThemeForm::FormKeyDown(event);
-    }
+    return EnterTabsEscapeCancels(event) || TOrvThemeForm::FormKeyDown(event);
 }
 
 void TfrmInputBoxReportNumber::showEvent(QShowEvent* event) {

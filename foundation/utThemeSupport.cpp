@@ -81,6 +81,20 @@ bool TOrvThemeForm::FormKeyDown(QKeyEvent*) {
     return false;
 }
 
+bool TOrvThemeForm::EnterTabsEscapeCancels(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            focusNextChild();
+            return true;
+        case Qt::Key_Escape:
+            reject();
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Events the form and its descendants share: new children are watched too,
 // and key preview gives the form the keys first. True when the event is taken.
 bool TOrvThemeForm::HandleSharedEvent(QEvent* event) {

@@ -35,6 +35,8 @@ public:
 protected:
     // Key preview: return true when the key was handled and must go no further.
     virtual bool FormKeyDown(QKeyEvent* event);
+    // The input boxes' keys: Enter moves to the next control, Escape cancels.
+    bool EnterTabsEscapeCancels(QKeyEvent* event);
 
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -36,17 +36,7 @@ TfrmInputBoxEmpUnit::TfrmInputBoxEmpUnit(QWidget* owner) : TOrvThemeForm(owner) 
 }
 
 bool TfrmInputBoxEmpUnit::FormKeyDown(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            focusNextChild();
-            return true;
-        case Qt::Key_Escape:
-            reject();
-            return true;
-        default:
-            return TOrvThemeForm::FormKeyDown(event);
-    }
+    return EnterTabsEscapeCancels(event) || TOrvThemeForm::FormKeyDown(event);
 }
 
 QString InputBoxEmpUnit(const QString& ACaption, const QString& AMessage, bool& AEscaped) {

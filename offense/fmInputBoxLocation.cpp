@@ -50,17 +50,7 @@ void TfrmInputBoxLocation::edtNumberExit() {
 }
 
 bool TfrmInputBoxLocation::FormKeyDown(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            focusNextChild();
-            return true;
-        case Qt::Key_Escape:
-            reject();
-            return true;
-        default:
-            return TOrvThemeForm::FormKeyDown(event);
-    }
+    return EnterTabsEscapeCancels(event) || TOrvThemeForm::FormKeyDown(event);
 }
 
 bool InputBoxLocation(const QString& ACaption, const QString& AMessage, bool AShowGlobalSearch,
