@@ -5,15 +5,17 @@
 #include "foundation/TvMSSearchQuery.h"
 #include "foundation/TvSQLDatabase.h"
 #include "foundation/utConfigInfo.h"
+#include "offense/utCadServices.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/DialogService.h"
 #include "platform/core/Hook.h"
 #include "platform/db/datasets/Command.h"
 #include "platform/db/datasets/VirtualTable.h"
-
-#include "offense/utCadServices.h"
 #include "platform/ui/DataSource.h"
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 class TOffenseTransEvents;
 class TdtmMNI;
@@ -22,6 +24,30 @@ class TdtmMNI;
 struct TTvOffensePropertyItem {
     QString FOffenseNumber, FSerialNumber, FArticle, FDescription, FBrand, FModelNumber, FOAN;
     QString FOffPropKey;  // the reported row's UniqueKey, which the property list joins hits on
+};
+
+// A report's check-out as a laptop left it; GetCheckOutStatus answers it.
+class TTvOffenseCheckoutStatus {
+public:
+    QString OffenseNo() const { return fOffenseNo; }
+    // Checked out, or a check-out begun less than the time window ago.
+    bool CheckedOut() const { return fCheckedOut; }
+    TDateTime CheckOutPending() const { return fCheckOutPending; }
+    // The end of the pending check-out's window; 0 when the row says checked out.
+    TDateTime TimeOutEnd() const { return fTimeOutEnd; }
+    TDateTime CheckedOutDate() const { return fCheckedOutDate; }
+    QString CheckedOutUser() const { return fCheckedOutUser; }
+    int TimeWindowMinutes() const { return fTimeWindowMinutes; }
+
+private:
+    friend class TdtmOffense;
+    QString fOffenseNo;
+    bool fCheckedOut = false;
+    TDateTime fCheckOutPending = 0;
+    TDateTime fTimeOutEnd = 0;
+    TDateTime fCheckedOutDate = 0;
+    QString fCheckedOutUser;
+    int fTimeWindowMinutes = 10;
 };
 
 // The moves of a row in a list ordered by priority.
@@ -194,11 +220,45 @@ public:
     void tblOff_BusinessAfterScroll();
     void tblOff_WeaponAfterScroll();
     void tblOffPerXrefAfterEdit();
+    // The report's links to other reports: stamped, audited, and a second
+    // link to the same report only when the user confirms it.
+    void tblRMSLinkedReportsAfterInsert();
+    void tblRMSLinkedReportsAfterEdit();
+    void tblRMSLinkedReportsAfterPost();
+    void tblRMSLinkedReportsBeforeDelete();
     // A relationship row is being inserted or edited.
     bool OffPerXrefSave = false;
     bool OffPerChargesXrefSave = false;
 
-    // Creating a report: blank, from a dispatch call or from an arrest report.
+    // The open report's state (tblOFFENSE must hold its row), its check-out,
+    // and the arrest reports linked to it or to its persons.
+    bool isFinishedReport() const;
+    bool isApprovedReport() const;
+    bool isClosedAndApprovedReport() const;
+    TTvOffenseCheckoutStatus GetCheckOutStatus(const QString& sOffenseNo);
+    void CheckOutStatusMessage(const TTvOffenseCheckoutStatus& Status, core::MsgDlgType MsgType);
+    // "FName LName, Agency, CallNo" of the employee; the number itself when unknown.
+    QString GetUserInfo(db::Database& AConnection, const QString& sPerNo);
+    bool UndoCheckOut(const QString& AOffenseNo);
+    // Each adds the arrest numbers it finds to the list, when one is given,
+    // and sorts it.
+    bool HasLinkedArrestReports(const QString& sOffenseReport, QStringList* lstReports = nullptr);
+    bool PersonsLinkedToArrestReports(const QString& sOffenseNumber, QStringList& lstReports);
+    bool PersonLinkedToArrestReports(const QString& sPersonKey, const QString& sName,
+                                     QStringList* lstReports = nullptr);
+    // Sends back for rework the arrest reports that share the changed person,
+    // with their audit rows, all or nothing.
+    void UpdateAndLogLinkedArrestReports(const QString& sUser, const QString& sUniqueKey,
+                                         const QString& sOffenseNo, const QString& sPersonInfo);
+
+    // Creating a report: blank, from a dispatch call or from an arrest report,
+    // each in one transaction on dbOffense (joining one already open). A taken
+    // offense number or a refused arrest report shows its warning after the
+    // rollback; the blank report and the arrest import then end silently
+    // (EAbort), the call import answers false.
+    void CreateOffenseReport(const QString& AOffenseNo, const QString& AIncidentNo);
+    bool Import_CAD(const TtvCadIncident& ACadIncident, QString& sUniqueKey);
+    QString ImportFromArrest(const QString& AArrestNo, const QString& AIncidentNo);
     bool FillCadIncident(const QString& AIncidentNumber, const QString& AOffenseNumber,
                          TtvCadIncident& ACadIncident);
 
@@ -210,6 +270,12 @@ public:
     bool InputNewIncidentNumber(QString& AIncidentNumber);
     bool CheckReportNumberExists(const QString& AFieldName, const QString& AReportNumber);
     QString GetNextOffenseNumber();
+    // Deletes the report with the number and every row that belongs to it
+    // (vessels, boating charges and investigation time included; links from
+    // other reports stay), in one transaction on dbOffense, joining one
+    // already open; all or nothing.
+    void DeleteOffenseRecords(const QString& AOffenseNo);
+
     // Placeholder master numbers of persons and businesses not linked to an
     // index, drawn from a counter per year ("NOLINK" + yy + sequence).
     QString CalcNoLinkEcsoid();
@@ -224,6 +290,19 @@ private:
     void DeclareCalcFields();
     // Juveniles are shown in full on a laptop and to users with the right.
     bool CanViewJuvenileInfo() const;
+
+    // Creating a report.
+    bool CreateInTransaction(const std::function<void()>& ACreate, const QString& AOffenseNo);
+    void CancelCreation();
+    void AddNewOffenseRecord(const QString& AOffenseNo, const QString& AIncidentNo,
+                             QString& AUniqueKey, const QString& AArrestNo);
+    void AddCadDispositionNarrative(const QString& AUniqueKey, const QString& AArrestNo,
+                                    const QString& ANarrative);
+    void ImportArrestHeader(const QString& AArrestNo, const QString& AIncidentNo,
+                            QString& AUniqueKey, QString& AOffenseNo);
+    void ImportArrestProbableCause(const QString& AArrestNo, const QString& AUniqueKey);
+    void ImportArrestPersons(const QString& AArrestNo, const QString& AUniqueKey);
+    void ImportArrestCharges(const QString& AArrestNo, const QString& AUniqueKey);
 
     // The report rows' audit trail and opening.
     TOffenseTransEvents* FTransEvents = nullptr;
