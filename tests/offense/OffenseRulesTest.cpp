@@ -396,7 +396,6 @@ class ReportRules : public OffenseTest {
 protected:
     void SetUp() override {
         SeedReport(site_);
-        Module().tblCFGAGNCY.Open();
         m_ = &Offense();
         m_->SetUserName(u"OFFICER"_qs);
         m_->SetUserPerNo(u"00200"_qs);
