@@ -1,5 +1,6 @@
 #include "platform/db/tsql/Runtime.h"
 
+#include "platform/core/DateTime.h"
 #include "platform/db/tsql/Translator.h"
 #include "platform/db/tsql/Values.h"
 
@@ -124,9 +125,9 @@ void FnYear(sqlite3_context* ctx, int, sqlite3_value** argv) {
     });
 }
 
+// The program's clock, so that a fixed clock in a test holds in its SQL too.
 void FnGetDate(sqlite3_context* ctx, int, sqlite3_value**) {
-    const QDateTime now = QDateTime::currentDateTime();
-    ResultText(ctx, StoredDate(QDateTime(now.date(), now.time(), Qt::UTC)));
+    ResultText(ctx, StoredDate(DateTimeToQDateTime(Now())));
 }
 
 void FnDateText(sqlite3_context* ctx, int, sqlite3_value** argv) {

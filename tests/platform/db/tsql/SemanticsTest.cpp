@@ -4,6 +4,8 @@
 #include "platform/core/Exceptions.h"
 #include "platform/db/tsql/Runtime.h"
 
+#include "tests/support/TestEnvironment.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -79,15 +81,13 @@ TEST_F(Semantics, DayNumbersCountFromNineteenHundred) {
                "CREATE TABLE CaseSolvability (Id int, SuspenseDate datetime, "
                "SuspenseDays int, Closed datetime)");
     db.Run("INSERT INTO CaseSolvability (Id, SuspenseDays) VALUES (1, 0)");
-    const QDate before = QDate::currentDate();  // the run may cross midnight
+    // GETDATE() reads the program's clock.
+    ::test::ScopedClock clock(EncodeDate(2026, 12, 10) + EncodeTime(13, 0, 0, 0));
     db.Run(
         "UPDATE CaseSolvability SET SuspenseDate = CAST((GETDATE() + 0.5) - 1 as Integer) + "
         "SuspenseDays WHERE SuspenseDays >= 0");
-    const QDate after = QDate::currentDate();
-    const QDateTime suspense = One("SELECT SuspenseDate FROM CaseSolvability").toDateTime();
-    EXPECT_EQ(suspense.time(), QTime(0, 0));
-    EXPECT_TRUE(suspense.date() == before || suspense.date() == after)
-        << suspense.toString().toStdString();
+    EXPECT_EQ(One("SELECT SuspenseDate FROM CaseSolvability").toDateTime(),
+              QDateTime(QDate(2026, 12, 10), QTime(0, 0), Qt::UTC));
     EXPECT_EQ(One("SELECT CONVERT(int, ISNULL(Closed, 0)) FROM CaseSolvability"), QVariant(0));
     EXPECT_EQ(One("SELECT LTRIM(RTRIM('X' + CONVERT(varchar, CONVERT(int, ISNULL(Closed, 0))))) "
                   "FROM CaseSolvability"),
