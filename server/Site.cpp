@@ -2,6 +2,7 @@
 
 #include "platform/db/SiteFile.h"
 
+#include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/UniqueKey.h"
 #include "server/SiteSchema.h"
@@ -27,11 +28,9 @@ QStringList ProgramNames(SiteKind kind) {
 }
 
 QDateTime Now() {
-    // Wall-clock time held as UTC, as the engine hands date-times out.
-    const QDateTime local = QDateTime::currentDateTime();
-    const QTime time = local.time();
-    return QDateTime(local.date(), QTime(time.hour(), time.minute(), time.second(), time.msec()),
-                     Qt::UTC);
+    // Wall-clock time held as UTC, as the engine hands date-times out; the
+    // program's clock, which the engine's GETDATE() reads too.
+    return DateTimeToQDateTime(::Now());
 }
 
 QString ConnectionString(const QString& database) {

@@ -30,8 +30,8 @@ private:
 // program connects to.
 QStringList ProgramNames(SiteKind kind);
 
-// The server's clock: the wall-clock time to the millisecond, held as UTC as
-// the engine hands date-times out.
+// The server's clock, which is the program's: the wall-clock time to the
+// millisecond, held as UTC as the engine hands date-times out.
 QDateTime Now();
 
 // The connection string of a database of a site: its Data Source relative to
