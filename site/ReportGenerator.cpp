@@ -153,6 +153,7 @@ void GenerateReports(const server::SiteFolder& site, qint64 count, const QDateTi
         connection->Commit();
         progress(done);
     }
+    connection->UpdateStatistics();
 }
 
 }  // namespace site

@@ -125,6 +125,15 @@ void Connection::Impl::OpenHandle(std::shared_ptr<SiteState> state, std::shared_
     }
 }
 
+// The planner's statistics follow the data as the server's automatic
+// statistics do: at close, the tables this connection's statements showed to
+// lack them, or to have outgrown them, are sampled again. Closing never waits
+// for another process's write lock for it, and a failure changes nothing.
+void Connection::Impl::RefreshStatistics() {
+    sqlite3_busy_timeout(handle, 0);
+    sqlite3_exec(handle, "PRAGMA analysis_limit=400; PRAGMA optimize;", nullptr, nullptr, nullptr);
+}
+
 void Connection::Impl::CloseHandle() {
     prepared.Clear();
     catalogue.reset();
@@ -420,6 +429,11 @@ void Connection::Open(const QString& connectionString, const QString& configFold
                    false);
 }
 
+void Connection::UpdateStatistics() {
+    d_->RequireOpen();
+    sqlite::Exec(d_->handle, "PRAGMA analysis_limit=400; ANALYZE;");
+}
+
 void Connection::Close() {
     if (!d_->handle) return;
     if (d_->inTransaction) {
@@ -432,6 +446,7 @@ void Connection::Close() {
     // The session's locks and owned rows go with the connection, also while
     // an on-demand result still shares its session.
     d_->session->End();
+    d_->RefreshStatistics();
     d_->CloseHandle();
 }
 

@@ -74,6 +74,11 @@ public:
     void Rollback();
     bool InTransaction() const;
 
+    // Samples every table of the site again for the query planner; worth it
+    // after a bulk load. Closing refreshes what the connection's own
+    // statements showed to be missing or stale.
+    void UpdateStatistics();
+
     // What the dialect types statements against.
     const SiteCatalogue& Catalogue() const;
 

@@ -74,6 +74,7 @@ struct Connection::Impl {
     void OpenHandle(std::shared_ptr<SiteState> state, std::shared_ptr<Session> shared,
                     const QString& databaseName, bool readOnly);
     void CloseHandle();
+    void RefreshStatistics();
     void RequireOpen() const;
     void ApplyLockTimeout() const;
     [[noreturn]] void Fail(int code, const SqlStep& step);

@@ -70,13 +70,24 @@ std::vector<OwnedTable> SiteCatalogue::SessionOwnedTables() const {
 
 std::optional<TableInfo> SiteCatalogue::FindTable(const QString& name,
                                                   const QString& database) const {
+    const QString baseName = ObjectBaseName(name);
+    const QString owner = database.isEmpty() ? database_ : database;
+    const quint64 version = Version();
+    if (version != foundVersion_) {
+        found_.clear();
+        foundVersion_ = version;
+    }
+    const auto key = std::make_pair(baseName.toLower(), owner.toLower());
+    if (const auto known = found_.find(key); known != found_.end()) return known->second;
     // A name that two files share (SavedSearches of EMPMAST and of a laptop's
     // MOBILE) resolves to the named database's table, or the connection's own.
-    std::vector<TableInfo> tables =
-        ReadTables(" WHERE Name = ?1 COLLATE NOCASE ORDER BY DatabaseName = ?2 COLLATE NOCASE DESC",
-                   {ObjectBaseName(name), database.isEmpty() ? database_ : database});
+    std::vector<TableInfo> tables = ReadTables(
+        " WHERE Name = ?1 COLLATE NOCASE ORDER BY DatabaseName = ?2 COLLATE NOCASE DESC",
+        {baseName, owner});
+    // Only a table found is kept: one made later on this connection must be
+    // found then, and this connection's own schema changes move no version.
     if (tables.empty()) return std::nullopt;
-    return std::move(tables.front());
+    return found_.emplace(key, std::move(tables.front())).first->second;
 }
 
 std::vector<TableInfo> SiteCatalogue::Tables() const {

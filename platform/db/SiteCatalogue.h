@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -87,6 +88,9 @@ private:
     // The schema version is read again only after the file has changed.
     mutable unsigned int dataVersion_ = 0;
     mutable qint64 schemaVersion_ = -1;
+    // The tables FindTable found under one version: every dataset open asks.
+    mutable quint64 foundVersion_ = 0;
+    mutable std::map<std::pair<QString, QString>, TableInfo> found_;
 };
 
 }  // namespace db

@@ -128,6 +128,7 @@ CREATE TABLE CfgChoices (
 );
 CREATE UNIQUE INDEX CfgChoices_UniqueKey ON CfgChoices (UniqueKey);
 CREATE INDEX CfgChoices_GroupID ON CfgChoices (GroupID, ChoiceID);
+CREATE INDEX CfgChoices_ChoiceID ON CfgChoices (ChoiceID);
 
 CREATE TABLE CfgNextNumber (
     UNIQUEKEY    varchar(22),

@@ -76,6 +76,7 @@ void Macros::Update(const QStringList& names) {
 }
 
 QString Macros::Expand(const QString& sql) const {
+    if (items_.empty()) return sql;
     return ExpandSqlMacros(sql, [this](const QString& name) {
         const Macro* m = const_cast<Macros*>(this)->FindMacro(name);
         return m ? m->Value() : QString();

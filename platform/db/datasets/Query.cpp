@@ -28,7 +28,12 @@ void Query::SetOrderBy(const QString& orderBy) {
 }
 
 QString Query::DefaultUpdatingTable() const {
-    return FirstSqlTable(statement_.Expanded()).name;
+    const QString sql = statement_.Expanded();
+    if (sql != defaultTableOf_ || defaultTableOf_.isNull()) {
+        defaultTable_ = FirstSqlTable(sql).name;
+        defaultTableOf_ = sql;
+    }
+    return defaultTable_;
 }
 
 void Query::InternalOpen() {

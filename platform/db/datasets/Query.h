@@ -46,6 +46,9 @@ protected:
 
 private:
     SqlStatement statement_;
+    // The first table of the statement as last expanded; asked at every open.
+    mutable QString defaultTableOf_;
+    mutable QString defaultTable_;
     QString filterSQL_;
     qint64 rowsAffected_ = 0;
 };
