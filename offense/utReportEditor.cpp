@@ -1,0 +1,3 @@
+#include "offense/utReportEditor.h"
+
+core::Hook<IReportEditor&()> ReportEditor{"ReportEditor"};
