@@ -1,0 +1,62 @@
+// The program's entry: unit initialisation in its order, the hooks filled by
+// explicit install calls, then the main block.
+#include "foundation/dmAccess.h"
+#include "foundation/dmMastCfg.h"
+#include "foundation/faRMSSearch.h"
+#include "foundation/utAppInfo.h"
+#include "foundation/utCrashReport.h"
+#include "offense/dmOffense.h"
+#include "offense/fmOFF.h"
+#include "offense/utCaseTeamRoles.h"
+#include "offense/utHtmlHelp.h"
+#include "offense/utStartup.h"
+#include "platform/os/System.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/CrashReportHooks.h"
+#include "platform/ui/Install.h"
+
+namespace {
+
+// Hooks whose subsystem does not exist yet get an explicit empty creator.
+void InstallCreationHooks() {
+    CreateVolkeryDataModule.Install([](QObject*) -> QObject* { return nullptr; });
+    CreateSRRDataModule.Install([](QObject*) -> QObject* { return nullptr; });
+    CreateOffenseReportForm.Install([]() -> QWidget* { return nullptr; });
+    CreateVehicleEditorForm.Install([]() -> QWidget* { return nullptr; });
+    CreateCICListForm.Install([]() -> QWidget* { return nullptr; });
+    TdtmOffense::MNIFactory.Install([]() -> TdtmMNI* { return nullptr; });
+    CaseInvTeamRoles.Install(NoCaseDataModuleYet);
+}
+
+void InstallFoundationHooks() {
+    MastCfgLoggedInPerNo.Install(
+        [] { return dtmAccess ? dtmAccess->GetLoginPERNO(dtmAccess->UserName()) : QString(); });
+    MastCfgUserPrimaryAgency.Install(
+        [] { return dtmAccess ? dtmAccess->GetUserPrimaryAgency(dtmAccess->UserName()) : QString(); });
+    TfraRMSSearch::NormalizeReportNumberEdit.Install(
+        [](QLineEdit& edit) { NormalizeReportNumberEdit(edit); });
+    TdtmOffense::DesktopMailOn.Install([] { return frmOFF && frmOFF->TervalaMailEnabled(); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    os::SetProgramFile(QString::fromLocal8Bit(argv[0]));
+    ui::Application application(argc, argv);
+    ui::InstallUi();
+    ui::InstallCrashReportHooks();
+
+    // Unit initialisation.
+    InstallCrashReporting();
+    InstallAccess();
+    // The link-view command classes are registered here once they exist.
+    TvApplicationInfo();
+    // The state crime-statistics service is registered here once it exists.
+    InstallHelpHandler();
+    // The report engine's store that stores nothing needs no registration.
+    DisableWindowsGhosting();
+
+    InstallCreationHooks();
+    InstallFoundationHooks();
+    return RunOffenseProgram();
+}
