@@ -10,6 +10,7 @@
 #include "offense/utStartup.h"
 #include "platform/core/DialogService.h"
 #include "platform/os/System.h"
+#include "platform/os/VersionInfo.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CrashReportHooks.h"
 #include "tests/offense/OffenseSite.h"
@@ -60,6 +61,7 @@ void Record(TfrmSplash& splash, std::vector<Step>& steps) {
 class StartupTest : public test::OffenseTest {
 protected:
     StartupTest() {
+        ConfigureApplicationIdentity(QStringLiteral("offense"), {});
         CreateVolkeryDataModule.Install([this](QObject*) { return Created("dtmVolkery"); });
         CreateSRRDataModule.Install([this](QObject*) { return Created("dtmSRR"); });
         CreateOffenseReportForm.Install([this] { return Created("frmOffenseReport"), nullptr; });
@@ -137,6 +139,14 @@ TEST_F(StartupTest, FourteenStepsCreateTheModulesAndFormsInTheirOrder) {
     EXPECT_EQ(dtmOffense->parent(), owner_);
     ASSERT_EQ(forms_.size(), 1u);
     EXPECT_EQ(forms_.front().get(), frmOFF.data());
+}
+
+TEST_F(StartupTest, WithoutTheNamesTheSplashShowsTheVersionRecords) {
+    TvApplicationInfo().SetLongName(QString());
+    TvApplicationInfo().SetLongGroupName(QString());
+    const TfrmSplash splash;
+    EXPECT_EQ(splash.lblMODULE_NAME->text(), os::ProgramVersion().productName);
+    EXPECT_EQ(splash.lblPROGRAM_GROUP->text(), os::ProgramVersion().fileDescription);
 }
 
 TEST_F(StartupTest, AFailingCreationLeavesTheSequenceAtItsStep) {
