@@ -58,6 +58,11 @@ void TdtmOffense::DeclareDataSets() {
         s.setObjectName(QString::fromLatin1(name));
         s.SetDataSet(&dataSet);
     };
+    // Stored until loaded: the statements keep their own order.
+    tblOffenseLookup.SetIndexName(QStringLiteral("OFFNO"));
+    tblArrest.SetIndexName(QStringLiteral("ARRESTNO"));
+    tblCfgAgncy.SetIndexName(QStringLiteral("ORG_ABBREV"));
+    tblFSS_AFIS.SetIndexName(QStringLiteral("FSN"));
 
     query(
         tblOFFENSE, "tblOFFENSE", dbOffense,
@@ -422,6 +427,288 @@ void TdtmOffense::DeclareDataSets() {
     source(dsOffPerXref, "dsOffPerXref", tblOffPerXref);
     source(dtsOff_Agencies, "dtsOff_Agencies", tblOff_Agencies);
     source(dtsCfgChoices, "dtsCfgChoices", tblCfgChoices);
+
+
+    // A person's display name: each part trimmed, joined by single blanks.
+    const auto fullName = [](const char* a, std::initializer_list<const char*> parts) {
+        QStringList trimmed;
+        for (const char* part : parts)
+            trimmed << QStringLiteral("LTRIM(RTRIM(ISNULL(%1.%2, '')))")
+                           .arg(QLatin1String(a), QLatin1String(part));
+        return QStringLiteral("UPPER(%1)").arg(trimmed.join(QStringLiteral(" + ' ' + ")));
+    };
+    const QString juvenile =
+        QStringLiteral("CFG.dbo.fntv_IsJuvenile2(%1.DOB, O.Occur_Date, GetDate(), %1.CODE)");
+    const auto text = [](const QString& sql) { return sql.toLatin1(); };
+
+    query(tblOFF_PER, "tblOFF_PER", dbOffense,
+          text(QStringLiteral(
+                   "SELECT A.*, %1 AS Name, CIC.EnteredInCIC,\n"
+                   "  C1.LongDescr AS VictimStatusLookup, C2.LongDescr AS ExtentOfInjuryLookup,\n"
+                   "  C3.LongDescr AS ResidenceLookup, C4.LongDescr AS VicRelToOffLookup,\n"
+                   "  %2 AS IsJuvenile, PT.Description AS PersonDesc\n"
+                   "FROM Off_Per A\n"
+                   "  LEFT OUTER JOIN Offense O ON O.OffenseNo = A.OffenseNo\n"
+                   "  CROSS APPLY RMS.dbo.fntv_IsItemEnteredInCIC(A.UniqueKey) CIC\n"
+                   "  LEFT OUTER JOIN Cfg.dbo.CfgChoices C1 ON C1.ChoiceID = A.VictimStatus\n"
+                   "  LEFT OUTER JOIN Cfg.dbo.CfgChoices C2 ON C2.ChoiceID = A.ExtentOfInjury\n"
+                   "  LEFT OUTER JOIN Cfg.dbo.CfgChoices C3 ON C3.ChoiceID = A.Residence\n"
+                   "  LEFT OUTER JOIN Cfg.dbo.CfgChoices C4 ON C4.ChoiceID = A.VicRelToOff\n"
+                   "  LEFT OUTER JOIN Cfg..CfgOffenseReportPersonType PT ON PT.Code = A.CODE\n"
+                   "WHERE A.OffenseReportUniqueFKey = :OffenseReportUniqueFKey\n"
+                   "ORDER BY A.OFFENSENO, A.CODE")
+                   .arg(fullName("A", {"LNAME", "TITLE", "FNAME", "MNAME"}), juvenile.arg(QLatin1String("A"))))
+              .constData());
+    query(tblOff_PerLookup, "tblOff_PerLookup", dbOffense,
+          text(QStringLiteral(
+                   "SELECT CASE WHEN %1 = 1 AND :CanViewJuvenileInfo = 0 THEN '[JUVENILE]'\n"
+                   "    WHEN P.LNAME IN ('[EXPUNGED]', '[SEALED]') THEN P.LNAME\n"
+                   "    ELSE [MNI].[dbo].[fntv_MakeFullName] (P.FNAME, P.MNAME, P.LNAME, "
+                   "P.Title) END AS FULLNAME,\n"
+                   "  P.LNAME, P.FNAME, P.MNAME, P.OFFENSENO, P.CODE, P.ECSOID, P.OFFENSENOB,\n"
+                   "  P.UNIQUEKEY, %1 AS IsJuvenile\n"
+                   "FROM Off_Per P\n"
+                   "  LEFT OUTER JOIN Offense O ON O.OffenseNo = P.OffenseNo\n"
+                   "WHERE\n"
+                   "P.OffenseNo = :OffenseNo AND P.CODE IN (&CodeList) AND P.UniqueKey <> "
+                   ":UniqueKey")
+                   .arg(juvenile.arg(QLatin1String("P"))))
+              .constData());
+    {
+        db::Param& canView = tblOff_PerLookup.ParamByName(QStringLiteral("CanViewJuvenileInfo"));
+        canView.SetDataType(db::FieldType::Integer);
+        canView.SetValue(0);
+    }
+    // The first row stands for "none" in the supplement's pickers.
+    const auto involved = [&](TTvMSQuery& q, const char* name, const char* code) {
+        query(q, name, dbOffenseReadOnly,
+              text(QStringLiteral(
+                       "SELECT 'VIRTUAL_UK' AS UNIQUEKEY, NULL AS APPROX_AGE, NULL AS SEX, "
+                       "NULL AS RACE,\n"
+                       "  NULL AS BIRTHPLACE, NULL AS IsJuvenile, NULL AS LNAME, NULL AS FNAME, "
+                       "NULL AS MNAME\n"
+                       "UNION ALL\n"
+                       "SELECT P.UNIQUEKEY,\n"
+                       "  CASE WHEN P.DOB IS NOT NULL AND P.DOB <> 0 THEN CONVERT(varchar(5),\n"
+                       "    CFG.dbo.fntv_AgeOnDate(P.DOB, CASE WHEN O.OCCUR_DATE IS NULL OR "
+                       "O.OCCUR_DATE = 0\n"
+                       "      THEN O.REP_DATE ELSE O.OCCUR_DATE END)) ELSE P.APPROX_AGE END,\n"
+                       "  P.SEX, R.DESCRIPT, M.B_CITY + ' ' + M.B_STATE + ' ' + M.B_NATION,\n"
+                       "  %1, P.LNAME, P.FNAME, P.MNAME\n"
+                       "FROM Off_Per P\n"
+                       "  LEFT OUTER JOIN Offense O ON O.OffenseNo = P.OffenseNo\n"
+                       "  LEFT OUTER JOIN CFG..CFGRACE R ON R.RACE = P.RACE\n"
+                       "  LEFT OUTER JOIN MNI..MNI M ON M.ECSOID = P.ECSOID\n"
+                       "WHERE P.OffenseNo = :OffenseNo AND P.CODE = '%2'\n"
+                       "ORDER BY LNAME, FNAME, MNAME")
+                       .arg(juvenile.arg(QLatin1String("P")), QLatin1String(code)))
+                  .constData());
+        q.ParamByName(QStringLiteral("OffenseNo")).SetSize(15);
+    };
+    involved(qryVictim, "qryVictim", "V");
+    involved(qryOffender, "qryOffender", "S");
+    query(qryOffenseSubjects, "qryOffenseSubjects", dbOffense,
+          text(QStringLiteral(
+                   "SELECT p.UNIQUEKEY, p.ECSOID, p.LNAME, p.FNAME, p.MNAME, p.TITLE, "
+                   "p.CODE AS PERSONTYPE,\n"
+                   "  t.Description AS PersonDesc, p.DOB, p.APPROX_AGE, p.RACE, p.SEX, p.HEIGHT, "
+                   "p.WEIGHT,\n"
+                   "  p.HAIR, p.EYES, p.SSN, p.ETHNICITY, p.BIRTHPLACE, p.NATION, %1 AS FULLNAME\n"
+                   "FROM Off_Per p (READUNCOMMITTED)\n"
+                   "  LEFT OUTER JOIN Cfg..CfgOffenseReportPersonType t ON t.Code = p.CODE\n"
+                   "WHERE OffenseNo = :OffenseNo AND ((:GetSingleRecord = 0) OR (p.UniqueKey = "
+                   ":UniqueKey))\n"
+                   "ORDER BY IsNull(LName, ''), IsNull(FName, ''), ECSOID")
+                   .arg(fullName("p", {"FNAME", "MNAME", "LNAME", "TITLE"})))
+              .constData());
+    qryOffenseSubjects.SetReadOnly(true);
+    qryOffenseSubjects.ParamByName(QStringLiteral("GetSingleRecord"))
+        .SetDataType(db::FieldType::Integer);
+    query(qryDVSupplements, "qryDVSupplements", dbOffenseReadOnly,
+          text(QStringLiteral(
+                   "SELECT D.UniqueKey, V.LNAME AS VLNAME, V.FNAME AS VFNAME, V.MNAME AS VMNAME,\n"
+                   "  S.LNAME AS SLNAME, S.FNAME AS SFNAME, S.MNAME AS SMNAME,\n"
+                   "  %1 AS VIsJuvenile, %2 AS SIsJuvenile\n"
+                   "FROM Off_DVSupplement D\n"
+                   "  LEFT OUTER JOIN Off_Per V ON V.UniqueKey = D.VictimFKey\n"
+                   "  LEFT OUTER JOIN Off_Per S ON S.UniqueKey = D.OffenderFKey\n"
+                   "  LEFT OUTER JOIN Offense O ON O.OffenseNo = D.OffenseNo\n"
+                   "WHERE D.OffenseNo = :OffenseNo\n"
+                   "ORDER BY VLNAME, VFNAME, VMNAME, SLNAME, SFNAME, SMNAME")
+                   .arg(juvenile.arg(QLatin1String("V")), juvenile.arg(QLatin1String("S"))))
+              .constData());
+    qryDVSupplementsDetail.ParamByName(QStringLiteral("UniqueKey")).SetSize(15);
+    qryDVSuppCharges.ParamByName(QStringLiteral("UniqueKey")).SetSize(22);
+    tblOFFENSE.ParamByName(QStringLiteral("OffenseNo")).SetSize(17);
+
+    query(qryLinkedArrestReports, "qryLinkedArrestReports", dbOffense,
+          "SELECT A.ReportDate AS [Report Date],\n"
+          "  CASE WHEN A.OTTIC = 1 THEN T3.LongDescription ELSE T1.LongDescription END AS [Type],\n"
+          "  A.ArrestType AS [TypeCode],\n"
+          "  CASE WHEN Arrest.dbo.fntv_GetBasePaperType(A.ArrestType) IN ('A', 'N') THEN ''\n"
+          "    ELSE UPPER(T2.LongDescription) END AS [Status],\n"
+          "  A.WARSTATUS AS [StatusCode],\n"
+          "  CASE P.CODE WHEN 'V' THEN 'VICTIM' WHEN 'C' THEN 'COMPLAINANT' WHEN 'S' THEN 'SUSPECT'\n"
+          "    WHEN 'RP' THEN 'REPORTING PERSON' WHEN 'WA' THEN 'WITNESS' WHEN 'WB' THEN 'WITNESS'\n"
+          "    WHEN 'WC' THEN 'WITNESS' WHEN 'O' THEN 'OWNER' WHEN 'MP' THEN 'MISSING PERSON'\n"
+          "    WHEN 'R' THEN 'RUNAWAY' WHEN 'OP' THEN 'OTHER PERSON' WHEN 'RE' THEN 'RESPONDENT'\n"
+          "    WHEN 'PL' THEN 'PLAINTIFF' WHEN 'I' THEN 'INVESTIGATOR ASSIGNED'\n"
+          "    WHEN 'OL' THEN 'LEO(OTHER)' WHEN 'DF' THEN 'DEFENDENT' WHEN 'SO' THEN 'OTHER SUSPECT'\n"
+          "    ELSE P.CODE END AS [Involvement],\n"
+          "  A.ArrestNo AS [Arrest Number], A.OffenseNo AS [Offense Number],\n"
+          "  A.CourtCaseNo AS [Court Case Number], A.RepOffName AS [Officer],\n"
+          "  CONVERT(money, CASE A.LJBONDFLAG WHEN 1 THEN A.JUDBOND WHEN 0 THEN A.LEOBOND ELSE 0 "
+          "END)\n"
+          "    AS [Bond Total],\n"
+          "  CASE A.LJBONDFLAG WHEN 1 THEN 'Judicial' WHEN 0 THEN 'LEO' ELSE '' END AS [Bond Type]\n"
+          "FROM Arrest..vwtv_Arr_Per P\n"
+          "  INNER JOIN Arrest..Arrest A ON A.UniqueKey = P.ArrestReportUniqueFKey\n"
+          "  LEFT OUTER JOIN Arrest..CfgArrType T1 ON T1.GroupID = 1 AND T1.ArrestType = "
+          "A.ArrestType\n"
+          "  LEFT OUTER JOIN Arrest..CfgArrType T2 ON T2.GroupID = 2 AND T2.WarStatus = "
+          "A.WARSTATUS\n"
+          "  LEFT OUTER JOIN Arrest..CfgArrType T3 ON T3.GroupID = 3 AND T3.ArrestType = "
+          "A.ArrestType\n"
+          "WHERE P.OffenseReportPersonUniqueFKey = :UniqueKey\n"
+          "ORDER BY A.ArrestNo");
+    qryLinkedArrestReports.SetReadOnly(true);
+
+    query(qryCICHistory, "qryCICHistory", dbRMS,
+          "SELECT C.EventDateTime, C.Comments, C.UniqueKey, C.ReportFKey, C.NICNumber,\n"
+          "  C.ItemCategory, C.ItemDescription, CH.LongDescr AS EventCategoryName,\n"
+          "  E.Name AS UserFullName\n"
+          "FROM CIC_Entry C WITH (NOLOCK)\n"
+          "  LEFT OUTER JOIN Cfg.dbo.CfgChoices CH ON CH.ChoiceID = C.EventCategory\n"
+          "  LEFT OUTER JOIN EMPMAST.dbo.EmpMast E ON E.PerNo = C.USERPERNO\n"
+          "WHERE C.ReportFKey = :ReportFKey\n"
+          "ORDER BY C.EventDateTime");
+    query(qrySRR, "qrySRR", dbRMS,
+          "SELECT SRR.UniqueKey, SRR.ReportDateTime, P.LName AS SubjectLName,\n"
+          "  P.FName AS SubjectFName, P.MName AS SubjectMName, P.Title AS SubjectTitle,\n"
+          "  SRR.Finished, SRR.Approved, SRR.RptOfficerName\n"
+          "FROM SRR_SubjectResistance SRR\n"
+          "  LEFT OUTER JOIN Offense..Off_Per P ON P.UniqueKey = SRR.OffenseReportPersonUniqueFKey\n"
+          "WHERE SRR.OffenseReportUniqueFKey = :OffenseReportUniqueFKey\n"
+          "ORDER BY ReportDateTime Desc");
+    qrySRR.SetReadOnly(true);
+
+    // A master person's or business's vehicles, the newest link first.
+    const auto vehicles = [&](db::Query& q, const char* name, const char* owner) {
+        q.setObjectName(QString::fromLatin1(name));
+        q.SetConnection(&dbRMS);
+        q.SetSQL(QStringLiteral(
+                     "SELECT V.UniqueKey, V.MVINo, V.VIN, V.Make, V.Model, V.[Year], "
+                     "V.VehicleType,\n"
+                     "  V.BodyStyle, V.BodyTypeCategory, V.Doors, V.Condition, V.SpecialFunction,\n"
+                     "  V.RegistrationTag, V.RegistrationDecal, V.RegistrationExpiration,\n"
+                     "  V.RegistrationState, V.RegistrationIsPermanent, V.CreatedDate, V.Value,\n"
+                     "  V.OtherDescription\n"
+                     "FROM MasterIndexes.Vehicle V\n"
+                     "%1\n"
+                     "ORDER BY L.CreatedDate DESC")
+                     .arg(QLatin1String(owner)));
+        q.SetReadOnly(true);
+    };
+    vehicles(qryPersonVehicles, "qryPersonVehicles",
+             "  INNER JOIN MasterIndexes.VehiclePerson L ON L.VehicleKey = V.UniqueKey\n"
+             "  INNER JOIN MNI.dbo.MNI ON MNI.UniqueKey = L.PersonKey\n"
+             "WHERE MNI.ECSOID = :MNINo");
+    vehicles(qryBusinessVehicles, "qryBusinessVehicles",
+             "  INNER JOIN MasterIndexes.VehicleBusiness L ON L.VehicleKey = V.UniqueKey\n"
+             "  INNER JOIN MBI.dbo.MBI ON MBI.UniqueKey = L.BusinessKey\n"
+             "WHERE MBI.ECSOBID = :MBINo");
+
+    // Calls not yet made into reports; the call-history import sets the macros.
+    query(qryCallHist, "qryCallHist", dbCAD,
+          "SELECT C.UniqueKey, C.OffenseNo, C.IncidentNo, C.OfficerCallNo, C.ReceivedDate,\n"
+          "  C.ReceivedTime, C.OccurStreetName, C.OccurHouseNumber, C.OccurStreetDirection,\n"
+          "  C.OccurAptLotNumber, C.OccurCity, C.OccurGeoArea, C.OccurGeoLawSub1,\n"
+          "  C.OccurGeoLawSub2, C.OccurGeoLawSub3\n"
+          "FROM dbo.fntv_GetOffenseCallHistory(&FromReceivedDate, &ToReceivedDate, "
+          "&OfficerPerNo,\n"
+          "    &IncidentNo, &OffenseNo) C\n"
+          "  LEFT OUTER JOIN Offense.dbo.Offense O ON O.OffenseNo = C.OffenseNo\n"
+          "WHERE O.OffenseNo IS NULL\n"
+          "ORDER BY YEAR(ReceivedDate) DESC, C.OffenseNo DESC");
+    for (const char* macro :
+         {"FromReceivedDate", "ToReceivedDate", "OfficerPerNo", "IncidentNo", "OffenseNo"})
+        qryCallHist.MacroByName(QString::fromLatin1(macro)).SetValue(QStringLiteral("NULL"));
+    qryCallHist.SetReadOnly(true);
+    qryCallHist.SetRecordLocksMake(false);
+
+    sqlAddPawnHit.setObjectName(QStringLiteral("sqlAddPawnHit"));
+    sqlAddPawnHit.SetConnection(&dbPawn);
+    sqlAddPawnHit.SetSQL(QStringLiteral(
+        "INSERT INTO Pawn_Hit ([DATE], [TIME], DESCRIPT, HITTEXT, UNIQUEKEY, OffPropKey) "
+        "VALUES (:Date, :Time, :Descript, :HitText, :UniqueKey, :OffPropKey)"));
+    sqlAddPawnHit.ParamByName(QStringLiteral("Date")).SetDataType(db::FieldType::DateTime);
+    sqlAddPawnHit.ParamByName(QStringLiteral("HitText")).SetDataType(db::FieldType::Memo);
+
+    table(tblCfgOff, "tblCfgOff", dbMobile, "CFGMobile");
+    query(qryEvpAnalysisStatus, "qryEvpAnalysisStatus", dbCfg,
+          "SELECT UniqueKey, Description, Include, [Default] FROM Evidence..CFG_AnalysisStatus");
+    query(qryEvpAnalysisType, "qryEvpAnalysisType", dbCfg,
+          "SELECT UniqueKey, Description, Include FROM Evidence..CFG_AnalysisType");
+    query(qryAgencyUCRSystem, "qryAgencyUCRSystem", dbCfg,
+          "SELECT S.Description\n"
+          "FROM CFGAGNCY A\n"
+          "  INNER JOIN CfgAgencyUCRSystemMap M ON M.FK_Agency = A.UNIQUEKEY\n"
+          "  INNER JOIN CfgUCRSystem S ON S.UniqueKey = M.FK_UCRSystem\n"
+          "WHERE A.[Primary] = 1");
+
+    // Filled by the evidence editors; open for the whole run.
+    const struct {
+        db::VirtualTable& table;
+        const char* name;
+        std::initializer_list<std::tuple<const char*, db::FieldType, int>> fields;
+    } memoryTables[] = {
+        {vtEvidencePersons,
+         "vtEvidencePersons",
+         {{"PersonType", db::FieldType::String, 2},
+          {"PersonDesc", db::FieldType::String, 25},
+          {"MNINo", db::FieldType::String, 15},
+          {"Name", db::FieldType::String, 50},
+          {"FK_PersonKey", db::FieldType::String, 20},
+          {"Locked", db::FieldType::Boolean, 0},
+          {"UniqueKey", db::FieldType::String, 22}}},
+        {vtEvidenceTasks,
+         "vtEvidenceTasks",
+         {{"TypeID", db::FieldType::String, 22},
+          {"Description", db::FieldType::String, 150},
+          {"StatusID", db::FieldType::String, 22},
+          {"Effective", db::FieldType::DateTime, 0},
+          {"Performer", db::FieldType::String, 15},
+          {"PerformerName", db::FieldType::String, 40},
+          {"PerformerUnit", db::FieldType::String, 40},
+          {"Notes", db::FieldType::Memo, 0},
+          {"Created", db::FieldType::DateTime, 0},
+          {"CreatedBy", db::FieldType::String, 15},
+          {"Modified", db::FieldType::DateTime, 0},
+          {"ModifiedBy", db::FieldType::String, 15},
+          {"CreaterUser", db::FieldType::String, 20},
+          {"ModifierUser", db::FieldType::String, 20}}}};
+    for (const auto& m : memoryTables) {
+        m.table.setObjectName(QString::fromLatin1(m.name));
+        for (const auto& [fieldName, type, size] : m.fields)
+            m.table.AddField(QString::fromLatin1(fieldName), type, size);
+        m.table.Open();
+    }
+
+    source(dtsOFF_PER, "dtsOFF_PER", tblOFF_PER);
+    source(dsOffenseSubjects, "dsOffenseSubjects", qryOffenseSubjects);
+    source(dsLinkedArrestReports, "dsLinkedArrestReports", qryLinkedArrestReports);
+    source(dsSRR, "dsSRR", qrySRR);
+    source(dtsPersonVehicles, "dtsPersonVehicles", qryPersonVehicles);
+    source(dtsBusinessVehicles, "dtsBusinessVehicles", qryBusinessVehicles);
+    source(dsEvidencePersons, "dsEvidencePersons", vtEvidencePersons);
+    source(dsEvidenceTasks, "dsEvidenceTasks", vtEvidenceTasks);
+    source(dtsFSS_AFIS, "dtsFSS_AFIS", tblFSS_AFIS);
+    source(dtsVictim, "dtsVictim", qryVictim);
+    source(dtsOffender, "dtsOffender", qryOffender);
+    source(dtsInjuries, "dtsInjuries", qryInjuries);
+    source(dtsMedicalStatuses, "dtsMedicalStatuses", qryMedicalStatuses);
+    source(dtsRelations, "dtsRelations", qryRelations);
+    source(dtsStatementofRights, "dtsStatementofRights", qryStatementofRights);
 }
 
 void TdtmOffense::DataModuleCreate() {

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -51,6 +52,15 @@ public:
         return row;
     }
 };
+
+std::atomic<int> failingSiteWrite{0};
+std::atomic<int> siteWrites{0};
+
+void CountSiteWrite() {
+    const int k = ++siteWrites;
+    if (k == failingSiteWrite)
+        throw EDatabaseError(QStringLiteral("Site write %1 failed as the test asked.").arg(k));
+}
 
 // Holds the claim on the site's write lock for one statement.
 class WriteClaim {
@@ -210,6 +220,7 @@ std::unique_ptr<Result> Connection::Impl::RunStep(const SqlStep& step, Parameter
         step.effect == StepEffect::WritesSite ||
         (step.effect != StepEffect::WritesSession && !sqlite3_stmt_readonly(use.Stmt()));
     if (writesSite) {
+        CountSiteWrite();
         claim.emplace(*this);
         BeginWrite();
     }
@@ -362,6 +373,15 @@ void Connection::Impl::EndTransaction(bool commit) {
         throw EDatabaseError(QStringLiteral("The transaction of %1 was rolled back after an error; "
                                             "nothing was committed.")
                                  .arg(owner.Description()));
+}
+
+void FailSiteWriteForTesting(int k) {
+    failingSiteWrite = k;
+    siteWrites = 0;
+}
+
+int SiteWritesForTesting() {
+    return siteWrites;
 }
 
 Connection::Connection() : d_(std::make_unique<Impl>(*this)) {}

@@ -83,4 +83,13 @@ private:
     std::unique_ptr<Impl> d_;
 };
 
+// For tests only: failure injection. Counting from this call, the k-th
+// statement that writes a site database, on any connection of this process,
+// raises EDatabaseError before it runs (its transaction stays as it was);
+// 0 counts without failing. Lock tables and edit flags are not counted.
+void FailSiteWriteForTesting(int k);
+// The site writes counted since the last FailSiteWriteForTesting, the failed
+// one included.
+int SiteWritesForTesting();
+
 }  // namespace db

@@ -525,6 +525,15 @@ CREATE UNIQUE INDEX OFF_BUSINESS_UNIQUEKEY ON OFF_BUSINESS (UNIQUEKEY);
 CREATE INDEX OFF_BUSINESS_OFFENSENO ON OFF_BUSINESS (OFFENSENO);
 CREATE INDEX OFF_BUSINESS_OffenseReportUniqueFKey ON OFF_BUSINESS (OffenseReportUniqueFKey);
 
+-- The last placeholder number drawn per kind (ECSOID for persons, MBINO for
+-- businesses) and two-digit year, so that two users never draw the same one.
+CREATE TABLE Off_NoLinkNumbers (
+    Kind         varchar(10) NOT NULL,
+    YearDigits   char(2) NOT NULL,
+    LastNumber   int NOT NULL
+);
+CREATE UNIQUE INDEX Off_NoLinkNumbers_Kind_YearDigits ON Off_NoLinkNumbers (Kind, YearDigits);
+
 CREATE TABLE Off_BusChargeXref (
     UNIQUEKEY    varchar(22),
     BUSINESSID   varchar(22),

@@ -123,15 +123,37 @@ TEST_F(OffenseTest, EveryDeclaredDataSetOpensOnTheSchema) {
                                      &module.tblPropertyFirearmType,
                                      &module.qryDVSuppCharges,
                                      &module.qryDVSuppAddableCharges,
-                                     &module.qryCICFlag};
+                                     &module.qryCICFlag,
+                                     &module.tblOFF_PER,
+                                     &module.qryVictim,
+                                     &module.qryOffender,
+                                     &module.qryOffenseSubjects,
+                                     &module.qryDVSupplements,
+                                     &module.qryLinkedArrestReports,
+                                     &module.qryCICHistory,
+                                     &module.qrySRR,
+                                     &module.qryPersonVehicles,
+                                     &module.qryBusinessVehicles,
+                                     &module.qryCallHist,
+                                     &module.qryEvpAnalysisStatus,
+                                     &module.qryEvpAnalysisType,
+                                     &module.qryAgencyUCRSystem};
+    module.tblOff_PerLookup.MacroByName(u"CodeList"_qs).SetValue(u"'V'"_qs);
     for (db::DataSet* dataSet : dataSets) {
         SCOPED_TRACE(dataSet->objectName().toStdString());
         if (auto* query = dynamic_cast<db::SqlDataSet*>(dataSet))
             for (int i = 0; i < query->Params().Count(); ++i)
-                query->Params()[i].SetValue(u"X"_qs);
+                query->Params()[i].SetValue(
+                    query->Params()[i].DataType() == db::FieldType::Integer ? QVariant(0)
+                                                                            : QVariant(u"X"_qs));
         EXPECT_NO_THROW(dataSet->Open());
         dataSet->Close();
     }
+    module.tblOff_PerLookup.ParamByName(u"OffenseNo"_qs).SetValue(u"X"_qs);
+    module.tblOff_PerLookup.ParamByName(u"UniqueKey"_qs).SetValue(u"X"_qs);
+    EXPECT_NO_THROW(module.tblOff_PerLookup.Open());
+    EXPECT_TRUE(module.vtEvidencePersons.Active());
+    EXPECT_TRUE(module.vtEvidenceTasks.Active());
 }
 
 TEST_F(OffenseTest, StatementsTheFilterRoutinesEditAreHeldAsLines) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <QThread>
+#include <functional>
 
 namespace {
 
@@ -189,4 +190,45 @@ TEST_F(TransactionTest, AKilledWriterLeavesAllOrNothing) {
         EXPECT_EQ(Count(*connection, QStringLiteral("Reports")), c.rowsLeft);
         EXPECT_EQ(Count(*connection, QStringLiteral("Notes")), c.rowsLeft);
     }
+}
+
+TEST_F(TransactionTest, TheFailureHookFailsTheKthSiteWriteOfAnyConnection) {
+    const auto offense = site_.Connect(QStringLiteral("OFFENSE"));
+    const auto rms = site_.Connect(QStringLiteral("RMS"));
+    struct Case {
+        int k;
+        qint64 reports, notes;  // rows after the five statements below
+    } cases[] = {{0, 2, 1}, {1, 1, 1}, {2, 2, 0}, {3, 1, 1}, {4, 2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.k);
+        offense->Execute(QStringLiteral("DELETE FROM Reports"));
+        rms->Execute(QStringLiteral("DELETE FROM Notes"));
+        db::FailSiteWriteForTesting(c.k);
+        int failures = 0;
+        const auto attempt = [&](const std::function<void()>& write) {
+            try {
+                write();
+            } catch (const EDatabaseError&) {
+                ++failures;
+            }
+        };
+        offense->StartTransaction();
+        attempt([&] { AddReport(*offense, QStringLiteral("first")); });
+        // Reads do not count.
+        EXPECT_EQ(Count(*offense, QStringLiteral("Reports")), c.k == 1 ? 0 : 1);
+        offense->Commit();
+        attempt([&] { rms->Execute(QStringLiteral("INSERT INTO Notes (Name) VALUES ('n')")); });
+        attempt([&] {
+            rms->Execute(QStringLiteral(
+                "CREATE TABLE [tempdb].[dbo].[##LOCK-Hook] (UniqueKey VARCHAR(22))"));
+        });
+        attempt([&] { rms->Execute(QStringLiteral("DROP TABLE [tempdb].[dbo].[##LOCK-Hook]")); });
+        attempt([&] { AddReport(*offense, QStringLiteral("second")); });
+        attempt([&] { offense->Execute(QStringLiteral("DELETE FROM Reports WHERE 1 = 0")); });
+        EXPECT_EQ(failures, c.k == 0 ? 0 : 1);
+        EXPECT_EQ(db::SiteWritesForTesting(), 4);
+        EXPECT_EQ(Count(*offense, QStringLiteral("Reports")), c.reports);
+        EXPECT_EQ(Count(*rms, QStringLiteral("Notes")), c.notes);
+    }
+    db::FailSiteWriteForTesting(0);
 }

@@ -1,0 +1,72 @@
+#include "offense/fmInputBoxEmpUnit.h"
+
+#include "foundation/dmMastCfg.h"
+#include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/Modal.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmInputBoxEmpUnit::TfrmInputBoxEmpUnit(QWidget* owner) : TOrvThemeForm(owner) {
+    setObjectName(QStringLiteral("frmInputBoxEmpUnit"));
+    SetKeyPreview(true);
+    lblMessage = new QLabel(this);
+    lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    lblMessage->setAlignment(Qt::AlignCenter);
+    lblMessage->setWordWrap(true);
+    wdlcUnit = new ui::DBLookupCombo(this);
+    wdlcUnit->setObjectName(QStringLiteral("wdlcUnit"));
+    wdlcUnit->SetListDataSet(&MastCfg().tblCFGUNIT);
+    wdlcUnit->SetKeyField(QStringLiteral("ORG_UNIT"));
+    wdlcUnit->SetListField(QStringLiteral("ORG_UNIT"));
+    ckGlobalSearch = new QCheckBox(QStringLiteral("Perform Global Search"), this);
+    ckGlobalSearch->setObjectName(QStringLiteral("ckGlobalSearch"));
+    ckGlobalSearch->setChecked(true);
+    btnOK = new QPushButton(QStringLiteral("&OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblMessage);
+    layout->addWidget(wdlcUnit);
+    layout->addWidget(ckGlobalSearch);
+    layout->addWidget(btnOK, 0, Qt::AlignHCenter);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+bool TfrmInputBoxEmpUnit::FormKeyDown(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            focusNextChild();
+            return true;
+        case Qt::Key_Escape:
+            reject();
+            return true;
+        default:
+            return TOrvThemeForm::FormKeyDown(event);
+    }
+}
+
+QString InputBoxEmpUnit(const QString& ACaption, const QString& AMessage, bool& AEscaped) {
+    bool globalSearch = false;
+    return InputBoxEmpUnitEx(ACaption, AMessage, false, globalSearch, AEscaped);
+}
+
+QString InputBoxEmpUnitEx(const QString& ACaption, const QString& AMessage, bool AShowGlobalSearch,
+                          bool& AGlobalSearch, bool& AEscaped) {
+    db::DataSet& units = MastCfg().tblCFGUNIT;
+    units.Open();
+    TfrmInputBoxEmpUnit box;
+    box.setWindowTitle(ACaption);
+    box.lblMessage->setText(AMessage);
+    box.ckGlobalSearch->setVisible(AShowGlobalSearch);
+    box.setFixedHeight(AShowGlobalSearch ? 121 : 103);
+    box.wdlcUnit->setFocus();
+    AEscaped = ui::ShowModal(box) != QDialog::Accepted;
+    AGlobalSearch = box.ckGlobalSearch->isChecked();
+    const QString unit = box.wdlcUnit->currentText();
+    units.Close();
+    return unit;
+}
