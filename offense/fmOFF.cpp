@@ -9,6 +9,7 @@
 #include "foundation/utDataRoutines.h"
 #include "offense/dmOffense.h"
 #include "offense/faOFFSearch.h"
+#include "offense/fmColorLegend.h"
 #include "offense/utOffenseTransEvents.h"
 #include "offense/utStartup.h"
 #include "platform/core/DialogService.h"
@@ -302,8 +303,7 @@ void TfrmOFF::CreateMenus() {
     mnuHelp = menu("mnuHelp", QStringLiteral("&Help"));
     miHelp = item(mnuHelp, "miHelp", QStringLiteral("&Help"),
                   [] { ui::ApplicationHelp(ui::HelpContentsCommand, 0); }, QKeySequence(Qt::Key_F1));
-    miLegend = NewAction(this, "miLegend", QStringLiteral("&Legend"));
-    mnuHelp->addAction(miLegend);
+    miLegend = item(mnuHelp, "miLegend", QStringLiteral("&Legend"), [this] { miLegendClick(); });
     miAbout = NewAction(this, "miAbout", QStringLiteral("&About"));
     connect(miAbout, &QAction::triggered, this, [] { ShowAboutBox(); });
     mnuHelp->addAction(miAbout);
@@ -405,6 +405,31 @@ void TfrmOFF::ApplyCellColors(const db::Field& field, bool highlight, ui::CellCo
         colors.bold = true;
         colors.strikeOut = list.FieldByName(QStringLiteral("TRANSMITTED")).AsBoolean();
     }
+}
+
+void TfrmOFF::miLegendClick() {
+    if (!FColorLegend) {
+        FColorLegend = new TfrmColorLegend(this);
+        const struct {
+            const char* text;
+            QColor color;
+        } rows[] = {
+            {"Approved & Active", QColor(255, 255, 0)},
+            {"Approved & Closed - Cleared", QColor(0, 255, 0)},
+            {"Approved & Closed - Leads Exhausted", QColor(0, 0, 255)},
+            {"Approved & Closed - Statute Limitation", QColor(166, 202, 240)},
+            {"Approved & Closed - Unfounded", QColor(192, 220, 192)},
+            {"Approved & Inactive - Other", QColor(0, 255, 255)},
+            {"Approved & Inactive - Below Threshold", QColor(128, 128, 0)},
+            {"Approved & Warrant Process", QColor(255, 0, 255)},
+            {"Finished & Not Approved", QColor(255, 255, 255)},
+            {"Not Finished", QColor(128, 128, 128)},
+        };
+        for (const auto& row : rows)
+            FColorLegend->AddItem(QString::fromLatin1(row.text), row.color, {});
+    }
+    FColorLegend->show();
+    FColorLegend->raise();
 }
 
 void TfrmOFF::CreateReportsMenu() {

@@ -21,6 +21,7 @@ class QMenuBar;
 class QSplitter;
 class QToolButton;
 class TfraOFFSearch;
+class TfrmColorLegend;
 class TfraSavedSearches;
 class TOffenseTransEvents;
 class TTvGridSorter;
@@ -97,6 +98,7 @@ public:
     void miCheckOutClick();
     void miCheckInClick();
     void miSortOrderClick();
+    void miLegendClick();
     void miReportClick(int Index);
     void GridSorterAfterSort(TTvGridSorter& Sender);
 
@@ -142,9 +144,12 @@ private:
     [[noreturn]] void EndProgram(int status);
     void FocusChanged(QWidget* now);
     bool RestrictedRefused(const QString& OffenseNo);
+    // The user's OFF_USER row; none when the user has no unit yet.
+    void OpenUserRow();
     QString CurrentOffenseNo() const;
 
     std::unique_ptr<TTvGridSorter> FGridSorter;
+    QPointer<TfrmColorLegend> FColorLegend;  // made on first use
     std::unique_ptr<TOffenseTransEvents> FTransEvents;
     std::unique_ptr<ITervalaMail> FTervalaMail;
     QLibrary FReportLibrary;

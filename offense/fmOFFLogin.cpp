@@ -10,6 +10,7 @@
 #include "foundation/utDataRoutines.h"
 #include "offense/dmOffense.h"
 #include "offense/faOFFSearch.h"
+#include "offense/fmInputBoxEmpUnit.h"
 #include "offense/fmReadUtcIni.h"
 #include "offense/fmSplash.h"
 #include "offense/utOffenseTransEvents.h"
@@ -245,11 +246,16 @@ void TfrmOFF::MobileLogin() {
     fraOFFSearch->InitializeAfterLogin();
 }
 
-void TfrmOFF::FormActivate() {
+void TfrmOFF::OpenUserRow() {
     TTvMSQuery& user = dtmOffense->tblOFF_USER;
     user.Close();
     SetQueryWhereLine(user, QStringLiteral("USERNAME = ") + QuotedStr(xsUserName.trimmed()));
     user.Open();
+}
+
+void TfrmOFF::FormActivate() {
+    OpenUserRow();
+    const TTvMSQuery& user = dtmOffense->tblOFF_USER;
     const QString unit =
         user.IsEmpty() ? QString() : user.FieldByName(QStringLiteral("FORWARDTO")).AsString();
     if (unit.isEmpty()) return;
@@ -293,6 +299,25 @@ void TfrmOFF::miUserSettingsClick() {
         dialog.Execute();
         return;
     }
+    bool escaped = false;
+    const QString unit = InputBoxEmpUnit(QStringLiteral("UNIT SELECTION"),
+                                         QStringLiteral("Select Unit to Use, blank for none"),
+                                         escaped);
+    // Escape cancels: the stored unit and the filter stay as they were.
+    if (escaped) return;
+    TTvMSTable& units = MastCfg().tblCFGUNIT;
+    if (!units.Active()) units.Open();
+    TTvMSQuery& user = dtmOffense->tblOFF_USER;
+    if (!user.Active()) OpenUserRow();
+    if (user.IsEmpty()) {
+        user.Append();
+        user.FieldByName(QStringLiteral("USERNAME")).SetAsString(xsUserName);
+    } else {
+        user.Edit();
+    }
+    user.FieldByName(QStringLiteral("FORWARDTO")).SetAsString(unit);
+    user.Post();
+    RefreshDataSetKeepPosition(user);
     ApplyUnitFilter();
     DBGridOFFENSE->setFocus();
 }
