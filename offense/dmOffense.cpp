@@ -34,6 +34,8 @@ TdtmOffense::TdtmOffense(QObject* owner) : QObject(owner) {
         d.database.SetProgramName(QString::fromLatin1(d.program));
     }
     DeclareDataSets();
+    DeclareRules();
+    ConnectCrossReferenceEvents();
     DataModuleCreate();
 }
 
@@ -636,11 +638,15 @@ void TdtmOffense::DeclareDataSets() {
     qryCallHist.SetReadOnly(true);
     qryCallHist.SetRecordLocksMake(false);
 
+    // A hit names the property row it was found for; checking the row again
+    // adds no second hit with the same text.
     sqlAddPawnHit.setObjectName(QStringLiteral("sqlAddPawnHit"));
     sqlAddPawnHit.SetConnection(&dbPawn);
     sqlAddPawnHit.SetSQL(QStringLiteral(
-        "INSERT INTO Pawn_Hit ([DATE], [TIME], DESCRIPT, HITTEXT, UNIQUEKEY, OffPropKey) "
-        "VALUES (:Date, :Time, :Descript, :HitText, :UniqueKey, :OffPropKey)"));
+        "INSERT INTO Pawn_Hit ([DATE], [TIME], DESCRIPT, HITTEXT, UNIQUEKEY, OffPropKey)\n"
+        "SELECT :Date, :Time, :Descript, :HitText, :UniqueKey, :OffPropKey\n"
+        "WHERE NOT EXISTS (SELECT 1 FROM Pawn_Hit WHERE OffPropKey = :OffPropKey AND HITTEXT = "
+        ":HitText)"));
     sqlAddPawnHit.ParamByName(QStringLiteral("Date")).SetDataType(db::FieldType::DateTime);
     sqlAddPawnHit.ParamByName(QStringLiteral("HitText")).SetDataType(db::FieldType::Memo);
 

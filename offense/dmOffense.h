@@ -17,6 +17,15 @@
 class TOffenseTransEvents;
 class TdtmMNI;
 
+// A reported property item, set beside the pawned items it matches.
+struct TTvOffensePropertyItem {
+    QString FOffenseNumber, FSerialNumber, FArticle, FDescription, FBrand, FModelNumber, FOAN;
+    QString FOffPropKey;  // the reported row's UniqueKey, which the property list joins hits on
+};
+
+// The moves of a row in a list ordered by priority.
+enum TRecordPriorityAction { rpaNone, rpaMoveUp, rpaMoveDown, rpaDelete };
+
 // The offense data module: the connections of the offense program and the
 // datasets every report editor binds to by name.
 class TdtmOffense : public QObject {
@@ -184,6 +193,28 @@ public:
                           const QString& Message)>
         SendDesktop;
 
+    // Pawn hits of the current property row: every pawned item whose serial
+    // or owner-applied number matches is written to the pawn database once.
+    void _SERNOCheck();
+    void _OANCheck();
+    void CheckForOffPropPawnHits(const QString& AFieldName);
+    void CheckForPawnHits(const QString& AFieldName, const QString& AValue,
+                          const TTvOffensePropertyItem& AOffensePropertyItem);
+    void AddPawnHit(const QString& ADescript, const QString& AHitText, const QString& AOffPropKey);
+
+    // Priorities in the ordered child lists, and the link lists that follow
+    // the current person, suspect, business and weapon.
+    void ResetRecordPriority(TRecordPriorityAction Action, db::Query& DataSet,
+                             const QString& FieldName, int PriorityFirst, int CurrentPriority);
+    void tblOFF_PERAfterScroll();
+    void tblOff_Per_SusAfterScroll();
+    void tblOff_BusinessAfterScroll();
+    void tblOff_WeaponAfterScroll();
+    void tblOffPerXrefAfterEdit();
+    // A relationship row is being inserted or edited.
+    bool OffPerXrefSave = false;
+    bool OffPerChargesXrefSave = false;
+
 private:
     void DeclareDataSets();
     void DataModuleCreate();
@@ -195,6 +226,13 @@ private:
     // The report rows' audit trail and opening.
     TOffenseTransEvents* FTransEvents = nullptr;
     TdtmMNI* FMNI = nullptr;
+    // The lead investigator as the report row went into edit.
+    QString sOldInvestigatorPerNo;
+    // NOTE3 of the report row's post under way: a change of its stored status.
+    QString FStatusChangeNote;
+
+    // Priorities, cross-references and report state.
+    void ConnectCrossReferenceEvents();
 
     QString FUserName;
     QString FAccessLevel;

@@ -307,8 +307,8 @@ void TfrmOFF::miUserSettingsClick() {
     if (escaped) return;
     TTvMSTable& units = MastCfg().tblCFGUNIT;
     if (!units.Active()) units.Open();
+    OpenUserRow();
     TTvMSQuery& user = dtmOffense->tblOFF_USER;
-    if (!user.Active()) OpenUserRow();
     if (user.IsEmpty()) {
         user.Append();
         user.FieldByName(QStringLiteral("USERNAME")).SetAsString(xsUserName);

@@ -78,7 +78,9 @@ void CreateStartupObjects(TfrmSplash& splash, QObject* owner, TStartupForms& for
     step(configuration);
     dtmAccess = new TdtmAccess(owner);
     step(configuration);
+    dtmOffense->InitializeAndActivateDataSets();
     step(configuration);
+    dtmOffense->InitializeAndActivateDataSets2();
     step(userInterface);
     auto* main = new TfrmOFF();
     keep(main);

@@ -13,7 +13,17 @@ namespace test {
 template <typename Site>
 class OffenseFixture : public MastCfgFixture<Site> {
 protected:
-    ~OffenseFixture() override { offense_.reset(); }
+    // The main window's mail switch is off; no name-index module is made.
+    OffenseFixture() {
+        TdtmOffense::DesktopMailOn.Install([] { return false; });
+        TdtmOffense::MNIFactory.Install([]() -> TdtmMNI* { return nullptr; });
+    }
+    ~OffenseFixture() override {
+        offense_.reset();
+        TdtmOffense::DesktopMailOn.Reset();
+        TdtmOffense::MNIFactory.Reset();
+        TdtmOffense::SendDesktop.Reset();
+    }
     TdtmOffense& Offense() {
         if (!offense_) {
             this->Module();

@@ -1,0 +1,216 @@
+// Start-up, opening and closing a report, and the module's small lookups.
+
+#include "offense/dmOffense.h"
+
+#include "foundation/dmAccess.h"
+#include "foundation/dmCharges.h"
+#include "foundation/utDataRoutines.h"
+#include "platform/db/datasets/SqlText.h"
+
+#include <vector>
+
+namespace {
+
+bool CanViewJuvenileInfo(const TdtmOffense& m) {
+    return m.TvConfigInfo.IsMobile() || (dtmAccess && dtmAccess->CanViewJuvenileInfo());
+}
+
+// The statement without its WHERE clause, given the one condition.
+QStringList WithOnlyCondition(const QStringList& lines, const QString& condition) {
+    QStringList kept;
+    bool inWhere = false;
+    for (const QString& line : lines) {
+        const QString word = line.trimmed().section(u' ', 0, 0).toUpper();
+        if (word == u"WHERE") inWhere = true;
+        if (word == u"ORDER" || word == u"GROUP") inWhere = false;
+        if (!inWhere) kept << line;
+    }
+    return db::AddSqlCondition(kept.join(u'\n'), condition).split(u'\n');
+}
+
+}  // namespace
+
+void TdtmOffense::InitializeAndActivateDataSets() {
+    if (!TvConfigInfo.IsMobile()) {
+        FMNI = MNIFactory();
+        dtmCharges->SetChargesMasterDetail(&dtsOFF_AFSS, QStringLiteral("ChargeNum"));
+    }
+    SetQueryOrderBy(tblCfgAgncy, QStringLiteral("ORG_ABBREV"));
+    tblCfgAgncy.Open();
+    SetQueryOrderBy(tblCfgChoices, QStringLiteral("GroupID, Priority, LongDescr"));
+    tblCfgChoices.Open();
+    SetQueryOrderBy(tblOffenseMain, QStringLiteral("YEAR(REP_DATE) DESC, OFFENSENO DESC"));
+    qryCfgOffenseReportPersonType.Open();
+}
+
+void TdtmOffense::InitializeAndActivateDataSets2() {
+    SetQueryOrderBy(tblOffenseLookup, QStringLiteral("YEAR(REP_DATE), OFFENSENO"));
+    SetQueryOrderBy(tblOFF_AFSS, QStringLiteral("OFFENSENO, FSN"));
+    SetQueryOrderBy(tblOFF_NAR, QStringLiteral("SORTORDER, DATE, TIME"));
+    SetTableOrderFields(tblOFF_NARI, QStringLiteral("DESCRIPTION"));
+    tblOFF_NARI.Open();
+    SetTableOrderFields(tblDISPCOD1, QStringLiteral("CODE"));
+    tblDISPCOD1.Open();
+    SetQueryOrderBy(tblOFF_USER, QStringLiteral("USERNAME"));
+    tblOFF_USER.Open();
+    // Empty until a report is opened.
+    SetQueryOrderBy(tblRMSLinkedReports, QStringLiteral("ReportNum"));
+    tblRMSLinkedReports.Open();
+    SetQueryOrderBy(tblRMSLinkedReportsGrid, QStringLiteral("ReportNum"));
+    tblRMSLinkedReportsGrid.Open();
+    SetQueryOrderBy(tblRMSLinkedReportsBackward, QStringLiteral("LinkToReportNum"));
+    tblRMSLinkedReportsBackward.Open();
+    SetQueryOrderBy(tblOff_Agencies, QStringLiteral("OFFENSENO"));
+    SetQueryOrderBy(tblOffPerXref, QStringLiteral("Person1ID, A.Priority"));
+    SetQueryOrderBy(tblCFG_GOC, QStringLiteral("GOC"));
+    tblCFG_GOC.Open();
+    for (db::DataSet* list : {static_cast<db::DataSet*>(&tblFSS_AFIS),
+                              static_cast<db::DataSet*>(&tblEyes), static_cast<db::DataSet*>(&tblHair),
+                              static_cast<db::DataSet*>(&tblRace), static_cast<db::DataSet*>(&tblSex)})
+        list->Open();
+    spGetDrugTaskForceRelated.Prepare();
+    spGetDrugTaskForceRelated.ParamByName(QStringLiteral("LookupName"))
+        .SetValue(QStringLiteral("OffenseReportDrugTaskForceRelated"));
+    spGetDrugTaskForceRelated.Open();
+    SetQueryOrderBy(tblOffBusChargeXref, QStringLiteral("BusinessID, A.Priority"));
+    SetQueryOrderBy(qryLinkedArrestReports, QStringLiteral("A.ArrestNo"));
+    // Type 2 rows are NIBRS codes, type 1 rows summary UCR codes.
+    TTvMSQuery& xref = dtmCharges->qryFssUcrXref;
+    xref.SetSQL(WithOnlyCondition(
+        xref.SQL(), QStringLiteral("(C.CodeID = F.CodeID) AND (F.TypeID=%1) AND (F.ChargeNum = "
+                                   ":ChargeNum)")
+                        .arg(bUseNIBRS ? 2 : 1)));
+    xref.ParamByName(QStringLiteral("ChargeNum")).SetDataType(db::FieldType::Integer);
+    if (!TvConfigInfo.IsMobile()) SetQueryOrderBy(tblArrest, QStringLiteral("ARRESTNO"));
+    FInitialized = true;
+}
+
+void TdtmOffense::SetParamsAndOpenOffense(const QString& OffenseReportUniqueFKey) {
+    const QString offenseNo = GetOffenseNoByUniqueKey(OffenseReportUniqueFKey);
+    ReopenDataSetsWithParams(
+        {&tblOFFENSE, &tblOFF_AFSS, &tblOFF_PRP, &tblOFF_NAR, &tblOff_Agencies, &tblRMSLinkedReports,
+         &tblRMSLinkedReportsGrid, &tblOff_Weapon, &tblOff_Per_Sus, &tblOff_Per_Vic,
+         &qryDVSupplements},
+        QStringLiteral("OffenseNo"), offenseNo);
+    ReopenDataSetsWithParams(
+        {&tblOFF_PER, &tblOFF_VEH, &tblOff_Business, &qrySRR, &tblOFF_BRSS, &tblOFF_Vessels},
+        QStringLiteral("OffenseReportUniqueFKey"), OffenseReportUniqueFKey);
+}
+
+void TdtmOffense::CloseOffenseQueries() {
+    for (db::DataSet* dataSet : std::vector<db::DataSet*>{
+             &tblOFFENSE,           &tblOFF_PER,          &tblOFF_AFSS,
+             &tblOFF_VEH,           &tblOFF_PRP,          &tblOFF_NAR,
+             &tblOff_Agencies,      &tblRMSLinkedReports, &tblRMSLinkedReportsGrid,
+             &tblOff_Weapon,        &tblOff_Per_Sus,      &tblOff_Per_Vic,
+             &tblOff_Business,      &tblOffPerXref,       &tblOffPerChargeXref,
+             &tblOffPerWeaponXref,  &tblOffChargeWeaponXref, &tblOffBusChargeXref,
+             &qryDVSupplements,     &qryLinkedArrestReports, &tblOFF_BRSS,
+             &tblOFF_Vessels})
+        dataSet->Close();
+}
+
+QString TdtmOffense::GetOffenseNoByUniqueKey(const QString& UniqueKey) {
+    return DBSelectValue(dbOffense,
+                         QStringLiteral("SELECT OffenseNo FROM Offense WHERE UniqueKey = :UniqueKey"),
+                         {UniqueKey})
+        .toString();
+}
+
+QString TdtmOffense::GetUniqueKeyByOffenseNo(const QString& OffenseNo) {
+    return DBSelectValue(dbOffense,
+                         QStringLiteral("SELECT UniqueKey FROM Offense WHERE OffenseNo = :OffenseNo"),
+                         {OffenseNo})
+        .toString();
+}
+
+QString TdtmOffense::GetOffenseAccessLevel(const QString& ALoginName, const QString& ASuite,
+                                           const QString& AModule, const QString& ASection,
+                                           const QString& AReportNumber) {
+    if (TvConfigInfo.IsMobile()) return QStringLiteral("FA");
+    return dtmAccess->GetAccessLevelByReportNumber(ALoginName, ASuite, AModule, ASection,
+                                                   AReportNumber);
+}
+
+QString TdtmOffense::LookupPersonNameByUniqueKey(const QString& AUniqueKey) {
+    db::Query person;
+    person.SetConnection(&dbOffense);
+    person.SetSQL(QStringLiteral(
+        "SELECT P.LNAME, P.FNAME, P.MNAME, P.UNIQUEKEY, CFG.dbo.fntv_IsJuvenile2(P.DOB, "
+        "O.Occur_Date, GetDate(), P.CODE) AS IsJuvenile FROM OFF_PER P LEFT JOIN Offense O ON "
+        "(O.OffenseNo = P.OffenseNo) WHERE P.UNIQUEKEY = :UniqueKey"));
+    person.ParamByName(QStringLiteral("UniqueKey")).SetValue(AUniqueKey);
+    person.Open();
+    if (person.IsEmpty()) return {};
+    if (person.FieldByName(QStringLiteral("IsJuvenile")).AsInteger() == 1 &&
+        !CanViewJuvenileInfo(*this))
+        return QStringLiteral("[JUVENILE]");
+    const auto name = [&](const char* column) {
+        return person.FieldByName(QString::fromLatin1(column)).AsString();
+    };
+    return name("LNAME") + u", "_qs + name("FNAME") + u' ' + name("MNAME");
+}
+
+QString TdtmOffense::LookupCfgChoiceDescr(int ChoiceID) {
+    return DBSelectValue(dbCfg,
+                         QStringLiteral("SELECT LongDescr FROM CfgChoices WHERE ChoiceID = :ChoiceID"),
+                         {ChoiceID})
+        .toString();
+}
+
+QString TdtmOffense::GetCfgLookupChoicesDisplayValue(const QString& ALookupName,
+                                                     const QString& AStoreValue,
+                                                     const QString& ADefaultValue) {
+    const QString value =
+        DBSelectValue(dbMobileForms,
+                      QStringLiteral("SELECT dbo.fntv_GetCfgLookupChoicesDisplayValue(:LookupName, "
+                                     ":StoreValue)"),
+                      {ALookupName, AStoreValue})
+            .toString();
+    return value.isEmpty() ? ADefaultValue : value;
+}
+
+void TdtmOffense::LoadDBLookupComboBoxWithMFCfgLookupChoices(QStringList& oDBComboBoxStringList,
+                                                            const QString& LookUpName) {
+    TTvMSStoredProc& choices = spGetMFCfgLookupChoicesList;
+    choices.ParamByName(QStringLiteral("LookupName")).SetValue(LookUpName);
+    choices.Open();
+    if (!choices.IsEmpty()) {
+        oDBComboBoxStringList.clear();
+        for (choices.First(); !choices.Eof(); choices.Next())
+            oDBComboBoxStringList << choices.FieldByName(QStringLiteral("DisplayValue")).AsString() +
+                                         u'\t' +
+                                         choices.FieldByName(QStringLiteral("StoreValue")).AsString();
+    }
+    choices.Close();
+}
+
+void TdtmOffense::SetDefaultLocationType(int iNewGroupID, db::Field& AField) {
+    const QVariant group = tblCfgChoices.Lookup(QStringLiteral("ChoiceID"), AField.Value(),
+                                                QStringLiteral("GroupID"));
+    if (group.isNull() || group.toInt() == iNewGroupID) return;
+    // The default is looked up over the whole list, which then stays as the
+    // user left it.
+    const bool filtered = tblCfgChoices.Filtered();
+    const db::Bookmark position = tblCfgChoices.GetBookmark();
+    tblCfgChoices.SetFiltered(false);
+    const QVariant choice =
+        tblCfgChoices.Lookup(QStringLiteral("GroupID;Default;Include"),
+                             QVariantList{iNewGroupID, true, true}, QStringLiteral("ChoiceID"));
+    tblCfgChoices.SetFiltered(filtered);
+    if (position && tblCfgChoices.BookmarkValid(position)) tblCfgChoices.GotoBookmark(position);
+    AField.SetValue(choice);
+}
+
+void TdtmOffense::OpenTblOff_PerLookup(const QString& AOffenseNumber,
+                                       const QString& APersonCodeList, const QString& APersonKey) {
+    tblOff_PerLookup.Close();
+    tblOff_PerLookup.MacroByName(QStringLiteral("CodeList")).SetValue(APersonCodeList);
+    tblOff_PerLookup.ParamByName(QStringLiteral("OffenseNo")).SetValue(AOffenseNumber);
+    tblOff_PerLookup.ParamByName(QStringLiteral("UniqueKey")).SetValue(APersonKey);
+    tblOff_PerLookup.SetOrderBy(CanViewJuvenileInfo(*this)
+                                    ? QStringLiteral("P.OFFENSENO, P.LNAME, P.FNAME, P.MNAME")
+                                    : QStringLiteral("P.OFFENSENO, IsJuvenile, P.LNAME, P.FNAME, "
+                                                     "P.MNAME"));
+    tblOff_PerLookup.Open();
+}

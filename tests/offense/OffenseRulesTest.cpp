@@ -1,0 +1,373 @@
+#include "offense/utOffenseTransEvents.h"
+#include "platform/core/DialogService.h"
+#include "tests/offense/OffenseSite.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The rules on the report's datasets: audit rows and the report's stamp.
+
+namespace {
+
+using test::MobileOffenseTest;
+using test::OffenseTest;
+
+const QString ReportNo = u"SO26OFF000001"_qs;
+const QString ReportKey = u"K1"_qs;
+
+TDateTime Clock() {
+    return EncodeDate(2026, 12, 12) + EncodeTime(10, 30, 0, 0);
+}
+
+// A report with one row of each kind; every test case starts from it.
+void SeedReport(const test::TestSite& site) {
+    for (const char* table :
+         {"Offense", "Off_Per", "Off_Afss", "Off_Nar", "Off_Prp", "Off_Veh", "OFF_BUSINESS",
+          "Off_BusChargeXref", "Off_BRSS", "Off_Vessels", "Off_Agencies", "OFF_WEAPON", "Off_Log"})
+        site.Execute(u"OFFENSE"_qs, u"DELETE FROM "_qs + QString::fromLatin1(table));
+    for (const char* sql : {
+             "INSERT INTO Offense (UniqueKey, OFFENSENO, OFFDESC, OCCUR_DATE, OFFREPNAME, OFFREPNO, "
+             "OFFREPPERNO, SUP_DATE, SUP_TIME, OffenseStatus) VALUES ('K1', 'SO26OFF000001', "
+             "'BURGLARY', '2026-11-30', 'SMITH', 'A12', '00200', '2026-01-01', '08:00', 8001)",
+             "INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, TYPE, CODE, "
+             "ECSOID, LNAME, FNAME, MNAME, SSN, DOB, STREETNUM, STREETDIR, STREET, APTLOT, CITY, "
+             "STATE, ZIP) VALUES ('P1', 'SO26OFF000001', 'K1', 'V', 'V', 'M1', 'DOE', 'JANE', 'Q', "
+             "'123-45-6789', '1980-02-03', '12', 'N', 'MAIN ST', '4', 'TOWN', 'FL', '32000'), "
+             "('P2', 'SO26OFF000001', 'K1', 'S', 'S', 'M2', 'ROE', 'RICK', NULL, NULL, NULL, NULL, "
+             "NULL, NULL, NULL, NULL, NULL, NULL)",
+             "INSERT INTO Off_Afss (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, CHARGENUM, FSN, "
+             "FSDESC) VALUES ('C1', 'SO26OFF000001', 'K1', 7, '812.014', 'THEFT')",
+             "INSERT INTO Off_Nar (UNIQUEKEY, OFFENSENO, TYPE, OFFREPNAME, OFFREPNO, OFFREPPERNO) "
+             "VALUES ('N1', 'SO26OFF000001', 'O', 'SMITH', 'A12', '00200')",
+             "INSERT INTO Off_Prp (UNIQUEKEY, OFFENSENO, CODE, SERNO, DESCRIPT, QUANTITY) VALUES "
+             "('R1', 'SO26OFF000001', 'S', 'SN1', 'TV', 2)",
+             "INSERT INTO Off_Veh (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, YEAR, MAKE, "
+             "MODEL, VIN, TAG) VALUES ('V1', 'SO26OFF000001', 'K1', '2020', 'FORD', 'F150', "
+             "'VIN1', 'TAG1')",
+             "INSERT INTO OFF_BUSINESS (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, MBINO, "
+             "BUSINESS, STREETNUM, STREET) VALUES ('B1', 'SO26OFF000001', 'K1', 'MBI1', 'ACME', "
+             "'5', 'ELM')",
+             "INSERT INTO Off_BusChargeXref (UNIQUEKEY, BUSINESSID, CHARGEID, Priority, OffenseNo) "
+             "VALUES ('X1', 'B1', 'C1', 1, 'SO26OFF000001')",
+             "INSERT INTO Off_BRSS (UniqueKey, OffenseNo, OffenseReportUniqueFKey, Violation, "
+             "ViolationDescription, Priority) VALUES ('S1', 'SO26OFF000001', 'K1', '327.30', "
+             "'RECKLESS', 1)",
+             "INSERT INTO Off_Vessels (UniqueKey, OffenseNo, OffenseReportUniqueFKey, VesselYear, "
+             "VesselMake, VesselType, VesselHIN, VesselRegNo) VALUES ('W1', 'SO26OFF000001', "
+             "'K1', '2001', 'BAYLINER', 'SAIL', 'HIN1', 'FL1')",
+             "INSERT INTO Off_Agencies (UniqueKey, OffenseNo, ID, AgencyAbbrev, AgencyReportNo) "
+             "VALUES ('A1', 'SO26OFF000001', 3, 'PD', 'PD-1')",
+             "INSERT INTO OFF_WEAPON (UNIQUEKEY, OFFENSENO, Priority) VALUES ('WP1', "
+             "'SO26OFF000001', 1)"})
+        site.Execute(u"OFFENSE"_qs, QString::fromLatin1(sql));
+}
+
+struct LogRow {
+    int event;
+    QString table, key1, key2, key3, note1, note2, note3, user;
+    bool operator==(const LogRow&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const LogRow& r) {
+    return out << r.event << " " << r.table.toStdString() << " [" << r.key1.toStdString() << "|"
+               << r.key2.toStdString() << "|" << r.key3.toStdString() << "] ["
+               << QString(r.note1).replace(u'\r', u"<CR>"_qs).toStdString() << "] ["
+               << r.note2.toStdString() << "] [" << r.note3.toStdString() << "] "
+               << r.user.toStdString();
+}
+
+std::vector<LogRow> LogRows(const test::TestSite& site) {
+    std::vector<LogRow> rows;
+    const auto result =
+        site.Query(u"OFFENSE"_qs, u"SELECT EVENT, EVENT_TABLE, KEY1, KEY2, KEY3, NOTE1, NOTE2, "
+                                  "NOTE3, USER_ID FROM Off_Log"_qs);
+    for (qsizetype i = 0; i < result->RowCount(); ++i) {
+        const auto text = [&](int column) { return result->Value(i, column).toString(); };
+        rows.push_back({result->Value(i, 0).toInt(), text(1), text(2), text(3), text(4), text(5),
+                        text(6), text(7), text(8)});
+    }
+    return rows;
+}
+
+bool Stamped(const test::TestSite& site) {
+    const auto result = site.Query(u"OFFENSE"_qs, u"SELECT SUP_DATE, SUP_TIME FROM Offense"_qs);
+    return result->RowCount() == 1 &&
+           QDateTimeToDateTime(result->Value(0, 0).toDateTime()) == EncodeDate(2026, 12, 12) &&
+           result->Value(0, 1).toString() == u"10:30"_qs;
+}
+
+const QString PersonPost = u"Lname,Fname,Mname\r\"Last Name\",\"First Name\",\"Middle Name\""_qs;
+const QString PersonDelete =
+    u"Lname,Fname,Mname,SSN,DOB,STREETNUM,STREETDIR,STREET,APTLOT,CITY,STATE,ZIP\r\"Last "
+    "Name\",\"First Name\",\"Middle Name\",SSN,DOB,\"St. #\",Dir,Street,\"Apt/Lot\",City,State,"
+    "Zip"_qs;
+const QString VictimValues =
+    u"\"DOE\",\"JANE\",\"Q\",\"123-45-6789\",\"2/3/1980\",\"12\",\"N\",\"MAIN ST\",\"4\",\"TOWN\","
+    "\"FL\",\"32000\""_qs;
+
+using Action = std::function<void(TdtmOffense&)>;
+
+// Edits the first row, or the row of the key.
+void EditAndPost(db::DataSet& d, const char* field, const QVariant& value,
+                 const char* key = nullptr) {
+    if (key) {
+        ASSERT_TRUE(d.Locate(u"UniqueKey"_qs, QString::fromLatin1(key)));
+    }
+    d.Edit();
+    d.FieldByName(QString::fromLatin1(field)).SetValue(value);
+    d.Post();
+}
+
+void AppendAndPost(db::DataSet& d, std::initializer_list<std::pair<const char*, QVariant>> values) {
+    d.Append();
+    for (const auto& [field, value] : values) d.FieldByName(QString::fromLatin1(field)).SetValue(value);
+    d.Post();
+}
+
+void DeleteRow(db::DataSet& d, const char* key) {
+    ASSERT_TRUE(d.Locate(u"UniqueKey"_qs, QString::fromLatin1(key)));
+    d.Delete();
+}
+
+struct Case {
+    const char* name;
+    Action act;
+    std::vector<LogRow> rows;  // on a desktop; a mobile writes only the whole-report row
+    bool stamped;
+    bool everyInstallation = false;
+};
+
+LogRow Row(int event, const char* table, const QString& key3, const QString& note1,
+           const QString& note2, const QString& key2 = {}) {
+    return {event, QString::fromLatin1(table), ReportNo, key2, key3, note1, note2, {}, u"OFFICER"_qs};
+}
+
+std::vector<Case> Cases() {
+    return {
+        {"a report edit that nobody marked",
+         [](TdtmOffense& m) { EditAndPost(m.tblOFFENSE, "OFFDESC", u"THEFT"_qs); },
+         {},
+         true},
+        {"a report edit the editor marked",
+         [](TdtmOffense& m) {
+             m.TransEvents()->evTransOffense.tvEVENT = etUpdate;
+             EditAndPost(m.tblOFFENSE, "OFFDESC", u"THEFT"_qs);
+         },
+         {Row(1, "OFFENSE", {}, {}, {})},
+         true},
+        {"the report row deleted through its dataset",
+         [](TdtmOffense& m) { m.tblOFFENSE.Delete(); },
+         {Row(2, "OFFENSE", {},
+              u"OFFDESC,OCCUR_DATE,OFFREPNAME,OFFREPNO,OFFREPPERNO\r\"Offense Desc\",\"Date of "
+              "Occurrence\",\"Reporting Officer\",\"Call #\",\"Per. #\""_qs,
+              u"\"BURGLARY\",11/30/2026,\"SMITH\",\"A12\",00200"_qs)},
+         false},
+        {"the whole report deleted",
+         [](TdtmOffense& m) {
+             m.SetUserName(u"CLERK"_qs);
+             m.SetUserPerNo(u"00300"_qs);
+             m.dbOffense.StartTransaction();
+             m.LogOffenseDelete(m.dbOffense, ReportNo);
+             m.dbOffense.Commit();
+         },
+         {{2, u"OFFENSE"_qs, ReportNo, {}, {},
+           u"OFFDESC,OCCUR_DATE,OFFREPNAME,OFFREPNO,OFFREPPERNO \"Offense Desc\",\"Date of "
+           "Occurrence\",\"Reporting Officer\",\"Call #\",\"Per. #\""_qs,
+           u"\"BURGLARY\",\"11/30/2026\",\"SMITH\",\"A12\",\"00200\","_qs, {}, u"CLERK"_qs}},
+         false,
+         true},
+        {"an unknown report deleted whole",
+         [](TdtmOffense& m) {
+             m.SetUserName(u"CLERK"_qs);
+             m.LogOffenseDelete(m.dbOffense, u"NONE"_qs);
+         },
+         {{2, u"OFFENSE"_qs, u"NONE"_qs, {}, {}, {}, {}, {}, u"CLERK"_qs}},
+         false,
+         true},
+        {"a person added",
+         [](TdtmOffense& m) {
+             AppendAndPost(m.tblOFF_PER, {{"OFFENSENO", ReportNo},
+                                          {"ECSOID", u"M9"_qs},
+                                          {"CODE", u"W"_qs},
+                                          {"LNAME", u"SMITH"_qs},
+                                          {"FNAME", u"JOHN"_qs}});
+         },
+         {Row(0, "OFF_PER", u"M9,W"_qs, PersonPost, u"\"SMITH\",\"JOHN\",\"\""_qs)},
+         true},
+        {"a person changed",
+         [](TdtmOffense& m) { EditAndPost(m.tblOFF_PER, "FNAME", u"JUNE"_qs, "P1"); },
+         {Row(1, "OFF_PER", u"M1,V"_qs, PersonPost, u"\"DOE\",\"JUNE\",\"Q\""_qs)},
+         true},
+        {"a person deleted",
+         [](TdtmOffense& m) { DeleteRow(m.tblOFF_PER, "P1"); },
+         {Row(2, "OFF_PER", u"M1,V"_qs, PersonDelete, VictimValues)},
+         true},
+        {"a victim deleted from the victim list",
+         [](TdtmOffense& m) { DeleteRow(m.tblOff_Per_Vic, "P1"); },
+         {Row(2, "OFF_PER", u"M1,V"_qs, PersonDelete, VictimValues)},
+         false},
+        {"a suspect deleted from the suspect list",
+         [](TdtmOffense& m) { DeleteRow(m.tblOff_Per_Sus, "P2"); },
+         {Row(2, "OFF_PER", u"M2,S"_qs, PersonDelete,
+              u"\"ROE\",\"RICK\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\""_qs)},
+         false},
+        {"a person sealed",
+         [](TdtmOffense& m) {
+             m.TransEvents()->evTransOffPer.tvEVENT = etSeal;
+             EditAndPost(m.tblOFF_PER, "LNAME", u"[SEALED]"_qs, "P1");
+         },
+         {Row(20, "OFF_PER", u"M1,V"_qs, {}, {})},
+         true},
+        {"a person expunged",
+         [](TdtmOffense& m) {
+             m.TransEvents()->evTransOffPer.tvEVENT = etExpunge;
+             EditAndPost(m.tblOFF_PER, "LNAME", u"[EXPUNGED]"_qs, "P1");
+         },
+         {Row(21, "OFF_PER", u"M1,V"_qs, {}, {})},
+         true},
+        {"a charge added",
+         [](TdtmOffense& m) {
+             AppendAndPost(m.tblOFF_AFSS,
+                           {{"OFFENSENO", ReportNo}, {"CHARGENUM", 9}, {"FSN", u"810.02"_qs}});
+         },
+         {Row(0, "OFF_AFSS", u"9"_qs, u"FSN\rFSN"_qs, u"\"810.02\""_qs)},
+         true},
+        {"a charge deleted",
+         [](TdtmOffense& m) { DeleteRow(m.tblOFF_AFSS, "C1"); },
+         {Row(2, "OFF_AFSS", {}, u"FSN,FSDESC\rCharge,\"Charge Description\""_qs,
+              u"\"812.014\",\"THEFT\""_qs)},
+         true},
+        {"an assisting agency changed",
+         [](TdtmOffense& m) { EditAndPost(m.tblOff_Agencies, "AgencyReportNo", u"PD-2"_qs); },
+         {Row(1, "OFF_AGENCIES", {}, u"AgencyAbbrev,AgencyReportNo\rAgency,\"Agency Rpt. #\""_qs,
+              u"\"PD\",\"PD-2\""_qs, u"3"_qs)},
+         true},
+        {"a narrative deleted",
+         [](TdtmOffense& m) { DeleteRow(m.tblOFF_NAR, "N1"); },
+         {Row(2, "OFF_NAR", {},
+              u"TYPE,OFFREPNAME,OFFREPNO,OFFREPPERNO\r\"Reporting Officer\",\"Call #\",\"Per. "
+              "#\""_qs,
+              u"\"O\",\"SMITH\",\"A12\",\"00200\""_qs)},
+         true},
+        {"a cancelled narrative insert, written by the next post",
+         [](TdtmOffense& m) {
+             m.tblOFF_NAR.Append();
+             m.tblOFF_NAR.Cancel();
+             EditAndPost(m.tblOFF_NAR, "TYPE", u"S"_qs);
+         },
+         {Row(0, "OFF_NAR", {},
+              u"TYPE,OFFREPNAME,OFFREPNO,OFFREPPERNO\r\"Reporting Officer\",\"Call #\",\"Per. "
+              "#\""_qs,
+              u"\"S\",\"SMITH\",\"A12\",\"00200\""_qs)},
+         true},
+        {"a property item deleted",
+         [](TdtmOffense& m) { DeleteRow(m.tblOFF_PRP, "R1"); },
+         {Row(2, "OFF_PRP", {}, u"SERNO,DESCRIPT,QUANTITY\r\"Serial #\",Description,Quantity"_qs,
+              u"\"SN1\",\"TV\",2"_qs)},
+         true},
+        {"a vehicle changed",
+         [](TdtmOffense& m) { EditAndPost(m.tblOFF_VEH, "MODEL", u"F250"_qs); },
+         {Row(1, "OFF_VEH", {}, u"YEAR,MAKE,MODEL\rYear,Make,Model"_qs,
+              u"\"2020\",\"FORD\",\"F250\""_qs)},
+         true},
+        {"a vehicle deleted",
+         [](TdtmOffense& m) { DeleteRow(m.tblOFF_VEH, "V1"); },
+         {Row(2, "OFF_VEH", {}, u"YEAR,MAKE,MODEL,VIN,TAG\rYear,Make,Model,VIN,Tag"_qs,
+              u"\"2020\",\"FORD\",\"F150\",\"VIN1\",\"TAG1\""_qs)},
+         true},
+        {"a business without a type changed",
+         [](TdtmOffense& m) { EditAndPost(m.tblOff_Business, "BUSINESS", u"ACME INC"_qs); },
+         {Row(1, "Off_Business", u"MBI1,0"_qs, u"BUSINESS\rBusiness"_qs, u"\"ACME INC\""_qs)},
+         true},
+        {"a business deleted",
+         [](TdtmOffense& m) { DeleteRow(m.tblOff_Business, "B1"); },
+         {Row(2, "Off_Business", u"MBI1,0"_qs,
+              u"BUSINESS,STREETNUM,STREETDIR,STREET,APTLOT\rBusiness,Num,Dir,Street,Apt/Lot"_qs,
+              u"\"ACME\",\"5\",\"\",\"ELM\",\"\""_qs)},
+         true},
+        {"a business's charge link deleted",
+         [](TdtmOffense& m) {
+             m.tblOffBusChargeXref.ParamByName(u"ID"_qs).SetValue(u"B1"_qs);
+             m.tblOffBusChargeXref.Open();
+             DeleteRow(m.tblOffBusChargeXref, "X1");
+         },
+         {{2, u"Off_BusChargeXref"_qs, u"X1"_qs, {}, {}, u"BUSINESSID,CHARGEID\rBusiness,Charge"_qs,
+           u"\"B1\",\"C1\""_qs, {}, u"OFFICER"_qs}},
+         true},
+        {"a vessel charge added",
+         [](TdtmOffense& m) {
+             AppendAndPost(m.tblOFF_BRSS, {{"OffenseNo", ReportNo}, {"Violation", u"327.02"_qs}});
+         },
+         {Row(0, "Off_BRSS", {}, u"Violation\rVessel Charge"_qs, u"\"327.02\""_qs)},
+         true},
+        {"a vessel charge deleted",
+         [](TdtmOffense& m) { DeleteRow(m.tblOFF_BRSS, "S1"); },
+         {Row(2, "Off_BRSS", {},
+              u"Violation,ViolationDescription\rVessel Charge,\"Vessel Charge Description\""_qs,
+              u"\"327.30\",\"RECKLESS\""_qs)},
+         true},
+        {"a vessel changed",
+         [](TdtmOffense& m) { EditAndPost(m.tblOFF_Vessels, "VesselType", u"MOTOR"_qs); },
+         {Row(1, "Off_Vessels", {},
+              u"VesselYear,VesselMake,VesselType\rVessel Year, Vessel Make,Vessel Type,"_qs,
+              u"\"2001\",\"BAYLINER\",\"MOTOR\""_qs)},
+         true},
+        {"a vessel deleted",
+         [](TdtmOffense& m) { DeleteRow(m.tblOFF_Vessels, "W1"); },
+         {Row(2, "Off_Vessels", {},
+              u"VesselYear,VesselMake,VesselType,VesselHIN,VesselRegNo\rVessel Year, Vessel "
+              "Make,Vessel Type,Vessel HIN, Vessel RegNo"_qs,
+              u"\"2001\",\"BAYLINER\",\"SAIL\",\"HIN1\",\"FL1\""_qs)},
+         true},
+        {"a weapon changed",
+         [](TdtmOffense& m) { EditAndPost(m.tblOff_Weapon, "WEAPONDESCR", u"KNIFE"_qs); },
+         {},
+         true},
+    };
+}
+
+// The module over the seeded report, with the audit events of user OFFICER
+// on a desktop.
+template <typename Fixture>
+class AuditTrail : public Fixture {
+protected:
+    void RunCases(bool desktop) {
+        test::ScopedClock clock(Clock());
+        for (const Case& c : Cases()) {
+            SCOPED_TRACE(c.name);
+            SeedReport(this->site_);
+            TdtmOffense& m = this->Offense();
+            TOffenseTransEvents events(u"OFFICER"_qs, u"00200"_qs);
+            m.SetTransEvents(&events);
+            m.SetUserName(u"OFFICER"_qs);
+            m.SetUserPerNo(u"00200"_qs);
+            m.SetParamsAndOpenOffense(ReportKey);
+            ASSERT_EQ(m.tblOFFENSE.RecordCount(), 1);
+            c.act(m);
+            const std::vector<LogRow> expected =
+                desktop || c.everyInstallation ? c.rows : std::vector<LogRow>{};
+            EXPECT_EQ(LogRows(this->site_), expected);
+            EXPECT_EQ(Stamped(this->site_), c.stamped);
+            if (desktop) {
+                for (TtvTransEvent* e : events.All()) EXPECT_EQ(e->tvEVENT, NoPendingTransEvent);
+            }
+            m.CloseOffenseQueries();
+            m.SetTransEvents(nullptr);
+        }
+    }
+};
+
+using DesktopAuditTrail = AuditTrail<OffenseTest>;
+using MobileAuditTrail = AuditTrail<MobileOffenseTest>;
+
+TEST_F(DesktopAuditTrail, EachChangeWritesItsRowAndStampsTheReport) {
+    RunCases(true);
+}
+
+TEST_F(MobileAuditTrail, AMobileWritesOnlyTheWholeReportRowAndStillStamps) {
+    RunCases(false);
+}
+
+}  // namespace
