@@ -84,7 +84,7 @@ QLabel* StatusPanel(QStatusBar* bar, const char* name, int width) {
     auto* panel = new QLabel(bar);
     panel->setObjectName(QString::fromLatin1(name));
     panel->setAlignment(Qt::AlignCenter);
-    panel->setFixedWidth(width);
+    panel->setMinimumWidth(width);
     bar->addWidget(panel);
     return panel;
 }
@@ -117,13 +117,14 @@ TfrmOFF::TfrmOFF(QWidget* owner) : TOrvMainThemeForm(owner) {
     setObjectName(QStringLiteral("frmOFF"));
     setWindowTitle(QStringLiteral("OFFENSE"));
     setWindowFlags(Qt::Window);
-    resize(1000, 640);
+    resize(1200, 800);
 
     CreateMenus();
     CreateGrid();
 
     pnlSearch = new QWidget(this);
     pnlSearch->setObjectName(QStringLiteral("pnlSearch"));
+    pnlSearch->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     gbSearch = new QGroupBox(QStringLiteral("Search"), pnlSearch);
     gbSearch->setObjectName(QStringLiteral("gbSearch"));
     fraOFFSearch = new TfraOFFSearch(gbSearch);
@@ -333,6 +334,9 @@ void TfrmOFF::CreateSortMenu() {
 
 void TfrmOFF::CreateGrid() {
     TTvMSQuery& list = dtmOffense->tblOffenseMain;
+    // The status cell: an empty value whose cell carries only the colour.
+    if (!list.FindField(QStringLiteral("State")))
+        list.AddField(QStringLiteral("State"), db::FieldType::String, 1, db::FieldKind::Calculated);
     dtsOffenseMain.setObjectName(QStringLiteral("dtsOffenseMain"));
     dtsOffenseMain.SetDataSet(&list);
     DBGridOFFENSE = new ui::DBGrid(this);
@@ -470,6 +474,10 @@ void TfrmOFF::miReportClick(int Index) {
 }
 
 void TfrmOFF::WireSearch() {
+    // Search (F8), Save Search and Clear work wherever the focus is in the window.
+    for (const char* name : {"actApply", "actSave", "actClearAll"})
+        if (auto* action = fraOFFSearch->findChild<QAction*>(QString::fromLatin1(name)))
+            action->setShortcutContext(Qt::WindowShortcut);
     fraOFFSearch->SetOnSearchComplete([this](TfraRMSSearch&) { DBGridOFFENSE->setFocus(); });
     fraOFFSearch->SetOnSaveSearch([this](const QString& state, const QString& summary) {
         fraSavedSearches->SaveSearch(state, summary);

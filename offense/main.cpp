@@ -11,6 +11,7 @@
 #include "offense/utHtmlHelp.h"
 #include "offense/utStartup.h"
 #include "platform/os/System.h"
+#include "server/ServerObjects.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CrashReportHooks.h"
 #include "platform/ui/Install.h"
@@ -42,6 +43,8 @@ void InstallFoundationHooks() {
 
 int main(int argc, char** argv) {
     os::SetProgramFile(QString::fromLocal8Bit(argv[0]));
+    // The engine answers the server's procedures and functions with our own.
+    server::RegisterServerObjects();
     ui::Application application(argc, argv);
     ui::InstallUi();
     ui::InstallCrashReportHooks();
