@@ -192,7 +192,7 @@ TfrmOFF::TfrmOFF(QWidget* owner) : TOrvMainThemeForm(owner) {
             TvApplicationInfo().HelpFileName());
     }
     WireSearch();
-    FGridSorter = std::make_unique<TTvGridSorter>(nullptr, *DBGridOFFENSE);
+    FGridSorter = new TTvGridSorter(this, *DBGridOFFENSE);
     FGridSorter->AfterSort = [this](TTvGridSorter& sorter) { GridSorterAfterSort(sorter); };
     // The list has no fields before the search frame first opens it; the
     // sorter takes over at login.
@@ -585,7 +585,7 @@ void TfrmOFF::RefreshGridKeepingRow() {
 QString TfrmOFF::CurrentOffenseNo() const {
     const TTvMSQuery& list = dtmOffense->tblOffenseMain;
     return list.Active() && !list.IsEmpty()
-               ? list.FieldByName(QStringLiteral("OFFENSENO")).AsString()
+               ? list.FieldByName(QStringLiteral("OFFENSENO")).AsString().trimmed()
                : QString();
 }
 
@@ -762,5 +762,6 @@ void TfrmOFF::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    TOrvMainThemeForm::closeEvent(event);
+    // The dialog base would reject, and rejecting is closing here.
+    QWidget::closeEvent(event);
 }

@@ -148,7 +148,7 @@ private:
     void OpenUserRow();
     QString CurrentOffenseNo() const;
 
-    std::unique_ptr<TTvGridSorter> FGridSorter;
+    TTvGridSorter* FGridSorter;  // a child: the grid asks it for title images until it goes
     QPointer<TfrmColorLegend> FColorLegend;  // made on first use
     std::unique_ptr<TOffenseTransEvents> FTransEvents;
     std::unique_ptr<ITervalaMail> FTervalaMail;

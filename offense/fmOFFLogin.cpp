@@ -172,7 +172,7 @@ void TfrmOFF::DesktopLogin() {
 }
 
 void TfrmOFF::MobileLogin() {
-    const QStringList parameters = QCoreApplication::arguments().mid(1);
+    const QStringList parameters = ProgramParameters();
     xsCallNo = parameters.value(0);
     try {
         ReadMobileUserLogin(xsUserName, xsUserPerNo);

@@ -1,5 +1,6 @@
 #include "offense/fmReadUtcIni.h"
 
+#include "offense/utStartup.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/StrUtils.h"
 #include "platform/core/WinPath.h"
@@ -65,7 +66,7 @@ TfrmReadUtcIni::TfrmReadUtcIni(QWidget* owner) : TOrvThemeForm(owner) {
 
     ReadOptions();
     if (!xbUseCmdLine) return;
-    const QStringList parameters = QCoreApplication::arguments().mid(1);
+    const QStringList parameters = ProgramParameters();
     if (!parameters.isEmpty()) {
         xsUserRdoNum = PadRadioNumber(parameters[0]);
         xsUserPerNo = parameters.value(1).left(15);

@@ -14,12 +14,30 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <optional>
 
 core::Hook<QObject*(QObject*)> CreateVolkeryDataModule("CreateVolkeryDataModule");
 core::Hook<QObject*(QObject*)> CreateSRRDataModule("CreateSRRDataModule");
 core::Hook<QWidget*()> CreateOffenseReportForm("CreateOffenseReportForm");
 core::Hook<QWidget*()> CreateVehicleEditorForm("CreateVehicleEditorForm");
 core::Hook<QWidget*()> CreateCICListForm("CreateCICListForm");
+
+namespace {
+
+std::optional<QStringList>& GivenParameters() {
+    static std::optional<QStringList> parameters;
+    return parameters;
+}
+
+}  // namespace
+
+QStringList ProgramParameters() {
+    return GivenParameters().value_or(QCoreApplication::arguments().mid(1));
+}
+
+void SetProgramParameters(const QStringList& parameters) {
+    GivenParameters() = parameters;
+}
 
 void ConfigureApplicationIdentity(const QString& programFile, const QStringList& arguments) {
     TTvApplicationInfo& info = TvApplicationInfo();
@@ -97,7 +115,7 @@ void CreateStartupObjects(TfrmSplash& splash, QObject* owner, TStartupForms& for
 int RunOffenseProgram() {
     TStartupForms forms;
     try {
-        ConfigureApplicationIdentity(os::ProgramFile(), QCoreApplication::arguments().mid(1));
+        ConfigureApplicationIdentity(os::ProgramFile(), ProgramParameters());
         frmSplash = new TfrmSplash();
         {
             core::HourglassGuard hourglass;

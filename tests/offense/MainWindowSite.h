@@ -1,12 +1,14 @@
 #pragma once
 
 #include "foundation/dmAccess.h"
+#include "foundation/dmMastCfg.h"
+#include "foundation/faRMSSearch.h"
 #include "foundation/fmLoginDialog.h"
 #include "foundation/utAppInfo.h"
 #include "offense/fmOFF.h"
 #include "offense/utCaseTeamRoles.h"
 #include "offense/utStartup.h"
-#include "platform/core/UniqueKey.h"
+#include "foundation/utTransLog.h"
 #include "platform/ui/Modal.h"
 #include "server/Passwords.h"
 #include "tests/offense/OffenseSite.h"
@@ -25,7 +27,10 @@ class MainWindowFixture : public OffenseFixture<Site> {
 protected:
     MainWindowFixture() {
         ConfigureApplicationIdentity(QStringLiteral("offense"), {});
+        SetProgramParameters({});
         CaseInvTeamRoles.Install(NoCaseDataModuleYet);
+        TfraRMSSearch::NormalizeReportNumberEdit.Install(
+            [](QLineEdit& edit) { ::NormalizeReportNumberEdit(edit); });
         this->site_.Execute(QStringLiteral("EMPMAST"),
                             QStringLiteral("UPDATE Users SET EncryptedPassword = :Hash"),
                             {{QStringLiteral("Hash"), server::HashPassword(Password)}});
@@ -48,6 +53,7 @@ protected:
         dtmAccess = nullptr;
         ui::ClearModalHandler(QStringLiteral("TfrmLoginDialog"));
         CaseInvTeamRoles.Reset();
+        TfraRMSSearch::NormalizeReportNumberEdit.Reset();
         ConfigureApplicationIdentity(QStringLiteral("offense"), {});
     }
 
@@ -62,6 +68,19 @@ protected:
              {QStringLiteral("Level"), level},
              {QStringLiteral("PerNo"), TestSite::PerNo},
              {QStringLiteral("Key"), CreateUniqueKey()}});
+    }
+
+    // A report with the given column assignments.
+    void Report(const QString& number, const QString& assignments = QString()) {
+        this->site_.Execute(
+            QStringLiteral("OFFENSE"),
+            QStringLiteral("INSERT INTO Offense (UNIQUEKEY, OFFENSENO) VALUES (:Key, :No)"),
+            {{QStringLiteral("Key"), QStringLiteral("K") + number}, {QStringLiteral("No"), number}});
+        if (!assignments.isEmpty())
+            this->site_.Execute(QStringLiteral("OFFENSE"),
+                                QStringLiteral("UPDATE Offense SET ") + assignments +
+                                    QStringLiteral(" WHERE OFFENSENO = :No"),
+                                {{QStringLiteral("No"), number}});
     }
 
     // The window, made on first use with the modules it needs.
