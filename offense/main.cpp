@@ -27,6 +27,8 @@ void InstallCreationHooks() {
     CreateCICListForm.Install([]() -> QWidget* { return nullptr; });
     TdtmOffense::MNIFactory.Install([]() -> TdtmMNI* { return nullptr; });
     CaseInvTeamRoles.Install(NoCaseDataModuleYet);
+    TfrmOFF::CreateMailBridge.Install(
+        [](const QString&) -> std::unique_ptr<ITervalaMail> { return nullptr; });
 }
 
 void InstallFoundationHooks() {

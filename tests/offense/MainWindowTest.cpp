@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLibrary>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -350,4 +352,60 @@ TEST_F(MainWindowFormTest, ClosingAsksAndNoKeepsTheWindow) {
                     core::ModalResult::Yes);
     window.actExit->trigger();
     EXPECT_FALSE(window.isVisible());
+}
+
+namespace {
+
+// The case-management variation with two reports configured beside the site file.
+class ReportsMenuTest : public MainWindowFormTest {
+protected:
+    ReportsMenuTest() {
+        Grant(QStringLiteral("RUN"), QStringLiteral("FA"), QStringLiteral("VOLKERY"));
+        QFile ini(QFileInfo(site_.IniFile()).absolutePath() + QStringLiteral("/Volkery.ini"));
+        EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Reports]\nWeekly Cases=weekly.rpt\nAll Cases=reports/allcases.rpt\n");
+    }
+    QList<QAction*> Reports() { return window_->mnuReports->actions(); }
+    QString ProgramFolder() const { return site_.Root() + QStringLiteral("/Tervala.App"); }
+};
+
+}  // namespace
+
+TEST_F(ReportsMenuTest, TheOffenseVariationHasNoReportsMenu) {
+    TfrmOFF& window = LoggedIn();
+    EXPECT_FALSE(window.mnuReports->menuAction()->isVisible());
+}
+
+TEST_F(ReportsMenuTest, AReportIsShownThroughTheLibraryLoadedOnFirstUse) {
+    ConfigureApplicationIdentity(QStringLiteral("volkery"), {});
+    ASSERT_TRUE(QDir().mkpath(ProgramFolder()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_CRYSTAL_LIBRARY),
+                            ProgramFolder() + QStringLiteral("/Crystal.so")));
+    TfrmOFF& window = LoggedIn();
+    EXPECT_TRUE(window.mnuReports->menuAction()->isVisible());
+    ASSERT_EQ(Reports().size(), 2);
+    EXPECT_EQ(Reports()[0]->text(), QStringLiteral("All Cases"));
+    EXPECT_EQ(Reports()[1]->text(), QStringLiteral("Weekly Cases"));
+    Reports()[0]->trigger();
+    Reports()[1]->trigger();
+    QLibrary library(ProgramFolder() + QStringLiteral("/Crystal.so"));
+    ASSERT_TRUE(library.load());
+    const auto calls = reinterpret_cast<int (*)()>(library.resolve("Calls"));
+    const auto last = reinterpret_cast<const wchar_t* (*)()>(library.resolve("LastReport"));
+    ASSERT_TRUE(calls && last);
+    EXPECT_EQ(calls(), 2);
+    const QString shown = QString::fromWCharArray(last());
+    EXPECT_TRUE(QFileInfo(shown).isAbsolute()) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("/weekly.rpt"))) << shown.toStdString();
+}
+
+TEST_F(ReportsMenuTest, WithoutTheLibraryEachChoiceSaysSoAndTriesAgain) {
+    ConfigureApplicationIdentity(QStringLiteral("volkery"), {});
+    TfrmOFF& window = LoggedIn();
+    ASSERT_EQ(Reports().size(), 2);
+    dialogs_.Expect(core::MsgDlgType::Error, QStringLiteral("Error Loading Crystal DLL."))
+        .Expect(core::MsgDlgType::Error, QStringLiteral("Error Loading Crystal DLL."));
+    Reports()[0]->trigger();
+    Reports()[0]->trigger();
+    EXPECT_TRUE(window.isVisible());
 }
