@@ -182,8 +182,8 @@ void TfrmOFF::MobileLogin() {
     miUserSettings->setText(QStringLiteral("Mobile Offense Configuration"));
 
     TTvMSTable& row = dtmOffense->tblCfgOff;
-    if (!row.Active()) row.Open();
-    row.First();
+    row.Close();
+    row.Open();
     const auto value = [&row](const char* column) -> const db::Field& {
         return row.FieldByName(QString::fromLatin1(column));
     };

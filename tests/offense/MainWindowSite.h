@@ -87,10 +87,9 @@ protected:
     TfrmOFF& Window() {
         if (!window_) {
             this->Offense();
-            if constexpr (!std::is_same_v<Site, MobileTestSite>) {
-                access_ = std::make_unique<TdtmAccess>();
-                dtmAccess = access_.get();
-            }
+            // Start-up makes it on a laptop too; it opens no connection there.
+            access_ = std::make_unique<TdtmAccess>();
+            dtmAccess = access_.get();
             window_ = std::make_unique<TfrmOFF>();
         }
         return *window_;
@@ -109,5 +108,6 @@ protected:
 };
 
 using MainWindowTest = MainWindowFixture<TestSite>;
+using MobileMainWindowTest = MainWindowFixture<MobileTestSite>;
 
 }  // namespace test
