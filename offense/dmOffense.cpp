@@ -35,6 +35,7 @@ TdtmOffense::TdtmOffense(QObject* owner) : QObject(owner) {
     }
     DeclareDataSets();
     DeclareRules();
+    DeclareCalcFields();
     ConnectCrossReferenceEvents();
     DataModuleCreate();
 }

@@ -9,10 +9,12 @@
 #include "platform/core/Hook.h"
 #include "platform/db/datasets/Command.h"
 #include "platform/db/datasets/VirtualTable.h"
+
 #include "platform/ui/DataSource.h"
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 class TOffenseTransEvents;
 class TdtmMNI;
@@ -91,23 +93,6 @@ public:
         dtsDVSupplementsDetail, dtsOFF_PRP, dtsPropertyFirearmFinish, dtsPropertyFirearmType,
         dsDrugTaskForceRelated, dtsOFF_NAR, dtsOFF_NARI, dsOffPerXref, dtsOff_Agencies,
         dtsCfgChoices;
-
-    // Creating a report: blank, from a dispatch call or from an arrest report.
-    bool FillCadIncident(const QString& AIncidentNumber, const QString& AOffenseNumber,
-                         TtvCadIncident& ACadIncident);
-
-    // Numbers of a new report. AFieldName is OFFENSENO or CAD_INCID.
-    bool InputNewReportNumber(const QString& ANumberDescription, const QString& AFieldName,
-                              const QString& AReportType, bool AForceUnique,
-                              QString& AReportNumber);
-    bool InputNewOffenseNumber(QString& AOffenseNumber);
-    bool InputNewIncidentNumber(QString& AIncidentNumber);
-    bool CheckReportNumberExists(const QString& AFieldName, const QString& AReportNumber);
-    QString GetNextOffenseNumber();
-    // Placeholder master numbers of persons and businesses not linked to an
-    // index, drawn from a counter per year ("NOLINK" + yy + sequence).
-    QString CalcNoLinkEcsoid();
-    QString CalcNoLinkMBINo();
 
     // Datasets, data sources and seams of the report's data, the audit trail
     // and the opening of a report.
@@ -215,6 +200,36 @@ public:
     bool OffPerXrefSave = false;
     bool OffPerChargesXrefSave = false;
 
+    // Creating a report: blank, from a dispatch call or from an arrest report,
+    // each in one transaction on dbOffense (joining one already open). A taken
+    // offense number or a refused arrest report shows its warning after the
+    // rollback; the blank report and the arrest import then end silently
+    // (EAbort), the call import answers false.
+    void CreateOffenseReport(const QString& AOffenseNo, const QString& AIncidentNo);
+    bool Import_CAD(const TtvCadIncident& ACadIncident, QString& sUniqueKey);
+    QString ImportFromArrest(const QString& AArrestNo, const QString& AIncidentNo);
+    bool FillCadIncident(const QString& AIncidentNumber, const QString& AOffenseNumber,
+                         TtvCadIncident& ACadIncident);
+
+    // Numbers of a new report. AFieldName is OFFENSENO or CAD_INCID.
+    bool InputNewReportNumber(const QString& ANumberDescription, const QString& AFieldName,
+                              const QString& AReportType, bool AForceUnique,
+                              QString& AReportNumber);
+    bool InputNewOffenseNumber(QString& AOffenseNumber);
+    bool InputNewIncidentNumber(QString& AIncidentNumber);
+    bool CheckReportNumberExists(const QString& AFieldName, const QString& AReportNumber);
+    QString GetNextOffenseNumber();
+    // Deletes the report with the number and every row that belongs to it
+    // (vessels, boating charges and investigation time included; links from
+    // other reports stay), in one transaction on dbOffense, joining one
+    // already open; all or nothing.
+    void DeleteOffenseRecords(const QString& AOffenseNo);
+
+    // Placeholder master numbers of persons and businesses not linked to an
+    // index, drawn from a counter per year ("NOLINK" + yy + sequence).
+    QString CalcNoLinkEcsoid();
+    QString CalcNoLinkMBINo();
+
 private:
     void DeclareDataSets();
     void DataModuleCreate();
@@ -222,6 +237,21 @@ private:
     // The report rows' rules, calculated fields and opening.
     void DeclareRules();
     void DeclareCalcFields();
+    // Juveniles are shown in full on a laptop and to users with the right.
+    bool CanViewJuvenileInfo() const;
+
+    // Creating a report.
+    bool CreateInTransaction(const std::function<void()>& ACreate, const QString& AOffenseNo);
+    void CancelCreation();
+    void AddNewOffenseRecord(const QString& AOffenseNo, const QString& AIncidentNo,
+                             QString& AUniqueKey, const QString& AArrestNo);
+    void AddCadDispositionNarrative(const QString& AUniqueKey, const QString& AArrestNo,
+                                    const QString& ANarrative);
+    void ImportArrestHeader(const QString& AArrestNo, const QString& AIncidentNo,
+                            QString& AUniqueKey, QString& AOffenseNo);
+    void ImportArrestProbableCause(const QString& AArrestNo, const QString& AUniqueKey);
+    void ImportArrestPersons(const QString& AArrestNo, const QString& AUniqueKey);
+    void ImportArrestCharges(const QString& AArrestNo, const QString& AUniqueKey);
 
     // The report rows' audit trail and opening.
     TOffenseTransEvents* FTransEvents = nullptr;

@@ -2,6 +2,7 @@
 
 #include "foundation/dmMastCfg.h"
 #include "foundation/fmInputBoxReportNumber.h"
+#include "foundation/utTransLog.h"
 #include "foundation/utTvUtils.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
@@ -85,11 +86,15 @@ QString DrawNoLinkNumber(TTvSQLDatabase& database, const QString& table, const Q
                                  {QStringLiteral("YearDigits"), yy}};
         // Writing first takes the site's write lock, so that what is read next
         // cannot change before the new number is stored.
-        connection.Execute(QStringLiteral("INSERT INTO Off_NoLinkNumbers (Kind, YearDigits, "
-                                          "LastNumber) SELECT :Kind, :YearDigits, 0 WHERE NOT "
-                                          "EXISTS (SELECT 1 FROM Off_NoLinkNumbers WHERE Kind = "
-                                          ":Kind AND YearDigits = :YearDigits)"),
-                           db::Parameters(key));
+        db::Parameters added(key);
+        added.Set(QStringLiteral("UniqueKey"), CreateUniqueKey());
+        connection.Execute(
+            QStringLiteral(
+                "INSERT INTO Off_NoLinkNumbers (UniqueKey, Kind, YearDigits, LastNumber) "
+                "SELECT :UniqueKey, :Kind, :YearDigits, 0 WHERE NOT EXISTS (SELECT 1 "
+                "FROM Off_NoLinkNumbers WHERE Kind = :Kind AND YearDigits = "
+                ":YearDigits)"),
+            added);
         qint64 last = connection
                           .Query(QStringLiteral("SELECT LastNumber FROM Off_NoLinkNumbers WHERE "
                                                 "Kind = :Kind AND YearDigits = :YearDigits"),
@@ -130,6 +135,7 @@ void PostIfEditing(db::DataSet& dataSet) {
 QString TdtmOffense::CalcNoLinkEcsoid() {
     PostIfEditing(tblOff_Per_Sus);
     PostIfEditing(tblOff_Per_Vic);
+    PostIfEditing(tblOFF_PER);
     return DrawNoLinkNumber(dbOffense, QStringLiteral("OFF_PER"), QStringLiteral("ECSOID"));
 }
 

@@ -11,10 +11,6 @@
 
 namespace {
 
-bool CanViewJuvenileInfo(const TdtmOffense& m) {
-    return m.TvConfigInfo.IsMobile() || (dtmAccess && dtmAccess->CanViewJuvenileInfo());
-}
-
 // The statement without its WHERE clause, given the one condition.
 QStringList WithOnlyCondition(const QStringList& lines, const QString& condition) {
     QStringList kept;
@@ -64,11 +60,12 @@ void TdtmOffense::InitializeAndActivateDataSets2() {
     SetQueryOrderBy(tblOffPerXref, QStringLiteral("Person1ID, A.Priority"));
     SetQueryOrderBy(tblCFG_GOC, QStringLiteral("GOC"));
     tblCFG_GOC.Open();
-    for (db::DataSet* list : {static_cast<db::DataSet*>(&tblFSS_AFIS),
-                              static_cast<db::DataSet*>(&tblEyes), static_cast<db::DataSet*>(&tblHair),
-                              static_cast<db::DataSet*>(&tblRace), static_cast<db::DataSet*>(&tblSex)})
+    for (db::DataSet* list :
+         {static_cast<db::DataSet*>(&tblFSS_AFIS), static_cast<db::DataSet*>(&tblEyes),
+          static_cast<db::DataSet*>(&tblHair), static_cast<db::DataSet*>(&tblRace),
+          static_cast<db::DataSet*>(&tblSex)})
         list->Open();
-    spGetDrugTaskForceRelated.Prepare();
+    if (!spGetDrugTaskForceRelated.Prepared()) spGetDrugTaskForceRelated.Prepare();
     spGetDrugTaskForceRelated.ParamByName(QStringLiteral("LookupName"))
         .SetValue(QStringLiteral("OffenseReportDrugTaskForceRelated"));
     spGetDrugTaskForceRelated.Open();
@@ -87,40 +84,54 @@ void TdtmOffense::InitializeAndActivateDataSets2() {
 
 void TdtmOffense::SetParamsAndOpenOffense(const QString& OffenseReportUniqueFKey) {
     const QString offenseNo = GetOffenseNoByUniqueKey(OffenseReportUniqueFKey);
-    ReopenDataSetsWithParams(
-        {&tblOFFENSE, &tblOFF_AFSS, &tblOFF_PRP, &tblOFF_NAR, &tblOff_Agencies, &tblRMSLinkedReports,
-         &tblRMSLinkedReportsGrid, &tblOff_Weapon, &tblOff_Per_Sus, &tblOff_Per_Vic,
-         &qryDVSupplements},
-        QStringLiteral("OffenseNo"), offenseNo);
+    ReopenDataSetsWithParams({&tblOFFENSE, &tblOFF_AFSS, &tblOFF_PRP, &tblOFF_NAR, &tblOff_Agencies,
+                              &tblRMSLinkedReports, &tblRMSLinkedReportsGrid, &tblOff_Weapon,
+                              &tblOff_Per_Sus, &tblOff_Per_Vic, &qryDVSupplements},
+                             QStringLiteral("OffenseNo"), offenseNo);
     ReopenDataSetsWithParams(
         {&tblOFF_PER, &tblOFF_VEH, &tblOff_Business, &qrySRR, &tblOFF_BRSS, &tblOFF_Vessels},
         QStringLiteral("OffenseReportUniqueFKey"), OffenseReportUniqueFKey);
 }
 
 void TdtmOffense::CloseOffenseQueries() {
-    for (db::DataSet* dataSet : std::vector<db::DataSet*>{
-             &tblOFFENSE,           &tblOFF_PER,          &tblOFF_AFSS,
-             &tblOFF_VEH,           &tblOFF_PRP,          &tblOFF_NAR,
-             &tblOff_Agencies,      &tblRMSLinkedReports, &tblRMSLinkedReportsGrid,
-             &tblOff_Weapon,        &tblOff_Per_Sus,      &tblOff_Per_Vic,
-             &tblOff_Business,      &tblOffPerXref,       &tblOffPerChargeXref,
-             &tblOffPerWeaponXref,  &tblOffChargeWeaponXref, &tblOffBusChargeXref,
-             &qryDVSupplements,     &qryLinkedArrestReports, &tblOFF_BRSS,
-             &tblOFF_Vessels})
+    for (db::DataSet* dataSet : std::vector<db::DataSet*>{&tblOFFENSE,
+                                                          &tblOFF_PER,
+                                                          &tblOFF_AFSS,
+                                                          &tblOFF_VEH,
+                                                          &tblOFF_PRP,
+                                                          &tblOFF_NAR,
+                                                          &tblOff_Agencies,
+                                                          &tblRMSLinkedReports,
+                                                          &tblRMSLinkedReportsGrid,
+                                                          &tblOff_Weapon,
+                                                          &tblOff_Per_Sus,
+                                                          &tblOff_Per_Vic,
+                                                          &tblOff_Business,
+                                                          &tblOffPerXref,
+                                                          &tblOffPerChargeXref,
+                                                          &tblOffPerWeaponXref,
+                                                          &tblOffChargeWeaponXref,
+                                                          &tblOffBusChargeXref,
+                                                          &qryDVSupplements,
+                                                          &qryLinkedArrestReports,
+                                                          &tblOFF_BRSS,
+                                                          &tblOFF_Vessels})
         dataSet->Close();
 }
 
 QString TdtmOffense::GetOffenseNoByUniqueKey(const QString& UniqueKey) {
-    return DBSelectValue(dbOffense,
-                         QStringLiteral("SELECT OffenseNo FROM Offense WHERE UniqueKey = :UniqueKey"),
-                         {UniqueKey})
+    return DBSelectValue(
+               dbOffense,
+               QStringLiteral("SELECT OffenseNo FROM Offense WHERE UniqueKey = :UniqueKey"),
+               {UniqueKey})
         .toString();
 }
 
 QString TdtmOffense::GetUniqueKeyByOffenseNo(const QString& OffenseNo) {
-    return DBSelectValue(dbOffense,
-                         QStringLiteral("SELECT UniqueKey FROM Offense WHERE OffenseNo = :OffenseNo"),
-                         {OffenseNo})
+    return DBSelectValue(
+               dbOffense,
+               QStringLiteral("SELECT UniqueKey FROM Offense WHERE OffenseNo = :OffenseNo"),
+               {OffenseNo})
         .toString();
 }
 
@@ -142,8 +153,7 @@ QString TdtmOffense::LookupPersonNameByUniqueKey(const QString& AUniqueKey) {
     person.ParamByName(QStringLiteral("UniqueKey")).SetValue(AUniqueKey);
     person.Open();
     if (person.IsEmpty()) return {};
-    if (person.FieldByName(QStringLiteral("IsJuvenile")).AsInteger() == 1 &&
-        !CanViewJuvenileInfo(*this))
+    if (person.FieldByName(QStringLiteral("IsJuvenile")).AsInteger() == 1 && !CanViewJuvenileInfo())
         return QStringLiteral("[JUVENILE]");
     const auto name = [&](const char* column) {
         return person.FieldByName(QString::fromLatin1(column)).AsString();
@@ -152,9 +162,9 @@ QString TdtmOffense::LookupPersonNameByUniqueKey(const QString& AUniqueKey) {
 }
 
 QString TdtmOffense::LookupCfgChoiceDescr(int ChoiceID) {
-    return DBSelectValue(dbCfg,
-                         QStringLiteral("SELECT LongDescr FROM CfgChoices WHERE ChoiceID = :ChoiceID"),
-                         {ChoiceID})
+    return DBSelectValue(
+               dbCfg, QStringLiteral("SELECT LongDescr FROM CfgChoices WHERE ChoiceID = :ChoiceID"),
+               {ChoiceID})
         .toString();
 }
 
@@ -171,23 +181,24 @@ QString TdtmOffense::GetCfgLookupChoicesDisplayValue(const QString& ALookupName,
 }
 
 void TdtmOffense::LoadDBLookupComboBoxWithMFCfgLookupChoices(QStringList& oDBComboBoxStringList,
-                                                            const QString& LookUpName) {
+                                                             const QString& LookUpName) {
     TTvMSStoredProc& choices = spGetMFCfgLookupChoicesList;
+    if (!choices.Prepared()) choices.Prepare();
     choices.ParamByName(QStringLiteral("LookupName")).SetValue(LookUpName);
     choices.Open();
     if (!choices.IsEmpty()) {
         oDBComboBoxStringList.clear();
         for (choices.First(); !choices.Eof(); choices.Next())
-            oDBComboBoxStringList << choices.FieldByName(QStringLiteral("DisplayValue")).AsString() +
-                                         u'\t' +
-                                         choices.FieldByName(QStringLiteral("StoreValue")).AsString();
+            oDBComboBoxStringList
+                << choices.FieldByName(QStringLiteral("DisplayValue")).AsString() + u'\t' +
+                       choices.FieldByName(QStringLiteral("StoreValue")).AsString();
     }
     choices.Close();
 }
 
 void TdtmOffense::SetDefaultLocationType(int iNewGroupID, db::Field& AField) {
-    const QVariant group = tblCfgChoices.Lookup(QStringLiteral("ChoiceID"), AField.Value(),
-                                                QStringLiteral("GroupID"));
+    const QVariant group =
+        tblCfgChoices.Lookup(QStringLiteral("ChoiceID"), AField.Value(), QStringLiteral("GroupID"));
     if (group.isNull() || group.toInt() == iNewGroupID) return;
     // The default is looked up over the whole list, which then stays as the
     // user left it.
@@ -208,7 +219,7 @@ void TdtmOffense::OpenTblOff_PerLookup(const QString& AOffenseNumber,
     tblOff_PerLookup.MacroByName(QStringLiteral("CodeList")).SetValue(APersonCodeList);
     tblOff_PerLookup.ParamByName(QStringLiteral("OffenseNo")).SetValue(AOffenseNumber);
     tblOff_PerLookup.ParamByName(QStringLiteral("UniqueKey")).SetValue(APersonKey);
-    tblOff_PerLookup.SetOrderBy(CanViewJuvenileInfo(*this)
+    tblOff_PerLookup.SetOrderBy(CanViewJuvenileInfo()
                                     ? QStringLiteral("P.OFFENSENO, P.LNAME, P.FNAME, P.MNAME")
                                     : QStringLiteral("P.OFFENSENO, IsJuvenile, P.LNAME, P.FNAME, "
                                                      "P.MNAME"));

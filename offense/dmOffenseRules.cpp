@@ -28,12 +28,12 @@ struct TAuditFormat {
 };
 
 enum TRowRule : unsigned {
-    rrReportKey = 1,         // a new row takes the report key from the parameter
-    rrMarkEdits = 2,         // an edit marks the event as an update
-    rrKeyBeforePost = 4,     // a row posted without a key gets one
-    rrStampAfterPost = 8,    // every post stamps the report
-    rrStampOnDelete = 16,    // a delete stamps the report after its audit row
-    rrRefreshHeader = 32,    // a delete re-reads the report row
+    rrReportKey = 1,       // a new row takes the report key from the parameter
+    rrMarkEdits = 2,       // an edit marks the event as an update
+    rrKeyBeforePost = 4,   // a row posted without a key gets one
+    rrStampAfterPost = 8,  // every post stamps the report
+    rrStampOnDelete = 16,  // a delete stamps the report after its audit row
+    rrRefreshHeader = 32,  // a delete re-reads the report row
 };
 
 struct TRowRules {
@@ -123,8 +123,8 @@ std::vector<TRowRules> RowRules(TdtmOffense& m) {
          &TOffenseTransEvents::evTransRmsLinkedRpts,
          0,
          {"{ReportNum}", "{UniqueKey}", "{LinkToReportNum}"},
-         {"{ReportNum}", "{UniqueKey}", "{LinkToReportNum}", "UserName,UserPerNo\rUser,\"User Per. #\"",
-          "\"{UserName}\",{UserPerNo}"}},
+         {"{ReportNum}", "{UniqueKey}", "{LinkToReportNum}",
+          "UserName,UserPerNo\rUser,\"User Per. #\"", "\"{UserName}\",{UserPerNo}"}},
         // Links and weapons: a key and the stamp; no rule marks their events.
         {&m.tblOffPerXref, nullptr, LinkRules, {}, {}},
         {&m.tblOffPerChargeXref, nullptr, LinkRules, {}, {}},
@@ -152,15 +152,16 @@ std::optional<TRowRules> RulesOf(TdtmOffense& m, const db::DataSet& dataSet) {
 QString ReadAsText(const db::Field& field) {
     if (field.IsNull()) return {};
     switch (field.DataType()) {
-    case db::FieldType::DateTime:
-        return DateTimeToStr(field.AsDateTime());
-    case db::FieldType::Boolean:
-        return field.AsBoolean() ? QStringLiteral("True") : QStringLiteral("False");
-    default: {
-        QString text = field.AsString();
-        while (text.endsWith(u' ')) text.chop(1);
-        return text;
-    }
+        case db::FieldType::DateTime:
+            return DateTimeToStr(field.AsDateTime());
+        case db::FieldType::Boolean:
+            return field.AsBoolean() ? QStringLiteral("True") : QStringLiteral("False");
+        default: {
+            QString text = field.AsString();
+            while (text.endsWith(u' '))
+                text.chop(1);
+            return text;
+        }
     }
 }
 
@@ -198,7 +199,7 @@ void FillRow(TtvTransEvent& event, const TAuditFormat& format, const db::DataSet
     event.sKEY2 = Expand(format.key2, row);
     event.sKEY3 = Expand(format.key3, row);
     event.sNOTE1 = withNotes ? QString::fromLatin1(format.note1) : QString();
-    event.sNOTE2 = !withNotes        ? QString()
+    event.sNOTE2 = !withNotes     ? QString()
                    : format.note2 ? Expand(format.note2, row)
                                   : RegularValues(format.note1, row);
     event.sNOTE3.clear();
@@ -223,8 +224,7 @@ void NewKey(db::DataSet& dataSet) {
 }
 
 bool Editing(const db::DataSet& dataSet) {
-    return dataSet.State() == db::DataSetState::Edit ||
-           dataSet.State() == db::DataSetState::Insert;
+    return dataSet.State() == db::DataSetState::Edit || dataSet.State() == db::DataSetState::Insert;
 }
 
 QString Trimmed(const db::Field& field) {
@@ -354,8 +354,7 @@ void TdtmOffense::WritePostAudit(db::DataSet& DataSet) {
     TtvTransEvent* event = EventFor(*this, rules->event);
     if (!event || !Pending(*event)) return;
     // A seal or an expunge names no values.
-    FillRow(*event, rules->post, DataSet,
-            event->tvEVENT != etSeal && event->tvEVENT != etExpunge);
+    FillRow(*event, rules->post, DataSet, event->tvEVENT != etSeal && event->tvEVENT != etExpunge);
     if (&DataSet == &tblOFFENSE) event->sNOTE3 = FStatusChangeNote;
     WriteTransLog(tblOff_Log, *event);
     event->tvEVENT = NoPendingTransEvent;
@@ -376,8 +375,9 @@ void TdtmOffense::LogOffenseDelete(TTvSQLDatabase& Database, const QString& Offe
     TtvTransEvent event;
     db::Query report;
     report.SetConnection(&Database);
-    report.SetSQL(QStringLiteral("SELECT OFFDESC, OCCUR_DATE, OFFREPNAME, OFFREPNO, OFFREPPERNO "
-                                 "FROM Offense (readuncommitted) WHERE OffenseNo = :OffenseNo"));
+    report.SetSQL(
+        QStringLiteral("SELECT OFFDESC, OCCUR_DATE, OFFREPNAME, OFFREPNO, OFFREPPERNO "
+                       "FROM Offense (readuncommitted) WHERE OffenseNo = :OffenseNo"));
     report.ParamByName(QStringLiteral("OffenseNo")).SetValue(OffenseNo);
     report.Open();
     if (!report.IsEmpty()) {
@@ -400,7 +400,8 @@ void TdtmOffense::LogOffenseDelete(TTvSQLDatabase& Database, const QString& Offe
 QString TdtmOffense::AddDispositionCharges(const QString& DispCode, const QString& OffenseNo,
                                            const QString& OffenseReportUniqueFKey) {
     if (!tblDISPCOD1.Active()) tblDISPCOD1.Open();
-    if (!tblDISPCOD1.Locate(QStringLiteral("CODE"), DispCode)) return {};
+    // Codes are fixed-width; the call's may come without the padding.
+    if (!tblDISPCOD1.Locate(QStringLiteral("CodeTrim"), DispCode.trimmed())) return {};
     const QString description = Expand("{CODE} {DESCRIPT}", tblDISPCOD1);
     QStringList statutes;
     for (const char* column : {"StatuteNumber1", "StatuteNumber2", "StatuteNumber3"}) {
@@ -418,7 +419,8 @@ QString TdtmOffense::AddDispositionCharges(const QString& DispCode, const QStrin
         set("OFFENSENOB", OffenseNo);
         set("FSN", statute);
         set("COUNTS", 1);
-        for (const char* flag : {"DV", "HC", "GangRelated", "GamblingRelated"}) set(flag, false);
+        for (const char* flag : {"DV", "HC", "GangRelated", "GamblingRelated"})
+            set(flag, false);
         tblOFF_AFSS.Post();
     }
     return description;
@@ -431,9 +433,8 @@ void TdtmOffense::UpdateLastModifiedDateTime(db::DataSet& DataSet) {
     const auto sameReport = [&](const char* own, const char* header) -> std::optional<bool> {
         const db::Field* field = DataSet.FindField(QString::fromLatin1(own));
         if (!field || Trimmed(*field).isEmpty()) return std::nullopt;
-        return Trimmed(*field).compare(
-                   Trimmed(tblOFFENSE.FieldByName(QString::fromLatin1(header))),
-                   Qt::CaseInsensitive) == 0;
+        return Trimmed(*field).compare(Trimmed(tblOFFENSE.FieldByName(QString::fromLatin1(header))),
+                                       Qt::CaseInsensitive) == 0;
     };
     if (&DataSet != &tblOFFENSE) {
         std::optional<bool> same = sameReport("OffenseReportUniqueFKey", "UNIQUEKEY");

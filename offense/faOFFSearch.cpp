@@ -340,6 +340,7 @@ void TfraOFFSearch::InitializeAfterLogin() {
     }
     if (showSubjectResistance)
         showSubjectResistance =
+            dtmAccess &&
             dtmAccess->GetAccessLevel(dtmAccess->UserName(), QStringLiteral("RMS"),
                                       QStringLiteral("SRR"), QStringLiteral("RUN")) != "XX";
     pcSearch->setTabVisible(pcSearch->indexOf(tsSubjectResistance), showSubjectResistance);
@@ -352,7 +353,6 @@ void TfraOFFSearch::InitializeAfterLogin() {
 }
 
 void TfraOFFSearch::CreateFilters(TFilterList& AFilterList) {
-    AFilterList.SetDataSet(DataSet());
     int group = 0;
     const auto add = [&group](TBaseFilterList& list, auto filter, const QString& title) {
         filter->SetGroupIndex(group);

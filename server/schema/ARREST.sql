@@ -40,7 +40,26 @@ CREATE TABLE Arrest (
     JUDBOND                   money,
     LEOBOND                   money,
     LJBONDFLAG                int,
-    OCCUR_DATE                datetime
+    OCCUR_DATE                datetime,
+    OCCUR_TIME                char(5),
+    OCCUR_DAT2                datetime,
+    OCCUR_TIM2                char(5),
+    OC_HOUSENU                char(8),
+    OC_QUAD                   char(2),
+    OC_STREET                 varchar(30),
+    OC_HOUSESU                varchar(10),
+    OC_CITY                   varchar(30),
+    OC_STATE                  char(2),
+    OC_ZIP                    varchar(10),
+    OC_ZONE                   varchar(10),
+    OC_DISTGRD                varchar(10),
+    DGEO_LAW_SUB2             varchar(10),
+    DGEO_LAW_SUB3             varchar(10),
+    OC_LATITUDE               varchar(20),
+    OC_LONGITUDE              varchar(20),
+    OC_COUNTY                 varchar(50),
+    OC_CITYNO                 varchar(10),
+    OC_COUNTYNO               varchar(10)
 );
 CREATE UNIQUE INDEX Arrest_UniqueKey ON Arrest (UniqueKey);
 CREATE INDEX ARRESTNO ON Arrest (ARRESTNO);
@@ -115,7 +134,29 @@ CREATE TABLE Arr_Afss (
     UniqueKey   varchar(22),
     ArrestNo    char(15),
     ChargeNum   int,
-    FSN         varchar(12)
+    FSN         varchar(12),
+    GOC         varchar(10),
+    ACL         varchar(2),
+    ACD         varchar(2),
+    AON         varchar(5),
+    COUNTS      int,
+    FCICCODEV   varchar(13),
+    FSDESC      varchar(70),
+    ADN         varchar(5),
+    DV          bit,
+    HC          bit,
+    CargoTheft  bit,
+    MentalHealth bit,
+    UCR         varchar(4),
+    NCIC        varchar(4),
+    UCRTYPE     int,
+    NIBRSTYPE   int,
+    Priority    int,
+    CriminalGangActivity1 int,
+    CriminalGangActivity2 int,
+    CriminalGangActivity3 int,
+    LocationType int,
+    FSS_RecNo   int
 );
 CREATE UNIQUE INDEX Arr_Afss_UniqueKey ON Arr_Afss (UniqueKey);
 CREATE INDEX Arr_Afss_ArrestNo ON Arr_Afss (ArrestNo);

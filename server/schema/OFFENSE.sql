@@ -528,10 +528,12 @@ CREATE INDEX OFF_BUSINESS_OffenseReportUniqueFKey ON OFF_BUSINESS (OffenseReport
 -- The last placeholder number drawn per kind (ECSOID for persons, MBINO for
 -- businesses) and two-digit year, so that two users never draw the same one.
 CREATE TABLE Off_NoLinkNumbers (
+    UniqueKey    varchar(22) NOT NULL,
     Kind         varchar(10) NOT NULL,
     YearDigits   char(2) NOT NULL,
     LastNumber   int NOT NULL
 );
+CREATE UNIQUE INDEX Off_NoLinkNumbers_UniqueKey ON Off_NoLinkNumbers (UniqueKey);
 CREATE UNIQUE INDEX Off_NoLinkNumbers_Kind_YearDigits ON Off_NoLinkNumbers (Kind, YearDigits);
 
 CREATE TABLE Off_BusChargeXref (

@@ -1,5 +1,6 @@
 #include "offense/utOffenseTransEvents.h"
 #include "platform/core/DialogService.h"
+#include "platform/db/Connection.h"
 #include "tests/offense/OffenseSite.h"
 
 #include <gtest/gtest.h>
@@ -27,40 +28,40 @@ void SeedReport(const test::TestSite& site) {
          {"Offense", "Off_Per", "Off_Afss", "Off_Nar", "Off_Prp", "Off_Veh", "OFF_BUSINESS",
           "Off_BusChargeXref", "Off_BRSS", "Off_Vessels", "Off_Agencies", "OFF_WEAPON", "Off_Log"})
         site.Execute(u"OFFENSE"_qs, u"DELETE FROM "_qs + QString::fromLatin1(table));
-    for (const char* sql : {
-             "INSERT INTO Offense (UniqueKey, OFFENSENO, OFFDESC, OCCUR_DATE, OFFREPNAME, OFFREPNO, "
-             "OFFREPPERNO, SUP_DATE, SUP_TIME, OffenseStatus) VALUES ('K1', 'SO26OFF000001', "
-             "'BURGLARY', '2026-11-30', 'SMITH', 'A12', '00200', '2026-01-01', '08:00', 8001)",
-             "INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, TYPE, CODE, "
-             "ECSOID, LNAME, FNAME, MNAME, SSN, DOB, STREETNUM, STREETDIR, STREET, APTLOT, CITY, "
-             "STATE, ZIP) VALUES ('P1', 'SO26OFF000001', 'K1', 'V', 'V', 'M1', 'DOE', 'JANE', 'Q', "
-             "'123-45-6789', '1980-02-03', '12', 'N', 'MAIN ST', '4', 'TOWN', 'FL', '32000'), "
-             "('P2', 'SO26OFF000001', 'K1', 'S', 'S', 'M2', 'ROE', 'RICK', NULL, NULL, NULL, NULL, "
-             "NULL, NULL, NULL, NULL, NULL, NULL)",
-             "INSERT INTO Off_Afss (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, CHARGENUM, FSN, "
-             "FSDESC) VALUES ('C1', 'SO26OFF000001', 'K1', 7, '812.014', 'THEFT')",
-             "INSERT INTO Off_Nar (UNIQUEKEY, OFFENSENO, TYPE, OFFREPNAME, OFFREPNO, OFFREPPERNO) "
-             "VALUES ('N1', 'SO26OFF000001', 'O', 'SMITH', 'A12', '00200')",
-             "INSERT INTO Off_Prp (UNIQUEKEY, OFFENSENO, CODE, SERNO, DESCRIPT, QUANTITY) VALUES "
-             "('R1', 'SO26OFF000001', 'S', 'SN1', 'TV', 2)",
-             "INSERT INTO Off_Veh (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, YEAR, MAKE, "
-             "MODEL, VIN, TAG) VALUES ('V1', 'SO26OFF000001', 'K1', '2020', 'FORD', 'F150', "
-             "'VIN1', 'TAG1')",
-             "INSERT INTO OFF_BUSINESS (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, MBINO, "
-             "BUSINESS, STREETNUM, STREET) VALUES ('B1', 'SO26OFF000001', 'K1', 'MBI1', 'ACME', "
-             "'5', 'ELM')",
-             "INSERT INTO Off_BusChargeXref (UNIQUEKEY, BUSINESSID, CHARGEID, Priority, OffenseNo) "
-             "VALUES ('X1', 'B1', 'C1', 1, 'SO26OFF000001')",
-             "INSERT INTO Off_BRSS (UniqueKey, OffenseNo, OffenseReportUniqueFKey, Violation, "
-             "ViolationDescription, Priority) VALUES ('S1', 'SO26OFF000001', 'K1', '327.30', "
-             "'RECKLESS', 1)",
-             "INSERT INTO Off_Vessels (UniqueKey, OffenseNo, OffenseReportUniqueFKey, VesselYear, "
-             "VesselMake, VesselType, VesselHIN, VesselRegNo) VALUES ('W1', 'SO26OFF000001', "
-             "'K1', '2001', 'BAYLINER', 'SAIL', 'HIN1', 'FL1')",
-             "INSERT INTO Off_Agencies (UniqueKey, OffenseNo, ID, AgencyAbbrev, AgencyReportNo) "
-             "VALUES ('A1', 'SO26OFF000001', 3, 'PD', 'PD-1')",
-             "INSERT INTO OFF_WEAPON (UNIQUEKEY, OFFENSENO, Priority) VALUES ('WP1', "
-             "'SO26OFF000001', 1)"})
+    for (const char* sql :
+         {"INSERT INTO Offense (UniqueKey, OFFENSENO, OFFDESC, OCCUR_DATE, OFFREPNAME, OFFREPNO, "
+          "OFFREPPERNO, SUP_DATE, SUP_TIME, OffenseStatus) VALUES ('K1', 'SO26OFF000001', "
+          "'BURGLARY', '2026-11-30', 'SMITH', 'A12', '00200', '2026-01-01', '08:00', 8001)",
+          "INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, TYPE, CODE, "
+          "ECSOID, LNAME, FNAME, MNAME, SSN, DOB, STREETNUM, STREETDIR, STREET, APTLOT, CITY, "
+          "STATE, ZIP) VALUES ('P1', 'SO26OFF000001', 'K1', 'V', 'V', 'M1', 'DOE', 'JANE', 'Q', "
+          "'123-45-6789', '1980-02-03', '12', 'N', 'MAIN ST', '4', 'TOWN', 'FL', '32000'), "
+          "('P2', 'SO26OFF000001', 'K1', 'S', 'S', 'M2', 'ROE', 'RICK', NULL, NULL, NULL, NULL, "
+          "NULL, NULL, NULL, NULL, NULL, NULL)",
+          "INSERT INTO Off_Afss (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, CHARGENUM, FSN, "
+          "FSDESC) VALUES ('C1', 'SO26OFF000001', 'K1', 7, '812.014', 'THEFT')",
+          "INSERT INTO Off_Nar (UNIQUEKEY, OFFENSENO, TYPE, OFFREPNAME, OFFREPNO, OFFREPPERNO) "
+          "VALUES ('N1', 'SO26OFF000001', 'O', 'SMITH', 'A12', '00200')",
+          "INSERT INTO Off_Prp (UNIQUEKEY, OFFENSENO, CODE, SERNO, DESCRIPT, QUANTITY) VALUES "
+          "('R1', 'SO26OFF000001', 'S', 'SN1', 'TV', 2)",
+          "INSERT INTO Off_Veh (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, YEAR, MAKE, "
+          "MODEL, VIN, TAG) VALUES ('V1', 'SO26OFF000001', 'K1', '2020', 'FORD', 'F150', "
+          "'VIN1', 'TAG1')",
+          "INSERT INTO OFF_BUSINESS (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, MBINO, "
+          "BUSINESS, STREETNUM, STREET) VALUES ('B1', 'SO26OFF000001', 'K1', 'MBI1', 'ACME', "
+          "'5', 'ELM')",
+          "INSERT INTO Off_BusChargeXref (UNIQUEKEY, BUSINESSID, CHARGEID, Priority, OffenseNo) "
+          "VALUES ('X1', 'B1', 'C1', 1, 'SO26OFF000001')",
+          "INSERT INTO Off_BRSS (UniqueKey, OffenseNo, OffenseReportUniqueFKey, Violation, "
+          "ViolationDescription, Priority) VALUES ('S1', 'SO26OFF000001', 'K1', '327.30', "
+          "'RECKLESS', 1)",
+          "INSERT INTO Off_Vessels (UniqueKey, OffenseNo, OffenseReportUniqueFKey, VesselYear, "
+          "VesselMake, VesselType, VesselHIN, VesselRegNo) VALUES ('W1', 'SO26OFF000001', "
+          "'K1', '2001', 'BAYLINER', 'SAIL', 'HIN1', 'FL1')",
+          "INSERT INTO Off_Agencies (UniqueKey, OffenseNo, ID, AgencyAbbrev, AgencyReportNo) "
+          "VALUES ('A1', 'SO26OFF000001', 3, 'PD', 'PD-1')",
+          "INSERT INTO OFF_WEAPON (UNIQUEKEY, OFFENSENO, Priority) VALUES ('WP1', "
+          "'SO26OFF000001', 1)"})
         site.Execute(u"OFFENSE"_qs, QString::fromLatin1(sql));
 }
 
@@ -80,9 +81,9 @@ std::ostream& operator<<(std::ostream& out, const LogRow& r) {
 
 std::vector<LogRow> LogRows(const test::TestSite& site) {
     std::vector<LogRow> rows;
-    const auto result =
-        site.Query(u"OFFENSE"_qs, u"SELECT EVENT, EVENT_TABLE, KEY1, KEY2, KEY3, NOTE1, NOTE2, "
-                                  "NOTE3, USER_ID FROM Off_Log"_qs);
+    const auto result = site.Query(u"OFFENSE"_qs,
+                                   u"SELECT EVENT, EVENT_TABLE, KEY1, KEY2, KEY3, NOTE1, NOTE2, "
+                                   "NOTE3, USER_ID FROM Off_Log"_qs);
     for (qsizetype i = 0; i < result->RowCount(); ++i) {
         const auto text = [&](int column) { return result->Value(i, column).toString(); };
         rows.push_back({result->Value(i, 0).toInt(), text(1), text(2), text(3), text(4), text(5),
@@ -122,7 +123,8 @@ void EditAndPost(db::DataSet& d, const char* field, const QVariant& value,
 
 void AppendAndPost(db::DataSet& d, std::initializer_list<std::pair<const char*, QVariant>> values) {
     d.Append();
-    for (const auto& [field, value] : values) d.FieldByName(QString::fromLatin1(field)).SetValue(value);
+    for (const auto& [field, value] : values)
+        d.FieldByName(QString::fromLatin1(field)).SetValue(value);
     d.Post();
 }
 
@@ -141,7 +143,8 @@ struct Case {
 
 LogRow Row(int event, const char* table, const QString& key3, const QString& note1,
            const QString& note2, const QString& key2 = {}) {
-    return {event, QString::fromLatin1(table), ReportNo, key2, key3, note1, note2, {}, u"OFFICER"_qs};
+    return {event,        QString::fromLatin1(table), ReportNo, key2, key3, note1, note2, {},
+            u"OFFICER"_qs};
 }
 
 std::vector<Case> Cases() {
@@ -172,10 +175,16 @@ std::vector<Case> Cases() {
              m.LogOffenseDelete(m.dbOffense, ReportNo);
              m.dbOffense.Commit();
          },
-         {{2, u"OFFENSE"_qs, ReportNo, {}, {},
+         {{2,
+           u"OFFENSE"_qs,
+           ReportNo,
+           {},
+           {},
            u"OFFDESC,OCCUR_DATE,OFFREPNAME,OFFREPNO,OFFREPPERNO \"Offense Desc\",\"Date of "
            "Occurrence\",\"Reporting Officer\",\"Call #\",\"Per. #\""_qs,
-           u"\"BURGLARY\",\"11/30/2026\",\"SMITH\",\"A12\",\"00200\","_qs, {}, u"CLERK"_qs}},
+           u"\"BURGLARY\",\"11/30/2026\",\"SMITH\",\"A12\",\"00200\","_qs,
+           {},
+           u"CLERK"_qs}},
          false,
          true},
         {"an unknown report deleted whole",
@@ -293,8 +302,15 @@ std::vector<Case> Cases() {
              m.tblOffBusChargeXref.Open();
              DeleteRow(m.tblOffBusChargeXref, "X1");
          },
-         {{2, u"Off_BusChargeXref"_qs, u"X1"_qs, {}, {}, u"BUSINESSID,CHARGEID\rBusiness,Charge"_qs,
-           u"\"B1\",\"C1\""_qs, {}, u"OFFICER"_qs}},
+         {{2,
+           u"Off_BusChargeXref"_qs,
+           u"X1"_qs,
+           {},
+           {},
+           u"BUSINESSID,CHARGEID\rBusiness,Charge"_qs,
+           u"\"B1\",\"C1\""_qs,
+           {},
+           u"OFFICER"_qs}},
          true},
         {"a vessel charge added",
          [](TdtmOffense& m) {
@@ -351,7 +367,8 @@ protected:
             EXPECT_EQ(LogRows(this->site_), expected);
             EXPECT_EQ(Stamped(this->site_), c.stamped);
             if (desktop) {
-                for (TtvTransEvent* e : events.All()) EXPECT_EQ(e->tvEVENT, NoPendingTransEvent);
+                for (TtvTransEvent* e : events.All())
+                    EXPECT_EQ(e->tvEVENT, NoPendingTransEvent);
             }
             m.CloseOffenseQueries();
             m.SetTransEvents(nullptr);
@@ -368,6 +385,145 @@ TEST_F(DesktopAuditTrail, EachChangeWritesItsRowAndStampsTheReport) {
 
 TEST_F(MobileAuditTrail, AMobileWritesOnlyTheWholeReportRowAndStillStamps) {
     RunCases(false);
+}
+
+}  // namespace
+
+namespace {
+
+// The seeded report open on a desktop under a fixed clock.
+class ReportRules : public OffenseTest {
+protected:
+    void SetUp() override {
+        SeedReport(site_);
+        Module().tblCFGAGNCY.Open();
+        m_ = &Offense();
+        m_->SetUserName(u"OFFICER"_qs);
+        m_->SetUserPerNo(u"00200"_qs);
+        m_->SetParamsAndOpenOffense(ReportKey);
+    }
+    void WithEvents() { m_->SetTransEvents(&events_); }
+    QVariant Header(const char* column) {
+        return site_.Value(u"OFFENSE"_qs, u"SELECT "_qs + QString::fromLatin1(column) +
+                                              u" FROM Offense WHERE UniqueKey = 'K1'"_qs);
+    }
+
+    test::ScopedClock clock_{Clock()};
+    TOffenseTransEvents events_{u"OFFICER"_qs, u"00200"_qs};
+    TdtmOffense* m_ = nullptr;
+};
+
+TEST_F(ReportRules, AStatusChangeIsTheChangeOfTheStoredStatus) {
+    WithEvents();
+    const auto modified = [&] {
+        return QDateTimeToDateTime(Header("OffenseStatusModifiedDateTime").toDateTime());
+    };
+    // Changed without any editor having remembered a status.
+    EditAndPost(m_->tblOFFENSE, "OffenseStatus", 8002);
+    EXPECT_EQ(modified(), Clock());
+    clock_.Set(Clock() + EncodeTime(0, 5, 0, 0));
+    events_.evTransOffense.tvEVENT = etUpdate;
+    EditAndPost(m_->tblOFFENSE, "OFFDESC", u"THEFT"_qs);
+    EditAndPost(m_->tblOFF_PER, "FNAME", u"JUNE"_qs, "P1");
+
+    std::vector<QString> notes;
+    for (const LogRow& row : LogRows(site_))
+        if (row.table == u"OFFENSE"_qs) notes.push_back(row.note3);
+    EXPECT_EQ(notes, (std::vector<QString>{u"Offense status changed from 8001 to 8002"_qs, {}}));
+    EXPECT_EQ(modified(), Clock()) << "nor the next post nor a child's moves it";
+}
+
+TEST_F(ReportRules, OnlyTheOpenReportsRowsStampIt) {
+    AppendAndPost(m_->tblOFF_AFSS, {{"OFFENSENO", u"SO26OFF000099"_qs},
+                                    {"OffenseReportUniqueFKey", u"K99"_qs},
+                                    {"FSN", u"1"_qs}});
+    EXPECT_FALSE(Stamped(site_)) << "a charge of another report";
+    AppendAndPost(m_->tblOffPerXref, {{"PERSON1ID", u"P1"_qs}, {"PERSON2ID", u"P2"_qs}});
+    EXPECT_TRUE(Stamped(site_)) << "a row that names no report belongs to the open one";
+}
+
+TEST_F(ReportRules, AStampThatFailsLeavesTheHeaderBrowsingAndTheChangeSaved) {
+    db::FailSiteWriteForTesting(2);  // the narrative's update, then the header's
+    EXPECT_NO_THROW(EditAndPost(m_->tblOFF_NAR, "TYPE", u"S"_qs));
+    db::FailSiteWriteForTesting(0);
+    EXPECT_EQ(m_->tblOFFENSE.State(), db::DataSetState::Browse);
+    EXPECT_FALSE(Stamped(site_));
+    EXPECT_EQ(site_.Value(u"OFFENSE"_qs, u"SELECT TYPE FROM Off_Nar"_qs).toString(), u"S"_qs);
+    EditAndPost(m_->tblOFF_NAR, "TYPE", u"O"_qs);
+    EXPECT_TRUE(Stamped(site_)) << "the header's lock was released";
+}
+
+TEST_F(ReportRules, AReviewOverrideStampsNothing) {
+    m_->SetUcrOverride(true);
+    EditAndPost(m_->tblOFF_VEH, "MODEL", u"F250"_qs);
+    EXPECT_FALSE(Stamped(site_));
+}
+
+TEST_F(ReportRules, ADispositionCodeBringsItsStatutesAsCharges) {
+    site_.Execute(u"CAD"_qs,
+                  u"INSERT INTO CFGDISPO (UniqueKey, Code, DESCRIPT, StatuteNumber1, "
+                  "StatuteNumber2, StatuteNumber3, Offense) VALUES "
+                  "('D1', 'BURG', 'BURGLARY', '810.02', '810.07', '812.014', 1), "
+                  "('D2', 'GAP', 'GAP', ' ', '810.07', NULL, 1)"_qs);
+    struct {
+        const char* code;
+        const char* description;
+        QStringList statutes;
+    } cases[] = {{"BURG", "BURG BURGLARY", {u"810.02"_qs, u"810.07"_qs, u"812.014"_qs}},
+                 {"GAP", "GAP GAP", {}},
+                 {"NONE", "", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        site_.Execute(u"OFFENSE"_qs, u"DELETE FROM Off_Afss"_qs);
+        m_->tblOFF_AFSS.Refresh();
+        EXPECT_EQ(m_->AddDispositionCharges(QString::fromLatin1(c.code), ReportNo, ReportKey),
+                  QString::fromLatin1(c.description));
+        const auto charges =
+            site_.Query(u"OFFENSE"_qs,
+                        u"SELECT FSN, COUNTS, OFFENSENOB, OffenseReportUniqueFKey, DV "
+                        "FROM Off_Afss ORDER BY FSN"_qs);
+        ASSERT_EQ(charges->RowCount(), c.statutes.size());
+        for (qsizetype i = 0; i < charges->RowCount(); ++i) {
+            EXPECT_EQ(charges->Value(i, 0).toString(), c.statutes[i]);
+            EXPECT_EQ(charges->Value(i, 1).toInt(), 1);
+            EXPECT_EQ(charges->Value(i, 2).toString().trimmed(), ReportNo);
+            EXPECT_EQ(charges->Value(i, 3).toString(), ReportKey);
+            EXPECT_FALSE(charges->Value(i, 4).toBool());
+        }
+    }
+}
+
+// The investigator notices go through the main window's mail switch.
+TEST_F(ReportRules, AReassignedCaseTellsBothInvestigatorsWhileMailIsOn) {
+    struct Sent {
+        QString to, subject;
+        int priority;
+        QString message;
+        bool operator==(const Sent&) const = default;
+    };
+    std::vector<Sent> sent;
+    TdtmOffense::SendDesktop.Install(
+        [&](const QString& to, const QString& subject, int priority, const QString& message) {
+            sent.push_back({to, subject, priority, message});
+            return 0;
+        });
+    site_.Execute(u"OFFENSE"_qs, u"UPDATE Offense SET INVASSPERNO = ' p7 '"_qs);
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        sent.clear();
+        TdtmOffense::DesktopMailOn.Install([on] { return on; });
+        m_->tblOFFENSE.Refresh();
+        m_->tblOFFENSE.Edit();
+        m_->tblOFFENSE.FieldByName(u"INVASSPERNO"_qs).SetAsString(u"p9"_qs);
+        m_->tblOFFENSE.Post();
+        const std::vector<Sent> expected{
+            {u"P7"_qs, u"Case SO26OFF000001 reassigned"_qs, 0,
+             u"Case SO26OFF000001 has been assigned to another investigator."_qs},
+            {u"P9"_qs, u"Case SO26OFF000001 assigned to you"_qs, 1,
+             u"You have been assigned as lead investigator of case SO26OFF000001."_qs}};
+        EXPECT_EQ(sent, on ? expected : std::vector<Sent>{});
+        site_.Execute(u"OFFENSE"_qs, u"UPDATE Offense SET INVASSPERNO = ' p7 '"_qs);
+    }
 }
 
 }  // namespace

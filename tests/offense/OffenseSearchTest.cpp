@@ -285,3 +285,22 @@ TEST_F(OffenseSearchTest, CheckBoxesThatExcludeEachOther) {
             EXPECT_EQ(Control<QCheckBox>(other)->isChecked(), other == name) << other.toStdString();
     }
 }
+
+TEST_F(OffenseSearchTest, ReportNumberEditsFormatUnlessFormattingIsDisabled) {
+    TfraOFFSearch& frame = Frame();
+    auto* number = Control<QLineEdit>(QStringLiteral("edtOffenseNo"));
+    frame.edtOffenseNoEnter();
+    EXPECT_EQ(number->text(), MakeReportNumberPrefix(QStringLiteral("OFF")));
+
+    Control<QCheckBox>(QStringLiteral("cbDisableFormatting"))->setChecked(true);
+    number->setText(QStringLiteral("abc 12"));
+    frame.edtOffenseNoEnter();
+    frame.edtOffenseNoExit();
+    EXPECT_EQ(number->text(), "abc 12");
+
+    // Later logins define nothing again.
+    const int count = frame.FilterList().Count();
+    access_->SetUserName(test::TestSite::UserName, true);
+    frame.InitializeAfterLogin();
+    EXPECT_EQ(frame.FilterList().Count(), count);
+}

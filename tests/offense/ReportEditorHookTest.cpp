@@ -1,5 +1,7 @@
 #include "offense/utCaseTeamRoles.h"
+#include "offense/utOffenseTransEvents.h"
 #include "offense/utReportEditor.h"
+#include "tests/offense/OffenseSite.h"
 #include "tests/support/RecordingReportEditor.h"
 
 #include <gtest/gtest.h>
@@ -34,4 +36,30 @@ TEST(ReportEditorHookTest, TheDoubleRecordsCallsAndAnswersAdd) {
                                                {"Add", "26OFF7", "ADMIN"},
                                                {"DoOffense", "26OFF7", "ADMIN"},
                                                {"Delete", "26OFF7", "CLERK"}}));
+}
+
+namespace {
+
+class ReportEditorDoubleTest : public test::OffenseTest {};
+
+}  // namespace
+
+TEST_F(ReportEditorDoubleTest, AddCanCreateAReportThroughTheModule) {
+    TdtmOffense& module = Offense();
+    TOffenseTransEvents events(QStringLiteral("OFFICER"), QStringLiteral("00200"));
+    module.SetUserName(QStringLiteral("OFFICER"));
+    module.SetUserPerNo(QStringLiteral("00200"));
+    module.SetTransEvents(&events);
+    test::RecordingReportEditor editor;
+    editor.AnswerAddWithNewReport(module, QStringLiteral("26OFF9"), QStringLiteral("26CAD9"));
+    QString number, key;
+    ASSERT_TRUE(ReportEditor().Add(QStringLiteral("OFFICER"), number, key));
+    EXPECT_EQ(number, "26OFF9");
+    EXPECT_FALSE(key.isEmpty());
+    EXPECT_EQ(site_
+                  .Value(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT UNIQUEKEY FROM Offense WHERE OFFENSENO = '26OFF9'"))
+                  .toString(),
+              key);
+    module.SetTransEvents(nullptr);
 }

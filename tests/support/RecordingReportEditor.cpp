@@ -1,5 +1,7 @@
 #include "tests/support/RecordingReportEditor.h"
 
+#include "offense/dmOffense.h"
+
 namespace test {
 
 RecordingReportEditor::RecordingReportEditor() {
@@ -8,6 +10,14 @@ RecordingReportEditor::RecordingReportEditor() {
 
 RecordingReportEditor::~RecordingReportEditor() {
     ReportEditor.Reset();
+}
+
+void RecordingReportEditor::AnswerAddWithNewReport(TdtmOffense& AModule, const QString& AOffenseNo,
+                                                   const QString& AIncidentNo) {
+    CreateReport = [&AModule, AOffenseNo, AIncidentNo](const QString&) {
+        AModule.CreateOffenseReport(AOffenseNo, AIncidentNo);
+        return NewReport{AOffenseNo, AModule.GetUniqueKeyByOffenseNo(AOffenseNo)};
+    };
 }
 
 void RecordingReportEditor::DoOffense(const QString& AOffenseNumber, const QString& ALoginName) {

@@ -2,6 +2,8 @@
 
 #include "offense/utReportEditor.h"
 
+class TdtmOffense;
+
 #include <QString>
 #include <functional>
 #include <vector>
@@ -31,6 +33,10 @@ public:
     void DoOffense(const QString& AOffenseNumber, const QString& ALoginName) override;
     bool Add(const QString& ALoginName, QString& ANewOffenseNumber, QString& AUniqueKey) override;
     void Delete(const QString& AOffenseNumber, const QString& ALoginName) override;
+
+    // Add then creates a blank report with these numbers through the module.
+    void AnswerAddWithNewReport(TdtmOffense& AModule, const QString& AOffenseNo,
+                                const QString& AIncidentNo);
 
     // Runs on every DoOffense, after the call is recorded.
     std::function<void(const QString& AOffenseNumber)> OnDoOffense;

@@ -1,0 +1,285 @@
+// The display fields computed beside the stored columns, and the person
+// dataset's field rules.
+
+#include "offense/dmOffense.h"
+
+#include "foundation/dmAccess.h"
+#include "foundation/utDataRoutines.h"
+#include "foundation/utTvUtils.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/DialogService.h"
+#include "platform/core/FormatDateTime.h"
+
+#include <QHash>
+#include <cmath>
+#include <initializer_list>
+#include <tuple>
+
+namespace {
+
+using db::FieldType;
+
+void Declare(db::DataSet& dataSet,
+             std::initializer_list<std::tuple<const char*, FieldType, int>> fields) {
+    for (const auto& [name, type, size] : fields)
+        dataSet.AddField(QString::fromLatin1(name), type, size, db::FieldKind::Calculated);
+}
+
+db::Field& F(const db::DataSet& dataSet, const char* name) {
+    return dataSet.FieldByName(QString::fromLatin1(name));
+}
+
+// Whole years from the first date to the second; 0 when the second comes first.
+int CalcYearsBetween(TDateTime from, TDateTime to) {
+    if (std::floor(to) < std::floor(from)) return 0;
+    int fromYear, fromMonth, fromDay, toYear, toMonth, toDay;
+    DecodeDate(from, fromYear, fromMonth, fromDay);
+    DecodeDate(to, toYear, toMonth, toDay);
+    return toYear - fromYear - (toMonth * 100 + toDay < fromMonth * 100 + fromDay ? 1 : 0);
+}
+
+void SetCICImageIndex(db::DataSet& d) {
+    F(d, "EnteredInCICImageIndex")
+        .SetAsInteger(TdtmOffense::GetCICImageIndex(F(d, "EnteredInCIC").AsBoolean()));
+}
+
+// "m/d/yyyy hh:mm" from a date column and its "hh:mm" text column.
+QString DateAndTime(const db::Field& date, const db::Field& time) {
+    if (date.IsNull() || time.IsNull()) return {};
+    return FormatDateTime(QStringLiteral("m/d/yyyy "), date.AsDateTime()) + time.AsString();
+}
+
+QString PropertyCode(const QString& code) {
+    static const QHash<QChar, QString> names{
+        {u'*', u"STOLEN/REC"_qs}, {u'B', u"BURNED"_qs},   {u'C', u"COUNTERFEITED/FORGED"_qs},
+        {u'D', u"DAMAGED"_qs},    {u'E', u"EVIDENCE"_qs}, {u'F', u"FOUND"_qs},
+        {u'L', u"LOST"_qs},       {u'M', u"MISSING"_qs},  {u'S', u"STOLEN"_qs},
+        {u'U', u"UNKNOWN"_qs},    {u'Z', u"SEIZED"_qs}};
+    return code.isEmpty() ? QString() : names.value(code.front());
+}
+
+}  // namespace
+
+bool TdtmOffense::CanViewJuvenileInfo() const {
+    return TvConfigInfo.IsMobile() || (dtmAccess && dtmAccess->CanViewJuvenileInfo());
+}
+
+void TdtmOffense::CalcJuvenileNameFields(bool AIsJuvenile, db::Field& ALastNameField,
+                                         db::Field& AFirstNameField, db::Field& AMiddleNameField,
+                                         db::Field& ACalcLastNameField,
+                                         db::Field& ACalcFirstNameField,
+                                         db::Field& ACalcMiddleNameField,
+                                         db::Field* ACalcFullNameField) {
+    if (AIsJuvenile && !CanViewJuvenileInfo()) {
+        ACalcLastNameField.SetAsString(QStringLiteral("[JUVENILE]"));
+        ACalcFirstNameField.Clear();
+        ACalcMiddleNameField.Clear();
+        if (ACalcFullNameField) ACalcFullNameField->SetAsString(QStringLiteral("[JUVENILE]"));
+        return;
+    }
+    ACalcLastNameField.SetValue(ALastNameField.Value());
+    ACalcFirstNameField.SetValue(AFirstNameField.Value());
+    ACalcMiddleNameField.SetValue(AMiddleNameField.Value());
+    if (!ACalcFullNameField) return;
+    const QString first = ACalcFirstNameField.AsString() + u' ' + ACalcMiddleNameField.AsString();
+    const QString last = ACalcLastNameField.AsString();
+    ACalcFullNameField->SetAsString(last.isEmpty() ? first : last + u", "_qs + first);
+}
+
+void TdtmOffense::DeclareCalcFields() {
+    Declare(tblOFFENSE, {{"LastModifiedDateTimeCalc", FieldType::String, 16},
+                         {"CreatedDateTimeCalc", FieldType::String, 16}});
+    tblOFFENSE.OnCalcFields = [](db::DataSet& d) {
+        F(d, "LastModifiedDateTimeCalc")
+            .SetAsString(DateAndTime(F(d, "SUP_DATE"), F(d, "SUP_TIME")));
+        F(d, "CreatedDateTimeCalc").SetAsString(DateAndTime(F(d, "REPTAKERD"), F(d, "REPTAKERT")));
+    };
+    tblOFFENSE.AfterOpen = [](db::DataSet& d) {
+        F(d, "UCRREVIEWD").SetDisplayFormat(QStringLiteral("ddddd hh:nn"));
+        F(d, "DISP_TIME").SetDisplayFormat(QStringLiteral("hh:nn"));
+        F(d, "OffenseStatusModifiedDateTime").SetDisplayFormat(QStringLiteral("mm/dd/yyyy"));
+    };
+
+    // The main window paints the State cell by the row's status.
+    Declare(tblOffenseMain,
+            {{"CheckedOutImg", FieldType::Integer, 0}, {"State", FieldType::String, 2}});
+    tblOffenseMain.OnCalcFields = [](db::DataSet& d) {
+        F(d, "CheckedOutImg").SetAsInteger(F(d, "CHECKEDOUT").AsBoolean() ? 1 : 0);
+    };
+
+    Declare(tblOFF_PER, {{"CalcLName", FieldType::String, 20},
+                         {"CalcFName", FieldType::String, 15},
+                         {"CalcMName", FieldType::String, 15},
+                         {"CalcTitle", FieldType::String, 5},
+                         {"CalcSSN", FieldType::String, 11},
+                         {"CalcMniNo", FieldType::String, 15},
+                         {"CalcIDNo", FieldType::String, 25},
+                         {"CalcIDState", FieldType::String, 2},
+                         {"CalcIDType", FieldType::String, 5},
+                         {"CalcOCA", FieldType::String, 15},
+                         {"CalcDOB", FieldType::DateTime, 0},
+                         {"CALCAGE", FieldType::String, 5},
+                         {"AGEONDATE", FieldType::Integer, 0},
+                         {"EnteredInCICImageIndex", FieldType::Integer, 0}});
+    tblOFF_PER
+        .AddField(QStringLiteral("PersonTypeLookup"), FieldType::String, 30, db::FieldKind::Lookup)
+        .SetLookup(&qryCfgOffenseReportPersonType, QStringLiteral("CODE"), QStringLiteral("Code"),
+                   QStringLiteral("Description"));
+    tblOFF_PER.OnCalcFields = [this](db::DataSet& d) {
+        const db::Field& dob = F(d, "DOB");
+        if (dob.IsNull()) {
+            F(d, "CALCAGE").SetAsString(F(d, "APPROX_AGE").AsString());
+            F(d, "AGEONDATE").Clear();
+        } else {
+            F(d, "CALCAGE")
+                .SetAsString(QString::number(CalcYearsBetween(dob.AsDateTime(), Date())));
+            const db::Field* occurred =
+                tblOFFENSE.Active() ? tblOFFENSE.FindField(QStringLiteral("OCCUR_DATE")) : nullptr;
+            if (occurred && !occurred->IsNull())
+                F(d, "AGEONDATE")
+                    .SetAsInteger(CalcYearsBetween(dob.AsDateTime(), occurred->AsDateTime()));
+        }
+        const bool shown = F(d, "IsJuvenile").AsInteger() != 1 || CanViewJuvenileInfo();
+        static const std::pair<const char*, const char*> identifiers[] = {
+            {"CalcMniNo", "ECSOID"}, {"CalcLName", "LNAME"},     {"CalcFName", "FNAME"},
+            {"CalcMName", "MNAME"},  {"CalcTitle", "TITLE"},     {"CalcSSN", "SSN"},
+            {"CalcIDNo", "IDNO"},    {"CalcIDState", "IDSTATE"}, {"CalcIDType", "IDTYPE"},
+            {"CalcOCA", "OCA"},      {"CalcDOB", "DOB"}};
+        for (const auto& [calc, stored] : identifiers)
+            F(d, calc).SetValue(shown ? F(d, stored).Value() : QVariant());
+        if (!shown) {
+            F(d, "CalcMniNo").SetAsString(QStringLiteral("JUVENILE"));
+            F(d, "CalcLName").SetAsString(QStringLiteral("[JUVENILE]"));
+        }
+        SetCICImageIndex(d);
+    };
+    tblOFF_PER.AfterOpen = [this](db::DataSet& d) {
+        F(d, "DOB").OnChange = [this](db::Field& dob) {
+            // A laptop keeps the approximate age in step with the birth date.
+            if (!TvConfigInfo.IsMobile() || dob.IsNull()) return;
+            db::DataSet& person = dob.Owner();
+            if (person.State() == db::DataSetState::Browse) person.Edit();
+            const int age = CalcYearsBetween(dob.AsDateTime(), Date());
+            F(person, "APPROX_AGE").SetAsString(QString::number(age));
+            if (age > 100)
+                core::ShowMessage(QStringLiteral("Person's age possibly out of logical range!"));
+        };
+        F(d, "HEIGHT").OnSetText = [](db::Field& height, const QString& text) {
+            height.SetValue(FormatHeight(text));
+        };
+    };
+
+    Declare(tblOFF_PRP, {{"PropCode", FieldType::String, 20},
+                         {"EnteredInCICImageIndex", FieldType::Integer, 0}});
+    tblOFF_PRP.OnCalcFields = [](db::DataSet& d) {
+        F(d, "PropCode").SetAsString(PropertyCode(F(d, "CODE").AsString()));
+        SetCICImageIndex(d);
+    };
+    for (TTvMSQuery* items : {&tblOFF_VEH, &tblOFF_Vessels}) {
+        Declare(*items, {{"EnteredInCICImageIndex", FieldType::Integer, 0}});
+        items->OnCalcFields = SetCICImageIndex;
+    }
+
+    Declare(tblOffPerXref, {{"Offender", FieldType::String, 40},
+                            {"Victim", FieldType::String, 40},
+                            {"RelPer1ToPer2Calc", FieldType::String, 75}});
+    tblOffPerXref.OnCalcFields = [this](db::DataSet& d) {
+        const QString code =
+            tblOFF_PER.Active() ? F(tblOFF_PER, "CODE").AsString().trimmed().toUpper() : QString();
+        const auto current = [this] {
+            return F(tblOFF_PER, "CalcLName").AsString() + u", "_qs +
+                   F(tblOFF_PER, "CalcFName").AsString() + u' ' +
+                   F(tblOFF_PER, "CalcMName").AsString();
+        };
+        if (code == u"S" || code == u"RE") {
+            F(d, "Offender").SetAsString(current());
+            F(d, "Victim").SetAsString(LookupPersonNameByUniqueKey(F(d, "PERSON1ID").AsString()));
+        } else if (code == u"V") {
+            F(d, "Victim").SetAsString(current());
+            F(d, "Offender").SetAsString(LookupPersonNameByUniqueKey(F(d, "PERSON2ID").AsString()));
+        }
+        F(d, "RelPer1ToPer2Calc")
+            .SetAsString(LookupCfgChoiceDescr(F(d, "RELPER1TOPER2").AsInteger()));
+    };
+
+    Declare(tblOffPerWeaponXref,
+            {{"CalcCode", FieldType::String, 2}, {"CalcName", FieldType::String, 68}});
+    tblOffPerWeaponXref.OnCalcFields = [this](db::DataSet& d) {
+        const QString link = F(d, "LINK").AsString();
+        F(d, "CalcCode")
+            .SetValue(DBSelectValue(
+                dbOffense, QStringLiteral("SELECT CODE FROM Off_Per WHERE UNIQUEKEY = :Link"),
+                {link}));
+        F(d, "CalcName").SetAsString(LookupPersonNameByUniqueKey(link));
+    };
+    Declare(tblOffChargeWeaponXref, {{"CalcChargeCode", FieldType::String, 13},
+                                     {"CalcChargeDesc", FieldType::String, 70},
+                                     {"CalcCharge", FieldType::String, 40}});
+    tblOffChargeWeaponXref.OnCalcFields = [this](db::DataSet& d) {
+        db::Query charge;
+        charge.SetConnection(&dbOffense);
+        charge.SetSQL(
+            QStringLiteral("SELECT FSN, FSDESC, FCICCODEV FROM Off_Afss WHERE UNIQUEKEY = :Link"));
+        charge.ParamByName(QStringLiteral("Link")).SetValue(F(d, "LINK").Value());
+        charge.Open();
+        if (charge.IsEmpty()) return;
+        F(d, "CalcChargeCode").SetValue(F(charge, "FSN").Value());
+        F(d, "CalcChargeDesc").SetValue(F(charge, "FSDESC").Value());
+        F(d, "CalcCharge").SetValue(F(charge, "FCICCODEV").Value());
+    };
+
+    for (TTvMSQuery* involved : {&qryVictim, &qryOffender}) {
+        Declare(*involved, {{"CalcLNAME", FieldType::String, 20},
+                            {"CalcFNAME", FieldType::String, 15},
+                            {"CalcMNAME", FieldType::String, 15},
+                            {"CalcNAME", FieldType::String, 60}});
+        involved->OnCalcFields = [this](db::DataSet& d) {
+            CalcJuvenileNameFields(F(d, "IsJuvenile").AsInteger() == 1, F(d, "LNAME"),
+                                   F(d, "FNAME"), F(d, "MNAME"), F(d, "CalcLNAME"),
+                                   F(d, "CalcFNAME"), F(d, "CalcMNAME"), &F(d, "CalcNAME"));
+        };
+    }
+    Declare(qryDVSupplements, {{"CalcVLNAME", FieldType::String, 20},
+                               {"CalcVFNAME", FieldType::String, 15},
+                               {"CalcVMNAME", FieldType::String, 15},
+                               {"CalcSLNAME", FieldType::String, 20},
+                               {"CalcSFNAME", FieldType::String, 15},
+                               {"CalcSMNAME", FieldType::String, 15}});
+    qryDVSupplements.OnCalcFields = [this](db::DataSet& d) {
+        for (const char* p : {"V", "S"}) {
+            const auto f = [&](const char* stem) -> db::Field& {
+                return d.FieldByName(QString::fromLatin1(stem).arg(QLatin1String(p)));
+            };
+            CalcJuvenileNameFields(f("%1IsJuvenile").AsInteger() == 1, f("%1LNAME"), f("%1FNAME"),
+                                   f("%1MNAME"), f("Calc%1LNAME"), f("Calc%1FNAME"),
+                                   f("Calc%1MNAME"));
+        }
+    };
+
+    Declare(qryCallHist, {{"ReceivedDateTimeCalc", FieldType::DateTime, 0}});
+    qryCallHist.OnCalcFields = [](db::DataSet& d) {
+        const TDateTime date = F(d, "ReceivedDate").AsDateTime();
+        const TDateTime time = F(d, "ReceivedTime").AsDateTime();
+        F(d, "ReceivedDateTimeCalc")
+            .SetAsDateTime(std::trunc(date) + std::fabs(time - std::trunc(time)));
+    };
+    Declare(qryCICHistory, {{"ItemCategoryName", FieldType::String, 15}});
+    qryCICHistory.OnCalcFields = [](db::DataSet& d) {
+        F(d, "ItemCategoryName")
+            .SetAsString(CICItemCategoryName(
+                static_cast<TCICItemCategory>(F(d, "ItemCategory").AsInteger())));
+    };
+    Declare(tblDISPCOD1, {{"CodeTrim", FieldType::String, 4}});
+    tblDISPCOD1.OnCalcFields = [](db::DataSet& d) {
+        F(d, "CodeTrim").SetAsString(F(d, "Code").AsString().trimmed());
+    };
+
+    tblOff_Agencies
+        .AddField(QStringLiteral("AgencyName"), FieldType::String, 40, db::FieldKind::Lookup)
+        .SetLookup(&tblCfgAgncy, QStringLiteral("AgencyAbbrev"), QStringLiteral("ORG_ABBREV"),
+                   QStringLiteral("ORG"));
+    tblOff_PerLookup.BeforeOpen = [this](db::DataSet&) {
+        tblOff_PerLookup.ParamByName(QStringLiteral("CanViewJuvenileInfo"))
+            .SetAsInteger(CanViewJuvenileInfo() ? 1 : 0);
+    };
+}
