@@ -6,10 +6,11 @@
 #include "foundation/TvSQLDatabase.h"
 #include "foundation/utConfigInfo.h"
 #include "offense/utCadServices.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/DialogService.h"
 #include "platform/core/Hook.h"
 #include "platform/db/datasets/Command.h"
 #include "platform/db/datasets/VirtualTable.h"
-
 #include "platform/ui/DataSource.h"
 
 #include <QObject>
@@ -23,6 +24,30 @@ class TdtmMNI;
 struct TTvOffensePropertyItem {
     QString FOffenseNumber, FSerialNumber, FArticle, FDescription, FBrand, FModelNumber, FOAN;
     QString FOffPropKey;  // the reported row's UniqueKey, which the property list joins hits on
+};
+
+// A report's check-out as a laptop left it; GetCheckOutStatus answers it.
+class TTvOffenseCheckoutStatus {
+public:
+    QString OffenseNo() const { return fOffenseNo; }
+    // Checked out, or a check-out begun less than the time window ago.
+    bool CheckedOut() const { return fCheckedOut; }
+    TDateTime CheckOutPending() const { return fCheckOutPending; }
+    // The end of the pending check-out's window; 0 when the row says checked out.
+    TDateTime TimeOutEnd() const { return fTimeOutEnd; }
+    TDateTime CheckedOutDate() const { return fCheckedOutDate; }
+    QString CheckedOutUser() const { return fCheckedOutUser; }
+    int TimeWindowMinutes() const { return fTimeWindowMinutes; }
+
+private:
+    friend class TdtmOffense;
+    QString fOffenseNo;
+    bool fCheckedOut = false;
+    TDateTime fCheckOutPending = 0;
+    TDateTime fTimeOutEnd = 0;
+    TDateTime fCheckedOutDate = 0;
+    QString fCheckedOutUser;
+    int fTimeWindowMinutes = 10;
 };
 
 // The moves of a row in a list ordered by priority.
@@ -196,9 +221,36 @@ public:
     void tblOff_BusinessAfterScroll();
     void tblOff_WeaponAfterScroll();
     void tblOffPerXrefAfterEdit();
+    // The report's links to other reports: stamped, audited, and a second
+    // link to the same report only when the user confirms it.
+    void tblRMSLinkedReportsAfterInsert();
+    void tblRMSLinkedReportsAfterEdit();
+    void tblRMSLinkedReportsAfterPost();
+    void tblRMSLinkedReportsBeforeDelete();
     // A relationship row is being inserted or edited.
     bool OffPerXrefSave = false;
     bool OffPerChargesXrefSave = false;
+
+    // The open report's state (tblOFFENSE must hold its row), its check-out,
+    // and the arrest reports linked to it or to its persons.
+    bool isFinishedReport() const;
+    bool isApprovedReport() const;
+    bool isClosedAndApprovedReport() const;
+    TTvOffenseCheckoutStatus GetCheckOutStatus(const QString& sOffenseNo);
+    void CheckOutStatusMessage(const TTvOffenseCheckoutStatus& Status, core::MsgDlgType MsgType);
+    // "FName LName, Agency, CallNo" of the employee; the number itself when unknown.
+    QString GetUserInfo(db::Database& AConnection, const QString& sPerNo);
+    bool UndoCheckOut(const QString& AOffenseNo);
+    // Each adds the arrest numbers it finds to the list, when one is given,
+    // and sorts it.
+    bool HasLinkedArrestReports(const QString& sOffenseReport, QStringList* lstReports = nullptr);
+    bool PersonsLinkedToArrestReports(const QString& sOffenseNumber, QStringList& lstReports);
+    bool PersonLinkedToArrestReports(const QString& sPersonKey, const QString& sName,
+                                     QStringList* lstReports = nullptr);
+    // Sends back for rework the arrest reports that share the changed person,
+    // with their audit rows, all or nothing.
+    void UpdateAndLogLinkedArrestReports(const QString& sUser, const QString& sUniqueKey,
+                                         const QString& sOffenseNo, const QString& sPersonInfo);
 
     // Creating a report: blank, from a dispatch call or from an arrest report,
     // each in one transaction on dbOffense (joining one already open). A taken

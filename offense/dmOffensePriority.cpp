@@ -1,6 +1,11 @@
 #include "offense/dmOffense.h"
 
 #include "foundation/utDataRoutines.h"
+#include "foundation/utTransLog.h"
+#include "offense/utOffenseTransEvents.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/DialogService.h"
+#include "platform/core/StrUtils.h"
 
 #include <optional>
 
@@ -30,6 +35,12 @@ void Swap(db::Query& DataSet, db::Field& priority, int Parking, int CurrentPrior
     set(CurrentPriority);
     DataSet.Locate(priority.FieldName(), Parking);
     set(Target);
+}
+
+// Links are audited on a desktop with a logged-in user.
+void MarkLinkEvent(TdtmOffense& module, TtvTransEventType event) {
+    if (module.TransEvents() && !module.TvConfigInfo.IsMobile())
+        module.TransEvents()->evTransRmsLinkedRpts.tvEVENT = event;
 }
 
 }  // namespace
@@ -83,7 +94,22 @@ void TdtmOffense::ConnectCrossReferenceEvents() {
     tblOff_Per_Sus.AfterScroll = handler(&TdtmOffense::tblOff_Per_SusAfterScroll);
     tblOff_Business.AfterScroll = handler(&TdtmOffense::tblOff_BusinessAfterScroll);
     tblOff_Weapon.AfterScroll = handler(&TdtmOffense::tblOff_WeaponAfterScroll);
+    // The relationship flag lives from the insert or edit to the post or
+    // cancel, around the rules the relationship rows already have.
+    tblOffPerXref.AfterInsert = [this, rules = tblOffPerXref.AfterInsert](db::DataSet& d) {
+        if (rules) rules(d);
+        OffPerXrefSave = true;
+    };
     tblOffPerXref.AfterEdit = handler(&TdtmOffense::tblOffPerXrefAfterEdit);
+    tblOffPerXref.AfterPost = [this, rules = tblOffPerXref.AfterPost](db::DataSet& d) {
+        OffPerXrefSave = false;
+        if (rules) rules(d);
+    };
+    tblOffPerXref.BeforeCancel = [this](db::DataSet&) { OffPerXrefSave = false; };
+    tblRMSLinkedReports.AfterInsert = handler(&TdtmOffense::tblRMSLinkedReportsAfterInsert);
+    tblRMSLinkedReports.AfterEdit = handler(&TdtmOffense::tblRMSLinkedReportsAfterEdit);
+    tblRMSLinkedReports.AfterPost = handler(&TdtmOffense::tblRMSLinkedReportsAfterPost);
+    tblRMSLinkedReports.BeforeDelete = handler(&TdtmOffense::tblRMSLinkedReportsBeforeDelete);
 }
 
 void TdtmOffense::tblOFF_PERAfterScroll() {
@@ -116,4 +142,62 @@ void TdtmOffense::tblOff_WeaponAfterScroll() {
 
 void TdtmOffense::tblOffPerXrefAfterEdit() {
     OffPerXrefSave = true;
+}
+
+// ---- Links to other reports
+
+void TdtmOffense::tblRMSLinkedReportsAfterInsert() {
+    const auto field = [this](const char* name) -> db::Field& {
+        return tblRMSLinkedReports.FieldByName(QString::fromLatin1(name));
+    };
+    field("Date").SetAsDateTime(Date());
+    field("Time").SetAsDateTime(Time());
+    field("UserName").SetAsString(FUserName);
+    field("UserPerNo").SetAsString(FUserPerNo);
+    field("UniqueKey").SetAsString(CreateUniqueKey());
+    if (field("ReportNum").IsNull() && tblOFFENSE.Active())
+        field("ReportNum").SetValue(tblOFFENSE.FieldByName(QStringLiteral("OFFENSENO")).Value());
+    MarkLinkEvent(*this, etAdd);
+}
+
+void TdtmOffense::tblRMSLinkedReportsAfterEdit() {
+    MarkLinkEvent(*this, etUpdate);
+}
+
+void TdtmOffense::tblRMSLinkedReportsAfterPost() {
+    db::Query& links = tblRMSLinkedReports;
+    RefreshDataSetKeepPosition(links);
+    const QString number = links.FieldByName(QStringLiteral("LinkToReportNum")).AsString();
+    const db::Bookmark posted = links.GetBookmark();
+    const auto unfilter = [&links] {
+        links.SetFiltered(false);
+        links.SetFilter(QString());
+    };
+    try {
+        links.SetFilter(QStringLiteral("LinkToReportNum = ") + QuotedStr(number));
+        links.SetFiltered(true);
+        // A second link to the same report the user confirms is audited as
+        // every other link is.
+        if (links.RecordCount() < 2 ||
+            core::MessageDlg(
+                QStringLiteral("This report already links to report number ") + number.trimmed() +
+                    QStringLiteral(".\nAre you sure you want to make another link?"),
+                core::MsgDlgType::Confirmation,
+                {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) == core::ModalResult::Yes) {
+            WritePostAudit(links);
+        } else {
+            links.GotoBookmark(posted);
+            links.Delete();
+        }
+    } catch (...) {
+        unfilter();
+        throw;
+    }
+    UpdateLastModifiedDateTime(links);
+    unfilter();
+}
+
+void TdtmOffense::tblRMSLinkedReportsBeforeDelete() {
+    WriteDeleteAudit(tblRMSLinkedReports);
+    UpdateLastModifiedDateTime(tblRMSLinkedReports);
 }

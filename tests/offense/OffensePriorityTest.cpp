@@ -1,5 +1,7 @@
 #include "tests/offense/OffenseSite.h"
 
+#include "offense/utOffenseTransEvents.h"
+#include "platform/core/DateTime.h"
 #include "server/ServerObjects.h"
 #include "tests/support/ChildProcess.h"
 
@@ -127,6 +129,23 @@ TEST_F(OffensePriorityTest, AMoveOntoARowHeldElsewhereChangesNoPriority) {
     EXPECT_EQ(Stored(), (std::vector<int>{2, 1, 3}));
 }
 
+TEST_F(OffensePriorityTest, ACloseUpPastARowHeldElsewhereRenumbersNone) {
+    TTvMSQuery& list = Charges({1, 2, 3, 4});
+    test::ChildProcess other(u"hold-row"_qs, {site_.Root(), u"Off_PerChargeXref"_qs, u"K4"_qs});
+    ASSERT_EQ(other.ReadLine(), u"holding"_qs);
+
+    ASSERT_TRUE(list.Locate(u"UNIQUEKEY"_qs, u"K2"_qs));
+    list.Delete();
+    ASSERT_TRUE(list.Locate(u"UNIQUEKEY"_qs, u"K3"_qs));
+    EXPECT_THROW(Offense().ResetRecordPriority(rpaDelete, list, u"Priority"_qs, 1, 2),
+                 ETvDBLockError);
+    EXPECT_EQ(Stored(), (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(list.FieldByName(u"UNIQUEKEY"_qs).AsString(), u"K3"_qs);
+    EXPECT_EQ(Priority(list), 3);
+    other.WriteLine(u"stop"_qs);
+    EXPECT_EQ(other.Wait(), 0);
+}
+
 TEST_F(OffensePriorityTest, AMoveJoinsTheCallersTransaction) {
     TTvMSQuery& list = Charges({1, 2});
     TTvSQLDatabase& database = Offense().dbOffense;
@@ -137,6 +156,201 @@ TEST_F(OffensePriorityTest, AMoveJoinsTheCallersTransaction) {
     EXPECT_EQ(Stored(), (std::vector<int>{1, 2}));  // not yet committed
     database.Rollback();
     EXPECT_EQ(Stored(), (std::vector<int>{1, 2}));
+}
+
+// A report with a victim V1, a witness W1 (also a suspect), a business and a
+// weapon, each with its link rows.
+class CrossReferenceTest : public test::OffenseTest {
+protected:
+    CrossReferenceTest() {
+        const auto add = [this](const char* database, const char* sql) {
+            site_.Execute(QString::fromLatin1(database), QString::fromLatin1(sql));
+        };
+        add("OFFENSE",
+            "INSERT INTO Offense (OFFENSENO, UNIQUEKEY) VALUES ('SO26OFF00000001', 'REPORT1')");
+        add("OFFENSE",
+            "INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, CODE, TYPE, "
+            "LNAME) VALUES ('V1', 'SO26OFF00000001', 'REPORT1', 'V', 'V', 'VICTIM'), ('W1', "
+            "'SO26OFF00000001', 'REPORT1', 'WA', 'S', 'WITNESS')");
+        add("OFFENSE",
+            "INSERT INTO Off_PerXref (UNIQUEKEY, PERSON1ID, PERSON2ID, Priority) VALUES "
+            "('X1', 'V1', 'W1', 1), ('X2', 'OTHER', 'V1', 1)");
+        add("OFFENSE",
+            "INSERT INTO Off_PerChargeXref (UNIQUEKEY, PERSONID, CHARGEID, Priority) VALUES "
+            "('CV1', 'V1', 'C', 1), ('CW1', 'W1', 'C', 1), ('CW2', 'W1', 'C', 2)");
+        add("OFFENSE",
+            "INSERT INTO OFF_BUSINESS (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey) VALUES "
+            "('B1', 'SO26OFF00000001', 'REPORT1')");
+        add("OFFENSE",
+            "INSERT INTO Off_BusChargeXref (UNIQUEKEY, BUSINESSID, CHARGEID, Priority) VALUES "
+            "('BC1', 'B1', 'C', 1)");
+        add("OFFENSE",
+            "INSERT INTO OFF_WEAPON (UNIQUEKEY, OFFENSENO, PRIORITY) VALUES ('G1', "
+            "'SO26OFF00000001', 1)");
+        add("OFFENSE",
+            "INSERT INTO Off_WeaponXref (UNIQUEKEY, WEAPONID, LINK, LINKTYPE) VALUES ('GP1', "
+            "'G1', 'V1', 'P'), ('GC1', 'G1', 'C', 'C'), ('GC2', 'G1', 'C', 'C')");
+    }
+    static QStringList Keys(db::DataSet& list) {
+        QStringList keys;
+        for (list.First(); !list.Eof(); list.Next())
+            keys << list.FieldByName(u"UNIQUEKEY"_qs).AsString();
+        return keys;
+    }
+};
+
+TEST_F(CrossReferenceTest, TheLinkListsFollowTheCurrentRow) {
+    TdtmOffense& module = Offense();
+    module.tblOFF_PER.ParamByName(u"OffenseReportUniqueFKey"_qs).SetValue(u"REPORT1"_qs);
+    module.tblOFF_PER.Open();
+
+    // A victim's relationships are those it is the first person of.
+    ASSERT_TRUE(module.tblOFF_PER.Locate(u"UNIQUEKEY"_qs, u"V1"_qs));
+    EXPECT_EQ(Keys(module.tblOffPerXref), QStringList{u"X1"_qs});
+    EXPECT_EQ(module.tblOffPerXref.SQL().last(), u"Person1ID = :ID"_qs);
+    EXPECT_EQ(Keys(module.tblOffPerChargeXref), QStringList{u"CV1"_qs});
+    EXPECT_TRUE(module.qryLinkedArrestReports.Active());
+    EXPECT_EQ(module.qryLinkedArrestReports.ParamByName(u"UniqueKey"_qs).AsString(), u"V1"_qs);
+
+    ASSERT_TRUE(module.tblOFF_PER.Locate(u"UNIQUEKEY"_qs, u"W1"_qs));
+    EXPECT_EQ(Keys(module.tblOffPerXref), QStringList{u"X1"_qs});
+    EXPECT_EQ(module.tblOffPerXref.SQL().last(), u"Person2ID = :ID"_qs);
+    EXPECT_EQ(Keys(module.tblOffPerChargeXref), (QStringList{u"CW1"_qs, u"CW2"_qs}));
+    EXPECT_EQ(module.qryLinkedArrestReports.ParamByName(u"UniqueKey"_qs).AsString(), u"W1"_qs);
+
+    // The person list follows the suspect list.
+    ASSERT_TRUE(module.tblOFF_PER.Locate(u"UNIQUEKEY"_qs, u"V1"_qs));
+    module.tblOff_Per_Sus.ParamByName(u"OffenseNo"_qs).SetValue(u"SO26OFF00000001"_qs);
+    module.tblOff_Per_Sus.Open();
+    EXPECT_EQ(module.tblOFF_PER.FieldByName(u"UNIQUEKEY"_qs).AsString(), u"W1"_qs);
+
+    module.tblOff_Business.ParamByName(u"OffenseReportUniqueFKey"_qs).SetValue(u"REPORT1"_qs);
+    module.tblOff_Business.Open();
+    EXPECT_EQ(Keys(module.tblOffBusChargeXref), QStringList{u"BC1"_qs});
+
+    // A relationship row being changed raises the flag until it is settled.
+    db::DataSet& relations = module.tblOffPerXref;
+    relations.Edit();
+    EXPECT_TRUE(module.OffPerXrefSave);
+    relations.Cancel();
+    EXPECT_FALSE(module.OffPerXrefSave);
+    relations.Append();
+    EXPECT_TRUE(module.OffPerXrefSave);
+    EXPECT_EQ(relations.FieldByName(u"UNIQUEKEY"_qs).AsString().size(), 22);
+    relations.FieldByName(u"PERSON2ID"_qs).SetAsString(u"W1"_qs);
+    relations.Post();
+    EXPECT_FALSE(module.OffPerXrefSave);
+
+    module.tblOff_Weapon.ParamByName(u"OFFENSENO"_qs).SetValue(u"SO26OFF00000001"_qs);
+    module.tblOff_Weapon.Open();
+    EXPECT_EQ(Keys(module.tblOffPerWeaponXref), QStringList{u"GP1"_qs});
+    EXPECT_EQ(Keys(module.tblOffChargeWeaponXref), (QStringList{u"GC1"_qs, u"GC2"_qs}));
+}
+
+// The report's links to other reports, on a desktop with a logged-in user.
+class ReportLinkTest : public test::OffenseTest {
+protected:
+    ReportLinkTest() {
+        site_.Execute(u"OFFENSE"_qs,
+                      u"INSERT INTO Offense (OFFENSENO, UNIQUEKEY, SUP_DATE, SUP_TIME) VALUES "
+                      "('SO26OFF00000001', 'REPORT1', '2026-01-01', '08:00')"_qs);
+        TdtmOffense& module = Offense();
+        module.SetTransEvents(&events_);
+        module.SetUserName(u"OFFICER"_qs);
+        module.SetUserPerNo(u"00200"_qs);
+        module.SetParamsAndOpenOffense(u"REPORT1"_qs);
+    }
+    ~ReportLinkTest() override { Offense().SetTransEvents(nullptr); }
+    void Link(const QString& number) {
+        TTvMSQuery& links = Offense().tblRMSLinkedReports;
+        links.Append();
+        links.FieldByName(u"LinkToReportNum"_qs).SetAsString(number);
+        links.Post();
+    }
+    // Event, keys and notes of each Off_Log row, in the order written.
+    QStringList Log() const {
+        QStringList rows;
+        const auto result =
+            site_.Query(u"OFFENSE"_qs,
+                        u"SELECT EVENT, EVENT_TABLE, KEY1, KEY2, KEY3, NOTE1, NOTE2, USER_ID "
+                        "FROM Off_Log ORDER BY EVENT_STAMP"_qs);
+        for (qsizetype r = 0; r < result->RowCount(); ++r) {
+            QStringList values;
+            for (int i = 0; i < result->ColumnCount(); ++i)
+                values << result->Value(r, i).toString().trimmed();
+            rows << values.join(u'|');
+        }
+        return rows;
+    }
+    QStringList Links() const {
+        QStringList rows;
+        const auto result =
+            site_.Query(u"RMS"_qs,
+                        u"SELECT ReportNum, LinkToReportNum, UserName, UserPerNo, Date, Time, "
+                        "UniqueKey FROM RMS_Linked_Reports ORDER BY UniqueKey"_qs);
+        for (qsizetype r = 0; r < result->RowCount(); ++r) {
+            EXPECT_EQ(result->Value(r, 6).toString().size(), 22);
+            EXPECT_EQ(QDateTimeToDateTime(result->Value(r, 4).toDateTime()),
+                      EncodeDate(2026, 3, 14));
+            EXPECT_EQ(QDateTimeToDateTime(result->Value(r, 5).toDateTime()),
+                      EncodeTime(9, 5, 0, 0));
+            QStringList values;
+            for (int i = 0; i < 4; ++i)
+                values << result->Value(r, i).toString().trimmed();
+            rows << values.join(u'|');
+        }
+        return rows;
+    }
+    bool Stamped() const {
+        return site_.Value(u"OFFENSE"_qs, u"SELECT SUP_TIME FROM Offense"_qs).toString() ==
+               u"09:05"_qs;
+    }
+
+    test::ScopedClock clock_{EncodeDate(2026, 3, 14) + EncodeTime(9, 5, 0, 0)};
+    TOffenseTransEvents events_{u"TESTUSER"_qs, u"00100"_qs};
+};
+
+TEST_F(ReportLinkTest, ANewLinkIsStampedAndAudited) {
+    Link(u"SO26OFF00000002"_qs);
+    EXPECT_EQ(Links(), QStringList{u"SO26OFF00000001|SO26OFF00000002|OFFICER|00200"_qs});
+    const QString key = Offense().tblRMSLinkedReports.FieldByName(u"UniqueKey"_qs).AsString();
+    EXPECT_EQ(Log(), QStringList{u"0|RMS_Linked_Reports|SO26OFF00000001|"_qs + key +
+                                 u"|SO26OFF00000002|||TESTUSER"_qs});
+    EXPECT_TRUE(Stamped());
+    EXPECT_FALSE(Offense().tblRMSLinkedReports.Filtered());
+}
+
+TEST_F(ReportLinkTest, ASecondLinkToTheSameReportStaysOnlyWhenConfirmed) {
+    Link(u"SO26OFF00000002"_qs);
+    const QString first = Offense().tblRMSLinkedReports.FieldByName(u"UniqueKey"_qs).AsString();
+    const QString question =
+        u"This report already links to report number SO26OFF00000002.\n"
+        "Are you sure you want to make another link?"_qs;
+
+    dialogs_.Expect(core::MsgDlgType::Confirmation, question, core::ModalResult::No);
+    Link(u"SO26OFF00000002"_qs);
+    EXPECT_EQ(Links(), QStringList{u"SO26OFF00000001|SO26OFF00000002|OFFICER|00200"_qs});
+    TTvMSQuery& links = Offense().tblRMSLinkedReports;
+    EXPECT_FALSE(links.Filtered());
+    EXPECT_EQ(links.RecordCount(), 1);
+    const QStringList log = Log();
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_TRUE(log[1].startsWith(u"2|RMS_Linked_Reports|SO26OFF00000001|"_qs))
+        << log[1].toStdString();
+    EXPECT_FALSE(log[1].contains(first));
+    EXPECT_TRUE(log[1].endsWith(
+        u"|SO26OFF00000002|UserName,UserPerNo\rUser,\"User Per. #\"|\"OFFICER\",00200|TESTUSER"_qs))
+        << log[1].toStdString();
+
+    dialogs_.Expect(core::MsgDlgType::Confirmation, question, core::ModalResult::Yes);
+    Link(u"SO26OFF00000002"_qs);
+    EXPECT_EQ(Links().size(), 2);
+    EXPECT_EQ(Log().size(), 3);
+    EXPECT_TRUE(Log().last().startsWith(u"0|"_qs));
+
+    // A link to another report asks nothing.
+    Link(u"SO26OFF00000003"_qs);
+    EXPECT_EQ(Links().size(), 3);
 }
 
 }  // namespace
