@@ -55,6 +55,12 @@ public:
 
 std::atomic<int> failingSiteWrite{0};
 std::atomic<int> siteWrites{0};
+std::atomic<std::vector<LoggedStatement>*> statementLog{nullptr};
+
+void LogStatement(Connection& connection, const QString& sql, const Parameters& parameters) {
+    if (std::vector<LoggedStatement>* log = statementLog)
+        log->push_back({&connection, sql, parameters});
+}
 
 void CountSiteWrite() {
     const int k = ++siteWrites;
@@ -384,6 +390,10 @@ int SiteWritesForTesting() {
     return siteWrites;
 }
 
+void SetStatementLogForTesting(std::vector<LoggedStatement>* log) {
+    statementLog = log;
+}
+
 Connection::Connection() : d_(std::make_unique<Impl>(*this)) {}
 
 Connection::~Connection() {
@@ -456,6 +466,7 @@ void Connection::SetLockTimeout(int milliseconds) {
 }
 
 qint64 Connection::Execute(const QString& sql, Parameters& parameters) {
+    LogStatement(*this, sql, parameters);
     return d_->Run(sql, parameters)->RowsAffected();
 }
 
@@ -470,6 +481,7 @@ QStringList Connection::ParameterNames(const QString& sql) {
 }
 
 std::unique_ptr<Result> Connection::Query(const QString& sql, Parameters& parameters, Fetch fetch) {
+    LogStatement(*this, sql, parameters);
     if (fetch == Fetch::All) return d_->Run(sql, parameters);
     d_->RequireOpen();
     const auto translation = d_->site->Translate(sql, d_->database, *d_->catalogue);

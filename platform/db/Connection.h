@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 namespace db {
 
@@ -91,5 +92,16 @@ void FailSiteWriteForTesting(int k);
 // The site writes counted since the last FailSiteWriteForTesting, the failed
 // one included.
 int SiteWritesForTesting();
+
+// For benchmarks: while a log is set, every statement given to Execute or
+// Query on any connection of this process is appended to it with its
+// connection and parameter values, so that it can be run again as it ran;
+// nullptr stops logging.
+struct LoggedStatement {
+    Connection* connection;
+    QString sql;
+    Parameters parameters;
+};
+void SetStatementLogForTesting(std::vector<LoggedStatement>* log);
 
 }  // namespace db
