@@ -1,8 +1,10 @@
 #include "foundation/faSavedSearches.h"
 
+#include "foundation/dmAccess.h"
 #include "foundation/faRMSSearch.h"
 #include "foundation/utTransLog.h"
 #include "platform/core/DialogService.h"
+#include "platform/core/Exceptions.h"
 #include "platform/os/System.h"
 
 #include <QAction>
@@ -14,6 +16,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyle>
@@ -102,6 +105,21 @@ TfraSavedSearches::TfraSavedSearches(QWidget* AOwner) : QFrame(AOwner) {
 
     SetUseWindowsFontsAndColors(false);
     FProgramName = QFileInfo(os::ProgramFile()).completeBaseName().toUpper();
+
+    TvConfigInfo.setObjectName(QStringLiteral("TvConfigInfo"));
+    if (TvConfigInfo.IsMobile()) return;
+    if (!dtmAccess)
+        throw Exception(QStringLiteral("The saved searches need the access data module"));
+    qrySavedSearches->SetConnection(&dtmAccess->dbEmpMast);
+    // The access module may outlive the frame.
+    dtmAccess->AddAfterLoginEvent([frame = QPointer<TfraSavedSearches>(this)](QObject*) {
+        if (frame) frame->dtmAccessAfterLogin();
+    });
+    if (!dtmAccess->UserName().isEmpty()) dtmAccessAfterLogin();
+}
+
+void TfraSavedSearches::dtmAccessAfterLogin() {
+    SetPerNo(dtmAccess->GetLoginPERNO(dtmAccess->UserName()));
 }
 
 TfraSavedSearches::~TfraSavedSearches() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/TvMSQuery.h"
+#include "foundation/utConfigInfo.h"
 
 #include <QFrame>
 #include <functional>
@@ -35,8 +36,9 @@ Q_DECLARE_METATYPE(TTvSavedSearch)
 using TTvOpenSearchEvent = std::function<void(const QString& ASearchState)>;
 
 // The searches the user saved for the running program (table SavedSearches).
-// The start-up gives it the connection and, after each login, the user's
-// personnel number.
+// On a desktop it reads them through the access data module, which must exist
+// first, for whoever logs in; on a laptop the main window gives it the MOBILE
+// connection and the personnel number.
 class TfraSavedSearches : public QFrame {
     Q_OBJECT
 
@@ -79,6 +81,7 @@ public:
     QAction* miSavedSearchRename;
     QAction* miRefreshSearches;
     TTvMSQuery* qrySavedSearches;
+    TTvConfigInfo TvConfigInfo;
     QTimer* FMakeVisibleTimer;
 
 protected:
@@ -89,6 +92,8 @@ private:
     QListWidgetItem* AddItem(const QString& name, const TTvSavedSearch& search);
     bool NameTaken(const QString& name, const QListWidgetItem* except) const;
     bool LocateKey(const QString& key);
+    // The after-login callback: the list of the user now logged in.
+    void dtmAccessAfterLogin();
 
     TTvOpenSearchEvent FOnOpenSearch;
     QAction* FShowHideSavedSearchesMenuItem = nullptr;

@@ -48,6 +48,14 @@ const std::pair<const char*, const char*> AccessKeys[] = {
     {"CASE", "RUN"},
     {"VOLKERY", "RUN"},
     {"VOLKERY", "SOLVABILITY"},
+    {"VOLKERY", "ATTACHMENTS"},
+    {"VOLKERY", "ATTACHMENTS_DEL"},
+    {"VOLKERY", "ASSIGNMENTS"},
+    {"VOLKERY", "EVIDENCE"},
+    {"VOLKERY", "CADCALL"},
+    {"VOLKERY", "TIME_ENTRY_ADD"},
+    {"VOLKERY", "TIME_ENTRY_EDIT"},
+    {"VOLKERY", "TIME_ENTRY_DELETE"},
 };
 
 // CfgChoices: group × 1000 + n. The report statuses of the main list are
@@ -276,6 +284,9 @@ private:
                     c.fbiTable,
                     {{"UNIQUEKEY", fbiKey}, {c.fbiKeyColumn, fbiKey}, {c.fbiCodeColumn, c.code}});
         }
+        for (const auto& [state, description] :
+             {std::pair{"FL", "Florida"}, {"GA", "Georgia"}, {"AL", "Alabama"}})
+            w_.Insert("StateChoices", {{"State", state}, {"Description", description}});
         for (const char* style : {"4 Door", "Pickup"})
             w_.Insert("VEHSTYLE", {{"CODE", QString::fromLatin1(style).left(2).toUpper()},
                                    {"BODYSTYLE", style}});

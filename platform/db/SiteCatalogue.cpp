@@ -83,27 +83,37 @@ std::vector<TableInfo> SiteCatalogue::Tables() const {
     return ReadTables(" ORDER BY Name", {});
 }
 
-std::vector<IndexInfo> SiteCatalogue::Indexes(const QString& table) const {
+std::vector<IndexInfo> SiteCatalogue::ReadIndexes(const TableInfo& table) const {
+    // A table of an attached file may share its name, and its indexes' names,
+    // with one of the site file, so the schema is always named.
+    const QString schema = table.attachedAs.isEmpty() ? QStringLiteral("main") : table.attachedAs;
     std::vector<IndexInfo> indexes;
-    const QString base = ObjectBaseName(table);
-    ForEachRow(handle_, "SELECT name, \"unique\" FROM pragma_index_list(?1) ORDER BY name", {base},
-               [&](sqlite3_stmt* stmt) {
-                   indexes.push_back({base, Text(stmt, 0), sqlite3_column_int(stmt, 1) != 0, {}});
-               });
+    ForEachRow(
+        handle_, "SELECT name, \"unique\" FROM pragma_index_list(?1, ?2) ORDER BY name",
+        {table.name, schema}, [&](sqlite3_stmt* stmt) {
+            indexes.push_back(
+                {table.database, table.name, Text(stmt, 0), sqlite3_column_int(stmt, 1) != 0, {}});
+        });
     for (IndexInfo& index : indexes)
         ForEachRow(handle_,
-                   "SELECT name, \"desc\" FROM pragma_index_xinfo(?1) WHERE key = 1 ORDER BY seqno",
-                   {index.name}, [&](sqlite3_stmt* stmt) {
+                   "SELECT name, \"desc\" FROM pragma_index_xinfo(?1, ?2) WHERE key = 1 "
+                   "ORDER BY seqno",
+                   {index.name, schema}, [&](sqlite3_stmt* stmt) {
                        index.columns.push_back({Text(stmt, 0), sqlite3_column_int(stmt, 1) != 0});
                    });
     return indexes;
 }
 
+std::vector<IndexInfo> SiteCatalogue::Indexes(const QString& table, const QString& database) const {
+    const auto info = FindTable(table, database);
+    return info && !info->isView ? ReadIndexes(*info) : std::vector<IndexInfo>();
+}
+
 std::vector<IndexInfo> SiteCatalogue::Indexes() const {
     std::vector<IndexInfo> indexes;
     for (const TableInfo& table : Tables())
-        if (!table.isView && table.attachedAs.isEmpty())
-            for (IndexInfo& index : Indexes(table.name))
+        if (!table.isView)
+            for (IndexInfo& index : ReadIndexes(table))
                 indexes.push_back(std::move(index));
     return indexes;
 }

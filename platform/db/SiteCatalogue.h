@@ -37,6 +37,7 @@ struct IndexColumn {
 };
 
 struct IndexInfo {
+    QString database;  // the owner of the table
     QString table;
     QString name;
     bool unique = false;
@@ -67,8 +68,9 @@ public:
     std::vector<TableInfo> Tables() const;
     // The tables whose rows belong to the session that wrote them.
     std::vector<OwnedTable> SessionOwnedTables() const;
-    std::vector<IndexInfo> Indexes(const QString& table) const;
-    std::vector<IndexInfo> Indexes() const;  // of every table
+    // The indexes of the table that FindTable(table, database) finds.
+    std::vector<IndexInfo> Indexes(const QString& table, const QString& database = {}) const;
+    std::vector<IndexInfo> Indexes() const;  // of every table, attached files' included
     std::vector<FullTextIndex> FullTextIndexes() const;
     std::shared_ptr<const ServerObject> FindObject(const QString& name) const;
     // Grows when the schema or the registry changes, so that translations
@@ -78,6 +80,7 @@ public:
 private:
     std::vector<TableInfo> ReadTables(const QByteArray& where,
                                       const std::vector<QVariant>& values) const;
+    std::vector<IndexInfo> ReadIndexes(const TableInfo& table) const;
 
     sqlite3* handle_;
     QString database_;

@@ -118,7 +118,7 @@ public:
     std::vector<tsql::IndexInfo> Indexes() const override {
         std::vector<tsql::IndexInfo> indexes;
         for (const IndexInfo& index : site_.Indexes()) {
-            tsql::IndexInfo info{Owner(index.table), index.table, index.name, {}};
+            tsql::IndexInfo info{index.database, index.table, index.name, {}};
             for (const IndexColumn& column : index.columns)
                 info.columns.push_back({column.name, column.descending});
             indexes.push_back(std::move(info));

@@ -342,6 +342,39 @@ CREATE TABLE StateChoices (
 );
 CREATE UNIQUE INDEX StateChoices_UniqueKey ON StateChoices (UniqueKey);
 
+CREATE TABLE CfgCountry (
+    UniqueKey     varchar(22),
+    Code          varchar(3),
+    Description   varchar(50),
+    Include       bit
+);
+CREATE UNIQUE INDEX CfgCountry_UniqueKey ON CfgCountry (UniqueKey);
+
+CREATE TABLE CfgSRR (
+    UniqueKey     varchar(22),
+    Code          varchar(10),
+    Description   varchar(50),
+    Include       bit
+);
+CREATE UNIQUE INDEX CfgSRR_UniqueKey ON CfgSRR (UniqueKey);
+
+-- The standard business types, and the site's, each under a standard one.
+CREATE TABLE CfgBusinessTypeStandard (
+    UniqueKey     varchar(22),
+    Code          int,
+    Description   varchar(50)
+);
+CREATE UNIQUE INDEX CfgBusinessTypeStandard_UniqueKey ON CfgBusinessTypeStandard (UniqueKey);
+
+CREATE TABLE CfgBusinessType (
+    UniqueKey      varchar(22),
+    Code           int,
+    Description    varchar(50),
+    StandardCode   int,
+    Include        bit
+);
+CREATE UNIQUE INDEX CfgBusinessType_UniqueKey ON CfgBusinessType (UniqueKey);
+
 CREATE TABLE CfgOffenseReportPersonType (
     UniqueKey     varchar(22),
     Code          varchar(2),
@@ -362,7 +395,10 @@ CREATE TABLE CfgServer (
 CREATE UNIQUE INDEX CfgServer_UniqueKey ON CfgServer (UniqueKey);
 
 CREATE TABLE CFGIBRS (
-    UNIQUEKEY   varchar(22)
+    UNIQUEKEY     varchar(22),
+    UCRCODE       varchar(4),
+    IBRSCODE      varchar(4),
+    DESCRIPTION   varchar(100)
 );
 CREATE UNIQUE INDEX CFGIBRS_UNIQUEKEY ON CFGIBRS (UNIQUEKEY);
 

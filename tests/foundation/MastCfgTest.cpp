@@ -358,3 +358,44 @@ TEST_F(MastCfgTest, ReportNumberEdits) {
 }
 
 }  // namespace
+
+// The configuration queries read their tables, each with a row seeded.
+TEST_F(MastCfgTest, ConfigurationQueriesReadTheirTables) {
+    const auto cfg = [this](const char* sql) {
+        site_.Execute(QStringLiteral("CFG"), QLatin1String(sql));
+    };
+    cfg("INSERT INTO CfgSRR (UniqueKey, Code, Description, Include) VALUES ('S1', 'TASER', "
+        "'Taser', 1)");
+    cfg("INSERT INTO CfgCountry (UniqueKey, Code, Description, Include) VALUES ('C1', 'MEX', "
+        "'Mexico', 1), ('C2', 'CAN', 'Canada', 1)");
+    cfg("INSERT INTO CFGIBRS (UNIQUEKEY, UCRCODE, IBRSCODE, DESCRIPTION) VALUES ('I1', '05', "
+        "'220', 'Burglary')");
+    cfg("INSERT INTO CfgBusinessTypeStandard (UniqueKey, Code, Description) VALUES ('B1', 49001, "
+        "'Retail')");
+    cfg("INSERT INTO CfgBusinessType (UniqueKey, Code, Description, StandardCode, Include) VALUES "
+        "('B2', 1, 'Pawn Shop', 49001, 1)");
+    site_.Execute(QStringLiteral("EMPMAST"),
+                  QStringLiteral("INSERT INTO CfgEmpMastHistFields (UniqueKey, TableName, "
+                                 "FieldName) VALUES ('H1', 'EMPMAST', 'UNIT'), ('H2', 'EMPMAST', "
+                                 "'RANK')"));
+    const struct {
+        TTvMSQuery& query;
+        const char* field;
+        QStringList values;
+    } cases[] = {
+        {Module().qryConfig, "ORG_ABBREV", {test::TestSite::Agency}},
+        {Module().qryCfgSRR, "Description", {"Taser"}},
+        {Module().qryCfgCountry, "Description", {"Canada", "Mexico"}},
+        {Module().qryIBRSCfg, "IBRSCODE", {"220"}},
+        {Module().qryCfgBusinessTypeStandard, "Description", {"Retail"}},
+        {Module().qryCfgBusinessType, "StandardCode", {"49001"}},
+        {Module().qryEmpMastHistoryAvailableFields, "FieldName", {"RANK", "UNIT"}},
+    };
+    for (const auto& c : cases) {
+        c.query.Open();
+        QStringList values;
+        for (c.query.First(); !c.query.Eof(); c.query.Next())
+            values << c.query.FieldByName(QLatin1String(c.field)).AsString().trimmed();
+        EXPECT_EQ(values, c.values) << c.query.objectName().toStdString();
+    }
+}

@@ -3,6 +3,8 @@
 #include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
 #include "platform/db/datasets/Database.h"
+#include "tests/foundation/AccessSite.h"
+#include "tests/foundation/MastCfgSite.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempSite.h"
 
@@ -17,6 +19,7 @@ namespace {
 class SavedSearchesTest : public ::testing::Test {
 protected:
     SavedSearchesTest() {
+        dtmAccess = &access_;
         site_.CreateTable(
             "EMPMAST", "SavedSearches",
             "UniqueKey VARCHAR(22), ProgramName VARCHAR(30), PerNo VARCHAR(15), "
@@ -29,16 +32,11 @@ protected:
             "('K3', 'OFFENSE', '100', 'Search 3', '00', 'S3'), ('K9', 'OTHER', '100', 'Search 2', "
             "'00', '')");
     }
+    ~SavedSearchesTest() override { dtmAccess = nullptr; }
     void Open(TfraSavedSearches& frame) {
         frame.SetConnection(&database_);
         frame.SetProgramName("OFFENSE");
         frame.SetPerNo("100");
-    }
-    static QStringList Names(const TfraSavedSearches& frame) {
-        QStringList names;
-        for (int i = 0; i < frame.lvSavedSearches->count(); ++i)
-            names << frame.lvSavedSearches->item(i)->text();
-        return names;
     }
     QStringList Stored() {
         QStringList names;
@@ -55,9 +53,18 @@ protected:
 
     test::ScriptedDialogs dialogs_;
     test::TempSite site_;
+    test::ScopedProgramFile program_{site_.Root() + QStringLiteral("/Tervala.App/offense")};
+    TdtmAccess access_;
     std::unique_ptr<db::Connection> connection_;
     db::Database database_;
 };
+
+QStringList Names(const TfraSavedSearches& frame) {
+    QStringList names;
+    for (int i = 0; i < frame.lvSavedSearches->count(); ++i)
+        names << frame.lvSavedSearches->item(i)->text();
+    return names;
+}
 
 }  // namespace
 
@@ -152,4 +159,49 @@ TEST_F(SavedSearchesTest, AListStateSurvivesStorage) {
     restored.SetStateStr(opened);
     EXPECT_EQ("10" + restored.StateStr(), state);
     EXPECT_EQ(restored.FilterStr(), list.FilterStr());
+}
+
+// On a desktop the list is that of whoever logs in, read through the access
+// module's EMPMAST connection; a frame gone before a login is not called.
+TEST(SavedSearchesSite, OnADesktopTheListFollowsTheLogin) {
+    test::AccessSite site;
+    site.AddUser({"OTHER", "00200", "Other1234", "Ann", "", "Other", "SO", "", false});
+    site.Site().Execute(
+        "EMPMAST",
+        "INSERT INTO SavedSearches (UniqueKey, ProgramName, PerNo, SearchName) VALUES "
+        "('K1', 'OFFENSE', '00100', 'Mine'), ('K2', 'OFFENSE', '00200', 'Theirs'), "
+        "('K3', 'OTHER', '00100', 'Elsewhere')");
+    TdtmAccess& access = site.Access();
+    auto early = std::make_unique<TfraSavedSearches>();
+    EXPECT_EQ(early->Connection(), &access.dbEmpMast);
+    EXPECT_EQ(Names(*early), QStringList());
+    access.SetUserName(test::TestSite::UserName, true);
+    EXPECT_EQ(early->PerNo(), test::TestSite::PerNo);
+    EXPECT_EQ(Names(*early), QStringList{"Mine"});
+
+    TfraSavedSearches late;  // made after the login: the list is there at once
+    EXPECT_EQ(Names(late), QStringList{"Mine"});
+    early.reset();
+    access.SetUserName("OTHER", true);
+    EXPECT_EQ(Names(late), QStringList{"Theirs"});
+}
+
+// On a laptop the frame waits for the main window, which gives it the MOBILE
+// connection: MOBILE's searches, not EMPMAST's.
+using MobileSavedSearchesTest = test::MobileMastCfgTest;
+
+TEST_F(MobileSavedSearchesTest, OnALaptopTheMainWindowGivesTheMobileConnection) {
+    const QString insert =
+        "INSERT INTO SavedSearches (UniqueKey, ProgramName, PerNo, SearchName) VALUES "
+        "(:Key, 'OFFENSE', '00100', :Name)";
+    site_.Execute("EMPMAST", QString(insert), {{"Key", "D1"}, {"Name", "Desktop"}});
+    site_.Execute("MOBILE", QString(insert), {{"Key", "M1"}, {"Name", "Laptop"}});
+    TfraSavedSearches frame;
+    EXPECT_EQ(frame.Connection(), nullptr);
+    TTvSQLDatabase mobile;
+    mobile.SetTvConfigInfo(&frame.TvConfigInfo);
+    mobile.SetProgramName("MOBILE");
+    frame.SetConnection(&mobile);
+    frame.SetPerNo("00100");
+    EXPECT_EQ(Names(frame), QStringList{"Laptop"});
 }

@@ -57,7 +57,7 @@ TEST(Demo, EachUserLogsInAndHasTheRightsOfHisRole) {
                        "SELECT COUNT(*) FROM AccessV4 WHERE PerNo = :PerNo AND [Level] = 'FA'"),
                    {{QStringLiteral("PerNo"), QLatin1String(site::DemoAdministrator.perNo)}})
             .toInt(),
-        16);
+        24);
 }
 
 // The main list: every colour of the status column, a checked-out report, a
@@ -202,7 +202,11 @@ TEST(Demo, TheReportModuleFindsItsConfiguration) {
         {"EMPMAST",
          "SELECT * FROM EMPMAST WHERE HIDE = 0 AND ISAPPARATUS = 0 AND CALLNO IS NOT NULL", 4},
         {"EMPMAST", "SELECT * FROM SavedSearches WHERE PerNo = '00100'", 1},
-        {"UserAccess", "SELECT * FROM UAMODULES", 32},
+        {"UserAccess", "SELECT * FROM UAMODULES", 48},
+        {"UserAccess",
+         "SELECT * FROM AccessV4 WHERE MODULE = 'VOLKERY' AND LEVEL = 'FA' AND PERNO = '00100'",
+         10},
+        {"CFG", "SELECT * FROM StateChoices", 3},
         {"OFFENSE", "Select * from OFF_USER\nWhere\n1=1", 2},
         {"OFFENSE", "SELECT * FROM Off_Per WHERE ECSOID LIKE 'NOLINK%'", 1},
         {"OFFENSE",

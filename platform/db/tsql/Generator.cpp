@@ -990,12 +990,30 @@ private:
             while (n < p.size() && p[n] != u'%' && p[n] != u'_' && p[n] != u'[')
                 ++n;
             const QString prefix = p.left(n);
-            if (!prefix.isEmpty() && !prefix.endsWith(u' '))
+            const QString above = PrefixUpperBound(prefix);
+            if (!above.isEmpty())
                 sql = QStringLiteral("(%1 >= %2%4 AND %1 < %3%4 AND %5)")
-                          .arg(value.sql, QuotedStr(prefix), QuotedStr(prefix + QChar(0xFFFF)),
-                               kCollate, sql);
+                          .arg(value.sql, QuotedStr(prefix), QuotedStr(above), kCollate, sql);
+            else if (!prefix.isEmpty())
+                sql = QStringLiteral("(%1 >= %2%3 AND %4)")
+                          .arg(value.sql, QuotedStr(prefix), kCollate, sql);
         }
         return Code{sql, Type(SqlType::Bit)};
+    }
+
+    // A text above every text that begins with the prefix in the case-blind
+    // order, which compares folded characters one by one after cutting
+    // trailing blanks: the prefix up to a character, and then one that folds
+    // to a higher character. Empty when no character of the prefix has one.
+    static QString PrefixUpperBound(const QString& prefix) {
+        for (qsizetype i = prefix.size() - 1; i >= 0; --i) {
+            const char16_t folded = prefix[i].toCaseFolded().unicode();
+            if (QChar::isSurrogate(folded) || folded == 0xFFFF) continue;
+            const QChar next(static_cast<char16_t>(folded + 1));
+            if (!next.isSurrogate() && next != u' ' && next.toCaseFolded().unicode() > folded)
+                return prefix.left(i) + next;
+        }
+        return {};
     }
 
     Code Case(const Expr& e) {

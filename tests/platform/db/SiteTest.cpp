@@ -210,13 +210,20 @@ TEST(SiteTest, TheCatalogueKnowsOwnersTypesAndIndexes) {
 
 TEST(SiteTest, ADatabaseInAFileOfItsOwnIsAttachedUnderItsName) {
     TempSite site;
+    // Both files hold a table Searches, each indexed in its own way.
+    site.CreateTable(QStringLiteral("EMPMAST"), QStringLiteral("Searches"),
+                     QStringLiteral("Name VARCHAR(10)"));
     {
         db::SiteFile mobile = db::SiteFile::Create(site.Root() + QStringLiteral("/Data/Mobile.db"));
         mobile.CreateTable(QStringLiteral("CFG"), QStringLiteral("MobileUnits"),
                            QStringLiteral("Unit VARCHAR(10)"));
         mobile.Execute(QStringLiteral("INSERT INTO MobileUnits (Unit) VALUES ('M1')"));
-        db::SiteFile::Open(site.SiteFile())
-            .AddDatabase(QStringLiteral("MOBILE"), QStringLiteral("Mobile.db"));
+        mobile.CreateTable(QStringLiteral("CFG"), QStringLiteral("Searches"),
+                           QStringLiteral("Name VARCHAR(10), PerNo VARCHAR(15)"));
+        mobile.Execute(QStringLiteral("CREATE INDEX Searches_Key ON Searches (PerNo, Name DESC)"));
+        db::SiteFile main = db::SiteFile::Open(site.SiteFile());
+        main.Execute(QStringLiteral("CREATE UNIQUE INDEX Searches_Key ON Searches (Name)"));
+        main.AddDatabase(QStringLiteral("MOBILE"), QStringLiteral("Mobile.db"));
     }
     const auto connection = site.Connect(QStringLiteral("MOBILE"));
     EXPECT_EQ(connection->Query(QStringLiteral("SELECT Unit FROM MobileUnits"))->Value(0, 0),
@@ -226,6 +233,26 @@ TEST(SiteTest, ADatabaseInAFileOfItsOwnIsAttachedUnderItsName) {
     EXPECT_EQ(table->database, QStringLiteral("MOBILE"));
     EXPECT_EQ(table->attachedAs, QStringLiteral("MOBILE"));
     EXPECT_EQ(table->columns.at(0).declaredType, QStringLiteral("VARCHAR(10)"));
+
+    // Each database's Searches has its own index, asked for by table or in all.
+    const auto keyColumns = [](const std::vector<db::IndexInfo>& indexes, const QString& database) {
+        QStringList columns;
+        for (const db::IndexInfo& index : indexes)
+            if (index.name == u"Searches_Key" && index.database == database)
+                for (const db::IndexColumn& column : index.columns)
+                    columns << column.name + QLatin1String(column.descending ? "-" : "+") +
+                                   QLatin1String(index.unique ? "u" : "");
+        return columns;
+    };
+    const db::SiteCatalogue& catalogue = connection->Catalogue();
+    const QStringList mobileKey = {QStringLiteral("PerNo+"), QStringLiteral("Name-")};
+    const QStringList siteKey = {QStringLiteral("Name+u")};
+    EXPECT_EQ(keyColumns(catalogue.Indexes(QStringLiteral("Searches")), "MOBILE"), mobileKey);
+    EXPECT_EQ(keyColumns(catalogue.Indexes(QStringLiteral("Searches"), QStringLiteral("EMPMAST")),
+                         "EMPMAST"),
+              siteKey);
+    EXPECT_EQ(keyColumns(catalogue.Indexes(), "MOBILE"), mobileKey);
+    EXPECT_EQ(keyColumns(catalogue.Indexes(), "EMPMAST"), siteKey);
 }
 
 TEST(SiteTest, AFullTextIndexFollowsItsTable) {
