@@ -334,9 +334,6 @@ void TfrmOFF::CreateSortMenu() {
 
 void TfrmOFF::CreateGrid() {
     TTvMSQuery& list = dtmOffense->tblOffenseMain;
-    // The status cell: an empty value whose cell carries only the colour.
-    if (!list.FindField(QStringLiteral("State")))
-        list.AddField(QStringLiteral("State"), db::FieldType::String, 1, db::FieldKind::Calculated);
     dtsOffenseMain.setObjectName(QStringLiteral("dtsOffenseMain"));
     dtsOffenseMain.SetDataSet(&list);
     DBGridOFFENSE = new ui::DBGrid(this);

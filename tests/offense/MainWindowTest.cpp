@@ -334,7 +334,7 @@ TEST_F(MainWindowFormTest, TheExportWritesQuotedUtf8LinesAsTheGridShowsThem) {
     EXPECT_TRUE(lines[1].startsWith("\" \",\" \",\"CIC\",\"Offense #\",\"Offense Description\","
                                     "\"Modified Date\",\"Modified Time\","))
         << lines[1].toStdString();
-    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"\",\"\",\"\",\"SO26OFF000001  \",\"Say "
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"\",\"0\",\"\",\"SO26OFF000001  \",\"Say "
                                                    "\"\"hi\"\" to Zoë\",\"3/4/2026\",\"10:30\",")
                                         .toUtf8()))
         << QString::fromUtf8(lines[2]).toStdString();
