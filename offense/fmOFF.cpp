@@ -288,16 +288,17 @@ void TfrmOFF::CreateMenus() {
                       [this] { miCheckOutClick(); });
     miCheckIn =
         item(mnuOptions, "miCheckIn", QStringLiteral("Check In"), [this] { miCheckInClick(); });
-    miUndoCheckOut = item(mnuOptions, "miUndoCheckOut", QStringLiteral("Undo Check Out"), [] {});
-    miCheckOutStatus =
-        item(mnuOptions, "miCheckOutStatus", QStringLiteral("Check Out Status"), [] {});
+    miUndoCheckOut = item(mnuOptions, "miUndoCheckOut", QStringLiteral("Undo Check Out"),
+                          [this] { miUndoCheckOutClick(); });
+    miCheckOutStatus = item(mnuOptions, "miCheckOutStatus", QStringLiteral("Check Out Status"),
+                            [this] { miCheckOutStatusClick(); });
     for (QAction* hidden : {miTransmit, miCheckOut, miCheckIn}) hidden->setVisible(false);
 
     mnuUtilities = menu("mnuUtilities", QStringLiteral("U&tilities"));
     mnuUtilities->menuAction()->setVisible(false);
     miChangeOffenseNumber =
-        NewAction(this, "miChangeOffenseNumber", QStringLiteral("&Change Offense Number"));
-    mnuUtilities->addAction(miChangeOffenseNumber);
+        item(mnuUtilities, "miChangeOffenseNumber", QStringLiteral("&Change Offense Number"),
+             [this] { miChangeOffenseNumberClick(); });
 
     mnuReports = menu("mnuReports", QStringLiteral("&Reports"));
 

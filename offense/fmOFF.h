@@ -97,6 +97,9 @@ public:
     void miTransmitClick();
     void miCheckOutClick();
     void miCheckInClick();
+    void miUndoCheckOutClick();
+    void miCheckOutStatusClick();
+    void miChangeOffenseNumberClick();
     void miSortOrderClick();
     void miLegendClick();
     void miReportClick(int Index);

@@ -1,5 +1,5 @@
 // The main window's commands on one report: open, add and delete through the
-// report editor, and the check-out state.
+// report editor, the check-out state and a new number.
 #include "offense/fmOFF.h"
 
 #include "foundation/dmAccess.h"
@@ -7,9 +7,11 @@
 #include "foundation/utTransLog.h"
 #include "offense/dmOffense.h"
 #include "offense/faOFFSearch.h"
+#include "offense/fmChangeOffNum.h"
 #include "offense/utReportEditor.h"
 #include "platform/core/DialogService.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/Modal.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -85,4 +87,18 @@ void TfrmOFF::actDeleteExecute() {
         ReportEditor().Delete(number, xsUserName);
     RefreshDataSetKeepPosition(list);
     DBGridOFFENSE->setFocus();
+}
+
+void TfrmOFF::miUndoCheckOutClick() {
+    if (dtmOffense->UndoCheckOut(CurrentOffenseNo())) RefreshList();
+}
+
+void TfrmOFF::miCheckOutStatusClick() {
+    dtmOffense->CheckOutStatusMessage(dtmOffense->GetCheckOutStatus(CurrentOffenseNo()),
+                                      core::MsgDlgType::Information);
+}
+
+void TfrmOFF::miChangeOffenseNumberClick() {
+    TfrmChangeOffNum form(this);
+    ui::ShowModal(form);
 }
