@@ -157,7 +157,7 @@ TfrmOFF::TfrmOFF(QWidget* owner) : TOrvMainThemeForm(owner) {
     btnAdd = button("btnAdd", actNew);
     // The button follows its own right, not the command's.
     btnDelete = button("btnDelete", nullptr);
-    btnDelete->setText(actDelete->text());
+    btnDelete->setText(actDelete->iconText());
     connect(btnDelete, &QToolButton::clicked, actDelete, &QAction::trigger);
     btnFind = button("btnFind", actFind);
     toolLayout->addStretch();

@@ -278,6 +278,16 @@ TEST_F(MainWindowFormTest, NoToTheCicWarningDeletesNothingAndReopensTheList) {
     EXPECT_EQ(Listed().size(), 2);
 }
 
+TEST_F(MainWindowFormTest, AltDInTheGridDeletesThroughTheEditor) {
+    Report(QStringLiteral("SO26OFF000001"));
+    TfrmOFF& window = LoggedIn();
+    Search();
+    QTest::keyClick(window.DBGridOFFENSE, Qt::Key_D, Qt::AltModifier);
+    ASSERT_EQ(editor_.Calls.size(), 1u);
+    EXPECT_EQ(editor_.Calls[0].Routine, QStringLiteral("Delete"));
+    EXPECT_EQ(editor_.Calls[0].OffenseNumber, QStringLiteral("SO26OFF000001"));
+}
+
 TEST_F(MainWindowFormTest, AnAddedReportThatTheSearchHidesIsFoundByItsNumber) {
     Report(QStringLiteral("SO26OFF000001"), QStringLiteral("OC_STREET = 'MAIN ST'"));
     TfrmOFF& window = LoggedIn();
@@ -304,8 +314,8 @@ TEST_F(MainWindowFormTest, SpaceAndAltDInTheSearchBarStayInTheField) {
     ASSERT_NE(narrative, nullptr);
     narrative->setFocus();
     QTest::keyClicks(narrative, QStringLiteral("red car"));
-    QTest::keyClick(narrative, Qt::Key_D, Qt::AltModifier);
     EXPECT_EQ(narrative->text(), QStringLiteral("red car"));
+    QTest::keyClick(narrative, Qt::Key_D, Qt::AltModifier);
     EXPECT_TRUE(editor_.Calls.empty());
     window.DBGridOFFENSE->setFocus();
     EXPECT_EQ(window.actDelete->shortcut(), QKeySequence(Qt::ALT | Qt::Key_D));
