@@ -735,11 +735,15 @@ void TfrmOFF::keyReleaseEvent(QKeyEvent* event) {
 }
 
 bool TfrmOFF::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && FLoggedIn && !FActivated) {
-        FActivated = true;
-        FormActivate();
-    }
+    if (event->type() == QEvent::WindowActivate) FirstActivation();
     return TOrvMainThemeForm::event(event);
+}
+
+void TfrmOFF::FirstActivation() {
+    // Activation may come before the login has finished; the prompt waits for it.
+    if (!FLoggedIn || FActivated || !isActiveWindow()) return;
+    FActivated = true;
+    FormActivate();
 }
 
 bool TfrmOFF::eventFilter(QObject* watched, QEvent* event) {

@@ -146,6 +146,7 @@ private:
     // event loop ends with the status.
     [[noreturn]] void EndProgram(int status);
     void FocusChanged(QWidget* now);
+    void FirstActivation();
     bool RestrictedRefused(const QString& OffenseNo);
     // The user's OFF_USER row; none when the user has no unit yet.
     void OpenUserRow();

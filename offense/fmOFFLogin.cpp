@@ -56,6 +56,10 @@ void TfrmOFF::setVisible(bool visible) {
             return;
         }
         FLoggedIn = true;
+        TOrvMainThemeForm::setVisible(visible);
+        // An activation during the login found no user yet.
+        QMetaObject::invokeMethod(this, &TfrmOFF::FirstActivation, Qt::QueuedConnection);
+        return;
     }
     TOrvMainThemeForm::setVisible(visible);
 }

@@ -195,6 +195,27 @@ TEST_F(MainWindowFormTest, TheUnitPromptFindsALoginNameWithAnApostrophe) {
     EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("[FILTER: ON]")));
 }
 
+TEST_F(MainWindowFormTest, TheUnitPromptWaitsUntilTheLoginHasFinished) {
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("INSERT INTO OFF_USER (UNIQUEKEY, USERNAME, FORWARDTO) VALUES "
+                                 "('U1', 'TESTUSER', 'PATROL')"));
+    // The window becomes active while the login dialog is still up.
+    ui::SetModalHandler(QStringLiteral("TfrmLoginDialog"), [this](QDialog& dialog) {
+        QApplication::setActiveWindow(window_.get());
+        auto& form = static_cast<TfrmLoginDialog&>(dialog);
+        form.edtUserName->setText(TestSite::UserName);
+        form.edtPassword->setText(Password);
+        form.btnLogin->click();
+        return form.result();
+    });
+    Window();
+    dialogs_.Expect(core::MsgDlgType::Confirmation, QStringLiteral("[PATROL]?"),
+                    core::ModalResult::No);
+    Show();
+    QApplication::setActiveWindow(window_.get());
+    QCoreApplication::processEvents();
+}
+
 TEST_F(MainWindowFormTest, EscapeInUserSettingsKeepsTheUnitAndTheFilter) {
     site_.Execute(QStringLiteral("OFFENSE"),
                   QStringLiteral("INSERT INTO OFF_USER (UNIQUEKEY, USERNAME, FORWARDTO) VALUES "
