@@ -11,6 +11,7 @@
 #include "offense/utStartup.h"
 #include "platform/core/DialogService.h"
 #include "platform/db/Connection.h"
+#include "platform/os/DriveTable.h"
 #include "platform/os/System.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Install.h"
@@ -125,6 +126,8 @@ private:
         server::RegisterServerObjects();
         MarkRareStreet(server::SiteFolder(root));
         os::SetProgramFile(root + QStringLiteral("/Tervala.App/offense"));
+        // The login copies the spelling dictionary to drive C:, which is the site here.
+        os::DriveTable::Install(os::DriveTable::Parse(QStringLiteral("C: fixed ") + root));
         ui::InstallUi();
         core::InstallDialogService(&dialogs_);
         ConfigureApplicationIdentity(os::ProgramFile(), {});

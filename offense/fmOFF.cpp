@@ -466,7 +466,11 @@ void TfrmOFF::miReportClick(int Index) {
             return;
         }
     }
-    const QString file = os::NativePath(os::ExpandFileName(slReports[Index].section(u'=', 1)));
+    // The entry in full; a current folder outside every drive has only its own path.
+    const QString entry = slReports[Index].section(u'=', 1);
+    const QString native = os::NativePath(os::ExpandFileName(entry));
+    const QString file =
+        native.isEmpty() ? QFileInfo(QString(entry).replace(u'\\', u'/')).absoluteFilePath() : native;
     const std::wstring name = file.toStdWString();
     xGetParametersAndShow(nullptr, [] {}, name.c_str());
 }

@@ -101,6 +101,8 @@ protected:
     }
 
     static inline const QString Password = QStringLiteral("SECRET123");
+    // The login copies the spelling dictionary to drive C:, which is the site here.
+    ScopedDriveTable drives_{QStringLiteral("C: fixed ") + this->site_.Root()};
     int loginDialogs_ = 0;
     bool cancelLogin_ = false;
     std::unique_ptr<TdtmAccess> access_;
