@@ -44,8 +44,9 @@ const QString RarePrefix = QStringLiteral("KEST");
 
 void MarkRareStreet(const server::SiteFolder& site) {
     const auto offense = site.Connect(QStringLiteral("OFFENSE"));
-    if (offense->Query(QStringLiteral("SELECT TOP 1 OFFENSENO FROM Offense WHERE OC_STREET = :S"),
-                       {{QStringLiteral("S"), RareStreet}})
+    if (offense
+            ->Query(QStringLiteral("SELECT TOP 1 OFFENSENO FROM Offense WHERE OC_STREET = :S"),
+                    {{QStringLiteral("S"), RareStreet}})
             ->RowCount() > 0)
         return;
     offense->Execute(QStringLiteral("UPDATE Offense SET OC_STREET = :S WHERE ROWID % 1000 = 0"),
@@ -91,7 +92,8 @@ public:
     }
     void SetStreet(const QString& prefix) {
         auto* pages = Window().fraOFFSearch->findChild<QTabWidget*>(QStringLiteral("pcSearch"));
-        pages->setCurrentWidget(Window().fraOFFSearch->findChild<QWidget*>(QStringLiteral("tsLocation")));
+        pages->setCurrentWidget(
+            Window().fraOFFSearch->findChild<QWidget*>(QStringLiteral("tsLocation")));
         auto* street = Window().fraOFFSearch->findChild<QLineEdit*>(QStringLiteral("edtStreet"));
         street->setText(prefix);
         Window().fraOFFSearch->EditExit();
@@ -110,8 +112,9 @@ public:
         // What the server's functions run inside the list's statement is part
         // of that statement's work, and so is not run again.
         const QString list = dtmOffense->tblOffenseMain.FinalSQL();
-        std::erase_if(statements,
-                      [&list](const db::LoggedStatement& statement) { return statement.sql != list; });
+        std::erase_if(statements, [&list](const db::LoggedStatement& statement) {
+            return statement.sql != list;
+        });
         rows = Window().DBGridOFFENSE->Model().rowCount();
         return statements;
     }

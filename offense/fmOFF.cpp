@@ -99,14 +99,22 @@ QColor ReportStatusColor(const QString& CombinedFinish, const QString& CombinedA
                          int OffenseStatus) {
     if (CombinedApproved == QLatin1String("X")) {
         switch (OffenseStatus) {
-            case 8002: return QColor(0, 255, 255);
-            case 8003: return QColor(0, 255, 0);
-            case 8004: return QColor(255, 0, 255);
-            case 8005: return QColor(0, 0, 255);
-            case 8006: return QColor(166, 202, 240);
-            case 8007: return QColor(192, 220, 192);
-            case 8008: return QColor(128, 128, 0);
-            default: return QColor(255, 255, 0);
+            case 8002:
+                return QColor(0, 255, 255);
+            case 8003:
+                return QColor(0, 255, 0);
+            case 8004:
+                return QColor(255, 0, 255);
+            case 8005:
+                return QColor(0, 0, 255);
+            case 8006:
+                return QColor(166, 202, 240);
+            case 8007:
+                return QColor(192, 220, 192);
+            case 8008:
+                return QColor(128, 128, 0);
+            default:
+                return QColor(255, 255, 0);
         }
     }
     if (CombinedFinish == QLatin1String("X")) return QColor(255, 255, 255);
@@ -197,13 +205,12 @@ TfrmOFF::TfrmOFF(QWidget* owner) : TOrvMainThemeForm(owner) {
     // The list has no fields before the search frame first opens it; the
     // sorter takes over at login.
     SetQueryOrderBy(dtmOffense->tblOffenseMain, QStringLiteral("OFFENSENO"));
-    FGridSorter->AltSortDefs()
-        << QStringLiteral("Modified=SUP_DATE, SUP_TIME")
-        << QStringLiteral("Reported to Agency=REP_DATE, REP_TIME")
-        << QStringLiteral("Occurrence=OCCUR_DATE, OCCUR_TIME")
-        << QStringLiteral("Address of Occurrence=OC_STREET, OC_HOUSENU")
-        << QStringLiteral("Reporting Officer=OFFREPNAME")
-        << QStringLiteral("Investigator Assigned=INVASSNAME");
+    FGridSorter->AltSortDefs() << QStringLiteral("Modified=SUP_DATE, SUP_TIME")
+                               << QStringLiteral("Reported to Agency=REP_DATE, REP_TIME")
+                               << QStringLiteral("Occurrence=OCCUR_DATE, OCCUR_TIME")
+                               << QStringLiteral("Address of Occurrence=OC_STREET, OC_HOUSENU")
+                               << QStringLiteral("Reporting Officer=OFFREPNAME")
+                               << QStringLiteral("Investigator Assigned=INVASSNAME");
     CreateReportsMenu();
     if (!mobile) {
         dtmAccess->AddAfterLoginEvent([self = QPointer<TfrmOFF>(this)](QObject*) {
@@ -273,26 +280,30 @@ void TfrmOFF::CreateMenus() {
 
     mnuOptions = menu("mnuOptions", QStringLiteral("&Options"));
     mnuOptions->addAction(actFind);
-    miSortOrder = item(mnuOptions, "miSortOrder", QStringLiteral("&Sort Order"),
-                       [this] { miSortOrderClick(); }, QKeySequence(Qt::Key_F4));
-    miRefresh = item(mnuOptions, "miRefresh", QStringLiteral("&Refresh"), [this] { RefreshList(); },
-                     QKeySequence(Qt::Key_F5));
-    miUserSettings = item(mnuOptions, "miUserSettings", QStringLiteral("&User Settings"),
-                          [this] { miUserSettingsClick(); }, QKeySequence(Qt::ALT | Qt::Key_U));
+    miSortOrder = item(
+        mnuOptions, "miSortOrder", QStringLiteral("&Sort Order"), [this] { miSortOrderClick(); },
+        QKeySequence(Qt::Key_F4));
+    miRefresh = item(
+        mnuOptions, "miRefresh", QStringLiteral("&Refresh"), [this] { RefreshList(); },
+        QKeySequence(Qt::Key_F5));
+    miUserSettings = item(
+        mnuOptions, "miUserSettings", QStringLiteral("&User Settings"),
+        [this] { miUserSettingsClick(); }, QKeySequence(Qt::ALT | Qt::Key_U));
     miExportData = item(mnuOptions, "miExportData", QStringLiteral("&Export Data"),
                         [this] { miExportDataClick(); });
     mnuOptions->addSeparator();
     miTransmit = item(mnuOptions, "miTransmit", QStringLiteral("Transmit Finished Reports"),
                       [this] { miTransmitClick(); });
-    miCheckOut = item(mnuOptions, "miCheckOut", QStringLiteral("Check Out"),
-                      [this] { miCheckOutClick(); });
+    miCheckOut =
+        item(mnuOptions, "miCheckOut", QStringLiteral("Check Out"), [this] { miCheckOutClick(); });
     miCheckIn =
         item(mnuOptions, "miCheckIn", QStringLiteral("Check In"), [this] { miCheckInClick(); });
     miUndoCheckOut = item(mnuOptions, "miUndoCheckOut", QStringLiteral("Undo Check Out"),
                           [this] { miUndoCheckOutClick(); });
     miCheckOutStatus = item(mnuOptions, "miCheckOutStatus", QStringLiteral("Check Out Status"),
                             [this] { miCheckOutStatusClick(); });
-    for (QAction* hidden : {miTransmit, miCheckOut, miCheckIn}) hidden->setVisible(false);
+    for (QAction* hidden : {miTransmit, miCheckOut, miCheckIn})
+        hidden->setVisible(false);
 
     mnuUtilities = menu("mnuUtilities", QStringLiteral("U&tilities"));
     mnuUtilities->menuAction()->setVisible(false);
@@ -303,8 +314,9 @@ void TfrmOFF::CreateMenus() {
     mnuReports = menu("mnuReports", QStringLiteral("&Reports"));
 
     mnuHelp = menu("mnuHelp", QStringLiteral("&Help"));
-    miHelp = item(mnuHelp, "miHelp", QStringLiteral("&Help"),
-                  [] { ui::ApplicationHelp(ui::HelpContentsCommand, 0); }, QKeySequence(Qt::Key_F1));
+    miHelp = item(
+        mnuHelp, "miHelp", QStringLiteral("&Help"),
+        [] { ui::ApplicationHelp(ui::HelpContentsCommand, 0); }, QKeySequence(Qt::Key_F1));
     miLegend = item(mnuHelp, "miLegend", QStringLiteral("&Legend"), [this] { miLegendClick(); });
     miAbout = NewAction(this, "miAbout", QStringLiteral("&About"));
     connect(miAbout, &QAction::triggered, this, [] { ShowAboutBox(); });
@@ -340,7 +352,8 @@ void TfrmOFF::CreateGrid() {
     DBGridOFFENSE = new ui::DBGrid(this);
     DBGridOFFENSE->setObjectName(QStringLiteral("DBGridOFFENSE"));
     DBGridOFFENSE->SetDataSource(&dtsOffenseMain);
-    const QString modified = QStringLiteral("Modified"), reported = QStringLiteral("Reported to Agency"),
+    const QString modified = QStringLiteral("Modified"),
+                  reported = QStringLiteral("Reported to Agency"),
                   occurrence = QStringLiteral("Occurrence"),
                   address = QStringLiteral("Address of Occurrence"),
                   officer = QStringLiteral("Reporting Officer"),
@@ -387,8 +400,9 @@ void TfrmOFF::CreateGrid() {
             ApplyCellColors(field, highlight, colors);
         });
     DBGridOFFENSE->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGridOFFENSE, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { pmSort->popup(DBGridOFFENSE->viewport()->mapToGlobal(at)); });
+    connect(DBGridOFFENSE, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        pmSort->popup(DBGridOFFENSE->viewport()->mapToGlobal(at));
+    });
     connect(DBGridOFFENSE, &QAbstractItemView::doubleClicked, actOpen, &QAction::trigger);
     DBGridOFFENSE->installEventFilter(this);
 }
@@ -401,8 +415,8 @@ void TfrmOFF::ApplyCellColors(const db::Field& field, bool highlight, ui::CellCo
                               list.FieldByName(QStringLiteral("CombinedApproved")).AsString(),
                               list.FieldByName(QStringLiteral("OFFENSESTATUS")).AsInteger());
     }
-    colors.foreground = highlight ? palette().color(QPalette::Base)
-                                   : palette().color(QPalette::WindowText);
+    colors.foreground =
+        highlight ? palette().color(QPalette::Base) : palette().color(QPalette::WindowText);
     if (dtmOffense->TvConfigInfo.IsMobile()) {
         colors.bold = true;
         colors.strikeOut = list.FieldByName(QStringLiteral("TRANSMITTED")).AsBoolean();
@@ -438,8 +452,8 @@ void TfrmOFF::CreateReportsMenu() {
     mnuReports->clear();
     slReports.clear();
     if (IsVolkeryVariation()) {
-        const QString file = ExtractFilePath(dtmOffense->TvConfigInfo.TervalaIni()) +
-                             QStringLiteral("Volkery.ini");
+        const QString file =
+            ExtractFilePath(dtmOffense->TvConfigInfo.TervalaIni()) + QStringLiteral("Volkery.ini");
         slReports = os::ReadIniFile(file).ReadSectionValues(QStringLiteral("Reports"));
         slReports.sort();
         for (int i = 0; i < slReports.size(); ++i) {
@@ -454,11 +468,10 @@ void TfrmOFF::miReportClick(int Index) {
     if (!xGetParametersAndShow) {
         FReportLibrary.setFileName(QFileInfo(os::ProgramFile()).absolutePath() +
                                    QStringLiteral("/Crystal.so"));
-        xGetParametersAndShow =
-            FReportLibrary.load()
-                ? reinterpret_cast<TGetParametersAndShow>(
-                      FReportLibrary.resolve("GetParametersAndShow"))
-                : nullptr;
+        xGetParametersAndShow = FReportLibrary.load()
+                                    ? reinterpret_cast<TGetParametersAndShow>(
+                                          FReportLibrary.resolve("GetParametersAndShow"))
+                                    : nullptr;
         if (!xGetParametersAndShow) {
             FReportLibrary.unload();
             core::MessageDlg(QStringLiteral("Error Loading Crystal DLL."), core::MsgDlgType::Error,
@@ -469,10 +482,12 @@ void TfrmOFF::miReportClick(int Index) {
     // The entry in full; a current folder outside every drive has only its own path.
     const QString entry = slReports[Index].section(u'=', 1);
     const QString native = os::NativePath(os::ExpandFileName(entry));
-    const QString file =
-        native.isEmpty() ? QFileInfo(QString(entry).replace(u'\\', u'/')).absoluteFilePath() : native;
+    const QString file = native.isEmpty()
+                             ? QFileInfo(QString(entry).replace(u'\\', u'/')).absoluteFilePath()
+                             : native;
     const std::wstring name = file.toStdWString();
-    xGetParametersAndShow(nullptr, [] {}, name.c_str());
+    xGetParametersAndShow(
+        nullptr, [] {}, name.c_str());
 }
 
 void TfrmOFF::WireSearch() {
@@ -518,8 +533,8 @@ void TfrmOFF::UpdateCaption() {
 
 void TfrmOFF::GridSorterAfterSort(TTvGridSorter& Sender) {
     for (QAction* a : agSort->actions())
-        a->setChecked(a->data().toString().compare(Sender.SortFieldName(),
-                                                   Qt::CaseInsensitive) == 0);
+        a->setChecked(a->data().toString().compare(Sender.SortFieldName(), Qt::CaseInsensitive) ==
+                      0);
     // The grid's title of the field names the sort; a named sort names itself.
     const ui::DataSetModel& model = DBGridOFFENSE->Model();
     const int column = model.ColumnOf(Sender.SortFieldName());
@@ -535,10 +550,9 @@ void TfrmOFF::miSortOrderClick() {
 void TfrmOFF::ApplyUnitFilter() {
     TTvMSQuery& list = dtmOffense->tblOffenseMain;
     TTvMSQuery& user = dtmOffense->tblOFF_USER;
-    const QString unit =
-        user.Active() && !user.IsEmpty()
-            ? user.FieldByName(QStringLiteral("FORWARDTO")).AsString().trimmed()
-            : QString();
+    const QString unit = user.Active() && !user.IsEmpty()
+                             ? user.FieldByName(QStringLiteral("FORWARDTO")).AsString().trimmed()
+                             : QString();
     const bool wasOpen = list.Active();
     list.Close();
     if (!unit.isEmpty()) {
@@ -608,8 +622,8 @@ void TfrmOFF::miExportDataClick() {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
-    dialog.setNameFilters({QStringLiteral("CSV Files (*.csv)"), QStringLiteral("Text Files (*.txt)"),
-                           QStringLiteral("All files (*)")});
+    dialog.setNameFilters({QStringLiteral("CSV Files (*.csv)"),
+                           QStringLiteral("Text Files (*.txt)"), QStringLiteral("All files (*)")});
     dialog.selectFile(QStringLiteral("OffenseData.csv"));
     if (ui::ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     core::HourglassGuard hourglass;
@@ -618,10 +632,10 @@ void TfrmOFF::miExportDataClick() {
     const ui::DataSetModel& model = DBGridOFFENSE->Model();
     QStringList titles;
     for (const ui::GridColumn& column : model.Columns())
-        titles << CsvField(column.groupTitle.isEmpty()
-                               ? model.headerData(model.ColumnOf(column.fieldName), Qt::Horizontal)
-                                     .toString()
-                               : column.groupTitle + u' ' + column.title);
+        titles << CsvField(
+            column.groupTitle.isEmpty()
+                ? model.headerData(model.ColumnOf(column.fieldName), Qt::Horizontal).toString()
+                : column.groupTitle + u' ' + column.title);
     QString text = CsvField(windowTitle()) + QStringLiteral("\r\n") + titles.join(u',') +
                    QStringLiteral("\r\n");
     TTvMSQuery& list = dtmOffense->tblOffenseMain;
@@ -645,8 +659,9 @@ void TfrmOFF::miExportDataClick() {
 void TfrmOFF::miTransmitClick() {
     TTvMSQuery finished;
     finished.SetConnection(&dtmOffense->dbOffense);
-    finished.SetSQL(QStringLiteral("SELECT OFFENSENO, OFFDESC FROM OFFENSE WHERE FINISHED = 'X' "
-                                   "AND TRANSMITTED = 0 ORDER BY OFFENSENO"));
+    finished.SetSQL(
+        QStringLiteral("SELECT OFFENSENO, OFFDESC FROM OFFENSE WHERE FINISHED = 'X' "
+                       "AND TRANSMITTED = 0 ORDER BY OFFENSENO"));
     finished.SetRecordLocksMake(false);
     finished.Open();
     if (finished.IsEmpty()) {
@@ -715,7 +730,8 @@ void TfrmOFF::SetTervalaMailEnabled(bool Value) {
 }
 
 void TfrmOFF::FocusChanged(QWidget* now) {
-    const bool inSearch = now && (pnlSearch->isAncestorOf(now) || fraSavedSearches->isAncestorOf(now));
+    const bool inSearch =
+        now && (pnlSearch->isAncestorOf(now) || fraSavedSearches->isAncestorOf(now));
     if (inSearch == FSearchShortcutsRemoved) return;
     FSearchShortcutsRemoved = inSearch;
     if (inSearch) {

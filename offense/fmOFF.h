@@ -108,9 +108,9 @@ public:
     QMenuBar* MainMenu;
     QMenu *mnuFile, *mnuView, *mnuOptions, *mnuUtilities, *mnuReports, *mnuHelp, *pmSort;
     QAction *actNew, *actOpen, *actDelete, *actFind, *actExit;
-    QAction *miSearchBar, *miSavedSearches, *miToolbar, *miSortOrder, *miRefresh,
-        *miUserSettings, *miExportData, *miTransmit, *miCheckOut, *miCheckIn, *miUndoCheckOut,
-        *miCheckOutStatus, *miChangeOffenseNumber, *miHelp, *miLegend, *miAbout;
+    QAction *miSearchBar, *miSavedSearches, *miToolbar, *miSortOrder, *miRefresh, *miUserSettings,
+        *miExportData, *miTransmit, *miCheckOut, *miCheckIn, *miUndoCheckOut, *miCheckOutStatus,
+        *miChangeOffenseNumber, *miHelp, *miLegend, *miAbout;
     QActionGroup* agSort;
     QWidget* pnlSearch;
     QGroupBox* gbSearch;

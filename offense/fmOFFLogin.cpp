@@ -161,8 +161,8 @@ void TfrmOFF::DesktopLogin() {
     FTervalaCICEnabled = false;
     dtmOffense->SetMobileFormsValuesAfterLogin(xsAgencyName);
 
-    FTransEvents = std::make_unique<TOffenseTransEvents>(dtmAccess->UserName(),
-                                                         dtmAccess->GetLoginPERNO(dtmAccess->UserName()));
+    FTransEvents = std::make_unique<TOffenseTransEvents>(
+        dtmAccess->UserName(), dtmAccess->GetLoginPERNO(dtmAccess->UserName()));
     dtmOffense->SetTransEvents(FTransEvents.get());
 
     if (Level(login, QStringLiteral("OFFENSE_DELETE")) == QLatin1String("FA")) {
@@ -233,7 +233,8 @@ void TfrmOFF::MobileLogin() {
 
     const core::IniFile mct = os::ReadIniFile(ProgramFolderFile(QStringLiteral("TervalaMCT.INI")));
     const bool remote = mct.ReadBool(QStringLiteral("Mode"), QStringLiteral("RemoteRpt"), true);
-    const bool checkInOut = mct.ReadBool(QStringLiteral("Mode"), QStringLiteral("RptCkInOut"), false);
+    const bool checkInOut =
+        mct.ReadBool(QStringLiteral("Mode"), QStringLiteral("RptCkInOut"), false);
     miTransmit->setVisible(remote);
     miTransmit->setEnabled(remote);
     for (QAction* a : {miCheckOut, miCheckIn, miUndoCheckOut, miCheckOutStatus}) {
@@ -304,9 +305,9 @@ void TfrmOFF::miUserSettingsClick() {
         return;
     }
     bool escaped = false;
-    const QString unit = InputBoxEmpUnit(QStringLiteral("UNIT SELECTION"),
-                                         QStringLiteral("Select Unit to Use, blank for none"),
-                                         escaped);
+    const QString unit =
+        InputBoxEmpUnit(QStringLiteral("UNIT SELECTION"),
+                        QStringLiteral("Select Unit to Use, blank for none"), escaped);
     // Escape cancels: the stored unit and the filter stay as they were.
     if (escaped) return;
     TTvMSTable& units = MastCfg().tblCFGUNIT;

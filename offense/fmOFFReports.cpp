@@ -40,8 +40,8 @@ bool TfrmOFF::RestrictedRefused(const QString& OffenseNo) {
 void TfrmOFF::actOpenExecute() {
     const QString number = CurrentOffenseNo();
     if (number.isEmpty()) {
-        core::MessageDlg(QStringLiteral("There are no records to view."),
-                         core::MsgDlgType::Warning, {core::MsgDlgBtn::OK});
+        core::MessageDlg(QStringLiteral("There are no records to view."), core::MsgDlgType::Warning,
+                         {core::MsgDlgBtn::OK});
         return;
     }
     if (RestrictedRefused(number)) return;

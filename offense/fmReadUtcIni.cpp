@@ -54,9 +54,8 @@ TfrmReadUtcIni::TfrmReadUtcIni(QWidget* owner) : TOrvThemeForm(owner) {
     btnOK = new QPushButton(QStringLiteral("&OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
-    connect(btnOK, &QPushButton::clicked, this, [this] {
-        edtUsername->text().trimmed().isEmpty() ? reject() : accept();
-    });
+    connect(btnOK, &QPushButton::clicked, this,
+            [this] { edtUsername->text().trimmed().isEmpty() ? reject() : accept(); });
     auto* row = new QHBoxLayout;
     row->addWidget(label);
     row->addWidget(edtUsername);
@@ -106,7 +105,8 @@ QString TfrmReadUtcIni::VerifiedRadioNumber() {
         box.setObjectName(QStringLiteral("InputBoxRadioNumber"));
         box.setWindowTitle(QStringLiteral("ENTER RADIO NUMBER FOR VERIFICATION"));
         box.setLabelText(QStringLiteral("RADIO NUMBER TO VERIFY: "));
-        xsUserRdoNum = ui::ShowModal(box) == QDialog::Accepted ? box.textValue().left(5) : QString();
+        xsUserRdoNum =
+            ui::ShowModal(box) == QDialog::Accepted ? box.textValue().left(5) : QString();
     }
     if (!xsUserRdoNum.isEmpty()) xsUserRdoNum = PadRadioNumber(xsUserRdoNum);
     return xsUserRdoNum;

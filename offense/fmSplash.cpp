@@ -30,8 +30,9 @@ TfrmSplash::TfrmSplash(QWidget* owner) : TOrvStartupForm(owner) {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Initializing..."));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setStyleSheet(QStringLiteral("TfrmSplash { background: white; } QLabel { color: rgb(47, 95, "
-                                 "187); } QProgressBar::chunk { background: rgb(47, 95, 187); }"));
+    setStyleSheet(
+        QStringLiteral("TfrmSplash { background: white; } QLabel { color: rgb(47, 95, "
+                       "187); } QProgressBar::chunk { background: rgb(47, 95, 187); }"));
     setAttribute(Qt::WA_StyledBackground);
 
     lblPROGRAM_GROUP = NameLabel(this, "lblPROGRAM_GROUP", 24, true);

@@ -11,10 +11,10 @@
 #include "offense/utHtmlHelp.h"
 #include "offense/utStartup.h"
 #include "platform/os/System.h"
-#include "server/ServerObjects.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CrashReportHooks.h"
 #include "platform/ui/Install.h"
+#include "server/ServerObjects.h"
 
 namespace {
 
@@ -34,8 +34,9 @@ void InstallCreationHooks() {
 void InstallFoundationHooks() {
     MastCfgLoggedInPerNo.Install(
         [] { return dtmAccess ? dtmAccess->GetLoginPERNO(dtmAccess->UserName()) : QString(); });
-    MastCfgUserPrimaryAgency.Install(
-        [] { return dtmAccess ? dtmAccess->GetUserPrimaryAgency(dtmAccess->UserName()) : QString(); });
+    MastCfgUserPrimaryAgency.Install([] {
+        return dtmAccess ? dtmAccess->GetUserPrimaryAgency(dtmAccess->UserName()) : QString();
+    });
     TfraRMSSearch::NormalizeReportNumberEdit.Install(
         [](QLineEdit& edit) { NormalizeReportNumberEdit(edit); });
     TdtmOffense::DesktopMailOn.Install([] { return frmOFF && frmOFF->TervalaMailEnabled(); });

@@ -125,7 +125,8 @@ int RunOffenseProgram() {
         // Shown from inside the loop, so that a refusal at login can end it.
         QMetaObject::invokeMethod(frmOFF, &QWidget::show, Qt::QueuedConnection);
         const int status = QApplication::exec();
-        while (!forms.empty()) forms.pop_back();
+        while (!forms.empty())
+            forms.pop_back();
         return status;
     } catch (...) {
         ReportException(std::current_exception());

@@ -10,7 +10,7 @@ int calls = 0;
 extern "C" {
 
 __attribute__((visibility("default"))) void GetParametersAndShow(void*, void (*AProc)(),
-                                                                  const wchar_t* sName) {
+                                                                 const wchar_t* sName) {
     lastReport = sName;
     ++calls;
     if (AProc) AProc();

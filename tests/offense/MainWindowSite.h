@@ -5,10 +5,10 @@
 #include "foundation/faRMSSearch.h"
 #include "foundation/fmLoginDialog.h"
 #include "foundation/utAppInfo.h"
+#include "foundation/utTransLog.h"
 #include "offense/fmOFF.h"
 #include "offense/utCaseTeamRoles.h"
 #include "offense/utStartup.h"
-#include "foundation/utTransLog.h"
 #include "platform/ui/Modal.h"
 #include "server/Passwords.h"
 #include "tests/offense/OffenseSite.h"
@@ -75,7 +75,8 @@ protected:
         this->site_.Execute(
             QStringLiteral("OFFENSE"),
             QStringLiteral("INSERT INTO Offense (UNIQUEKEY, OFFENSENO) VALUES (:Key, :No)"),
-            {{QStringLiteral("Key"), QStringLiteral("K") + number}, {QStringLiteral("No"), number}});
+            {{QStringLiteral("Key"), QStringLiteral("K") + number},
+             {QStringLiteral("No"), number}});
         if (!assignments.isEmpty())
             this->site_.Execute(QStringLiteral("OFFENSE"),
                                 QStringLiteral("UPDATE Offense SET ") + assignments +

@@ -20,8 +20,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QLabel>
+#include <QLibrary>
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
@@ -66,7 +66,8 @@ protected:
         return checked;
     }
     int LogRows() {
-        return site_.Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT COUNT(*) FROM Off_Log"))
+        return site_
+            .Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT COUNT(*) FROM Off_Log"))
             .toInt();
     }
 
@@ -83,8 +84,8 @@ TEST_F(MainWindowFormTest, AfterLoginTheListIsEmptyUntilTheFirstSearch) {
     EXPECT_TRUE(List().IsEmpty());
     EXPECT_EQ(window.StatusPanelAgency->text(), GetAgencyInfo(QStringLiteral("NAME")));
     Search();
-    EXPECT_EQ(Listed(), QStringList({QStringLiteral("SO26OFF000001"),
-                                     QStringLiteral("SO26OFF000002")}));
+    EXPECT_EQ(Listed(),
+              QStringList({QStringLiteral("SO26OFF000001"), QStringLiteral("SO26OFF000002")}));
     EXPECT_TRUE(window.DBGridOFFENSE->hasFocus());
 }
 
@@ -109,8 +110,10 @@ TEST_F(MainWindowFormTest, ASavedSearchIsReopenedThroughThePanel) {
 }
 
 TEST_F(MainWindowFormTest, SortingChecksItsMenuItemAndNamesItInTheCaption) {
-    Report(QStringLiteral("SO26OFF000001"), QStringLiteral("SUP_DATE = '01/02/2026', SUP_TIME = '10:00'"));
-    Report(QStringLiteral("SO26OFF000002"), QStringLiteral("SUP_DATE = '01/03/2026', SUP_TIME = '09:00'"));
+    Report(QStringLiteral("SO26OFF000001"),
+           QStringLiteral("SUP_DATE = '01/02/2026', SUP_TIME = '10:00'"));
+    Report(QStringLiteral("SO26OFF000002"),
+           QStringLiteral("SUP_DATE = '01/03/2026', SUP_TIME = '09:00'"));
     TfrmOFF& window = LoggedIn();
     Search();
     EXPECT_EQ(CheckedSortItems(), QStringList{QStringLiteral("1) Offense Number")});
@@ -144,7 +147,8 @@ TEST_F(MainWindowFormTest, OnlyTheStateCellCarriesTheStatusColour) {
         {"SO26OFF000010", "OfficerCompleted = 1", QColor(255, 255, 255)},
         {"SO26OFF000011", "OffenseStatus = 8003", QColor(192, 192, 192)},
     };
-    for (const auto& c : cases) Report(QString::fromLatin1(c.number), QString::fromLatin1(c.assignments));
+    for (const auto& c : cases)
+        Report(QString::fromLatin1(c.number), QString::fromLatin1(c.assignments));
     TfrmOFF& window = LoggedIn();
     Search();
     const ui::DataSetModel& model = window.DBGridOFFENSE->Model();
@@ -186,7 +190,8 @@ TEST_F(MainWindowFormTest, TheUnitPromptFindsALoginNameWithAnApostrophe) {
                                  "('U1', 'O''BRIEN', 'PATROL')"));
     TfrmOFF& window = LoggedIn();
     window.xsUserName = QStringLiteral("O'BRIEN");
-    dialogs_.Expect(core::MsgDlgType::Confirmation, QStringLiteral("[PATROL]?"), core::ModalResult::Yes)
+    dialogs_
+        .Expect(core::MsgDlgType::Confirmation, QStringLiteral("[PATROL]?"), core::ModalResult::Yes)
         .Expect(core::MsgDlgType::Confirmation, QStringLiteral("\"Date Modified\""),
                 core::ModalResult::No);
     window.FormActivate();
@@ -220,7 +225,8 @@ TEST_F(MainWindowFormTest, EscapeInUserSettingsKeepsTheUnitAndTheFilter) {
     site_.Execute(QStringLiteral("OFFENSE"),
                   QStringLiteral("INSERT INTO OFF_USER (UNIQUEKEY, USERNAME, FORWARDTO) VALUES "
                                  "('U1', 'TESTUSER', 'PATROL')"));
-    dialogs_.Expect(core::MsgDlgType::Confirmation, QStringLiteral("[PATROL]?"), core::ModalResult::Yes)
+    dialogs_
+        .Expect(core::MsgDlgType::Confirmation, QStringLiteral("[PATROL]?"), core::ModalResult::Yes)
         .Expect(core::MsgDlgType::Confirmation, QStringLiteral("\"Date Modified\""),
                 core::ModalResult::No);
     TfrmOFF& window = LoggedIn();
@@ -231,9 +237,10 @@ TEST_F(MainWindowFormTest, EscapeInUserSettingsKeepsTheUnitAndTheFilter) {
     });
     window.miUserSettings->trigger();
     ui::ClearModalHandler(QStringLiteral("TfrmInputBoxEmpUnit"));
-    EXPECT_EQ(site_.Value(QStringLiteral("OFFENSE"),
-                          QStringLiteral("SELECT FORWARDTO FROM OFF_USER WHERE USERNAME = 'TESTUSER'")),
-              QStringLiteral("PATROL"));
+    EXPECT_EQ(
+        site_.Value(QStringLiteral("OFFENSE"),
+                    QStringLiteral("SELECT FORWARDTO FROM OFF_USER WHERE USERNAME = 'TESTUSER'")),
+        QStringLiteral("PATROL"));
     EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("[FILTER: ON]")));
 }
 
@@ -267,9 +274,10 @@ TEST_F(MainWindowFormTest, OpeningAReportCallsTheEditorThenWritesOneViewEvent) {
     EXPECT_EQ(editor_.Calls[0].OffenseNumber, QStringLiteral("SO26OFF000001"));
     EXPECT_EQ(editor_.Calls[0].LoginName, TestSite::UserName);
     ASSERT_EQ(LogRows(), logRows + 1);
-    const auto row = site_.Query(QStringLiteral("OFFENSE"),
-                                 QStringLiteral("SELECT KEY1, EVENT, EVENT_TABLE, USER_ID, USER_KEY "
-                                                "FROM Off_Log ORDER BY ROWID DESC"));
+    const auto row =
+        site_.Query(QStringLiteral("OFFENSE"),
+                    QStringLiteral("SELECT KEY1, EVENT, EVENT_TABLE, USER_ID, USER_KEY "
+                                   "FROM Off_Log ORDER BY ROWID DESC"));
     EXPECT_EQ(row->Value(0, 0).toString().trimmed(), QStringLiteral("SO26OFF000001"));
     EXPECT_EQ(row->Value(0, 1).toInt(), 19);
     EXPECT_EQ(row->Value(0, 2).toString().trimmed(), QStringLiteral("OFFENSE"));
@@ -345,7 +353,8 @@ TEST_F(MainWindowFormTest, SpaceAndAltDInTheSearchBarStayInTheField) {
 
 TEST_F(MainWindowFormTest, TheExportWritesQuotedUtf8LinesAsTheGridShowsThem) {
     Report(QStringLiteral("SO26OFF000001"),
-           QStringLiteral("OFFDESC = 'Say \"hi\" to Zoë', SUP_DATE = '03/04/2026', SUP_TIME = '10:30'"));
+           QStringLiteral(
+               "OFFDESC = 'Say \"hi\" to Zoë', SUP_DATE = '03/04/2026', SUP_TIME = '10:30'"));
     TfrmOFF& window = LoggedIn();
     Search();
     test::TempTree folder;
@@ -354,16 +363,17 @@ TEST_F(MainWindowFormTest, TheExportWritesQuotedUtf8LinesAsTheGridShowsThem) {
         static_cast<QFileDialog&>(dialog).selectFile(file);
         return int(QDialog::Accepted);
     });
-    dialogs_.Expect(core::MsgDlgType::Confirmation, QStringLiteral("Export displayed Offense data?"),
-                    core::ModalResult::Yes);
+    dialogs_.Expect(core::MsgDlgType::Confirmation,
+                    QStringLiteral("Export displayed Offense data?"), core::ModalResult::Yes);
     window.miExportData->trigger();
     QFile csv(file);
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = csv.readAll().split('\n');
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], "\"" + window.windowTitle().toUtf8() + "\"\r");
-    EXPECT_TRUE(lines[1].startsWith("\" \",\" \",\"CIC\",\"Offense #\",\"Offense Description\","
-                                    "\"Modified Date\",\"Modified Time\","))
+    EXPECT_TRUE(
+        lines[1].startsWith("\" \",\" \",\"CIC\",\"Offense #\",\"Offense Description\","
+                            "\"Modified Date\",\"Modified Time\","))
         << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"\",\"0\",\"\",\"SO26OFF000001  \",\"Say "
                                                    "\"\"hi\"\" to Zoë\",\"3/4/2026\",\"10:30\",")
@@ -375,12 +385,12 @@ TEST_F(MainWindowFormTest, TheExportWritesQuotedUtf8LinesAsTheGridShowsThem) {
 
 TEST_F(MainWindowFormTest, ClosingAsksAndNoKeepsTheWindow) {
     TfrmOFF& window = LoggedIn();
-    dialogs_.Expect(core::MsgDlgType::Confirmation, QStringLiteral("Are you sure you want to exit?"),
-                    core::ModalResult::No);
+    dialogs_.Expect(core::MsgDlgType::Confirmation,
+                    QStringLiteral("Are you sure you want to exit?"), core::ModalResult::No);
     window.actExit->trigger();
     EXPECT_TRUE(window.isVisible());
-    dialogs_.Expect(core::MsgDlgType::Confirmation, QStringLiteral("Are you sure you want to exit?"),
-                    core::ModalResult::Yes);
+    dialogs_.Expect(core::MsgDlgType::Confirmation,
+                    QStringLiteral("Are you sure you want to exit?"), core::ModalResult::Yes);
     window.actExit->trigger();
     EXPECT_FALSE(window.isVisible());
 }

@@ -20,7 +20,7 @@ struct DesktopCase {
     const char* name;
     bool volkery;
     std::vector<std::pair<QString, QString>> grants;  // section (module OFFENSE), level
-    QString runLevel;                                  // section RUN of VOLKERY; empty: none
+    QString runLevel;                                 // section RUN of VOLKERY; empty: none
     bool cancel;
     QString refusal;  // the one message; empty: none
     std::optional<int> exitStatus;
@@ -37,25 +37,69 @@ TEST_F(MainWindowTest, DesktopLoginFollowsTheUsersRights) {
     const QString noRights =
         QStringLiteral("USER: [TESTUSER] Has No Access Rights for OFFENSE REPORTS...");
     const DesktopCase cases[] = {
-        {"full", false, {{reports, fa}, {approve, fa}, {erase, fa}}, {}, false, {}, {}, true, true, true},
+        {"full",
+         false,
+         {{reports, fa}, {approve, fa}, {erase, fa}},
+         {},
+         false,
+         {},
+         {},
+         true,
+         true,
+         true},
         {"limited", false, {{reports, la}}, {}, false, {}, {}, false, false, false},
         {"none", false, {{reports, xx}}, {}, false, noRights, 1, false, false, false},
-        {"none, case management", true, {{reports, xx}}, {}, false, noRights, 1, false, false, false},
+        {"none, case management",
+         true,
+         {{reports, xx}},
+         {},
+         false,
+         noRights,
+         1,
+         false,
+         false,
+         false},
         {"cancelled", false, {{reports, fa}}, {}, true, {}, 0, false, false, false},
         {"case management without the right to run",
-         true, {{reports, fa}}, xx, false,
-         QStringLiteral("USER: [TESTUSER] Has No Access Rights to Run CASE MANAGEMENT..."), 1,
-         false, false, false},
-        {"case management", true, {{reports, fa}, {erase, fa}}, fa, false, {}, {}, true, true, false},
-        {"delete by menu, not by button", false, {{reports, fa}, {erase, fa}, {approve, la}}, {},
-         false, {}, {}, true, true, false},
+         true,
+         {{reports, fa}},
+         xx,
+         false,
+         QStringLiteral("USER: [TESTUSER] Has No Access Rights to Run CASE MANAGEMENT..."),
+         1,
+         false,
+         false,
+         false},
+        {"case management",
+         true,
+         {{reports, fa}, {erase, fa}},
+         fa,
+         false,
+         {},
+         {},
+         true,
+         true,
+         false},
+        {"delete by menu, not by button",
+         false,
+         {{reports, fa}, {erase, fa}, {approve, la}},
+         {},
+         false,
+         {},
+         {},
+         true,
+         true,
+         false},
     };
     for (const DesktopCase& c : cases) {
         SCOPED_TRACE(c.name);
         site_.Execute(QStringLiteral("UserAccess"), QStringLiteral("DELETE FROM AccessV4"));
-        for (const auto& [section, level] : c.grants) Grant(section, level);
-        if (!c.runLevel.isEmpty()) Grant(QStringLiteral("RUN"), c.runLevel, QStringLiteral("VOLKERY"));
-        ConfigureApplicationIdentity(c.volkery ? QStringLiteral("volkery") : QStringLiteral("offense"), {});
+        for (const auto& [section, level] : c.grants)
+            Grant(section, level);
+        if (!c.runLevel.isEmpty())
+            Grant(QStringLiteral("RUN"), c.runLevel, QStringLiteral("VOLKERY"));
+        ConfigureApplicationIdentity(
+            c.volkery ? QStringLiteral("volkery") : QStringLiteral("offense"), {});
         cancelLogin_ = c.cancel;
         if (!c.refusal.isEmpty()) dialogs_.Expect(core::MsgDlgType::Error, c.refusal);
         window_.reset();
@@ -95,6 +139,7 @@ TEST_F(MainWindowTest, AfterLoginTheModuleKnowsTheUserAndTheStatusBarShowsThem) 
     EXPECT_EQ(dtmOffense->AccessLevel(), QStringLiteral("FA"));
     EXPECT_EQ(window.StatusPanelUser->text(), QStringLiteral("Username: [TESTUSER]"));
     EXPECT_TRUE(window.StatusPanelVersion->text().startsWith(QStringLiteral("Version: [")));
-    EXPECT_EQ(window.windowTitle(),
-              QStringLiteral("TERVALARMS - OFFENSE REPORTS     [FILTER: OFF]     [SORT: OFFENSE #]"));
+    EXPECT_EQ(
+        window.windowTitle(),
+        QStringLiteral("TERVALARMS - OFFENSE REPORTS     [FILTER: OFF]     [SORT: OFFENSE #]"));
 }

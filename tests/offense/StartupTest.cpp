@@ -53,7 +53,8 @@ struct Step {
 void Record(TfrmSplash& splash, std::vector<Step>& steps) {
     QObject::connect(splash.pbarPrimary, &QProgressBar::valueChanged, [&splash, &steps](int value) {
         steps.push_back({splash.lblPrimaryCaption->text(), value,
-                         !splash.lblPROGRAM_GROUP->isHidden() && !splash.lblMODULE_NAME->isHidden() &&
+                         !splash.lblPROGRAM_GROUP->isHidden() &&
+                             !splash.lblMODULE_NAME->isHidden() &&
                              !splash.lblVERSION_NO->isHidden()});
     });
 }
@@ -72,7 +73,8 @@ protected:
         forms_.clear();
         delete owner_;
         dtmAccess = nullptr;
-        for (auto* hook : {&CreateVolkeryDataModule, &CreateSRRDataModule}) hook->Reset();
+        for (auto* hook : {&CreateVolkeryDataModule, &CreateSRRDataModule})
+            hook->Reset();
         for (auto* hook : {&CreateOffenseReportForm, &CreateVehicleEditorForm, &CreateCICListForm})
             hook->Reset();
     }
@@ -97,8 +99,8 @@ TEST(ApplicationIdentity, TheProgramsNameOrTheSwitchSelectsTheVariation) {
         const TTvApplicationInfo& info = TvApplicationInfo();
         EXPECT_EQ(IsVolkeryVariation(), c.volkery);
         EXPECT_EQ(info.Variation(), c.volkery ? 2 : 0);
-        EXPECT_EQ(core::ApplicationTitle(),
-                  c.volkery ? QStringLiteral("Case Management") : QStringLiteral("Offense Reports"));
+        EXPECT_EQ(core::ApplicationTitle(), c.volkery ? QStringLiteral("Case Management")
+                                                      : QStringLiteral("Offense Reports"));
         EXPECT_EQ(info.ShortName(), core::ApplicationTitle());
         EXPECT_EQ(info.LongName(), core::ApplicationTitle() + QStringLiteral(" System"));
         EXPECT_EQ(info.ReportTypeName(),
@@ -131,10 +133,10 @@ TEST_F(StartupTest, FourteenStepsCreateTheModulesAndFormsInTheirOrder) {
         {userInterface, 92, true}, {userInterface, 100, true}};
     EXPECT_EQ(steps_, expected);
     // The empty creators ran right after their steps.
-    EXPECT_EQ(created_, QStringList({QStringLiteral("dtmVolkery@5"), QStringLiteral("dtmSRR@6"),
-                                     QStringLiteral("frmOffenseReport@11"),
-                                     QStringLiteral("frmOFF_VEH@12"),
-                                     QStringLiteral("frmCICList@13")}));
+    EXPECT_EQ(created_,
+              QStringList({QStringLiteral("dtmVolkery@5"), QStringLiteral("dtmSRR@6"),
+                           QStringLiteral("frmOffenseReport@11"), QStringLiteral("frmOFF_VEH@12"),
+                           QStringLiteral("frmCICList@13")}));
     EXPECT_TRUE(dtmMastCfg && dtmCounties && dtmCharges && dtmOffense && dtmAccess && frmOFF);
     EXPECT_EQ(dtmOffense->parent(), owner_);
     ASSERT_EQ(forms_.size(), 1u);
@@ -177,15 +179,15 @@ int StartWithFailingStep(int& argc, char** argv) {
     CreateSRRDataModule.Install(
         [](QObject*) -> QObject* { throw Exception(QStringLiteral("No subject resistance")); });
     const int status = RunOffenseProgram();
-    const bool reported = dialogs.CrashDialogsShown().size() == 1 &&
-                          dialogs.CrashDialogsShown()[0].text.contains(
-                              QStringLiteral("No subject resistance"));
+    const bool reported =
+        dialogs.CrashDialogsShown().size() == 1 &&
+        dialogs.CrashDialogsShown()[0].text.contains(QStringLiteral("No subject resistance"));
     const bool stopped = dtmAccess == nullptr && !frmOFF && frmSplash && frmSplash->isVisible();
     std::printf("%d %d %d\n", status, reported, stopped);
     return status != 0 && reported && stopped ? 0 : 1;
 }
 const test::ChildRoutineRegistrar failingStepRegistered("StartWithFailingStep",
-                                                         &StartWithFailingStep);
+                                                        &StartWithFailingStep);
 
 }  // namespace
 
