@@ -48,16 +48,17 @@ int main(int argc, char** argv) {
     os::SetProgramFile(QString::fromLocal8Bit(argv[0]));
     // The engine answers the server's procedures and functions with our own.
     server::RegisterServerObjects();
-    ui::Application application(argc, argv);
-    ui::InstallUi();
-    ui::InstallCrashReportHooks();
 
-    // Unit initialisation.
+    // Unit initialisation; crash reporting comes first, before anything can fail.
     InstallCrashReporting();
     InstallAccess();
     // The link-view command classes are registered here once they exist.
     TvApplicationInfo();
     // The state crime-statistics service is registered here once it exists.
+    // The help handler belongs to the application object, made here.
+    ui::Application application(argc, argv);
+    ui::InstallUi();
+    ui::InstallCrashReportHooks();
     InstallHelpHandler();
     // The report engine's store that stores nothing needs no registration.
     DisableWindowsGhosting();
