@@ -131,6 +131,26 @@ TEST_F(MainWindowTest, TheDesktopLoginMakesOneSetOfAuditEventsThatTheModuleWrite
     EXPECT_EQ(events->evTransOffVessel.sEVENT_TABLE, QStringLiteral("Off_Vessels"));
 }
 
+TEST_F(MainWindowTest, ADeletedNarrativeIsAuditedUnderTheLoggedInUser) {
+    Grant(QStringLiteral("OFFENSE_REPORTS"), QStringLiteral("FA"));
+    Report(QStringLiteral("SO26OFF000001"));
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("INSERT INTO Off_Nar (UNIQUEKEY, OFFENSENO, "
+                                 "OffenseReportUniqueFKey, SORTORDER, TYPE, NARRATIVE) VALUES "
+                                 "('N1', 'SO26OFF000001', 'KSO26OFF000001', 1, 'O', 'Arrived.')"));
+    Show();
+    dtmOffense->SetParamsAndOpenOffense(QStringLiteral("KSO26OFF000001"));
+    TTvMSQuery& narratives = dtmOffense->tblOFF_NAR;
+    ASSERT_TRUE(narratives.Locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("N1")));
+    narratives.Delete();
+    const auto row = site_.Query(
+        QStringLiteral("OFFENSE"),
+        QStringLiteral("SELECT USER_ID, USER_KEY FROM Off_Log WHERE EVENT_TABLE = 'OFF_NAR'"));
+    ASSERT_EQ(row->RowCount(), 1);
+    EXPECT_EQ(row->Value(0, 0).toString().trimmed(), TestSite::UserName);
+    EXPECT_EQ(row->Value(0, 1).toString().trimmed(), TestSite::PerNo);
+}
+
 TEST_F(MainWindowTest, AfterLoginTheModuleKnowsTheUserAndTheStatusBarShowsThem) {
     Grant(QStringLiteral("OFFENSE_REPORTS"), QStringLiteral("FA"));
     TfrmOFF& window = Show();
