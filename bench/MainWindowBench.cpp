@@ -33,9 +33,8 @@
 // Search (F8) after login without criteria, and a Street Name search whose
 // prefix matches one report in a thousand. The window's time runs from the
 // Search command until the search is complete and the grid has painted its
-// visible rows; the direct one prepares the list's statement, steps through as
-// many rows as the grid holds and counts the whole result, as the window's
-// result count does.
+// visible rows; the direct one prepares each statement and steps through as
+// many rows as the grid fetched.
 
 namespace {
 
@@ -192,8 +191,7 @@ void DirectSearch(benchmark::State& state, const QString& street) {
             const auto result =
                 statement.connection->Query(statement.sql, parameters, db::Fetch::OnDemand);
             result->Fetch(rows);
-            // The search frame shows the count of the whole result.
-            benchmark::DoNotOptimize(result->TotalRowCount());
+            benchmark::DoNotOptimize(result->RowCount());
         }
     state.counters["statements"] = static_cast<double>(statements.size());
 }
