@@ -31,11 +31,17 @@ void InstallCreationHooks() {
         [](const QString&) -> std::unique_ptr<ITervalaMail> { return nullptr; });
 }
 
+// Nobody is logged in before the login and on a laptop, which has no
+// user-access database to ask.
+bool LoggedIn() {
+    return dtmAccess && !dtmAccess->UserName().isEmpty();
+}
+
 void InstallFoundationHooks() {
     MastCfgLoggedInPerNo.Install(
-        [] { return dtmAccess ? dtmAccess->GetLoginPERNO(dtmAccess->UserName()) : QString(); });
+        [] { return LoggedIn() ? dtmAccess->GetLoginPERNO(dtmAccess->UserName()) : QString(); });
     MastCfgUserPrimaryAgency.Install([] {
-        return dtmAccess ? dtmAccess->GetUserPrimaryAgency(dtmAccess->UserName()) : QString();
+        return LoggedIn() ? dtmAccess->GetUserPrimaryAgency(dtmAccess->UserName()) : QString();
     });
     TfraRMSSearch::NormalizeReportNumberEdit.Install(
         [](QLineEdit& edit) { NormalizeReportNumberEdit(edit); });
