@@ -123,6 +123,75 @@ std::unique_ptr<db::Result> CallHistory(TTvSQLDatabase& database, const QString&
         {{QStringLiteral("IncidentNo"), incidentNo}, {QStringLiteral("OffenseNo"), offenseNo}});
 }
 
+// What every new report row holds: its key and number, the logged-in
+// user as the one who took it, and when.
+void SetNewHeaderValues(const TdtmOffense& module, db::DataSet& header, const QString& key,
+                        const QString& offenseNo) {
+    Set(header, "UniqueKey", key);
+    Set(header, "OFFENSENO", offenseNo);
+    Set(header, "PHYEVID", QStringLiteral("0"));
+    Set(header, "REPTAKER", module.UserName());
+    Set(header, "REPTAKERPERNO", module.UserPerNo());
+    Set(header, "REPTAKERD", DateTimeToQDateTime(Date()));
+    Set(header, "REPTAKERT", HoursMinutes(Now()));
+    Set(header, "ReportDateTime", DateTimeToQDateTime(Now()));
+}
+
+// A desktop's report row from the call: its number, times, codes and
+// charges, its address, and the officer found in the employee file (a row of
+// Name and Unit, or none). The disposition narrative's text is the result.
+QString SetCallValues(TdtmOffense& module, db::DataSet& header, const TtvCadIncident& call,
+                      const QString& key, const db::Result& officer) {
+    Set(header, "CAD_INCID", call.IncidentNumber());
+    const TDateTime received = call.ReceivedDateTime();
+    const bool hasReceived = DayOf(received) != 0;
+    for (const char* time : {"OCCUR_TIME", "OCCUR_TIM2", "REP_TIME", "SUP_TIME"})
+        Set(header, time, hasReceived ? QVariant(HoursMinutes(received)) : QVariant());
+    for (const char* date : {"OCCUR_DATE", "OCCUR_DAT2", "REP_DATE", "SUP_DATE"})
+        Set(header, date,
+            hasReceived ? QVariant(DateTimeToQDateTime(DayOf(received))) : QVariant());
+    const auto setVisit = [&](TDateTime when, const char* date, const char* time) {
+        Set(header, date,
+            DayOf(when) != 0 ? QVariant(DateTimeToQDateTime(DayOf(when))) : QVariant());
+        Set(header, time,
+            DayOf(when) != 0 && TimeOfDay(when) > 0 ? QVariant(HoursMinutes(when)) : QVariant());
+    };
+    setVisit(call.ArrivedDateTime(), "ARR_DATE", "ARR_TIME");
+    setVisit(call.CompletedDateTime(), "COMP_DATE", "COMP_TIME");
+    Set(header, "DISP01", call.Code1());
+    Set(header, "DISP02", call.Code2());
+    Set(header, "DISP03", call.Code3());
+    Set(header, "DISP04", call.Code4());
+    Set(header, "OFFDESC", module.AddDispositionCharges(call.Code1(), call.OffenseNumber(), key));
+    const IAddress& address = call.OccurAddress()->StreetName().trimmed().isEmpty()
+                                  ? *call.DispatchAddress()
+                                  : *call.OccurAddress();
+    Set(header, "OC_HOUSENU", address.StreetNumber());
+    Set(header, "OC_QUAD", address.StreetDirection());
+    Set(header, "OC_HOUSESU", address.UnitNumber());
+    Set(header, "OC_STREET", address.StreetName());
+    Set(header, "OC_CITY", address.City());
+    Set(header, "OC_STATE", address.State());
+    Set(header, "OC_ZIP", address.ZipCode());
+    Set(header, "OC_ZONE", address.GeoArea());
+    Set(header, "OC_DISTGRD", address.GeoSub1());
+    Set(header, "OC_LAWSUB2", address.GeoSub2());
+    Set(header, "OC_LAWSUB3", address.GeoSub3());
+    Set(header, "OC_LATITUDE", ClearIfZero(QString::number(address.Latitude(), 'g', 15)));
+    Set(header, "OC_LONGITUDE", ClearIfZero(QString::number(address.Longitude(), 'g', 15)));
+    Set(header, "OC_COUNTY", address.County());
+    Set(header, "OFFREPNO", call.OfficerUnit());
+    Set(header, "OFFREPPERNO", call.OfficerPerNo());
+    if (officer.RowCount() > 0) {
+        Set(header, "OFFREPNAME", officer.Value(0, 0));
+        Set(header, "OFFREPUNIT", officer.Value(0, 1));
+    }
+    QStringList codes;
+    for (const char* code : {"DISP01", "DISP02", "DISP03", "DISP04"})
+        codes << header.FieldByName(QLatin1String(code)).AsString();
+    return DispositionNarrative(codes);
+}
+
 // A narrative row of the report written through a dataset of its own, by the
 // arrest's reporting officer (none without an arrest) and the logged-in user.
 void AddReportNarrative(TdtmOffense& module, const QString& key, const QString& arrestNo,
@@ -157,6 +226,10 @@ bool TdtmOffense::CreateInTransaction(const std::function<void()>& ACreate,
     db::Connection& connection = dbOffense.Connection();
     const bool own = !connection.InTransaction();
     if (own) connection.StartTransaction();
+    const auto undo = [&] {
+        if (own) connection.Rollback();
+        CancelCreation();
+    };
     QString warning;
     try {
         ACreate();
@@ -166,18 +239,15 @@ bool TdtmOffense::CreateInTransaction(const std::function<void()>& ACreate,
         warning = e.Message();
     } catch (const EDatabaseError& e) {
         if (!IsUniqueViolation(e)) {
-            if (own) connection.Rollback();
-            CancelCreation();
+            undo();
             throw;
         }
         warning = TakenText(AOffenseNo);
     } catch (...) {
-        if (own) connection.Rollback();
-        CancelCreation();
+        undo();
         throw;
     }
-    if (own) connection.Rollback();
-    CancelCreation();
+    undo();
     // A joined transaction still holds the write lock: its owner shows it.
     if (!own) throw ERefused(warning);
     core::MessageDlg(warning, core::MsgDlgType::Warning, {core::MsgDlgBtn::OK});
@@ -217,18 +287,11 @@ void TdtmOffense::AddNewOffenseRecord(const QString& AOffenseNo, const QString& 
     Set(*header, "OFFREPUNIT", officer.unit);
     Set(*header, "OFFREPNO", officer.no);
     AUniqueKey = CreateUniqueKey();
-    Set(*header, "OFFENSENO", AOffenseNo);
+    SetNewHeaderValues(*this, *header, AUniqueKey, AOffenseNo);
     Set(*header, "ArrestNo", AArrestNo);
     Set(*header, "CAD_INCID", AIncidentNo);
     Set(*header, "OffenseStatus", 8001);
     Set(*header, "OffenseStatusModifiedDateTime", DateTimeToQDateTime(Now()));
-    Set(*header, "ReportDateTime", DateTimeToQDateTime(Now()));
-    Set(*header, "PHYEVID", QStringLiteral("0"));
-    Set(*header, "REPTAKER", FUserName);
-    Set(*header, "REPTAKERPERNO", FUserPerNo);
-    Set(*header, "REPTAKERD", DateTimeToQDateTime(Date()));
-    Set(*header, "REPTAKERT", HoursMinutes(Now()));
-    Set(*header, "UniqueKey", AUniqueKey);
     // Charges of the disposition code land in this report's charge list.
     ReopenDataSetWithParams(tblOFF_AFSS, QStringLiteral("OffenseNo"), AOffenseNo);
     ReopenDataSetWithParams(tblOFF_BRSS, QStringLiteral("OffenseReportUniqueFKey"), AUniqueKey);
@@ -295,68 +358,10 @@ bool TdtmOffense::Import_CAD(const TtvCadIncident& ACadIncident, QString& sUniqu
             SetParamsAndOpenOffense(key);
             db::DataSet& header = tblOFFENSE;
             header.Append();
-            Set(header, "ReportDateTime", DateTimeToQDateTime(Now()));
-            Set(header, "UniqueKey", key);
-            Set(header, "OFFENSENO", offenseNo);
-            Set(header, "PHYEVID", QStringLiteral("0"));
-            Set(header, "REPTAKER", FUserName);
-            Set(header, "REPTAKERPERNO", FUserPerNo);
-            Set(header, "REPTAKERD", DateTimeToQDateTime(Date()));
-            Set(header, "REPTAKERT", HoursMinutes(Now()));
+            SetNewHeaderValues(*this, header, key, offenseNo);
             QString narrative = DispositionNarrative({});
             if (desktop) {
-                Set(header, "CAD_INCID", ACadIncident.IncidentNumber());
-                const TDateTime received = ACadIncident.ReceivedDateTime();
-                const bool hasReceived = DayOf(received) != 0;
-                for (const char* time : {"OCCUR_TIME", "OCCUR_TIM2", "REP_TIME", "SUP_TIME"})
-                    Set(header, time, hasReceived ? QVariant(HoursMinutes(received)) : QVariant());
-                for (const char* date : {"OCCUR_DATE", "OCCUR_DAT2", "REP_DATE", "SUP_DATE"})
-                    Set(header, date,
-                        hasReceived ? QVariant(DateTimeToQDateTime(DayOf(received))) : QVariant());
-                const auto setVisit = [&](TDateTime when, const char* date, const char* time) {
-                    Set(header, date,
-                        DayOf(when) != 0 ? QVariant(DateTimeToQDateTime(DayOf(when))) : QVariant());
-                    Set(header, time,
-                        DayOf(when) != 0 && TimeOfDay(when) > 0 ? QVariant(HoursMinutes(when))
-                                                                : QVariant());
-                };
-                setVisit(ACadIncident.ArrivedDateTime(), "ARR_DATE", "ARR_TIME");
-                setVisit(ACadIncident.CompletedDateTime(), "COMP_DATE", "COMP_TIME");
-                Set(header, "DISP01", ACadIncident.Code1());
-                Set(header, "DISP02", ACadIncident.Code2());
-                Set(header, "DISP03", ACadIncident.Code3());
-                Set(header, "DISP04", ACadIncident.Code4());
-                Set(header, "OFFDESC", AddDispositionCharges(ACadIncident.Code1(), offenseNo, key));
-                const IAddress& address =
-                    ACadIncident.OccurAddress()->StreetName().trimmed().isEmpty()
-                        ? *ACadIncident.DispatchAddress()
-                        : *ACadIncident.OccurAddress();
-                Set(header, "OC_HOUSENU", address.StreetNumber());
-                Set(header, "OC_QUAD", address.StreetDirection());
-                Set(header, "OC_HOUSESU", address.UnitNumber());
-                Set(header, "OC_STREET", address.StreetName());
-                Set(header, "OC_CITY", address.City());
-                Set(header, "OC_STATE", address.State());
-                Set(header, "OC_ZIP", address.ZipCode());
-                Set(header, "OC_ZONE", address.GeoArea());
-                Set(header, "OC_DISTGRD", address.GeoSub1());
-                Set(header, "OC_LAWSUB2", address.GeoSub2());
-                Set(header, "OC_LAWSUB3", address.GeoSub3());
-                Set(header, "OC_LATITUDE",
-                    ClearIfZero(QString::number(address.Latitude(), 'g', 15)));
-                Set(header, "OC_LONGITUDE",
-                    ClearIfZero(QString::number(address.Longitude(), 'g', 15)));
-                Set(header, "OC_COUNTY", address.County());
-                Set(header, "OFFREPNO", ACadIncident.OfficerUnit());
-                Set(header, "OFFREPPERNO", ACadIncident.OfficerPerNo());
-                if (officer->RowCount() > 0) {
-                    Set(header, "OFFREPNAME", officer->Value(0, 0));
-                    Set(header, "OFFREPUNIT", officer->Value(0, 1));
-                }
-                QStringList codes;
-                for (const char* code : {"DISP01", "DISP02", "DISP03", "DISP04"})
-                    codes << header.FieldByName(QLatin1String(code)).AsString();
-                narrative = DispositionNarrative(codes);
+                narrative = SetCallValues(*this, header, ACadIncident, key, *officer);
             } else {
                 Set(header, "OFFREPNO", PadLeftToWidth(FCallNo, CallNumberWidth));
                 Set(header, "OFFREPPERNO", FUserPerNo);

@@ -374,9 +374,7 @@ void TfraOFFSearch::CreateFilters(TFilterList& AFilterList) {
     };
     const auto dates = [&](TBaseFilterList& list, const QString& field,
                            TfraRelativeDateRangeFilterControl* control, const QString& title) {
-        auto* filter = add(list, control->TakeRelativeDateRangeFilter(), title);
-        filter->SetFieldName(field);
-        filter->SetFieldTitle(title);
+        add(list, control->TakeRelativeDateRangeFilter(), title)->SetFieldName(field);
     };
     // A criterion that applies only while its check box is ticked.
     const auto ticked = [](TFilter* filter, QCheckBox* box) {

@@ -241,11 +241,25 @@ void TfrmCallHistory::actFindExecute() {
                                   QStringLiteral("Dispatch Location"), false, number, direction,
                                   street, globalSearch))
                 break;
-            if (!number.trimmed().isEmpty())
+            // The box gives blanks for no number.
+            number = number.trimmed();
+            if (!number.isEmpty())
                 number = PadLeftToWidth(
-                    number.trimmed(), list.FieldByName(QStringLiteral("OccurHouseNumber")).Size());
-            list.Locate(QStringLiteral("OccurStreetName;OccurStreetDirection;OccurHouseNumber"),
-                        QVariantList{street.trimmed(), direction.trimmed(), number}, partial);
+                    number, list.FieldByName(QStringLiteral("OccurHouseNumber")).Size());
+            // An empty part matches any value, an empty column included.
+            QStringList fields;
+            QVariantList values;
+            for (const auto& [field, value] :
+                 {std::pair{"OccurStreetName", street.trimmed()},
+                  std::pair{"OccurStreetDirection", direction.trimmed()},
+                  std::pair{"OccurHouseNumber", number}}) {
+                if (value.isEmpty()) continue;
+                fields << QLatin1String(field);
+                values << value;
+            }
+            if (!fields.isEmpty())
+                list.Locate(fields.join(u';'),
+                            values.size() == 1 ? values.front() : QVariant(values), partial);
             break;
         }
         default:

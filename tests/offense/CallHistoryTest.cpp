@@ -1,4 +1,5 @@
 #include "offense/fmCallHistory.h"
+#include "offense/fmInputBoxLocation.h"
 #include "offense/utCadServices.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/ui/DBGrid.h"
@@ -8,6 +9,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 // Linking a dispatch call to a new report, on a fixed clock: today is
@@ -170,4 +172,38 @@ TEST_F(CallHistoryTest, CancelToTheQuestionClosesWithNothingAssigned) {
     TtvCadIncident call;
     EXPECT_FALSE(Show(call));
     EXPECT_EQ(call.UniqueKey(), QString());
+}
+
+TEST_F(CallHistoryTest, FindByLocationWithOnlyTheStreet) {
+    ui::SetModalHandler(QStringLiteral("TfrmInputBoxLocation"), [](QDialog& form) {
+        auto& box = static_cast<TfrmInputBoxLocation&>(form);
+        box.edtStreet->setText(QStringLiteral("PINE"));
+        box.btnOk->click();
+        return box.result();
+    });
+    QString found;
+    OnShow([&](TfrmCallHistory& form) {
+        form.actLast7Days->trigger();  // every call
+        for (int i = 0; i < 3; ++i)
+            form.actSort->trigger();
+        EXPECT_EQ(form.lblSortOrder->text(), "Dispatch Location");
+        form.actFind->trigger();
+        found = Offense().qryCallHist.FieldByName(QStringLiteral("UniqueKey")).AsString();
+        form.btnCancel->click();
+    });
+    TtvCadIncident call;
+    Show(call);
+    ui::ClearModalHandler(QStringLiteral("TfrmInputBoxLocation"));
+    EXPECT_EQ(found, "C3");
+}
+
+TEST_F(CallHistoryTest, AnArrestReportTakesTheCallWithoutQuestions) {
+    OnShow([&](TfrmCallHistory& form) {
+        Select(QStringLiteral("C2"));
+        form.btnLinkToReport->click();
+    });
+    TtvCadIncident call;
+    EXPECT_TRUE(ShowCallHistory(call, Offense().dbOffense, rtArrest));
+    EXPECT_EQ(call.UniqueKey(), "C2");
+    EXPECT_EQ(call.OffenseNumber(), "26OFF2");
 }
