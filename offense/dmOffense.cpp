@@ -355,7 +355,7 @@ void TdtmOffense::DeclareDataSets() {
           "WHERE\n"
           "1=1");
     for (TTvCustomMSQuery* list : {static_cast<TTvCustomMSQuery*>(&tblOffenseLookup),
-                                    static_cast<TTvCustomMSQuery*>(&qryPawnProp)}) {
+                                   static_cast<TTvCustomMSQuery*>(&qryPawnProp)}) {
         list->SetReadOnly(true);
         list->SetRecordLocksMake(false);
     }
@@ -431,7 +431,6 @@ void TdtmOffense::DeclareDataSets() {
     source(dtsOff_Agencies, "dtsOff_Agencies", tblOff_Agencies);
     source(dtsCfgChoices, "dtsCfgChoices", tblCfgChoices);
 
-
     // A person's display name: each part trimmed, joined by single blanks.
     const auto fullName = [](const char* a, std::initializer_list<const char*> parts) {
         QStringList trimmed;
@@ -460,7 +459,8 @@ void TdtmOffense::DeclareDataSets() {
                    "  LEFT OUTER JOIN Cfg..CfgOffenseReportPersonType PT ON PT.Code = A.CODE\n"
                    "WHERE A.OffenseReportUniqueFKey = :OffenseReportUniqueFKey\n"
                    "ORDER BY A.OFFENSENO, A.CODE")
-                   .arg(fullName("A", {"LNAME", "TITLE", "FNAME", "MNAME"}), juvenile.arg(QLatin1String("A"))))
+                   .arg(fullName("A", {"LNAME", "TITLE", "FNAME", "MNAME"}),
+                        juvenile.arg(QLatin1String("A"))))
               .constData());
     query(tblOff_PerLookup, "tblOff_PerLookup", dbOffense,
           text(QStringLiteral(
@@ -544,36 +544,38 @@ void TdtmOffense::DeclareDataSets() {
     qryDVSuppCharges.ParamByName(QStringLiteral("UniqueKey")).SetSize(22);
     tblOFFENSE.ParamByName(QStringLiteral("OffenseNo")).SetSize(17);
 
-    query(qryLinkedArrestReports, "qryLinkedArrestReports", dbOffense,
-          "SELECT A.ReportDate AS [Report Date],\n"
-          "  CASE WHEN A.OTTIC = 1 THEN T3.LongDescription ELSE T1.LongDescription END AS [Type],\n"
-          "  A.ArrestType AS [TypeCode],\n"
-          "  CASE WHEN Arrest.dbo.fntv_GetBasePaperType(A.ArrestType) IN ('A', 'N') THEN ''\n"
-          "    ELSE UPPER(T2.LongDescription) END AS [Status],\n"
-          "  A.WARSTATUS AS [StatusCode],\n"
-          "  CASE P.CODE WHEN 'V' THEN 'VICTIM' WHEN 'C' THEN 'COMPLAINANT' WHEN 'S' THEN 'SUSPECT'\n"
-          "    WHEN 'RP' THEN 'REPORTING PERSON' WHEN 'WA' THEN 'WITNESS' WHEN 'WB' THEN 'WITNESS'\n"
-          "    WHEN 'WC' THEN 'WITNESS' WHEN 'O' THEN 'OWNER' WHEN 'MP' THEN 'MISSING PERSON'\n"
-          "    WHEN 'R' THEN 'RUNAWAY' WHEN 'OP' THEN 'OTHER PERSON' WHEN 'RE' THEN 'RESPONDENT'\n"
-          "    WHEN 'PL' THEN 'PLAINTIFF' WHEN 'I' THEN 'INVESTIGATOR ASSIGNED'\n"
-          "    WHEN 'OL' THEN 'LEO(OTHER)' WHEN 'DF' THEN 'DEFENDENT' WHEN 'SO' THEN 'OTHER SUSPECT'\n"
-          "    ELSE P.CODE END AS [Involvement],\n"
-          "  A.ArrestNo AS [Arrest Number], A.OffenseNo AS [Offense Number],\n"
-          "  A.CourtCaseNo AS [Court Case Number], A.RepOffName AS [Officer],\n"
-          "  CONVERT(money, CASE A.LJBONDFLAG WHEN 1 THEN A.JUDBOND WHEN 0 THEN A.LEOBOND ELSE 0 "
-          "END)\n"
-          "    AS [Bond Total],\n"
-          "  CASE A.LJBONDFLAG WHEN 1 THEN 'Judicial' WHEN 0 THEN 'LEO' ELSE '' END AS [Bond Type]\n"
-          "FROM Arrest..vwtv_Arr_Per P\n"
-          "  INNER JOIN Arrest..Arrest A ON A.UniqueKey = P.ArrestReportUniqueFKey\n"
-          "  LEFT OUTER JOIN Arrest..CfgArrType T1 ON T1.GroupID = 1 AND T1.ArrestType = "
-          "A.ArrestType\n"
-          "  LEFT OUTER JOIN Arrest..CfgArrType T2 ON T2.GroupID = 2 AND T2.WarStatus = "
-          "A.WARSTATUS\n"
-          "  LEFT OUTER JOIN Arrest..CfgArrType T3 ON T3.GroupID = 3 AND T3.ArrestType = "
-          "A.ArrestType\n"
-          "WHERE P.OffenseReportPersonUniqueFKey = :UniqueKey\n"
-          "ORDER BY A.ArrestNo");
+    query(
+        qryLinkedArrestReports, "qryLinkedArrestReports", dbOffense,
+        "SELECT A.ReportDate AS [Report Date],\n"
+        "  CASE WHEN A.OTTIC = 1 THEN T3.LongDescription ELSE T1.LongDescription END AS [Type],\n"
+        "  A.ArrestType AS [TypeCode],\n"
+        "  CASE WHEN Arrest.dbo.fntv_GetBasePaperType(A.ArrestType) IN ('A', 'N') THEN ''\n"
+        "    ELSE UPPER(T2.LongDescription) END AS [Status],\n"
+        "  A.WARSTATUS AS [StatusCode],\n"
+        "  CASE P.CODE WHEN 'V' THEN 'VICTIM' WHEN 'C' THEN 'COMPLAINANT' WHEN 'S' THEN 'SUSPECT'\n"
+        "    WHEN 'RP' THEN 'REPORTING PERSON' WHEN 'WA' THEN 'WITNESS' WHEN 'WB' THEN 'WITNESS'\n"
+        "    WHEN 'WC' THEN 'WITNESS' WHEN 'O' THEN 'OWNER' WHEN 'MP' THEN 'MISSING PERSON'\n"
+        "    WHEN 'R' THEN 'RUNAWAY' WHEN 'OP' THEN 'OTHER PERSON' WHEN 'RE' THEN 'RESPONDENT'\n"
+        "    WHEN 'PL' THEN 'PLAINTIFF' WHEN 'I' THEN 'INVESTIGATOR ASSIGNED'\n"
+        "    WHEN 'OL' THEN 'LEO(OTHER)' WHEN 'DF' THEN 'DEFENDENT' WHEN 'SO' THEN 'OTHER "
+        "SUSPECT'\n"
+        "    ELSE P.CODE END AS [Involvement],\n"
+        "  A.ArrestNo AS [Arrest Number], A.OffenseNo AS [Offense Number],\n"
+        "  A.CourtCaseNo AS [Court Case Number], A.RepOffName AS [Officer],\n"
+        "  CONVERT(money, CASE A.LJBONDFLAG WHEN 1 THEN A.JUDBOND WHEN 0 THEN A.LEOBOND ELSE 0 "
+        "END)\n"
+        "    AS [Bond Total],\n"
+        "  CASE A.LJBONDFLAG WHEN 1 THEN 'Judicial' WHEN 0 THEN 'LEO' ELSE '' END AS [Bond Type]\n"
+        "FROM Arrest..vwtv_Arr_Per P\n"
+        "  INNER JOIN Arrest..Arrest A ON A.UniqueKey = P.ArrestReportUniqueFKey\n"
+        "  LEFT OUTER JOIN Arrest..CfgArrType T1 ON T1.GroupID = 1 AND T1.ArrestType = "
+        "A.ArrestType\n"
+        "  LEFT OUTER JOIN Arrest..CfgArrType T2 ON T2.GroupID = 2 AND T2.WarStatus = "
+        "A.WARSTATUS\n"
+        "  LEFT OUTER JOIN Arrest..CfgArrType T3 ON T3.GroupID = 3 AND T3.ArrestType = "
+        "A.ArrestType\n"
+        "WHERE P.OffenseReportPersonUniqueFKey = :UniqueKey\n"
+        "ORDER BY A.ArrestNo");
     qryLinkedArrestReports.SetReadOnly(true);
 
     query(qryCICHistory, "qryCICHistory", dbRMS,
@@ -585,14 +587,15 @@ void TdtmOffense::DeclareDataSets() {
           "  LEFT OUTER JOIN EMPMAST.dbo.EmpMast E ON E.PerNo = C.USERPERNO\n"
           "WHERE C.ReportFKey = :ReportFKey\n"
           "ORDER BY C.EventDateTime");
-    query(qrySRR, "qrySRR", dbRMS,
-          "SELECT SRR.UniqueKey, SRR.ReportDateTime, P.LName AS SubjectLName,\n"
-          "  P.FName AS SubjectFName, P.MName AS SubjectMName, P.Title AS SubjectTitle,\n"
-          "  SRR.Finished, SRR.Approved, SRR.RptOfficerName\n"
-          "FROM SRR_SubjectResistance SRR\n"
-          "  LEFT OUTER JOIN Offense..Off_Per P ON P.UniqueKey = SRR.OffenseReportPersonUniqueFKey\n"
-          "WHERE SRR.OffenseReportUniqueFKey = :OffenseReportUniqueFKey\n"
-          "ORDER BY ReportDateTime Desc");
+    query(
+        qrySRR, "qrySRR", dbRMS,
+        "SELECT SRR.UniqueKey, SRR.ReportDateTime, P.LName AS SubjectLName,\n"
+        "  P.FName AS SubjectFName, P.MName AS SubjectMName, P.Title AS SubjectTitle,\n"
+        "  SRR.Finished, SRR.Approved, SRR.RptOfficerName\n"
+        "FROM SRR_SubjectResistance SRR\n"
+        "  LEFT OUTER JOIN Offense..Off_Per P ON P.UniqueKey = SRR.OffenseReportPersonUniqueFKey\n"
+        "WHERE SRR.OffenseReportUniqueFKey = :OffenseReportUniqueFKey\n"
+        "ORDER BY ReportDateTime Desc");
     qrySRR.SetReadOnly(true);
 
     // A master person's or business's vehicles, the newest link first.
@@ -668,32 +671,31 @@ void TdtmOffense::DeclareDataSets() {
         db::VirtualTable& table;
         const char* name;
         std::initializer_list<std::tuple<const char*, db::FieldType, int>> fields;
-    } memoryTables[] = {
-        {vtEvidencePersons,
-         "vtEvidencePersons",
-         {{"PersonType", db::FieldType::String, 2},
-          {"PersonDesc", db::FieldType::String, 25},
-          {"MNINo", db::FieldType::String, 15},
-          {"Name", db::FieldType::String, 50},
-          {"FK_PersonKey", db::FieldType::String, 20},
-          {"Locked", db::FieldType::Boolean, 0},
-          {"UniqueKey", db::FieldType::String, 22}}},
-        {vtEvidenceTasks,
-         "vtEvidenceTasks",
-         {{"TypeID", db::FieldType::String, 22},
-          {"Description", db::FieldType::String, 150},
-          {"StatusID", db::FieldType::String, 22},
-          {"Effective", db::FieldType::DateTime, 0},
-          {"Performer", db::FieldType::String, 15},
-          {"PerformerName", db::FieldType::String, 40},
-          {"PerformerUnit", db::FieldType::String, 40},
-          {"Notes", db::FieldType::Memo, 0},
-          {"Created", db::FieldType::DateTime, 0},
-          {"CreatedBy", db::FieldType::String, 15},
-          {"Modified", db::FieldType::DateTime, 0},
-          {"ModifiedBy", db::FieldType::String, 15},
-          {"CreaterUser", db::FieldType::String, 20},
-          {"ModifierUser", db::FieldType::String, 20}}}};
+    } memoryTables[] = {{vtEvidencePersons,
+                         "vtEvidencePersons",
+                         {{"PersonType", db::FieldType::String, 2},
+                          {"PersonDesc", db::FieldType::String, 25},
+                          {"MNINo", db::FieldType::String, 15},
+                          {"Name", db::FieldType::String, 50},
+                          {"FK_PersonKey", db::FieldType::String, 20},
+                          {"Locked", db::FieldType::Boolean, 0},
+                          {"UniqueKey", db::FieldType::String, 22}}},
+                        {vtEvidenceTasks,
+                         "vtEvidenceTasks",
+                         {{"TypeID", db::FieldType::String, 22},
+                          {"Description", db::FieldType::String, 150},
+                          {"StatusID", db::FieldType::String, 22},
+                          {"Effective", db::FieldType::DateTime, 0},
+                          {"Performer", db::FieldType::String, 15},
+                          {"PerformerName", db::FieldType::String, 40},
+                          {"PerformerUnit", db::FieldType::String, 40},
+                          {"Notes", db::FieldType::Memo, 0},
+                          {"Created", db::FieldType::DateTime, 0},
+                          {"CreatedBy", db::FieldType::String, 15},
+                          {"Modified", db::FieldType::DateTime, 0},
+                          {"ModifiedBy", db::FieldType::String, 15},
+                          {"CreaterUser", db::FieldType::String, 20},
+                          {"ModifierUser", db::FieldType::String, 20}}}};
     for (const auto& m : memoryTables) {
         m.table.setObjectName(QString::fromLatin1(m.name));
         for (const auto& [fieldName, type, size] : m.fields)

@@ -101,13 +101,12 @@ public:
         tblHair, tblEyes, tblRace, tblSex;
     TTvMSTable tblStateChoices;
     TTvMSQuery tblOFF_AFSS, tblOff_Weapon, tblOff_Business, tblOFF_BRSS, tblRMSLinkedReportsGrid,
-        tblRMSLinkedReportsBackward, qryCfgOffenseReportPersonType, qryInjuries, qryMedicalStatuses, qryRelations,
-        qryStatementofRights, qryPropertyTypes;
+        tblRMSLinkedReportsBackward, qryCfgOffenseReportPersonType, qryInjuries, qryMedicalStatuses,
+        qryRelations, qryStatementofRights, qryPropertyTypes;
     TTvMSTable tblDISPCOD1;
     TTvMSQuery tblOFF_VEH, tblOFF_Vessels, tblOffBusChargeXref, tblOffPerChargeXref,
         tblOff_WeaponXref, tblOffPerWeaponXref, tblOffChargeWeaponXref, qryDVSupplementsDetail;
-    TTvMSQuery tblOFF_PRP, qryPawnProp, qryDVSuppCharges, qryDVSuppAddableCharges,
-        qryCICFlag;
+    TTvMSQuery tblOFF_PRP, qryPawnProp, qryDVSuppCharges, qryDVSuppAddableCharges, qryCICFlag;
     TTvMSStoredProc tblPropertyFirearmFinish, tblPropertyFirearmType, spGetMFCfgLookupChoicesList,
         spGetDrugTaskForceRelated;
 

@@ -283,7 +283,7 @@ void TdtmOffense::DeclareRules() {
             };
         if (rules & rrRefreshHeader)
             r.dataSet->AfterDelete = [this](db::DataSet&) {
-                if (tblOFFENSE.Active()) tblOFFENSE.Refresh();
+                if (tblOFFENSE.State() == db::DataSetState::Browse) tblOFFENSE.Refresh();
             };
     }
 

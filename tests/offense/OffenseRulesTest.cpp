@@ -167,6 +167,17 @@ std::vector<Case> Cases() {
               "Occurrence\",\"Reporting Officer\",\"Call #\",\"Per. #\""_qs,
               u"\"BURGLARY\",11/30/2026,\"SMITH\",\"A12\",00200"_qs)},
          false},
+        {"a report that occurred at a time of day deleted",
+         [](TdtmOffense& m) {
+             EditAndPost(m.tblOFFENSE, "OCCUR_DATE",
+                         DateTimeToQDateTime(EncodeDate(2026, 11, 30) + EncodeTime(14, 5, 9, 0)));
+             m.tblOFFENSE.Delete();
+         },
+         {Row(2, "OFFENSE", {},
+              u"OFFDESC,OCCUR_DATE,OFFREPNAME,OFFREPNO,OFFREPPERNO\r\"Offense Desc\",\"Date of "
+              "Occurrence\",\"Reporting Officer\",\"Call #\",\"Per. #\""_qs,
+              u"\"BURGLARY\",11/30/2026 2:05:09 PM,\"SMITH\",\"A12\",00200"_qs)},
+         false},
         {"the whole report deleted",
          [](TdtmOffense& m) {
              m.SetUserName(u"CLERK"_qs);
@@ -396,7 +407,6 @@ class ReportRules : public OffenseTest {
 protected:
     void SetUp() override {
         SeedReport(site_);
-        Module().tblCFGAGNCY.Open();
         m_ = &Offense();
         m_->SetUserName(u"OFFICER"_qs);
         m_->SetUserPerNo(u"00200"_qs);
@@ -523,6 +533,30 @@ TEST_F(ReportRules, AReassignedCaseTellsBothInvestigatorsWhileMailIsOn) {
              u"You have been assigned as lead investigator of case SO26OFF000001."_qs}};
         EXPECT_EQ(sent, on ? expected : std::vector<Sent>{});
         site_.Execute(u"OFFENSE"_qs, u"UPDATE Offense SET INVASSPERNO = ' p7 '"_qs);
+    }
+}
+
+// A laptop keeps the report's business link in step with its business name.
+TEST_F(MobileOffenseTest, TheBusinessNameDecidesTheBusinessLink) {
+    site_.Execute(u"OFFENSE"_qs,
+                  u"INSERT INTO Offense (UniqueKey, OFFENSENO, B_BUSINESS) VALUES "
+                  "('K1', 'R1', 'ACME')"_qs);
+    TdtmOffense& m = Offense();
+    m.SetParamsAndOpenOffense(u"K1"_qs);
+    struct {
+        QVariant business;
+        QVariant link;
+        const char* expected;
+    } cases[] = {{u"ACME"_qs, QVariant(), "NOLINK"},
+                 {u"ACME"_qs, u"MBI7"_qs, "MBI7"},
+                 {QVariant(), u"MBI7"_qs, ""}};
+    for (const auto& c : cases) {
+        m.tblOFFENSE.Edit();
+        m.tblOFFENSE.FieldByName(u"B_BUSINESS"_qs).SetValue(c.business);
+        m.tblOFFENSE.FieldByName(u"B_ECSOBID"_qs).SetValue(c.link);
+        m.tblOFFENSE.Post();
+        EXPECT_EQ(site_.Value(u"OFFENSE"_qs, u"SELECT B_ECSOBID FROM Offense"_qs).toString(),
+                  QString::fromLatin1(c.expected));
     }
 }
 
