@@ -129,6 +129,35 @@ TEST_F(MainWindowFormTest, SortingChecksItsMenuItemAndNamesItInTheCaption) {
     EXPECT_TRUE(CheckedSortItems().isEmpty());
 }
 
+TEST_F(MainWindowFormTest, RefreshKeepsTheReportOrTakesItsNeighbour) {
+    for (const char* number : {"SO26OFF000001", "SO26OFF000002", "SO26OFF000003"})
+        Report(QString::fromLatin1(number));
+    TfrmOFF& window = LoggedIn();
+    Search();
+    const auto current = [this] {
+        return List().FieldByName(QStringLiteral("OFFENSENO")).AsString().trimmed();
+    };
+    const auto remove = [this](const char* number) {
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("DELETE FROM Offense WHERE OFFENSENO = :No"),
+                      {{QStringLiteral("No"), QString::fromLatin1(number)}});
+    };
+    ASSERT_TRUE(List().Locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("KSO26OFF000002")));
+    window.miRefresh->trigger();
+    EXPECT_EQ(current(), QStringLiteral("SO26OFF000002"));
+    remove("SO26OFF000002");
+    window.miRefresh->trigger();
+    EXPECT_EQ(current(), QStringLiteral("SO26OFF000003"));
+    remove("SO26OFF000003");
+    window.miRefresh->trigger();
+    EXPECT_EQ(current(), QStringLiteral("SO26OFF000001"));
+    remove("SO26OFF000001");
+    window.miRefresh->trigger();
+    EXPECT_TRUE(List().IsEmpty());
+    dialogs_.Expect(core::MsgDlgType::Warning, QStringLiteral("There are no records to view."));
+    window.actOpen->trigger();
+}
+
 TEST_F(MainWindowFormTest, OnlyTheStateCellCarriesTheStatusColour) {
     const struct {
         const char* number;
