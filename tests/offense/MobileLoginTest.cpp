@@ -335,3 +335,24 @@ TEST_F(MobileLoginTest, RecordPermissionsFollowTheOfficerAndTheRadioNumber) {
     }
     EXPECT_TRUE(form.CanAddRecord());
 }
+
+TEST_F(MobileLoginTest, UserSettingsEditTheLaptopsConfigurationRow) {
+    ConfigurationRow(QStringLiteral("JDOE"), QStringLiteral("77"));
+    SetProgramParameters({QStringLiteral("12"), QStringLiteral("4711")});
+    TfrmOFF& window = Show();
+    QString caption;
+    ui::SetModalHandler(QStringLiteral("ui::RecordViewDialog"), [&caption](QDialog& dialog) {
+        caption = dialog.windowTitle();
+        auto* agency = dialog.findChild<QLineEdit*>(QStringLiteral("AGENCYNAME"));
+        EXPECT_NE(agency, nullptr);
+        if (agency) QTest::keyClicks(agency, QStringLiteral(" west"));
+        dialog.accept();
+        return int(QDialog::Accepted);
+    });
+    window.miUserSettings->trigger();
+    ui::ClearModalHandler(QStringLiteral("ui::RecordViewDialog"));
+    EXPECT_EQ(caption, QStringLiteral("Mobile Offense Configuration"));
+    EXPECT_EQ(
+        site_.Value(QStringLiteral("MOBILE"), QStringLiteral("SELECT agencyname FROM CFGMobile")),
+        QStringLiteral("TERVALA COUNTY WEST"));
+}
