@@ -158,6 +158,18 @@ TEST_F(MainWindowFormTest, RefreshKeepsTheReportOrTakesItsNeighbour) {
     window.actOpen->trigger();
 }
 
+TEST_F(MainWindowFormTest, CheckOutStatusTellsOfTheSelectedReport) {
+    Report(QStringLiteral("SO26OFF000001"));
+    TfrmOFF& window = LoggedIn();
+    dialogs_.Expect(core::MsgDlgType::Information,
+                    QStringLiteral("No offense report is selected."));
+    window.miCheckOutStatus->trigger();
+    Search();
+    dialogs_.Expect(core::MsgDlgType::Information,
+                    QStringLiteral("Report SO26OFF000001 is not checked out."));
+    window.miCheckOutStatus->trigger();
+}
+
 TEST_F(MainWindowFormTest, OnlyTheStateCellCarriesTheStatusColour) {
     const struct {
         const char* number;
