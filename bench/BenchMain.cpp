@@ -1,7 +1,7 @@
 #include "bench/Ratios.h"
 
 #include <benchmark/benchmark.h>
-#include <QCoreApplication>
+#include <QApplication>
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -56,7 +56,8 @@ const std::vector<Ratio>& Ratios() {
 }  // namespace bench
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The main window's benchmarks need widgets; tools/bench runs them offscreen.
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench::RatioReporter reporter;

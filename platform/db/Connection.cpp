@@ -29,6 +29,8 @@ int WaitWithoutLimit(void*, int attempts) {
 }
 
 QString ResolveDataSource(const QString& dataSource, const QString& configFolder) {
+    // A path of this machine, as the site tools give it, whatever the drive table maps.
+    if (dataSource.startsWith(u'/')) return QDir::cleanPath(dataSource);
     QString path = ToBackslashes(dataSource);
     if (!IsAbsoluteWinPath(path)) {
         const QString base =

@@ -77,6 +77,14 @@ TEST(SiteTest, AnEmptySiteHoldsEveryDatabaseInOneWalFile) {
     }
 }
 
+TEST(SiteTest, APathOfThisMachineStaysOneWhenCIsMappedElsewhere) {
+    TempSite site;
+    const test::ScopedDriveTable drives(QStringLiteral("C: fixed ") + site.Root());
+    db::Connection connection;
+    EXPECT_NO_THROW(connection.Open(QStringLiteral("Provider=SQLite;Data Source=") + site.Root() +
+                                    QStringLiteral("/Data/Tervala.db;Initial Catalog=RMS")));
+}
+
 TEST(SiteTest, ConnectionStringsNameTheSiteFile) {
     TempSite site;
     const test::ScopedDriveTable drives(QStringLiteral("C: fixed /; S: fixed ") + site.Root());

@@ -1,0 +1,75 @@
+// The program's entry: unit initialisation in its order, the hooks filled by
+// explicit install calls, then the main block.
+#include "foundation/dmAccess.h"
+#include "foundation/dmMastCfg.h"
+#include "foundation/faRMSSearch.h"
+#include "foundation/utAppInfo.h"
+#include "foundation/utCrashReport.h"
+#include "offense/dmOffense.h"
+#include "offense/fmOFF.h"
+#include "offense/utCaseTeamRoles.h"
+#include "offense/utHtmlHelp.h"
+#include "offense/utStartup.h"
+#include "platform/os/System.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/CrashReportHooks.h"
+#include "platform/ui/Install.h"
+#include "server/ServerObjects.h"
+
+namespace {
+
+// Hooks whose subsystem does not exist yet get an explicit empty creator.
+void InstallCreationHooks() {
+    CreateVolkeryDataModule.Install([](QObject*) -> QObject* { return nullptr; });
+    CreateSRRDataModule.Install([](QObject*) -> QObject* { return nullptr; });
+    CreateOffenseReportForm.Install([]() -> QWidget* { return nullptr; });
+    CreateVehicleEditorForm.Install([]() -> QWidget* { return nullptr; });
+    CreateCICListForm.Install([]() -> QWidget* { return nullptr; });
+    TdtmOffense::MNIFactory.Install([]() -> TdtmMNI* { return nullptr; });
+    CaseInvTeamRoles.Install(NoCaseDataModuleYet);
+    TfrmOFF::CreateMailBridge.Install(
+        [](const QString&) -> std::unique_ptr<ITervalaMail> { return nullptr; });
+}
+
+// Nobody is logged in before the login and on a laptop, which has no
+// user-access database to ask.
+bool LoggedIn() {
+    return dtmAccess && !dtmAccess->UserName().isEmpty();
+}
+
+void InstallFoundationHooks() {
+    MastCfgLoggedInPerNo.Install(
+        [] { return LoggedIn() ? dtmAccess->GetLoginPERNO(dtmAccess->UserName()) : QString(); });
+    MastCfgUserPrimaryAgency.Install([] {
+        return LoggedIn() ? dtmAccess->GetUserPrimaryAgency(dtmAccess->UserName()) : QString();
+    });
+    TfraRMSSearch::NormalizeReportNumberEdit.Install(
+        [](QLineEdit& edit) { NormalizeReportNumberEdit(edit); });
+    TdtmOffense::DesktopMailOn.Install([] { return frmOFF && frmOFF->TervalaMailEnabled(); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    os::SetProgramFile(QString::fromLocal8Bit(argv[0]));
+    // The engine answers the server's procedures and functions with our own.
+    server::RegisterServerObjects();
+
+    // Unit initialisation; crash reporting comes first, before anything can fail.
+    InstallCrashReporting();
+    InstallAccess();
+    // The link-view command classes are registered here once they exist.
+    TvApplicationInfo();
+    // The state crime-statistics service is registered here once it exists.
+    // The help handler belongs to the application object, made here.
+    ui::Application application(argc, argv);
+    ui::InstallUi();
+    ui::InstallCrashReportHooks();
+    InstallHelpHandler();
+    // The report engine's store that stores nothing needs no registration.
+    DisableWindowsGhosting();
+
+    InstallCreationHooks();
+    InstallFoundationHooks();
+    return RunOffenseProgram();
+}

@@ -1,0 +1,135 @@
+#include "offense/utStartup.h"
+
+#include "foundation/dmAccess.h"
+#include "foundation/dmCharges.h"
+#include "foundation/dmCounties.h"
+#include "foundation/dmMastCfg.h"
+#include "foundation/utAppInfo.h"
+#include "foundation/utCrashReport.h"
+#include "offense/dmOffense.h"
+#include "offense/fmOFF.h"
+#include "offense/fmSplash.h"
+#include "platform/core/DialogService.h"
+#include "platform/os/System.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <optional>
+
+core::Hook<QObject*(QObject*)> CreateVolkeryDataModule("CreateVolkeryDataModule");
+core::Hook<QObject*(QObject*)> CreateSRRDataModule("CreateSRRDataModule");
+core::Hook<QWidget*()> CreateOffenseReportForm("CreateOffenseReportForm");
+core::Hook<QWidget*()> CreateVehicleEditorForm("CreateVehicleEditorForm");
+core::Hook<QWidget*()> CreateCICListForm("CreateCICListForm");
+
+namespace {
+
+std::optional<QStringList>& GivenParameters() {
+    static std::optional<QStringList> parameters;
+    return parameters;
+}
+
+}  // namespace
+
+QStringList ProgramParameters() {
+    return GivenParameters().value_or(QCoreApplication::arguments().mid(1));
+}
+
+void SetProgramParameters(const QStringList& parameters) {
+    GivenParameters() = parameters;
+}
+
+void ConfigureApplicationIdentity(const QString& programFile, const QStringList& arguments) {
+    TTvApplicationInfo& info = TvApplicationInfo();
+    const QString baseName = QFileInfo(programFile).completeBaseName().toUpper();
+    info.SetLongGroupName(ProductGroupLongName);
+    info.SetShortGroupName(QStringLiteral("TervalaRMS"));
+    info.SetReportNumberPrefix(QStringLiteral("OFF"));
+    const bool volkery =
+        baseName.startsWith(QLatin1String("VOLKERY")) ||
+        std::any_of(arguments.begin(), arguments.end(), [](const QString& argument) {
+            return (argument.startsWith(u'-') || argument.startsWith(u'/')) &&
+                   argument.mid(1).compare(QLatin1String("VOLKERY"), Qt::CaseInsensitive) == 0;
+        });
+    if (volkery) {
+        core::SetApplicationTitle(VolkeryModuleName);
+        info.SetVariation(2);
+        info.SetLongName(VolkeryModuleName + QStringLiteral(" System"));
+        info.SetShortName(VolkeryModuleName);
+        info.SetReportTypeName(QStringLiteral("Case"));
+        info.SetHelpFileName(QStringLiteral("TervalaRMS_Volkery.chm"));
+    } else {
+        core::SetApplicationTitle(QStringLiteral("Offense Reports"));
+        info.SetVariation(0);
+        info.SetLongName(QStringLiteral("Offense Reports System"));
+        info.SetShortName(QStringLiteral("Offense Reports"));
+        info.SetReportTypeName(QStringLiteral("Offense Report"));
+        info.SetHelpFileName(QStringLiteral("TervalaRMS_Offense.chm"));
+    }
+    QApplication::setApplicationName(core::ApplicationTitle());
+}
+
+bool IsVolkeryVariation() {
+    return TvApplicationInfo().Variation() == 2;
+}
+
+void CreateStartupObjects(TfrmSplash& splash, QObject* owner, TStartupForms& forms) {
+    const QString configuration = QStringLiteral("Configuration");
+    const QString userInterface = QStringLiteral("User Interface");
+    const auto step = [&splash](const QString& caption) { splash.PrimaryStepIt(14, caption); };
+    const auto keep = [&forms](QWidget* form) {
+        if (form) forms.emplace_back(form);
+    };
+
+    step(configuration);
+    dtmMastCfg = new TdtmMastCfg(owner);
+    step(configuration);
+    dtmCounties = new TdtmCounties(owner);
+    step(configuration);
+    dtmCharges = new TdtmCharges(owner);
+    step(configuration);
+    dtmOffense = new TdtmOffense(owner);
+    step(configuration);
+    CreateVolkeryDataModule(owner);
+    step(configuration);
+    CreateSRRDataModule(owner);
+    step(configuration);
+    dtmAccess = new TdtmAccess(owner);
+    step(configuration);
+    dtmOffense->InitializeAndActivateDataSets();
+    step(configuration);
+    dtmOffense->InitializeAndActivateDataSets2();
+    step(userInterface);
+    auto* main = new TfrmOFF();
+    keep(main);
+    frmOFF = main;
+    step(userInterface);
+    keep(CreateOffenseReportForm());
+    step(userInterface);
+    keep(CreateVehicleEditorForm());
+    step(userInterface);
+    keep(CreateCICListForm());
+    step(userInterface);
+}
+
+int RunOffenseProgram() {
+    TStartupForms forms;
+    try {
+        ConfigureApplicationIdentity(os::ProgramFile(), ProgramParameters());
+        frmSplash = new TfrmSplash();
+        {
+            core::HourglassGuard hourglass;
+            frmSplash->ShowProgress();
+            CreateStartupObjects(*frmSplash, QCoreApplication::instance(), forms);
+        }
+        // Shown from inside the loop, so that a refusal at login can end it.
+        QMetaObject::invokeMethod(frmOFF, &QWidget::show, Qt::QueuedConnection);
+        const int status = QApplication::exec();
+        while (!forms.empty())
+            forms.pop_back();
+        return status;
+    } catch (...) {
+        ReportException(std::current_exception());
+        return 1;
+    }
+}

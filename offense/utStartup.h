@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/core/Hook.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class QObject;
+class QWidget;
+class TfrmSplash;
+
+// The wording of the product group and of the case-management module.
+inline const QString ProductGroupLongName = QStringLiteral("Tervala Records Management");
+inline const QString VolkeryModuleName = QStringLiteral("Case Management");
+
+// The command line's parameters after the program's name; tests give their own.
+QStringList ProgramParameters();
+void SetProgramParameters(const QStringList& parameters);
+
+// Fills the application identity and title from the program file's name and
+// the command line (the arguments after the program's name).
+void ConfigureApplicationIdentity(const QString& programFile, const QStringList& arguments);
+bool IsVolkeryVariation();
+
+// Objects of later subsystems that start-up creates. main.cpp installs the
+// subsystem's creator, or an explicit empty one (returning null) until the
+// subsystem exists. Data modules belong to the owner given; a form creator
+// hands its form (or null) to start-up, which deletes it at the end.
+extern core::Hook<QObject*(QObject* owner)> CreateVolkeryDataModule;  // dtmVolkery
+extern core::Hook<QObject*(QObject* owner)> CreateSRRDataModule;      // dtmSRR
+extern core::Hook<QWidget*()> CreateOffenseReportForm;                // frmOffenseReport
+extern core::Hook<QWidget*()> CreateVehicleEditorForm;                // frmOFF_VEH
+// frmCICList; it registers its own after-login callback.
+extern core::Hook<QWidget*()> CreateCICListForm;
+
+// The forms start-up created, deleted in reverse order when the run ends.
+using TStartupForms = std::vector<std::unique_ptr<QWidget>>;
+
+// The fourteen splash steps and the creations between them; the data modules
+// belong to owner. An exception leaves the sequence at its step.
+void CreateStartupObjects(TfrmSplash& splash, QObject* owner, TStartupForms& forms);
+
+// The main block after unit initialisation: identity, splash, creation and
+// the message loop, under one handler that hands an escaping exception to
+// the crash reporter. The exit status of the run.
+int RunOffenseProgram();
