@@ -87,15 +87,7 @@ protected:
     }
     // The rows of the statement, each as its trimmed values joined by '|'.
     QStringList Rows(const char* sql) {
-        QStringList rows;
-        const auto result = this->site_.Query(u"OFFENSE"_qs, QString::fromLatin1(sql));
-        for (qsizetype row = 0; row < result->RowCount(); ++row) {
-            QStringList values;
-            for (int column = 0; column < result->ColumnCount(); ++column)
-                values << result->Value(row, column).toString().trimmed();
-            rows << values.join(u'|');
-        }
-        return rows;
+        return this->site_.Rows(u"OFFENSE"_qs, QString::fromLatin1(sql));
     }
     // The audit rows in the order written.
     QStringList LogRows() {

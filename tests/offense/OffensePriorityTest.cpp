@@ -269,18 +269,9 @@ protected:
     }
     // Event, keys and notes of each Off_Log row, in the order written.
     QStringList Log() const {
-        QStringList rows;
-        const auto result =
-            site_.Query(u"OFFENSE"_qs,
-                        u"SELECT EVENT, EVENT_TABLE, KEY1, KEY2, KEY3, NOTE1, NOTE2, USER_ID "
-                        "FROM Off_Log ORDER BY EVENT_STAMP"_qs);
-        for (qsizetype r = 0; r < result->RowCount(); ++r) {
-            QStringList values;
-            for (int i = 0; i < result->ColumnCount(); ++i)
-                values << result->Value(r, i).toString().trimmed();
-            rows << values.join(u'|');
-        }
-        return rows;
+        return site_.Rows(u"OFFENSE"_qs,
+                          u"SELECT EVENT, EVENT_TABLE, KEY1, KEY2, KEY3, NOTE1, NOTE2, USER_ID "
+                          "FROM Off_Log ORDER BY EVENT_STAMP"_qs);
     }
     QStringList Links() const {
         QStringList rows;

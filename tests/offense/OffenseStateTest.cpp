@@ -251,18 +251,9 @@ protected:
         return rows;
     }
     QStringList ArrestLog() const {
-        QStringList rows;
-        const auto result =
-            site_.Query(u"ARREST"_qs,
-                        u"SELECT KEY1, EVENT, EVENT_TABLE, USER_ID, USER_KEY, NOTE1 FROM "
-                        "Arr_Log ORDER BY EVENT_STAMP, KEY1"_qs);
-        for (qsizetype r = 0; r < result->RowCount(); ++r) {
-            QStringList values;
-            for (int i = 0; i < result->ColumnCount(); ++i)
-                values << result->Value(r, i).toString().trimmed();
-            rows << values.join(u'|');
-        }
-        return rows;
+        return site_.Rows(u"ARREST"_qs,
+                          u"SELECT KEY1, EVENT, EVENT_TABLE, USER_ID, USER_KEY, NOTE1 FROM "
+                          "Arr_Log ORDER BY EVENT_STAMP, KEY1"_qs);
     }
 };
 
@@ -410,17 +401,9 @@ protected:
         return values.join(u'|');
     }
     QStringList UndoRows() const {
-        QStringList rows;
-        const auto result = site_.Query(u"OFFENSE"_qs,
-                                        u"SELECT KEY1, EVENT_TABLE, USER_ID, USER_KEY FROM "
-                                        "Off_Log WHERE EVENT = 33"_qs);
-        for (qsizetype r = 0; r < result->RowCount(); ++r) {
-            QStringList values;
-            for (int i = 0; i < result->ColumnCount(); ++i)
-                values << result->Value(r, i).toString();
-            rows << values.join(u'|');
-        }
-        return rows;
+        return site_.Rows(u"OFFENSE"_qs,
+                          u"SELECT KEY1, EVENT_TABLE, USER_ID, USER_KEY FROM Off_Log WHERE "
+                          "EVENT = 33"_qs);
     }
 
     const QString question_ =

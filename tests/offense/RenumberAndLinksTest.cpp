@@ -69,18 +69,10 @@ protected:
         return keys;
     }
     QStringList AuditRows() {
-        QStringList rows;
-        const auto result = site_.Query(
+        return site_.Rows(
             QStringLiteral("OFFENSE"),
             QStringLiteral("SELECT KEY1, KEY2, KEY3, EVENT, EVENT_TABLE, USER_ID, NOTE1, NOTE2 "
                            "FROM Off_Log ORDER BY KEY2"));
-        for (int i = 0; i < result->RowCount(); ++i) {
-            QStringList values;
-            for (int c = 0; c < 8; ++c)
-                values << result->Value(i, c).toString().trimmed();
-            rows << values.join(u'|');
-        }
-        return rows;
     }
 
     TOffenseTransEvents events_{QStringLiteral("OFFICER"), QStringLiteral("00200")};

@@ -121,6 +121,19 @@ QVariant TestSite::Value(const QString& database, const QString& sql,
     return rows->RowCount() > 0 ? rows->Value(0, 0) : QVariant();
 }
 
+QStringList TestSite::Rows(const QString& database, const QString& sql,
+                           db::Parameters&& parameters) const {
+    const auto result = Query(database, sql, std::move(parameters));
+    QStringList rows;
+    for (qsizetype row = 0; row < result->RowCount(); ++row) {
+        QStringList values;
+        for (int column = 0; column < result->ColumnCount(); ++column)
+            values << result->Value(row, column).toString().trimmed();
+        rows << values.join(u'|');
+    }
+    return rows;
+}
+
 void TestSite::Execute(const QString& database, const QString& sql,
                        db::Parameters&& parameters) const {
     Connect(database)->Execute(sql, parameters);

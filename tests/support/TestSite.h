@@ -27,6 +27,10 @@ public:
                    db::Parameters&& parameters = {}) const;
     void Execute(const QString& database, const QString& sql,
                  db::Parameters&& parameters = {}) const;
+    // Each row of the statement as its values' texts, blanks trimmed, joined
+    // by '|'.
+    QStringList Rows(const QString& database, const QString& sql,
+                     db::Parameters&& parameters = {}) const;
 
     static inline const QString Agency = QStringLiteral("SO");
     static inline const QString UserName = QStringLiteral("TESTUSER");
