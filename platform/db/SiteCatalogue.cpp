@@ -52,7 +52,12 @@ std::vector<TableInfo> SiteCatalogue::ReadTables(const QByteArray& where,
             {table.name, table.attachedAs.isEmpty() ? QStringLiteral("main") : table.attachedAs},
             [&](sqlite3_stmt* stmt) {
                 const QString declared = Text(stmt, 1);
-                table.columns.push_back({Text(stmt, 0), declared, ValueTypeOfDeclared(declared)});
+                const QString base = declared.section(u'(', 0, 0).trimmed();
+                const bool fixedWidth =
+                    base.compare(QLatin1String("char"), Qt::CaseInsensitive) == 0 ||
+                    base.compare(QLatin1String("nchar"), Qt::CaseInsensitive) == 0;
+                table.columns.push_back(
+                    {Text(stmt, 0), declared, ValueTypeOfDeclared(declared), fixedWidth});
             });
     return tables;
 }
@@ -81,9 +86,9 @@ std::optional<TableInfo> SiteCatalogue::FindTable(const QString& name,
     if (const auto known = found_.find(key); known != found_.end()) return known->second;
     // A name that two files share (SavedSearches of EMPMAST and of a laptop's
     // MOBILE) resolves to the named database's table, or the connection's own.
-    std::vector<TableInfo> tables = ReadTables(
-        " WHERE Name = ?1 COLLATE NOCASE ORDER BY DatabaseName = ?2 COLLATE NOCASE DESC",
-        {baseName, owner});
+    std::vector<TableInfo> tables =
+        ReadTables(" WHERE Name = ?1 COLLATE NOCASE ORDER BY DatabaseName = ?2 COLLATE NOCASE DESC",
+                   {baseName, owner});
     // Only a table found is kept: one made later on this connection must be
     // found then, and this connection's own schema changes move no version.
     if (tables.empty()) return std::nullopt;

@@ -20,6 +20,7 @@ struct ColumnInfo {
     QString name;
     QString declaredType;  // the SQL Server type as declared, "varchar(30)"
     ValueType type = ValueType::Unknown;
+    bool fixedWidth = false;  // char or nchar: values keep their padding
 };
 
 struct TableInfo {

@@ -57,8 +57,12 @@ void DataSet::SetState(DataSetState state) {
 // ---- fields
 
 Field* DataSet::FindField(const QString& name) const {
+    // Case-blind comparison folds one code unit to one, so only names of the
+    // same length can match: the length test spares most comparisons.
     for (const auto& field : fields_)
-        if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0) return field.get();
+        if (field->FieldName().size() == name.size() &&
+            field->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return field.get();
     return nullptr;
 }
 

@@ -43,12 +43,8 @@ void SqlDataSet::OpenResult(std::unique_ptr<Result> result) {
     fixedWidth_.clear();
     if (trimVarChar_ && !UpdatingTable().isEmpty())
         if (const auto info = Engine().Catalogue().FindTable(UpdatingTable()))
-            for (const ColumnInfo& column : info->columns) {
-                const QString type = column.declaredType.section(u'(', 0, 0).trimmed();
-                if (type.compare(QLatin1String("char"), Qt::CaseInsensitive) == 0 ||
-                    type.compare(QLatin1String("nchar"), Qt::CaseInsensitive) == 0)
-                    fixedWidth_ << column.name;
-            }
+            for (const ColumnInfo& column : info->columns)
+                if (column.fixedWidth) fixedWidth_ << column.name;
     SetResult(std::move(result), FetchMode() == Fetch::OnDemand);
 }
 
