@@ -131,19 +131,25 @@ private:
             const char* id;
             const char* value;
         };
+        // Booleans as the shared-settings module writes them; the dissemination
+        // log is on only for "1".
         const Setting shared[] = {
             {"JuvenileAges", "S", "18"},
             {"JuvenileAges", "V", "18"},
             {"JuvenileAges", "General", "18"},
-            {"RMS_SectionCfg", "SRR", "True"},
-            {"RMS_SectionCfg", "Domestic Violence", "True"},
-            {"CIC.Entry", "ElectronicEntryEnabled", "False"},
-            {"Printing", "DisseminationLog", "True"},
+            {"RMS_SectionCfg", "SRR", "TRUE"},
+            {"RMS_SectionCfg", "Domestic Violence", "TRUE"},
+            {"CIC.Entry", "ElectronicEntryEnabled", "FALSE"},
+            {"Printing", "DisseminationLog", "1"},
         };
         for (const Setting& s : shared)
             w_.Insert(
                 "SharedINI",
                 {{"VariableGroup", s.group}, {"VariableId", s.id}, {"VariableValue", s.value}});
+        int purpose = 0;
+        for (const char* description : {"Court", "Prosecutor", "Victim", "Insurance Company"})
+            w_.Insert("PrintPurpose",
+                      {{"PurposeID", ++purpose}, {"ShortDesc", description}, {"Include", true}});
         const ChoiceGroup groups[] = {
             {8,
              {"Active", "Inactive - Other", "Closed - Cleared", "Warrant Process",

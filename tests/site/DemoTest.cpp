@@ -1,23 +1,19 @@
+#include "foundation/fmDisseminationLog.h"
 #include "foundation/utTvUtils.h"
+#include "platform/ui/Modal.h"
 #include "server/Site.h"
 #include "site/DemoSeed.h"
 #include "site/ReportGenerator.h"
-#include "tests/support/TestSite.h"
+#include "tests/support/DemoSite.h"
 
 #include <gtest/gtest.h>
+#include <QComboBox>
+#include <QDialog>
 #include <QSet>
 
 namespace {
 
-// A copy of the demo site, made once per test executable.
-class DemoSite : public test::TestSite {
-public:
-    DemoSite()
-        : TestSite(QStringLiteral("demo"), [](const QString& folder) {
-              site::SeedDemo(server::SiteFolder(folder), server::CreateSite(folder, QString()),
-                             server::Now());
-          }) {}
-};
+using test::DemoSite;
 
 db::Parameters LoginCall(const char* userName, const char* password) {
     return {{QStringLiteral("@UserName"), QLatin1String(userName)},
@@ -187,11 +183,11 @@ TEST(Demo, TheReportModuleFindsItsConfiguration) {
         {"CFG", "SELECT * FROM SharedINI WHERE VariableGroup = 'JuvenileAges'", 3},
         {"CFG", "SELECT * FROM SharedINI WHERE VariableGroup = 'RMS_SectionCfg'", 2},
         {"CFG",
-         "SELECT * FROM SharedINI WHERE VariableGroup = 'CIC.Entry' AND VariableValue = 'False'",
+         "SELECT * FROM SharedINI WHERE VariableGroup = 'CIC.Entry' AND VariableValue = 'FALSE'",
          1},
         {"CFG",
          "SELECT * FROM SharedINI WHERE VariableGroup = 'Printing' AND VariableId = "
-         "'DisseminationLog'",
+         "'DisseminationLog' AND VariableValue = '1'",
          1},
         {"CFG", "SELECT * FROM ConnectLib WHERE ProgramID = 'Cfg' AND UseInitial = 0", 1},
         {"CFG", "SELECT * FROM ConnectLib", 13},
@@ -315,6 +311,28 @@ TEST(Demo, NumbersCarryOnAfterTheDemoAndTheGeneratedReports) {
         const QString number = numbers->Value(row, 0).toString().trimmed();
         EXPECT_EQ(NormalizeReportNumber(number), number);
     }
+}
+
+// Printing a report asks for the dissemination entry, and OK writes it.
+TEST(Demo, TheDisseminationLogIsSwitchedOn) {
+    const DemoSite site;
+    const test::ScopedProgramFile program(site.Root() + QStringLiteral("/Tervala.App/offense"));
+    QStringList purposes;
+    ui::SetModalHandler(QStringLiteral("TfrmDisseminationLog"), [&](QDialog& form) {
+        const auto* purpose = form.findChild<QComboBox*>(QStringLiteral("cbPurpose"));
+        for (int i = 0; i < purpose->count(); ++i)
+            purposes << purpose->itemText(i);
+        form.accept();
+        return form.result();
+    });
+    WriteDisseminationLogEntry(QStringLiteral("Offense report"), QStringLiteral("Offense"),
+                               QStringLiteral("SO26OFF000001"),
+                               QLatin1String(site::DemoAdministrator.userName));
+    ui::ClearModalHandler(QStringLiteral("TfrmDisseminationLog"));
+    EXPECT_EQ(purposes, QStringList({"Court", "Insurance Company", "Prosecutor", "Victim"}));
+    EXPECT_EQ(site.Rows(QStringLiteral("RMS"),
+                        QStringLiteral("SELECT ReportNo, PerNo FROM DisseminationLog")),
+              QStringList{QStringLiteral("SO26OFF000001|00100")});
 }
 
 }  // namespace
