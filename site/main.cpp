@@ -22,9 +22,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption generate(QStringLiteral("generate"),
                                       QStringLiteral("Adds N generated reports."),
                                       QStringLiteral("N"));
-    const QCommandLineOption lib(QStringLiteral("lib"),
-                                 QStringLiteral("The folder of the stand-in libraries."),
-                                 QStringLiteral("folder"), QStringLiteral(TERVALA_LIB_DIR));
+    const QCommandLineOption lib(
+        QStringLiteral("lib"),
+        QStringLiteral("The folder of the site's libraries; by default its own Lib folder."),
+        QStringLiteral("folder"));
     const QCommandLineOption mobile(
         QStringLiteral("mobile"),
         QStringLiteral("Makes a laptop's site, with MOBILE in a file of its own."));
