@@ -1,11 +1,17 @@
 #include "site/DemoSeed.h"
 
+#include "foundation/utFilter.h"
+#include "platform/core/Exceptions.h"
+#include "platform/os/Paths.h"
 #include "server/NextNumber.h"
 #include "server/Passwords.h"
 #include "site/RowWriter.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <map>
+#include <memory>
 #include <tuple>
 
 namespace site {
@@ -228,11 +234,27 @@ private:
                                {"PERNO", DemoOfficer.perNo}});
         w_.Insert("OFF_USER", {{"USERNAME", DemoAdministrator.userName}, {"FORWARDTO", "CID"}});
         w_.Insert("OFF_USER", {{"USERNAME", DemoOfficer.userName}, {"FORWARDTO", "PATROL"}});
+        SavedSearch();
+    }
+
+    // "Reports forwarded to CID" as the report list's search saves it: the
+    // page Unit/Officer (the third), a simple search, and the state of its
+    // Forward To criterion as the filter list writes it.
+    void SavedSearch() {
+        TBaseFilterList criteria;
+        auto* forward =
+            criteria.Add(std::make_unique<TStringFilter>(QStringLiteral("Forward"), QString()));
+        forward->SetFieldTitle(QStringLiteral("Forward To"));
+        forward->SetFieldString(QStringLiteral("CID"));
+        forward->SetDisplayValue(QStringLiteral("CID"));
+        const QString summary = criteria.Summary();
         w_.Insert("SavedSearches", {{"ProgramName", "OFFENSE"},
                                     {"PerNo", DemoAdministrator.perNo},
                                     {"SearchName", "Reports forwarded to CID"},
-                                    {"SearchState", "FORWARD=CID"},
-                                    {"SearchSummary", "Forwarded To: CID"}});
+                                    {"SearchState", QStringLiteral("20") + criteria.StateStr()},
+                                    {"SearchSummary", QStringLiteral("UNIT/OFFICER SEARCH\r\n") +
+                                                          QString(summary.size(), u'=') +
+                                                          QStringLiteral("\r\n") + summary}});
     }
 
     void CodeTables() {
@@ -601,6 +623,24 @@ private:
     int lastCall_ = 0;
 };
 
+// The case-management variation's Reports menu, read from Volkery.ini beside
+// Tervala.ini; the reports' files named in drive form.
+void WriteReportsMenu(const server::SiteFolder& site) {
+    QString text = QStringLiteral("[Reports]\n");
+    for (const auto& [name, file] : {std::pair{"Open Cases by Investigator", "OpenCases.rpt"},
+                                     {"Case Solvability", "Solvability.rpt"},
+                                     {"Tasks Due", "TasksDue.rpt"}})
+        text += QLatin1String(name) + u'=' +
+                os::DrivePath(site.Root() + QStringLiteral("/Reports/") + QLatin1String(file)) +
+                u'\n';
+    const QString fileName =
+        QFileInfo(site.IniFile()).absolutePath() + QStringLiteral("/Volkery.ini");
+    QFile ini(fileName);
+    const QByteArray bytes = text.toUtf8();
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate) || ini.write(bytes) != bytes.size())
+        throw Exception(QStringLiteral("Cannot write %1: %2").arg(fileName, ini.errorString()));
+}
+
 }  // namespace
 
 void SeedDemo(const server::SiteFolder& site, const QString& serverKey, const QDateTime& now) {
@@ -608,6 +648,7 @@ void SeedDemo(const server::SiteFolder& site, const QString& serverKey, const QD
     connection->StartTransaction();
     DemoSeed(*connection, serverKey, now).Run();
     connection->Commit();
+    WriteReportsMenu(site);
 }
 
 }  // namespace site

@@ -22,7 +22,8 @@ inline constexpr char DemoAgency[] = "SO";
 // Fills a new site with the demo: users and their rights, the primary agency
 // and its configuration, code tables, reports in every state the main list
 // shows, and dispatch calls received in the seven days before now, which the
-// call-history import finds. One transaction.
+// call-history import finds, in one transaction; then the case-management
+// variation's Reports menu.
 void SeedDemo(const server::SiteFolder& site, const QString& serverKey, const QDateTime& now);
 
 }  // namespace site
