@@ -19,6 +19,7 @@ namespace site {
 namespace {
 
 const QString Agency = QLatin1String(DemoAgency);
+const QString AgencyName = QStringLiteral("Tervala County Sheriff's Office");
 
 // An employee; the first three are the demo users, the fourth has no login.
 struct Employee {
@@ -101,7 +102,7 @@ public:
 private:
     void Configuration() {
         agencyKey_ = w_.Insert("CFGAGNCY", {{"ORG_ABBREV", Agency},
-                                            {"ORG", "Tervala County Sheriff's Office"},
+                                            {"ORG", AgencyName},
                                             {"ORG_COUNTY", "Tervala"},
                                             {"ORG_STATE", "Florida"},
                                             {"ORG_STATEA", "FL"},
@@ -641,14 +642,31 @@ void WriteReportsMenu(const server::SiteFolder& site) {
         throw Exception(QStringLiteral("Cannot write %1: %2").arg(fileName, ini.errorString()));
 }
 
+// A laptop's configuration row: the officer, the agency, his call number and
+// the geo-area labels, as the laptop's login reads them.
+void ConfigureLaptop(const server::SiteFolder& site) {
+    const Employee& officer = Employees[1];
+    const auto mobile = site.Connect(QStringLiteral("MOBILE"));
+    RowWriter(*mobile).Insert("CFGMobile", {{"username", DemoOfficer.userName},
+                                            {"agencyname", AgencyName},
+                                            {"agencyabbrev", Agency},
+                                            {"callno", officer.callNo},
+                                            {"area", "ZONE"},
+                                            {"sub1", "DIST"},
+                                            {"sub2", "GRID"},
+                                            {"sub3", "BEAT"}});
+}
+
 }  // namespace
 
-void SeedDemo(const server::SiteFolder& site, const QString& serverKey, const QDateTime& now) {
+void SeedDemo(const server::SiteFolder& site, const QString& serverKey, const QDateTime& now,
+              server::SiteKind kind) {
     const auto connection = site.Connect(QStringLiteral("OFFENSE"));
     connection->StartTransaction();
     DemoSeed(*connection, serverKey, now).Run();
     connection->Commit();
     WriteReportsMenu(site);
+    if (kind == server::SiteKind::Mobile) ConfigureLaptop(site);
 }
 
 }  // namespace site

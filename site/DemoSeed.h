@@ -23,7 +23,9 @@ inline constexpr char DemoAgency[] = "SO";
 // and its configuration, code tables, reports in every state the main list
 // shows, and dispatch calls received in the seven days before now, which the
 // call-history import finds, in one transaction; then the case-management
-// variation's Reports menu.
-void SeedDemo(const server::SiteFolder& site, const QString& serverKey, const QDateTime& now);
+// variation's Reports menu and, on a laptop's site, the laptop's
+// configuration row for the demo officer.
+void SeedDemo(const server::SiteFolder& site, const QString& serverKey, const QDateTime& now,
+              server::SiteKind kind = server::SiteKind::Desktop);
 
 }  // namespace site

@@ -15,6 +15,17 @@ namespace {
 
 using test::DemoSite;
 
+// The demo on a laptop's site.
+class LaptopDemoSite : public test::TestSite {
+public:
+    LaptopDemoSite()
+        : TestSite(QStringLiteral("laptop-demo"), [](const QString& folder) {
+              const auto kind = server::SiteKind::Mobile;
+              site::SeedDemo(server::SiteFolder(folder),
+                             server::CreateSite(folder, QString(), kind), server::Now(), kind);
+          }) {}
+};
+
 db::Parameters LoginCall(const char* userName, const char* password) {
     return {{QStringLiteral("@UserName"), QLatin1String(userName)},
             {QStringLiteral("@Password"), QLatin1String(password)},
@@ -311,6 +322,16 @@ TEST(Demo, NumbersCarryOnAfterTheDemoAndTheGeneratedReports) {
         const QString number = numbers->Value(row, 0).toString().trimmed();
         EXPECT_EQ(NormalizeReportNumber(number), number);
     }
+}
+
+// A laptop's login finds every item of its configuration.
+TEST(Demo, ALaptopHasTheConfigurationOfTheDemoOfficer) {
+    const LaptopDemoSite site;
+    EXPECT_EQ(site.Rows(QStringLiteral("MOBILE"),
+                        QStringLiteral("SELECT username, agencyname, agencyabbrev, callno, area, "
+                                       "sub1, sub2, sub3 FROM CFGMobile")),
+              QStringList{QStringLiteral(
+                  "OFFICER|Tervala County Sheriff's Office|SO|214|ZONE|DIST|GRID|BEAT")});
 }
 
 // Printing a report asks for the dissemination entry, and OK writes it.
