@@ -706,8 +706,8 @@ void TfrmOFF::miTransmitClick() {
         if (!yesToAll) {
             const core::ModalResult answer = core::MessageDlg(
                 QStringLiteral("Transmit report \"") +
-                    finished.FieldByName(QStringLiteral("OFFENSENO")).AsString() +
-                    QStringLiteral(" ") +
+                    finished.FieldByName(QStringLiteral("OFFENSENO")).AsString().trimmed() +
+                    QStringLiteral("\" \"") +
                     finished.FieldByName(QStringLiteral("OFFDESC")).AsString().trimmed() +
                     QStringLiteral("\"?"),
                 core::MsgDlgType::Confirmation,

@@ -1,11 +1,17 @@
 #include "site/DemoSeed.h"
 
+#include "foundation/utFilter.h"
+#include "platform/core/Exceptions.h"
+#include "platform/os/Paths.h"
 #include "server/NextNumber.h"
 #include "server/Passwords.h"
 #include "site/RowWriter.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <map>
+#include <memory>
 #include <tuple>
 
 namespace site {
@@ -13,6 +19,7 @@ namespace site {
 namespace {
 
 const QString Agency = QLatin1String(DemoAgency);
+const QString AgencyName = QStringLiteral("Tervala County Sheriff's Office");
 
 // An employee; the first three are the demo users, the fourth has no login.
 struct Employee {
@@ -95,7 +102,7 @@ public:
 private:
     void Configuration() {
         agencyKey_ = w_.Insert("CFGAGNCY", {{"ORG_ABBREV", Agency},
-                                            {"ORG", "Tervala County Sheriff's Office"},
+                                            {"ORG", AgencyName},
                                             {"ORG_COUNTY", "Tervala"},
                                             {"ORG_STATE", "Florida"},
                                             {"ORG_STATEA", "FL"},
@@ -131,19 +138,25 @@ private:
             const char* id;
             const char* value;
         };
+        // Booleans as the shared-settings module writes them; the dissemination
+        // log is on only for "1".
         const Setting shared[] = {
             {"JuvenileAges", "S", "18"},
             {"JuvenileAges", "V", "18"},
             {"JuvenileAges", "General", "18"},
-            {"RMS_SectionCfg", "SRR", "True"},
-            {"RMS_SectionCfg", "Domestic Violence", "True"},
-            {"CIC.Entry", "ElectronicEntryEnabled", "False"},
-            {"Printing", "DisseminationLog", "True"},
+            {"RMS_SectionCfg", "SRR", "TRUE"},
+            {"RMS_SectionCfg", "Domestic Violence", "TRUE"},
+            {"CIC.Entry", "ElectronicEntryEnabled", "FALSE"},
+            {"Printing", "DisseminationLog", "1"},
         };
         for (const Setting& s : shared)
             w_.Insert(
                 "SharedINI",
                 {{"VariableGroup", s.group}, {"VariableId", s.id}, {"VariableValue", s.value}});
+        int purpose = 0;
+        for (const char* description : {"Court", "Prosecutor", "Victim", "Insurance Company"})
+            w_.Insert("PrintPurpose",
+                      {{"PurposeID", ++purpose}, {"ShortDesc", description}, {"Include", true}});
         const ChoiceGroup groups[] = {
             {8,
              {"Active", "Inactive - Other", "Closed - Cleared", "Warrant Process",
@@ -222,11 +235,27 @@ private:
                                {"PERNO", DemoOfficer.perNo}});
         w_.Insert("OFF_USER", {{"USERNAME", DemoAdministrator.userName}, {"FORWARDTO", "CID"}});
         w_.Insert("OFF_USER", {{"USERNAME", DemoOfficer.userName}, {"FORWARDTO", "PATROL"}});
+        SavedSearch();
+    }
+
+    // "Reports forwarded to CID" as the report list's search saves it: the
+    // page Unit/Officer (the third), a simple search, and the state of its
+    // Forward To criterion as the filter list writes it.
+    void SavedSearch() {
+        TBaseFilterList criteria;
+        auto* forward =
+            criteria.Add(std::make_unique<TStringFilter>(QStringLiteral("Forward"), QString()));
+        forward->SetFieldTitle(QStringLiteral("Forward To"));
+        forward->SetFieldString(QStringLiteral("CID"));
+        forward->SetDisplayValue(QStringLiteral("CID"));
+        const QString summary = criteria.Summary();
         w_.Insert("SavedSearches", {{"ProgramName", "OFFENSE"},
                                     {"PerNo", DemoAdministrator.perNo},
                                     {"SearchName", "Reports forwarded to CID"},
-                                    {"SearchState", "FORWARD=CID"},
-                                    {"SearchSummary", "Forwarded To: CID"}});
+                                    {"SearchState", QStringLiteral("20") + criteria.StateStr()},
+                                    {"SearchSummary", QStringLiteral("UNIT/OFFICER SEARCH\r\n") +
+                                                          QString(summary.size(), u'=') +
+                                                          QStringLiteral("\r\n") + summary}});
     }
 
     void CodeTables() {
@@ -595,13 +624,49 @@ private:
     int lastCall_ = 0;
 };
 
+// The case-management variation's Reports menu, read from Volkery.ini beside
+// Tervala.ini; the reports' files named in drive form.
+void WriteReportsMenu(const server::SiteFolder& site) {
+    QString text = QStringLiteral("[Reports]\n");
+    for (const auto& [name, file] : {std::pair{"Open Cases by Investigator", "OpenCases.rpt"},
+                                     {"Case Solvability", "Solvability.rpt"},
+                                     {"Tasks Due", "TasksDue.rpt"}})
+        text += QLatin1String(name) + u'=' +
+                os::DrivePath(site.Root() + QStringLiteral("/Reports/") + QLatin1String(file)) +
+                u'\n';
+    const QString fileName =
+        QFileInfo(site.IniFile()).absolutePath() + QStringLiteral("/Volkery.ini");
+    QFile ini(fileName);
+    const QByteArray bytes = text.toUtf8();
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate) || ini.write(bytes) != bytes.size())
+        throw Exception(QStringLiteral("Cannot write %1: %2").arg(fileName, ini.errorString()));
+}
+
+// A laptop's configuration row: the officer, the agency, his call number and
+// the geo-area labels, as the laptop's login reads them.
+void ConfigureLaptop(const server::SiteFolder& site) {
+    const Employee& officer = Employees[1];
+    const auto mobile = site.Connect(QStringLiteral("MOBILE"));
+    RowWriter(*mobile).Insert("CFGMobile", {{"username", DemoOfficer.userName},
+                                            {"agencyname", AgencyName},
+                                            {"agencyabbrev", Agency},
+                                            {"callno", officer.callNo},
+                                            {"area", "ZONE"},
+                                            {"sub1", "DIST"},
+                                            {"sub2", "GRID"},
+                                            {"sub3", "BEAT"}});
+}
+
 }  // namespace
 
-void SeedDemo(const server::SiteFolder& site, const QString& serverKey, const QDateTime& now) {
+void SeedDemo(const server::SiteFolder& site, const QString& serverKey, const QDateTime& now,
+              server::SiteKind kind) {
     const auto connection = site.Connect(QStringLiteral("OFFENSE"));
     connection->StartTransaction();
     DemoSeed(*connection, serverKey, now).Run();
     connection->Commit();
+    WriteReportsMenu(site);
+    if (kind == server::SiteKind::Mobile) ConfigureLaptop(site);
 }
 
 }  // namespace site

@@ -21,7 +21,7 @@
 namespace test {
 
 // The main window over a site with the offense and access modules; the
-// login dialog is answered as the test user (or cancelled).
+// login dialog is answered as the site's user (or cancelled).
 template <typename Site>
 class MainWindowFixture : public OffenseFixture<Site> {
 protected:
@@ -40,7 +40,7 @@ protected:
             if (cancelLogin_) {
                 form.btnCancel->click();
             } else {
-                form.edtUserName->setText(TestSite::UserName);
+                form.edtUserName->setText(Site::UserName);
                 form.edtPassword->setText(Password);
                 form.btnLogin->click();
             }
