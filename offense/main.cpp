@@ -9,6 +9,7 @@
 #include "offense/fmOFF.h"
 #include "offense/utCaseTeamRoles.h"
 #include "offense/utHtmlHelp.h"
+#include "offense/utReportEditorHooks.h"
 #include "offense/utStartup.h"
 #include "platform/os/System.h"
 #include "platform/ui/Application.h"
@@ -29,6 +30,12 @@ void InstallCreationHooks() {
     CaseInvTeamRoles.Install(NoCaseDataModuleYet);
     TfrmOFF::CreateMailBridge.Install(
         [](const QString&) -> std::unique_ptr<ITervalaMail> { return nullptr; });
+    CreateReportOutput.Install([]() -> std::unique_ptr<IReportOutput> { return nullptr; });
+    CreateReportList.Install([](QObject*) -> std::unique_ptr<IReportList> { return nullptr; });
+    CreateCaseExport.Install(
+        [](TTvSQLDatabase&, QWidget*) -> std::unique_ptr<ICaseExport> { return nullptr; });
+    VolkeryDataModule.Install([]() -> ICaseDataModule* { return nullptr; });
+    EditRuleValidation.Install([]() -> IEditRuleValidation* { return nullptr; });
 }
 
 // Nobody is logged in before the login and on a laptop, which has no
