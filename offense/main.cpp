@@ -7,6 +7,7 @@
 #include "foundation/utCrashReport.h"
 #include "offense/dmOffense.h"
 #include "offense/fmOFF.h"
+#include "offense/fmOffenseReport.h"
 #include "offense/utCaseTeamRoles.h"
 #include "offense/utHtmlHelp.h"
 #include "offense/utReportEditorHooks.h"
@@ -23,7 +24,11 @@ namespace {
 void InstallCreationHooks() {
     CreateVolkeryDataModule.Install([](QObject*) -> QObject* { return nullptr; });
     CreateSRRDataModule.Install([](QObject*) -> QObject* { return nullptr; });
-    CreateOffenseReportForm.Install([]() -> QWidget* { return nullptr; });
+    CreateOffenseReportForm.Install([]() -> QWidget* {
+        frmOffenseReport = new TfrmOffenseReport();
+        return frmOffenseReport;
+    });
+    ReportEditor.Install([]() -> IReportEditor& { return *frmOffenseReport; });
     CreateVehicleEditorForm.Install([]() -> QWidget* { return nullptr; });
     CreateCICListForm.Install([]() -> QWidget* { return nullptr; });
     TdtmOffense::MNIFactory.Install([]() -> TdtmMNI* { return nullptr; });

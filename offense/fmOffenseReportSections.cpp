@@ -1,0 +1,869 @@
+// The report editor's sections: the table that names them, their panels,
+// grids and buttons, the edit mode, opening a section behind the guard,
+// quitting and saving, the two layouts and the navigation keys.
+#include "offense/fmOffenseReport.h"
+#include "offense/fmOffenseReportSections.h"
+
+#include "foundation/TvSectionButtonBar.h"
+#include "foundation/TvSectionPanel.h"
+#include "foundation/dmAccess.h"
+#include "foundation/utTransLog.h"
+#include "offense/dmOffense.h"
+#include "offense/utOffenseTransEvents.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupCombo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+using S = TReportSection;
+using R = TSectionButtonRole;
+using ui::GridColumn;
+
+// The page scrolls by this many pixels.
+constexpr int PageIncrement = 528;
+// A section's panel in the scrolling page: its grid's height.
+constexpr int GridPanelHeight = 210;
+
+QKeySequence Key(int key) {
+    return QKeySequence(key);
+}
+
+// A section's button, which knows whether a handler takes its clicks.
+class TSectionButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    bool Handled() const {
+        static const QMetaMethod clicked = QMetaMethod::fromSignal(&QAbstractButton::clicked);
+        return isSignalConnected(clicked);
+    }
+};
+
+}  // namespace
+
+const std::vector<TSectionDef>& SectionDefs() {
+    static const std::vector<TSectionDef> defs = {
+        {S::Offense, "actEditOffense", "&Offense", Key(Qt::Key_F1), "PanelOFF_HDR", "Offense (F1)",
+         TCaseEditSheet::tsDetail, TCaseEditPanelAlign::alTop, false, nullptr, {}, {}},
+        {S::Businesses,
+         "actEditBusiness",
+         "&Businesses",
+         Key(Qt::Key_F2),
+         "pnlBusiness",
+         "Businesses (F2)",
+         TCaseEditSheet::tsBusinesses,
+         TCaseEditPanelAlign::alClient,
+         false,
+         "grdBusiness",
+         {{"BusinessTypeLookup", "Type", 20},
+          {"BUSINESS", "Business", 31},
+          {"CONTACT", "Contact", 20},
+          {"STREETNUM", "Num.", 6},
+          {"STREETDIR", "Dir.", 3},
+          {"STREET", "Street", 26},
+          {"APTLOT", "Apt./Lot", 7},
+          {"CITY", "City", 18},
+          {"STATE", "State", 5},
+          {"ZIP", "Zip", 5},
+          {"PHONE", "Phone", 13}},
+         {{"btnAddBusiness", "&Add", nullptr, R::EditOnly},
+          {"btnViewBusiness", "Edit/&View", "Edit/View", R::ViewAlso},
+          {"btnDeleteBusiness", "&Delete", nullptr, R::EditOnly},
+          {"btnLinkToMBI", "&Link to MBI", nullptr, R::EditOnly}}},
+        {S::Persons,
+         "actEditPersons",
+         "&Persons",
+         Key(Qt::Key_F3),
+         "PanelOFF_PER",
+         "Persons (F3)",
+         TCaseEditSheet::tsPersons,
+         TCaseEditPanelAlign::alClient,
+         false,
+         "DBGridOFF_PER",
+         {{"EnteredInCICImageIndex", "CIC", 1},
+          {"PersonDesc", "Type", 13},
+          {"CalcLNAME", "Last Name", 20},
+          {"CalcFNAME", "First Name", 20},
+          {"CalcMNAME", "Middle Name", 20},
+          {"CalcTITLE", "Title", 5},
+          {"CalcDOB", "DOB", 10},
+          {"AGEONDATE", "Age on Date", 10},
+          {"CALCAGE", "Age", 5},
+          {"RACE", "Race", 4},
+          {"SEX", "Sex", 3},
+          {"HEIGHT", "Height", 6},
+          {"WEIGHT", "Weight", 10},
+          {"HAIR", "Hair", 4},
+          {"EYES", "Eyes", 4},
+          {"CalcSSN", "SSN", 11},
+          {"CalcOCA", "OCA/Agency ID", 15},
+          {"CalcIDNO", "ID Number", 15},
+          {"CalcIDSTATE", "ID State", 7},
+          {"CalcIDTYPE", "ID Type", 6},
+          {"VICSTAT", "Victim Status", 17},
+          {"VicRelToOffLookup", "Relation to Offender", 30}},
+         {{"btnAddPer", "&Add", nullptr, R::EditOnly},
+          {"btnAddUnknownPer", "Add Un&known", nullptr, R::EditOnly},
+          {"btnViewPer", "Edit/&View", "Edit/View", R::ViewAlso},
+          {"btnLinkToMNI", "&Link to MNI", nullptr, R::EditOnly},
+          {"btnDeletePer", "&Delete", nullptr, R::EditOnly},
+          {"btnMarkArrested", "Mark Arrested", nullptr, R::Own},
+          {"btnExpungeSeal", "Ex&punge/Seal", "Expunge/Seal", R::ViewAlso},
+          {"btnCICPer", "CIC", nullptr, R::Own},
+          {"btnCICCheck", "&CIC Check", nullptr, R::Own}}},
+        {S::Charges,
+         "actEditCharges",
+         "&Charges/Offenses",
+         Key(Qt::Key_F4),
+         "PanelOFF_FSS",
+         "Charges/Offenses (F4)",
+         TCaseEditSheet::tsCharges,
+         TCaseEditPanelAlign::alClient,
+         false,
+         "DBGridOFF_AFSS",
+         {{"FSN", "Charge #", 12},
+          {"FCICCODEV", "Charge", 22},
+          {"FSDESC", "Description", 27},
+          {"ACL", "Level", 5},
+          {"ACD", "Degree", 7},
+          {"COUNTS", "Counts", 10},
+          {"DV", "DV", 5},
+          {"HC", "HC", 5},
+          {"UCRCodeLookup", "UCR", 4},
+          {"GOC", "GOC", 3},
+          {"AON", "AON", 4},
+          {"NCIC", "NCIC", 4},
+          {"GamblingRelated", "Gambling", 5},
+          {"GangRelated", "Gang", 5}},
+         {{"btnAddCharge", "&Add", nullptr, R::EditOnly},
+          {"btnViewCharge", "Edit/&View", nullptr, R::EditOnly},
+          {"btnDeleteCharge", "&Delete", nullptr, R::EditOnly}}},
+        {S::VesselCharges,
+         "actEditVesselCharges",
+         "Vessel Charges/Offenses",
+         QKeySequence(Qt::ALT | Qt::Key_F6),
+         "PanelVesselOffenses",
+         "Boating/Resource Charges/Offenses (Alt+F6)",
+         TCaseEditSheet::tsVesselOffenses,
+         TCaseEditPanelAlign::alClient,
+         false,
+         "DBGridVesselOffenses",
+         {{"Violation", "Violation", 28},
+          {"ViolationType", "ViolationType", 20},
+          {"ViolationLevel", "ViolationLevel", 20},
+          {"ViolationDescription", "ViolationDescription", 56}},
+         {{"btnAddVesselCharge", "&Add", nullptr, R::EditOnly},
+          {"btnViewVesselCharge", "Edit/&View", nullptr, R::EditOnly},
+          {"btnDeleteVesselCharge", "&Delete", nullptr, R::EditOnly}}},
+        {S::DVSupplements,
+         "actEditDVSupplements",
+         "Domestic Violence Supplements",
+         QKeySequence(Qt::ALT | Qt::Key_F3),
+         "pnlDVSupplements",
+         "Domestic Violence Supplements (ALT+F3)",
+         TCaseEditSheet::tsDVSupplements,
+         TCaseEditPanelAlign::alClient,
+         false,
+         "wdgrDVSupplements",
+         {{"CalcVLNAME", "Last Name", 20, false, "Victim"},
+          {"CalcVFNAME", "First Name", 20, false, "Victim"},
+          {"CalcVMNAME", "Middle Name", 15, false, "Victim"},
+          {"CalcSLNAME", "Last Name", 20, false, "Offender"},
+          {"CalcSFNAME", "First Name", 20, false, "Offender"},
+          {"CalcSMNAME", "Middle Name", 15, false, "Offender"}},
+         {{"btnAddDV", "&Add", nullptr, R::EditOnly},
+          {"btnViewDV", "Edit/&View", "Edit/View", R::ViewAlso},
+          {"btnDeleteDV", "&Delete", nullptr, R::EditOnly},
+          {"btnPrintDV", "&Print", "Print", R::ViewAlso}}},
+        {S::SRR,
+         "actEditSRR",
+         "Subject Resistance ",
+         QKeySequence(Qt::CTRL | Qt::Key_F8),
+         "pnlSRR",
+         "Subject Resistance Reports (Ctrl+F8)",
+         TCaseEditSheet::tsSRR,
+         TCaseEditPanelAlign::alClient,
+         false,
+         "dgrSRR",
+         {{"ReportDateTime", "Report Date", 18},
+          {"SubjectLName", "Last Name", 20},
+          {"SubjectFName", "First Name", 15},
+          {"SubjectMName", "Middle Name", 15},
+          {"SubjectTitle", "Title", 5},
+          {"RptOfficerName", "Reporting Officer", 40}},
+         {{"btnAddSRR", "&Add", nullptr, R::List},
+          {"btnViewSRR", "Edit/&View", "Edit/View", R::ViewAlso},
+          {"btnDeleteSRR", "&Delete", nullptr, R::List}}},
+        {S::Weapons,
+         "actEditWeapons",
+         "Weapons",
+         QKeySequence(Qt::ALT | Qt::Key_F4),
+         "pnlWeapons",
+         "Weapons (ALT+F4) ",
+         TCaseEditSheet::tsWeapons,
+         TCaseEditPanelAlign::alClient,
+         false,
+         "grdWeapons",
+         {{"CalcWeapon", "Weapon", 36},
+          {"CalcWeaponFeature", "Weapon Feature", 31},
+          {"WEAPONDESCR", "Description", 61}},
+         {{"btnAddWeapon", "&Add", nullptr, R::EditOnly},
+          {"btnViewWeapon", "Edit/&View", "Edit/View", R::ViewAlso},
+          {"btnDeleteWeapon", "&Delete", nullptr, R::EditOnly}}},
+        {S::Vehicles,
+         "actEditVehicles",
+         "&Vehicles",
+         Key(Qt::Key_F5),
+         "PanelOFF_VEH",
+         "Vehicles (F5)",
+         TCaseEditSheet::tsVehicles,
+         TCaseEditPanelAlign::alClient,
+         false,
+         "DBGridOFF_VEH",
+         {{"EnteredInCICImageIndex", "CIC", 1},
+          {"CODE1", "Owner Type", 9},
+          {"CODE2", "Involvement", 17},
+          {"YEAR", "Year", 4},
+          {"MAKE", "Make", 11},
+          {"MODEL", "Model", 10},
+          {"COLORSOLID", "Color", 6},
+          {"DOORS", "Doors", 6},
+          {"BODYSTYLE", "Body Style", 10},
+          {"TAG", "Tag", 10},
+          {"STATE", "State", 5},
+          {"VIN", "VIN", 17},
+          {"DECAL", "Decal", 10},
+          {"DECALEXP", "Decal Exp.", 10},
+          {"COLORTOP", "Top", 9},
+          {"COLORBOT", "Bottom", 9},
+          {"OTHER", "Other", 30},
+          {"VALUE", "Value", 10},
+          {"TOWEDBY", "Towed By", 15},
+          {"TOWEDTO", "Towed To", 30},
+          {"VehType", "Veh. Type", 20},
+          {"VALRECOVER", "Rec. Value", 12},
+          {"RECOVERED", "Rec. Date", 11},
+          {"RECVRDCODE", "Recovery Info", 25}},
+         {{"btnAddVeh", "&Add", nullptr, R::EditOnly},
+          {"btnViewVeh", "Edit/&View", nullptr, R::EditOnly},
+          {"btnDeleteVeh", "&Delete", nullptr, R::EditOnly},
+          {"btnRecoveryVeh", "&Recovery", nullptr, R::EditOnly},
+          {"btnCICVeh", "CIC", nullptr, R::Own}}},
+        {S::Vessels,
+         "actEditVessel",
+         "Vessel",
+         QKeySequence(Qt::ALT | Qt::Key_F5),
+         "PanelVessels",
+         "Vessels (Alt+F5)",
+         TCaseEditSheet::tsVessels,
+         TCaseEditPanelAlign::alClient,
+         false,
+         "DBGridVessels",
+         {{"EnteredInCICImageIndex", "CIC", 1},
+          {"VesselRegNo", "Registration #", 15},
+          {"VesselRegExpires", "Expires", 15},
+          {"VesselYear", "Year", 6},
+          {"VesselMake", "Make", 20},
+          {"VesselType", "Type", 20},
+          {"VesselLength", "Length", 20},
+          {"VesselColor", "Color", 30}},
+         {{"btnAddVessel", "&Add", nullptr, R::EditOnly},
+          {"btnViewVessel", "Edit/&View", nullptr, R::EditOnly},
+          {"btnDeleteVessel", "&Delete", nullptr, R::EditOnly},
+          {"btnCICVessel", "CIC", nullptr, R::Own}}},
+        {S::ModusOperandi, "actEditDetails", "Mo&dus Operandi", Key(Qt::Key_F6), "PanelOFF_CHK",
+         "Modus Operandi (F6)", TCaseEditSheet::tsModusOperandi, TCaseEditPanelAlign::alClient,
+         false, nullptr, {}, {}},
+        {S::Property,
+         "actEditProperty",
+         "&Property",
+         Key(Qt::Key_F7),
+         "PanelOFF_PRP",
+         "Property Items (F7)",
+         TCaseEditSheet::tsProperty,
+         TCaseEditPanelAlign::alClient,
+         true,
+         "DBGridOFF_PRP",
+         {{"EnteredInCICImageIndex", "CIC", 1},
+          {"STATUS_INDEX", "Pawn hit", 7},
+          {"PropCode", "Code", 20},
+          {"ArticleLookup", "Article", 25},
+          {"SERNO", "Serial Number", 25},
+          {"BRAND", "Brand", 25},
+          {"MODELNO", "Model Number", 16},
+          {"VALUE", "Value", 9},
+          {"QUANTITY", "Quantity", 10},
+          {"DESCRIPT", "Description", 50},
+          {"OAN", "OAN", 20},
+          {"NCICCODE", "NCIC Code", 10},
+          {"VALRECOVER", "Rec. Value", 10},
+          {"RECOVERED", "Recovered", 10},
+          {"RECEIPT", "Receipt", 20},
+          {"EVPNO", "Evidence Property #", 15}},
+         {{"btnAddProp", "&Add", nullptr, R::EditOnly},
+          {"btnViewProp", "Edit/&View", nullptr, R::EditOnly},
+          {"btnDeleteProp", "&Delete", nullptr, R::EditOnly},
+          {"btnRecoverProp", "&Recover", nullptr, R::EditOnly},
+          {"btnCICProp", "CIC", nullptr, R::Own},
+          {"btnPrintLabelProp", "Print Label", nullptr, R::Own}}},
+        {S::Narrative,
+         "actEditNarratives",
+         "&Narrative",
+         Key(Qt::Key_F8),
+         "PanelOFF_NAR",
+         "Narrative (F8)",
+         TCaseEditSheet::tsNarrative,
+         TCaseEditPanelAlign::alClient,
+         true,
+         "dgrNarrative",
+         {{"DATE", "Date", 11},
+          {"TIME", "Time", 11},
+          {"TYPE", "Type", 17},
+          {"OFFREPNO", "Officer Call #", 12},
+          {"OFFREPNAME", "Officer Reporting", 26},
+          {"EDITDATE", "Date Edited", 10},
+          {"EDITTIME", "Time Edited", 10},
+          {"REPTAKER", "Report Taker", 12},
+          {"NarrativeDescription", "Narrative Description", 100}},
+         {{"btnAddNar", "&Add", nullptr, R::EditOnly},
+          {"btnViewNar", "Edit/&View", "Edit/View", R::ViewAlso},
+          {"btnDeleteNar", "&Delete", nullptr, R::ApproveRight},
+          {"btnPrintNar", "&Print", "Print", R::ViewAlso},
+          {"btnMoveUpNar", "Move Up", nullptr, R::EditOnly},
+          {"btnMoveDownNar", "Move Down", nullptr, R::EditOnly}}},
+        {S::AssociatedReports,
+         "actEditAssociatedReports",
+         "Associated &Reports",
+         Key(Qt::Key_F10),
+         "pnlLinkedReports",
+         "Associated Reports (F10)",
+         TCaseEditSheet::tsLinkedOffenseReports,
+         TCaseEditPanelAlign::alClient,
+         false,
+         "dgrLinkedReports",
+         {{"LinkToReportNum", "Report Number", 18},
+          {"OffenseDescLookup", "Description", 50},
+          {"ReportingOfficerLookup", "Reporting Officer", 25},
+          {"DateReportedLookup", "Date Reported to Agency", 18},
+          {"Comment", "Comment", 50},
+          {"Date", "Date", 11},
+          {"Time", "Time", 9},
+          {"UserName", "Linked By", 12}},
+         {{"btnAddLinkedReport", "&Add", nullptr, R::List},
+          {"btnViewLinkedReport", "Edit/&View", nullptr, R::List},
+          {"btnDeleteLinkedReport", "&Delete", nullptr, R::List}}},
+        {S::AssistingOfficers,
+         "actEditAssistingAgencies",
+         "Assisting &Officers",
+         Key(Qt::Key_F11),
+         "pnlAssistingAgencies",
+         "Assisting Officers (F11)",
+         TCaseEditSheet::tsAssistingAgencies,
+         TCaseEditPanelAlign::alClient,
+         false,
+         "dgrAssistingAgencies",
+         {{"Rank", "Rank", 10},
+          {"Name", "Name", 40},
+          {"CallNo", "Call No", 5},
+          {"IDNo", "ID Number", 15},
+          {"AgencyAbbrev", "Agency Acronym", 4},
+          {"Agency", "Agency", 50},
+          {"AgencyReportNo", "Agency Report Number", 20},
+          {"ContactPhone", "Contact Phone", 13},
+          {"Unit", "Agency Unit", 40}},
+         {{"btnAddAssistingOfficer", "&Add", nullptr, R::List},
+          {"btnViewAssistingOfficer", "Edit/&View", nullptr, R::List},
+          {"btnDeleteAssistingOfficer", "&Delete", nullptr, R::List}}},
+        {S::CICHistory,
+         "actEditCICHistory",
+         "CIC History",
+         QKeySequence(Qt::CTRL | Qt::Key_F7),
+         "pnlCICHistory",
+         "CIC History (Ctrl+F7)",
+         TCaseEditSheet::tsCICHistory,
+         TCaseEditPanelAlign::alClient,
+         false,
+         "dgrCICHistory",
+         {{"EventDateTime", "Date", 20},
+          {"EventCategoryName", "Action", 18},
+          {"ItemCategoryName", "Category", 8},
+          {"ItemDescription", "Description", 30},
+          {"NICNumber", "NIC Number", 10},
+          {"UserFullName", "Name", 20},
+          {"Comments", "Comments", 20}},
+         {{"btnViewCICHistory", "Edit/View", "Edit/View", R::ViewAlso}}},
+        {S::ForwardTo, "actEditForwardTo", "&Forward To", Key(Qt::Key_F9), "PanelOFF_FTR",
+         "Forward To (F9)", TCaseEditSheet::tsDetail, TCaseEditPanelAlign::alClient, false, nullptr,
+         {}, {}},
+    };
+    return defs;
+}
+
+const TSectionDef& SectionDef(TReportSection ASection) {
+    return SectionDefs()[static_cast<std::size_t>(ASection)];
+}
+
+// The order in which the panels are registered with the case-edit frame.
+const std::array<TReportSection, ReportSectionCount>& FrameRegistrationOrder() {
+    static const std::array<TReportSection, ReportSectionCount> order = {
+        S::Offense,       S::ForwardTo,         S::Businesses,        S::Persons,
+        S::Charges,       S::VesselCharges,     S::DVSupplements,     S::Weapons,
+        S::Vehicles,      S::Vessels,           S::ModusOperandi,     S::Property,
+        S::Narrative,     S::AssociatedReports, S::AssistingOfficers, S::CICHistory,
+        S::SRR};
+    return order;
+}
+
+// The section actions in the Edit menu, before the case-edit frame's items.
+const std::array<TReportSection, ReportSectionCount - 1>& EditMenuOrder() {
+    static const std::array<TReportSection, ReportSectionCount - 1> order = {
+        S::Offense,   S::Businesses,    S::Persons,  S::Charges,   S::VesselCharges,
+        S::DVSupplements, S::SRR,       S::Weapons,  S::Vehicles,  S::Vessels,
+        S::ModusOperandi, S::Property,  S::Narrative, S::ForwardTo, S::AssociatedReports,
+        S::AssistingOfficers};
+    return order;
+}
+
+// ---------------------------------------------------------------------------
+
+TTvSectionPanel* TfrmOffenseReport::Panel(TReportSection ASection) const {
+    return FSections[static_cast<std::size_t>(ASection)]->panel;
+}
+
+QAction* TfrmOffenseReport::EditAction(TReportSection ASection) const {
+    return FSections[static_cast<std::size_t>(ASection)]->action;
+}
+
+ui::DBGrid* TfrmOffenseReport::Grid(TReportSection ASection) const {
+    return FSections[static_cast<std::size_t>(ASection)]->grid;
+}
+
+void TfrmOffenseReport::CreateSections() {
+    auto* column = new QVBoxLayout(sbMainContents);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (const TSectionDef& def : SectionDefs()) {
+        auto controls = std::make_unique<TSectionControls>();
+        controls->panel = new TTvSectionPanel(sbMainContents);
+        controls->panel->setObjectName(QString::fromLatin1(def.panel));
+        controls->panel->SetCaption(QString::fromLatin1(def.panelCaption));
+        controls->action = new QAction(QString::fromLatin1(def.actionCaption), this);
+        controls->action->setObjectName(QString::fromLatin1(def.action));
+        controls->action->setShortcut(def.shortcut);
+        addAction(controls->action);
+        FSections[static_cast<std::size_t>(def.section)] = std::move(controls);
+        if (def.grid) CreateGridSection(def.section);
+        column->addWidget(Panel(def.section));
+    }
+    QWidget* header = CreateOffenseHeader();
+    QWidget* details = CreateModusOperandi();
+    QWidget* forwardTo = CreateForwardTo();
+    for (auto [section, body] : {std::pair{S::Offense, header}, std::pair{S::ModusOperandi, details},
+                                 std::pair{S::ForwardTo, forwardTo}}) {
+        auto* area = new QScrollArea(Panel(section));
+        area->setObjectName(Panel(section)->objectName() + QStringLiteral("Body"));
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setWidget(body);
+        Panel(section)->SetGrid(area);
+        Panel(section)->setFixedHeight(body->sizeHint().height() + 60);
+    }
+    for (const TSectionDef& def : SectionDefs()) {
+        const TReportSection section = def.section;
+        if (section == S::CICHistory)
+            connect(EditAction(section), &QAction::triggered, this,
+                    &TfrmOffenseReport::actEditCICHistoryExecute);
+        else
+            connect(EditAction(section), &QAction::triggered, this,
+                    [this, section] { actEditSectionExecute(section); });
+    }
+}
+
+void TfrmOffenseReport::CreateGridSection(TReportSection ASection) {
+    const TSectionDef& def = SectionDef(ASection);
+    TSectionControls& controls = *FSections[static_cast<std::size_t>(ASection)];
+    TTvSectionPanel* panel = controls.panel;
+    TdtmOffense& m = *dtmOffense;
+    ui::DataSource* source = nullptr;
+    switch (ASection) {
+        case S::Businesses: source = &m.dtsOff_Business; break;
+        case S::Persons: source = &m.dtsOFF_PER; break;
+        case S::Charges: source = &m.dtsOFF_AFSS; break;
+        case S::VesselCharges: source = &m.dtsOFF_BRSS; break;
+        case S::DVSupplements: source = &dtsDVSupplements; break;
+        case S::SRR: source = &m.dsSRR; break;
+        case S::Weapons: source = &m.dtsOff_Weapon; break;
+        case S::Vehicles: source = &m.dtsOFF_VEH; break;
+        case S::Vessels: source = &m.dtsOFF_Vessels; break;
+        case S::Property: source = &m.dtsOFF_PRP; break;
+        case S::Narrative: source = &m.dtsOFF_NAR; break;
+        case S::AssociatedReports: source = &dtsLinkedReportsGrid; break;
+        case S::AssistingOfficers: source = &m.dtsOff_Agencies; break;
+        case S::CICHistory: source = &dtsCICHistory; break;
+        default: break;
+    }
+    auto* grid = new ui::DBGrid(panel);
+    grid->setObjectName(QString::fromLatin1(def.grid));
+    grid->SetDataSource(source);
+    grid->SetReadOnly(true);
+    grid->SetRowSelect(true);
+    grid->SetColumns(def.columns);
+    panel->SetGrid(grid);
+    controls.grid = grid;
+
+    auto* bar = new TTvSectionButtonBar(panel);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(4, 4, 4, 4);
+    for (const TSectionButtonDef& b : def.buttons) {
+        auto* button = new TSectionButton(QString::fromLatin1(b.caption), bar);
+        button->setObjectName(QString::fromLatin1(b.name));
+        // Until its section's handlers exist, a button offers nothing.
+        button->setEnabled(false);
+        row->addWidget(button);
+        controls.buttons.push_back({button, b});
+    }
+    row->addStretch();
+    panel->SetButtonBar(bar);
+    panel->setFixedHeight(GridPanelHeight);
+}
+
+void TfrmOffenseReport::RegisterPanelsWithFrame() {
+    for (TReportSection section : FrameRegistrationOrder()) {
+        const TSectionDef& def = SectionDef(section);
+        fraCaseEdit->AddPanel(Panel(section), def.sheet, def.align);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Edit mode.
+
+void EnableSectionButton(QAbstractButton* button, bool enabled) {
+    const auto* section = dynamic_cast<const TSectionButton*>(button);
+    button->setEnabled(enabled && section && section->Handled());
+}
+
+void TfrmOffenseReport::SetEditMode(const QString& AMode) {
+    const bool on = AMode == QLatin1String("ON");
+    if (on) UpdateCrimeSceneExplanations();
+    Panel(S::Offense)->setEnabled(on);
+    Panel(S::ModusOperandi)->setEnabled(on);
+    for (TReportSection section :
+         {S::Offense, S::Persons, S::Charges, S::Vehicles, S::ModusOperandi, S::Property,
+          S::Narrative, S::ForwardTo, S::Businesses, S::Weapons, S::VesselCharges, S::Vessels,
+          S::DVSupplements})
+        SetPanelActive(Panel(section), false);
+    SetEditLinkedReports(on);
+    SetEditAssistingAgencies(on);
+    SetEditCICHistory(on);
+    SetEditSRR(on);
+    for (const auto& controls : FSections) {
+        for (const auto& [button, def] : controls->buttons) {
+            switch (def.role) {
+                case TSectionButtonRole::EditOnly:
+                case TSectionButtonRole::ApproveRight:
+                    EnableSectionButton(button, on);
+                    break;
+                case TSectionButtonRole::ViewAlso:
+                    EnableSectionButton(button, true);
+                    button->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+                    button->setText(QString::fromLatin1(on ? def.caption : def.offCaption));
+                    break;
+                case TSectionButtonRole::List:
+                case TSectionButtonRole::Own:
+                    break;
+            }
+        }
+        if (controls->grid) controls->grid->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+    }
+    Panel(S::ForwardTo)->setEnabled(on);
+    fraCaseEdit->SetPanelsEnabled(on);
+    if (!on) FEditSection.reset();
+}
+
+void TfrmOffenseReport::SetPanelActive(TTvSectionPanel* APanel, bool AActive) {
+    fraCaseEdit->SetPanelActive(APanel, AActive);
+}
+
+void TfrmOffenseReport::SetListEditMode(bool& AFlag, TReportSection ASection, bool Value) {
+    AFlag = Value;
+    SetPanelActive(Panel(ASection), Value);
+    TSectionControls& controls = *FSections[static_cast<std::size_t>(ASection)];
+    for (const auto& [button, def] : controls.buttons)
+        if (def.role == TSectionButtonRole::List) EnableSectionButton(button, Value);
+    if (ui::DBGrid* grid = controls.grid) {
+        grid->setFocusPolicy(Value ? Qt::StrongFocus : Qt::NoFocus);
+        if (Value) grid->setFocus();
+    }
+}
+
+void TfrmOffenseReport::SetEditLinkedReports(bool Value) {
+    SetListEditMode(FEditLinkedReports, S::AssociatedReports, Value);
+}
+
+void TfrmOffenseReport::SetEditAssistingAgencies(bool Value) {
+    SetListEditMode(FEditAssistingAgencies, S::AssistingOfficers, Value);
+}
+
+void TfrmOffenseReport::SetEditCICHistory(bool Value) {
+    SetListEditMode(FEditCICHistory, S::CICHistory, Value);
+}
+
+void TfrmOffenseReport::SetEditSRR(bool Value) {
+    SetListEditMode(FEditSRR, S::SRR, Value);
+}
+
+// ---------------------------------------------------------------------------
+// Opening a section, quitting and saving.
+
+void TfrmOffenseReport::actEditSectionExecute(TReportSection ASection) {
+    QuitEditing();
+    ShowSection(Panel(ASection));
+    if (!CAN_EDIT(SectionDef(ASection).bypassUnapprove)) return;
+    switch (ASection) {
+        case S::Offense: WriteSectionAudit(QStringLiteral("Updated Offense section")); break;
+        case S::ModusOperandi: WriteSectionAudit(QStringLiteral("Updated Details section")); break;
+        case S::ForwardTo: WriteSectionAudit(QStringLiteral("Updated Forward To section")); break;
+        default: break;
+    }
+    EnterSection(ASection);
+}
+
+void TfrmOffenseReport::EnterSection(TReportSection ASection) {
+    FEditSection = ASection;
+    TSectionControls& controls = *FSections[static_cast<std::size_t>(ASection)];
+    TTvSectionPanel* panel = controls.panel;
+    panel->setEnabled(true);
+    SetPanelActive(panel, true);
+    switch (ASection) {
+        case S::AssociatedReports: SetEditLinkedReports(true); return;
+        case S::AssistingOfficers: SetEditAssistingAgencies(true); return;
+        case S::SRR: SetEditSRR(true); break;
+        case S::Offense:
+        case S::ModusOperandi: UpdateCrimeSceneExplanations(); break;
+        default: break;
+    }
+    const bool approveRight =
+        dtmOffense->GetOffenseAccessLevel(xsUserName, QStringLiteral("RMS"),
+                                          QStringLiteral("OFFENSE"),
+                                          QStringLiteral("OFFENSE_APPROVE"), xsOffNo()) ==
+        QLatin1String("FA");
+    for (const auto& [button, def] : controls.buttons) {
+        switch (def.role) {
+            case TSectionButtonRole::EditOnly: EnableSectionButton(button, true); break;
+            case TSectionButtonRole::ApproveRight: EnableSectionButton(button, approveRight); break;
+            case TSectionButtonRole::ViewAlso:
+                button->setText(QString::fromLatin1(def.caption));
+                button->setFocusPolicy(Qt::StrongFocus);
+                break;
+            case TSectionButtonRole::List:
+            case TSectionButtonRole::Own: break;
+        }
+    }
+    if (controls.grid) {
+        controls.grid->setFocusPolicy(Qt::StrongFocus);
+        controls.grid->setFocus();
+    }
+    if (ASection == S::ForwardTo) EnableForwardToControls();
+    if (controls.focus) controls.focus->setFocus();
+}
+
+void TfrmOffenseReport::WriteSectionAudit(const QString& ANote) {
+    if (dtmOffense->TvConfigInfo.IsMobile()) return;
+    TtvTransEvent event;
+    event.sKEY1 = xsOffNo();
+    event.tvEVENT = etUpdate;
+    event.sEVENT_TABLE = QStringLiteral("OFFENSE");
+    event.sUSER_ID = xsUserName;
+    event.sUSER_KEY = dtmOffense->UserPerNo();
+    event.sNOTE3 = ANote;
+    WriteTransLog(dtmOffense->tblOff_Log, event);
+    if (TOffenseTransEvents* events = dtmOffense->TransEvents())
+        events->evTransOffense.tvEVENT = etUpdate;
+}
+
+void TfrmOffenseReport::actEditCICHistoryExecute() {
+    QuitEditing();
+    ShowSection(Panel(S::CICHistory));
+    SetEditMode(QStringLiteral("OFF"));
+    if (!SetEditFlagActive(true, false)) return;
+    if (CheckedOut(skmShowMsg, core::MsgDlgType::Warning)) {
+        SetEditFlagActive(false, false);
+        return;
+    }
+    FEditSection = S::CICHistory;
+    SetEditCICHistory(true);
+}
+
+void TfrmOffenseReport::QuitEditing() {
+    const std::optional<TReportSection> open = FEditSection;
+    SetEditMode(QStringLiteral("OFF"));
+    try {
+        PostAllChanges();
+    } catch (...) {
+        // What is not saved stays under the guard: the section reopens with
+        // its flag, and the next quit saves the rest.
+        if (open) {
+            if (*open == S::CICHistory) {
+                FEditSection = open;
+                SetEditCICHistory(true);
+            } else {
+                EnterSection(*open);
+            }
+        }
+        throw;
+    }
+    SetEditFlagActive(false, false);
+}
+
+void TfrmOffenseReport::PostDataSet(db::DataSet& ADataSet) {
+    if (ADataSet.State() != db::DataSetState::Edit && ADataSet.State() != db::DataSetState::Insert)
+        return;
+    // The row and its audit row commit together, in the caller's transaction
+    // when one is open.
+    auto& database = static_cast<TTvSQLDatabase&>(*static_cast<db::SqlDataSet&>(ADataSet).Connection());
+    const bool own = !database.InTransaction();
+    if (own) database.StartTransaction();
+    try {
+        ADataSet.Post();
+        if (own) database.Commit();
+    } catch (...) {
+        if (own) database.Rollback();
+        throw;
+    }
+}
+
+void TfrmOffenseReport::PostAllChanges() {
+    TdtmOffense& m = *dtmOffense;
+    if (xbIsEdit) {
+        PostDataSet(m.tblOFF_AFSS);
+        if (m.tblOFF_NAR.State() == db::DataSetState::Edit ||
+            m.tblOFF_NAR.State() == db::DataSetState::Insert) {
+            db::Field& number = m.tblOFF_NAR.FieldByName(QStringLiteral("OFFENSENO"));
+            if (number.AsString().trimmed().isEmpty()) number.SetAsString(xsOffNo());
+        }
+        PostDataSet(m.tblOFF_NAR);
+        PostDataSet(m.tblOFF_PER);
+        PostDataSet(m.tblOFF_PRP);
+        PostDataSet(m.tblOFF_VEH);
+        PostDataSet(m.tblRMSLinkedReports);
+        PostDataSet(m.tblOff_Agencies);
+        PostDataSet(m.tblOFFENSE);
+        PostDataSet(m.tblOFF_BRSS);
+        PostDataSet(m.tblOFF_Vessels);
+        xbIsEdit = false;
+    }
+    if (ICaseDataModule* cases = VolkeryDataModule()) cases->PostCaseChanges();
+    if (m.tblOFFENSE.Active()) m.tblOFFENSE.Refresh();
+    UpdateStatusPanels();
+}
+
+// ---------------------------------------------------------------------------
+// Layouts and navigation.
+
+void TfrmOffenseReport::ShowSection(TTvSectionPanel* APanel) {
+    if (FUseTabbedView) {
+        fraCaseEdit->DisplayPanelTab(APanel);
+        return;
+    }
+    sbMainContents->layout()->activate();
+    QScrollBar* bar = sbMain->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    bar->setValue(std::min(APanel->y(), bar->maximum()));
+}
+
+void TfrmOffenseReport::SetUseTabbedView(bool Value) {
+    if (Value == FUseTabbedView) return;
+    FUseTabbedView = Value;
+    if (dtmOffense->tblOFFENSE.Active()) QuitEditing();
+    if (Value) {
+        FClientArea->setCurrentWidget(fraCaseEdit->Widget());
+        fraCaseEdit->MovePanelsToTabs();
+        fraCaseEdit->GoToFirstTab();
+    } else {
+        FClientArea->setCurrentWidget(sbMain);
+        fraCaseEdit->MovePanelsToScrollBox();
+        sbMain->verticalScrollBar()->setValue(0);
+    }
+}
+
+void TfrmOffenseReport::actGoToTopExecute() {
+    if (FUseTabbedView)
+        fraCaseEdit->GoToFirstTab();
+    else
+        sbMain->verticalScrollBar()->setValue(0);
+}
+
+void TfrmOffenseReport::actGoToBottomExecute() {
+    if (FUseTabbedView)
+        fraCaseEdit->GoToLastTab();
+    else
+        sbMain->verticalScrollBar()->setValue(sbMain->verticalScrollBar()->maximum());
+}
+
+namespace {
+
+// A focused drop-down lookup takes Page Up and Page Down itself.
+bool PassToLookup(int key) {
+    auto* combo = qobject_cast<ui::DBLookupCombo*>(QApplication::focusWidget());
+    if (!combo) return false;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(combo, &press);
+    return true;
+}
+
+}  // namespace
+
+void TfrmOffenseReport::actPageUpExecute() {
+    if (FUseTabbedView) {
+        fraCaseEdit->GoToPriorTab();
+        return;
+    }
+    if (PassToLookup(Qt::Key_PageUp)) return;
+    QScrollBar* bar = sbMain->verticalScrollBar();
+    if (bar->value() > 1) bar->setValue(std::max(bar->value() - PageIncrement, 1));
+}
+
+void TfrmOffenseReport::actPageDownExecute() {
+    if (FUseTabbedView) {
+        fraCaseEdit->GoToNextTab();
+        return;
+    }
+    if (PassToLookup(Qt::Key_PageDown)) return;
+    QScrollBar* bar = sbMain->verticalScrollBar();
+    bar->setValue(std::min(bar->value() + PageIncrement, bar->maximum()));
+}
+
+bool TfrmOffenseReport::SectionInEditMode() const {
+    if (Panel(S::Offense)->isEnabled() || Panel(S::ModusOperandi)->isEnabled() ||
+        Panel(S::ForwardTo)->isEnabled())
+        return true;
+    for (TReportSection section :
+         {S::Persons, S::Charges, S::Vehicles, S::Property, S::Narrative, S::Weapons,
+          S::Businesses, S::DVSupplements, S::VesselCharges, S::Vessels})
+        if (FSections[static_cast<std::size_t>(section)]->buttons.front().first->isEnabled())
+            return true;
+    const auto& narrative = FSections[static_cast<std::size_t>(S::Narrative)]->buttons;
+    for (const auto& [button, def] : narrative)
+        if (def.role == TSectionButtonRole::ApproveRight && button->isEnabled()) return true;
+    return FEditLinkedReports || FEditAssistingAgencies || FEditCICHistory || FEditSRR ||
+           fraCaseEdit->ActivePanel();
+}
+
+bool TfrmOffenseReport::FormKeyPress(QKeyEvent* event) {
+    if (QApplication::focusWidget() == DBLkpCmbBxOFFDESC) sbMain->verticalScrollBar()->setValue(0);
+    if (event->key() != Qt::Key_Escape) return false;
+    if (SectionInEditMode())
+        actQuitEditing->trigger();
+    else
+        close();
+    return true;
+}

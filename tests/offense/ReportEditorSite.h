@@ -1,0 +1,64 @@
+#pragma once
+
+#include "offense/fmOffenseReport.h"
+#include "tests/offense/MainWindowSite.h"
+#include "tests/support/ReportEditorDoubles.h"
+
+#include <QApplication>
+#include <functional>
+
+namespace test {
+
+// The report editor offscreen over a site after a real desktop login, with
+// the recording case-edit frame and CIC link. A report is opened through
+// DoOffense; the editor's modal showing runs the test's steps and closes it.
+template <typename Site>
+class ReportEditorFixture : public MainWindowFixture<Site> {
+protected:
+    ReportEditorFixture() {
+        this->site_.Execute(QStringLiteral("EMPMAST"),
+                            QStringLiteral("INSERT INTO EmpMast (PERNO, NAME, CALLNO, "
+                                           "PrimaryAgency) VALUES (:PerNo, 'TEST USER', '101', "
+                                           "'SO')"),
+                            {{QStringLiteral("PerNo"), TestSite::PerNo}});
+    }
+    ~ReportEditorFixture() override {
+        ui::ClearModalHandler(QStringLiteral("TfrmOffenseReport"));
+        editor_.reset();
+        frmOffenseReport = nullptr;
+        frmOFF = nullptr;
+    }
+
+    // The editor, made after the login as start-up makes it.
+    TfrmOffenseReport& Editor() {
+        if (!editor_) {
+            TfrmOFF& window = this->Show();
+            frmOFF = &window;
+            editor_ = std::make_unique<TfrmOffenseReport>();
+            frmOffenseReport = editor_.get();
+        }
+        return *editor_;
+    }
+
+    // Opens the report; the steps run while the editor is shown, and the
+    // editor is closed after them unless they closed it (or it refused).
+    void Open(const QString& number, const std::function<void(TfrmOffenseReport&)>& steps) {
+        TfrmOffenseReport& editor = Editor();
+        ui::SetModalHandler(QStringLiteral("TfrmOffenseReport"), [&steps](QDialog& form) {
+            auto& shown = static_cast<TfrmOffenseReport&>(form);
+            shown.show();
+            QApplication::setActiveWindow(&shown);
+            steps(shown);
+            if (shown.isVisible()) shown.close();
+            return shown.result();
+        });
+        editor.DoOffense(number, Site::UserName);
+    }
+
+    ReportEditorHookDoubles hooks_;
+    std::unique_ptr<TfrmOffenseReport> editor_;
+};
+
+using ReportEditorTest = ReportEditorFixture<TestSite>;
+
+}  // namespace test
