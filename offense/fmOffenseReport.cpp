@@ -10,7 +10,6 @@
 #include "foundation/dmSharedINI.h"
 #include "foundation/utAppInfo.h"
 #include "foundation/utChoices.h"
-#include "foundation/utCrashReport.h"
 #include "foundation/utDataRoutines.h"
 #include "foundation/utRMSEditFlags.h"
 #include "offense/dmOffense.h"
@@ -589,13 +588,14 @@ void TfrmOffenseReport::closeEvent(QCloseEvent* event) {
     // the report open with what was typed.
     try {
         QuitEditing();
-    } catch (...) {
+    } catch (const Exception& e) {
         event->ignore();
-        ReportException(std::current_exception());
+        core::MessageDlg(e.Message(), core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
         return;
     }
     FormClose();
-    TOrvThemeForm::closeEvent(event);
+    // Not the dialog's own close, which would reject: rejecting closes here.
+    event->accept();
 }
 
 void TfrmOffenseReport::FormClose() {

@@ -97,6 +97,9 @@ void FailSiteWriteForTesting(int k);
 // The site writes counted since the last FailSiteWriteForTesting, the failed
 // one included.
 int SiteWritesForTesting();
+// For tests only: a crash. Counting as above, the k-th statement that writes a
+// site database ends the process with SIGKILL before it runs; 0 never.
+void KillAtSiteWriteForTesting(int k);
 
 // For benchmarks: while a log is set, every statement given to Execute or
 // Query on any connection of this process is appended to it with its
