@@ -148,35 +148,6 @@ const std::vector<GuardCase>& Cases() {
 // Users who may or may not authorise changes to a closed report.
 class GuardFixture : public test::ReportEditorTest {
 protected:
-    void AddUser(const QString& name, const QString& perNo, const QString& callNo) {
-        site_.Execute(QStringLiteral("EMPMAST"),
-                      QStringLiteral("INSERT INTO Users (UniqueKey, UserName, PerNo, "
-                                     "EncryptedPassword, PwdLastChanged, PwdChangeNow) VALUES "
-                                     "(:PerNo, :Name, :PerNo, :Hash, GETDATE(), 0)"),
-                      {{QStringLiteral("Name"), name},
-                       {QStringLiteral("PerNo"), perNo},
-                       {QStringLiteral("Hash"), server::HashPassword(Password)}});
-        site_.Execute(QStringLiteral("EMPMAST"),
-                      QStringLiteral("INSERT INTO EmpMast (PERNO, NAME, FNAME, LNAME, CALLNO, "
-                                     "AGENCY, PrimaryAgency) VALUES (:PerNo, :Full, :Name, 'USER', "
-                                     ":CallNo, 'SO', 'SO')"),
-                      {{QStringLiteral("PerNo"), perNo},
-                       {QStringLiteral("Name"), name},
-                       {QStringLiteral("Full"), name + QStringLiteral(" USER")},
-                       {QStringLiteral("CallNo"), callNo}});
-    }
-    void GrantTo(const QString& perNo, const QString& module, const QString& section,
-                 const QString& level) {
-        site_.Execute(QStringLiteral("UserAccess"),
-                      QStringLiteral("INSERT INTO AccessV4 (SUITE, MODULE, SECTION, LEVEL, PERNO, "
-                                     "UNIQUEKEY) VALUES ('RMS', :Module, :Section, :Level, :PerNo, "
-                                     ":Key)"),
-                      {{QStringLiteral("Module"), module},
-                       {QStringLiteral("Section"), section},
-                       {QStringLiteral("Level"), level},
-                       {QStringLiteral("PerNo"), perNo},
-                       {QStringLiteral("Key"), CreateUniqueKey()}});
-    }
     // The authority logins answer from the queue; the program's own login as the fixture's.
     void AnswerAuthorityLogins(const std::vector<const char*>& logins) {
         authority_.assign(logins.begin(), logins.end());
