@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/dmCharges.h"
 #include "offense/fmOffenseReport.h"
 #include "tests/offense/MainWindowSite.h"
 #include "tests/support/ReportEditorDoubles.h"
@@ -29,6 +30,7 @@ protected:
         editor_.reset();
         frmOffenseReport = nullptr;
         frmOFF = nullptr;
+        charges_.reset();
     }
 
     // The editor, made after the login as start-up makes it.
@@ -36,6 +38,11 @@ protected:
         if (!editor_) {
             TfrmOFF& window = this->Show();
             frmOFF = &window;
+            // The start-up steps before the editor is made.
+            charges_ = std::make_unique<TdtmCharges>();
+            dtmCharges = charges_.get();
+            dtmOffense->InitializeAndActivateDataSets();
+            dtmOffense->InitializeAndActivateDataSets2();
             editor_ = std::make_unique<TfrmOffenseReport>();
             frmOffenseReport = editor_.get();
         }
@@ -87,6 +94,7 @@ protected:
     }
 
     ReportEditorHookDoubles hooks_;
+    std::unique_ptr<TdtmCharges> charges_;
     std::unique_ptr<TfrmOffenseReport> editor_;
 };
 
