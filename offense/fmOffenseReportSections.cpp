@@ -815,8 +815,10 @@ namespace {
 bool PassToLookup(int key) {
     auto* combo = qobject_cast<ui::DBLookupCombo*>(QApplication::focusWidget());
     if (!combo) return false;
+    // Straight to the control: through the application the key would be
+    // the page action's shortcut again.
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(combo, &press);
+    static_cast<QObject*>(combo)->event(&press);
     return true;
 }
 
