@@ -492,8 +492,8 @@ void TfrmOffenseReport::FormShow() {
                                 QStringLiteral("RUN"), xsOffNo()) == QLatin1String("XX"))
         HidePanel(S::SRR);
 
-    actValidateEditRules->setVisible(DatabaseExists(m.dbOffense, QStringLiteral("MobileFormsServer")) &&
-                                     EditRuleValidation() != nullptr);
+    actValidateEditRules->setVisible(EditRuleValidation() != nullptr &&
+                                     DatabaseExists(m.dbOffense, QStringLiteral("MobileFormsServer")));
     actUCRReview->setText(m.bUseNIBRS ? QStringLiteral("NIBRS Review") : QStringLiteral("UC&R Review"));
     // The person query stays off with the main window's query switch.
     findChild<QAbstractButton*>(QStringLiteral("btnCICCheck"))->setVisible(false);

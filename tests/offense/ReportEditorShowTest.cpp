@@ -244,6 +244,8 @@ TEST_F(ReportEditorShowTest, WithoutPrintLibrariesNothingPrints) {
         EXPECT_EQ(editor.miPrintPreview->defaultAction(), nullptr);
         EXPECT_FALSE(editor.miCustomReports->isEnabled());
         EXPECT_TRUE(editor.miSaveAs->isEnabled());
+        // Without edit-rule validation there is nothing to validate with.
+        EXPECT_FALSE(editor.actValidateEditRules->isVisible());
     });
     ASSERT_NE(exporter, nullptr);
     EXPECT_EQ(exporter->offenseReport, nullptr);
