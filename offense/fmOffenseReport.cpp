@@ -352,7 +352,7 @@ void TfrmOffenseReport::CreateStatusBars() {
     lblUCRReviewed = new QLabel(QStringLiteral("UCR Reviewed:"), bottom);
     lblUCRReviewed->setObjectName(QStringLiteral("lblUCRReviewed"));
     bottomRow->addWidget(lblUCRReviewed);
-    lblUCRReviewer = field("lblUCRREVIEWER", "UCRREVIEWER");
+    field("lblUCRREVIEWER", "UCRREVIEWER");
     field("lblUCRREVIEWD", "UCRREVIEWD");
     bottomRow->addStretch();
     btnErrorsAndWarnings = new QToolButton(bottom);
@@ -560,9 +560,12 @@ void TfrmOffenseReport::ShowNibrsLayout() {
                                   {QStringLiteral("GamblingRelated"), QStringLiteral("GAMBLING"), 5},
                                   {QStringLiteral("GangRelated"), QStringLiteral("GANG"), 5}});
     lblUCRReviewed->setText(QStringLiteral("NIBRS Reviewed:"));
-    lblUCRReviewer->setMinimumWidth(92);
-    for (QWidget* widget : UcrMarked)
-        SetColors(widget, QColor(), Qt::black);
+    for (QWidget* widget : UcrMarked) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        palette.setColor(QPalette::Text, Qt::black);
+        widget->setPalette(palette);
+    }
 }
 
 void TfrmOffenseReport::ShowCheckedOutLayout(bool ACheckedOut) {
@@ -662,11 +665,6 @@ void TfrmOffenseReport::UpdateOffenseStatusFlag() {
     SetColors(pnlOffenseStatus,
               color.isValid() ? color : palette().color(QPalette::Window),
               status == 8005 ? Qt::yellow : Qt::black);
-}
-
-void TfrmOffenseReport::SetGridsDefaultDrawing(bool AOn) {
-    for (TReportSection section : {S::Persons, S::Charges, S::Vehicles, S::Property})
-        Grid(section)->setUpdatesEnabled(AOn);
 }
 
 bool TfrmOffenseReport::FormKeyDown(QKeyEvent* event) {

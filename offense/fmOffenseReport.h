@@ -100,7 +100,6 @@ public:
 
     void UpdateStatusPanels();
     void UpdateOffenseStatusFlag();
-    void SetGridsDefaultDrawing(bool AOn);
 
     // Handlers, by their component names.
     void FormShow();
@@ -136,7 +135,7 @@ public:
     std::array<QAction*, 4> miPreviewReports{}, miPrintReports{};
 
     QLabel *pnlIncompleteNarratives, *lblCICFlag, *lblUnfinished, *lblFinished, *lblUnapproved,
-        *lblApproved, *pnlOffenseStatus, *lblUCRReviewed, *lblUCRReviewer, *lblApprovedBy,
+        *lblApproved, *pnlOffenseStatus, *lblUCRReviewed, *lblApprovedBy,
         *lblSupName;
     QToolButton* btnErrorsAndWarnings;
     QScrollArea* sbMain;
@@ -175,6 +174,7 @@ private:
     QWidget* CreateOffenseHeader();
     QWidget* CreateModusOperandi();
     QWidget* CreateForwardTo();
+    QWidget* MarkUcrField(QWidget* AControl);
     void RegisterPanelsWithFrame();
     void LoadReportOutputs();
     void LoadReportOutputDll(int AIndex, const QString& AFileName);

@@ -183,10 +183,7 @@ QWidget* TfrmOffenseReport::CreateModusOperandi() {
     TdtmOffense& m = *dtmOffense;
     FieldGrid g(body, m.dtsOFFENSE);
 
-    const auto marked = [this](QWidget* w) {
-        UcrMarked << w;
-        return w;
-    };
+    const auto marked = [this](QWidget* w) { return MarkUcrField(w); };
     marked(g.Label(QStringLiteral("Location Category")));
     auto* category = g.Choice(QString(), "dlcbLocationCategory", "LocationCategory", 39);
     marked(category);
@@ -279,9 +276,9 @@ QWidget* TfrmOffenseReport::CreateForwardTo() {
            "StatuteLimitationsDate");
     g.NextRow();
     g.Label(QStringLiteral("Offense Report Clearance"));
-    UcrMarked << g.Check(QStringLiteral("Cleared"), "chkLCLEARED", "LCLEARED");
-    UcrMarked << g.Choice(QString(), "dlcbClearanceType", "ClearanceType", 9);
-    UcrMarked << g.Choice(QString(), "dlcbExceptClearType", "ExceptClearType", 10);
+    MarkUcrField(g.Check(QStringLiteral("Cleared"), "chkLCLEARED", "LCLEARED"));
+    MarkUcrField(g.Choice(QString(), "dlcbClearanceType", "ClearanceType", 9));
+    MarkUcrField(g.Choice(QString(), "dlcbExceptClearType", "ExceptClearType", 10));
     g.NextRow();
     g.Edit(QStringLiteral("# Clear"), "edtNUMOFCLEARANCES", "NUMOFCLEARANCES");
     g.Date(QStringLiteral("Date Cleared:"), "edtCLEARDATE", "CLEARDATE");
@@ -296,6 +293,16 @@ QWidget* TfrmOffenseReport::CreateForwardTo() {
                                    "ARRESTNO", "ARRESTNO");
     FSections[static_cast<std::size_t>(TReportSection::ForwardTo)]->focus = dlcbOffenseStatus;
     return body;
+}
+
+// A field that UCR reporting reads is written in navy.
+QWidget* TfrmOffenseReport::MarkUcrField(QWidget* AControl) {
+    QPalette palette = AControl->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    palette.setColor(QPalette::Text, QColor(0, 0, 128));
+    AControl->setPalette(palette);
+    UcrMarked << AControl;
+    return AControl;
 }
 
 // Forward To opens with the reporting officer, the unit and the clearance to

@@ -56,7 +56,16 @@ TEST_F(ReportEditorShowTest, AnUnknownNumberRaisesBeforeAnythingIsShown) {
 
 TEST_F(ReportEditorShowTest, TheCaptionNamesTheReportTheTrimmedLoginAndTheLevel) {
     QString caption;
-    Open(Number, [&](TfrmOffenseReport& editor) { caption = editor.windowTitle(); });
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        caption = editor.windowTitle();
+        // The objects of later subsystems are absent, and so are their items.
+        EXPECT_FALSE(editor.miSaveAs->isEnabled());
+        EXPECT_FALSE(editor.actSendAsEmail->isEnabled());
+        EXPECT_FALSE(editor.miCustomReports->isEnabled());
+        EXPECT_FALSE(editor.actInvestigativeTimeLog->isVisible());
+        EXPECT_FALSE(editor.actEnterInvestigativeTime->isVisible());
+        EXPECT_FALSE(editor.actValidateEditRules->isVisible());
+    });
     EXPECT_EQ(caption, QStringLiteral("OFFENSE REPORT: ") + Number + QString(30, u' ') +
                            QStringLiteral("[USER: TESTUSER] [FA]"));
 }
@@ -244,8 +253,6 @@ TEST_F(ReportEditorShowTest, WithoutPrintLibrariesNothingPrints) {
         EXPECT_EQ(editor.miPrintPreview->defaultAction(), nullptr);
         EXPECT_FALSE(editor.miCustomReports->isEnabled());
         EXPECT_TRUE(editor.miSaveAs->isEnabled());
-        // Without edit-rule validation there is nothing to validate with.
-        EXPECT_FALSE(editor.actValidateEditRules->isVisible());
     });
     ASSERT_NE(exporter, nullptr);
     EXPECT_EQ(exporter->offenseReport, nullptr);
