@@ -15,6 +15,7 @@
 #include "offense/dmOffense.h"
 #include "offense/fmOFF.h"
 #include "offense/utStartup.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DBText.h"
@@ -22,7 +23,6 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QLineEdit>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -539,7 +539,7 @@ void TfrmOffenseReport::ShowMobileLayout() {
     lblArrestNo->setVisible(desktop);
     DBLkupCmbBxArrestNo->setVisible(desktop);
     DBLkupCmboBxIDNO->setVisible(desktop);
-    static_cast<QLineEdit*>(edtIDOffName)->setReadOnly(desktop);
+    edtIDOffName->setReadOnly(desktop);
     edtIDOff->setVisible(!desktop);
 }
 

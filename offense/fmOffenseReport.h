@@ -22,6 +22,7 @@ class TTvEditFlag;
 class TTvGridSorter;
 class TTvSectionPanel;
 namespace ui {
+class DBEdit;
 class DBGrid;
 class DBLookupCombo;
 }  // namespace ui
@@ -143,7 +144,7 @@ public:
     ui::DBLookupCombo *DBLkpCmbBxOFFDESC, *DBLkupCmboBxIDNO, *DBLkupCboBxForward,
         *dlcbOffenseStatus, *dlcbCircumstances, *DBLkupCmbBxArrestNo;
     QLabel *lblArrestNo, *lblCircumstances;
-    QWidget *edtIDOffName, *edtIDOff;
+    ui::DBEdit *edtIDOffName, *edtIDOff;
     std::array<QLabel*, 4> lblGeoAreas{};
     // The UCR fields' labels and controls, navy unless the agency reports NIBRS.
     QList<QWidget*> UcrMarked;
