@@ -7,6 +7,7 @@
 #include "offense/faOFFSearch.h"
 #include "offense/fmOFF.h"
 #include "offense/fmSplash.h"
+#include "offense/utApplicationIdentity.h"
 #include "offense/utCaseTeamRoles.h"
 #include "offense/utStartup.h"
 #include "platform/core/DialogService.h"
