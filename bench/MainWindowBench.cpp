@@ -141,6 +141,7 @@ private:
         TfraRMSSearch::NormalizeReportNumberEdit.Install(
             [](QLineEdit& edit) { NormalizeReportNumberEdit(edit); });
         TdtmOffense::MNIFactory.Install([]() -> TdtmMNI* { return nullptr; });
+        TdtmAccess::LoginDialog.Install(ShowLoginDialog);
         CaseInvTeamRoles.Install(NoCaseDataModuleYet);
         CreateVolkeryDataModule.Install([](QObject*) -> QObject* { return nullptr; });
         CreateSRRDataModule.Install([](QObject*) -> QObject* { return nullptr; });

@@ -269,6 +269,11 @@ public:
     bool InputNewOffenseNumber(QString& AOffenseNumber);
     bool InputNewIncidentNumber(QString& AIncidentNumber);
     bool CheckReportNumberExists(const QString& AFieldName, const QString& AReportNumber);
+    // The report-number input box that InputNewReportNumber shows, filled by
+    // main.cpp with the form unit's routine; an empty number is a cancel.
+    static core::Hook<void(QString& ReportNumber, const QString& Caption, const QString& Message,
+                           const QString& Suffix, const QString& ExtraLine)>
+        ReportNumberInputBox;
     QString GetNextOffenseNumber();
     // Deletes the report with the number and every row that belongs to it
     // (vessels, boating charges and investigation time included; links from

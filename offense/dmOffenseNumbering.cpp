@@ -1,7 +1,6 @@
 #include "offense/dmOffense.h"
 
 #include "foundation/dmMastCfg.h"
-#include "foundation/fmInputBoxReportNumber.h"
 #include "foundation/utTransLog.h"
 #include "foundation/utTvUtils.h"
 #include "platform/core/DialogService.h"
@@ -25,7 +24,7 @@ bool TdtmOffense::InputNewReportNumber(const QString& ANumberDescription, const 
     };
     for (;;) {
         QString number;
-        InputBoxReportNumber(number, QStringLiteral("NEW ") + ANumberDescription.toUpper(),
+        ReportNumberInputBox(number, QStringLiteral("NEW ") + ANumberDescription.toUpper(),
                              QStringLiteral("Enter ") + ANumberDescription, AReportType, QString());
         if (number.isEmpty()) return false;
         if (!IsValidReportNumber(number)) {
