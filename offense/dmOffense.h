@@ -275,6 +275,13 @@ public:
                            const QString& Suffix, const QString& ExtraLine)>
         ReportNumberInputBox;
     QString GetNextOffenseNumber();
+    // Gives a report a new offense number: the report, its charges,
+    // narratives and persons, and every other row that carries the number as
+    // the report's own, in one transaction under record locks. Audit history
+    // and rows of other systems that only refer to the number keep it. False
+    // when a report has the new number already; raises, with nothing
+    // changed, when a row is locked or a write fails.
+    bool RenumberReport(const QString& AOldNumber, const QString& ANewNumber);
     // Deletes the report with the number and every row that belongs to it
     // (vessels, boating charges and investigation time included; links from
     // other reports stay), in one transaction on dbOffense, joining one
