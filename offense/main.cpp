@@ -3,6 +3,9 @@
 #include "foundation/dmAccess.h"
 #include "foundation/dmMastCfg.h"
 #include "foundation/faRMSSearch.h"
+#include "foundation/fmChangePasswordDlg.h"
+#include "foundation/fmInputBoxReportNumber.h"
+#include "foundation/fmLoginDialog.h"
 #include "foundation/utAppInfo.h"
 #include "foundation/utCrashReport.h"
 #include "offense/dmOffense.h"
@@ -43,8 +46,11 @@ void InstallFoundationHooks() {
     MastCfgUserPrimaryAgency.Install([] {
         return LoggedIn() ? dtmAccess->GetUserPrimaryAgency(dtmAccess->UserName()) : QString();
     });
+    TdtmAccess::LoginDialog.Install(ShowLoginDialog);
+    TdtmAccess::ChangePasswordDialog.Install(ShowChangePasswordDialog);
     TfraRMSSearch::NormalizeReportNumberEdit.Install(
         [](QLineEdit& edit) { NormalizeReportNumberEdit(edit); });
+    TdtmOffense::ReportNumberInputBox.Install(InputBoxReportNumber);
     TdtmOffense::DesktopMailOn.Install([] { return frmOFF && frmOFF->TervalaMailEnabled(); });
 }
 
