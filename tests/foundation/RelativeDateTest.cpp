@@ -96,6 +96,8 @@ TEST_F(RelativeDateTest, WeekRuleAndMonthSteps) {
     // The time is cut to the second, never rounded into the next day.
     EXPECT_EQ(SQLDateTimeStr(At(2026, 12, 10) + EncodeTime(23, 59, 59, 999)),
               "'12/10/2026 11:59:59 PM'");
+    // Milliseconds alone leave the time out.
+    EXPECT_EQ(SQLDateTimeStr(At(2026, 7, 4) + EncodeTime(0, 0, 0, 500)), "'7/4/2026'");
 }
 
 TEST_F(RelativeDateTest, SpinButtonsRefuseAnEmptyRange) {
