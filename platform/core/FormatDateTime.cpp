@@ -4,6 +4,7 @@
 #include "platform/core/FormatSettings.h"
 
 #include <QDate>
+#include <utility>
 
 namespace {
 
@@ -205,38 +206,35 @@ public:
     bool ScanDate(TDateTime& result) {
         int n[3] = {0, 0, 0};
         int digits[3] = {0, 0, 0};
-        if (!ScanNumber(n[0], digits[0]) || !ScanChar(settings_.DateSeparator) ||
-            !ScanNumber(n[1], digits[1]))
-            return false;
+        const auto number = [&](int i) { return (digits[i] = ScanNumber(n[i])) > 0; };
+        if (!number(0) || !ScanChar(settings_.DateSeparator) || !number(1)) return false;
         const bool hasYear = ScanChar(settings_.DateSeparator);
-        if (hasYear && !ScanNumber(n[2], digits[2])) return false;
+        if (hasYear && !number(2)) return false;
 
         const QChar order = DateOrder();
-        int year = CurrentYear(), month = n[0], day = n[1];
+        int month = n[0], day = n[1], yi = 2;  // M/D/Y
         if (order == u'D') std::swap(month, day);
-        if (hasYear) {
-            int yi = 2;  // M/D/Y and D/M/Y
-            if (order == u'Y') {
-                yi = 0;
-                month = n[1];
-                day = n[2];
-            }
-            year = digits[yi] <= 2 ? WindowedYear(n[yi]) : n[yi];
+        if (order == u'Y' && hasYear) {
+            month = n[1];
+            day = n[2];
+            yi = 0;
         }
+        const int year =
+            !hasYear ? CurrentYear() : (digits[yi] <= 2 ? WindowedYear(n[yi]) : n[yi]);
         ScanChar(settings_.DateSeparator);
         return TryEncodeDate(year, month, day, result);
     }
 
     // [AM|PM] hour [:minute [:second [.msec]]] [AM|PM]: an hour alone is a time.
     bool ScanTime(TDateTime& result) {
-        int hour = 0, minute = 0, second = 0, msec = 0, digits = 0;
+        int hour = 0, minute = 0, second = 0, msec = 0;
         int ampm = ScanAmPm();
-        if (!ScanNumber(hour, digits)) return false;
+        if (ScanNumber(hour) == 0) return false;
         if (ScanChar(settings_.TimeSeparator)) {
-            if (!ScanNumber(minute, digits)) return false;
+            if (ScanNumber(minute) == 0) return false;
             if (ScanChar(settings_.TimeSeparator)) {
-                if (!ScanNumber(second, digits)) return false;
-                if (ScanChar(settings_.DecimalSeparator) && !ScanNumber(msec, digits))
+                if (ScanNumber(second) == 0) return false;
+                if (ScanChar(settings_.DecimalSeparator) && ScanNumber(msec) == 0)
                     return false;
             }
         }
@@ -288,18 +286,18 @@ private:
     }
 
     // Takes digits while the number stays below 1000, so "012" is 12 and
-    // "02024" is 2024.
-    bool ScanNumber(int& value, int& digits) {
+    // "02024" is 2024; returns how many it took (none: no number).
+    int ScanNumber(int& value) {
         SkipBlanks();
         value = 0;
-        digits = 0;
+        int digits = 0;
         while (pos_ < text_.size() && value < 1000 && text_[pos_] >= u'0' &&
                text_[pos_] <= u'9') {
             value = value * 10 + (text_[pos_].unicode() - u'0');
             ++digits;
             ++pos_;
         }
-        return digits > 0;
+        return digits;
     }
 
     // 0 none, 1 AM, 2 PM.
