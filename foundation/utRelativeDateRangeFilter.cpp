@@ -142,8 +142,8 @@ bool TRelativeDateRangeFilter::LoadStateValue(const QString& name, const QString
         else if (Named(item, "DeltaUnit"))
             date.DeltaUnit = static_cast<TDateDeltaUnit>(StateOrdinal(value, name, duYear));
         else if (Named(item, "DateUnitBoundary"))
-            date.DateUnitBoundary = static_cast<TDateUnitBoundary>(
-                StateOrdinal(value, name, ubNoTimeAdjustment));
+            date.DateUnitBoundary =
+                static_cast<TDateUnitBoundary>(StateOrdinal(value, name, ubNoTimeAdjustment));
         else
             return false;
         return true;

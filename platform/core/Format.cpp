@@ -139,8 +139,8 @@ private:
         const qint64 value = arg.typeId() == QMetaType::ULongLong
                                  ? static_cast<qint64>(arg.toULongLong())
                                  : arg.toLongLong();
-        const quint64 bits = wide ? static_cast<quint64>(value)
-                                  : static_cast<quint32>(static_cast<qint32>(value));
+        const quint64 bits =
+            wide ? static_cast<quint64>(value) : static_cast<quint32>(static_cast<qint32>(value));
         QString digits;
         if (type == u'd')
             digits = QString::number(value < 0 ? 0 - static_cast<quint64>(value)

@@ -219,8 +219,7 @@ public:
             day = n[2];
             yi = 0;
         }
-        const int year =
-            !hasYear ? CurrentYear() : (digits[yi] <= 2 ? WindowedYear(n[yi]) : n[yi]);
+        const int year = !hasYear ? CurrentYear() : (digits[yi] <= 2 ? WindowedYear(n[yi]) : n[yi]);
         ScanChar(settings_.DateSeparator);
         return TryEncodeDate(year, month, day, result);
     }
@@ -234,8 +233,7 @@ public:
             if (ScanNumber(minute) == 0) return false;
             if (ScanChar(settings_.TimeSeparator)) {
                 if (ScanNumber(second) == 0) return false;
-                if (ScanChar(settings_.DecimalSeparator) && ScanNumber(msec) == 0)
-                    return false;
+                if (ScanChar(settings_.DecimalSeparator) && ScanNumber(msec) == 0) return false;
             }
         }
         if (ampm == 0) ampm = ScanAmPm();
@@ -291,8 +289,7 @@ private:
         SkipBlanks();
         value = 0;
         int digits = 0;
-        while (pos_ < text_.size() && value < 1000 && text_[pos_] >= u'0' &&
-               text_[pos_] <= u'9') {
+        while (pos_ < text_.size() && value < 1000 && text_[pos_] >= u'0' && text_[pos_] <= u'9') {
             value = value * 10 + (text_[pos_].unicode() - u'0');
             ++digits;
             ++pos_;

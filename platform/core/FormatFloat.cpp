@@ -138,8 +138,8 @@ QString Fixed(const TFloatRec& rec, int decimals, bool grouped, const TFormatSet
 
 QString Currency(const TFloatRec& rec, int decimals, const TFormatSettings& fs) {
     static const char* const positive[] = {"$*", "*$", "$ *", "* $"};
-    static const char* const negative[] = {"($*)", "-$*",  "$-*",  "$*-",  "(*$)",  "-*$",
-                                           "*-$",  "*$-",  "-* $", "-$ *", "* $-", "$ *-",
+    static const char* const negative[] = {"($*)", "-$*",  "$-*",   "$*-",  "(*$)", "-*$",
+                                           "*-$",  "*$-",  "-* $",  "-$ *", "* $-", "$ *-",
                                            "$ -*", "*- $", "($ *)", "(* $)"};
     const char* form = rec.Negative ? negative[std::clamp(fs.NegCurrFormat, 0, 15)]
                                     : positive[std::clamp(fs.CurrencyFormat, 0, 3)];

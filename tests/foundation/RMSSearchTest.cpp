@@ -186,9 +186,9 @@ TEST_F(RMSSearchTest, SavedValuesOutOfRangeAreRefused) {
         qsizetype end = at;
         while (stored[end] != QChar(31) && stored[end] != QChar(3))
             ++end;
-        dialogs_.Expect(core::MsgDlgType::Error,
-                        QStringLiteral("The saved search could not be read: ") +
-                            QLatin1String(c.outOfRange));
+        dialogs_.Expect(
+            core::MsgDlgType::Error,
+            QStringLiteral("The saved search could not be read: ") + QLatin1String(c.outOfRange));
         frame.SetSearchString(QString(stored).replace(at, end - at, item));
         EXPECT_EQ(frame.SearchString(), stored) << c.item;
     }
