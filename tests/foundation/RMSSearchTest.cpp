@@ -1,4 +1,5 @@
 #include "foundation/faRMSSearch.h"
+#include "foundation/utRelativeDateRangeFilter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/datasets/Database.h"
 #include "platform/db/datasets/Query.h"
@@ -143,6 +144,53 @@ TEST_F(RMSSearchTest, ACorruptSearchStringChangesNothing) {
         EXPECT_EQ(frame_.Page(), 0);
         EXPECT_EQ(query_.SQL(), statement);
         EXPECT_EQ(Rows(), 2);
+    }
+}
+
+namespace {
+
+// One page with a date range and a number range, as saved searches store them.
+class TfraRangeSearch : public TfraRMSSearch {
+public:
+    TfraRangeSearch() { AddSearchPage(new QWidget, QStringLiteral("Ranges (&1)")); }
+    void CreateFilters(TFilterList& list) override {
+        list.Add(std::make_unique<TRelativeDateRangeFilter>(
+            "OFFDATE", RelativeDateRange(RelativeDate(RelativeDateNow, -1, duDay, ubStart),
+                                         RelativeDate(RelativeDateNow, 0, duDay, ubEnd))));
+        list.Add(std::make_unique<TDoubleRangeFilter>("SCORE", DoubleRange(5, 10)));
+    }
+    void InitializeDataset(db::Query*) override {}
+};
+
+}  // namespace
+
+TEST_F(RMSSearchTest, SavedValuesOutOfRangeAreRefused) {
+    TfraRangeSearch frame;
+    frame.SetDataSet(&query_);
+    frame.CreateFilters(frame.FilterList());
+    const QString stored = frame.SearchString();
+    const struct {
+        const char* item;
+        const char* outOfRange;
+    } cases[] = {
+        {"From.Delta=2147483647", "'2147483647' is out of range for From.Delta"},
+        {"FieldDoubleRange=nan,nan", "'nan' is out of range for FieldDoubleRange"},
+        {"FieldDoubleRange=1e300,inf", "'1e300' is out of range for FieldDoubleRange"},
+    };
+    for (const auto& c : cases) {
+        const QString item = QString::fromLatin1(c.item);
+        const QString name = item.section(u'=', 0, 0);
+        const qsizetype at = stored.indexOf(name + u'=');
+        ASSERT_GE(at, 0) << c.item;
+        // The item ends at the next item (#31) or at the end of its criterion (#3).
+        qsizetype end = at;
+        while (stored[end] != QChar(31) && stored[end] != QChar(3))
+            ++end;
+        dialogs_.Expect(
+            core::MsgDlgType::Error,
+            QStringLiteral("The saved search could not be read: ") + QLatin1String(c.outOfRange));
+        frame.SetSearchString(QString(stored).replace(at, end - at, item));
+        EXPECT_EQ(frame.SearchString(), stored) << c.item;
     }
 }
 
