@@ -603,6 +603,7 @@ private:
     }
 
     QString Term() {
+        const Nested nested(*this);
         Blanks();
         if (p_ >= s_.size()) Fail();
         if (Keyword("ISABOUT")) return WeightedTerms();
@@ -637,8 +638,26 @@ private:
         return Phrase(word, false);
     }
 
+    // Every nesting passes through a term, and their depth is bounded, so
+    // that no condition can exhaust the stack.
+    class Nested {
+    public:
+        explicit Nested(FullTextParser& p) : p_(p) {
+            if (p_.depth_ == kMaxDepth) p_.Fail();
+            ++p_.depth_;
+        }
+        ~Nested() { --p_.depth_; }
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+
+    private:
+        FullTextParser& p_;
+    };
+    static constexpr int kMaxDepth = 200;
+
     const QString& s_;
     qsizetype p_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace
