@@ -74,12 +74,14 @@ QVariant Convert(const Access& access, ValueType type) {
                 case ValueType::Boolean:
                     return access.Integer() != 0;
                 case ValueType::Text:
+                case ValueType::Memo:
                     return QString::number(access.Integer());
                 default:
                     return QVariant::fromValue<qint64>(access.Integer());
             }
         case SQLITE_FLOAT:
-            if (type == ValueType::Text) return QString::number(access.Real());
+            if (type == ValueType::Text || type == ValueType::Memo)
+                return QString::number(access.Real());
             return access.Real();
         case SQLITE_TEXT: {
             const QByteArray text = access.Text();

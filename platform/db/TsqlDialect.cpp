@@ -15,6 +15,8 @@ tsql::TypeInfo SqlTypeOf(ValueType type, int size) {
     switch (type) {
         case ValueType::Text:
             return tsql::ParseTypeName(QStringLiteral("varchar"), size > 0 ? size : -1);
+        case ValueType::Memo:
+            return tsql::ParseTypeName(QStringLiteral("varchar"), -1);
         case ValueType::Int32:
             return tsql::ParseTypeName(QStringLiteral("int"));
         case ValueType::Int64:
