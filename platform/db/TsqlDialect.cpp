@@ -182,7 +182,6 @@ public:
             SqlStep step;
             step.effect = EffectOf(statement);
             step.sql = statement.sql.toUtf8();
-            step.source = sql;
             for (size_t i = 0; i < statement.bindings.size(); ++i) {
                 const tsql::TypeInfo bindAs = statement.bindings[i].bindAs;
                 step.parameters.push_back(
