@@ -245,6 +245,20 @@ TEST_F(FullTextSearchTest, PhrasesConditionsAndTheirErrors) {
     }
 }
 
+// Control characters pasted into a phrase part its words, as the index does.
+TEST_F(FullTextSearchTest, ControlCharactersInAPhrasePartItsWords) {
+    TfraNarrativeSearch frame(database_, "Narrative");
+    Open(frame);
+    for (const QString& pasted : {QStringLiteral("red") + QChar(u'\0') + QStringLiteral("car"),
+                                  QStringLiteral("red\r\ncar"), QStringLiteral("red\x01" "car"),
+                                  QStringLiteral("stolen") + QChar(u'\0')}) {
+        frame.ClearSearchResults();
+        frame.edit->setText(pasted);
+        frame.actApplyExecute();
+        EXPECT_EQ(Found(), QStringList{"26-1"}) << pasted.toStdString();
+    }
+}
+
 TEST_F(FullTextSearchTest, AColumnWithoutAnIndexRunsNothing) {
     TfraNarrativeSearch frame(database_, "OFFREPNAME");
     Open(frame);

@@ -568,7 +568,12 @@ private:
     }
 
     static QString Phrase(const QString& words, bool prefix) {
-        QString q = u'"' + QString(words).replace(u'"', QStringLiteral("\"\"")) + u'"';
+        // The index parts words at control characters too, and the match
+        // would end its query at a NUL.
+        QString text = words;
+        for (QChar& c : text)
+            if (c.unicode() < 32) c = u' ';
+        QString q = u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
         return prefix ? q + QStringLiteral(" *") : q;
     }
 
