@@ -130,8 +130,7 @@ QString Quoted(const QString& message) {
 // value travels in an error report. Nothing for any other message.
 std::optional<EDatabaseError> PrepareError(const QString& message, int line) {
     const auto named = [&](const char* prefix) {
-        return message.startsWith(QLatin1String(prefix)) ? message.mid(qstrlen(prefix))
-                                                         : QString();
+        return message.startsWith(QLatin1String(prefix)) ? message.mid(qstrlen(prefix)) : QString();
     };
     const QString onLine = QStringLiteral("Incorrect syntax on line %1.").arg(line);
     if (message.endsWith(QLatin1String(": syntax error")) &&
@@ -147,8 +146,8 @@ std::optional<EDatabaseError> PrepareError(const QString& message, int line) {
     if (message.startsWith(QLatin1String("unrecognized token: ")))
         return EDatabaseError(onLine, 102);
     if (message == QLatin1String("incomplete input"))
-        return EDatabaseError(
-            QStringLiteral("Incorrect syntax: unexpected end of the statement"), 102);
+        return EDatabaseError(QStringLiteral("Incorrect syntax: unexpected end of the statement"),
+                              102);
     if (message.startsWith(QLatin1String("Expression tree is too large")) ||
         message == QLatin1String("parser stack overflow"))
         return EDatabaseError(

@@ -250,7 +250,7 @@ TEST_F(FullTextSearchTest, ControlCharactersInAPhrasePartItsWords) {
     TfraNarrativeSearch frame(database_, "Narrative");
     Open(frame);
     for (const QString& pasted : {QStringLiteral("red") + QChar(u'\0') + QStringLiteral("car"),
-                                  QStringLiteral("red\r\ncar"), QStringLiteral("red\x01" "car"),
+                                  QStringLiteral("red\r\ncar"), QStringLiteral("red\001car"),
                                   QStringLiteral("stolen") + QChar(u'\0')}) {
         frame.ClearSearchResults();
         frame.edit->setText(pasted);

@@ -391,10 +391,11 @@ TEST_F(MainWindowFormTest, ASearchValueWithControlCharactersIsFoundExactly) {
     };
     for (const auto& r : reports) {
         Report(QLatin1String(r.number));
-        site_.Execute(QStringLiteral("OFFENSE"),
-                      QStringLiteral("UPDATE Offense SET OC_STREET = :Street WHERE OFFENSENO = :No"),
-                      {{QStringLiteral("Street"), r.street},
-                       {QStringLiteral("No"), QLatin1String(r.number)}});
+        site_.Execute(
+            QStringLiteral("OFFENSE"),
+            QStringLiteral("UPDATE Offense SET OC_STREET = :Street WHERE OFFENSENO = :No"),
+            {{QStringLiteral("Street"), r.street},
+             {QStringLiteral("No"), QLatin1String(r.number)}});
     }
     TfrmOFF& window = LoggedIn();
     auto* pages = window.fraOFFSearch->findChild<QTabWidget*>(QStringLiteral("pcSearch"));

@@ -139,7 +139,8 @@ TEST_F(StatementTest, ErrorsCarryTheServerNumberAndNeverTheStatement) {
             if (!c.message.isEmpty()) {
                 EXPECT_EQ(e.Message(), c.message);
             }
-            EXPECT_FALSE(e.Message().contains(QLatin1String("secret"))) << e.Message().toStdString();
+            EXPECT_FALSE(e.Message().contains(QLatin1String("secret")))
+                << e.Message().toStdString();
             EXPECT_FALSE(e.Message().contains(QLatin1String("Samples WHERE")))
                 << e.Message().toStdString();
         }

@@ -441,8 +441,9 @@ TEST_F(QueryTest, LongTextColumnsAreMemoFieldsWithoutADeclaration) {
     Exec("INSERT INTO Off_Note (UniqueKey, Statement) VALUES ('N1', 'Said so.')");
     db::Query q;
     q.SetConnection(&database_);
-    q.SetSQL(QStringLiteral("SELECT *, ISNULL(Statement, '') AS Said, "
-                            "CAST(Unit AS varchar(max)) AS UnitText FROM Off_Note"));
+    q.SetSQL(
+        QStringLiteral("SELECT *, ISNULL(Statement, '') AS Said, "
+                       "CAST(Unit AS varchar(max)) AS UnitText FROM Off_Note"));
     q.Open();
     const struct {
         const char* field;

@@ -178,7 +178,7 @@ TEST_F(Semantics, LiteralsKeepControlCharacters) {
     for (int i = 0; i < 3000; ++i)
         alternating += i % 2 ? QChar(u'x') : QChar(u'\0');
     const QString values[] = {
-        QStringLiteral("A") + QChar(u'\0') + QStringLiteral("B\r\nC\x01" "D"),
+        QStringLiteral("A") + QChar(u'\0') + QStringLiteral("B\r\nC\001D"),
         QStringLiteral("A") + QChar(u'\0') + QStringLiteral("C"),
         QStringLiteral("\r\n"),
         QStringLiteral("it's\tone"),
