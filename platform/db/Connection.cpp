@@ -168,7 +168,7 @@ void Connection::Impl::Fail(int code, const SqlStep& step) {
         site->ReleaseWriter(&owner);
     }
     if (pending) std::rethrow_exception(std::exchange(pending, nullptr));
-    sqlite::ThrowError(handle, code, step.source.isEmpty() ? step.sql : step.source.toUtf8());
+    sqlite::ThrowError(handle, code, step.sql);
 }
 
 std::shared_ptr<Prepared> Connection::Impl::Prepare(const SqlStep& step) {
@@ -180,8 +180,7 @@ std::shared_ptr<Prepared> Connection::Impl::Prepare(const SqlStep& step) {
                                       SQLITE_PREPARE_PERSISTENT, &statement->stmt, &tail);
     if (rc != SQLITE_OK) Fail(rc, step);
     if (!QByteArray(tail).trimmed().isEmpty())
-        throw EDatabaseError(QStringLiteral("One statement expected: ") +
-                             QString::fromUtf8(step.sql));
+        throw EDatabaseError(QStringLiteral("One statement expected"));
     const int count = sqlite3_column_count(statement->stmt);
     for (int i = 0; i < count; ++i) {
         ValueType type = i < static_cast<int>(step.columnTypes.size()) ? step.columnTypes[i]

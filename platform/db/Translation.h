@@ -57,7 +57,6 @@ struct TempTableStep {
 struct SqlStep {
     StepEffect effect = StepEffect::Reads;
     QByteArray sql;  // SQLite text of one statement; empty for a procedure call
-    QString source;  // the statement as the system wrote it, which errors quote
     std::vector<ParameterUse> parameters;
     // Per result column; a missing or Unknown entry takes the column's declared type.
     std::vector<ValueType> columnTypes;

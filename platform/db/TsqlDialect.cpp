@@ -15,6 +15,8 @@ tsql::TypeInfo SqlTypeOf(ValueType type, int size) {
     switch (type) {
         case ValueType::Text:
             return tsql::ParseTypeName(QStringLiteral("varchar"), size > 0 ? size : -1);
+        case ValueType::Memo:
+            return tsql::ParseTypeName(QStringLiteral("varchar"), -1);
         case ValueType::Int32:
             return tsql::ParseTypeName(QStringLiteral("int"));
         case ValueType::Int64:
@@ -180,7 +182,6 @@ public:
             SqlStep step;
             step.effect = EffectOf(statement);
             step.sql = statement.sql.toUtf8();
-            step.source = sql;
             for (size_t i = 0; i < statement.bindings.size(); ++i) {
                 const tsql::TypeInfo bindAs = statement.bindings[i].bindAs;
                 step.parameters.push_back(

@@ -280,13 +280,30 @@ TEST_F(FullTextSearchTest, PhrasesConditionsAndTheirErrors) {
     frame.actApplyExecute();
     EXPECT_EQ(Found(), QStringList{"26-1"});
 
-    for (const char* bad : {"\"car AND", "   ", "ISABOUT (car WEIGHT (2))"}) {
+    // The last, 24,003 characters, once overflowed the stack.
+    const QString nested = QString(12000, u'(') + "car" + QString(12000, u')');
+    for (const QString& bad : {QStringLiteral("\"car AND"), QStringLiteral("   "),
+                               QStringLiteral("ISABOUT (car WEIGHT (2))"), nested}) {
         dialogs_.Expect(
             core::MsgDlgType::Error,
             "See the application help for information about using complex full-text searches.");
         frame.edit->setText(bad);
         frame.actApplyExecute();
-        EXPECT_EQ(Found(), QStringList{"26-1"}) << bad;
+        EXPECT_EQ(Found(), QStringList{"26-1"}) << bad.left(20).toStdString();
+    }
+}
+
+// Control characters pasted into a phrase part its words, as the index does.
+TEST_F(FullTextSearchTest, ControlCharactersInAPhrasePartItsWords) {
+    TfraNarrativeSearch frame(database_, "Narrative");
+    Open(frame);
+    for (const QString& pasted : {QStringLiteral("red") + QChar(u'\0') + QStringLiteral("car"),
+                                  QStringLiteral("red\r\ncar"), QStringLiteral("red\001car"),
+                                  QStringLiteral("stolen") + QChar(u'\0')}) {
+        frame.ClearSearchResults();
+        frame.edit->setText(pasted);
+        frame.actApplyExecute();
+        EXPECT_EQ(Found(), QStringList{"26-1"}) << pasted.toStdString();
     }
 }
 

@@ -778,7 +778,7 @@ private:
         switch (e.kind) {
             case Expr::String:
                 return Code{
-                    QuotedStr(e.text),
+                    TextLiteral(e.text),
                     Type(e.unicode ? SqlType::NVarChar : SqlType::VarChar, int(e.text.size()))};
             case Expr::Number:
                 return NumberLiteral(e.text);
@@ -993,10 +993,10 @@ private:
             const QString above = PrefixUpperBound(prefix);
             if (!above.isEmpty())
                 sql = QStringLiteral("(%1 >= %2%4 AND %1 < %3%4 AND %5)")
-                          .arg(value.sql, QuotedStr(prefix), QuotedStr(above), kCollate, sql);
+                          .arg(value.sql, TextLiteral(prefix), TextLiteral(above), kCollate, sql);
             else if (!prefix.isEmpty())
                 sql = QStringLiteral("(%1 >= %2%3 AND %4)")
-                          .arg(value.sql, QuotedStr(prefix), kCollate, sql);
+                          .arg(value.sql, TextLiteral(prefix), kCollate, sql);
         }
         return Code{sql, Type(SqlType::Bit)};
     }
@@ -1324,7 +1324,7 @@ private:
         const QString query =
             index->columns.size() > 1
                 ? QStringLiteral("tsql_fts(%1, %2)")
-                      .arg(condition.sql, QuotedStr(IndexedName(*index, column.names.last())))
+                      .arg(condition.sql, TextLiteral(IndexedName(*index, column.names.last())))
                 : QStringLiteral("tsql_fts(%1)").arg(condition.sql);
         return Code{QStringLiteral("(%1.rowid IN (SELECT rowid FROM %2 WHERE %2 MATCH %3))")
                         .arg(source->qualifier, Quote(index->ftsTable), query),

@@ -75,10 +75,13 @@ private:
         if (t.kind == Token::End)
             throw EDatabaseError(
                 QStringLiteral("Incorrect syntax: unexpected end of the statement"), kSyntaxError);
-        throw EDatabaseError(QStringLiteral("Incorrect syntax near '%1' at position %2")
-                                 .arg(t.text)
-                                 .arg(t.position + 1),
-                             kSyntaxError);
+        // A literal may hold what a user typed, which no error report carries.
+        const bool literal = t.kind == Token::String || t.kind == Token::Number;
+        throw EDatabaseError(
+            QStringLiteral("Incorrect syntax near %1 at position %2")
+                .arg(literal ? QStringLiteral("a literal") : u'\'' + t.text + u'\'',
+                     QString::number(t.position + 1)),
+            kSyntaxError);
     }
     [[noreturn]] void Unsupported(const QString& construct) const {
         throw EDatabaseError(QStringLiteral("%1 is not supported (position %2)")

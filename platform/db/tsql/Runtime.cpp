@@ -568,7 +568,12 @@ private:
     }
 
     static QString Phrase(const QString& words, bool prefix) {
-        QString q = u'"' + QString(words).replace(u'"', QStringLiteral("\"\"")) + u'"';
+        // The index parts words at control characters too, and the match
+        // would end its query at a NUL.
+        QString text = words;
+        for (QChar& c : text)
+            if (c.unicode() < 32) c = u' ';
+        QString q = u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
         return prefix ? q + QStringLiteral(" *") : q;
     }
 
@@ -603,6 +608,7 @@ private:
     }
 
     QString Term() {
+        const Nested nested(*this);
         Blanks();
         if (p_ >= s_.size()) Fail();
         if (Keyword("ISABOUT")) return WeightedTerms();
@@ -637,8 +643,26 @@ private:
         return Phrase(word, false);
     }
 
+    // Every nesting passes through a term, and their depth is bounded, so
+    // that no condition can exhaust the stack.
+    class Nested {
+    public:
+        explicit Nested(FullTextParser& p) : p_(p) {
+            if (p_.depth_ == kMaxDepth) p_.Fail();
+            ++p_.depth_;
+        }
+        ~Nested() { --p_.depth_; }
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+
+    private:
+        FullTextParser& p_;
+    };
+    static constexpr int kMaxDepth = 200;
+
     const QString& s_;
     qsizetype p_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace

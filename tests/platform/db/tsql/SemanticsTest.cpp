@@ -170,6 +170,40 @@ TEST_F(Semantics, LikeHonoursSetsAndKeepsTheIndex) {
     EXPECT_EQ(plan.rows.size(), 2u);
 }
 
+// Literals holding NUL and other characters below 32 reach SQLite whole; a
+// text cut at its NUL would find every row that begins alike.
+TEST_F(Semantics, LiteralsKeepControlCharacters) {
+    db.Declare("OFFENSE", "CREATE TABLE Notes (Id int, V varchar(max))");
+    QString alternating;
+    for (int i = 0; i < 3000; ++i)
+        alternating += i % 2 ? QChar(u'x') : QChar(u'\0');
+    const QString values[] = {
+        QStringLiteral("A") + QChar(u'\0') + QStringLiteral("B\r\nC\001D"),
+        QStringLiteral("A") + QChar(u'\0') + QStringLiteral("C"),
+        QStringLiteral("\r\n"),
+        QStringLiteral("it's\tone"),
+        alternating,
+    };
+    const auto literal = [](const QString& text) {
+        return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+    };
+    for (int i = 0; i < int(std::size(values)); ++i)
+        db.Run(QStringLiteral("INSERT INTO Notes (Id, V) VALUES (") + QString::number(i) +
+               QStringLiteral(", ") + literal(values[i]) + u')');
+    for (int i = 0; i < int(std::size(values)); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(One(QStringLiteral("SELECT V FROM Notes WHERE Id = ") + QString::number(i)),
+                  QVariant(values[i]));
+        EXPECT_EQ(Column(QStringLiteral("SELECT Id FROM Notes WHERE V = ") + literal(values[i])),
+                  std::vector<QVariant>{i});
+        EXPECT_EQ(Column(QStringLiteral("SELECT Id FROM Notes WHERE V LIKE ") +
+                         literal(values[i] + u'%')),
+                  std::vector<QVariant>{i});
+        EXPECT_EQ(One(QStringLiteral("SELECT LEN(") + literal(values[i]) + u')'),
+                  QVariant(values[i].size()));
+    }
+}
+
 // --- '+' and numbers ---
 
 TEST_F(Semantics, PlusFollowsTheOperandTypes) {
