@@ -24,12 +24,21 @@ const QString kCollate = CollateClause();
 
 // The same, naming where the construct stands in the statement text.
 [[noreturn]] void Unsupported(const QString& construct, int position) {
-    throw EDatabaseError(
-        QStringLiteral("%1 is not supported (position %2)").arg(construct).arg(position + 1));
+    throw EDatabaseError(QStringLiteral("%1 is not supported (position %2)")
+                             .arg(construct, QString::number(position + 1)));
 }
 
 TypeInfo Type(SqlType t, int length = 0) {
     return TypeInfo{t, length, 0, 0};
+}
+
+// Generated text is built with one arg() call per pattern, never a chain: a
+// later arg() would rewrite "%1".."%99" inside the literals an earlier one
+// put in.
+
+// The text padded to CHAR(length).
+QString Padded(const QString& sql, int length) {
+    return QStringLiteral("tsql_pad(%1, %2)").arg(sql, QString::number(length));
 }
 
 // A name of tempdb's global temporary tables.
@@ -165,7 +174,7 @@ private:
         QString sql = Convert(c, target);
         if (!wasParameter && (target.type == SqlType::Char || target.type == SqlType::NChar) &&
             target.length > 0 && c.type.type != SqlType::Null)
-            sql = QStringLiteral("tsql_pad(%1, %2)").arg(sql).arg(target.length);
+            sql = Padded(sql, target.length);
         return sql;
     }
 
@@ -581,8 +590,7 @@ private:
         if (s.top->text.toDouble() >= 100) return QString();
         if (!whole) Unsupported(QStringLiteral("TOP with a fraction PERCENT"), s.top->position);
         return QStringLiteral(" LIMIT (SELECT (COUNT(*) * %1 + 99) / 100 FROM (%2))")
-            .arg(n)
-            .arg(body);
+            .arg(QString::number(n), body);
     }
 
     // A compound's ORDER BY names its result columns or their ordinals.
@@ -1078,9 +1086,9 @@ private:
             else if (!c.type.IsText())
                 sql = QStringLiteral("CAST(%1 AS TEXT)").arg(x);
             if (target.length > 0) {
-                sql = QStringLiteral("substr(%1, 1, %2)").arg(sql).arg(target.length);
+                sql = QStringLiteral("substr(%1, 1, %2)").arg(sql, QString::number(target.length));
                 if (target.type == SqlType::Char || target.type == SqlType::NChar)
-                    sql = QStringLiteral("tsql_pad(%1, %2)").arg(sql).arg(target.length);
+                    sql = Padded(sql, target.length);
             }
         } else if (target.IsBinary()) {
             sql = Convert(c, target);
@@ -1096,9 +1104,9 @@ private:
         const QString name = e.names[0].toUpper();
         const auto args = [&](size_t n) {
             if (e.args.size() != n)
-                throw EDatabaseError(
-                    QStringLiteral("The %1 function requires %2 argument(s).").arg(name).arg(n),
-                    174);
+                throw EDatabaseError(QStringLiteral("The %1 function requires %2 argument(s).")
+                                         .arg(name, QString::number(n)),
+                                     174);
         };
         const auto text = [&](size_t i) {
             Code c = Expression(*e.args[i]);

@@ -76,14 +76,12 @@ private:
             throw EDatabaseError(
                 QStringLiteral("Incorrect syntax: unexpected end of the statement"), kSyntaxError);
         throw EDatabaseError(QStringLiteral("Incorrect syntax near '%1' at position %2")
-                                 .arg(t.text)
-                                 .arg(t.position + 1),
+                                 .arg(t.text, QString::number(t.position + 1)),
                              kSyntaxError);
     }
     [[noreturn]] void Unsupported(const QString& construct) const {
         throw EDatabaseError(QStringLiteral("%1 is not supported (position %2)")
-                                 .arg(construct)
-                                 .arg(Peek().position + 1));
+                                 .arg(construct, QString::number(Peek().position + 1)));
     }
 
     QString Name() {
@@ -267,8 +265,7 @@ private:
         TypeInfo t = ParseTypeName(nameToken.text);
         if (!t.IsKnown())
             throw EDatabaseError(QStringLiteral("Type %1 is not supported (position %2)")
-                                     .arg(nameToken.text)
-                                     .arg(nameToken.position + 1));
+                                     .arg(nameToken.text, QString::number(nameToken.position + 1)));
         const bool sized = t.IsText() || t.IsBinary();
         if (sized && t.type != SqlType::Text && t.type != SqlType::NText &&
             t.type != SqlType::Image)

@@ -152,7 +152,7 @@ QString TypeInfo::Name() const {
         type == SqlType::Binary || type == SqlType::VarBinary)
         name += length < 0 ? QStringLiteral("(max)") : QStringLiteral("(%1)").arg(length);
     if (type == SqlType::Decimal && precision > 0)
-        name += QStringLiteral("(%1,%2)").arg(precision).arg(scale);
+        name += QStringLiteral("(%1,%2)").arg(QString::number(precision), QString::number(scale));
     return name;
 }
 

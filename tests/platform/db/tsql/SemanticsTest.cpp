@@ -104,6 +104,48 @@ TEST_F(Semantics, DayNumbersCountFromNineteenHundred) {
     EXPECT_EQ(One("SELECT CAST(CAST('1/2/1900 12:00' AS datetime) AS int)"), QVariant(2));
 }
 
+// Texts holding "%1" to "%99" reach SQLite as written through every path that
+// puts a literal into the generated text.
+TEST_F(Semantics, LiteralsHoldingPercentPlaceholdersStayAsWritten) {
+    db.Declare("OFFENSE", "CREATE TABLE Pct (Id int, Fixed char(12), Free varchar(20))");
+    db.Catalogue().Load("-- @ function OFFENSE.fntv_Echo(@Text char(12)) returns varchar(20)");
+    sqlite3_create_function_v2(
+        db.Handle(), "fntv_Echo", 1, SQLITE_UTF8, nullptr,
+        [](sqlite3_context* ctx, int, sqlite3_value** argv) { sqlite3_result_value(ctx, argv[0]); },
+        nullptr, nullptr, nullptr);
+    db.Run("INSERT INTO Pct (Id, Fixed, Free) VALUES (1, '%2 %2', '%1')");
+    db.Run("INSERT INTO Pct (Id, Fixed) SELECT 2, '%99'");
+    db.Run("INSERT INTO Pct (Id, Fixed, Free) VALUES (3, NULL, '%2 %2')");
+    db.Run("UPDATE Pct SET Free = '%99 %1' WHERE Id = 2");
+    struct Case {
+        const char* sql;
+        std::vector<QVariant> values;
+    } cases[] = {
+        {"SELECT '%1', '%2 %2', '%99'", {"%1"}},
+        {"SELECT CONVERT(varchar(8), '%2 %2')", {"%2 %2"}},
+        {"SELECT CAST('%99' AS char(5))", {"%99  "}},
+        {"SELECT CONVERT(char(12), '%2 %2')", {"%2 %2       "}},
+        {"SELECT Fixed FROM Pct ORDER BY Id", {"%2 %2       ", "%99         ", QVariant()}},
+        {"SELECT Free FROM Pct ORDER BY Id", {"%1", "%99 %1", "%2 %2"}},
+        {"SELECT ISNULL(Fixed, '%2 %2') FROM Pct WHERE Id = 3", {"%2 %2       "}},
+        {"SELECT Fixed FROM Pct WHERE Id = 2 UNION ALL SELECT CONVERT(char(12), '%1')",
+         {"%99         ", "%1          "}},
+        {"SELECT CASE WHEN Free = '%1' THEN '%2 %2' ELSE '%99' END FROM Pct ORDER BY Id",
+         {"%2 %2", "%99", "%99"}},
+        {"SELECT Id FROM Pct WHERE Free LIKE '[%]1' OR Free IN ('%2 %2') ORDER BY Id", {1, 3}},
+        {"SELECT Id FROM Pct WHERE Free BETWEEN '%1' AND '%2 %2' ORDER BY Id", {1, 3}},
+        {"SELECT TOP 50 PERCENT Id FROM Pct WHERE Free <> '%2 %2' ORDER BY Id", {1}},
+        {"SELECT dbo.fntv_Echo('%2 %2')", {"%2 %2       "}},
+    };
+    for (const Case& c : cases) {
+        const Result r = db.Run(c.sql);
+        std::vector<QVariant> values;
+        for (const auto& row : r.rows)
+            values.push_back(row.at(0));
+        EXPECT_EQ(values, c.values) << c.sql;
+    }
+}
+
 // --- text ---
 
 TEST_F(Semantics, TextComparesIgnoringCaseAndTrailingBlanks) {
