@@ -1352,6 +1352,12 @@ private:
 TableInfo ResolveTableName(const Catalogue& catalogue, const TableName& ref,
                            const QString& currentDatabase) {
     if (auto t = catalogue.FindTable(ref, currentDatabase)) return *t;
+    // A database named in front of a table must be the table's own.
+    if (!ref.database.isEmpty() &&
+        catalogue.FindTable(TableName{QString(), ref.schema, ref.name}, currentDatabase))
+        throw EDatabaseError(QStringLiteral("Invalid object name '%1'.")
+                                 .arg(QStringList{ref.database, ref.schema, ref.name}.join(u'.')),
+                             208);
     TableInfo t;
     t.database = ref.database.isEmpty() ? currentDatabase : ref.database;
     t.name = ref.name;

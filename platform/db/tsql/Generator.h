@@ -9,7 +9,8 @@ namespace db::tsql {
 // statements into a translation. Raises EDatabaseError naming a construct it
 // cannot translate.
 // Resolves a reference from currentDatabase; an unknown name resolves to
-// itself as a table of that database.
+// itself as a table of that database. A database named in front of a table
+// of another database raises EDatabaseError 208.
 TableInfo ResolveTableName(const Catalogue& catalogue, const TableName& ref,
                            const QString& currentDatabase);
 

@@ -120,7 +120,8 @@ public:
     std::shared_ptr<const Translation> Translate(const QString& sql);
     // Resolves a table reference as written ("Offense..Off_Per",
     // "[dbo].[Offense]", "MasterIndexes.Vehicle") from the current database;
-    // a name the catalogue does not know resolves to itself as a table.
+    // a name the catalogue does not know resolves to itself as a table, and a
+    // database named in front of another database's table raises 208.
     TableInfo ResolveTable(const QString& reference) const;
 
 private:

@@ -151,3 +151,17 @@ TEST_F(StatementTest, TableHintsAreLeftOut) {
         EXPECT_EQ(result->Value(0, 0), QStringLiteral("(nolock)")) << sql;
     }
 }
+
+TEST_F(StatementTest, ADatabaseQualifierMustNameTheTablesOwnDatabase) {
+    connection_->Execute(QStringLiteral("INSERT INTO Samples (UniqueKey) VALUES ('k')"));
+    EXPECT_EQ(
+        connection_->Query(QStringLiteral("SELECT UniqueKey FROM Offense.dbo.Samples"))->RowCount(),
+        1);
+    try {
+        connection_->Query(QStringLiteral("SELECT UniqueKey FROM CFG.dbo.Samples"));
+        ADD_FAILURE() << "another database's table was found";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.ErrorNumber(), 208);
+        EXPECT_EQ(e.Message(), QStringLiteral("Invalid object name 'CFG.dbo.Samples'."));
+    }
+}

@@ -278,6 +278,33 @@ TEST_F(Translation_, MalformedStatementsAreSyntaxErrorsNamingThePosition) {
         EXPECT_EQ(ErrorOf(sql), QString()) << sql;
 }
 
+// A database named in front of a table must be the table's own, as on the server.
+TEST_F(Translation_, AQualifierNamingAnotherDatabaseIsAnInvalidObject) {
+    struct Case {
+        const char* sql;
+        const char* name;
+    } cases[] = {
+        {"SELECT * FROM CFG.dbo.Offense", "CFG.dbo.Offense"},
+        {"SELECT O.OffenseNo FROM [CFG]..[Offense] O", "CFG..Offense"},
+        {"SELECT E.Name FROM EmpMast E JOIN Rms.dbo.Offense O ON 1 = 1", "Rms.dbo.Offense"},
+        {"UPDATE CFG.dbo.Offense SET OffenseNo = 'a'", "CFG.dbo.Offense"},
+        {"DELETE FROM Offense.dbo.EmpMast", "Offense.dbo.EmpMast"},
+        {"INSERT INTO CFG..EmpMast (Name) VALUES ('a')", "CFG..EmpMast"},
+    };
+    for (const Case& c : cases) {
+        try {
+            translator.Translate(c.sql);
+            ADD_FAILURE() << c.sql;
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.ErrorNumber(), 208) << c.sql;
+            EXPECT_EQ(e.Message(), QStringLiteral("Invalid object name '%1'.").arg(c.name))
+                << c.sql;
+        }
+    }
+    EXPECT_EQ(ErrorOf("SELECT * FROM Offense.dbo.Offense"), QString());
+    EXPECT_EQ(ErrorOf("SELECT * FROM CFG.dbo.NotInTheCatalogue"), QString());
+}
+
 TEST_F(Translation_, TranslationsAreCachedUntilTheCatalogueChanges) {
     const QString sql = "SELECT Name FROM EmpMast";
     const auto first = Translate(sql);
