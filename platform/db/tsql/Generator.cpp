@@ -41,6 +41,25 @@ QString Padded(const QString& sql, int length) {
     return QStringLiteral("tsql_pad(%1, %2)").arg(sql, QString::number(length));
 }
 
+// The type of what a string function (LTRIM, UPPER, LEFT, SUBSTRING, REPLACE,
+// ...) makes of a text: variable-length, as on the server, so that CHAR(n)
+// gives VARCHAR(n) and no UNION, CASE or ISNULL pads the result again. A
+// value that is not text is read as VARCHAR.
+TypeInfo VariableText(const TypeInfo& t) {
+    switch (t.type) {
+        case SqlType::Char:
+        case SqlType::VarChar:
+            return Type(SqlType::VarChar, t.length);
+        case SqlType::NChar:
+        case SqlType::NVarChar:
+            return Type(SqlType::NVarChar, t.length);
+        case SqlType::NText:
+            return Type(SqlType::NVarChar, -1);
+        default:
+            return Type(SqlType::VarChar, -1);
+    }
+}
+
 // A name of tempdb's global temporary tables.
 bool IsGlobalTemporary(const TableName& t) {
     return t.name.startsWith(QLatin1String("##"));
@@ -1114,7 +1133,6 @@ private:
             return c;
         };
         const TypeInfo integer = Type(SqlType::Int);
-        const TypeInfo varchar = Type(SqlType::VarChar, -1);
         if (name == u"ISNULL") {
             args(2);
             Code a = Expression(*e.args[0]);
@@ -1150,7 +1168,7 @@ private:
                               : name == u"LOWER" ? QStringLiteral("tsql_lower(%1)")
                               : name == u"LTRIM" ? QStringLiteral("ltrim(%1, ' ')")
                                                  : QStringLiteral("rtrim(%1, ' ')");
-            return Code{f.arg(c.sql), c.type.IsText() ? c.type : varchar};
+            return Code{f.arg(c.sql), VariableText(c.type)};
         }
         if (name == u"YEAR") {
             args(1);
@@ -1170,20 +1188,25 @@ private:
             return Code{QStringLiteral("tsql_soundex(%1)").arg(text(0).sql),
                         Type(SqlType::VarChar, 4)};
         }
-        if (name == u"LEFT") {
+        if (name == u"LEFT" || name == u"RIGHT") {
             args(2);
             const Code c = text(0);
             const QString length = Convert(Expression(*e.args[1]), integer);
-            return Code{QStringLiteral("substr(%1, 1, %2)").arg(c.sql, length),
-                        c.type.IsText() ? c.type : varchar};
+            const QString f = name == u"LEFT" ? QStringLiteral("substr(%1, 1, %2)")
+                                              : QStringLiteral("substr(%1, -(%2), %2)");
+            return Code{f.arg(c.sql, length), VariableText(c.type)};
         }
         if (name == u"SUBSTRING") {
             args(3);
             const Code c = Expression(*e.args[0]);
             const QString start = Convert(Expression(*e.args[1]), integer);
             const QString length = Convert(Expression(*e.args[2]), integer);
+            const TypeInfo part = !c.type.IsBinary() ? VariableText(c.type)
+                                  : c.type.type == SqlType::Image
+                                      ? Type(SqlType::VarBinary, -1)
+                                      : Type(SqlType::VarBinary, c.type.length);
             return Code{QStringLiteral("tsql_substring(%1, %2, %3)").arg(c.sql, start, length),
-                        c.type.IsKnown() ? c.type : varchar};
+                        part};
         }
         if (name == u"REPLACE") {
             args(3);
@@ -1191,7 +1214,7 @@ private:
             const Code from = text(1);
             const Code to = text(2);
             return Code{QStringLiteral("replace(%1, %2, %3)").arg(c.sql, from.sql, to.sql),
-                        c.type.IsText() ? c.type : varchar};
+                        VariableText(c.type)};
         }
         if (name == u"ABS") {
             args(1);
@@ -1230,11 +1253,11 @@ private:
     static bool IsBuiltIn(const QString& name) {
         static const char* const names[] = {
             "ISNULL", "COALESCE", "GETDATE", "NEWID", "UPPER", "LOWER", "LTRIM", "RTRIM", "LEN",
-            "DATALENGTH", "SOUNDEX", "LEFT", "SUBSTRING", "REPLACE", "ABS", "COUNT", "MIN", "MAX",
-            "SUM", "AVG", "OBJECT_ID", "COLUMNPROPERTY", "CONTAINS", "YEAR",
+            "DATALENGTH", "SOUNDEX", "LEFT", "RIGHT", "SUBSTRING", "REPLACE", "ABS", "COUNT", "MIN",
+            "MAX", "SUM", "AVG", "OBJECT_ID", "COLUMNPROPERTY", "CONTAINS", "YEAR",
             // Outside the subset: named, so that they are refused and not passed on.
-            "DATEADD", "DATEDIFF", "STR", "CHARINDEX", "RIGHT", "MONTH", "DAY", "TEXTPTR", "CONCAT",
-            "IIF", "FORMAT", "DATEPART", "ROUND", "FLOOR", "CEILING"};
+            "DATEADD", "DATEDIFF", "STR", "CHARINDEX", "MONTH", "DAY", "TEXTPTR", "CONCAT", "IIF",
+            "FORMAT", "DATEPART", "ROUND", "FLOOR", "CEILING"};
         for (const char* n : names)
             if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
         return false;

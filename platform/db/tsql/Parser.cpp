@@ -700,7 +700,10 @@ private:
                 if (t.IsWord("CASE")) return Case();
                 if (t.IsWord("CAST") && Peek(1).IsSymbol("(")) return Cast();
                 if (t.IsWord("CONVERT") && Peek(1).IsSymbol("(")) return Convert();
-                if (IsReserved(t) && !(t.IsWord("LEFT") && Peek(1).IsSymbol("("))) Fail();
+                // LEFT( and RIGHT( are the functions, not joins.
+                if (IsReserved(t) &&
+                    !((t.IsWord("LEFT") || t.IsWord("RIGHT")) && Peek(1).IsSymbol("(")))
+                    Fail();
                 return NameOrCall();
             case Token::QuotedName:
                 return NameOrCall();

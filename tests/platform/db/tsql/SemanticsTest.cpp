@@ -212,6 +212,50 @@ TEST_F(Semantics, LikeHonoursSetsAndKeepsTheIndex) {
     EXPECT_EQ(plan.rows.size(), 2u);
 }
 
+// String functions give variable-length text over fixed-width columns, so
+// nothing pads a trimmed value back; a fixed-width value itself stays padded.
+TEST_F(Semantics, StringFunctionsOverFixedWidthTextGiveVariableLengthText) {
+    db.Declare("OFFENSE", "CREATE TABLE Timed (Id int, OCCUR_TIME char(5), CallNo char(5))");
+    db.Run("INSERT INTO Timed (Id, OCCUR_TIME, CallNo) VALUES (1, NULL, NULL)");
+    db.Run("INSERT INTO Timed (Id, OCCUR_TIME, CallNo) VALUES (2, '', ' 101 ')");
+    const QVariant null;
+    struct Case {
+        const char* sql;
+        std::vector<QVariant> values;
+    } cases[] = {
+        {"SELECT '[' + ISNULL(RTRIM(OCCUR_TIME), '') + ']' FROM Timed ORDER BY Id", {"[]", "[]"}},
+        {"SELECT '[' + ISNULL(OCCUR_TIME, '') + ']' FROM Timed ORDER BY Id",
+         {"[     ]", "[     ]"}},
+        {"SELECT '[' + ISNULL(LTRIM(CallNo), 'z') + ']' FROM Timed ORDER BY Id", {"[z]", "[101 ]"}},
+        {"SELECT '[' + ISNULL(UPPER(CallNo), 'z') + ']' FROM Timed ORDER BY Id",
+         {"[z]", "[ 101 ]"}},
+        {"SELECT '[' + ISNULL(LOWER(CallNo), 'z') + ']' FROM Timed ORDER BY Id",
+         {"[z]", "[ 101 ]"}},
+        {"SELECT '[' + ISNULL(LEFT(CallNo, 3), 'z') + ']' FROM Timed ORDER BY Id",
+         {"[z]", "[ 10]"}},
+        {"SELECT '[' + ISNULL(RIGHT(CallNo, 3), 'z') + ']' FROM Timed ORDER BY Id",
+         {"[z]", "[01 ]"}},
+        {"SELECT '[' + ISNULL(SUBSTRING(CallNo, 2, 3), 'z') + ']' FROM Timed ORDER BY Id",
+         {"[z]", "[101]"}},
+        {"SELECT '[' + ISNULL(REPLACE(CallNo, ' ', ''), 'z') + ']' FROM Timed ORDER BY Id",
+         {"[z]", "[101]"}},
+        {"SELECT CallNo = RTrim(LTrim(CallNo)), PerNo = 'P1' FROM Timed WHERE Id = 2 "
+         "UNION ALL SELECT CallNo = NULL, PerNo = '<Remove>'",
+         {"101", null}},
+        {"SELECT RTRIM(CallNo) FROM Timed WHERE Id = 2 UNION ALL SELECT CallNo FROM Timed "
+         "WHERE Id = 2",
+         {" 101", " 101 "}},
+        {"SELECT CallNo FROM Timed WHERE Id = 2 UNION ALL SELECT 'x'", {" 101 ", "x"}},
+        {"SELECT '[' + CASE WHEN Id = 2 THEN RTRIM(CallNo) ELSE OCCUR_TIME END + ']' FROM Timed "
+         "WHERE Id = 2",
+         {"[ 101]"}},
+        {"SELECT RTRIM(CallNo) + '|' + RIGHT('abc', 0) + RIGHT('abc', 5) FROM Timed WHERE Id = 2",
+         {" 101|abc"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Column(c.sql), c.values) << c.sql;
+}
+
 // --- '+' and numbers ---
 
 TEST_F(Semantics, PlusFollowsTheOperandTypes) {

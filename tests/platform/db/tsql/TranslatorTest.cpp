@@ -218,7 +218,7 @@ TEST_F(Translation_, UnsupportedConstructsAreNamed) {
         {"INSERT INTO EmpMast (Name) OUTPUT inserted.Name VALUES ('a')", "OUTPUT"},
         {"CREATE TABLE T (A int IDENTITY)", "IDENTITY"},
         {"UPDATE EmpMast SET Name = 'a' FROM EmpMast JOIN Offense ON 1 = 1", "UPDATE with a join"},
-        {"SELECT RIGHT(Name, 2) FROM EmpMast", "RIGHT"},
+        {"SELECT CHARINDEX('a', Name) FROM EmpMast", "CHARINDEX"},
         {"SELECT CONVERT(varchar(10), GETDATE(), 101)", "style"},
         {"SELECT Name FROM EmpMast E CROSS APPLY (SELECT Name FROM Offense) X", "APPLY"},
     };
