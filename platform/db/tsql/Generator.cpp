@@ -71,7 +71,12 @@ struct Code {
     QString sql;
     TypeInfo type;
     int binding = -1;
-    bool column = false;  // a plain column reference
+    bool column = false;   // a plain column reference
+    bool literal = false;  // a constant written in the statement
+
+    // Whether its type decides the type of a parameter beside it: a literal's
+    // or another parameter's leaves that open.
+    bool Fixes() const { return binding < 0 && !literal; }
 };
 
 struct SourceColumn {
@@ -107,9 +112,11 @@ struct Scope {
 
 class Generator {
 public:
-    Generator(const Catalogue& catalogue, const QString& currentDatabase, Translation& out)
+    Generator(const Catalogue& catalogue, const QString& currentDatabase, const ValueTypes& values,
+              Translation& out)
         : catalogue_(catalogue),
           currentDatabase_(currentDatabase),
+          values_(values),
           views_(catalogue, currentDatabase),
           out_(out) {}
 
@@ -150,20 +157,30 @@ private:
         return int(out_.parameters.size()) - 1;
     }
 
+    // A parameter starts with the type of its value, when that is known.
     Code Param(const QString& name) {
         const int binding = int(st_->bindings.size());
         st_->bindings.push_back(ParameterBinding{ParameterIndex(name), TypeInfo{}});
-        return Code{QStringLiteral("?%1").arg(binding + 1), TypeInfo{}, binding};
+        TypeInfo type;
+        for (const auto& [valueName, valueType] : values_)
+            if (SameName(valueName, name)) type = valueType;
+        return Code{QStringLiteral("?%1").arg(binding + 1), type, binding};
     }
 
-    // Decides an untyped parameter's bind type from its context.
-    void Decide(Code& c, const TypeInfo& type) {
+    // Decides a parameter's bind type from its context: a column, a
+    // function's argument or an assignment fixes it. Where the statement
+    // leaves it open (open: a literal or a parameter beside it, a CAST), a
+    // value of a known type keeps its own.
+    void Decide(Code& c, const TypeInfo& type, bool open = false) {
         if (c.binding < 0 || !type.IsKnown() || st_->bindings[c.binding].bindAs.IsKnown()) return;
+        if (open && c.type.IsKnown()) return;
         st_->bindings[c.binding].bindAs = type;
         Parameter& p = out_.parameters[st_->bindings[c.binding].parameter];
         if (!p.type.IsKnown()) p.type = type;
         c.type = type;
     }
+    // The same beside another operand.
+    void Decide(Code& c, const Code& beside) { Decide(c, beside.type, !beside.Fixes()); }
 
     // The expression converted to a type it meets in a comparison or an
     // operation: texts read as dates or numbers by SQL Server's rules.
@@ -802,6 +819,19 @@ private:
     }
 
     Code Expression(const Expr& e) {
+        Code c = ExpressionOfKind(e);
+        c.literal = IsLiteral(e);
+        return c;
+    }
+
+    // A constant written in the statement: a string, a number, NULL, or one
+    // under a sign.
+    static bool IsLiteral(const Expr& e) {
+        if (e.kind == Expr::Unary && e.op != u"NOT") return IsLiteral(*e.args[0]);
+        return e.kind == Expr::String || e.kind == Expr::Number || e.kind == Expr::Null;
+    }
+
+    Code ExpressionOfKind(const Expr& e) {
         switch (e.kind) {
             case Expr::String:
                 return Code{
@@ -901,8 +931,8 @@ private:
         }
         Code l = Expression(*e.args[0]);
         Code r = Expression(*e.args[1]);
-        Decide(l, r.type);
-        Decide(r, l.type);
+        Decide(l, r);
+        Decide(r, l);
         if (e.op == u"=" || e.op == u"<>" || e.op == u"<" || e.op == u">" || e.op == u"<=" ||
             e.op == u">=")
             return Compare(e.op, l, r);
@@ -975,7 +1005,7 @@ private:
                 t = HigherPrecedence(t, codes.back().type);
             }
             for (Code& c : codes) {
-                Decide(c, l.type);
+                Decide(c, l);
                 items << (t.IsDateTime() || t.IsNumber() ? Convert(c, t) : c.sql);
             }
             if (t.IsDateTime() || t.IsNumber()) l.sql = Convert(l, t);
@@ -990,9 +1020,9 @@ private:
         Code x = Expression(*e.args[0]);
         Code low = Expression(*e.args[1]);
         Code high = Expression(*e.args[2]);
-        Decide(low, x.type);
-        Decide(high, x.type);
-        Decide(x, HigherPrecedence(low.type, high.type));
+        Decide(low, x);
+        Decide(high, x);
+        Decide(x, HigherPrecedence(low.type, high.type), !low.Fixes() && !high.Fixes());
         const TypeInfo t = HigherPrecedence(x.type, HigherPrecedence(low.type, high.type));
         const bool converted = t.IsDateTime() || t.IsNumber();
         const QString sx = converted ? Convert(x, t) : Collated(x);
@@ -1057,7 +1087,7 @@ private:
         for (; i < whenEnd; i += 2) {
             Code when = Expression(*e.args[i]);
             if (e.hasOperand)
-                Decide(when, operand.type);
+                Decide(when, operand);
             else
                 Decide(when, Type(SqlType::Bit));
             branches.emplace_back(when.sql, Expression(*e.args[i + 1]));
@@ -1078,8 +1108,8 @@ private:
         if (!e.text.isEmpty()) Unsupported(QStringLiteral("CONVERT with a style"), e.position);
         const TypeInfo target = e.type;
         Code c = Expression(*e.args[0]);
-        if (c.binding >= 0) {
-            Decide(c, target);
+        if (c.binding >= 0 && !c.type.IsKnown()) {  // a value of no known type: bound as the target
+            Decide(c, target, true);
             return Code{c.sql, target};
         }
         const QString& x = c.sql;
@@ -1137,7 +1167,7 @@ private:
             args(2);
             Code a = Expression(*e.args[0]);
             Code b = Expression(*e.args[1]);
-            Decide(a, b.type);
+            Decide(a, b);
             const TypeInfo t = a.type.IsKnown() ? a.type : b.type;
             return Code{QStringLiteral("COALESCE(%1, %2)").arg(a.sql, Assign(b, t)), t};
         }
@@ -1364,6 +1394,7 @@ private:
 
     const Catalogue& catalogue_;
     const QString& currentDatabase_;
+    const ValueTypes& values_;
     const CatalogueViews views_;
     Translation& out_;
     Output* st_ = nullptr;
@@ -1388,8 +1419,8 @@ TableInfo ResolveTableName(const Catalogue& catalogue, const TableName& ref,
 }
 
 void Generate(const std::vector<ast::Statement>& batch, const Catalogue& catalogue,
-              const QString& currentDatabase, Translation& out) {
-    Generator generator(catalogue, currentDatabase, out);
+              const QString& currentDatabase, const ValueTypes& values, Translation& out) {
+    Generator generator(catalogue, currentDatabase, values, out);
     for (const ast::Statement& s : batch)
         generator.Run(s);
 }

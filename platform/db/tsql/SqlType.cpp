@@ -163,6 +163,35 @@ TypeInfo ParseTypeName(const QString& name, int length, int precision, int scale
     return TypeInfo{};
 }
 
+TypeInfo TypeOfValue(const QVariant& value) {
+    switch (value.typeId()) {
+        case QMetaType::QDateTime:
+        case QMetaType::QDate:
+            return TypeInfo{SqlType::DateTime};
+        case QMetaType::Bool:
+            return TypeInfo{SqlType::Bit};
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return TypeInfo{SqlType::Int};
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            return TypeInfo{SqlType::BigInt};
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return TypeInfo{SqlType::Float};
+        case QMetaType::QString:
+            return TypeInfo{SqlType::VarChar, -1};
+        case QMetaType::QByteArray:
+            return TypeInfo{SqlType::VarBinary, -1};
+        default:
+            return TypeInfo{};
+    }
+}
+
 TypeInfo HigherPrecedence(const TypeInfo& a, const TypeInfo& b) {
     if (a.type == b.type) return a.length < 0 || (b.length >= 0 && a.length >= b.length) ? a : b;
     return Precedence(a.type) <= Precedence(b.type) ? a : b;

@@ -104,6 +104,39 @@ TEST_F(Semantics, DayNumbersCountFromNineteenHundred) {
     EXPECT_EQ(One("SELECT CAST(CAST('1/2/1900 12:00' AS datetime) AS int)"), QVariant(2));
 }
 
+// A parameter takes the type of its value where the statement leaves it
+// open: beside a literal, in CAST and CONVERT, alone. A column beside it
+// decides as before.
+TEST_F(Semantics, AParameterTakesTheTypeOfItsValueWhereTheStatementLeavesItOpen) {
+    db.Declare("OFFENSE", "CREATE TABLE Dated (Id int, Code varchar(5))");
+    db.Run("INSERT INTO Dated (Id, Code) VALUES (1, '12')");
+    const QDateTime when = At(2026, 12, 10, 14, 30);
+    struct Case {
+        const char* sql;
+        QVariant value;
+        QVariant expected;
+    } cases[] = {
+        {"SELECT CASE WHEN :P = '12/10/2026 2:30 PM' THEN 1 ELSE 0 END", when, 1},
+        {"SELECT CASE WHEN :P < '1/5/2027' THEN 1 ELSE 0 END", when, 1},
+        {"SELECT CASE WHEN '12/10/2026' < :P THEN 1 ELSE 0 END", when, 1},
+        {"SELECT CASE WHEN :P BETWEEN '12/1/2026' AND '12/31/2026' THEN 1 ELSE 0 END", when, 1},
+        {"SELECT CASE WHEN :P IN ('1/1/2026', '12/10/2026 14:30') THEN 1 ELSE 0 END", when, 1},
+        {"SELECT CONVERT(varchar, :P)", when, "Dec 10 2026  2:30PM"},
+        {"SELECT CAST(:P AS varchar(11))", when, "Dec 10 2026"},
+        {"SELECT :P", when, when},
+        {"SELECT ISNULL(:P, '1/1/1900')", when, when},
+        {"SELECT CASE WHEN :P = 'abc ' THEN 1 ELSE 0 END", "ABC", 1},
+        {"SELECT CONVERT(varchar, :P)", 42, "42"},
+        {"SELECT CONVERT(int, :P) + 1", " 41 ", 42},
+        // A column beside it decides: the number is bound as the column's text.
+        {"SELECT Id FROM Dated WHERE Code = :P", 12, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(One(c.sql, {{"P", c.value}}), c.expected) << c.sql;
+    // Without a value of a known type the context still decides.
+    EXPECT_EQ(One("SELECT CASE WHEN :P = 'x' THEN 1 ELSE 0 END", {{"P", QVariant()}}), QVariant(0));
+}
+
 // Texts holding "%1" to "%99" reach SQLite as written through every path that
 // puts a literal into the generated text.
 TEST_F(Semantics, LiteralsHoldingPercentPlaceholdersStayAsWritten) {
