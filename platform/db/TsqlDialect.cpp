@@ -166,11 +166,16 @@ class TsqlDialect : public Dialect {
 public:
     void ConfigureHandle(sqlite3* handle) const override { tsql::RegisterRuntime(handle); }
 
-    Translation Translate(const QString& sql, const SiteCatalogue& catalogue) const override {
+    Translation Translate(const QString& sql, const SiteCatalogue& catalogue,
+                          const Parameters& values) const override {
         const DialectCatalogue dialectCatalogue(catalogue);
         // The site state caches translations; the translator need not.
         tsql::Translator translator(dialectCatalogue, catalogue.Database(), 1);
-        const auto translated = translator.Translate(sql);
+        tsql::ValueTypes types;
+        for (const Parameter& value : values.Items())
+            if (const tsql::TypeInfo type = tsql::TypeOfValue(value.value); type.IsKnown())
+                types.emplace_back(BareParameterName(value.name).toString(), type);
+        const auto translated = translator.Translate(sql, types);
         const auto nameOf = [&](int index) {
             return translated->parameters[static_cast<size_t>(index)].name;
         };

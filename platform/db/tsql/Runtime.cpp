@@ -57,8 +57,9 @@ void Guarded(sqlite3_context* ctx, F&& body) {
     try {
         body();
     } catch (const EDatabaseError& e) {
-        const QByteArray message =
-            QStringLiteral("Msg %1: %2").arg(e.ErrorNumber()).arg(e.Message()).toUtf8();
+        const QByteArray message = QStringLiteral("Msg %1: %2")
+                                       .arg(QString::number(e.ErrorNumber()), e.Message())
+                                       .toUtf8();
         sqlite3_result_error(ctx, message.constData(), int(message.size()));
     } catch (const std::exception& e) {
         sqlite3_result_error(ctx, e.what(), -1);
@@ -135,14 +136,11 @@ void FnDateText(sqlite3_context* ctx, int, sqlite3_value** argv) {
         if (IsNull(argv[0])) return sqlite3_result_null(ctx);
         // Style 0, day and hour padded with blanks: "Dec  1 2026  8:40AM".
         const QDateTime d = DateArg(argv[0]);
-        const QString text =
-            QStringLiteral("%1 %2 %3 %4:%5%6")
-                .arg(QLocale::c().monthName(d.date().month(), QLocale::ShortFormat))
-                .arg(d.date().day(), 2)
-                .arg(d.date().year())
-                .arg((d.time().hour() + 11) % 12 + 1, 2)
-                .arg(d.time().minute(), 2, 10, QChar(u'0'))
-                .arg(d.time().hour() < 12 ? u"AM" : u"PM");
+        const QString text = QString::asprintf(
+            "%s %2d %d %2d:%02d%s",
+            qPrintable(QLocale::c().monthName(d.date().month(), QLocale::ShortFormat)),
+            d.date().day(), d.date().year(), (d.time().hour() + 11) % 12 + 1, d.time().minute(),
+            d.time().hour() < 12 ? "AM" : "PM");
         ResultText(ctx, text);
     });
 }

@@ -201,3 +201,31 @@ TEST_F(StatementTest, TableHintsAreLeftOut) {
         EXPECT_EQ(result->Value(0, 0), QStringLiteral("(nolock)")) << sql;
     }
 }
+
+TEST_F(StatementTest, ADatabaseQualifierMustNameTheTablesOwnDatabase) {
+    connection_->Execute(QStringLiteral("INSERT INTO Samples (UniqueKey) VALUES ('k')"));
+    EXPECT_EQ(
+        connection_->Query(QStringLiteral("SELECT UniqueKey FROM Offense.dbo.Samples"))->RowCount(),
+        1);
+    try {
+        connection_->Query(QStringLiteral("SELECT UniqueKey FROM CFG.dbo.Samples"));
+        ADD_FAILURE() << "another database's table was found";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.ErrorNumber(), 208);
+        EXPECT_EQ(e.Message(), QStringLiteral("Invalid object name 'CFG.dbo.Samples'."));
+    }
+}
+
+// The engine hands the dialect the types of the parameters' values, each run.
+TEST_F(StatementTest, AParameterTakesTheTypeOfItsValueWhereTheStatementLeavesItOpen) {
+    const QDateTime at(QDate(2026, 12, 10), QTime(14, 30), Qt::UTC);
+    const QString sql = QStringLiteral(
+        "SELECT CONVERT(varchar, :D), CASE WHEN :D = '12/10/2026 2:30 PM' THEN 1 "
+        "ELSE 0 END");
+    auto result = connection_->Query(sql, {{QStringLiteral("D"), at}});
+    EXPECT_EQ(result->Value(0, 0), QStringLiteral("Dec 10 2026  2:30PM"));
+    EXPECT_EQ(result->Value(0, 1).toInt(), 1);
+    result = connection_->Query(sql, {{QStringLiteral("D"), QStringLiteral("12/10/2026 2:30 PM")}});
+    EXPECT_EQ(result->Value(0, 0), QStringLiteral("12/10/2026 2:30 PM"));
+    EXPECT_EQ(result->Value(0, 1).toInt(), 1);
+}
