@@ -1135,7 +1135,7 @@ private:
             else if (!c.type.IsText())
                 sql = QStringLiteral("CAST(%1 AS TEXT)").arg(x);
             if (target.length > 0) {
-                sql = QStringLiteral("substr(%1, 1, %2)").arg(sql, QString::number(target.length));
+                sql = QStringLiteral("tsql_left(%1, %2)").arg(sql, QString::number(target.length));
                 if (target.type == SqlType::Char || target.type == SqlType::NChar)
                     sql = Padded(sql, target.length);
             }
@@ -1222,8 +1222,8 @@ private:
             args(2);
             const Code c = text(0);
             const QString length = Convert(Expression(*e.args[1]), integer);
-            const QString f = name == u"LEFT" ? QStringLiteral("substr(%1, 1, %2)")
-                                              : QStringLiteral("substr(%1, -(%2), %2)");
+            const QString f = name == u"LEFT" ? QStringLiteral("tsql_left(%1, %2)")
+                                              : QStringLiteral("tsql_right(%1, %2)");
             return Code{f.arg(c.sql, length), VariableText(c.type)};
         }
         if (name == u"SUBSTRING") {

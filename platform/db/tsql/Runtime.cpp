@@ -234,6 +234,23 @@ void FnDataLength(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int64(ctx, Text(argv[0]).size());
 }
 
+// LEFT and RIGHT. SQLite's substr() ends a text at its first NUL.
+void LeftOrRight(sqlite3_context* ctx, sqlite3_value** argv, bool left) {
+    Guarded(ctx, [&] {
+        if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
+        const qint64 length = Number(argv[1], true).toLongLong();
+        if (length < 0)
+            throw EDatabaseError(QStringLiteral("Invalid length parameter passed to the %1 function.")
+                                     .arg(left ? u"left" : u"right"),
+                                 536);
+        const QString text = Text(argv[0]);
+        ResultText(ctx, left ? text.left(length) : text.right(length));
+    });
+}
+
+void FnLeft(sqlite3_context* ctx, int, sqlite3_value** argv) { LeftOrRight(ctx, argv, true); }
+void FnRight(sqlite3_context* ctx, int, sqlite3_value** argv) { LeftOrRight(ctx, argv, false); }
+
 // SUBSTRING: a start before 1 shortens the length by the positions before 1.
 void FnSubstring(sqlite3_context* ctx, int, sqlite3_value** argv) {
     Guarded(ctx, [&] {
@@ -388,6 +405,8 @@ const Function kFunctions[] = {
     {"tsql_newid", 0, FnNewId, false},
     {"tsql_datalength", 1, FnDataLength, true},
     {"tsql_substring", 3, FnSubstring, true},
+    {"tsql_left", 2, FnLeft, true},
+    {"tsql_right", 2, FnRight, true},
     {"tsql_write", 4, FnWrite, true},
     {"tsql_fts", 1, FnFullText, true},
     {"tsql_fts", 2, FnFullText, true},

@@ -276,6 +276,11 @@ TEST_F(Semantics, LiteralsKeepControlCharacters) {
                   std::vector<QVariant>{i});
         EXPECT_EQ(One(QStringLiteral("SELECT LEN(") + literal(values[i]) + u')'),
                   QVariant(values[i].size()));
+        const QString where = QStringLiteral(" FROM Notes WHERE Id = ") + QString::number(i);
+        EXPECT_EQ(One(QStringLiteral("SELECT LEFT(V, 4000)") + where), QVariant(values[i]));
+        EXPECT_EQ(One(QStringLiteral("SELECT RIGHT(V, 2)") + where), QVariant(values[i].right(2)));
+        EXPECT_EQ(One(QStringLiteral("SELECT CONVERT(varchar(3), V)") + where),
+                  QVariant(values[i].left(3)));
     }
 }
 
