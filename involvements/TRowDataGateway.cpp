@@ -4,7 +4,7 @@
 
 TRowDataGateway::TRowDataGateway(db::DataSet& DataSet) : FDataSet(&DataSet) {}
 
-TRowDataGateway::TRowDataGateway(std::unique_ptr<db::DataSet> DataSet)
+TRowDataGateway::TRowDataGateway(std::unique_ptr<db::DataSet>&& DataSet)
     : FOwned(std::move(DataSet)), FDataSet(FOwned.get()) {}
 
 TRowDataGateway::~TRowDataGateway() = default;

@@ -16,7 +16,7 @@ class DataSet;
 class TRowDataGateway : public virtual IGateway {
 public:
     explicit TRowDataGateway(db::DataSet& DataSet);
-    explicit TRowDataGateway(std::unique_ptr<db::DataSet> DataSet);
+    explicit TRowDataGateway(std::unique_ptr<db::DataSet>&& DataSet);
     ~TRowDataGateway() override;
     TRowDataGateway(const TRowDataGateway&) = delete;
     TRowDataGateway& operator=(const TRowDataGateway&) = delete;
@@ -32,12 +32,13 @@ private:
 };
 
 // What a finder knows of the gateways it makes: how to make one over a query.
+// (Taken by reference, so that no unit but the gateway's needs the dataset whole.)
 using TRowDataGatewayClass =
-    std::function<std::shared_ptr<IGateway>(std::unique_ptr<db::DataSet> DataSet)>;
+    std::function<std::shared_ptr<IGateway>(std::unique_ptr<db::DataSet>&& DataSet)>;
 
 template <typename Gateway>
 TRowDataGatewayClass GatewayClass() {
-    return [](std::unique_ptr<db::DataSet> DataSet) {
+    return [](std::unique_ptr<db::DataSet>&& DataSet) {
         return std::make_shared<Gateway>(std::move(DataSet));
     };
 }
