@@ -34,7 +34,8 @@ std::shared_ptr<IAddressBuilder> TAddress::Builder() {
         return *this;                                         \
     }
 
-#define TV_WITH(Name, Type, Field) TV_SETTER(TAddressBuilder, IAddressBuilder, With##Name, Type, Field)
+#define TV_WITH(Name, Type, Field) \
+    TV_SETTER(TAddressBuilder, IAddressBuilder, With##Name, Type, Field)
 TV_WITH(StreetNumber, const QString&, FStreetNumber)
 TV_WITH(StreetName, const QString&, FStreetName)
 TV_WITH(StreetDirection, const QString&, FStreetDirection)

@@ -30,18 +30,19 @@ bool TMNIPersonPresenter::ConfirmUpdate(const QString& MNINo) {
         ShowPersonNotFound();
         return false;
     }
-    const QString dob =
-        person->DOB() != 0 ? FormatDateTime(QStringLiteral("mm/dd/yyyy"), person->DOB()) : QString();
+    const QString dob = person->DOB() != 0
+                            ? FormatDateTime(QStringLiteral("mm/dd/yyyy"), person->DOB())
+                            : QString();
     const auto address = person->Address();
-    FView->SetPersonDetails(Format(
-        QStringLiteral("%s, %s %s\nDOB: %s Race: %s Sex: %s\nAddress:\n%s %s %s %s, %s, "
-                       "%s\nOccupation:\n%s"),
-        {TrimBoth(person->LastName()), TrimBoth(person->FirstName()),
-         TrimBoth(person->MiddleName()), TrimBoth(dob), TrimBoth(person->Race()),
-         TrimBoth(person->Sex()), TrimBoth(address->StreetNumber()),
-         TrimBoth(address->StreetDirection()), TrimBoth(address->StreetName()),
-         TrimBoth(address->UnitNumber()), TrimBoth(address->City()), TrimBoth(address->State()),
-         TrimBoth(person->Occupation()->BusinessName())}));
+    FView->SetPersonDetails(
+        Format(QStringLiteral("%s, %s %s\nDOB: %s Race: %s Sex: %s\nAddress:\n%s %s %s %s, %s, "
+                              "%s\nOccupation:\n%s"),
+               {TrimBoth(person->LastName()), TrimBoth(person->FirstName()),
+                TrimBoth(person->MiddleName()), TrimBoth(dob), TrimBoth(person->Race()),
+                TrimBoth(person->Sex()), TrimBoth(address->StreetNumber()),
+                TrimBoth(address->StreetDirection()), TrimBoth(address->StreetName()),
+                TrimBoth(address->UnitNumber()), TrimBoth(address->City()),
+                TrimBoth(address->State()), TrimBoth(person->Occupation()->BusinessName())}));
     return FView->ShowModal() == core::TaskDialogRequest::FirstCustomResult;
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 // The unit's state of one link library.
 struct TLinkLibrary {
-    QString FileName;                 // as the site names it
+    QString FileName;                  // as the site names it
     std::unique_ptr<QLibrary> Handle;  // null until loaded
     bool Busy = false;
 };
@@ -103,8 +103,8 @@ QString MasterNameIndexLink(const QString& IndexNo, const QString& UserName,
     LoadLinkLibrary(library);
     TResultBuffer buffer{};
     SetLinkAppHandle(library);
-    using TMasterNameIndexLinked = void (*)(const char* IndexNo, const char* UserName,
-                                            const char* ProgramName, char* Result);
+    using TMasterNameIndexLinked =
+        void (*)(const char* IndexNo, const char* UserName, const char* ProgramName, char* Result);
     GetLinkProc<TMasterNameIndexLinked>(library, "MasterNameIndex_Linked")(
         IndexNo.toLocal8Bit().constData(), UserName.toLocal8Bit().constData(),
         ProgramName.toLocal8Bit().constData(), buffer.data());

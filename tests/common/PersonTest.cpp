@@ -37,13 +37,18 @@ const std::shared_ptr<IOccupation> Acme =
 using OccupationSlot = Slot<IOccupation, IOccupationBuilder>;
 std::vector<OccupationSlot> OccupationSlots() {
     return {
-        {"BusinessName", &IOccupation::BusinessName,
-         [](IOccupationBuilder& b) { b.WithBusinessName(u"ACME"_qs); }, u"ACME"_qs, {}},
-        {"Position", &IOccupation::Position,
-         [](IOccupationBuilder& b) { b.WithPosition(u"CLERK"_qs); }, u"CLERK"_qs, {}},
+        {"BusinessName",
+         &IOccupation::BusinessName,
+         [](IOccupationBuilder& b) { b.WithBusinessName(u"ACME"_qs); },
+         u"ACME"_qs,
+         {}},
+        {"Position",
+         &IOccupation::Position,
+         [](IOccupationBuilder& b) { b.WithPosition(u"CLERK"_qs); },
+         u"CLERK"_qs,
+         {}},
         {"Address", [](const IOccupation& o) { return AddressText(o.Address()); },
-         [](IOccupationBuilder& b) { b.WithAddress(Tampa); }, u"address:TAMPA"_qs,
-         u"address:"_qs},
+         [](IOccupationBuilder& b) { b.WithAddress(Tampa); }, u"address:TAMPA"_qs, u"address:"_qs},
     };
 }
 

@@ -106,7 +106,8 @@ TEST_F(FinderTest, RefreshReadsAChangeMadeElsewhere) {
     const auto finder = MakeFinder();
     const auto gateway = Named(finder->Find(u"abc"_qs));
     ASSERT_EQ(gateway->Name(), u"SMITH"_qs);
-    site_.Connect(u"MNI"_qs)->Execute(u"UPDATE People SET Name = 'BROWN' WHERE UniqueKey = 'abc'"_qs);
+    site_.Connect(u"MNI"_qs)->Execute(
+        u"UPDATE People SET Name = 'BROWN' WHERE UniqueKey = 'abc'"_qs);
     EXPECT_EQ(gateway->Name(), u"SMITH"_qs) << "the finder never refreshes by itself";
     gateway->Refresh();
     EXPECT_EQ(gateway->Name(), u"BROWN"_qs);

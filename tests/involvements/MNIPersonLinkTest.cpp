@@ -34,36 +34,40 @@ protected:
     // and values replace the defaults' tail.
     void AddPerson(const QString& number, const QString& leo = u"0, 0"_qs,
                    const QString& dob = u"'1980-02-03'"_qs) {
-        Execute(u"INSERT INTO MNI (UniqueKey, ECSOID, LNAME, FNAME, MNAME, TITLE, RACE, SEX, "
-                "ETHNICITY, APPROX_AGE, HEIGHT, WEIGHT, HAIR, EYES, SSN, IDNO, IDSTATE, IDTYPE, "
-                "OCA, B_CITY, B_NATION, I_LEO, I_STATEATT, DOB) VALUES ('KEY-%1', '%1', 'DOE', "
-                "'JANE', 'Q', 'JR', 'W', 'F', 2, '35', '507', 140, 'BLK', 'BRO', '123-45-6789', "
-                "'D123', 'FL', 'DL', 'OCA1', 'MIAMI', 'US', %2, %3)"_qs.arg(number, leo, dob));
+        Execute(
+            u"INSERT INTO MNI (UniqueKey, ECSOID, LNAME, FNAME, MNAME, TITLE, RACE, SEX, "
+            "ETHNICITY, APPROX_AGE, HEIGHT, WEIGHT, HAIR, EYES, SSN, IDNO, IDSTATE, IDTYPE, "
+            "OCA, B_CITY, B_NATION, I_LEO, I_STATEATT, DOB) VALUES ('KEY-%1', '%1', 'DOE', "
+            "'JANE', 'Q', 'JR', 'W', 'F', 2, '35', '507', 140, 'BLK', 'BRO', '123-45-6789', "
+            "'D123', 'FL', 'DL', 'OCA1', 'MIAMI', 'US', %2, %3)"_qs.arg(number, leo, dob));
     }
     // An address of the record M100.
     void AddAddress(const char* key, const char* street, const char* current, const char* date,
                     const char* phoneKey = "") {
-        Execute(u"INSERT INTO MNI_ADD (UniqueKey, ECSOID, HOUSENU, QUAD, STREET, HOUSESU, CITY, "
-                "COUNTY, STATE, ZIP, ZONE, DISTGRID, GEOSUB2, GEOSUB3, LATITUDE, LONGITUDE, "
-                "[FROM], [TO], FKPHONENUM, DATE, CURRENTADD) VALUES ('%1', 'M100', ' 12 ', 'N', "
-                "'%2', '4', 'TAMPA', 'HILLSBOROUGH', 'FL', '33602', 'Z1', 'G1', 'G2', 'G3', "
-                "27.95, -82.46, '01/01/2020', '12/31/2025', '%5', '%4', %3)"_qs.arg(
-                    QLatin1String(key), QLatin1String(street), QLatin1String(current),
-                    QLatin1String(date), QLatin1String(phoneKey)));
+        Execute(
+            u"INSERT INTO MNI_ADD (UniqueKey, ECSOID, HOUSENU, QUAD, STREET, HOUSESU, CITY, "
+            "COUNTY, STATE, ZIP, ZONE, DISTGRID, GEOSUB2, GEOSUB3, LATITUDE, LONGITUDE, "
+            "[FROM], [TO], FKPHONENUM, DATE, CURRENTADD) VALUES ('%1', 'M100', ' 12 ', 'N', "
+            "'%2', '4', 'TAMPA', 'HILLSBOROUGH', 'FL', '33602', 'Z1', 'G1', 'G2', 'G3', "
+            "27.95, -82.46, '01/01/2020', '12/31/2025', '%5', '%4', %3)"_qs.arg(
+                QLatin1String(key), QLatin1String(street), QLatin1String(current),
+                QLatin1String(date), QLatin1String(phoneKey)));
     }
     void AddOccupation(const char* key, const char* business, const char* date,
                        const char* phoneKey = "") {
-        Execute(u"INSERT INTO MNI_OCCU (UniqueKey, ECSOID, TITLE, BUSINESS, HOUSENU, QUAD, "
-                "STREET, HOUSESU, CITY, COUNTY, STATE, ZIP, ZONE, DISTGRID, GEOSUB2, GEOSUB3, "
-                "LATITUDE, LONGITUDE, [FROM], [TO], FKPHONENUM, DATE) VALUES ('%1', 'M100', "
-                "'CLERK', '%2', '500', 'S', 'ELM ST', '12', 'BRANDON', 'POLK', 'GA', '33511', "
-                "'Z2', 'H1', 'H2', 'H3', 27.9, -82.3, '02/02/2021', '03/03/2024', '%4', '%3')"_qs
-                    .arg(QLatin1String(key), QLatin1String(business), QLatin1String(date),
-                         QLatin1String(phoneKey)));
+        Execute(
+            u"INSERT INTO MNI_OCCU (UniqueKey, ECSOID, TITLE, BUSINESS, HOUSENU, QUAD, "
+            "STREET, HOUSESU, CITY, COUNTY, STATE, ZIP, ZONE, DISTGRID, GEOSUB2, GEOSUB3, "
+            "LATITUDE, LONGITUDE, [FROM], [TO], FKPHONENUM, DATE) VALUES ('%1', 'M100', "
+            "'CLERK', '%2', '500', 'S', 'ELM ST', '12', 'BRANDON', 'POLK', 'GA', '33511', "
+            "'Z2', 'H1', 'H2', 'H3', 27.9, -82.3, '02/02/2021', '03/03/2024', '%4', '%3')"_qs.arg(
+                QLatin1String(key), QLatin1String(business), QLatin1String(date),
+                QLatin1String(phoneKey)));
     }
     void AddPhone(const char* key, const char* phone) {
-        Execute(u"INSERT INTO MNI_PHONE (UniqueKey, MniNo, Phone) VALUES ('%1', 'M100', '%2')"_qs
-                    .arg(QLatin1String(key), QLatin1String(phone)));
+        Execute(
+            u"INSERT INTO MNI_PHONE (UniqueKey, MniNo, Phone) VALUES ('%1', 'M100', '%2')"_qs.arg(
+                QLatin1String(key), QLatin1String(phone)));
     }
 
     std::shared_ptr<IPerson> Read(const QString& number) {
@@ -93,17 +97,19 @@ TEST_F(MNIPersonLinkTest, ARecordIsReadWithItsAddressOccupationAndPhones) {
 
     const auto person = Read(u"M100"_qs);
     ASSERT_NE(person, nullptr);
-    const QStringList values = {
-        person->UniqueKey(),  person->MNINo(),     person->LastName(), person->FirstName(),
-        person->MiddleName(), person->Title(),     person->Race(),     person->Sex(),
-        person->Age(),        person->Height(),    person->HairColor(), person->EyeColor(),
-        person->SSN(),        person->DLNumber(),  person->DLState(),  person->DLType(),
-        person->OCA(),        person->BirthPlace(), person->Nation(),  person->ReportKey(),
-        person->ReportNo()};
-    EXPECT_EQ(values, (QStringList{u"KEY-M100"_qs, u"M100"_qs, u"DOE"_qs, u"JANE"_qs, u"Q"_qs,
-                                   u"JR"_qs, u"W"_qs, u"F"_qs, u"35"_qs, u"507"_qs, u"BLK"_qs,
-                                   u"BRO"_qs, u"123-45-6789"_qs, u"D123"_qs, u"FL"_qs, u"DL"_qs,
-                                   u"OCA1"_qs, u"MIAMI"_qs, u"US"_qs, QString(), QString()}));
+    const QStringList values = {person->UniqueKey(), person->MNINo(),      person->LastName(),
+                                person->FirstName(), person->MiddleName(), person->Title(),
+                                person->Race(),      person->Sex(),        person->Age(),
+                                person->Height(),    person->HairColor(),  person->EyeColor(),
+                                person->SSN(),       person->DLNumber(),   person->DLState(),
+                                person->DLType(),    person->OCA(),        person->BirthPlace(),
+                                person->Nation(),    person->ReportKey(),  person->ReportNo()};
+    EXPECT_EQ(
+        values,
+        (QStringList{u"KEY-M100"_qs,    u"M100"_qs, u"DOE"_qs, u"JANE"_qs, u"Q"_qs,    u"JR"_qs,
+                     u"W"_qs,           u"F"_qs,    u"35"_qs,  u"507"_qs,  u"BLK"_qs,  u"BRO"_qs,
+                     u"123-45-6789"_qs, u"D123"_qs, u"FL"_qs,  u"DL"_qs,   u"OCA1"_qs, u"MIAMI"_qs,
+                     u"US"_qs,          QString(),  QString()}));
     EXPECT_EQ(person->Ethnicity(), 2);
     EXPECT_EQ(person->Weight(), 140);
     EXPECT_EQ(person->DOB(), EncodeDate(1980, 2, 3));
@@ -122,15 +128,15 @@ TEST_F(MNIPersonLinkTest, ARecordIsReadWithItsAddressOccupationAndPhones) {
 
     const auto occupation = person->Occupation();
     const auto work = occupation->Address();
-    EXPECT_EQ((QStringList{occupation->BusinessName(), occupation->Position(),
-                           work->StreetNumber(), work->StreetDirection(), work->StreetName(),
-                           work->UnitNumber(), work->City(), work->County(), work->State(),
-                           work->ZipCode(), work->GeoArea(), work->GeoSub1(), work->GeoSub2(),
-                           work->GeoSub3(), work->Phone(), work->FromDate(), work->ToDate()}),
-              (QStringList{u"ACME"_qs, u"CLERK"_qs, u"500"_qs, u"S"_qs, u"ELM ST"_qs, u"12"_qs,
-                           u"BRANDON"_qs, u"POLK"_qs, u"GA"_qs, u"33511"_qs, u"Z2"_qs, u"H1"_qs,
-                           u"H2"_qs, u"H3"_qs, u"8135550199"_qs, u"02/02/2021"_qs,
-                           u"03/03/2024"_qs}));
+    EXPECT_EQ(
+        (QStringList{occupation->BusinessName(), occupation->Position(), work->StreetNumber(),
+                     work->StreetDirection(), work->StreetName(), work->UnitNumber(), work->City(),
+                     work->County(), work->State(), work->ZipCode(), work->GeoArea(),
+                     work->GeoSub1(), work->GeoSub2(), work->GeoSub3(), work->Phone(),
+                     work->FromDate(), work->ToDate()}),
+        (QStringList{u"ACME"_qs, u"CLERK"_qs, u"500"_qs, u"S"_qs, u"ELM ST"_qs, u"12"_qs,
+                     u"BRANDON"_qs, u"POLK"_qs, u"GA"_qs, u"33511"_qs, u"Z2"_qs, u"H1"_qs, u"H2"_qs,
+                     u"H3"_qs, u"8135550199"_qs, u"02/02/2021"_qs, u"03/03/2024"_qs}));
     EXPECT_EQ(work->Latitude(), 27.9);
     EXPECT_EQ(work->Longitude(), -82.3);
 }
@@ -206,8 +212,9 @@ TEST_F(MNIPersonLinkTest, TheQuestionShowsThePersonsDetails) {
     ASSERT_EQ(dialogs_.Tasks().size(), 2u);
     const core::TaskDialogRequest& shown = dialogs_.Tasks()[0];
     EXPECT_EQ(shown.title, u"Update From MNI"_qs);
-    EXPECT_EQ(shown.content, u"DOE, JANE Q\nDOB: 02/03/1980 Race: W Sex: F\nAddress:\n12 N MAIN "
-                             "ST 4, TAMPA, FL\nOccupation:\nACME"_qs);
+    EXPECT_EQ(shown.content,
+              u"DOE, JANE Q\nDOB: 02/03/1980 Race: W Sex: F\nAddress:\n12 N MAIN "
+              "ST 4, TAMPA, FL\nOccupation:\nACME"_qs);
     ASSERT_EQ(shown.customButtons.size(), 2u);
     EXPECT_EQ(shown.customButtons[0].caption, u"Update person From MNI"_qs);
     EXPECT_EQ(shown.customButtons[0].note,

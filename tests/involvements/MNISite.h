@@ -22,8 +22,8 @@ public:
     explicit MNILibStandIn(bool withLink = true)
         : file_(os::NativePath(GetLibFolder() + QStringLiteral("MNILib.so"))) {
         QFile::remove(file_);
-        EXPECT_TRUE(QFile::copy(QString::fromUtf8(withLink ? TEST_MNILIB : TEST_MNILIB_WITHOUT_LINK),
-                                file_));
+        EXPECT_TRUE(QFile::copy(
+            QString::fromUtf8(withLink ? TEST_MNILIB : TEST_MNILIB_WITHOUT_LINK), file_));
         library_ = dlopen(QFile::encodeName(file_).constData(), RTLD_NOW);
         EXPECT_NE(library_, nullptr) << dlerror();
     }

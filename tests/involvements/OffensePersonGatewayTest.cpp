@@ -67,7 +67,7 @@ QString Number(double value) {
 struct ColumnCase {
     const char* column;
     const char* stored;
-    Read read;            // the getter that reads the column back
+    Read read;             // the getter that reads the column back
     const char* readBack;  // "" for a column that is not read
 };
 
@@ -94,8 +94,8 @@ std::vector<ColumnCase> Columns() {
         {"BIRTHPLACE", "MIAMI", &IPerson::BirthPlace, ""},
         {"CITY", "TAMPA", home(&IAddress::City), "TAMPA"},
         {"COUNTY", "HILLSBOROUGH", home(&IAddress::County), "HILLSBOROUGH"},
-        {"DOB", "02/03/1980", [](const IPerson& p) { return FormatDateTime(u"mm/dd/yyyy"_qs, p.DOB()); },
-         "02/03/1980"},
+        {"DOB", "02/03/1980",
+         [](const IPerson& p) { return FormatDateTime(u"mm/dd/yyyy"_qs, p.DOB()); }, "02/03/1980"},
         {"EYES", "BRO", &IPerson::EyeColor, "BRO"},
         {"FROM", "01/01/2020", home(&IAddress::FromDate), ""},
         {"GEOAREA", "Z1", home(&IAddress::GeoArea), "Z1"},
@@ -249,7 +249,8 @@ TEST_F(OffensePersonGatewayTest, UpdatePostsAndTheModuleAuditsIt) {
 TEST_F(OffensePersonGatewayTest, ARowHeldElsewhereIsNotUpdated) {
     Locate(u"P1"_qs);
     const auto gateway = ModuleGateway();
-    gateway->SetPerson(TPerson::Builder()->From(gateway->GetPerson()).WithFirstName(u"JUNE"_qs).Build());
+    gateway->SetPerson(
+        TPerson::Builder()->From(gateway->GetPerson()).WithFirstName(u"JUNE"_qs).Build());
     test::ChildProcess other(u"hold-person"_qs, {site_.Root(), u"P1"_qs});
     ASSERT_EQ(other.ReadLine(), u"holding"_qs);
 
@@ -265,7 +266,8 @@ TEST_F(OffensePersonGatewayTest, ARowHeldElsewhereIsNotUpdated) {
 TEST_F(OffensePersonGatewayTest, AFailedPostLeavesTheRowInEdit) {
     Locate(u"P1"_qs);
     const auto gateway = ModuleGateway();
-    gateway->SetPerson(TPerson::Builder()->From(gateway->GetPerson()).WithFirstName(u"JUNE"_qs).Build());
+    gateway->SetPerson(
+        TPerson::Builder()->From(gateway->GetPerson()).WithFirstName(u"JUNE"_qs).Build());
     db::FailSiteWriteForTesting(1);
     EXPECT_THROW(gateway->Update(), EDatabaseError);
     db::FailSiteWriteForTesting(0);
@@ -290,7 +292,8 @@ TEST_F(OffensePersonGatewayTest, ThePersonReadIsKeptUntilRefresh) {
 
     const auto none = finder.Find(u"P9"_qs);
     EXPECT_EQ(none->GetPerson(), nullptr);
-    site_.Execute(u"OFFENSE"_qs, u"INSERT INTO Off_Per (UNIQUEKEY, LNAME) VALUES ('P9', 'LATE')"_qs);
+    site_.Execute(u"OFFENSE"_qs,
+                  u"INSERT INTO Off_Per (UNIQUEKEY, LNAME) VALUES ('P9', 'LATE')"_qs);
     none->Refresh();
     ASSERT_NE(none->GetPerson(), nullptr);
     EXPECT_EQ(none->GetPerson()->LastName(), u"LATE"_qs);

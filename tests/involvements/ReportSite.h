@@ -38,13 +38,14 @@ protected:
 
     // A stored column of a report person.
     QVariant Stored(const QString& key, const QString& column) const {
-        return site_.Value(QStringLiteral("OFFENSE"),
-                           QStringLiteral("SELECT [%1] FROM Off_Per WHERE UniqueKey = :Key")
-                               .arg(column),
-                           {{QStringLiteral("Key"), key}});
+        return site_.Value(
+            QStringLiteral("OFFENSE"),
+            QStringLiteral("SELECT [%1] FROM Off_Per WHERE UniqueKey = :Key").arg(column),
+            {{QStringLiteral("Key"), key}});
     }
     int PersonRows() const {
-        return site_.Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT COUNT(*) FROM Off_Per"))
+        return site_
+            .Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT COUNT(*) FROM Off_Per"))
             .toInt();
     }
 
