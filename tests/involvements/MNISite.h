@@ -7,8 +7,11 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdint>
+#include <stdexcept>
 
 namespace test {
 
@@ -21,11 +24,13 @@ class MNILibStandIn {
 public:
     explicit MNILibStandIn(bool withLink = true)
         : file_(os::NativePath(GetLibFolder() + QStringLiteral("MNILib.so"))) {
+        QDir().mkpath(QFileInfo(file_).absolutePath());
         QFile::remove(file_);
-        EXPECT_TRUE(QFile::copy(
-            QString::fromUtf8(withLink ? TEST_MNILIB : TEST_MNILIB_WITHOUT_LINK), file_));
+        if (!QFile::copy(QString::fromUtf8(withLink ? TEST_MNILIB : TEST_MNILIB_WITHOUT_LINK),
+                         file_))
+            throw std::runtime_error("the link library could not be copied into the site");
         library_ = dlopen(QFile::encodeName(file_).constData(), RTLD_NOW);
-        EXPECT_NE(library_, nullptr) << dlerror();
+        if (!library_) throw std::runtime_error(dlerror());
     }
     ~MNILibStandIn() {
         SetAnswer({});
