@@ -56,8 +56,8 @@ Proc GetLinkProc(const TLinkLibrary& Library, const char* ProcName) {
     return reinterpret_cast<Proc>(proc);
 }
 
-// The main window once it has one; the program has no window of its own
-// besides (0).
+// The main window's handle once it exists; otherwise 0, as the program has
+// no hidden application window to offer.
 std::intptr_t AppWindowHandle() {
     return frmOFF && frmOFF->windowHandle() ? static_cast<std::intptr_t>(frmOFF->winId()) : 0;
 }
