@@ -14,10 +14,14 @@
 
 namespace {
 
-// The folders of the program's own code; tests and benchmarks stand above it.
-const QStringList SourceFolders{QStringLiteral("platform"),   QStringLiteral("server"),
-                                QStringLiteral("foundation"), QStringLiteral("common"),
-                                QStringLiteral("offense"),    QStringLiteral("site")};
+// The folders of the program's own code, those still to come included; tests
+// and benchmarks stand above it.
+const QStringList SourceFolders{
+    QStringLiteral("platform"),    QStringLiteral("server"),    QStringLiteral("foundation"),
+    QStringLiteral("common"),      QStringLiteral("offense"),   QStringLiteral("involvements"),
+    QStringLiteral("validation"),  QStringLiteral("documents"), QStringLiteral("attachments"),
+    QStringLiteral("supplements"), QStringLiteral("outside"),   QStringLiteral("libs"),
+    QStringLiteral("site")};
 
 struct SourceFile {
     QString path;         // from the tree's root, "offense/fmOFF.cpp"
