@@ -16,6 +16,7 @@
 #include "platform/ui/CrashReportHooks.h"
 #include "platform/ui/Install.h"
 #include "server/ServerObjects.h"
+#include "supplements/faCaseEdit.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
     DisableWindowsGhosting();
 
     InstallCreationHooks();
+    InstallCaseEditFrame();
     InstallFoundationHooks();
     return RunOffenseProgram();
 }
