@@ -12,12 +12,14 @@
 #include "offense/fmOFF.h"
 #include "offense/utCaseTeamRoles.h"
 #include "offense/utHtmlHelp.h"
+#include "offense/utReportEditorHooks.h"
 #include "offense/utStartup.h"
 #include "platform/os/System.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CrashReportHooks.h"
 #include "platform/ui/Install.h"
 #include "server/ServerObjects.h"
+#include "supplements/faCaseEdit.h"
 
 namespace {
 
@@ -32,6 +34,12 @@ void InstallCreationHooks() {
     CaseInvTeamRoles.Install(NoCaseDataModuleYet);
     TfrmOFF::CreateMailBridge.Install(
         [](const QString&) -> std::unique_ptr<ITervalaMail> { return nullptr; });
+    CreateReportOutput.Install([]() -> std::unique_ptr<IReportOutput> { return nullptr; });
+    CreateReportList.Install([](QObject*) -> std::unique_ptr<IReportList> { return nullptr; });
+    CreateCaseExport.Install(
+        [](TTvSQLDatabase&, QWidget*) -> std::unique_ptr<ICaseExport> { return nullptr; });
+    VolkeryDataModule.Install([]() -> ICaseDataModule* { return nullptr; });
+    EditRuleValidation.Install([]() -> IEditRuleValidation* { return nullptr; });
 }
 
 // Nobody is logged in before the login and on a laptop, which has no
@@ -76,6 +84,7 @@ int main(int argc, char** argv) {
     DisableWindowsGhosting();
 
     InstallCreationHooks();
+    InstallCaseEditFrame();
     InstallFoundationHooks();
     return RunOffenseProgram();
 }
