@@ -340,8 +340,8 @@ void CloneQuery(db::Query& Source, db::Query& Dest) {
 
 // ---- Deleting under record locks
 
-void DeleteRecords(TTvSQLDatabase& Connection, const QStringList& TableNames,
-                   const QString& Where, const QVariantList& Params) {
+void DeleteRecords(TTvSQLDatabase& Connection, const QStringList& TableNames, const QString& Where,
+                   const QVariantList& Params) {
     // Without a condition every row of every table would go.
     if (Where.trimmed().isEmpty())
         throw EDatabaseError(QStringLiteral("DeleteRecords needs a condition"));

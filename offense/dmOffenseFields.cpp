@@ -54,9 +54,9 @@ QString DateAndTime(const db::Field& date, const db::Field& time) {
 // 0 to 99 from one or two digits, blanks round them allowed; -1 otherwise.
 int TwoDigits(const QString& text) {
     const QString digits = text.trimmed();
-    const bool valid = !digits.isEmpty() && digits.size() <= 2 &&
-                       std::all_of(digits.begin(), digits.end(),
-                                   [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const bool valid =
+        !digits.isEmpty() && digits.size() <= 2 &&
+        std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     return valid ? digits.toInt() : -1;
 }
 
@@ -72,8 +72,9 @@ void SetTimeOfDayText(db::Field& field, const QString& text) {
     const int minute = parts.size() == 2 ? TwoDigits(parts[1]) : -1;
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
         throw EDBEditError(QStringLiteral("'%1' is not a valid time").arg(text.trimmed()));
-    field.SetAsString(
-        QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0')));
+    field.SetAsString(QStringLiteral("%1:%2")
+                          .arg(hour, 2, 10, QLatin1Char('0'))
+                          .arg(minute, 2, 10, QLatin1Char('0')));
 }
 
 QString PropertyCode(const QString& code) {

@@ -42,8 +42,9 @@ void InstallCreationHooks() {
 // The outside-system links that exist. The history forms' hooks (ShowCICList,
 // ViewCICEntry) stay empty until the forms exist, so the history views raise.
 void InstallOutsideSystemHooks() {
-    CreateCICOffenseHelper.Install(
-        []() -> std::unique_ptr<ICICOffenseHelper> { return std::make_unique<TCICOffenseHelper>(); });
+    CreateCICOffenseHelper.Install([]() -> std::unique_ptr<ICICOffenseHelper> {
+        return std::make_unique<TCICOffenseHelper>();
+    });
 }
 
 // Nobody is logged in before the login and on a laptop, which has no

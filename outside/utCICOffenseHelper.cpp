@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QPalette>
 #include <QWidget>
+#include <initializer_list>
 
 core::Hook<void(const TCICItem&, const QString&)> ShowCICList("ShowCICList");
 core::Hook<bool(const QString&, const QString&)> ViewCICEntry("ViewCICEntry");
@@ -34,8 +35,8 @@ QString NumberOrElse(const TCICItemRow& ARow, const char* AState, const char* AN
     return (Text(ARow, AState) + u' ' + number).trimmed();
 }
 
-TCICItem Item(const TCICItemRow& ARow, const QStringList& ADescription,
-              TCICItemCategory ACategory, TCICItemType AType, const char* AProcedure) {
+TCICItem Item(const TCICItemRow& ARow, const QStringList& ADescription, TCICItemCategory ACategory,
+              TCICItemType AType, const char* AProcedure) {
     return {Text(ARow, "UniqueKey"), JoinWithSeparators(ADescription), ACategory, AType,
             QLatin1String(AProcedure)};
 }
@@ -56,8 +57,8 @@ TCICItem CICPropertyItem(const TCICItemRow& ARow) {
                     {text("Brand"), u" "_qs, text("Descript"), u" "_qs, text("FirearmCaliber"),
                      u" "_qs, text("SerNo")},
                     ccFirearm, ciStolenGun, "dbo.sptv_CICEntry_GetStolenGun");
-    return Item(ARow, {text("Brand"), u" "_qs, text("Descript"), u" "_qs, text("SerNo")},
-                ccArticle, ciStolenArticle, "dbo.sptv_CICEntry_GetStolenArticle");
+    return Item(ARow, {text("Brand"), u" "_qs, text("Descript"), u" "_qs, text("SerNo")}, ccArticle,
+                ciStolenArticle, "dbo.sptv_CICEntry_GetStolenArticle");
 }
 
 TCICItem CICVehicleItem(const TCICItemRow& ARow) {
@@ -92,8 +93,8 @@ void TCICOffenseHelper::SetReportNumber(const QString& AValue) {
 }
 
 QString TCICOffenseHelper::AccessLevelFor(const QString& AReportNumber) {
-    return Offense().GetOffenseAccessLevel(dtmAccess ? dtmAccess->UserName() : QString(),
-                                           u"RMS"_qs, u"OFFENSE"_qs, u"CIC"_qs, AReportNumber);
+    return Offense().GetOffenseAccessLevel(dtmAccess ? dtmAccess->UserName() : QString(), u"RMS"_qs,
+                                           u"OFFENSE"_qs, u"CIC"_qs, AReportNumber);
 }
 
 void TCICOffenseHelper::UpdateCICFlags() {
@@ -104,19 +105,17 @@ void TCICOffenseHelper::UpdateCICFlags() {
     QPalette palette = FCICFlagPanel->palette();
     palette.setColor(QPalette::Window,
                      entered ? QColor(Qt::white) : standard.color(QPalette::Button));
-    palette.setColor(QPalette::WindowText,
-                     entered ? QColor(Qt::black)
-                             : standard.color(QPalette::Disabled, QPalette::WindowText));
+    palette.setColor(
+        QPalette::WindowText,
+        entered ? QColor(Qt::black) : standard.color(QPalette::Disabled, QPalette::WindowText));
     FCICFlagPanel->setAutoFillBackground(true);
     FCICFlagPanel->setPalette(palette);
 }
 
 void TCICOffenseHelper::UpdateCICStatus() {
     TdtmOffense& m = Offense();
-    for (db::DataSet* items : {static_cast<db::DataSet*>(&m.tblOFF_PER),
-                               static_cast<db::DataSet*>(&m.tblOFF_VEH),
-                               static_cast<db::DataSet*>(&m.tblOFF_Vessels),
-                               static_cast<db::DataSet*>(&m.tblOFF_PRP)})
+    for (db::DataSet* items : std::initializer_list<db::DataSet*>{&m.tblOFF_PER, &m.tblOFF_VEH,
+                                                                  &m.tblOFF_Vessels, &m.tblOFF_PRP})
         if (items->Active()) items->Refresh();
     db::DataSet& report = m.tblOFFENSE;
     m.qryCICFlag.Close();
@@ -158,7 +157,7 @@ void TCICOffenseHelper::ShowCICHistory(const db::DataSet& AItems,
                                        TCICItem (*AItemOf)(const TCICItemRow&),
                                        const TCICItemRow& ARow) {
     if (AItems.IsEmpty()) return;
-    // The level is read again: the report row may have another number by now.
+    // The level is read again at each showing, for the report row's number.
     ShowCICList(AItemOf(ARow),
                 AccessLevelFor(Offense().tblOFFENSE.FieldByName(u"OffenseNo"_qs).AsString()));
     UpdateCICStatus();
@@ -195,7 +194,6 @@ void TCICOffenseHelper::ViewCICListVessel() {
 
 bool TCICOffenseHelper::ViewCICHistoryEntry(const QString& AUniqueKey, bool AReadOnly) {
     // Read-only lowers full access to limited access; other levels stay.
-    const QString level =
-        AReadOnly && FCICAccessLevel == u"FA" ? u"LA"_qs : FCICAccessLevel;
+    const QString level = AReadOnly && FCICAccessLevel == u"FA" ? u"LA"_qs : FCICAccessLevel;
     return ViewCICEntry(AUniqueKey, level);
 }

@@ -510,8 +510,8 @@ private:
                                    {"STATE", "FL"},
                                    {"ZIP", "32000"},
                                    {"GEOAREA", "Z1"}});
-        const std::tuple<int, const char*, const char*> charges[] = {
-            {4, "810.02", "Burglary"}, {2, "812.014", "Theft"}};
+        const std::tuple<int, const char*, const char*> charges[] = {{4, "810.02", "Burglary"},
+                                                                     {2, "812.014", "Theft"}};
         int priority = 0;
         for (const auto& [chargeNum, fsn, description] : charges)
             w_.Insert("Off_Afss", {{"OFFENSENO", number},

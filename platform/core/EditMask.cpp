@@ -19,9 +19,9 @@ struct SlotCode {
     bool required;
 };
 constexpr SlotCode SlotCodes[] = {
-    {u'0', Slot::Digit, true},         {u'9', Slot::Digit, false},
-    {u'#', Slot::DigitOrSign, false},  {u'L', Slot::Letter, true},
-    {u'l', Slot::Letter, false},       {u'A', Slot::LetterOrDigit, true},
+    {u'0', Slot::Digit, true},          {u'9', Slot::Digit, false},
+    {u'#', Slot::DigitOrSign, false},   {u'L', Slot::Letter, true},
+    {u'l', Slot::Letter, false},        {u'A', Slot::LetterOrDigit, true},
     {u'a', Slot::LetterOrDigit, false}, {u'C', Slot::Any, true},
     {u'c', Slot::Any, false},
 };

@@ -15,8 +15,9 @@ class DemoReportTest : public test::OffenseFixture<test::DemoSite> {};
 TEST_F(DemoReportTest, TheBusinessBurglaryListsItsBusinessChargesWeaponLinkAndAssistingOfficer) {
     TdtmOffense& m = Offense();
     m.SetParamsAndOpenOffense(
-        site_.Value(u"OFFENSE"_qs,
-                    u"SELECT UniqueKey FROM Offense WHERE OFFDESC = 'Burglary of a business'"_qs)
+        site_
+            .Value(u"OFFENSE"_qs,
+                   u"SELECT UniqueKey FROM Offense WHERE OFFDESC = 'Burglary of a business'"_qs)
             .toString());
     const struct {
         db::DataSet* list;
@@ -39,8 +40,9 @@ TEST_F(DemoReportTest, TheBusinessBurglaryListsItsBusinessChargesWeaponLinkAndAs
 
     m.SetMobileFormsValuesAfterLogin(QString());
     EXPECT_FALSE(m.ShowVessels());
-    EXPECT_EQ(site_.Rows(u"CFG"_qs, u"SELECT VariableId, VariableValue FROM SharedINI WHERE "
-                                    "VariableGroup = 'RMS_SectionCfg' ORDER BY VariableId"_qs),
+    EXPECT_EQ(site_.Rows(u"CFG"_qs,
+                         u"SELECT VariableId, VariableValue FROM SharedINI WHERE "
+                         "VariableGroup = 'RMS_SectionCfg' ORDER BY VariableId"_qs),
               QStringList({u"Domestic Violence|FALSE"_qs, u"SRR|FALSE"_qs}));
 }
 

@@ -97,7 +97,7 @@ TEST(CICItems, EachListDescribesItsCurrentItemAsTheCenterFilesIt) {
         SCOPED_TRACE(c.name);
         const TCICItem item = c.itemOf([&c](const QString& column) {
             return column.compare(u"UniqueKey", Qt::CaseInsensitive) == 0 ? QVariant(u"K1"_qs)
-                                                                           : c.row(column);
+                                                                          : c.row(column);
         });
         EXPECT_EQ(item.Key, u"K1"_qs);
         EXPECT_EQ(item.Description, QLatin1String(c.description));
@@ -167,8 +167,8 @@ protected:
     }
     QString Stored(const char* column) {
         return site_
-            .Value(u"OFFENSE"_qs,
-                   u"SELECT "_qs + QLatin1String(column) + u" FROM Offense WHERE UniqueKey = 'R1'"_qs)
+            .Value(u"OFFENSE"_qs, u"SELECT "_qs + QLatin1String(column) +
+                                      u" FROM Offense WHERE UniqueKey = 'R1'"_qs)
             .toString();
     }
     int HistoryRows(const QString& item) {
@@ -198,8 +198,9 @@ TEST_F(CICHelperTest, DeletingAnEnteredItemAsksAndNoKeepsIt) {
 
 TEST_F(CICHelperTest, DeletingTheHistoryCommitsOrRollsBackWithTheCaller) {
     // The same item's row under another report stays.
-    site_.Execute(u"RMS"_qs, u"INSERT INTO CIC_Entry (UniqueKey, ReportFKey, ItemFKey) "
-                             "VALUES ('C2', 'R2', 'V1'), ('C3', 'R1', 'P1')"_qs);
+    site_.Execute(u"RMS"_qs,
+                  u"INSERT INTO CIC_Entry (UniqueKey, ReportFKey, ItemFKey) "
+                  "VALUES ('C2', 'R2', 'V1'), ('C3', 'R1', 'P1')"_qs);
     TTvSQLDatabase& offense = Offense().dbOffense;
     for (const bool commit : {false, true}) {
         SCOPED_TRACE(commit);
@@ -258,7 +259,8 @@ TEST_F(CICHelperTest, TheAccessLevelIsReadPerReportAndReadOnlyEntriesOpenAtMostL
         return true;
     });
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.granted)).arg(c.readOnly).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("%1 %2").arg(QLatin1String(c.granted)).arg(c.readOnly).toStdString());
         Grant(QLatin1String(c.granted));
         helper_.SetReportNumber(Number);
         EXPECT_EQ(helper_.ReportNumber(), Number);

@@ -13,10 +13,10 @@ TEST(EditMask, StoresWhatWasTyped) {
         const char* stored;  // null: refused
     } cases[] = {
         {"!99:99;1; ", "09:30", "09:30"},
-        {"!99:99;1; ", "9 :30", " 9:30"},   // the left-out digit's blank goes in front
-        {"!99:99;1; ", "  :  ", ""},        // emptied to its literals
+        {"!99:99;1; ", "9 :30", " 9:30"},  // the left-out digit's blank goes in front
+        {"!99:99;1; ", "  :  ", ""},       // emptied to its literals
         {"!99:99;1; ", "  :3 ", "  : 3"},
-        {"99:99;1; ", " 9:30", "9 :30"},    // without ! the blank goes to the end
+        {"99:99;1; ", " 9:30", "9 :30"},  // without ! the blank goes to the end
         {"!99/99/00;1;_", "1_/5_/26", " 1/ 5/26"},
         {"!99/99/00;1;_", "__/__/__", ""},
         {"!99/99/00;1;_", "01/15/__", nullptr},  // 0 needs a digit
@@ -55,7 +55,8 @@ TEST(EditMask, ShowsAStoredTextInItsPlaces) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.mask) + " " + c.stored);
-        EXPECT_EQ(core::EditMask(QString::fromLatin1(c.mask)).EditText(QString::fromLatin1(c.stored)),
-                  QLatin1String(c.shown));
+        EXPECT_EQ(
+            core::EditMask(QString::fromLatin1(c.mask)).EditText(QString::fromLatin1(c.stored)),
+            QLatin1String(c.shown));
     }
 }
