@@ -14,6 +14,7 @@
 #include "offense/utHtmlHelp.h"
 #include "offense/utReportEditorHooks.h"
 #include "offense/utStartup.h"
+#include "outside/utCICOffenseHelper.h"
 #include "platform/os/System.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CrashReportHooks.h"
@@ -40,6 +41,14 @@ void InstallCreationHooks() {
         [](TTvSQLDatabase&, QWidget*) -> std::unique_ptr<ICaseExport> { return nullptr; });
     VolkeryDataModule.Install([]() -> ICaseDataModule* { return nullptr; });
     EditRuleValidation.Install([]() -> IEditRuleValidation* { return nullptr; });
+}
+
+// The outside-system links that exist. The history forms' hooks (ShowCICList,
+// ViewCICEntry) stay empty until the forms exist, so the history views raise.
+void InstallOutsideSystemHooks() {
+    CreateCICOffenseHelper.Install([]() -> std::unique_ptr<ICICOffenseHelper> {
+        return std::make_unique<TCICOffenseHelper>();
+    });
 }
 
 // Nobody is logged in before the login and on a laptop, which has no
@@ -85,6 +94,7 @@ int main(int argc, char** argv) {
 
     InstallCreationHooks();
     InstallCaseEditFrame();
+    InstallOutsideSystemHooks();
     InstallFoundationHooks();
     return RunOffenseProgram();
 }

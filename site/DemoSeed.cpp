@@ -120,7 +120,7 @@ private:
         const QString nibrs = w_.Insert("CfgUCRSystem", {{"Description", "NIBRS"}});
         w_.Insert("CfgAgencyUCRSystemMap", {{"FK_Agency", agencyKey_}, {"FK_UCRSystem", nibrs}});
         w_.Insert("CfgRMSDefaults",
-                  {{"OffenseReportUseBoatCharges", false}, {"OffenseReportShowVessel", true}});
+                  {{"OffenseReportUseBoatCharges", false}, {"OffenseReportShowVessel", false}});
         w_.Insert("CfgGeoAreaLevels", {{"GEO_PRIMARY_NAME", "ZONE"},
                                        {"GEO_LAW_SUB1_NAME", "DIST"},
                                        {"GEO_LAW_SUB2_NAME", "GRID"},
@@ -144,8 +144,9 @@ private:
             {"JuvenileAges", "S", "18"},
             {"JuvenileAges", "V", "18"},
             {"JuvenileAges", "General", "18"},
-            {"RMS_SectionCfg", "SRR", "TRUE"},
-            {"RMS_SectionCfg", "Domestic Violence", "TRUE"},
+            // Their sections stay hidden until their editors exist.
+            {"RMS_SectionCfg", "SRR", "FALSE"},
+            {"RMS_SectionCfg", "Domestic Violence", "FALSE"},
             {"CIC.Entry", "ElectronicEntryEnabled", "FALSE"},
             {"Printing", "DisseminationLog", "1"},
         };
@@ -164,6 +165,7 @@ private:
               "Inactive - Below Threshold"}},
             {24, {"Yes", "No", "Unknown"}},
             {39, {"Residence", "Highway", "Parking Lot"}},
+            {44, {"Handgun", "Knife/Cutting Instrument", "Blunt Object"}},
             {63, {"Cleared by Arrest", "Exceptionally Cleared"}},
             {88, {"Investigators Only", "Command Staff Only"}},
             {103, {"Daylight", "Darkness"}},
@@ -402,6 +404,7 @@ private:
             for (const auto& [type, code] : {std::pair{1, s.ucr}, {2, s.nibrs}}) {
                 w_.Insert("CfgUcrNibrsChoices",
                           {{"CodeID", ++codeId}, {"Code", code}, {"Description", s.description}});
+                (type == 1 ? ucrCode_ : nibrsCode_)[s.chargeNum] = codeId;
                 w_.Insert("FssUcrNibrsXref", {{"CodeID", codeId},
                                               {"ChargeNum", s.chargeNum},
                                               {"TypeID", type},
@@ -486,6 +489,63 @@ private:
         const QString stolen =
             Report(year_, "Stolen vehicle", "PATROL", true, nullptr, 0, {{"EnteredInCIC", "Y"}});
         Involvements(stolen);
+        BusinessBurglary(Report(year_, "Burglary of a business", "PATROL", true, nullptr, 0),
+                         stolen);
+    }
+
+    // The report whose business, charges, weapon, associated report and
+    // assisting officer fill the sections that the stolen vehicle leaves empty.
+    void BusinessBurglary(const QString& report, const QString& associated) {
+        const QString number = numbers_[report];
+        const QString yy = QString::number(year_ % 100).rightJustified(2, u'0');
+        w_.Insert("Off_Business", {{"OFFENSENO", number},
+                                   {"OffenseReportUniqueFKey", report},
+                                   {"MBINO", QStringLiteral("NOLINK%10000001").arg(yy)},
+                                   {"BUSINESS", "HARBOR HARDWARE"},
+                                   {"CONTACT", "LENA ORTIZ"},
+                                   {"PHONE", "8505550142"},
+                                   {"STREETNUM", "450"},
+                                   {"STREET", "BAY DR"},
+                                   {"CITY", "TERVALA"},
+                                   {"STATE", "FL"},
+                                   {"ZIP", "32000"},
+                                   {"GEOAREA", "Z1"}});
+        const std::tuple<int, const char*, const char*> charges[] = {{4, "810.02", "Burglary"},
+                                                                     {2, "812.014", "Theft"}};
+        int priority = 0;
+        for (const auto& [chargeNum, fsn, description] : charges)
+            w_.Insert("Off_Afss", {{"OFFENSENO", number},
+                                   {"OffenseReportUniqueFKey", report},
+                                   {"CHARGENUM", chargeNum},
+                                   {"FSN", fsn},
+                                   {"FSDESC", description},
+                                   {"UCRTYPE", ucrCode_[chargeNum]},
+                                   {"NIBRSTYPE", nibrsCode_[chargeNum]},
+                                   {"COUNTS", 1},
+                                   {"Priority", ++priority}});
+        w_.Insert("Off_Weapon", {{"OFFENSENO", number},
+                                 {"WEAPON", 44003},
+                                 {"WEAPONDESCR", "RED CROWBAR"},
+                                 {"PRIORITY", 1}});
+        w_.Insert("RMS_Linked_Reports",
+                  {{"ReportNum", number},
+                   {"LinkToReportNum", numbers_[associated]},
+                   {"Date", Day(now_)},
+                   {"Time", now_},
+                   {"UserName", DemoAdministrator.userName},
+                   {"UserPerNo", DemoAdministrator.perNo},
+                   {"Comment", "The stolen pickup was seen leaving the store."}});
+        const Employee& assisting = Employees[3];
+        w_.Insert("Off_Agencies", {{"OffenseNo", number},
+                                   {"OffenseReportUniqueFKey", report},
+                                   {"PerNo", assisting.perNo},
+                                   {"Rank", assisting.rank},
+                                   {"Name", Name(assisting)},
+                                   {"CallNo", assisting.callNo},
+                                   {"IDNo", QString::fromLatin1(assisting.perNo).mid(2)},
+                                   {"AgencyAbbrev", Agency},
+                                   {"Agency", AgencyName},
+                                   {"Unit", assisting.unit}});
     }
 
     // The stolen-vehicle report's persons, property and vehicle, with their
@@ -620,6 +680,7 @@ private:
     QString agencyKey_;
     std::map<int, int> lastNumber_;
     std::map<QString, QString> numbers_;
+    std::map<int, int> ucrCode_, nibrsCode_;  // CodeID of each statute's codes
     int lastArrest_ = 0;
     int lastCall_ = 0;
 };
