@@ -136,6 +136,14 @@ void Connection::Impl::RefreshStatistics() {
     sqlite3_exec(handle, "PRAGMA analysis_limit=400; PRAGMA optimize;", nullptr, nullptr, nullptr);
 }
 
+void Connection::Impl::OpenReadTwin(Connection& twin) const {
+    Impl& reader = *twin.d_;
+    reader.lockTimeout = lockTimeout;
+    reader.programName = programName;
+    reader.readTwin = true;
+    reader.OpenHandle(site, session, database, true);
+}
+
 void Connection::Impl::CloseHandle() {
     prepared.Clear();
     catalogue.reset();
@@ -447,8 +455,10 @@ void Connection::Close() {
     }
     // The session's locks and owned rows go with the connection, also while
     // an on-demand result still shares its session.
-    d_->session->End();
-    d_->RefreshStatistics();
+    if (!d_->readTwin) {
+        d_->session->End();
+        d_->RefreshStatistics();
+    }
     d_->CloseHandle();
 }
 

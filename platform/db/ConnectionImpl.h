@@ -68,12 +68,18 @@ struct Connection::Impl {
     bool inTransaction = false;  // marked by StartTransaction
     bool writing = false;        // the transaction holds the site's write lock
     bool lost = false;           // SQLite rolled the transaction back after an error
+    // Reads for another connection (OpenReadTwin): that connection's session
+    // and statistics are left alone at close.
+    bool readTwin = false;
     std::exception_ptr pending;  // raised by a server object inside SQLite
     LruCache<QByteArray, std::shared_ptr<Prepared>> prepared{PreparedStatementsPerConnection};
 
     void OpenHandle(std::shared_ptr<SiteState> state, std::shared_ptr<Session> shared,
                     const QString& databaseName, bool readOnly);
     void CloseHandle();
+    // Opens twin read-only on this connection's site, database and session,
+    // for reads from a snapshot of their own.
+    void OpenReadTwin(Connection& twin) const;
     void RefreshStatistics();
     void RequireOpen() const;
     void ApplyLockTimeout() const;
