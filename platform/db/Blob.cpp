@@ -70,8 +70,7 @@ struct BlobRow {
 };
 
 // The one row whose key column holds the key; none without a row.
-std::optional<BlobRow> FindRow(Connection::Impl& d, const BlobTarget& target,
-                               const QVariant& key) {
+std::optional<BlobRow> FindRow(Connection::Impl& d, const BlobTarget& target, const QVariant& key) {
     std::vector<BlobRow> rows;
     Run(d,
         "SELECT rowid, length(" + sqlite::QuotedName(target.column).toUtf8() + ") FROM " +
@@ -91,10 +90,9 @@ std::optional<BlobRow> FindRow(Connection::Impl& d, const BlobTarget& target,
 void Reopen(Connection::Impl& d, OpenBlob& blob, const BlobTarget& target, qint64 rowid,
             bool writing) {
     if (blob.handle) return;
-    const int rc = sqlite3_blob_open(d.handle, target.schema.toUtf8().constData(),
-                                     target.table.toUtf8().constData(),
-                                     target.column.toUtf8().constData(), rowid, writing ? 1 : 0,
-                                     &blob.handle);
+    const int rc = sqlite3_blob_open(
+        d.handle, target.schema.toUtf8().constData(), target.table.toUtf8().constData(),
+        target.column.toUtf8().constData(), rowid, writing ? 1 : 0, &blob.handle);
     if (rc != SQLITE_OK) {
         blob.Close();
         d.Fail(rc, ("value of " + target.Described()).toUtf8());

@@ -53,7 +53,8 @@ QString PrivateTempFolder() {
     const QString drivePath = DrivePath(folder);
     if (NativePath(drivePath) != folder)
         throw Exception(
-            QStringLiteral("The temporary folder %1 lies on no drive of the drive table").arg(folder));
+            QStringLiteral("The temporary folder %1 lies on no drive of the drive table")
+                .arg(folder));
     return IncludeTrailingPathDelimiter(drivePath);
 }
 

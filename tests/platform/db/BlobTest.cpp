@@ -34,9 +34,9 @@ protected:
                           QStringLiteral("K VARCHAR(22), Note VARCHAR(20), Data VARBINARY(MAX)"));
         connection_ = site_.Connect(QStringLiteral("RMS"));
         for (const char* key : {"a", "O'Brien"})
-            connection_->Execute(
-                QStringLiteral("INSERT INTO Files (K, Data) VALUES (:K, :Data)"),
-                {{QStringLiteral("K"), QString::fromLatin1(key)}, {QStringLiteral("Data"), Earlier}});
+            connection_->Execute(QStringLiteral("INSERT INTO Files (K, Data) VALUES (:K, :Data)"),
+                                 {{QStringLiteral("K"), QString::fromLatin1(key)},
+                                  {QStringLiteral("Data"), Earlier}});
     }
     ~BlobTest() override {
         db::FailSiteWriteForTesting(0);
@@ -50,7 +50,8 @@ protected:
     // The value as a statement reads it, and its DATALENGTH.
     QByteArray Stored(db::Connection& connection, const QString& key = QStringLiteral("a")) {
         const auto rows = connection.Query(
-            QStringLiteral("SELECT Data, ISNULL(DATALENGTH(Data), 0) AS Size FROM Files WHERE K = :K"),
+            QStringLiteral(
+                "SELECT Data, ISNULL(DATALENGTH(Data), 0) AS Size FROM Files WHERE K = :K"),
             {{QStringLiteral("K"), key}});
         const QByteArray data = rows->Value(0, 0).toByteArray();
         EXPECT_EQ(rows->Value(0, 1).toLongLong(), data.size());
@@ -77,7 +78,10 @@ protected:
 }  // namespace
 
 TEST_F(BlobTest, AValueIsWrittenAndReadBackInBlocks) {
-    const QByteArray value("0123\0" "56789", 10);
+    const QByteArray value(
+        "0123\0"
+        "56789",
+        10);
     const auto writer = connection_->WriteBlob(Address(QStringLiteral("O'Brien")), value.size());
     WriteInBlocks(*writer, value);
     writer->Finish();
@@ -92,8 +96,9 @@ TEST_F(BlobTest, AValueIsWrittenAndReadBackInBlocks) {
 
     // An empty value is empty, not null.
     connection_->WriteBlob(Address(QStringLiteral("a")), 0)->Finish();
-    EXPECT_EQ(connection_->Query(QStringLiteral("SELECT K FROM Files WHERE Data IS NOT NULL AND "
-                                                "DATALENGTH(Data) = 0"))
+    EXPECT_EQ(connection_
+                  ->Query(QStringLiteral("SELECT K FROM Files WHERE Data IS NOT NULL AND "
+                                         "DATALENGTH(Data) = 0"))
                   ->RowCount(),
               1);
     EXPECT_EQ(connection_->ReadBlob(Address(QStringLiteral("a")))->Size(), 0);
@@ -107,10 +112,8 @@ TEST_F(BlobTest, AWriterOfItsOwnKeepsTheEarlierValueWhenItFails) {
         qsizetype bytes;   // how many bytes come
         bool finish;
     } cases[] = {
-        {"the size cannot be set", 1, 10, true},
-        {"the first block fails", 2, 10, true},
-        {"the last block fails", 4, 10, true},
-        {"too few bytes come", 0, 9, true},
+        {"the size cannot be set", 1, 10, true}, {"the first block fails", 2, 10, true},
+        {"the last block fails", 4, 10, true},   {"too few bytes come", 0, 9, true},
         {"the writer is given up", 0, 8, false},
     };
     for (const Case& c : cases) {
