@@ -17,7 +17,8 @@ namespace {
 // The folders of the program's own code; tests and benchmarks stand above it.
 const QStringList SourceFolders{QStringLiteral("platform"),   QStringLiteral("server"),
                                 QStringLiteral("foundation"), QStringLiteral("common"),
-                                QStringLiteral("offense"),    QStringLiteral("site")};
+                                QStringLiteral("offense"),    QStringLiteral("attachments"),
+                                QStringLiteral("site")};
 
 struct SourceFile {
     QString path;         // from the tree's root, "offense/fmOFF.cpp"
