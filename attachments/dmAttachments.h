@@ -154,6 +154,9 @@ public:
     void OpenAttachment(const QString& AUniqueKey, const TTvProgressEvent& AOnProgress = {});
     // A row named after the address, holding it as an Internet shortcut; its key.
     QString AddURLAttachment(const QString& AURL);
+    // The name and the bytes of such a row.
+    static QString URLFileName(const QString& AURL);
+    static QByteArray URLFileContents(const QString& AURL);
     // A row holding the encoded JPEG bytes as they are; its key.
     QString AddImageAttachment(const QByteArray& AJPEGImage, const QString& AFileName);
 

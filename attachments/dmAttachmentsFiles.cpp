@@ -410,10 +410,18 @@ QString TdtmAttachments::StoredURL(const QString& AUniqueKey) {
 }
 
 QString TdtmAttachments::AddURLAttachment(const QString& AURL) {
-    QString name = AURL.mid(std::max(AURL.lastIndexOf(u'\\'), AURL.lastIndexOf(u':')) + 1);
-    name = ChangeFileExt(CleanFileName(name), QStringLiteral(".url"));
-    return AddInOneTransaction(name, AURL,
-                               QStringLiteral("[InternetShortcut]\r\nURL=%1").arg(AURL).toUtf8());
+    return AddInOneTransaction(URLFileName(AURL), AURL, URLFileContents(AURL));
+}
+
+// What follows the address's last backslash or colon, as a ".url" name.
+QString TdtmAttachments::URLFileName(const QString& AURL) {
+    const QString name = AURL.mid(std::max(AURL.lastIndexOf(u'\\'), AURL.lastIndexOf(u':')) + 1);
+    return ChangeFileExt(CleanFileName(name), QStringLiteral(".url"));
+}
+
+// An Internet shortcut, as UTF-8 bytes.
+QByteArray TdtmAttachments::URLFileContents(const QString& AURL) {
+    return QStringLiteral("[InternetShortcut]\r\nURL=%1").arg(AURL).toUtf8();
 }
 
 QString TdtmAttachments::AddImageAttachment(const QByteArray& AJPEGImage,
