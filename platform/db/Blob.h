@@ -17,7 +17,9 @@ struct BlobAddress {
 
 // Writes a value whose size is known in advance. Made by
 // Connection::WriteBlob, which has set the value to that many zero bytes;
-// the blocks follow in order. It joins the connection's open transaction;
+// the blocks follow in order. SQLite sets the zero bytes in place only when
+// no later column of the row holds data: a table of large values keeps them
+// in its last column, or the engine builds the whole value in memory once. It joins the connection's open transaction;
 // with none open it runs in one of its own (statements run on the connection
 // meanwhile join it), which Finish commits and an unfinished writer rolls
 // back, so that a failure leaves the row's earlier value. The setting

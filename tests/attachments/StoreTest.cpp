@@ -4,6 +4,7 @@
 #include "tests/attachments/AttachmentSite.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -93,6 +94,32 @@ TEST_F(StoreTest, FilesComeBackByteForByte) {
                   .entryList(QDir::Files | QDir::Hidden | QDir::System)
                   .size(),
               static_cast<qsizetype>(std::size(rows)) - 1);
+}
+
+// Neither the program nor the engine holds a file whole: the size is set in
+// place and the blocks go in and out one by one.
+TEST_F(StoreTest, NoFileIsHeldWholeOnItsWayInOrOut) {
+    constexpr qint64 size = 24 << 20;
+    const QString file = site_.WriteFile(QStringLiteral("in/large.bin"), RandomBytes(size, 13));
+    QDir().mkpath(site_.Native(QStringLiteral("out")));
+    const auto peak = [](const std::function<void()>& action) {
+        const sqlite3_int64 before = sqlite3_memory_used();
+        sqlite3_memory_highwater(1);
+        action();
+        return sqlite3_memory_highwater(0) - before;
+    };
+    QString key;
+    EXPECT_LT(peak([&] {
+                  site_.Offense().StartTransaction();
+                  key = store_->CreateAttachmentRecord();
+                  store_->LoadAttachmentFromFile(key, file);
+                  site_.Offense().Commit();
+              }),
+              size / 3);
+    EXPECT_LT(
+        peak([&] { store_->SaveAttachmentToFile(key, QStringLiteral("C:\\out\\large.bin")); }),
+        size / 3);
+    EXPECT_EQ(ReadFile(site_.Native(QStringLiteral("out/large.bin"))), RandomBytes(size, 13));
 }
 
 TEST_F(StoreTest, AFailedAddInTheCallersTransactionLeavesNothing) {
