@@ -139,8 +139,16 @@ void BM_AttachmentDirect(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_AttachmentStore)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
-BENCHMARK(BM_AttachmentDirect)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+BENCHMARK(BM_AttachmentStore)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2)
+    ->Repetitions(5);
+BENCHMARK(BM_AttachmentDirect)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2)
+    ->Repetitions(5);
 
 static const bench::RatioRegistrar attachmentIo({"attachment_io", "BM_AttachmentStore",
                                                  "BM_AttachmentDirect", 1.5});
