@@ -1,5 +1,6 @@
 #include "site/DemoSeed.h"
 
+#include "attachments/dmAttachments.h"
 #include "foundation/utFilter.h"
 #include "platform/core/Exceptions.h"
 #include "platform/os/Paths.h"
@@ -7,8 +8,11 @@
 #include "server/Passwords.h"
 #include "site/RowWriter.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QStringList>
 #include <map>
 #include <memory>
@@ -78,6 +82,31 @@ QString Name(const Employee& e) {
 
 QDateTime Day(const QDateTime& at) {
     return QDateTime(at.date(), QTime(0, 0), Qt::UTC);
+}
+
+// A photograph of the stolen truck where it was found, as a camera gives it.
+QByteArray VehiclePhoto() {
+    QImage image(320, 200, QImage::Format_RGB32);
+    image.fill(QColor(170, 200, 230));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.fillRect(0, 140, 320, 60, QColor(95, 95, 95));
+    painter.setBrush(QColor(175, 35, 35));
+    painter.drawRect(50, 90, 210, 45);
+    painter.drawRect(170, 60, 70, 35);
+    painter.setBrush(QColor(200, 225, 240));
+    painter.drawRect(185, 67, 45, 20);
+    painter.setBrush(QColor(35, 35, 35));
+    for (const int x : {95, 215})
+        painter.drawEllipse(QPoint(x, 138), 20, 20);
+    painter.end();
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPG", 85))
+        throw Exception(QStringLiteral("The demo's photograph cannot be written as JPEG."));
+    return jpeg;
 }
 
 class DemoSeed {
@@ -491,6 +520,7 @@ private:
         Involvements(stolen);
         BusinessBurglary(Report(year_, "Burglary of a business", "PATROL", true, nullptr, 0),
                          stolen);
+        Attachments(stolen);
     }
 
     // The report whose business, charges, weapon, associated report and
@@ -546,6 +576,39 @@ private:
                                    {"AgencyAbbrev", Agency},
                                    {"Agency", AgencyName},
                                    {"Unit", assisting.unit}});
+    }
+
+    // The stolen-vehicle report's files, as the attachments frame adds them:
+    // a photograph and the owner's statement added by the lieutenant, a web
+    // address and an empty file added by the officer.
+    void Attachments(const QString& report) {
+        const QString address = QStringLiteral("https://records.example.org/vehicles/ABC1234.html");
+        const struct {
+            const char* perNo;
+            QString fileName;
+            QByteArray bytes;
+            QVariant comments;
+        } files[] = {
+            {DemoAdministrator.perNo, QStringLiteral("vehicle.jpg"), VehiclePhoto(),
+             QStringLiteral("The truck where it was found")},
+            {DemoAdministrator.perNo, QStringLiteral("statement.txt"),
+             "I parked my truck in front of the house at 10 p.m. In the morning it was gone.\r\n",
+             QStringLiteral("Owner's statement")},
+            {DemoOfficer.perNo, TdtmAttachments::URLFileName(address),
+             TdtmAttachments::URLFileContents(address), address},
+            {DemoOfficer.perNo, QStringLiteral("empty.txt"), QByteArray(""), QVariant()},
+        };
+        // Added an hour ago, five minutes apart.
+        QDateTime added = now_.addSecs(-3600);
+        for (const auto& file : files) {
+            w_.Insert("CaseAttachments", {{"AttachedToFKey", numbers_[report]},
+                                          {"FileName", file.fileName},
+                                          {"Attachment", file.bytes},
+                                          {"Comments", file.comments},
+                                          {"AddedByFKey", file.perNo},
+                                          {"DateAdded", added}});
+            added = added.addSecs(300);
+        }
     }
 
     // The stolen-vehicle report's persons, property and vehicle, with their

@@ -64,23 +64,13 @@ void LogStatement(Connection& connection, const QString& sql, const Parameters& 
         log->push_back({&connection, sql, parameters});
 }
 
+}  // namespace
+
 void CountSiteWrite() {
     const int k = ++siteWrites;
     if (k == failingSiteWrite)
         throw EDatabaseError(QStringLiteral("Site write %1 failed as the test asked.").arg(k));
 }
-
-// Holds the claim on the site's write lock for one statement.
-class WriteClaim {
-public:
-    explicit WriteClaim(Connection::Impl& d) : d_(d) { d_.ClaimWrite(); }
-    ~WriteClaim() { d_.site->ReleaseWriter(&d_.owner); }
-
-private:
-    Connection::Impl& d_;
-};
-
-}  // namespace
 
 void Connection::Impl::OpenHandle(std::shared_ptr<SiteState> state, std::shared_ptr<Session> shared,
                                   const QString& databaseName, bool readOnly) {
@@ -136,7 +126,21 @@ void Connection::Impl::RefreshStatistics() {
     sqlite3_exec(handle, "PRAGMA analysis_limit=400; PRAGMA optimize;", nullptr, nullptr, nullptr);
 }
 
+void Connection::Impl::OpenReadTwin(Connection& twin) const {
+    Impl& reader = *twin.d_;
+    reader.lockTimeout = lockTimeout;
+    reader.programName = programName;
+    reader.readTwin = true;
+    reader.OpenHandle(site, session, database, true);
+}
+
+void Connection::Impl::CloseBlobs() {
+    for (OpenBlob* blob : openBlobs)
+        blob->Close();
+}
+
 void Connection::Impl::CloseHandle() {
+    CloseBlobs();
     prepared.Clear();
     catalogue.reset();
     sqlite3_close_v2(handle);
@@ -161,6 +165,10 @@ void Connection::Impl::ApplyLockTimeout() const {
 }
 
 void Connection::Impl::Fail(int code, const SqlStep& step) {
+    Fail(code, step.sql);
+}
+
+void Connection::Impl::Fail(int code, const QByteArray& statement) {
     if (writing && sqlite3_get_autocommit(handle)) {
         // SQLite ended the transaction itself; its writes are gone.
         writing = false;
@@ -168,7 +176,7 @@ void Connection::Impl::Fail(int code, const SqlStep& step) {
         site->ReleaseWriter(&owner);
     }
     if (pending) std::rethrow_exception(std::exchange(pending, nullptr));
-    sqlite::ThrowError(handle, code, step.sql);
+    sqlite::ThrowError(handle, code, statement);
 }
 
 std::shared_ptr<Prepared> Connection::Impl::Prepare(const SqlStep& step) {
@@ -225,6 +233,7 @@ std::unique_ptr<Result> Connection::Impl::Run(const QString& sql, Parameters& pa
 std::unique_ptr<Result> Connection::Impl::RunStep(const SqlStep& step, Parameters& parameters) {
     if (step.effect == StepEffect::CallsProcedure) return CallEscape(step.call, parameters);
     if (step.effect == StepEffect::TempTable) return RunTempTable(step.temp, parameters);
+    CloseBlobs();
     const std::shared_ptr<Prepared> statement = Prepare(step);
     const StatementUse use(statement);
     // SQLite's own view guards against a reading step that writes after all,
@@ -365,6 +374,7 @@ void Connection::Impl::EndTransaction(bool commit) {
         throw EDatabaseError(
             QStringLiteral("The connection %1 is not in a transaction.").arg(owner.Description()));
     const bool wasLost = lost;
+    CloseBlobs();
     if (writing) {
         if (commit && !wasLost) {
             try {
@@ -446,8 +456,10 @@ void Connection::Close() {
     }
     // The session's locks and owned rows go with the connection, also while
     // an on-demand result still shares its session.
-    d_->session->End();
-    d_->RefreshStatistics();
+    if (!d_->readTwin) {
+        d_->session->End();
+        d_->RefreshStatistics();
+    }
     d_->CloseHandle();
 }
 

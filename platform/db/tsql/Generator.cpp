@@ -1209,9 +1209,12 @@ private:
         if (name == u"LEN" || name == u"DATALENGTH") {
             args(1);
             const Code c = Expression(*e.args[0]);
-            return Code{QStringLiteral("%1(%2)").arg(
-                            name == u"LEN" ? u"tsql_len" : u"tsql_datalength", c.sql),
-                        integer};
+            // SQLite's length() of a binary column reads only the row's header,
+            // not the value: a list of files shows their sizes without reading them.
+            const char16_t* f = name == u"LEN"      ? u"tsql_len"
+                                : c.type.IsBinary() ? u"length"
+                                                    : u"tsql_datalength";
+            return Code{QStringLiteral("%1(%2)").arg(f, c.sql), integer};
         }
         if (name == u"SOUNDEX") {
             args(1);
