@@ -240,7 +240,7 @@ TEST_F(BlobTest, DataLengthOfABinaryColumnReadsNoneOfTheValue) {
     const db::Translation translation = db::SiteDialect().Translate(
         QStringLiteral(
             "SELECT CONVERT(bigint, ISNULL(DATALENGTH(Data), 0)) AS Size FROM Files WHERE K = 'a'"),
-        db::SiteCatalogue(handle, QStringLiteral("RMS")));
+        db::SiteCatalogue(handle, QStringLiteral("RMS")), {});
     sqlite3_stmt* stmt = nullptr;
     const QByteArray& sql = translation.steps.at(0).sql;
     ASSERT_EQ(sqlite3_prepare_v2(handle, sql.constData(), sql.size(), &stmt, nullptr), SQLITE_OK);
