@@ -122,7 +122,8 @@ void ChangeFiveSections(TfrmOffenseReport& editor, int round) {
     m.tblOFFENSE.FieldByName(QStringLiteral("OFFDESC")).SetAsString(text);
     db::Field& box = m.tblOFFENSE.FieldByName(QStringLiteral("CRIMESCENE"));
     box.SetAsBoolean(!box.AsBoolean());
-    m.tblOFFENSE.FieldByName(QStringLiteral("FORWARD")).SetAsString(round % 2 ? u"CID"_qs : u"PATROL"_qs);
+    m.tblOFFENSE.FieldByName(QStringLiteral("FORWARD"))
+        .SetAsString(round % 2 ? u"CID"_qs : u"PATROL"_qs);
     m.tblOFF_NAR.First();
     m.tblOFF_NAR.Edit();
     m.tblOFF_NAR.FieldByName(QStringLiteral("NARRATIVE")).SetAsString(text);
@@ -173,15 +174,14 @@ void BM_EditorSave(benchmark::State& state) {
 // An audit row inserted again needs a key of its own: the parameter of the
 // statement's UNIQUEKEY column gets a new one.
 void NewAuditKey(const QString& sql, db::Parameters& parameters) {
-    if (!sql.contains(u"Off_Log"_qs, Qt::CaseInsensitive) || !sql.startsWith(u"INSERT"_qs))
-        return;
+    if (!sql.contains(u"Off_Log"_qs, Qt::CaseInsensitive) || !sql.startsWith(u"INSERT"_qs)) return;
     const qsizetype open = sql.indexOf(u'(');
     const QStringList columns = sql.mid(open + 1, sql.indexOf(u')') - open - 1).split(u',');
     const qsizetype values = sql.indexOf(u'(', sql.indexOf(u"VALUES"_qs, 0, Qt::CaseInsensitive));
     const QStringList names = sql.mid(values + 1, sql.lastIndexOf(u')') - values - 1).split(u',');
     for (qsizetype i = 0; i < columns.size() && i < names.size(); ++i)
         if (columns[i].trimmed().remove(u'[').remove(u']').compare(u"UNIQUEKEY"_qs,
-                                                                     Qt::CaseInsensitive) == 0)
+                                                                   Qt::CaseInsensitive) == 0)
             parameters.Set(names[i].trimmed().mid(1), CreateUniqueKey());
 }
 
@@ -189,7 +189,8 @@ void Run(const db::LoggedStatement& statement) {
     db::Parameters parameters = statement.parameters;
     NewAuditKey(statement.sql, parameters);
     if (statement.sql.startsWith(u"SELECT"_qs, Qt::CaseInsensitive))
-        benchmark::DoNotOptimize(statement.connection->Query(statement.sql, parameters)->RowCount());
+        benchmark::DoNotOptimize(
+            statement.connection->Query(statement.sql, parameters)->RowCount());
     else
         statement.connection->Execute(statement.sql, parameters);
 }
@@ -206,7 +207,8 @@ void BM_DirectSave(benchmark::State& state) {
     const SaveLog& log = SaveStatements();
     for (auto _ : state) {
         state.PauseTiming();
-        for (const db::LoggedStatement& statement : log.locks) Run(statement);
+        for (const db::LoggedStatement& statement : log.locks)
+            Run(statement);
         state.ResumeTiming();
         db::Connection* open = nullptr;
         for (const db::LoggedStatement& statement : log.save) {

@@ -35,6 +35,7 @@ public:
     }
 
 protected:
+    void CheckState() const override;
     // Writes the range without marking the criterion modified (state loading, resets).
     void StoreRange(const TRelativeDateRange& value) { FRelativeDateRange = value; }
 

@@ -1,7 +1,6 @@
 // The report editor's window: creation, menus and status bars, opening a
 // report, showing it and closing it.
 #include "offense/fmOffenseReport.h"
-#include "offense/fmOffenseReportSections.h"
 
 #include "foundation/TvGridSorter.h"
 #include "foundation/TvSectionPanel.h"
@@ -14,7 +13,7 @@
 #include "foundation/utRMSEditFlags.h"
 #include "offense/dmOffense.h"
 #include "offense/fmOFF.h"
-#include "offense/utStartup.h"
+#include "offense/utApplicationIdentity.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
@@ -215,7 +214,8 @@ void TfrmOffenseReport::CreateMenus() {
     miCustomReports = menu(mnuFile, "miCustomReports", QStringLiteral("Custom Reports"));
     actSendAsEmail =
         NewAction(this, "actSendAsEmail", QStringLiteral("Send as &E-mail Attachment"));
-    actExit = NewAction(this, "actExit", QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_X));
+    actExit =
+        NewAction(this, "actExit", QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_X));
     mnuFile->addActions({actSendAsEmail, actExit});
     connect(actExit, &QAction::triggered, this, &QWidget::close);
 
@@ -230,9 +230,10 @@ void TfrmOffenseReport::CreateMenus() {
 
     mnuNavigate = menuBar->addMenu(QStringLiteral("&Navigate"));
     mnuNavigate->setObjectName(QStringLiteral("mnuNavigate"));
-    actPageUp = NewAction(this, "actPageUp", QStringLiteral("Page &Up"), QKeySequence(Qt::Key_PageUp));
-    actPageDown =
-        NewAction(this, "actPageDown", QStringLiteral("Page &Down"), QKeySequence(Qt::Key_PageDown));
+    actPageUp =
+        NewAction(this, "actPageUp", QStringLiteral("Page &Up"), QKeySequence(Qt::Key_PageUp));
+    actPageDown = NewAction(this, "actPageDown", QStringLiteral("Page &Down"),
+                            QKeySequence(Qt::Key_PageDown));
     actGoToTop = NewAction(this, "actGoToTop", QStringLiteral("Go to &Top"),
                            QKeySequence(Qt::CTRL | Qt::Key_PageUp));
     actGoToBottom = NewAction(this, "actGoToBottom", QStringLiteral("Go to &Bottom"),
@@ -248,15 +249,15 @@ void TfrmOffenseReport::CreateMenus() {
     actValidateEditRules =
         Pending(NewAction(this, "actValidateEditRules", QStringLiteral("Validate Edit Rules"),
                           QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)));
-    actMarkFinishedUnfinished = Pending(
-        NewAction(this, "actMarkFinishedUnfinished",
-                  QStringLiteral("&Mark Report Finished / UnFinished"), QKeySequence(Qt::ALT | Qt::Key_F)));
+    actMarkFinishedUnfinished = Pending(NewAction(
+        this, "actMarkFinishedUnfinished", QStringLiteral("&Mark Report Finished / UnFinished"),
+        QKeySequence(Qt::ALT | Qt::Key_F)));
     actSupervisorApproval =
         Pending(NewAction(this, "actSupervisorApproval", QStringLiteral("&Supervisor Approval"),
                           QKeySequence(Qt::ALT | Qt::Key_S)));
-    actUnapproveClosedReport = Pending(
-        NewAction(this, "actUnapproveClosedReport", QStringLiteral("&UnApprove Closed Report"),
-                  QKeySequence(Qt::ALT | Qt::Key_U)));
+    actUnapproveClosedReport = Pending(NewAction(this, "actUnapproveClosedReport",
+                                                 QStringLiteral("&UnApprove Closed Report"),
+                                                 QKeySequence(Qt::ALT | Qt::Key_U)));
     actUCRReview = Pending(NewAction(this, "actUCRReview", QStringLiteral("UC&R Review")));
     actSupervisorReview =
         Pending(NewAction(this, "actSupervisorReview", QStringLiteral("Supervisor Case Revie&w"),
@@ -264,21 +265,21 @@ void TfrmOffenseReport::CreateMenus() {
     actCaseScreeningOfficerApproval = Pending(NewAction(
         this, "actCaseScreeningOfficerApproval", QStringLiteral("&Case Screening Officer Approval"),
         QKeySequence(Qt::ALT | Qt::Key_C)));
-    actAssignLeadInvestigator = Pending(
-        NewAction(this, "actAssignLeadInvestigator", QStringLiteral("&Assign Lead Investigator"),
-                  QKeySequence(Qt::ALT | Qt::Key_I)));
+    actAssignLeadInvestigator = Pending(NewAction(this, "actAssignLeadInvestigator",
+                                                  QStringLiteral("&Assign Lead Investigator"),
+                                                  QKeySequence(Qt::ALT | Qt::Key_I)));
     actInvestigativeTimeLog = Pending(
         NewAction(this, "actInvestigativeTimeLog", QStringLiteral("Investigative Time Log")));
-    actEnterInvestigativeTime =
-        Pending(NewAction(this, "actEnterInvestigativeTime", QStringLiteral("Enter Investigative Time"),
-                          QKeySequence(Qt::ALT | Qt::Key_T)));
+    actEnterInvestigativeTime = Pending(NewAction(this, "actEnterInvestigativeTime",
+                                                  QStringLiteral("Enter Investigative Time"),
+                                                  QKeySequence(Qt::ALT | Qt::Key_T)));
     actUndoCheckOut = Pending(NewAction(this, "actUndoCheckOut", QStringLiteral("Undo Check Out")));
     actCheckOutStatus =
         Pending(NewAction(this, "actCheckOutStatus", QStringLiteral("Check Out Status")));
     mnuReportStatus->addActions({actValidateEditRules, actMarkFinishedUnfinished});
     mnuReportStatus->addSeparator();
-    mnuReportStatus->addActions({actSupervisorApproval, actUnapproveClosedReport, actUCRReview,
-                                 actSupervisorReview});
+    mnuReportStatus->addActions(
+        {actSupervisorApproval, actUnapproveClosedReport, actUCRReview, actSupervisorReview});
     mnuReportStatus->addSeparator();
     mnuReportStatus->addActions({actCaseScreeningOfficerApproval, actAssignLeadInvestigator,
                                  actInvestigativeTimeLog, actEnterInvestigativeTime});
@@ -299,23 +300,23 @@ void TfrmOffenseReport::CreateStatusBars() {
     top->setObjectName(QStringLiteral("pnlTopStatus"));
     auto* topRow = new QHBoxLayout(top);
     topRow->setContentsMargins(2, 2, 2, 2);
-    pnlIncompleteNarratives =
-        Flag(top, "pnlIncompleteNarratives",
-             QStringLiteral("Unfinished or unapproved narratives present"),
-             palette().color(QPalette::Window), Qt::red);
+    pnlIncompleteNarratives = Flag(top, "pnlIncompleteNarratives",
+                                   QStringLiteral("Unfinished or unapproved narratives present"),
+                                   palette().color(QPalette::Window), Qt::red);
     QFont bold = pnlIncompleteNarratives->font();
     bold.setBold(true);
     pnlIncompleteNarratives->setFont(bold);
     pnlIncompleteNarratives->hide();
     lblCICFlag = Flag(top, "lblCICFlag", QStringLiteral("CIC"), palette().color(QPalette::Button),
                       palette().color(QPalette::WindowText));
-    lblUnfinished = Flag(top, "lblUnfinished", QStringLiteral("UNFINISHED"), QColor(128, 0, 128),
-                         Qt::yellow);
-    lblFinished = Flag(top, "lblFinished", QStringLiteral("FINISHED"), QColor(0, 128, 0), Qt::yellow);
+    lblUnfinished =
+        Flag(top, "lblUnfinished", QStringLiteral("UNFINISHED"), QColor(128, 0, 128), Qt::yellow);
+    lblFinished =
+        Flag(top, "lblFinished", QStringLiteral("FINISHED"), QColor(0, 128, 0), Qt::yellow);
     lblUnapproved = Flag(top, "lblUnapproved", QStringLiteral("UNAPPROVED"), Qt::blue, Qt::yellow);
     lblApproved = Flag(top, "lblApproved", QStringLiteral("APPROVED"), Qt::red, Qt::yellow);
-    pnlOffenseStatus = Flag(top, "pnlOffenseStatus", QString(), palette().color(QPalette::Window),
-                            Qt::black);
+    pnlOffenseStatus =
+        Flag(top, "pnlOffenseStatus", QString(), palette().color(QPalette::Window), Qt::black);
     auto* finished = new QVBoxLayout;
     finished->addWidget(lblUnfinished);
     finished->addWidget(lblFinished);
@@ -374,8 +375,8 @@ void TfrmOffenseReport::LoadReportOutputDll(int AIndex, const QString& AFileName
     std::unique_ptr<IReportOutput> output = CreateReportOutput();
     if (output) {
         output->SetLibraryFileName(AFileName);
-        const bool enabled = dtmMastCfg->SharedIniReadBool(QStringLiteral("EnabledOffenseReportDLLs"),
-                                                           AFileName, true);
+        const bool enabled = dtmMastCfg->SharedIniReadBool(
+            QStringLiteral("EnabledOffenseReportDLLs"), AFileName, true);
         if (!QFileInfo::exists(output->LibraryFileName()) || !enabled) output.reset();
     }
     miPreviewReports[AIndex]->setVisible(output != nullptr);
@@ -385,8 +386,8 @@ void TfrmOffenseReport::LoadReportOutputDll(int AIndex, const QString& AFileName
 
 void TfrmOffenseReport::SetDefaultMenuShortCut(QMenu* AMenu, const std::array<QAction*, 4>& AItems,
                                                const QKeySequence& AShortCut) {
-    const auto first = std::find_if(AItems.begin(), AItems.end(),
-                                    [](QAction* item) { return item->isVisible(); });
+    const auto first =
+        std::find_if(AItems.begin(), AItems.end(), [](QAction* item) { return item->isVisible(); });
     if (first == AItems.end()) return;
     AMenu->setDefaultAction(*first);
     (*first)->setShortcut(AShortCut);
@@ -429,10 +430,9 @@ void TfrmOffenseReport::DoOffense(const QString& sOffenseNumber, const QString& 
     }
     SetEditMode(QStringLiteral("OFF"));
     xsUserName = sUserName;
-    xsAccessLevel = Desktop() ? m.GetOffenseAccessLevel(sUserName, QStringLiteral("RMS"),
-                                                         QStringLiteral("OFFENSE"),
-                                                         QStringLiteral("OFFENSE_REPORTS"),
-                                                         sOffenseNumber)
+    xsAccessLevel = Desktop() ? m.GetOffenseAccessLevel(
+                                    sUserName, QStringLiteral("RMS"), QStringLiteral("OFFENSE"),
+                                    QStringLiteral("OFFENSE_REPORTS"), sOffenseNumber)
                               : QStringLiteral("FA");
     sbMain->verticalScrollBar()->setValue(0);
     ui::ShowModal(*this);
@@ -464,8 +464,8 @@ void TfrmOffenseReport::FormShow() {
     btnErrorsAndWarnings->hide();
 
     setWindowTitle(TvApplicationInfo().ReportTypeName().toUpper() + QStringLiteral(": ") +
-                   xsOffNo() + QString(30, u' ') + QStringLiteral("[USER: ") + xsUserName.trimmed() +
-                   QStringLiteral("] [") + xsAccessLevel + u']');
+                   xsOffNo() + QString(30, u' ') + QStringLiteral("[USER: ") +
+                   xsUserName.trimmed() + QStringLiteral("] [") + xsAccessLevel + u']');
     UpdateStatusPanels();
     Panel(S::ForwardTo)->setEnabled(false);
 
@@ -485,16 +485,19 @@ void TfrmOffenseReport::FormShow() {
     ShowCheckedOutLayout(CheckedOut(skmNoShowMsg, core::MsgDlgType::Warning));
     if (m.tblOFFENSE.FieldByName(QStringLiteral("id_offperno")).AsString().trimmed().isEmpty() &&
         !m.tblOFFENSE.FieldByName(QStringLiteral("ID_OFF")).AsString().trimmed().isEmpty())
-        DBLkupCmboBxIDNO->SetLookupValue(m.tblOFFENSE.FieldByName(QStringLiteral("ID_OFF")).Value());
+        DBLkupCmboBxIDNO->SetLookupValue(
+            m.tblOFFENSE.FieldByName(QStringLiteral("ID_OFF")).Value());
 
     if (Panel(S::SRR)->isVisibleTo(sbMainContents) &&
         m.GetOffenseAccessLevel(xsUserName, QStringLiteral("RMS"), QStringLiteral("SRR"),
                                 QStringLiteral("RUN"), xsOffNo()) == QLatin1String("XX"))
         HidePanel(S::SRR);
 
-    actValidateEditRules->setVisible(EditRuleValidation() != nullptr &&
-                                     DatabaseExists(m.dbOffense, QStringLiteral("MobileFormsServer")));
-    actUCRReview->setText(m.bUseNIBRS ? QStringLiteral("NIBRS Review") : QStringLiteral("UC&R Review"));
+    actValidateEditRules->setVisible(
+        EditRuleValidation() != nullptr &&
+        DatabaseExists(m.dbOffense, QStringLiteral("MobileFormsServer")));
+    actUCRReview->setText(m.bUseNIBRS ? QStringLiteral("NIBRS Review")
+                                      : QStringLiteral("UC&R Review"));
     // The person query stays off with the main window's query switch.
     findChild<QAbstractButton*>(QStringLiteral("btnCICCheck"))->setVisible(false);
 
@@ -502,7 +505,8 @@ void TfrmOffenseReport::FormShow() {
     miCustomReports->clear();
     if (TvReportList) {
         TvReportList->SetReportNum(xsOffNo());
-        TvReportList->SetUniqueKey(m.tblOFFENSE.FieldByName(QStringLiteral("UNIQUEKEY")).AsString());
+        TvReportList->SetUniqueKey(
+            m.tblOFFENSE.FieldByName(QStringLiteral("UNIQUEKEY")).AsString());
         TvReportList->BuildReportsMenu(m.dbCfg, QStringLiteral("OFFENSE"),
                                        TTvReportKind::rkSingleRecord, miCustomReports, QString());
     }
@@ -528,7 +532,8 @@ void TfrmOffenseReport::FormShow() {
             m.GetOffenseAccessLevel(xsUserName, QStringLiteral("RMS"), QStringLiteral("SRR"),
                                     QStringLiteral("RUN"), xsOffNo()) != QLatin1String("XX"));
         FCaseExport->SetIncludeCaseAttachments(
-            cases && cases->VolkeryAccessLevel(QStringLiteral("ATTACHMENTS")) != TTvAccessLevel::salNone);
+            cases &&
+            cases->VolkeryAccessLevel(QStringLiteral("ATTACHMENTS")) != TTvAccessLevel::salNone);
     }
     actInvestigativeTimeLog->setVisible(IsVolkeryVariation() && cases);
     actEnterInvestigativeTime->setVisible(IsVolkeryVariation() && cases && cases->CanAddTimeLog());
@@ -544,21 +549,22 @@ void TfrmOffenseReport::ShowMobileLayout() {
 }
 
 void TfrmOffenseReport::ShowNibrsLayout() {
-    Grid(S::Charges)->SetColumns({{QStringLiteral("FSN"), QStringLiteral("CHARGE #"), 12},
-                                  {QStringLiteral("FCICCODEV"), QStringLiteral("CHARGE"), 22},
-                                  {QStringLiteral("FSDESC"), QStringLiteral("DESCRIPTION"), 27},
-                                  {QStringLiteral("ACL"), QStringLiteral("LEVEL"), 5},
-                                  {QStringLiteral("ACD"), QStringLiteral("DEGREE"), 7},
-                                  {QStringLiteral("COUNTS"), QStringLiteral("COUNTS"), 10},
-                                  {QStringLiteral("DV"), QStringLiteral("DV"), 5},
-                                  {QStringLiteral("HC"), QStringLiteral("HC"), 5},
-                                  {QStringLiteral("RAPE"), QStringLiteral("RAPE"), 5},
-                                  {QStringLiteral("NIBRSCodeLookup"), QStringLiteral("NIBRS"), 4},
-                                  {QStringLiteral("GOC"), QStringLiteral("GOC"), 3},
-                                  {QStringLiteral("AON"), QStringLiteral("AON"), 4},
-                                  {QStringLiteral("NCIC"), QStringLiteral("NCIC"), 4},
-                                  {QStringLiteral("GamblingRelated"), QStringLiteral("GAMBLING"), 5},
-                                  {QStringLiteral("GangRelated"), QStringLiteral("GANG"), 5}});
+    Grid(S::Charges)
+        ->SetColumns({{QStringLiteral("FSN"), QStringLiteral("CHARGE #"), 12},
+                      {QStringLiteral("FCICCODEV"), QStringLiteral("CHARGE"), 22},
+                      {QStringLiteral("FSDESC"), QStringLiteral("DESCRIPTION"), 27},
+                      {QStringLiteral("ACL"), QStringLiteral("LEVEL"), 5},
+                      {QStringLiteral("ACD"), QStringLiteral("DEGREE"), 7},
+                      {QStringLiteral("COUNTS"), QStringLiteral("COUNTS"), 10},
+                      {QStringLiteral("DV"), QStringLiteral("DV"), 5},
+                      {QStringLiteral("HC"), QStringLiteral("HC"), 5},
+                      {QStringLiteral("RAPE"), QStringLiteral("RAPE"), 5},
+                      {QStringLiteral("NIBRSCodeLookup"), QStringLiteral("NIBRS"), 4},
+                      {QStringLiteral("GOC"), QStringLiteral("GOC"), 3},
+                      {QStringLiteral("AON"), QStringLiteral("AON"), 4},
+                      {QStringLiteral("NCIC"), QStringLiteral("NCIC"), 4},
+                      {QStringLiteral("GamblingRelated"), QStringLiteral("GAMBLING"), 5},
+                      {QStringLiteral("GangRelated"), QStringLiteral("GANG"), 5}});
     lblUCRReviewed->setText(QStringLiteral("NIBRS Reviewed:"));
     for (QWidget* widget : UcrMarked) {
         QPalette palette = widget->palette();
@@ -570,8 +576,9 @@ void TfrmOffenseReport::ShowNibrsLayout() {
 
 void TfrmOffenseReport::ShowCheckedOutLayout(bool ACheckedOut) {
     mnuEdit->setTitle(ACheckedOut ? QStringLiteral("&View") : QStringLiteral("&Edit"));
-    for (const char* name : {"btnViewPer", "btnViewCharge", "btnViewVeh", "btnViewProp", "btnViewNar",
-                             "btnViewWeapon", "btnViewVesselCharge", "btnViewVessel"}) {
+    for (const char* name :
+         {"btnViewPer", "btnViewCharge", "btnViewVeh", "btnViewProp", "btnViewNar", "btnViewWeapon",
+          "btnViewVesselCharge", "btnViewVessel"}) {
         auto* button = findChild<QAbstractButton*>(QString::fromLatin1(name));
         button->setText(ACheckedOut ? QStringLiteral("&View") : QStringLiteral("Edit/&View"));
         if (ACheckedOut) EnableSectionButton(button, true);
@@ -621,7 +628,8 @@ void TfrmOffenseReport::UpdateStatusPanels() {
     const bool approved = m.isApprovedReport();
     lblApproved->setVisible(approved);
     lblUnapproved->setVisible(!approved);
-    lblApprovedBy->setText(approved ? QStringLiteral("APPROVED BY:") : QStringLiteral("UNAPPROVED"));
+    lblApprovedBy->setText(approved ? QStringLiteral("APPROVED BY:")
+                                    : QStringLiteral("UNAPPROVED"));
     SetColors(lblApprovedBy, QColor(), approved ? Qt::red : Qt::blue);
     lblSupName->setVisible(approved);
     if (approved &&
@@ -641,15 +649,24 @@ namespace {
 
 QColor OffenseStatusColor(int AStatus) {
     switch (AStatus) {
-        case 8001: return Qt::yellow;
-        case 8002: return Qt::cyan;
-        case 8003: return Qt::green;
-        case 8004: return Qt::magenta;
-        case 8005: return Qt::blue;
-        case 8006: return QColor(0xA6, 0xCA, 0xF0);
-        case 8007: return QColor(0xC0, 0xDC, 0xC0);
-        case 8008: return QColor(0x80, 0x80, 0x00);
-        default: return {};
+        case 8001:
+            return Qt::yellow;
+        case 8002:
+            return Qt::cyan;
+        case 8003:
+            return Qt::green;
+        case 8004:
+            return Qt::magenta;
+        case 8005:
+            return Qt::blue;
+        case 8006:
+            return QColor(0xA6, 0xCA, 0xF0);
+        case 8007:
+            return QColor(0xC0, 0xDC, 0xC0);
+        case 8008:
+            return QColor(0x80, 0x80, 0x00);
+        default:
+            return {};
     }
 }
 
@@ -662,8 +679,7 @@ void TfrmOffenseReport::UpdateOffenseStatusFlag() {
                            : 0;
     const QColor color = OffenseStatusColor(status);
     pnlOffenseStatus->setText(dlcbOffenseStatus->currentText().toUpper());
-    SetColors(pnlOffenseStatus,
-              color.isValid() ? color : palette().color(QPalette::Window),
+    SetColors(pnlOffenseStatus, color.isValid() ? color : palette().color(QPalette::Window),
               status == 8005 ? Qt::yellow : Qt::black);
 }
 

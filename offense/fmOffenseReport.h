@@ -3,13 +3,16 @@
 #include "foundation/utThemeSupport.h"
 #include "offense/utReportEditor.h"
 #include "offense/utReportEditorHooks.h"
+#include "offense/utReportSections.h"
 #include "platform/core/DialogService.h"
 #include "platform/ui/DataSource.h"
 
 #include <QPointer>
 #include <array>
-#include <optional>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class QAbstractButton;
 class QAction;
@@ -26,28 +29,6 @@ class DBEdit;
 class DBGrid;
 class DBLookupCombo;
 }  // namespace ui
-
-// The sections of a report, each a titled panel with its edit action.
-enum class TReportSection {
-    Offense,
-    Businesses,
-    Persons,
-    Charges,
-    VesselCharges,
-    DVSupplements,
-    SRR,
-    Weapons,
-    Vehicles,
-    Vessels,
-    ModusOperandi,
-    Property,
-    Narrative,
-    AssociatedReports,
-    AssistingOfficers,
-    CICHistory,
-    ForwardTo,
-};
-inline constexpr int ReportSectionCount = 17;
 
 // Whether a check-out message is shown.
 enum TShowCkedOutMsg { skmNoShowMsg, skmShowMsg };
@@ -128,16 +109,15 @@ public:
         *miPrint, *miCustomReports;
     QAction *actSaveAsZipFile, *actSaveToFolder, *actSendAsEmail, *actExit, *actQuitEditing,
         *actPageUp, *actPageDown, *actGoToTop, *actGoToBottom, *actValidateEditRules,
-        *actMarkFinishedUnfinished, *actSupervisorApproval, *actUnapproveClosedReport, *actUCRReview,
-        *actSupervisorReview, *actCaseScreeningOfficerApproval, *actAssignLeadInvestigator,
-        *actInvestigativeTimeLog, *actEnterInvestigativeTime, *actUndoCheckOut, *actCheckOutStatus,
-        *actHelp, *actAbout;
+        *actMarkFinishedUnfinished, *actSupervisorApproval, *actUnapproveClosedReport,
+        *actUCRReview, *actSupervisorReview, *actCaseScreeningOfficerApproval,
+        *actAssignLeadInvestigator, *actInvestigativeTimeLog, *actEnterInvestigativeTime,
+        *actUndoCheckOut, *actCheckOutStatus, *actHelp, *actAbout;
     // The preview and print items of the four report outputs, in their order.
     std::array<QAction*, 4> miPreviewReports{}, miPrintReports{};
 
     QLabel *pnlIncompleteNarratives, *lblCICFlag, *lblUnfinished, *lblFinished, *lblUnapproved,
-        *lblApproved, *pnlOffenseStatus, *lblUCRReviewed, *lblApprovedBy,
-        *lblSupName;
+        *lblApproved, *pnlOffenseStatus, *lblUCRReviewed, *lblApprovedBy, *lblSupName;
     QToolButton* btnErrorsAndWarnings;
     QScrollArea* sbMain;
     QWidget* sbMainContents;
@@ -166,7 +146,17 @@ protected:
     bool FormKeyDown(QKeyEvent* event) override;
 
 private:
-    struct TSectionControls;
+    // A section's controls as the table made them.
+    struct TSectionControls {
+        TTvSectionPanel* panel = nullptr;
+        QAction* action = nullptr;
+        ui::DBGrid* grid = nullptr;  // null for the sections of fields
+        QWidget* focus = nullptr;    // focused when the section opens
+        std::vector<std::pair<QAbstractButton*, TSectionButtonDef>> buttons;
+    };
+
+    // A section button offers its action only once its handler is connected.
+    static void EnableSectionButton(QAbstractButton* button, bool enabled);
 
     void CreateMenus();
     void CreateStatusBars();

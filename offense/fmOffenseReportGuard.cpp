@@ -52,12 +52,12 @@ bool TfrmOffenseReport::SetEditFlagActive(bool AActive, bool AExclusiveLock) {
             const QString users = flag.GetMatchingFlagUserFullNames(CRLF, true);
             flag.SetActive(false);
             flag.SetExclusiveLock(false);
-            core::MessageDlg(QStringLiteral("Offense report %1 is being %2edited by the following "
-                                            "user(s) and cannot be changed: %3%4")
-                                 .arg(offenseNo,
-                                      exclusiveElsewhere ? QStringLiteral("exclusively ") : QString(),
-                                      CRLF, users),
-                             core::MsgDlgType::Warning, {core::MsgDlgBtn::OK});
+            core::MessageDlg(
+                QStringLiteral("Offense report %1 is being %2edited by the following "
+                               "user(s) and cannot be changed: %3%4")
+                    .arg(offenseNo, exclusiveElsewhere ? QStringLiteral("exclusively ") : QString(),
+                         CRLF, users),
+                core::MsgDlgType::Warning, {core::MsgDlgBtn::OK});
         }
     }
     return flag.Active();
@@ -151,7 +151,8 @@ bool TfrmOffenseReport::onReportApproved() {
                     UpdateStatusPanels();
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
         }
     } catch (...) {
@@ -170,13 +171,13 @@ bool TfrmOffenseReport::onReportFinished() {
         if (SetEditFlagActive(true, true)) {
             PostAllChanges();
             if (Ask(QStringLiteral("This report is marked Finished.\nMark this report Unfinished?"),
-                    core::MsgDlgType::Confirmation, {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) ==
-                core::ModalResult::Yes) {
+                    core::MsgDlgType::Confirmation,
+                    {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) == core::ModalResult::Yes) {
                 TTvMSQuery& report = dtmOffense->tblOFFENSE;
                 report.Edit();
                 report.FieldByName(QStringLiteral("OfficerCompleted")).SetAsBoolean(false);
-                for (const char* column : {"OfficerCompletedDateTime", "UCRREVIEWD", "UCRREVIEWER",
-                                           "UCRREVIEWPERNO"})
+                for (const char* column :
+                     {"OfficerCompletedDateTime", "UCRREVIEWD", "UCRREVIEWER", "UCRREVIEWPERNO"})
                     report.FieldByName(QString::fromLatin1(column)).Clear();
                 report.Post();
                 report.Refresh();
@@ -220,12 +221,11 @@ bool TfrmOffenseReport::RequestReviewAuthorityOverride(const QString& what) {
         xbIsEdit = true;
         return true;
     }
-    core::MessageDlg(QStringLiteral("Only Users with ") + kind +
-                         QStringLiteral(" Review Access can modify ") + what + u'\r' +
-                         QStringLiteral("User: ") + candidate.trimmed() +
-                         QStringLiteral(" Does not have ") + kind +
-                         QStringLiteral(" Review Access!"),
-                     core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
+    core::MessageDlg(
+        QStringLiteral("Only Users with ") + kind + QStringLiteral(" Review Access can modify ") +
+            what + u'\r' + QStringLiteral("User: ") + candidate.trimmed() +
+            QStringLiteral(" Does not have ") + kind + QStringLiteral(" Review Access!"),
+        core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
     return false;
 }
 

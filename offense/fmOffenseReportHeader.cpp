@@ -1,7 +1,6 @@
 // The report header's sections of fields: Offense (F1), Modus Operandi (F6)
 // and Forward To (F9), bound to the report row.
 #include "offense/fmOffenseReport.h"
-#include "offense/fmOffenseReportSections.h"
 
 #include "foundation/TvSectionPanel.h"
 #include "foundation/dmMastCfg.h"
@@ -52,7 +51,8 @@ public:
     ui::DBDateTimeEdit* Date(const QString& caption, const char* name, const char* field,
                              const QString& pattern = QStringLiteral("mm/dd/yy")) {
         Label(caption);
-        auto* edit = Bind(new ui::DBDateTimeEdit(ui::DBDateTimeEdit::Kind::Date, body_), name, field);
+        auto* edit =
+            Bind(new ui::DBDateTimeEdit(ui::DBDateTimeEdit::Kind::Date, body_), name, field);
         edit->SetDisplayFormat(pattern);
         return edit;
     }
@@ -78,9 +78,7 @@ public:
         return Lookup(caption, name, field, &dtmOffense->tblCfgChoices, "ChoiceID", "LongDescr",
                       group);
     }
-    void Place(QWidget* widget) {
-        layout_->addWidget(widget, row_, column_++);
-    }
+    void Place(QWidget* widget) { layout_->addWidget(widget, row_, column_++); }
     void NextRow() {
         ++row_;
         column_ = 0;
@@ -119,8 +117,8 @@ QWidget* TfrmOffenseReport::CreateOffenseHeader() {
     g.Edit(QStringLiteral("Apt/Lot"), "edtOC_HOUSESU", "OC_HOUSESU");
     g.NextRow();
     g.Edit(QStringLiteral("City"), "edtOC_CITY", "OC_CITY");
-    g.Lookup(QStringLiteral("State"), "dlcbOC_STATE", "OC_STATE", &dtmMastCfg->tblCFGSTATE,
-             "CODE", "CODE");
+    g.Lookup(QStringLiteral("State"), "dlcbOC_STATE", "OC_STATE", &dtmMastCfg->tblCFGSTATE, "CODE",
+             "CODE");
     g.Edit(QStringLiteral("Zip"), "edtOC_ZIP", "OC_ZIP");
     g.Edit(QStringLiteral("County"), "edtOC_COUNTY", "OC_COUNTY");
     g.NextRow();
@@ -144,8 +142,8 @@ QWidget* TfrmOffenseReport::CreateOffenseHeader() {
                    {"Cleared the Scene", "COMP_DATE", "COMP_TIME"}};
     int placed = 0;
     for (const auto& moment : moments) {
-        g.Date(QString::fromLatin1(moment.caption),
-               (QByteArray("edt") + moment.date).constData(), moment.date);
+        g.Date(QString::fromLatin1(moment.caption), (QByteArray("edt") + moment.date).constData(),
+               moment.date);
         g.Time((QByteArray("edt") + moment.time).constData(), moment.time);
         if (++placed % 2 == 0) g.NextRow();
     }
@@ -271,7 +269,8 @@ QWidget* TfrmOffenseReport::CreateForwardTo() {
     g.Label(QStringLiteral("Offense Status"));
     dlcbOffenseStatus = g.Choice(QString(), "dlcbOffenseStatus", "OffenseStatus", 8);
     g.Label(QStringLiteral("Status Last Modified:"));
-    g.Bind(new ui::DBText(body), "lblOffenseStatusModifiedDateTime", "OffenseStatusModifiedDateTime");
+    g.Bind(new ui::DBText(body), "lblOffenseStatusModifiedDateTime",
+           "OffenseStatusModifiedDateTime");
     g.Date(QStringLiteral("Statute of Limitations"), "edtStatuteLimitationsDate",
            "StatuteLimitationsDate");
     g.NextRow();
@@ -309,17 +308,17 @@ QWidget* TfrmOffenseReport::MarkUcrField(QWidget* AControl) {
 // fill; the approvals' own fields stay for the status steps.
 void TfrmOffenseReport::EnableForwardToControls() {
     const QWidget* body = Panel(TReportSection::ForwardTo);
-    for (const char* name : {"lblSUPDATE", "lblSUPTIME", "chkL_SCONCUR", "chkL_SPTLFU",
-                             "chkL_SINVFU", "chkL_ICONCUR", "chkL_IPTLFU", "chkL_IINVFU",
-                             "edtCSSNAME", "lblCSSDATE", "lblCSSTIME", "edtINVASSNO",
-                             "edtINVASSNAME"})
+    for (const char* name :
+         {"lblSUPDATE", "lblSUPTIME", "chkL_SCONCUR", "chkL_SPTLFU", "chkL_SINVFU", "chkL_ICONCUR",
+          "chkL_IPTLFU", "chkL_IINVFU", "edtCSSNAME", "lblCSSDATE", "lblCSSTIME", "edtINVASSNO",
+          "edtINVASSNAME"})
         if (auto* control = body->findChild<QWidget*>(QString::fromLatin1(name)))
             control->setEnabled(false);
 }
 
 void TfrmOffenseReport::UpdateCrimeSceneExplanations() {
-    const auto* scene =
-        Panel(TReportSection::ModusOperandi)->findChild<ui::DBCheckBox*>(QStringLiteral("chkCRIMESCENE"));
+    const auto* scene = Panel(TReportSection::ModusOperandi)
+                            ->findChild<ui::DBCheckBox*>(QStringLiteral("chkCRIMESCENE"));
     for (const char* name : {"edtID_EXP1", "edtID_EXP2", "edtID_EXP3", "edtID_EXP4"})
         if (auto* edit = Panel(TReportSection::ModusOperandi)
                              ->findChild<QWidget*>(QString::fromLatin1(name)))

@@ -2,7 +2,6 @@
 // mode, opening a section behind the guard, quitting and saving, the two
 // layouts and the navigation keys.
 #include "offense/fmOffenseReport.h"
-#include "offense/fmOffenseReportSections.h"
 
 #include "foundation/TvSectionButtonBar.h"
 #include "foundation/TvSectionPanel.h"
@@ -77,8 +76,9 @@ void TfrmOffenseReport::CreateSections() {
     QWidget* header = CreateOffenseHeader();
     QWidget* details = CreateModusOperandi();
     QWidget* forwardTo = CreateForwardTo();
-    for (auto [section, body] : {std::pair{S::Offense, header}, std::pair{S::ModusOperandi, details},
-                                 std::pair{S::ForwardTo, forwardTo}}) {
+    for (auto [section, body] :
+         {std::pair{S::Offense, header}, std::pair{S::ModusOperandi, details},
+          std::pair{S::ForwardTo, forwardTo}}) {
         auto* area = new QScrollArea(Panel(section));
         area->setObjectName(Panel(section)->objectName() + QStringLiteral("Body"));
         area->setFrameShape(QFrame::NoFrame);
@@ -105,21 +105,50 @@ void TfrmOffenseReport::CreateGridSection(TReportSection ASection) {
     TdtmOffense& m = *dtmOffense;
     ui::DataSource* source = nullptr;
     switch (ASection) {
-        case S::Businesses: source = &m.dtsOff_Business; break;
-        case S::Persons: source = &m.dtsOFF_PER; break;
-        case S::Charges: source = &m.dtsOFF_AFSS; break;
-        case S::VesselCharges: source = &m.dtsOFF_BRSS; break;
-        case S::DVSupplements: source = &dtsDVSupplements; break;
-        case S::SRR: source = &m.dsSRR; break;
-        case S::Weapons: source = &m.dtsOff_Weapon; break;
-        case S::Vehicles: source = &m.dtsOFF_VEH; break;
-        case S::Vessels: source = &m.dtsOFF_Vessels; break;
-        case S::Property: source = &m.dtsOFF_PRP; break;
-        case S::Narrative: source = &m.dtsOFF_NAR; break;
-        case S::AssociatedReports: source = &dtsLinkedReportsGrid; break;
-        case S::AssistingOfficers: source = &m.dtsOff_Agencies; break;
-        case S::CICHistory: source = &dtsCICHistory; break;
-        default: break;
+        case S::Businesses:
+            source = &m.dtsOff_Business;
+            break;
+        case S::Persons:
+            source = &m.dtsOFF_PER;
+            break;
+        case S::Charges:
+            source = &m.dtsOFF_AFSS;
+            break;
+        case S::VesselCharges:
+            source = &m.dtsOFF_BRSS;
+            break;
+        case S::DVSupplements:
+            source = &dtsDVSupplements;
+            break;
+        case S::SRR:
+            source = &m.dsSRR;
+            break;
+        case S::Weapons:
+            source = &m.dtsOff_Weapon;
+            break;
+        case S::Vehicles:
+            source = &m.dtsOFF_VEH;
+            break;
+        case S::Vessels:
+            source = &m.dtsOFF_Vessels;
+            break;
+        case S::Property:
+            source = &m.dtsOFF_PRP;
+            break;
+        case S::Narrative:
+            source = &m.dtsOFF_NAR;
+            break;
+        case S::AssociatedReports:
+            source = &dtsLinkedReportsGrid;
+            break;
+        case S::AssistingOfficers:
+            source = &m.dtsOff_Agencies;
+            break;
+        case S::CICHistory:
+            source = &dtsCICHistory;
+            break;
+        default:
+            break;
     }
     auto* grid = new ui::DBGrid(panel);
     grid->setObjectName(QString::fromLatin1(def.grid));
@@ -156,7 +185,7 @@ void TfrmOffenseReport::RegisterPanelsWithFrame() {
 // ---------------------------------------------------------------------------
 // Edit mode.
 
-void EnableSectionButton(QAbstractButton* button, bool enabled) {
+void TfrmOffenseReport::EnableSectionButton(QAbstractButton* button, bool enabled) {
     const auto* section = dynamic_cast<const TSectionButton*>(button);
     button->setEnabled(enabled && section && section->Handled());
 }
@@ -239,10 +268,17 @@ void TfrmOffenseReport::actEditSectionExecute(TReportSection ASection) {
     ShowSection(Panel(ASection));
     if (!CAN_EDIT(SectionDef(ASection).bypassUnapprove)) return;
     switch (ASection) {
-        case S::Offense: WriteSectionAudit(QStringLiteral("Updated Offense section")); break;
-        case S::ModusOperandi: WriteSectionAudit(QStringLiteral("Updated Details section")); break;
-        case S::ForwardTo: WriteSectionAudit(QStringLiteral("Updated Forward To section")); break;
-        default: break;
+        case S::Offense:
+            WriteSectionAudit(QStringLiteral("Updated Offense section"));
+            break;
+        case S::ModusOperandi:
+            WriteSectionAudit(QStringLiteral("Updated Details section"));
+            break;
+        case S::ForwardTo:
+            WriteSectionAudit(QStringLiteral("Updated Forward To section"));
+            break;
+        default:
+            break;
     }
     EnterSection(ASection);
 }
@@ -254,28 +290,41 @@ void TfrmOffenseReport::EnterSection(TReportSection ASection) {
     panel->setEnabled(true);
     SetPanelActive(panel, true);
     switch (ASection) {
-        case S::AssociatedReports: SetEditLinkedReports(true); return;
-        case S::AssistingOfficers: SetEditAssistingAgencies(true); return;
-        case S::SRR: SetEditSRR(true); break;
+        case S::AssociatedReports:
+            SetEditLinkedReports(true);
+            return;
+        case S::AssistingOfficers:
+            SetEditAssistingAgencies(true);
+            return;
+        case S::SRR:
+            SetEditSRR(true);
+            break;
         case S::Offense:
-        case S::ModusOperandi: UpdateCrimeSceneExplanations(); break;
-        default: break;
+        case S::ModusOperandi:
+            UpdateCrimeSceneExplanations();
+            break;
+        default:
+            break;
     }
-    const bool approveRight =
-        dtmOffense->GetOffenseAccessLevel(xsUserName, QStringLiteral("RMS"),
-                                          QStringLiteral("OFFENSE"),
-                                          QStringLiteral("OFFENSE_APPROVE"), xsOffNo()) ==
-        QLatin1String("FA");
+    const bool approveRight = dtmOffense->GetOffenseAccessLevel(xsUserName, QStringLiteral("RMS"),
+                                                                QStringLiteral("OFFENSE"),
+                                                                QStringLiteral("OFFENSE_APPROVE"),
+                                                                xsOffNo()) == QLatin1String("FA");
     for (const auto& [button, def] : controls.buttons) {
         switch (def.role) {
-            case TSectionButtonRole::EditOnly: EnableSectionButton(button, true); break;
-            case TSectionButtonRole::ApproveRight: EnableSectionButton(button, approveRight); break;
+            case TSectionButtonRole::EditOnly:
+                EnableSectionButton(button, true);
+                break;
+            case TSectionButtonRole::ApproveRight:
+                EnableSectionButton(button, approveRight);
+                break;
             case TSectionButtonRole::ViewAlso:
                 button->setText(QString::fromLatin1(def.caption));
                 button->setFocusPolicy(Qt::StrongFocus);
                 break;
             case TSectionButtonRole::List:
-            case TSectionButtonRole::Own: break;
+            case TSectionButtonRole::Own:
+                break;
         }
     }
     if (controls.grid) {
@@ -339,7 +388,8 @@ void TfrmOffenseReport::PostDataSet(db::DataSet& ADataSet) {
         return;
     // The row and its audit row commit together, in the caller's transaction
     // when one is open.
-    auto& database = static_cast<TTvSQLDatabase&>(*static_cast<db::SqlDataSet&>(ADataSet).Connection());
+    auto& database =
+        static_cast<TTvSQLDatabase&>(*static_cast<db::SqlDataSet&>(ADataSet).Connection());
     const bool own = !database.InTransaction();
     if (own) database.StartTransaction();
     try {
@@ -462,8 +512,8 @@ bool TfrmOffenseReport::SectionInEditMode() const {
         Panel(S::ForwardTo)->isEnabled())
         return true;
     for (TReportSection section :
-         {S::Persons, S::Charges, S::Vehicles, S::Property, S::Narrative, S::Weapons,
-          S::Businesses, S::DVSupplements, S::VesselCharges, S::Vessels})
+         {S::Persons, S::Charges, S::Vehicles, S::Property, S::Narrative, S::Weapons, S::Businesses,
+          S::DVSupplements, S::VesselCharges, S::Vessels})
         if (FSections[static_cast<std::size_t>(section)]->buttons.front().first->isEnabled())
             return true;
     const auto& narrative = FSections[static_cast<std::size_t>(S::Narrative)]->buttons;

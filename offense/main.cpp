@@ -3,6 +3,9 @@
 #include "foundation/dmAccess.h"
 #include "foundation/dmMastCfg.h"
 #include "foundation/faRMSSearch.h"
+#include "foundation/fmChangePasswordDlg.h"
+#include "foundation/fmInputBoxReportNumber.h"
+#include "foundation/fmLoginDialog.h"
 #include "foundation/utAppInfo.h"
 #include "foundation/utCrashReport.h"
 #include "offense/dmOffense.h"
@@ -12,11 +15,13 @@
 #include "offense/utHtmlHelp.h"
 #include "offense/utReportEditorHooks.h"
 #include "offense/utStartup.h"
+#include "outside/utCICOffenseHelper.h"
 #include "platform/os/System.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CrashReportHooks.h"
 #include "platform/ui/Install.h"
 #include "server/ServerObjects.h"
+#include "supplements/faCaseEdit.h"
 
 namespace {
 
@@ -43,6 +48,14 @@ void InstallCreationHooks() {
     EditRuleValidation.Install([]() -> IEditRuleValidation* { return nullptr; });
 }
 
+// The outside-system links that exist. The history forms' hooks (ShowCICList,
+// ViewCICEntry) stay empty until the forms exist, so the history views raise.
+void InstallOutsideSystemHooks() {
+    CreateCICOffenseHelper.Install([]() -> std::unique_ptr<ICICOffenseHelper> {
+        return std::make_unique<TCICOffenseHelper>();
+    });
+}
+
 // Nobody is logged in before the login and on a laptop, which has no
 // user-access database to ask.
 bool LoggedIn() {
@@ -55,8 +68,11 @@ void InstallFoundationHooks() {
     MastCfgUserPrimaryAgency.Install([] {
         return LoggedIn() ? dtmAccess->GetUserPrimaryAgency(dtmAccess->UserName()) : QString();
     });
+    TdtmAccess::LoginDialog.Install(ShowLoginDialog);
+    TdtmAccess::ChangePasswordDialog.Install(ShowChangePasswordDialog);
     TfraRMSSearch::NormalizeReportNumberEdit.Install(
         [](QLineEdit& edit) { NormalizeReportNumberEdit(edit); });
+    TdtmOffense::ReportNumberInputBox.Install(InputBoxReportNumber);
     TdtmOffense::DesktopMailOn.Install([] { return frmOFF && frmOFF->TervalaMailEnabled(); });
 }
 
@@ -82,6 +98,8 @@ int main(int argc, char** argv) {
     DisableWindowsGhosting();
 
     InstallCreationHooks();
+    InstallCaseEditFrame();
+    InstallOutsideSystemHooks();
     InstallFoundationHooks();
     return RunOffenseProgram();
 }

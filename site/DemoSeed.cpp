@@ -1,5 +1,6 @@
 #include "site/DemoSeed.h"
 
+#include "attachments/dmAttachments.h"
 #include "foundation/utFilter.h"
 #include "platform/core/Exceptions.h"
 #include "platform/os/Paths.h"
@@ -7,8 +8,11 @@
 #include "server/Passwords.h"
 #include "site/RowWriter.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QStringList>
 #include <map>
 #include <memory>
@@ -80,6 +84,31 @@ QDateTime Day(const QDateTime& at) {
     return QDateTime(at.date(), QTime(0, 0), Qt::UTC);
 }
 
+// A photograph of the stolen truck where it was found, as a camera gives it.
+QByteArray VehiclePhoto() {
+    QImage image(320, 200, QImage::Format_RGB32);
+    image.fill(QColor(170, 200, 230));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.fillRect(0, 140, 320, 60, QColor(95, 95, 95));
+    painter.setBrush(QColor(175, 35, 35));
+    painter.drawRect(50, 90, 210, 45);
+    painter.drawRect(170, 60, 70, 35);
+    painter.setBrush(QColor(200, 225, 240));
+    painter.drawRect(185, 67, 45, 20);
+    painter.setBrush(QColor(35, 35, 35));
+    for (const int x : {95, 215})
+        painter.drawEllipse(QPoint(x, 138), 20, 20);
+    painter.end();
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPG", 85))
+        throw Exception(QStringLiteral("The demo's photograph cannot be written as JPEG."));
+    return jpeg;
+}
+
 class DemoSeed {
 public:
     DemoSeed(db::Connection& connection, const QString& serverKey, const QDateTime& now)
@@ -120,7 +149,7 @@ private:
         const QString nibrs = w_.Insert("CfgUCRSystem", {{"Description", "NIBRS"}});
         w_.Insert("CfgAgencyUCRSystemMap", {{"FK_Agency", agencyKey_}, {"FK_UCRSystem", nibrs}});
         w_.Insert("CfgRMSDefaults",
-                  {{"OffenseReportUseBoatCharges", false}, {"OffenseReportShowVessel", true}});
+                  {{"OffenseReportUseBoatCharges", false}, {"OffenseReportShowVessel", false}});
         w_.Insert("CfgGeoAreaLevels", {{"GEO_PRIMARY_NAME", "ZONE"},
                                        {"GEO_LAW_SUB1_NAME", "DIST"},
                                        {"GEO_LAW_SUB2_NAME", "GRID"},
@@ -144,8 +173,9 @@ private:
             {"JuvenileAges", "S", "18"},
             {"JuvenileAges", "V", "18"},
             {"JuvenileAges", "General", "18"},
-            {"RMS_SectionCfg", "SRR", "TRUE"},
-            {"RMS_SectionCfg", "Domestic Violence", "TRUE"},
+            // Their sections stay hidden until their editors exist.
+            {"RMS_SectionCfg", "SRR", "FALSE"},
+            {"RMS_SectionCfg", "Domestic Violence", "FALSE"},
             {"CIC.Entry", "ElectronicEntryEnabled", "FALSE"},
             {"Printing", "DisseminationLog", "1"},
         };
@@ -164,6 +194,7 @@ private:
               "Inactive - Below Threshold"}},
             {24, {"Yes", "No", "Unknown"}},
             {39, {"Residence", "Highway", "Parking Lot"}},
+            {44, {"Handgun", "Knife/Cutting Instrument", "Blunt Object"}},
             {63, {"Cleared by Arrest", "Exceptionally Cleared"}},
             {88, {"Investigators Only", "Command Staff Only"}},
             {103, {"Daylight", "Darkness"}},
@@ -402,6 +433,7 @@ private:
             for (const auto& [type, code] : {std::pair{1, s.ucr}, {2, s.nibrs}}) {
                 w_.Insert("CfgUcrNibrsChoices",
                           {{"CodeID", ++codeId}, {"Code", code}, {"Description", s.description}});
+                (type == 1 ? ucrCode_ : nibrsCode_)[s.chargeNum] = codeId;
                 w_.Insert("FssUcrNibrsXref", {{"CodeID", codeId},
                                               {"ChargeNum", s.chargeNum},
                                               {"TypeID", type},
@@ -486,6 +518,97 @@ private:
         const QString stolen =
             Report(year_, "Stolen vehicle", "PATROL", true, nullptr, 0, {{"EnteredInCIC", "Y"}});
         Involvements(stolen);
+        BusinessBurglary(Report(year_, "Burglary of a business", "PATROL", true, nullptr, 0),
+                         stolen);
+        Attachments(stolen);
+    }
+
+    // The report whose business, charges, weapon, associated report and
+    // assisting officer fill the sections that the stolen vehicle leaves empty.
+    void BusinessBurglary(const QString& report, const QString& associated) {
+        const QString number = numbers_[report];
+        const QString yy = QString::number(year_ % 100).rightJustified(2, u'0');
+        w_.Insert("Off_Business", {{"OFFENSENO", number},
+                                   {"OffenseReportUniqueFKey", report},
+                                   {"MBINO", QStringLiteral("NOLINK%10000001").arg(yy)},
+                                   {"BUSINESS", "HARBOR HARDWARE"},
+                                   {"CONTACT", "LENA ORTIZ"},
+                                   {"PHONE", "8505550142"},
+                                   {"STREETNUM", "450"},
+                                   {"STREET", "BAY DR"},
+                                   {"CITY", "TERVALA"},
+                                   {"STATE", "FL"},
+                                   {"ZIP", "32000"},
+                                   {"GEOAREA", "Z1"}});
+        const std::tuple<int, const char*, const char*> charges[] = {{4, "810.02", "Burglary"},
+                                                                     {2, "812.014", "Theft"}};
+        int priority = 0;
+        for (const auto& [chargeNum, fsn, description] : charges)
+            w_.Insert("Off_Afss", {{"OFFENSENO", number},
+                                   {"OffenseReportUniqueFKey", report},
+                                   {"CHARGENUM", chargeNum},
+                                   {"FSN", fsn},
+                                   {"FSDESC", description},
+                                   {"UCRTYPE", ucrCode_[chargeNum]},
+                                   {"NIBRSTYPE", nibrsCode_[chargeNum]},
+                                   {"COUNTS", 1},
+                                   {"Priority", ++priority}});
+        w_.Insert("Off_Weapon", {{"OFFENSENO", number},
+                                 {"WEAPON", 44003},
+                                 {"WEAPONDESCR", "RED CROWBAR"},
+                                 {"PRIORITY", 1}});
+        w_.Insert("RMS_Linked_Reports",
+                  {{"ReportNum", number},
+                   {"LinkToReportNum", numbers_[associated]},
+                   {"Date", Day(now_)},
+                   {"Time", now_},
+                   {"UserName", DemoAdministrator.userName},
+                   {"UserPerNo", DemoAdministrator.perNo},
+                   {"Comment", "The stolen pickup was seen leaving the store."}});
+        const Employee& assisting = Employees[3];
+        w_.Insert("Off_Agencies", {{"OffenseNo", number},
+                                   {"OffenseReportUniqueFKey", report},
+                                   {"PerNo", assisting.perNo},
+                                   {"Rank", assisting.rank},
+                                   {"Name", Name(assisting)},
+                                   {"CallNo", assisting.callNo},
+                                   {"IDNo", QString::fromLatin1(assisting.perNo).mid(2)},
+                                   {"AgencyAbbrev", Agency},
+                                   {"Agency", AgencyName},
+                                   {"Unit", assisting.unit}});
+    }
+
+    // The stolen-vehicle report's files, as the attachments frame adds them:
+    // a photograph and the owner's statement added by the lieutenant, a web
+    // address and an empty file added by the officer.
+    void Attachments(const QString& report) {
+        const QString address = QStringLiteral("https://records.example.org/vehicles/ABC1234.html");
+        const struct {
+            const char* perNo;
+            QString fileName;
+            QByteArray bytes;
+            QVariant comments;
+        } files[] = {
+            {DemoAdministrator.perNo, QStringLiteral("vehicle.jpg"), VehiclePhoto(),
+             QStringLiteral("The truck where it was found")},
+            {DemoAdministrator.perNo, QStringLiteral("statement.txt"),
+             "I parked my truck in front of the house at 10 p.m. In the morning it was gone.\r\n",
+             QStringLiteral("Owner's statement")},
+            {DemoOfficer.perNo, TdtmAttachments::URLFileName(address),
+             TdtmAttachments::URLFileContents(address), address},
+            {DemoOfficer.perNo, QStringLiteral("empty.txt"), QByteArray(""), QVariant()},
+        };
+        // Added an hour ago, five minutes apart.
+        QDateTime added = now_.addSecs(-3600);
+        for (const auto& file : files) {
+            w_.Insert("CaseAttachments", {{"AttachedToFKey", numbers_[report]},
+                                          {"FileName", file.fileName},
+                                          {"Attachment", file.bytes},
+                                          {"Comments", file.comments},
+                                          {"AddedByFKey", file.perNo},
+                                          {"DateAdded", added}});
+            added = added.addSecs(300);
+        }
     }
 
     // The stolen-vehicle report's persons, property and vehicle, with their
@@ -620,6 +743,7 @@ private:
     QString agencyKey_;
     std::map<int, int> lastNumber_;
     std::map<QString, QString> numbers_;
+    std::map<int, int> ucrCode_, nibrsCode_;  // CodeID of each statute's codes
     int lastArrest_ = 0;
     int lastCall_ = 0;
 };

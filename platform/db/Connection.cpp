@@ -66,24 +66,14 @@ void LogStatement(Connection& connection, const QString& sql, const Parameters& 
         log->push_back({&connection, sql, parameters});
 }
 
+}  // namespace
+
 void CountSiteWrite() {
     const int k = ++siteWrites;
     if (k == killingSiteWrite) raise(SIGKILL);
     if (k == failingSiteWrite)
         throw EDatabaseError(QStringLiteral("Site write %1 failed as the test asked.").arg(k));
 }
-
-// Holds the claim on the site's write lock for one statement.
-class WriteClaim {
-public:
-    explicit WriteClaim(Connection::Impl& d) : d_(d) { d_.ClaimWrite(); }
-    ~WriteClaim() { d_.site->ReleaseWriter(&d_.owner); }
-
-private:
-    Connection::Impl& d_;
-};
-
-}  // namespace
 
 void Connection::Impl::OpenHandle(std::shared_ptr<SiteState> state, std::shared_ptr<Session> shared,
                                   const QString& databaseName, bool readOnly) {
@@ -139,7 +129,21 @@ void Connection::Impl::RefreshStatistics() {
     sqlite3_exec(handle, "PRAGMA analysis_limit=400; PRAGMA optimize;", nullptr, nullptr, nullptr);
 }
 
+void Connection::Impl::OpenReadTwin(Connection& twin) const {
+    Impl& reader = *twin.d_;
+    reader.lockTimeout = lockTimeout;
+    reader.programName = programName;
+    reader.readTwin = true;
+    reader.OpenHandle(site, session, database, true);
+}
+
+void Connection::Impl::CloseBlobs() {
+    for (OpenBlob* blob : openBlobs)
+        blob->Close();
+}
+
 void Connection::Impl::CloseHandle() {
+    CloseBlobs();
     prepared.Clear();
     catalogue.reset();
     sqlite3_close_v2(handle);
@@ -164,6 +168,10 @@ void Connection::Impl::ApplyLockTimeout() const {
 }
 
 void Connection::Impl::Fail(int code, const SqlStep& step) {
+    Fail(code, step.sql);
+}
+
+void Connection::Impl::Fail(int code, const QByteArray& statement) {
     if (writing && sqlite3_get_autocommit(handle)) {
         // SQLite ended the transaction itself; its writes are gone.
         writing = false;
@@ -171,7 +179,7 @@ void Connection::Impl::Fail(int code, const SqlStep& step) {
         site->ReleaseWriter(&owner);
     }
     if (pending) std::rethrow_exception(std::exchange(pending, nullptr));
-    sqlite::ThrowError(handle, code, step.source.isEmpty() ? step.sql : step.source.toUtf8());
+    sqlite::ThrowError(handle, code, statement);
 }
 
 std::shared_ptr<Prepared> Connection::Impl::Prepare(const SqlStep& step) {
@@ -183,8 +191,7 @@ std::shared_ptr<Prepared> Connection::Impl::Prepare(const SqlStep& step) {
                                       SQLITE_PREPARE_PERSISTENT, &statement->stmt, &tail);
     if (rc != SQLITE_OK) Fail(rc, step);
     if (!QByteArray(tail).trimmed().isEmpty())
-        throw EDatabaseError(QStringLiteral("One statement expected: ") +
-                             QString::fromUtf8(step.sql));
+        throw EDatabaseError(QStringLiteral("One statement expected"));
     const int count = sqlite3_column_count(statement->stmt);
     for (int i = 0; i < count; ++i) {
         ValueType type = i < static_cast<int>(step.columnTypes.size()) ? step.columnTypes[i]
@@ -212,7 +219,7 @@ void Connection::Impl::Bind(sqlite3_stmt* stmt, const SqlStep& step, const Param
 
 std::unique_ptr<Result> Connection::Impl::Run(const QString& sql, Parameters& parameters) {
     RequireOpen();
-    const auto translation = site->Translate(sql, database, *catalogue);
+    const auto translation = site->Translate(sql, database, *catalogue, parameters);
     std::unique_ptr<Result> result;
     qint64 changed = 0;
     for (const SqlStep& step : translation->steps) {
@@ -229,6 +236,7 @@ std::unique_ptr<Result> Connection::Impl::Run(const QString& sql, Parameters& pa
 std::unique_ptr<Result> Connection::Impl::RunStep(const SqlStep& step, Parameters& parameters) {
     if (step.effect == StepEffect::CallsProcedure) return CallEscape(step.call, parameters);
     if (step.effect == StepEffect::TempTable) return RunTempTable(step.temp, parameters);
+    CloseBlobs();
     const std::shared_ptr<Prepared> statement = Prepare(step);
     const StatementUse use(statement);
     // SQLite's own view guards against a reading step that writes after all,
@@ -369,6 +377,7 @@ void Connection::Impl::EndTransaction(bool commit) {
         throw EDatabaseError(
             QStringLiteral("The connection %1 is not in a transaction.").arg(owner.Description()));
     const bool wasLost = lost;
+    CloseBlobs();
     if (writing) {
         if (commit && !wasLost) {
             try {
@@ -455,8 +464,10 @@ void Connection::Close() {
     }
     // The session's locks and owned rows go with the connection, also while
     // an on-demand result still shares its session.
-    d_->session->End();
-    d_->RefreshStatistics();
+    if (!d_->readTwin) {
+        d_->session->End();
+        d_->RefreshStatistics();
+    }
     d_->CloseHandle();
 }
 
@@ -501,7 +512,7 @@ qint64 Connection::Execute(const QString& sql, Parameters&& parameters) {
 
 QStringList Connection::ParameterNames(const QString& sql) {
     d_->RequireOpen();
-    const auto translation = d_->site->Translate(sql, d_->database, *d_->catalogue);
+    const auto translation = d_->site->Translate(sql, d_->database, *d_->catalogue, {});
     return QStringList(translation->parameters.begin(), translation->parameters.end());
 }
 
@@ -509,7 +520,7 @@ std::unique_ptr<Result> Connection::Query(const QString& sql, Parameters& parame
     LogStatement(*this, sql, parameters);
     if (fetch == Fetch::All) return d_->Run(sql, parameters);
     d_->RequireOpen();
-    const auto translation = d_->site->Translate(sql, d_->database, *d_->catalogue);
+    const auto translation = d_->site->Translate(sql, d_->database, *d_->catalogue, parameters);
     if (translation->steps.size() != 1 || translation->steps.front().effect != StepEffect::Reads)
         throw EDatabaseError(
             QStringLiteral("Only a single reading statement can be fetched on demand: ") + sql);

@@ -10,6 +10,9 @@
 
 namespace db {
 
+class BlobReader;
+class BlobWriter;
+struct BlobAddress;
 class SiteCatalogue;
 
 enum class Fetch {
@@ -66,6 +69,16 @@ public:
     // when it returns no result set.
     std::unique_ptr<Result> CallProcedure(const QString& name, Parameters& parameters);
 
+    // Large values in blocks (see Blob.h). WriteBlob sets the value to size
+    // zero bytes and returns the writer of its blocks; EDatabaseError when the
+    // row is missing or not the only one of its key, or the size is above
+    // MaxBlobSize(). ReadBlob gives nullptr when no row holds the key.
+    std::unique_ptr<BlobWriter> WriteBlob(const BlobAddress& address, qint64 size);
+    std::unique_ptr<BlobReader> ReadBlob(const BlobAddress& address);
+    // The largest value a row can take: the engine's limit on a row less room
+    // for the row's other columns.
+    qint64 MaxBlobSize() const;
+
     // Marks the connection. The site's write lock is taken at the first
     // statement that writes; until then each statement reads the latest
     // committed state.
@@ -100,6 +113,9 @@ int SiteWritesForTesting();
 // For tests only: a crash. Counting as above, the k-th statement that writes a
 // site database ends the process with SIGKILL before it runs; 0 never.
 void KillAtSiteWriteForTesting(int k);
+// For tests only: MaxBlobSize() of every connection of this process; 0 gives
+// the engine's own again.
+void SetMaxBlobSizeForTesting(qint64 size);
 
 // For benchmarks: while a log is set, every statement given to Execute or
 // Query on any connection of this process is appended to it with its

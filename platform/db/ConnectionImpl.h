@@ -11,6 +11,7 @@
 
 #include <exception>
 #include <memory>
+#include <utility>
 
 namespace db {
 
@@ -53,6 +54,19 @@ private:
     std::shared_ptr<Prepared> prepared_;
 };
 
+// An incremental-blob handle open on a connection's handle. SQLite expires
+// such a handle when a statement changes its row, so every statement on the
+// connection closes the open ones first; their channels open them again for
+// the next block.
+struct OpenBlob {
+    sqlite3_blob* handle = nullptr;
+    void Close() { sqlite3_blob_close(std::exchange(handle, nullptr)); }
+};
+
+// Counts a statement that writes a site database, and fails the one that
+// FailSiteWriteForTesting names.
+void CountSiteWrite();
+
 struct Connection::Impl {
     explicit Impl(Connection& owner) : owner(owner) {}
 
@@ -68,16 +82,25 @@ struct Connection::Impl {
     bool inTransaction = false;  // marked by StartTransaction
     bool writing = false;        // the transaction holds the site's write lock
     bool lost = false;           // SQLite rolled the transaction back after an error
+    // Reads for another connection (OpenReadTwin): that connection's session
+    // and statistics are left alone at close.
+    bool readTwin = false;
+    std::vector<OpenBlob*> openBlobs;
     std::exception_ptr pending;  // raised by a server object inside SQLite
     LruCache<QByteArray, std::shared_ptr<Prepared>> prepared{PreparedStatementsPerConnection};
 
     void OpenHandle(std::shared_ptr<SiteState> state, std::shared_ptr<Session> shared,
                     const QString& databaseName, bool readOnly);
     void CloseHandle();
+    // Opens twin read-only on this connection's site, database and session,
+    // for reads from a snapshot of their own.
+    void OpenReadTwin(Connection& twin) const;
+    void CloseBlobs();
     void RefreshStatistics();
     void RequireOpen() const;
     void ApplyLockTimeout() const;
     [[noreturn]] void Fail(int code, const SqlStep& step);
+    [[noreturn]] void Fail(int code, const QByteArray& statement);
 
     std::shared_ptr<Prepared> Prepare(const SqlStep& step);
     void Bind(sqlite3_stmt* stmt, const SqlStep& step, const Parameters& parameters);
@@ -90,6 +113,18 @@ struct Connection::Impl {
     void ClaimWrite();
     void BeginWrite();
     void EndTransaction(bool commit);
+};
+
+// Holds the claim on the site's write lock for one statement.
+class WriteClaim {
+public:
+    explicit WriteClaim(Connection::Impl& d) : d_(d) { d_.ClaimWrite(); }
+    ~WriteClaim() { d_.site->ReleaseWriter(&d_.owner); }
+    WriteClaim(const WriteClaim&) = delete;
+    WriteClaim& operator=(const WriteClaim&) = delete;
+
+private:
+    Connection::Impl& d_;
 };
 
 }  // namespace db

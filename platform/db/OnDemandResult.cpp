@@ -5,10 +5,8 @@ namespace db {
 OnDemandResult::OnDemandResult(const Connection::Impl& source, SqlStep step,
                                const Parameters& parameters)
     : step_(std::move(step)), parameters_(parameters) {
+    source.OpenReadTwin(twin_);
     Connection::Impl& twin = *twin_.d_;
-    twin.lockTimeout = source.lockTimeout;
-    twin.programName = source.programName;
-    twin.OpenHandle(source.site, source.session, source.database, true);
     prepared_ = twin.Prepare(step_);
     columns_ = prepared_->columns;
     twin.Bind(prepared_->stmt, step_, parameters);

@@ -49,7 +49,13 @@ QString PrivateTempFolder() {
         (info.st_mode & 0077) != 0)
         throw Exception(QStringLiteral("The folder %1 belongs to someone else or is open to others")
                             .arg(folder));
-    return IncludeTrailingPathDelimiter(DrivePath(folder));
+    // A folder outside every drive has no drive form that leads back to it.
+    const QString drivePath = DrivePath(folder);
+    if (NativePath(drivePath) != folder)
+        throw Exception(
+            QStringLiteral("The temporary folder %1 lies on no drive of the drive table")
+                .arg(folder));
+    return IncludeTrailingPathDelimiter(drivePath);
 }
 
 bool CopyToNewFile(const QString& sourceNative, const QString& targetNative) {

@@ -14,7 +14,8 @@ bool IsRemotePath(const QString& winPath);
 
 // A folder of this user's own inside the temporary folder (mode 0700), made
 // on first use. Raises Exception when a folder of that name exists and is not
-// ours or is open to others. Drive form, with a trailing delimiter.
+// ours or is open to others, or when no drive of the drive table holds it.
+// Drive form, with a trailing delimiter.
 QString PrivateTempFolder();
 
 // Copies source to a new file target, which must not exist yet and is never

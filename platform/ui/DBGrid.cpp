@@ -24,9 +24,9 @@ public:
     QSize sizeHint() const override {
         QString key = font().key();
         for (int i = 0; model() && i < count(); ++i)
-            key += u'\n' + model()->headerData(i, Qt::Horizontal).toString() +
-                   (model()->headerData(i, Qt::Horizontal, Qt::DecorationRole).isNull() ? u'-'
-                                                                                         : u'+');
+            key +=
+                u'\n' + model()->headerData(i, Qt::Horizontal).toString() +
+                (model()->headerData(i, Qt::Horizontal, Qt::DecorationRole).isNull() ? u'-' : u'+');
         if (key != hintKey_) {
             hint_ = QHeaderView::sizeHint();
             if (HasGroups()) hint_.setHeight(hint_.height() * 2);

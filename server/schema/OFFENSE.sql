@@ -279,7 +279,7 @@ CREATE TABLE Off_Per (
     RACE                      varchar(2),
     SEX                       varchar(2),
     HEIGHT                    varchar(6),
-    WEIGHT                    varchar(10),
+    WEIGHT                    int,
     HAIR                      varchar(3),
     EYES                      varchar(3),
     SSN                       varchar(11),
@@ -302,8 +302,8 @@ CREATE TABLE Off_Per (
     GEOSUB2                   varchar(10),
     GEOSUB3                   varchar(10),
     County                    varchar(50),
-    LATITUDE                  varchar(20),
-    LONGITUDE                 varchar(20),
+    LATITUDE                  float,
+    LONGITUDE                 float,
     BIRTHPLACE                varchar(50),
     NATION                    varchar(30),
     VictimStatus              int,
@@ -686,15 +686,17 @@ CREATE TABLE Off_BoolToText (
 );
 CREATE UNIQUE INDEX Off_BoolToText_UniqueKey ON Off_BoolToText (UniqueKey);
 
+-- The file's bytes come last: SQLite sets a value of zero bytes in place, for
+-- the blocks to be written into, only when no later column of the row holds data.
 CREATE TABLE CaseAttachments (
     UniqueKey        varchar(22),
     AttachedToFKey   varchar(22),
     FileName         varchar(255),
-    Attachment       varbinary(max),
     Comments         varchar(max),
     AddedByFKey      varchar(22),
     DateAdded        datetime,
-    Description      varchar(50)
+    Description      varchar(50),
+    Attachment       varbinary(max)
 );
 CREATE UNIQUE INDEX CaseAttachments_UniqueKey ON CaseAttachments (UniqueKey);
 CREATE INDEX CaseAttachments_AttachedToFKey ON CaseAttachments (AttachedToFKey);

@@ -292,17 +292,18 @@ CREATE INDEX SRR_Narrative_OffenseReportUniqueFKey ON SRR_Narrative (OffenseRepo
 CREATE INDEX SRR_Narrative_OffenseReportPersonUniqueFKey ON SRR_Narrative (OffenseReportPersonUniqueFKey);
 CREATE INDEX SRR_Narrative_AssistingOfficerUniqueFKey ON SRR_Narrative (AssistingOfficerUniqueFKey);
 
+-- The file's bytes come last, as in CaseAttachments.
 CREATE TABLE SRR_Attachments (
     UniqueKey                       varchar(22) NOT NULL,
     AttachedToFKey                  varchar(22),
     OffenseReportUniqueFKey         varchar(22),
     OffenseReportPersonUniqueFKey   varchar(22),
     FileName                        varchar(255),
-    Attachment                      varbinary(max),
     Comments                        varchar(max),
     AddedByFKey                     varchar(22),
     DateAdded                       datetime,
-    Description                     varchar(50)
+    Description                     varchar(50),
+    Attachment                      varbinary(max)
 );
 CREATE UNIQUE INDEX SRR_Attachments_UniqueKey ON SRR_Attachments (UniqueKey);
 CREATE INDEX SRR_Attachments_AttachedToFKey ON SRR_Attachments (AttachedToFKey);

@@ -1,15 +1,14 @@
 #include "offense/utHtmlHelp.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Help.h"
+#include "tests/support/FakeDesktop.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 #include <unistd.h>
 
@@ -23,49 +22,19 @@ public:
     HelpDesk()
         : drives_(QStringLiteral("C: fixed %1/c; T: fixed %1/tmp; N: network \\\\srv\\help; "
                                  "\\\\srv\\help %1/share")
-                      .arg(tree_.Path())),
-          savedPath_(qgetenv("PATH")),
-          savedTmp_(qgetenv("TMPDIR")) {
-        const QString viewer = tree_.WriteFile(
-            QStringLiteral("bin/xdg-open"),
-            QByteArray("#!/bin/sh\necho \"$1\" >> ") + QFile::encodeName(Log()) + "\n");
-        QFile::setPermissions(viewer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("PATH", QFile::encodeName(tree_.Path() + QStringLiteral("/bin:")) + savedPath_);
-        qputenv("TMPDIR", QFile::encodeName(tree_.MakeFolder(QStringLiteral("tmp"))));
-    }
-    ~HelpDesk() {
-        qputenv("PATH", savedPath_);
-        qputenv("TMPDIR", savedTmp_);
-    }
+                      .arg(tree_.Path())) {}
 
-    QString Log() const { return tree_.Path() + QStringLiteral("/viewer.log"); }
-    QString Private() const {
-        return tree_.Path() + QStringLiteral("/tmp/tervala-%1").arg(geteuid());
-    }
+    QString Log() const { return desktop_.Log(); }
+    QString Private() const { return desktop_.PrivateFolder(); }
     QString Write(const QString& relative, const QByteArray& text) {
         return tree_.WriteFile(relative, text);
     }
-
-    // Waits for the viewer to log its n-th file.
-    QStringList Opened(int n) const {
-        QDeadlineTimer deadline(10000);
-        QStringList lines;
-        while (!deadline.hasExpired()) {
-            QFile log(Log());
-            if (log.open(QIODevice::ReadOnly)) {
-                lines = QString::fromLocal8Bit(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
-                if (lines.size() >= n) break;
-            }
-            QThread::msleep(20);
-        }
-        return lines;
-    }
+    QStringList Opened(int n) const { return desktop_.Opened(n); }
 
 private:
     test::TempTree tree_;
     test::ScopedDriveTable drives_;
-    QByteArray savedPath_;
-    QByteArray savedTmp_;
+    test::FakeDesktop desktop_{tree_.Path()};
 };
 
 }  // namespace

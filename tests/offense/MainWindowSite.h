@@ -7,8 +7,8 @@
 #include "foundation/utAppInfo.h"
 #include "foundation/utTransLog.h"
 #include "offense/fmOFF.h"
+#include "offense/utApplicationIdentity.h"
 #include "offense/utCaseTeamRoles.h"
-#include "offense/utStartup.h"
 #include "platform/ui/Modal.h"
 #include "server/Passwords.h"
 #include "tests/offense/OffenseSite.h"
@@ -31,6 +31,7 @@ protected:
         CaseInvTeamRoles.Install(NoCaseDataModuleYet);
         TfraRMSSearch::NormalizeReportNumberEdit.Install(
             [](QLineEdit& edit) { ::NormalizeReportNumberEdit(edit); });
+        TdtmAccess::LoginDialog.Install(ShowLoginDialog);
         this->site_.Execute(QStringLiteral("EMPMAST"),
                             QStringLiteral("UPDATE Users SET EncryptedPassword = :Hash"),
                             {{QStringLiteral("Hash"), server::HashPassword(Password)}});
@@ -54,6 +55,7 @@ protected:
         ui::ClearModalHandler(QStringLiteral("TfrmLoginDialog"));
         CaseInvTeamRoles.Reset();
         TfraRMSSearch::NormalizeReportNumberEdit.Reset();
+        TdtmAccess::LoginDialog.Reset();
         ConfigureApplicationIdentity(QStringLiteral("offense"), {});
     }
 

@@ -23,32 +23,36 @@ const char* const Plain = "OffenseStatus = 8001, OfficerCompleted = 0";
 const char* const Finished =
     "OffenseStatus = 8001, OfficerCompleted = 1, OfficerCompletedDateTime = '2026-01-02', "
     "UCRREVIEWER = 'REVIEWER', UCRREVIEWD = '2026-01-03', UCRREVIEWPERNO = '500'";
-const char* const Approved = "OffenseStatus = 8001, OfficerCompleted = 0, SUPAPPROVE = 'X', SUP_DATE = '2026-01-04'";
+const char* const Approved =
+    "OffenseStatus = 8001, OfficerCompleted = 0, SUPAPPROVE = 'X', SUP_DATE = '2026-01-04'";
 const char* const ApprovedFinished =
     "OffenseStatus = 8001, SUPAPPROVE = 'X', SUP_DATE = '2026-01-04', OfficerCompleted = 1, "
     "UCRREVIEWER = 'REVIEWER'";
-const char* const Closed = "OffenseStatus = 8003, OfficerCompleted = 0, SUPAPPROVE = 'X', SUP_DATE = '2026-01-04'";
+const char* const Closed =
+    "OffenseStatus = 8003, OfficerCompleted = 0, SUPAPPROVE = 'X', SUP_DATE = '2026-01-04'";
 const char* const CheckedOutReport =
-    "OffenseStatus = 8001, OfficerCompleted = 0, CHECKEDOUT = 1, CHECKEDOUTUSER = '200', CHECKEDOUTON = '2026-01-05'";
+    "OffenseStatus = 8001, OfficerCompleted = 0, CHECKEDOUT = 1, CHECKEDOUTUSER = '200', "
+    "CHECKEDOUTON = '2026-01-05'";
 
-const QString Exclusively =
-    QStringLiteral("Offense report SO26OFF000001 is being exclusively edited by the following "
-                   "user(s) and cannot be changed: \r\nOTHER USER (Call No: 202)");
-const QString NoAccess = QStringLiteral(
-    "USER: [TESTUSER] Has No Access Rights to Change OFFENSE REPORT SO26OFF000001.");
+const QString Exclusively = QStringLiteral(
+    "Offense report SO26OFF000001 is being exclusively edited by the following "
+    "user(s) and cannot be changed: \r\nOTHER USER (Call No: 202)");
+const QString NoAccess =
+    QStringLiteral("USER: [TESTUSER] Has No Access Rights to Change OFFENSE REPORT SO26OFF000001.");
 const QString ClosedReport = QStringLiteral("You Cannot Change a CLOSED REPORT...");
 const QString UnapproveQuestion = QStringLiteral(
     "This report is APPROVED, modifications will require Re-approval\nMark this report "
     "Unapproved?");
 const QString UnfinishQuestion =
     QStringLiteral("This report is marked Finished.\nMark this report Unfinished?");
-const QString CheckedOutMessage =
-    QStringLiteral("Report SO26OFF000001 is checked out and cannot be modified.\n\n\rCurrently "
-                   "checked out by OTHER USER, SO, 202   since 1/5/2026.");
+const QString CheckedOutMessage = QStringLiteral(
+    "Report SO26OFF000001 is checked out and cannot be modified.\n\n\rCurrently "
+    "checked out by OTHER USER, SO, 202   since 1/5/2026.");
 
 QString NoReviewAccess(const QString& what, const QString& user) {
     return QStringLiteral("Only Users with NIBRS Review Access can modify ") + what +
-           QStringLiteral("\rUser: ") + user + QStringLiteral(" Does not have NIBRS Review Access!");
+           QStringLiteral("\rUser: ") + user +
+           QStringLiteral(" Does not have NIBRS Review Access!");
 }
 
 struct Prompt {
@@ -77,70 +81,249 @@ std::ostream& operator<<(std::ostream& out, const GuardCase& c) {
 
 const std::vector<GuardCase>& Cases() {
     static const std::vector<GuardCase> cases = {
-        {"AnotherUsersExclusiveFlag", Plain, "FA", "actEditPersons", true, false,
-         {{MsgDlgType::Warning, Exclusively, ModalResult::OK}}, {}, false, "|false|", {}},
-        {"CheckedOut", CheckedOutReport, "FA", "actEditPersons", false, false,
-         {{MsgDlgType::Warning, CheckedOutMessage, ModalResult::OK}}, {}, false, "|false|", {}},
-        {"LimitedLevel", Plain, "LA", "actEditPersons", false, false,
-         {{MsgDlgType::Information, NoAccess, ModalResult::OK}}, {}, false, "|false|", {}},
-        {"LimitedLevelOnAFinishedReport", Finished, "LA", "actEditOffense", false, false,
-         {{MsgDlgType::Information, NoAccess, ModalResult::OK}}, {}, false, "|true|REVIEWER", {}},
-        {"ClosedOK", Closed, "FA", "actEditPersons", false, false,
-         {{MsgDlgType::Information, ClosedReport, ModalResult::OK}}, {}, false, "X|false|", {}},
-        {"ClosedIgnoreWithTheRight", Closed, "FA", "actEditPersons", false, true,
-         {{MsgDlgType::Information, ClosedReport, ModalResult::Ignore}}, {}, true, "X|false|", {}},
-        {"ClosedIgnoreAuthorisedByAnother", Closed, "FA", "actEditPersons", false, false,
-         {{MsgDlgType::Information, ClosedReport, ModalResult::Ignore}}, {"AUTH"}, true,
-         "X|false|", {}},
-        {"ClosedIgnoreByAnotherWithoutTheRight", Closed, "FA", "actEditPersons", false, false,
+        {"AnotherUsersExclusiveFlag",
+         Plain,
+         "FA",
+         "actEditPersons",
+         true,
+         false,
+         {{MsgDlgType::Warning, Exclusively, ModalResult::OK}},
+         {},
+         false,
+         "|false|",
+         {}},
+        {"CheckedOut",
+         CheckedOutReport,
+         "FA",
+         "actEditPersons",
+         false,
+         false,
+         {{MsgDlgType::Warning, CheckedOutMessage, ModalResult::OK}},
+         {},
+         false,
+         "|false|",
+         {}},
+        {"LimitedLevel",
+         Plain,
+         "LA",
+         "actEditPersons",
+         false,
+         false,
+         {{MsgDlgType::Information, NoAccess, ModalResult::OK}},
+         {},
+         false,
+         "|false|",
+         {}},
+        {"LimitedLevelOnAFinishedReport",
+         Finished,
+         "LA",
+         "actEditOffense",
+         false,
+         false,
+         {{MsgDlgType::Information, NoAccess, ModalResult::OK}},
+         {},
+         false,
+         "|true|REVIEWER",
+         {}},
+        {"ClosedOK",
+         Closed,
+         "FA",
+         "actEditPersons",
+         false,
+         false,
+         {{MsgDlgType::Information, ClosedReport, ModalResult::OK}},
+         {},
+         false,
+         "X|false|",
+         {}},
+        {"ClosedIgnoreWithTheRight",
+         Closed,
+         "FA",
+         "actEditPersons",
+         false,
+         true,
+         {{MsgDlgType::Information, ClosedReport, ModalResult::Ignore}},
+         {},
+         true,
+         "X|false|",
+         {}},
+        {"ClosedIgnoreAuthorisedByAnother",
+         Closed,
+         "FA",
+         "actEditPersons",
+         false,
+         false,
+         {{MsgDlgType::Information, ClosedReport, ModalResult::Ignore}},
+         {"AUTH"},
+         true,
+         "X|false|",
+         {}},
+        {"ClosedIgnoreByAnotherWithoutTheRight",
+         Closed,
+         "FA",
+         "actEditPersons",
+         false,
+         false,
          {{MsgDlgType::Information, ClosedReport, ModalResult::Ignore},
-          {MsgDlgType::Error, NoReviewAccess(QStringLiteral("a CLOSED REPORT."), QStringLiteral("NOAUTH")),
+          {MsgDlgType::Error,
+           NoReviewAccess(QStringLiteral("a CLOSED REPORT."), QStringLiteral("NOAUTH")),
            ModalResult::OK}},
-         {"NOAUTH"}, false, "X|false|", {}},
-        {"ClosedIgnoreCancelled", Closed, "FA", "actEditPersons", false, false,
+         {"NOAUTH"},
+         false,
+         "X|false|",
+         {}},
+        {"ClosedIgnoreCancelled",
+         Closed,
+         "FA",
+         "actEditPersons",
+         false,
+         false,
          {{MsgDlgType::Information, ClosedReport, ModalResult::Ignore},
           {MsgDlgType::Error, NoReviewAccess(QStringLiteral("a CLOSED REPORT."), QString()),
            ModalResult::OK}},
-         {""}, false, "X|false|", {}},
-        {"ApprovedPropertyOpensWithoutTheOffer", Approved, "FA", "actEditProperty", false, false,
-         {}, {}, true, "X|false|", {}},
-        {"ApprovedNarrativeOpensWithoutTheOffer", Approved, "FA", "actEditNarratives", false,
-         false, {}, {}, true, "X|false|", {}},
-        {"ApprovedPersonsNo", Approved, "FA", "actEditPersons", false, false,
-         {{MsgDlgType::Confirmation, UnapproveQuestion, ModalResult::No}}, {}, false, "X|false|",
+         {""},
+         false,
+         "X|false|",
          {}},
-        {"ApprovedPersonsYes", Approved, "FA", "actEditPersons", false, false,
-         {{MsgDlgType::Confirmation, UnapproveQuestion, ModalResult::Yes}}, {}, true, "|false|",
+        {"ApprovedPropertyOpensWithoutTheOffer",
+         Approved,
+         "FA",
+         "actEditProperty",
+         false,
+         false,
+         {},
+         {},
+         true,
+         "X|false|",
+         {}},
+        {"ApprovedNarrativeOpensWithoutTheOffer",
+         Approved,
+         "FA",
+         "actEditNarratives",
+         false,
+         false,
+         {},
+         {},
+         true,
+         "X|false|",
+         {}},
+        {"ApprovedPersonsNo",
+         Approved,
+         "FA",
+         "actEditPersons",
+         false,
+         false,
+         {{MsgDlgType::Confirmation, UnapproveQuestion, ModalResult::No}},
+         {},
+         false,
+         "X|false|",
+         {}},
+        {"ApprovedPersonsYes",
+         Approved,
+         "FA",
+         "actEditPersons",
+         false,
+         false,
+         {{MsgDlgType::Confirmation, UnapproveQuestion, ModalResult::Yes}},
+         {},
+         true,
+         "|false|",
          {10}},
-        {"ApprovedAndFinishedYesThenYes", ApprovedFinished, "FA", "actEditPersons", false, false,
+        {"ApprovedAndFinishedYesThenYes",
+         ApprovedFinished,
+         "FA",
+         "actEditPersons",
+         false,
+         false,
          {{MsgDlgType::Confirmation, UnapproveQuestion, ModalResult::Yes},
           {MsgDlgType::Confirmation, UnfinishQuestion, ModalResult::Yes}},
-         {}, true, "|false|", {10, 14}},
-        {"ApprovedAndFinishedYesThenNo", ApprovedFinished, "FA", "actEditPersons", false, false,
+         {},
+         true,
+         "|false|",
+         {10, 14}},
+        {"ApprovedAndFinishedYesThenNo",
+         ApprovedFinished,
+         "FA",
+         "actEditPersons",
+         false,
+         false,
          {{MsgDlgType::Confirmation, UnapproveQuestion, ModalResult::Yes},
           {MsgDlgType::Confirmation, UnfinishQuestion, ModalResult::No}},
-         {}, false, "|true|REVIEWER", {10}},
-        {"ApprovedIgnoreWithTheRight", Approved, "FA", "actEditPersons", false, true,
-         {{MsgDlgType::Confirmation, UnapproveQuestion, ModalResult::Ignore}}, {}, true,
-         "X|false|", {}},
-        {"ApprovedIgnoreWithoutTheRight", Approved, "FA", "actEditPersons", false, false,
+         {},
+         false,
+         "|true|REVIEWER",
+         {10}},
+        {"ApprovedIgnoreWithTheRight",
+         Approved,
+         "FA",
+         "actEditPersons",
+         false,
+         true,
+         {{MsgDlgType::Confirmation, UnapproveQuestion, ModalResult::Ignore}},
+         {},
+         true,
+         "X|false|",
+         {}},
+        {"ApprovedIgnoreWithoutTheRight",
+         Approved,
+         "FA",
+         "actEditPersons",
+         false,
+         false,
          {{MsgDlgType::Confirmation, UnapproveQuestion, ModalResult::Ignore},
           {MsgDlgType::Error,
            NoReviewAccess(QStringLiteral("an APPROVED REPORT without unapproval."),
                           QStringLiteral("NOAUTH")),
            ModalResult::OK}},
-         {"NOAUTH"}, false, "X|false|", {}},
-        {"FinishedNo", Finished, "FA", "actEditPersons", false, false,
-         {{MsgDlgType::Confirmation, UnfinishQuestion, ModalResult::No}}, {}, false,
-         "|true|REVIEWER", {}},
-        {"FinishedYesClearsTheReview", Finished, "FA", "actEditOffense", false, false,
-         {{MsgDlgType::Confirmation, UnfinishQuestion, ModalResult::Yes}}, {}, true, "|false|",
+         {"NOAUTH"},
+         false,
+         "X|false|",
+         {}},
+        {"FinishedNo",
+         Finished,
+         "FA",
+         "actEditPersons",
+         false,
+         false,
+         {{MsgDlgType::Confirmation, UnfinishQuestion, ModalResult::No}},
+         {},
+         false,
+         "|true|REVIEWER",
+         {}},
+        {"FinishedYesClearsTheReview",
+         Finished,
+         "FA",
+         "actEditOffense",
+         false,
+         false,
+         {{MsgDlgType::Confirmation, UnfinishQuestion, ModalResult::Yes}},
+         {},
+         true,
+         "|false|",
          {14, 1}},
         {"OpenReport", Plain, "FA", "actEditOffense", false, false, {}, {}, true, "|false|", {1}},
-        {"OpenReportDetails", Plain, "FA", "actEditDetails", false, false, {}, {}, true,
-         "|false|", {1}},
-        {"OpenReportForwardTo", Plain, "FA", "actEditForwardTo", false, false, {}, {}, true,
-         "|false|", {1}},
+        {"OpenReportDetails",
+         Plain,
+         "FA",
+         "actEditDetails",
+         false,
+         false,
+         {},
+         {},
+         true,
+         "|false|",
+         {1}},
+        {"OpenReportForwardTo",
+         Plain,
+         "FA",
+         "actEditForwardTo",
+         false,
+         false,
+         {},
+         {},
+         true,
+         "|false|",
+         {1}},
     };
     return cases;
 }
@@ -160,7 +343,8 @@ protected:
                 return form.result();
             }
             EXPECT_FALSE(authority_.empty()) << "an unexpected authority login";
-            const QString user = authority_.empty() ? QString() : QString::fromLatin1(authority_.front());
+            const QString user =
+                authority_.empty() ? QString() : QString::fromLatin1(authority_.front());
             if (!authority_.empty()) authority_.pop_front();
             form.edtUserName->setText(user);
             form.edtPassword->setText(Password);
@@ -214,7 +398,8 @@ TEST_P(EditGuardTest, Decides) {
     AddUser(QStringLiteral("NOAUTH"), QStringLiteral("400"), QStringLiteral("404"));
     GrantTo(QStringLiteral("300"), QStringLiteral("UCR"), QStringLiteral("UCR_AED"),
             QStringLiteral("FA"));
-    if (c.reviewRight) Grant(QStringLiteral("UCR_AED"), QStringLiteral("FA"), QStringLiteral("UCR"));
+    if (c.reviewRight)
+        Grant(QStringLiteral("UCR_AED"), QStringLiteral("FA"), QStringLiteral("UCR"));
     Grant(QStringLiteral("OFFENSE_REPORTS"), QString::fromLatin1(c.level));
     Report(Number, QString::fromLatin1(c.report));
     AnswerAuthorityLogins(c.logins);
@@ -222,7 +407,8 @@ TEST_P(EditGuardTest, Decides) {
     const std::unique_ptr<TTvEditFlag> other = c.otherExclusive ? OtherUsersFlag(true) : nullptr;
     const int otherFlags = other ? 1 : 0;
     Open(Number, [&](TfrmOffenseReport& editor) {
-        for (const Prompt& p : c.prompts) dialogs_.Expect(p.type, p.text, p.answer);
+        for (const Prompt& p : c.prompts)
+            dialogs_.Expect(p.type, p.text, p.answer);
         editor.findChild<QAction*>(QString::fromLatin1(c.section))->trigger();
         EXPECT_EQ(editor.xbIsEdit, c.edit);
         EXPECT_EQ(editor.EditFlag().Active(), c.edit);
@@ -231,9 +417,11 @@ TEST_P(EditGuardTest, Decides) {
         EXPECT_EQ(Events(), c.events);
     });
     std::vector<QString> shown;
-    for (const auto& request : dialogs_.Shown()) shown.push_back(request.text);
+    for (const auto& request : dialogs_.Shown())
+        shown.push_back(request.text);
     std::vector<QString> expected;
-    for (const Prompt& p : c.prompts) expected.push_back(p.text);
+    for (const Prompt& p : c.prompts)
+        expected.push_back(p.text);
     EXPECT_EQ(shown, expected);
     EXPECT_TRUE(authority_.empty());
     EXPECT_EQ(FlagRows(), otherFlags);
@@ -286,10 +474,10 @@ TEST_F(EditGuardRulesTest, AReviewOverrideLastsUntilTheNextShowing) {
         // The next sections pass without a question, under the authoriser's name.
         editor.EditAction(TReportSection::Offense)->trigger();
         EXPECT_TRUE(editor.xbIsEdit);
-        flagUser = site_.Value(QStringLiteral("RMS"),
-                               QStringLiteral("SELECT UserPerNo FROM RMSEditFlags"))
-                       .toString()
-                       .trimmed();
+        flagUser =
+            site_.Value(QStringLiteral("RMS"), QStringLiteral("SELECT UserPerNo FROM RMSEditFlags"))
+                .toString()
+                .trimmed();
     });
     EXPECT_EQ(flagUser, QStringLiteral("300"));
     EXPECT_FALSE(dtmOffense->UcrOverride());
@@ -324,8 +512,8 @@ TEST_F(MobileEditGuardTest, ATransmittedReportRefusesEverySectionAsExported) {
     ui::SetModalHandler(QStringLiteral("TfrmOffenseReport"), [this](QDialog& form) {
         auto& editor = static_cast<TfrmOffenseReport&>(form);
         editor.show();
-        for (TReportSection section : {TReportSection::Offense, TReportSection::Persons,
-                                       TReportSection::Property}) {
+        for (TReportSection section :
+             {TReportSection::Offense, TReportSection::Persons, TReportSection::Property}) {
             dialogs_.Expect(MsgDlgType::Information,
                             QStringLiteral("You Cannot Change a Report That Has Been Exported."));
             editor.EditAction(section)->trigger();

@@ -41,16 +41,15 @@ TEST_F(ReportEditorLayoutTest, TheSectionsStandInOneColumnWithForwardToLast) {
         for (int i = 0; i < layout->count(); ++i)
             if (auto* panel = qobject_cast<TTvSectionPanel*>(layout->itemAt(i)->widget()))
                 if (panel->isVisibleTo(editor.sbMainContents)) column << panel->Caption();
-        EXPECT_EQ(column,
-                  QStringList({"Offense (F1)", "Businesses (F2)", "Persons (F3)",
-                               "Charges/Offenses (F4)",
-                               "Boating/Resource Charges/Offenses (Alt+F6)",
-                               "Domestic Violence Supplements (ALT+F3)",
-                               "Subject Resistance Reports (Ctrl+F8)", "Weapons (ALT+F4) ",
-                               "Vehicles (F5)", "Vessels (Alt+F5)", "Modus Operandi (F6)",
-                               "Property Items (F7)", "Narrative (F8)", "Associated Reports (F10)",
-                               "Assisting Officers (F11)", "CIC History (Ctrl+F7)",
-                               "Forward To (F9)"}));
+        EXPECT_EQ(
+            column,
+            QStringList({"Offense (F1)", "Businesses (F2)", "Persons (F3)", "Charges/Offenses (F4)",
+                         "Boating/Resource Charges/Offenses (Alt+F6)",
+                         "Domestic Violence Supplements (ALT+F3)",
+                         "Subject Resistance Reports (Ctrl+F8)", "Weapons (ALT+F4) ",
+                         "Vehicles (F5)", "Vessels (Alt+F5)", "Modus Operandi (F6)",
+                         "Property Items (F7)", "Narrative (F8)", "Associated Reports (F10)",
+                         "Assisting Officers (F11)", "CIC History (Ctrl+F7)", "Forward To (F9)"}));
     });
 }
 
@@ -62,19 +61,19 @@ TEST_F(ReportEditorLayoutTest, ThePanelsAreGivenToTheFrameWithTheirPages) {
                           .arg(r.panel->objectName())
                           .arg(static_cast<int>(r.sheet))
                           .arg(r.align == TCaseEditPanelAlign::alTop ? u"top"_qs : u"client"_qs);
-    EXPECT_EQ(registered,
-              QStringList({"PanelOFF_HDR 0 top", "PanelOFF_FTR 0 client", "pnlBusiness 1 client",
-                           "PanelOFF_PER 2 client", "PanelOFF_FSS 3 client",
-                           "PanelVesselOffenses 4 client", "pnlDVSupplements 5 client",
-                           "pnlWeapons 6 client", "PanelOFF_VEH 7 client", "PanelVessels 8 client",
-                           "PanelOFF_CHK 9 client", "PanelOFF_PRP 10 client",
-                           "PanelOFF_NAR 11 client", "pnlLinkedReports 12 client",
-                           "pnlAssistingAgencies 13 client", "pnlCICHistory 14 client",
-                           "pnlSRR 15 client"}));
+    EXPECT_EQ(
+        registered,
+        QStringList({"PanelOFF_HDR 0 top", "PanelOFF_FTR 0 client", "pnlBusiness 1 client",
+                     "PanelOFF_PER 2 client", "PanelOFF_FSS 3 client",
+                     "PanelVesselOffenses 4 client", "pnlDVSupplements 5 client",
+                     "pnlWeapons 6 client", "PanelOFF_VEH 7 client", "PanelVessels 8 client",
+                     "PanelOFF_CHK 9 client", "PanelOFF_PRP 10 client", "PanelOFF_NAR 11 client",
+                     "pnlLinkedReports 12 client", "pnlAssistingAgencies 13 client",
+                     "pnlCICHistory 14 client", "pnlSRR 15 client"}));
     // The frame's actions stand in the Edit menu before the CIC history.
     const QList<QAction*> edit = Editor().mnuEdit->actions();
-    const qsizetype solvability = edit.indexOf(
-        hooks_.frame->findChild<QAction*>(QStringLiteral("actEditSolvability")));
+    const qsizetype solvability =
+        edit.indexOf(hooks_.frame->findChild<QAction*>(QStringLiteral("actEditSolvability")));
     ASSERT_GE(solvability, 0);
     EXPECT_EQ(edit[solvability + 5], Editor().EditAction(S::CICHistory));
     EXPECT_EQ(edit.last(), Editor().actQuitEditing);
@@ -174,8 +173,7 @@ TEST_F(ReportEditorLayoutTest, TheCaseVariationShowsTheSectionsOnTheFramesTabs) 
     ConfigureApplicationIdentity(QStringLiteral("offense"), {QStringLiteral("/VOLKERY")});
     Open(Number, [&](TfrmOffenseReport& editor) {
         EXPECT_TRUE(editor.UseTabbedView());
-        EXPECT_EQ(hooks_.frame->calls.mid(0, 2),
-                  QStringList({"MovePanelsToTabs", "GoToFirstTab"}));
+        EXPECT_EQ(hooks_.frame->calls.mid(0, 2), QStringList({"MovePanelsToTabs", "GoToFirstTab"}));
         hooks_.frame->calls.clear();
         editor.EditAction(S::Persons)->trigger();
         editor.actPageDown->trigger();
@@ -199,8 +197,8 @@ TEST_F(ReportEditorLayoutTest, ChoosingADescriptionWritesItWithItsCode) {
         editor.EditAction(S::Offense)->trigger();
         ui::DBLookupCombo* description = editor.DBLkpCmbBxOFFDESC;
         description->showPopup();
-        const int item = description->findData(QStringLiteral("BURG"), Qt::UserRole,
-                                               Qt::MatchStartsWith);
+        const int item =
+            description->findData(QStringLiteral("BURG"), Qt::UserRole, Qt::MatchStartsWith);
         ASSERT_GE(item, 0);
         description->hidePopup();
         Q_EMIT description->activated(item);
@@ -208,7 +206,8 @@ TEST_F(ReportEditorLayoutTest, ChoosingADescriptionWritesItWithItsCode) {
                   QStringLiteral("BURG BURGLARY"));
         editor.QuitEditing();
     });
-    EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"), QStringLiteral("SELECT OFFDESC, DISP01 FROM Offense")),
+    EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT OFFDESC, DISP01 FROM Offense")),
               QStringList{QStringLiteral("BURG BURGLARY|BURG")});
 }
 

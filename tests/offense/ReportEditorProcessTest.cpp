@@ -45,8 +45,8 @@ void Serve(TfrmOffenseReport& editor) {
                 test::SendLine(QStringLiteral("open %1").arg(editor.xbIsEdit ? 1 : 0));
             } else if (command == u"exclusive") {
                 editor.SetEditFlagActive(false, false);
-                test::SendLine(
-                    QStringLiteral("exclusive %1").arg(editor.SetEditFlagActive(true, true) ? 1 : 0));
+                test::SendLine(QStringLiteral("exclusive %1")
+                                   .arg(editor.SetEditFlagActive(true, true) ? 1 : 0));
             } else if (command == u"type") {
                 dtmOffense->tblOFFENSE.Edit();
                 dtmOffense->tblOFFENSE.FieldByName(QStringLiteral("OFFDESC")).SetAsString(argument);
@@ -126,7 +126,8 @@ protected:
         EXPECT_EQ(child.Wait(), 0);
     }
     int FlagRows() {
-        return site_.Value(QStringLiteral("RMS"), QStringLiteral("SELECT COUNT(*) FROM RMSEditFlags"))
+        return site_
+            .Value(QStringLiteral("RMS"), QStringLiteral("SELECT COUNT(*) FROM RMSEditFlags"))
             .toInt();
     }
 
@@ -207,9 +208,10 @@ TEST_F(ReportEditorProcessTest, AKilledEditorLeavesNeitherFlagNorLock) {
         QTest::keyClicks(street, QStringLiteral("MAIN"));
         editor.QuitEditing();
     });
-    EXPECT_EQ(site_.Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT OC_STREET FROM Offense"))
-                  .toString(),
-              QStringLiteral("MAIN"));
+    EXPECT_EQ(
+        site_.Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT OC_STREET FROM Offense"))
+            .toString(),
+        QStringLiteral("MAIN"));
     EXPECT_EQ(FlagRows(), 0);
     TTvMSQuery report;
     report.SetConnection(&dtmOffense->dbOffense);

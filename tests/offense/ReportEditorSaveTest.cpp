@@ -48,15 +48,19 @@ TEST_F(ReportEditorSaveTest, EveryPendingDatasetIsPostedInItsOrder) {
         site_.Execute(QStringLiteral("OFFENSE"), QString::fromLatin1(sql),
                       {{QStringLiteral("No"), number}, {QStringLiteral("Report"), report}});
     };
-    insert("INSERT INTO Off_Prp (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, DESCRIPT) "
-           "VALUES ('PRP1', :No, :Report, 'TV')");
-    insert("INSERT INTO Off_Veh (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, MAKE) "
-           "VALUES ('VEH1', :No, :Report, 'FORD')");
+    insert(
+        "INSERT INTO Off_Prp (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, DESCRIPT) "
+        "VALUES ('PRP1', :No, :Report, 'TV')");
+    insert(
+        "INSERT INTO Off_Veh (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, MAKE) "
+        "VALUES ('VEH1', :No, :Report, 'FORD')");
     insert("INSERT INTO Off_Agencies (UNIQUEKEY, OFFENSENO, Name) VALUES ('AGN1', :No, 'SMITH')");
-    insert("INSERT INTO Off_BRSS (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, Violation) "
-           "VALUES ('BRS1', :No, :Report, 'V1')");
-    insert("INSERT INTO Off_Vessels (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, VesselMake) "
-           "VALUES ('VSL1', :No, :Report, 'M1')");
+    insert(
+        "INSERT INTO Off_BRSS (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, Violation) "
+        "VALUES ('BRS1', :No, :Report, 'V1')");
+    insert(
+        "INSERT INTO Off_Vessels (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, VesselMake) "
+        "VALUES ('VSL1', :No, :Report, 'M1')");
     site_.Execute(QStringLiteral("RMS"),
                   QStringLiteral("INSERT INTO RMS_Linked_Reports (UniqueKey, ReportNum, "
                                  "LinkToReportNum) VALUES ('LNK1', :No, 'SO26OFF000002')"),
@@ -99,9 +103,8 @@ TEST_F(ReportEditorSaveTest, EveryPendingDatasetIsPostedInItsOrder) {
     EXPECT_EQ(order, QStringList({"OFF_AFSS", "OFF_NAR", "OFF_PER", "OFF_PRP", "OFF_VEH",
                                   "RMS_LINKED_REPORTS", "OFF_AGENCIES", "OFFENSE", "OFF_BRSS",
                                   "OFF_VESSELS"}));
-    EXPECT_EQ(SaveScenario::Stored(site_),
-              QStringList({"stored, audited 1", "stored, audited 1", "stored, audited 1",
-                           "stored, audited 1"}));
+    EXPECT_EQ(SaveScenario::Stored(site_), QStringList({"stored, audited 1", "stored, audited 1",
+                                                        "stored, audited 1", "stored, audited 1"}));
 }
 
 TEST_F(ReportEditorSaveTest, AFailureAtAnyWriteKeepsTheRestUnderTheGuardUntilTheNextQuit) {
@@ -167,9 +170,8 @@ TEST_F(ReportEditorSaveTest, ACloseThatCannotSaveStaysOpenWithTheChanges) {
         QTest::keyClick(&editor, Qt::Key_Escape);
         EXPECT_FALSE(editor.isVisible());
     });
-    EXPECT_EQ(SaveScenario::Stored(site_),
-              QStringList({"stored, audited 1", "stored, audited 1", "stored, audited 1",
-                           "stored, audited 1"}));
+    EXPECT_EQ(SaveScenario::Stored(site_), QStringList({"stored, audited 1", "stored, audited 1",
+                                                        "stored, audited 1", "stored, audited 1"}));
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ TEST_F(ReportEditorShowTest, AnUnknownNumberRaisesBeforeAnythingIsShown) {
         return 0;
     });
     const int logRows =
-        site_.Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT COUNT(*) FROM Off_Log")).toInt();
+        site_.Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT COUNT(*) FROM Off_Log"))
+            .toInt();
     try {
         editor.DoOffense(QStringLiteral("SO26OFF999999"), TestSite::UserName);
         ADD_FAILURE() << "no exception";
@@ -49,9 +50,9 @@ TEST_F(ReportEditorShowTest, AnUnknownNumberRaisesBeforeAnythingIsShown) {
     EXPECT_FALSE(editor.isVisible());
     EXPECT_FALSE(dtmOffense->tblOFFENSE.Active());
     EXPECT_FALSE(dtmOffense->tblOFF_PER.Active());
-    EXPECT_EQ(
-        site_.Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT COUNT(*) FROM Off_Log")).toInt(),
-        logRows);
+    EXPECT_EQ(site_.Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT COUNT(*) FROM Off_Log"))
+                  .toInt(),
+              logRows);
 }
 
 TEST_F(ReportEditorShowTest, TheCaptionNamesTheReportTheTrimmedLoginAndTheLevel) {
@@ -101,7 +102,8 @@ TEST_F(ReportEditorShowTest, TheStatusFlagTakesTheStatusColour) {
                       QStringLiteral("UPDATE Offense SET OffenseStatus = :Status"),
                       {{QStringLiteral("Status"), c.status}});
         Open(Number, [&](TfrmOffenseReport& editor) {
-            const QColor back = c.back.isValid() ? c.back : editor.palette().color(QPalette::Window);
+            const QColor back =
+                c.back.isValid() ? c.back : editor.palette().color(QPalette::Window);
             EXPECT_EQ(Background(editor.pnlOffenseStatus), back) << c.status;
             EXPECT_EQ(editor.pnlOffenseStatus->palette().color(QPalette::WindowText), c.text)
                 << c.status;
@@ -186,10 +188,9 @@ TEST_F(ReportEditorShowTest, HiddenSectionsCloseUpThePage) {
         int shown = 0;
         for (int i = 0; i < ReportSectionCount; ++i) {
             const auto section = static_cast<TReportSection>(i);
-            const bool hidden = section == TReportSection::SRR ||
-                                section == TReportSection::DVSupplements ||
-                                section == TReportSection::Vessels ||
-                                section == TReportSection::VesselCharges;
+            const bool hidden =
+                section == TReportSection::SRR || section == TReportSection::DVSupplements ||
+                section == TReportSection::Vessels || section == TReportSection::VesselCharges;
             TTvSectionPanel* panel = editor.Panel(section);
             EXPECT_EQ(panel->isVisibleTo(editor.sbMainContents), !hidden) << i;
             EXPECT_EQ(editor.EditAction(section)->isVisible(), !hidden) << i;
@@ -248,8 +249,10 @@ TEST_F(ReportEditorShowTest, WithoutPrintLibrariesNothingPrints) {
     Open(Number, [&](TfrmOffenseReport& editor) {
         EXPECT_FALSE(editor.miPrintPreview->isEnabled());
         EXPECT_FALSE(editor.miPrint->isEnabled());
-        for (QAction* item : editor.miPreviewReports) EXPECT_FALSE(item->isVisible());
-        for (QAction* item : editor.miPrintReports) EXPECT_FALSE(item->isVisible());
+        for (QAction* item : editor.miPreviewReports)
+            EXPECT_FALSE(item->isVisible());
+        for (QAction* item : editor.miPrintReports)
+            EXPECT_FALSE(item->isVisible());
         EXPECT_EQ(editor.miPrintPreview->defaultAction(), nullptr);
         EXPECT_FALSE(editor.miCustomReports->isEnabled());
         EXPECT_TRUE(editor.miSaveAs->isEnabled());

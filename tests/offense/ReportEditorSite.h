@@ -1,11 +1,11 @@
 #pragma once
 
 #include "foundation/dmCharges.h"
+#include "foundation/utTransLog.h"
 #include "offense/fmOffenseReport.h"
+#include "server/Passwords.h"
 #include "tests/offense/MainWindowSite.h"
 #include "tests/support/ReportEditorDoubles.h"
-#include "foundation/utTransLog.h"
-#include "server/Passwords.h"
 
 #include <QApplication>
 #include <functional>
@@ -50,33 +50,36 @@ protected:
     }
 
     void AddUser(const QString& name, const QString& perNo, const QString& callNo) {
-        this->site_.Execute(QStringLiteral("EMPMAST"),
-                      QStringLiteral("INSERT INTO Users (UniqueKey, UserName, PerNo, "
-                                     "EncryptedPassword, PwdLastChanged, PwdChangeNow) VALUES "
-                                     "(:PerNo, :Name, :PerNo, :Hash, GETDATE(), 0)"),
-                      {{QStringLiteral("Name"), name},
-                       {QStringLiteral("PerNo"), perNo},
-                       {QStringLiteral("Hash"), server::HashPassword(this->Password)}});
-        this->site_.Execute(QStringLiteral("EMPMAST"),
-                      QStringLiteral("INSERT INTO EmpMast (PERNO, NAME, FNAME, LNAME, CALLNO, "
-                                     "AGENCY, PrimaryAgency) VALUES (:PerNo, :Full, :Name, 'USER', "
-                                     ":CallNo, 'SO', 'SO')"),
-                      {{QStringLiteral("PerNo"), perNo},
-                       {QStringLiteral("Name"), name},
-                       {QStringLiteral("Full"), name + QStringLiteral(" USER")},
-                       {QStringLiteral("CallNo"), callNo}});
+        this->site_.Execute(
+            QStringLiteral("EMPMAST"),
+            QStringLiteral("INSERT INTO Users (UniqueKey, UserName, PerNo, "
+                           "EncryptedPassword, PwdLastChanged, PwdChangeNow) VALUES "
+                           "(:PerNo, :Name, :PerNo, :Hash, GETDATE(), 0)"),
+            {{QStringLiteral("Name"), name},
+             {QStringLiteral("PerNo"), perNo},
+             {QStringLiteral("Hash"), server::HashPassword(this->Password)}});
+        this->site_.Execute(
+            QStringLiteral("EMPMAST"),
+            QStringLiteral("INSERT INTO EmpMast (PERNO, NAME, FNAME, LNAME, CALLNO, "
+                           "AGENCY, PrimaryAgency) VALUES (:PerNo, :Full, :Name, 'USER', "
+                           ":CallNo, 'SO', 'SO')"),
+            {{QStringLiteral("PerNo"), perNo},
+             {QStringLiteral("Name"), name},
+             {QStringLiteral("Full"), name + QStringLiteral(" USER")},
+             {QStringLiteral("CallNo"), callNo}});
     }
     void GrantTo(const QString& perNo, const QString& module, const QString& section,
                  const QString& level) {
-        this->site_.Execute(QStringLiteral("UserAccess"),
-                      QStringLiteral("INSERT INTO AccessV4 (SUITE, MODULE, SECTION, LEVEL, PERNO, "
-                                     "UNIQUEKEY) VALUES ('RMS', :Module, :Section, :Level, :PerNo, "
-                                     ":Key)"),
-                      {{QStringLiteral("Module"), module},
-                       {QStringLiteral("Section"), section},
-                       {QStringLiteral("Level"), level},
-                       {QStringLiteral("PerNo"), perNo},
-                       {QStringLiteral("Key"), CreateUniqueKey()}});
+        this->site_.Execute(
+            QStringLiteral("UserAccess"),
+            QStringLiteral("INSERT INTO AccessV4 (SUITE, MODULE, SECTION, LEVEL, PERNO, "
+                           "UNIQUEKEY) VALUES ('RMS', :Module, :Section, :Level, :PerNo, "
+                           ":Key)"),
+            {{QStringLiteral("Module"), module},
+             {QStringLiteral("Section"), section},
+             {QStringLiteral("Level"), level},
+             {QStringLiteral("PerNo"), perNo},
+             {QStringLiteral("Key"), CreateUniqueKey()}});
     }
     // Opens the report; the steps run while the editor is shown, and the
     // editor is closed after them unless they closed it (or it refused).

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
 #include <QSet>
 
 namespace {
@@ -357,3 +358,23 @@ TEST(Demo, TheDisseminationLogIsSwitchedOn) {
 }
 
 }  // namespace
+
+TEST(Demo, TheStolenVehicleReportHasItsAttachments) {
+    const DemoSite site;
+    EXPECT_EQ(site.Rows(QStringLiteral("OFFENSE"),
+                        QStringLiteral(
+                            "SELECT A.FileName, ISNULL(DATALENGTH(A.Attachment), -1), "
+                            "A.AddedByFKey FROM CaseAttachments A JOIN Offense O ON "
+                            "O.OFFENSENO = A.AttachedToFKey WHERE O.OFFDESC = 'Stolen vehicle' "
+                            "AND A.FileName <> 'vehicle.jpg' ORDER BY A.DateAdded")),
+              (QStringList{QStringLiteral("statement.txt|80|00100"),
+                           QStringLiteral("records.example.orgvehiclesABC1234.url|73|00200"),
+                           QStringLiteral("empty.txt|0|00200")}));
+    const QImage photo = QImage::fromData(
+        site.Value(QStringLiteral("OFFENSE"),
+                   QStringLiteral("SELECT Attachment FROM CaseAttachments WHERE FileName = "
+                                  "'vehicle.jpg' AND AddedByFKey = '00100'"))
+            .toByteArray(),
+        "JPG");
+    EXPECT_EQ(photo.size(), QSize(320, 200));
+}

@@ -145,6 +145,18 @@ TEST_F(SessionStateTest, LockTablesBelongToTheSessionThatMadeThem) {
     other->Execute(QStringLiteral("DROP TABLE ") + LockName);
 }
 
+// The main list and the blob reader read through a twin of their connection
+// that shares its session: the twin's end is not the session's.
+TEST_F(SessionStateTest, AListReadOnDemandLeavesItsConnectionsLocksAlone) {
+    const auto holder = site_.Connect(QStringLiteral("OFFENSE"));
+    const auto other = site_.Connect(QStringLiteral("OFFENSE"));
+    holder->Execute(CreateLock());
+    holder->Query(QStringLiteral("SELECT 1 AS One"), {}, db::Fetch::OnDemand).reset();
+    EXPECT_EQ(ErrorNumberOf([&] { other->Execute(CreateLock()); }), 2714);
+    holder->Close();
+    other->Execute(CreateLock());
+}
+
 TEST_F(SessionStateTest, EditFlagsAreSeenAtOnceAndBlockNoWriter) {
     const auto flagging = site_.Connect(QStringLiteral("RMS"));
     const auto reader = site_.Connect(QStringLiteral("RMS"), 0);

@@ -1,9 +1,14 @@
 #include "platform/core/Exceptions.h"
+#include "platform/os/Files.h"
 #include "platform/os/Paths.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
 
 namespace {
 
@@ -78,4 +83,19 @@ TEST(DriveTable, RejectsMalformedEntries) {
         os::DriveTable::Parse(QStringLiteral("# comment\nC: fixed /\n\nE: fixed /mnt/e"));
     ASSERT_EQ(table.Drives().size(), 2u);
     EXPECT_EQ(table.FindDrive(u'e')->folder, QStringLiteral("/mnt/e"));
+}
+
+// The program's copies of other users' files go to a folder of its own in
+// the temporary folder, in drive form, which must lead back to that folder.
+TEST_F(PathsTest, ThePrivateTemporaryFolderMustLieOnADrive) {
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tree_.MakeFolder(QStringLiteral("c/Temp"))));
+    const QString folder = QStringLiteral("C:\\Temp\\tervala-%1\\").arg(geteuid());
+    EXPECT_EQ(os::PrivateTempFolder(), folder);
+    EXPECT_EQ(QFileInfo(In(QStringLiteral("c/Temp/tervala-%1").arg(geteuid()))).permissions(),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
+                  QFile::WriteUser | QFile::ExeUser);
+    qputenv("TMPDIR", QFile::encodeName(tree_.MakeFolder(QStringLiteral("elsewhere"))));
+    EXPECT_THROW(os::PrivateTempFolder(), Exception);
+    qputenv("TMPDIR", savedTmp);
 }

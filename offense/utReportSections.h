@@ -1,13 +1,36 @@
 #pragma once
 
-// The report editor's section table, shared by the editor's units.
+// The sections of the report editor: their keys, actions, panels, pages of
+// the case-edit frame, grid columns and buttons, in one table.
 
-#include "offense/fmOffenseReport.h"
+#include "offense/utReportEditorHooks.h"
 #include "platform/ui/GridColumn.h"
 
 #include <QKeySequence>
-#include <utility>
+#include <array>
 #include <vector>
+
+// The sections of a report, each a titled panel with its edit action.
+enum class TReportSection {
+    Offense,
+    Businesses,
+    Persons,
+    Charges,
+    VesselCharges,
+    DVSupplements,
+    SRR,
+    Weapons,
+    Vehicles,
+    Vessels,
+    ModusOperandi,
+    Property,
+    Narrative,
+    AssociatedReports,
+    AssistingOfficers,
+    CICHistory,
+    ForwardTo,
+};
+inline constexpr int ReportSectionCount = 17;
 
 // What a section button follows.
 enum class TSectionButtonRole {
@@ -34,8 +57,8 @@ struct TSectionDef {
     const char* panelCaption;
     TCaseEditSheet sheet;
     TCaseEditPanelAlign align;
-    bool bypassUnapprove;                    // opens an approved report without the offer
-    const char* grid;                        // null: the section holds fields
+    bool bypassUnapprove;  // opens an approved report without the offer
+    const char* grid;      // null: the section holds fields
     std::vector<ui::GridColumn> columns;
     std::vector<TSectionButtonDef> buttons;
 };
@@ -45,14 +68,3 @@ const std::vector<TSectionDef>& SectionDefs();
 const TSectionDef& SectionDef(TReportSection ASection);
 const std::array<TReportSection, ReportSectionCount>& FrameRegistrationOrder();
 const std::array<TReportSection, ReportSectionCount - 1>& EditMenuOrder();
-
-// A section button offers its action only once its handler is connected.
-void EnableSectionButton(QAbstractButton* button, bool enabled);
-
-struct TfrmOffenseReport::TSectionControls {
-    TTvSectionPanel* panel = nullptr;
-    QAction* action = nullptr;
-    ui::DBGrid* grid = nullptr;  // null for the sections of fields
-    QWidget* focus = nullptr;    // focused when the section opens
-    std::vector<std::pair<QAbstractButton*, TSectionButtonDef>> buttons;
-};

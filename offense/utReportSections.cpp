@@ -1,6 +1,6 @@
 // The report editor's section table: each section's key, action, panel,
 // page of the case-edit frame, grid columns and buttons.
-#include "offense/fmOffenseReportSections.h"
+#include "offense/utReportSections.h"
 
 namespace {
 
@@ -15,8 +15,18 @@ QKeySequence Key(int key) {
 
 const std::vector<TSectionDef>& SectionDefs() {
     static const std::vector<TSectionDef> defs = {
-        {S::Offense, "actEditOffense", "&Offense", Key(Qt::Key_F1), "PanelOFF_HDR", "Offense (F1)",
-         TCaseEditSheet::tsDetail, TCaseEditPanelAlign::alTop, false, nullptr, {}, {}},
+        {S::Offense,
+         "actEditOffense",
+         "&Offense",
+         Key(Qt::Key_F1),
+         "PanelOFF_HDR",
+         "Offense (F1)",
+         TCaseEditSheet::tsDetail,
+         TCaseEditPanelAlign::alTop,
+         false,
+         nullptr,
+         {},
+         {}},
         {S::Businesses,
          "actEditBusiness",
          "&Businesses",
@@ -243,9 +253,18 @@ const std::vector<TSectionDef>& SectionDefs() {
           {"btnViewVessel", "Edit/&View", nullptr, R::EditOnly},
           {"btnDeleteVessel", "&Delete", nullptr, R::EditOnly},
           {"btnCICVessel", "CIC", nullptr, R::Own}}},
-        {S::ModusOperandi, "actEditDetails", "Mo&dus Operandi", Key(Qt::Key_F6), "PanelOFF_CHK",
-         "Modus Operandi (F6)", TCaseEditSheet::tsModusOperandi, TCaseEditPanelAlign::alClient,
-         false, nullptr, {}, {}},
+        {S::ModusOperandi,
+         "actEditDetails",
+         "Mo&dus Operandi",
+         Key(Qt::Key_F6),
+         "PanelOFF_CHK",
+         "Modus Operandi (F6)",
+         TCaseEditSheet::tsModusOperandi,
+         TCaseEditPanelAlign::alClient,
+         false,
+         nullptr,
+         {},
+         {}},
         {S::Property,
          "actEditProperty",
          "&Property",
@@ -364,9 +383,18 @@ const std::vector<TSectionDef>& SectionDefs() {
           {"UserFullName", "Name", 20},
           {"Comments", "Comments", 20}},
          {{"btnViewCICHistory", "Edit/View", "Edit/View", R::ViewAlso}}},
-        {S::ForwardTo, "actEditForwardTo", "&Forward To", Key(Qt::Key_F9), "PanelOFF_FTR",
-         "Forward To (F9)", TCaseEditSheet::tsDetail, TCaseEditPanelAlign::alClient, false, nullptr,
-         {}, {}},
+        {S::ForwardTo,
+         "actEditForwardTo",
+         "&Forward To",
+         Key(Qt::Key_F9),
+         "PanelOFF_FTR",
+         "Forward To (F9)",
+         TCaseEditSheet::tsDetail,
+         TCaseEditPanelAlign::alClient,
+         false,
+         nullptr,
+         {},
+         {}},
     };
     return defs;
 }
@@ -378,10 +406,10 @@ const TSectionDef& SectionDef(TReportSection ASection) {
 // The order in which the panels are registered with the case-edit frame.
 const std::array<TReportSection, ReportSectionCount>& FrameRegistrationOrder() {
     static const std::array<TReportSection, ReportSectionCount> order = {
-        S::Offense,       S::ForwardTo,         S::Businesses,        S::Persons,
-        S::Charges,       S::VesselCharges,     S::DVSupplements,     S::Weapons,
-        S::Vehicles,      S::Vessels,           S::ModusOperandi,     S::Property,
-        S::Narrative,     S::AssociatedReports, S::AssistingOfficers, S::CICHistory,
+        S::Offense,   S::ForwardTo,         S::Businesses,        S::Persons,
+        S::Charges,   S::VesselCharges,     S::DVSupplements,     S::Weapons,
+        S::Vehicles,  S::Vessels,           S::ModusOperandi,     S::Property,
+        S::Narrative, S::AssociatedReports, S::AssistingOfficers, S::CICHistory,
         S::SRR};
     return order;
 }
@@ -389,10 +417,9 @@ const std::array<TReportSection, ReportSectionCount>& FrameRegistrationOrder() {
 // The section actions in the Edit menu, before the case-edit frame's items.
 const std::array<TReportSection, ReportSectionCount - 1>& EditMenuOrder() {
     static const std::array<TReportSection, ReportSectionCount - 1> order = {
-        S::Offense,   S::Businesses,    S::Persons,  S::Charges,   S::VesselCharges,
-        S::DVSupplements, S::SRR,       S::Weapons,  S::Vehicles,  S::Vessels,
-        S::ModusOperandi, S::Property,  S::Narrative, S::ForwardTo, S::AssociatedReports,
+        S::Offense,          S::Businesses, S::Persons,   S::Charges,   S::VesselCharges,
+        S::DVSupplements,    S::SRR,        S::Weapons,   S::Vehicles,  S::Vessels,
+        S::ModusOperandi,    S::Property,   S::Narrative, S::ForwardTo, S::AssociatedReports,
         S::AssistingOfficers};
     return order;
 }
-

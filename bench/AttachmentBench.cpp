@@ -1,0 +1,154 @@
+#include "attachments/dmAttachments.h"
+#include "bench/Ratios.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Translation.h"
+#include "platform/db/datasets/Database.h"
+#include "platform/os/Paths.h"
+#include "server/Site.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <stdexcept>
+
+// A 50 MB file into a new attachment row and back out to a new file: through
+// the attachment store, and through SQLite's own incremental blob I/O on a
+// handle of its own with the site's settings, on one site on disk.
+
+namespace {
+
+constexpr qint64 FileSize = 50 * 1000 * 1000;
+constexpr qint64 BlockSize = 512000;
+const QString CaseNumber = QStringLiteral("SO2600000001");
+
+// A site in a temporary folder on disk and a file of random bytes beside it,
+// made once.
+struct AttachmentSite {
+    static AttachmentSite& Instance() {
+        static AttachmentSite site;
+        return site;
+    }
+
+    AttachmentSite() {
+        server::CreateSite(site.Root(), QString());
+        QFile file(source);
+        if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the file");
+        QRandomGenerator random(50);
+        QByteArray block(BlockSize, Qt::Uninitialized);
+        for (qint64 written = 0; written < FileSize; written += block.size()) {
+            random.fillRange(reinterpret_cast<quint32*>(block.data()), block.size() / 4);
+            file.write(block.constData(), std::min(BlockSize, FileSize - written));
+        }
+    }
+
+    QTemporaryDir folder;
+    server::SiteFolder site{folder.filePath(QStringLiteral("site"))};
+    const QString source = folder.filePath(QStringLiteral("source.bin"));
+};
+
+void Check(sqlite3* handle, int rc) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw std::runtime_error(sqlite3_errmsg(handle));
+}
+
+void BM_AttachmentStore(benchmark::State& state) {
+    AttachmentSite& files = AttachmentSite::Instance();
+    const auto offense = files.site.Connect(QStringLiteral("OFFENSE"));
+    db::Database database(*offense);
+    TdtmAttachments store;
+    store.SetConnection(&database);
+    store.SetTableName(QStringLiteral("CaseAttachments"));
+    store.SetAttachedToFKey(CaseNumber);
+    const QString source = os::DrivePath(files.source);
+    const QString target = os::DrivePath(files.folder.filePath(QStringLiteral("store.bin")));
+    for (auto _ : state) {
+        offense->StartTransaction();
+        const QString key = store.CreateAttachmentRecord();
+        store.LoadAttachmentFromFile(key, source);
+        offense->Commit();
+        store.SaveAttachmentToFile(key, target);
+        state.PauseTiming();
+        offense->Execute(QStringLiteral("DELETE FROM CaseAttachments WHERE UniqueKey = :K"),
+                         {{QStringLiteral("K"), key}});
+        QFile::remove(os::NativePath(target));
+        state.ResumeTiming();
+    }
+    // The file's megabytes in and out, per second.
+    state.counters["MB"] =
+        benchmark::Counter(2.0 * FileSize / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_AttachmentDirect(benchmark::State& state) {
+    AttachmentSite& files = AttachmentSite::Instance();
+    sqlite3* handle = nullptr;
+    Check(handle, sqlite3_open_v2(QFile::encodeName(files.site.SiteFile()).constData(), &handle,
+                                  SQLITE_OPEN_READWRITE, nullptr));
+    db::SiteDialect().ConfigureHandle(handle);
+    Check(handle, sqlite3_exec(handle, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr,
+                               nullptr, nullptr));
+    sqlite3_stmt* insert = nullptr;
+    Check(handle, sqlite3_prepare_v2(handle,
+                                     "INSERT INTO CaseAttachments (UniqueKey, AttachedToFKey, "
+                                     "FileName, Attachment) VALUES ('direct', ?1, 'source.bin', "
+                                     "zeroblob(?2))",
+                                     -1, &insert, nullptr));
+    const QByteArray target =
+        QFile::encodeName(files.folder.filePath(QStringLiteral("direct.bin")));
+    QByteArray block(BlockSize, Qt::Uninitialized);
+    const QByteArray caseNumber = CaseNumber.toUtf8();
+    for (auto _ : state) {
+        Check(handle, sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
+        sqlite3_bind_text(insert, 1, caseNumber.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_int64(insert, 2, FileSize);
+        Check(handle, sqlite3_step(insert));
+        sqlite3_reset(insert);
+        const sqlite3_int64 rowid = sqlite3_last_insert_rowid(handle);
+        sqlite3_blob* blob = nullptr;
+        Check(handle,
+              sqlite3_blob_open(handle, "main", "CaseAttachments", "Attachment", rowid, 1, &blob));
+        QFile in(files.source);
+        in.open(QIODevice::ReadOnly);
+        for (int offset = 0; const qint64 n = in.read(block.data(), BlockSize); offset += n)
+            Check(handle, sqlite3_blob_write(blob, block.constData(), static_cast<int>(n), offset));
+        sqlite3_blob_close(blob);
+        Check(handle, sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr));
+
+        Check(handle,
+              sqlite3_blob_open(handle, "main", "CaseAttachments", "Attachment", rowid, 0, &blob));
+        QFile out(QFile::decodeName(target));
+        out.open(QIODevice::WriteOnly);
+        const int size = sqlite3_blob_bytes(blob);
+        for (int offset = 0; offset < size; offset += BlockSize) {
+            const int n = std::min<int>(BlockSize, size - offset);
+            Check(handle, sqlite3_blob_read(blob, block.data(), n, offset));
+            out.write(block.constData(), n);
+        }
+        out.close();
+        sqlite3_blob_close(blob);
+        state.PauseTiming();
+        Check(handle, sqlite3_exec(handle, "DELETE FROM CaseAttachments WHERE UniqueKey = 'direct'",
+                                   nullptr, nullptr, nullptr));
+        QFile::remove(QFile::decodeName(target));
+        state.ResumeTiming();
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(handle);
+}
+
+}  // namespace
+
+BENCHMARK(BM_AttachmentStore)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2)
+    ->Repetitions(5);
+BENCHMARK(BM_AttachmentDirect)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2)
+    ->Repetitions(5);
+
+static const bench::RatioRegistrar attachmentIo({"attachment_io", "BM_AttachmentStore",
+                                                 "BM_AttachmentDirect", 1.5});
