@@ -604,6 +604,9 @@ void TfrmOffenseReport::closeEvent(QCloseEvent* event) {
         return;
     }
     FormClose();
+    // A menu still open goes with the window: its sections need the report.
+    for (QMenu* menu : findChildren<QMenu*>())
+        menu->hide();
     // Not the dialog's own close, which would reject: rejecting closes here.
     event->accept();
 }

@@ -100,7 +100,8 @@ QWidget* TfrmOffenseReport::CreateOffenseHeader() {
     TdtmOffense& m = *dtmOffense;
     FieldGrid g(body, m.dtsOFFENSE);
 
-    g.Edit(QStringLiteral("Offense #"), "edtOFFENSENO", "OFFENSENO", true);
+    ui::DBEdit* number = g.Edit(QStringLiteral("Offense #"), "edtOFFENSENO", "OFFENSENO", true);
+    number->setMinimumWidth(number->fontMetrics().horizontalAdvance(QStringLiteral("W")) * 15);
     g.Label(QStringLiteral("Offense Description"));
     DBLkpCmbBxOFFDESC = new ui::DBLookupCombo(body);
     DBLkpCmbBxOFFDESC->setObjectName(QStringLiteral("DBLkpCmbBxOFFDESC"));

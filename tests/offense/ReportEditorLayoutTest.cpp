@@ -137,8 +137,12 @@ TEST_F(ReportEditorLayoutTest, EscClosesInViewModeAndQuitsEditingOtherwise) {
         QTest::keyClick(&editor, Qt::Key_Escape);
         EXPECT_TRUE(editor.isVisible());
         EXPECT_FALSE(editor.FEditLinkedReports);
+        // A menu left open goes with the window.
+        editor.mnuEdit->popup(editor.mapToGlobal(QPoint(10, 10)));
+        ASSERT_TRUE(editor.mnuEdit->isVisible());
         QTest::keyClick(&editor, Qt::Key_Escape);
         EXPECT_FALSE(editor.isVisible());
+        EXPECT_FALSE(editor.mnuEdit->isVisible());
     });
     EXPECT_FALSE(dtmOffense->tblOFFENSE.Active());
 }
