@@ -168,8 +168,6 @@ TfrmOffenseReport::TfrmOffenseReport(QWidget* owner)
         FCaseExport->SetOffenseReport(first != FReportOutputs.end() ? first->get() : nullptr);
     }
     fraCaseEdit->SetCaseExport(FCaseExport.get());
-    for (QAction* item : {actSaveAsZipFile, actSaveToFolder, actSendAsEmail})
-        item->setEnabled(false);
     miSaveAs->setEnabled(FCaseExport != nullptr);
     FCICHelper = CreateCICOffenseHelper();
     FCICHelper->SetCICFlagPanel(lblCICFlag);
@@ -197,8 +195,10 @@ void TfrmOffenseReport::CreateMenus() {
     mnuFile = menuBar->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     miSaveAs = menu(mnuFile, "miSaveAs", QStringLiteral("Save &As"));
-    actSaveAsZipFile = NewAction(this, "actSaveAsZipFile", QStringLiteral("Save as &Zip File"));
-    actSaveToFolder = NewAction(this, "actSaveToFolder", QStringLiteral("Save to &Folder"));
+    actSaveAsZipFile =
+        Pending(NewAction(this, "actSaveAsZipFile", QStringLiteral("Save as &Zip File")));
+    actSaveToFolder =
+        Pending(NewAction(this, "actSaveToFolder", QStringLiteral("Save to &Folder")));
     miSaveAs->addActions({actSaveAsZipFile, actSaveToFolder});
     miPrintPreview = menu(mnuFile, "miPrintPreview", QStringLiteral("Print P&review"));
     miPrint = menu(mnuFile, "miPrint", QStringLiteral("&Print..."));
@@ -213,7 +213,7 @@ void TfrmOffenseReport::CreateMenus() {
     }
     miCustomReports = menu(mnuFile, "miCustomReports", QStringLiteral("Custom Reports"));
     actSendAsEmail =
-        NewAction(this, "actSendAsEmail", QStringLiteral("Send as &E-mail Attachment"));
+        Pending(NewAction(this, "actSendAsEmail", QStringLiteral("Send as &E-mail Attachment")));
     actExit =
         NewAction(this, "actExit", QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_X));
     mnuFile->addActions({actSendAsEmail, actExit});
