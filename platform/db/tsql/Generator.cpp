@@ -1127,11 +1127,17 @@ private:
             if (!c.type.IsNumber()) sql = QStringLiteral("tsql_num(%1)").arg(x);
             if (target.type == SqlType::Float || target.type == SqlType::Real)
                 sql = QStringLiteral("CAST(%1 AS REAL)").arg(sql);
+            else if (target.type == SqlType::Decimal)  // rounded to its scale, as the server stores it
+                sql = target.scale > 0
+                          ? QStringLiteral("round(%1, %2)").arg(sql, QString::number(target.scale))
+                          : QStringLiteral("CAST(round(%1) AS INTEGER)").arg(sql);
         } else if (target.IsDateTime()) {
             if (!c.type.IsDateTime()) sql = QStringLiteral("tsql_datetime(%1)").arg(x);
         } else if (target.IsText()) {
             if (c.type.IsDateTime())
                 sql = QStringLiteral("tsql_dt_text(%1)").arg(x);
+            else if (c.type.type == SqlType::Decimal && c.type.scale > 0)  // all its decimals
+                sql = QStringLiteral("tsql_decimal_text(%1, %2)").arg(x, QString::number(c.type.scale));
             else if (!c.type.IsText())
                 sql = QStringLiteral("CAST(%1 AS TEXT)").arg(x);
             if (target.length > 0) {

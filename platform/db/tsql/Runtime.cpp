@@ -234,6 +234,16 @@ void FnDataLength(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int64(ctx, Text(argv[0]).size());
 }
 
+// A decimal as text, with every decimal of its scale ("500.00").
+void FnDecimalText(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    Guarded(ctx, [&] {
+        if (IsNull(argv[0])) return sqlite3_result_null(ctx);
+        // + 0.0: a decimal has no negative zero.
+        ResultText(ctx, QString::number(Number(argv[0], false).toDouble() + 0.0, 'f',
+                                        sqlite3_value_int(argv[1])));
+    });
+}
+
 // LEFT and RIGHT. SQLite's substr() ends a text at its first NUL.
 void LeftOrRight(sqlite3_context* ctx, sqlite3_value** argv, bool left) {
     Guarded(ctx, [&] {
@@ -406,6 +416,7 @@ const Function kFunctions[] = {
     {"tsql_datalength", 1, FnDataLength, true},
     {"tsql_substring", 3, FnSubstring, true},
     {"tsql_left", 2, FnLeft, true},
+    {"tsql_decimal_text", 2, FnDecimalText, true},
     {"tsql_right", 2, FnRight, true},
     {"tsql_write", 4, FnWrite, true},
     {"tsql_fts", 1, FnFullText, true},

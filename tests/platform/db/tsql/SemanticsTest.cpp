@@ -362,6 +362,24 @@ TEST_F(Semantics, PlusFollowsTheOperandTypes) {
               (std::vector<QVariant>{9, 2, 1}));
 }
 
+// A decimal is rounded to its scale and written as text with all its decimals.
+TEST_F(Semantics, DecimalsRoundToTheirScale) {
+    const struct {
+        const char* sql;
+        QVariant value;
+    } cases[] = {
+        {"SELECT CONVERT(varchar(20), CONVERT(decimal(18, 2), 511999 / 1024.0))", "500.00"},
+        {"SELECT CONVERT(varchar(20), CONVERT(decimal(18, 2), 1536001 / 1048576.0))", "1.46"},
+        {"SELECT CONVERT(varchar(20), CAST(2.5 AS decimal(9, 3)))", "2.500"},
+        {"SELECT CONVERT(varchar(20), CONVERT(decimal(18, 2), -0.004))", "0.00"},
+        {"SELECT CONVERT(decimal(18, 2), 1.006)", 1.01},
+        {"SELECT CONVERT(decimal, 2.5)", 3},
+        {"SELECT CONVERT(varchar(20), CONVERT(decimal(5, 0), 7.4))", "7"},
+        {"SELECT CONVERT(varchar(20), CONVERT(decimal(18, 2), NULL))", QVariant()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(One(c.sql), c.value) << c.sql;
+}
+
 TEST_F(Semantics, CharBitAndUnionTypes) {
     db.Declare("OFFENSE", "CREATE TABLE Flags (Code char(5), Done bit, At datetime)");
     db.Run("INSERT INTO Flags (Code, Done, At) VALUES ('ab', 1, '12/10/2026')");
