@@ -242,11 +242,14 @@ TfrmOFF::TfrmOFF(QWidget* owner) : TOrvMainThemeForm(owner) {
         });
     }
     fraSavedSearches->SetUseWindowsFontsAndColors(true);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { FocusChanged(now); });
+    FFocusConnection = connect(qApp, &QApplication::focusChanged, this,
+                               [this](QWidget*, QWidget* now) { FocusChanged(now); });
 }
 
 TfrmOFF::~TfrmOFF() {
+    // The base's destructor hides the window and moves the focus, after this
+    // class's members are gone.
+    disconnect(FFocusConnection);
     FTervalaMail.reset();
     if (FReportLibrary.isLoaded()) FReportLibrary.unload();
 }

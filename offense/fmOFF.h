@@ -160,6 +160,7 @@ private:
     TGetParametersAndShow xGetParametersAndShow = nullptr;
     QStringList slReports;
     QList<QKeySequence> OldDeleteShortCut, OldSearchShortCut;
+    QMetaObject::Connection FFocusConnection;
     std::optional<int> FExitStatus;
     bool FShown = false;
     bool FLoggedIn = false;
