@@ -305,10 +305,11 @@ void TfraRMSSearch::Restore(const QString& value) {
 void TfraRMSSearch::FocusFirstSearchField() {
     QWidget* page = pcSearch->currentWidget();
     if (!page) return;
+    // Controls made after other pages follow those in the window's focus chain.
     for (QWidget* child = page->nextInFocusChain(); child && child != page;
          child = child->nextInFocusChain()) {
-        if (!page->isAncestorOf(child)) break;
-        if (child->isEnabled() && child->focusPolicy() != Qt::NoFocus) {
+        if (page->isAncestorOf(child) && child->isEnabled() && child->isVisibleTo(page) &&
+            child->focusPolicy() != Qt::NoFocus) {
             child->setFocus();
             return;
         }

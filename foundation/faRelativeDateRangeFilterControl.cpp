@@ -171,19 +171,7 @@ void TfraRelativeDateRangeFilterControl::CreateControls() {
     OuterPanel->setFixedSize(250, 25);
     InnerPanel = new QWidget(OuterPanel);
     InnerPanel->setObjectName(QStringLiteral("InnerPanel"));
-    MenuButton = new QToolButton(OuterPanel);
-    MenuButton->setObjectName(QStringLiteral("MenuButton"));
-    MenuButton->setText(QStringLiteral("..."));
-    MenuButton->setFixedWidth(24);
-    MenuButton->setMenu(PresetsMenu);
-    MenuButton->setPopupMode(QToolButton::InstantPopup);
-    MenuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-
-    CustomEdit = new QLineEdit(InnerPanel);
-    CustomEdit->setObjectName(QStringLiteral("CustomEdit"));
-    CustomEdit->setTextMargins(0, 2, 1, 2);
-    FromSpinButton = CreateSpinButton(QStringLiteral("FromSpinButton"), true);
-    ToSpinButton = CreateSpinButton(QStringLiteral("ToSpinButton"), false);
+    // Made in the order of the layout, which is the order of the Tab key.
     FromDatePicker = CreateDatePicker(InnerPanel, QStringLiteral("FromDatePicker"));
     ToLabel = new QLabel(QStringLiteral("to"), InnerPanel);
     ToLabel->setObjectName(QStringLiteral("ToLabel"));
@@ -191,6 +179,18 @@ void TfraRelativeDateRangeFilterControl::CreateControls() {
     for (QDateEdit* picker : {FromDatePicker, ToDatePicker})
         connect(picker, &QDateEdit::editingFinished, this,
                 &TfraRelativeDateRangeFilterControl::DatePickerCloseUp);
+    CustomEdit = new QLineEdit(InnerPanel);
+    CustomEdit->setObjectName(QStringLiteral("CustomEdit"));
+    CustomEdit->setTextMargins(0, 2, 1, 2);
+    FromSpinButton = CreateSpinButton(QStringLiteral("FromSpinButton"), true);
+    ToSpinButton = CreateSpinButton(QStringLiteral("ToSpinButton"), false);
+    MenuButton = new QToolButton(OuterPanel);
+    MenuButton->setObjectName(QStringLiteral("MenuButton"));
+    MenuButton->setText(QStringLiteral("..."));
+    MenuButton->setFixedWidth(24);
+    MenuButton->setMenu(PresetsMenu);
+    MenuButton->setPopupMode(QToolButton::InstantPopup);
+    MenuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
 
     auto* inner = new QHBoxLayout(InnerPanel);
     inner->setContentsMargins(0, 0, 0, 0);

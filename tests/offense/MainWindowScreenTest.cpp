@@ -3,11 +3,17 @@
 // what the grid shows.
 #include "offense/dmOffense.h"
 #include "offense/faOFFSearch.h"
+#include "platform/ui/DBGrid.h"
 #include "tests/offense/MainWindowSite.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -20,6 +26,10 @@ protected:
         TfrmOFF& window = Show();
         QApplication::setActiveWindow(&window);
         return window;
+    }
+    static QString FocusName() {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus ? focus->objectName() : QStringLiteral("(none)");
     }
     QLineEdit* OffenseNumber() {
         return window_->fraOFFSearch->findChild<QLineEdit*>(QStringLiteral("edtOffenseNo"));
@@ -34,4 +44,35 @@ TEST_F(MainWindowScreenTest, ItIsDestroyedWhileShownWithTheFocusInTheSearchBar) 
     ASSERT_EQ(QApplication::focusWidget(), OffenseNumber());
     window_.reset();
     EXPECT_EQ(QApplication::focusWidget(), nullptr);
+}
+
+TEST_F(MainWindowScreenTest, FindAndClearPutTheCursorInTheFirstCriterion) {
+    TfrmOFF& window = LoggedIn();
+    const struct {
+        const char* command;
+        std::function<void()> give;
+    } commands[] = {
+        {"F3", [&] { QTest::keyClick(window.DBGridOFFENSE, Qt::Key_F3); }},
+        {"Alt+F", [&] { QTest::keyClick(window.DBGridOFFENSE, Qt::Key_F, Qt::AltModifier); }},
+        {"the Find button", [&] { window.btnFind->click(); }},
+        {"Clear (F10)", [&] { QTest::keyClick(window.DBGridOFFENSE, Qt::Key_F10); }},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        window.DBGridOFFENSE->setFocus();
+        c.give();
+        EXPECT_EQ(FocusName(), QStringLiteral("edtOffenseNo"));
+    }
+}
+
+TEST_F(MainWindowScreenTest, AnotherPageOfTheSearchPutsTheCursorInItsFirstCriterion) {
+    TfrmOFF& window = LoggedIn();
+    auto* pages = window.fraOFFSearch->findChild<QTabWidget*>(QStringLiteral("pcSearch"));
+    QWidget* dates = window.fraOFFSearch->findChild<QWidget*>(QStringLiteral("tsDate"));
+    QTabBar* tabs = pages->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(pages->indexOf(dates)).center());
+    ASSERT_EQ(pages->currentWidget(), dates);
+    EXPECT_EQ(FocusName(), QStringLiteral("FromDatePicker"));
+    EXPECT_TRUE(window.fraOFFSearch->findChild<QWidget*>(QStringLiteral("DateReportedControl"))
+                    ->isAncestorOf(QApplication::focusWidget()));
 }
