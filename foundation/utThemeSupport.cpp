@@ -96,19 +96,22 @@ bool TOrvThemeForm::EnterTabsEscapeCancels(QKeyEvent* event) {
 }
 
 // Events the form and its descendants share: new children are watched too,
-// and key preview gives the form the keys first. True when the event is taken.
-bool TOrvThemeForm::HandleSharedEvent(QEvent* event) {
+// and key preview gives the form the keys first. Keys sent to another window,
+// such as a message box shown over the form, are that window's. True when the
+// event is taken.
+bool TOrvThemeForm::HandleSharedEvent(const QWidget& receiver, QEvent* event) {
     if (event->type() == QEvent::ChildAdded) {
         if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
             WatchDescendants(child);
     } else if (event->type() == QEvent::KeyPress) {
-        return keyPreview_ && FormKeyDown(static_cast<QKeyEvent*>(event));
+        return keyPreview_ && receiver.window() == window() &&
+               FormKeyDown(static_cast<QKeyEvent*>(event));
     }
     return false;
 }
 
 bool TOrvThemeForm::event(QEvent* event) {
-    if (HandleSharedEvent(event)) return true;
+    if (HandleSharedEvent(*this, event)) return true;
     if (event->type() == QEvent::Polish && !themed_) {
         ApplyTheme();
         ApplySystemFont();
@@ -119,7 +122,8 @@ bool TOrvThemeForm::event(QEvent* event) {
 }
 
 bool TOrvThemeForm::eventFilter(QObject* watched, QEvent* event) {
-    if (HandleSharedEvent(event)) return true;
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    if (widget && HandleSharedEvent(*widget, event)) return true;
     // A control added after the theme was applied gets it when it is first polished.
     if (event->type() == QEvent::Polish && themed_)
         MoveFont(static_cast<QWidget*>(watched), designFont_, themeFont_);

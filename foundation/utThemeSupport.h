@@ -42,7 +42,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool HandleSharedEvent(QEvent* event);
+    bool HandleSharedEvent(const QWidget& receiver, QEvent* event);
     void WatchDescendants(QWidget* widget);
     void MoveFont(QWidget* widget, const QFont& oldFont, const QFont& newFont);
 
