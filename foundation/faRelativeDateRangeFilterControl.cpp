@@ -1,6 +1,7 @@
 #include "foundation/faRelativeDateRangeFilterControl.h"
 
-#include <QDateEdit>
+#include "platform/ui/DatePicker.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,14 +117,9 @@ int Step(const QString& preset, bool fromButton, bool up) {
     return 0;
 }
 
-QDateEdit* CreateDatePicker(QWidget* parent, const QString& name) {
-    auto* picker = new QDateEdit(parent);
+ui::DatePicker* CreateDatePicker(QWidget* parent, const QString& name) {
+    auto* picker = new ui::DatePicker(parent);
     picker->setObjectName(name);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("M/d/yyyy"));
-    picker->setMinimumDate(QDate(1899, 12, 30));  // shown empty: no date
-    picker->setSpecialValueText(QStringLiteral(" "));
-    picker->setDate(picker->minimumDate());
     picker->setFixedSize(103, 21);
     return picker;
 }
@@ -176,8 +172,8 @@ void TfraRelativeDateRangeFilterControl::CreateControls() {
     ToLabel = new QLabel(QStringLiteral("to"), InnerPanel);
     ToLabel->setObjectName(QStringLiteral("ToLabel"));
     ToDatePicker = CreateDatePicker(InnerPanel, QStringLiteral("ToDatePicker"));
-    for (QDateEdit* picker : {FromDatePicker, ToDatePicker})
-        connect(picker, &QDateEdit::editingFinished, this,
+    for (ui::DatePicker* picker : {FromDatePicker, ToDatePicker})
+        connect(picker, &ui::DatePicker::CloseUp, this,
                 &TfraRelativeDateRangeFilterControl::DatePickerCloseUp);
     CustomEdit = new QLineEdit(InnerPanel);
     CustomEdit->setObjectName(QStringLiteral("CustomEdit"));

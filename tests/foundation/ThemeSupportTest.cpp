@@ -121,7 +121,8 @@ TEST_F(ThemeTest, KeyPreviewLeavesTheKeysOfAMessageBoxShownOverTheForm) {
             QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, key);
         return box.result();
     });
-    ui::QtDialogService().ShowMessage({core::MsgDlgType::Error, QStringLiteral("Error"),
+    ui::QtDialogService().ShowMessage({core::MsgDlgType::Error,
+                                       QStringLiteral("Error"),
                                        QStringLiteral("The passwords you typed do not match."),
                                        {core::MsgDlgBtn::OK}});
     ui::ClearModalHandler(QStringLiteral("ui::TaskDialog"));
