@@ -66,7 +66,9 @@ TfraRMSSearch::TfraRMSSearch(QWidget* AOwner) : QFrame(AOwner) {
 
     Panel2 = new QWidget(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedWidth(95);
+    // At least its design width, and as wide as its buttons' captions.
+    Panel2->setMinimumWidth(95);
+    Panel2->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     ckAdvancedSearchEnabled = new QCheckBox(QStringLiteral("Adv Search"), Panel2);
     ckAdvancedSearchEnabled->setObjectName(QStringLiteral("ckAdvancedSearchEnabled"));
     ckAdvancedSearchEnabled->setToolTip(QStringLiteral("Advanced Search"));

@@ -28,6 +28,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QToolButton>
 
 namespace {
@@ -56,6 +57,7 @@ void TfrmOFF::setVisible(bool visible) {
             return;
         }
         FLoggedIn = true;
+        FitToScreen(screen()->availableGeometry());
         TOrvMainThemeForm::setVisible(visible);
         // An activation during the login found no user yet.
         QMetaObject::invokeMethod(this, &TfrmOFF::FirstActivation, Qt::QueuedConnection);

@@ -7,6 +7,7 @@
 #include "tests/offense/MainWindowSite.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTabBar>
@@ -75,4 +76,30 @@ TEST_F(MainWindowScreenTest, AnotherPageOfTheSearchPutsTheCursorInItsFirstCriter
     EXPECT_EQ(FocusName(), QStringLiteral("FromDatePicker"));
     EXPECT_TRUE(window.fraOFFSearch->findChild<QWidget*>(QStringLiteral("DateReportedControl"))
                     ->isAncestorOf(QApplication::focusWidget()));
+}
+
+TEST_F(MainWindowScreenTest, ItFitsAScreenOf1366By768WithEveryButtonWhole) {
+    TfrmOFF& window = LoggedIn();
+    const QRect available(0, 0, 1366, 768);
+    window.FitToScreen(available);
+    QApplication::processEvents();
+    EXPECT_EQ(available.intersected(window.frameGeometry()), window.frameGeometry());
+    // The part of a control that its window shows: every ancestor clips it.
+    const auto shown = [&window](const QWidget& control) {
+        QRect part(control.mapTo(&window, QPoint(0, 0)), control.size());
+        for (const QWidget* w = control.parentWidget(); w; w = w->parentWidget())
+            part &= QRect(w->mapTo(&window, QPoint(0, 0)), w->size());
+        return part;
+    };
+    int buttons = 0;
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (!button->isVisible() || button->text().isEmpty()) continue;
+        SCOPED_TRACE(button->text().toStdString());
+        ++buttons;
+        EXPECT_EQ(shown(*button), QRect(button->mapTo(&window, QPoint(0, 0)), button->size()));
+        EXPECT_GE(button->width(), button->sizeHint().width());
+    }
+    EXPECT_GE(buttons, 8);  // the bottom bar's and the search's at least
+    const QWidget* status = window.findChild<QWidget*>(QStringLiteral("StatusBar"));
+    EXPECT_EQ(shown(*status).height(), status->height());
 }
