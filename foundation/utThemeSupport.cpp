@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace {
 
@@ -117,8 +118,22 @@ bool TOrvThemeForm::event(QEvent* event) {
         ApplySystemFont();
     } else if (event->type() == QEvent::ApplicationFontChange && themed_) {
         ApplySystemFont();
+    } else if (event->type() == QEvent::Show && isWindow()) {
+        FitTitle();
     }
     return QDialog::event(event);
+}
+
+// The title bar shows the caption in bold beside the window's icon and
+// buttons, which take about six lines' height.
+void TOrvThemeForm::FitTitle() {
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int needed = metrics.horizontalAdvance(windowTitle()) + 6 * metrics.height();
+    if (width() >= needed) return;
+    setMaximumWidth(std::max(maximumWidth(), needed));
+    setMinimumWidth(needed);
 }
 
 bool TOrvThemeForm::eventFilter(QObject* watched, QEvent* event) {

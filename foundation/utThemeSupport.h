@@ -42,6 +42,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A small dialog grows to show its whole caption.
+    void FitTitle();
     bool HandleSharedEvent(const QWidget& receiver, QEvent* event);
     void WatchDescendants(QWidget* widget);
     void MoveFont(QWidget* widget, const QFont& oldFont, const QFont& newFont);

@@ -4,6 +4,7 @@
 #include "platform/ui/Modal.h"
 #include "tests/offense/OffenseSite.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -60,6 +61,27 @@ TEST_F(InputBoxEmpUnitTest, TheUnitComesBackHoweverTheBoxWasClosed) {
     EXPECT_EQ(height_, 121);
     EXPECT_TRUE(globalSearchShown_);
     EXPECT_FALSE(Module().tblCFGUNIT.Active());
+}
+
+TEST_F(InputBoxEmpUnitTest, TheBoxShowsItsWholeCaptionAndMessage) {
+    Module();
+    ui::SetModalHandler(QStringLiteral("TfrmInputBoxEmpUnit"), [](QDialog& form) {
+        auto& box = static_cast<TfrmInputBoxEmpUnit&>(form);
+        box.show();
+        QApplication::processEvents();
+        // The title bar needs the caption in bold beside its icon and buttons.
+        QFont bold = box.font();
+        bold.setBold(true);
+        const QFontMetrics title(bold);
+        EXPECT_GT(box.width(), title.horizontalAdvance(box.windowTitle()) + 4 * title.height());
+        const QLabel& message = *box.lblMessage;
+        EXPECT_GE(message.height(), message.heightForWidth(message.width()));
+        EXPECT_LE(box.btnOK->geometry().bottom(), box.height());
+        box.hide();
+        return int(QDialog::Rejected);
+    });
+    bool escaped = false;
+    InputBoxEmpUnit("UNIT SELECTION", "Select Unit to Use, blank for none", escaped);
 }
 
 TEST(ColorLegendTest, RowsSetTheHeightAndALongLabelTheWidth) {
