@@ -57,7 +57,10 @@ void TfrmOFF::setVisible(bool visible) {
             return;
         }
         FLoggedIn = true;
+        // Maximized, so that a window manager fits its frame in too; without
+        // one, the geometry does.
         FitToScreen(screen()->availableGeometry());
+        setWindowState(windowState() | Qt::WindowMaximized);
         TOrvMainThemeForm::setVisible(visible);
         // An activation during the login found no user yet.
         QMetaObject::invokeMethod(this, &TfrmOFF::FirstActivation, Qt::QueuedConnection);

@@ -52,8 +52,11 @@ void DatePicker::DropDown() {
         calendar_->setObjectName(QStringLiteral("Calendar"));
         calendar_->setWindowFlags(Qt::Popup);
         calendar_->setFirstDayOfWeek(Qt::Sunday);
+        calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         connect(calendar_, &QCalendarWidget::clicked, this, &DatePicker::Pick);
         connect(calendar_, &QCalendarWidget::activated, this, &DatePicker::Pick);
+        for (QWidget* part : calendar_->findChildren<QWidget*>())
+            part->installEventFilter(this);
     }
     calendar_->setSelectedDate(DateTimeToQDateTime(date_ == 0 ? ::Date() : date_).date());
     calendar_->move(mapToGlobal(rect().bottomLeft()));
@@ -69,9 +72,15 @@ void DatePicker::Pick(QDate day) {
     Q_EMIT CloseUp();
 }
 
+// The open calendar owns its keys: Enter picks the day rather than running a
+// shortcut of the window below.
+bool DatePicker::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) event->accept();
+    return QLineEdit::eventFilter(watched, event);
+}
+
 void DatePicker::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F4 ||
-        (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier)) {
+    if (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier) {
         DropDown();
         return;
     }

@@ -10,7 +10,7 @@ namespace ui {
 
 // A date box. A date is typed as the runtime's StrToDate reads it and shown in
 // the short date format; an empty box holds no date. The calendar drops down
-// from the box's button, F4 or Alt+Down, with the week starting on Sunday.
+// from the box's button or Alt+Down, with the week starting on Sunday.
 // CloseUp follows a date picked from the calendar, and a typed one when the
 // box is left or Enter is pressed. A text that is no date is refused with the
 // conversion error's message, and the box shows its date again.
@@ -34,6 +34,7 @@ Q_SIGNALS:
     void CloseUp();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -80,7 +80,9 @@ TEST_F(MainWindowScreenTest, AnotherPageOfTheSearchPutsTheCursorInItsFirstCriter
 
 TEST_F(MainWindowScreenTest, ItFitsAScreenOf1366By768WithEveryButtonWhole) {
     TfrmOFF& window = LoggedIn();
+    // Maximized, it would take the test screen's area: it takes a laptop's instead.
     const QRect available(0, 0, 1366, 768);
+    window.setWindowState(Qt::WindowNoState);
     window.FitToScreen(available);
     QApplication::processEvents();
     EXPECT_EQ(available.intersected(window.frameGeometry()), window.frameGeometry());
