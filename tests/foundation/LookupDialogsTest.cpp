@@ -4,6 +4,7 @@
 #include "platform/ui/IncrementalSearchEdit.h"
 #include "platform/ui/Modal.h"
 #include "tests/foundation/MastCfgSite.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -102,7 +103,7 @@ TEST_F(EmpMastLookupTest, SearchesByEachField) {
                 auto* edit = form.findChild<ui::IncrementalSearchEdit*>(QLatin1String(c.edit));
                 edit->setFocus();
                 QTest::keyClicks(edit, QLatin1String(c.typed));
-                form.btnOK->click();
+                test::Click(form.btnOK);
             });
         perNo_.clear();
         EXPECT_TRUE(LookUp(QStringLiteral("Reporting Officer"))) << c.edit;
@@ -124,7 +125,7 @@ TEST_F(EmpMastLookupTest, ACharacterTypedInTheGridGoesToTheEditOfTheSortField) {
             EXPECT_TRUE(form.edName->text().isEmpty());
             EXPECT_EQ(form.qryEmpMast.FieldByName(QStringLiteral("PerNo")).AsString(),
                       QStringLiteral("P200"));
-            form.btnOK->click();
+            test::Click(form.btnOK);
         });
     EXPECT_TRUE(LookUp(QStringLiteral("Officer")));
     EXPECT_EQ(perNo_, QStringLiteral("P200"));
@@ -134,7 +135,7 @@ TEST_F(EmpMastLookupTest, ACharacterTheCallerPassesStartsTheSearch) {
     const ScopedModalHandler<TfrmSearchEmpMast> handler(
         "TfrmSearchEmpMast", [](TfrmSearchEmpMast& form) {
             EXPECT_TRUE(form.edCallNo->text().startsWith(u'3'));
-            form.btnOK->click();
+            test::Click(form.btnOK);
         });
     EXPECT_TRUE(LookUp(QStringLiteral("Officer"), u'3', TTvSearchField::sfCallNo));
     EXPECT_EQ(perNo_, QStringLiteral("P300"));
@@ -149,7 +150,7 @@ TEST_F(EmpMastLookupTest, RemovingTheEmployeeSet) {
                 EXPECT_FALSE(Names(form).join(u'|').contains(QStringLiteral("<Remove")));
                 EXPECT_TRUE(form.btnRemovePerson->isHidden());
                 EXPECT_FALSE(form.btnRemovePerson->isEnabled());
-                form.btnCancel->click();
+                test::Click(form.btnCancel);
             });
         EXPECT_FALSE(LookUp(QStringLiteral("Reporting Officer")));
     }
@@ -183,13 +184,13 @@ TEST_F(EmpMastLookupTest, RemovingTheEmployeeSet) {
                         << c.row;
                     EXPECT_EQ(form.qryEmpMast.FieldByName(QStringLiteral("PerNo")).AsString(),
                               QStringLiteral("<Remove>"));
-                    form.btnOK->click();
+                    test::Click(form.btnOK);
                 } else {
-                    form.btnRemovePerson->click();
+                    test::Click(form.btnRemovePerson);
                 }
                 if (forbidden) {
                     EXPECT_TRUE(form.isVisible());
-                    form.btnCancel->click();
+                    test::Click(form.btnCancel);
                 }
             });
         if (forbidden)
@@ -212,10 +213,10 @@ TEST_F(EmpMastLookupTest, NoSaysNoAndKeepsTheDialogOpen) {
     perNo_ = QStringLiteral("P100");
     const ScopedModalHandler<TfrmSearchEmpMast> handler(
         "TfrmSearchEmpMast", [](TfrmSearchEmpMast& form) {
-            form.btnRemovePerson->click();
+            test::Click(form.btnRemovePerson);
             EXPECT_TRUE(form.isVisible());
             form.qryEmpMast.Locate(QStringLiteral("PerNo"), QStringLiteral("P300"));
-            form.btnOK->click();
+            test::Click(form.btnOK);
         });
     dialogs_.Expect(core::MsgDlgType::Confirmation, QStringLiteral("Remove Officer?"),
                     core::ModalResult::No);
@@ -237,7 +238,7 @@ TEST_F(EmpMastLookupTest, StartsAtTheEmployeeSetAndArrowsMoveTheGrid) {
             QTest::keyClick(form.grdEmpMast, Qt::Key_Up);
             QTest::keyClick(form.grdEmpMast, Qt::Key_Up);
             EXPECT_EQ(current(), QStringLiteral("P100"));
-            form.btnOK->click();
+            test::Click(form.btnOK);
         });
     EXPECT_TRUE(LookUp(QStringLiteral("Officer")));
     EXPECT_EQ(perNo_, QStringLiteral("P100"));
@@ -246,7 +247,7 @@ TEST_F(EmpMastLookupTest, StartsAtTheEmployeeSetAndArrowsMoveTheGrid) {
 TEST_F(EmpMastLookupTest, OkOnAnEmptyListGivesEmptyOutputs) {
     site_.Execute(QStringLiteral("EMPMAST"), QStringLiteral("DELETE FROM EMPMAST"));
     const ScopedModalHandler<TfrmSearchEmpMast> handler(
-        "TfrmSearchEmpMast", [](TfrmSearchEmpMast& form) { form.btnOK->click(); });
+        "TfrmSearchEmpMast", [](TfrmSearchEmpMast& form) { test::Click(form.btnOK); });
     name_ = QStringLiteral("X");
     EXPECT_TRUE(LookUp(QStringLiteral("Officer")));
     EXPECT_EQ(perNo_, QString());
@@ -282,7 +283,7 @@ TEST_F(InputBoxReportNumberTest, ThePreFilledNumberIsCompletedAndNormalised) {
                 EXPECT_EQ(box.edtRepNo->cursorPosition(), prefix.size());
                 QTest::keyClicks(box.edtRepNo, QLatin1String(c.typed));
                 if (c.ok)
-                    box.btnOk->click();
+                    test::Click(box.btnOk);
                 else
                     QTest::keyClick(box.edtRepNo, Qt::Key_Escape);
             });
@@ -304,7 +305,7 @@ TEST_F(InputBoxReportNumberTest, EnterMovesToOkWhichNormalises) {
             QTest::keyClick(box.edtRepNo, Qt::Key_Return);
             EXPECT_TRUE(box.btnOk->hasFocus());
             EXPECT_EQ(box.edtRepNo->text(), QStringLiteral("ABC26OFF000012"));
-            box.btnOk->click();
+            test::Click(box.btnOk);
         });
     QString number = QStringLiteral("X");
     InputBoxReportNumber(number, QStringLiteral("ReportCheck Out"),
@@ -318,7 +319,7 @@ TEST_F(InputBoxReportNumberTest, TheEditTakesFifteenUpperCaseCharacters) {
             box.edtRepNo->clear();
             QTest::keyClicks(box.edtRepNo, QStringLiteral("abc26off%%%%%%%%%%"));
             EXPECT_EQ(box.edtRepNo->text(), QStringLiteral("ABC26OFF%%%%%%%"));
-            box.btnOk->click();
+            test::Click(box.btnOk);
         });
     QString number;
     bool global = false;
@@ -338,7 +339,7 @@ TEST_F(InputBoxReportNumberTest, EachArgumentGoesToItsPlace) {
                 EXPECT_EQ(box.ckGlobalSearch->isHidden(), !showCheckBox);
                 EXPECT_EQ(box.height(), showCheckBox ? 145 : 121);
                 EXPECT_EQ(box.width(), 314);
-                box.btnOk->click();
+                test::Click(box.btnOk);
             });
         QString number;
         bool global = false;

@@ -5,6 +5,7 @@
 #include "offense/faOFFSearch.h"
 #include "platform/ui/DBGrid.h"
 #include "tests/offense/MainWindowSite.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
@@ -55,7 +56,7 @@ TEST_F(MainWindowScreenTest, FindAndClearPutTheCursorInTheFirstCriterion) {
     } commands[] = {
         {"F3", [&] { QTest::keyClick(window.DBGridOFFENSE, Qt::Key_F3); }},
         {"Alt+F", [&] { QTest::keyClick(window.DBGridOFFENSE, Qt::Key_F, Qt::AltModifier); }},
-        {"the Find button", [&] { window.btnFind->click(); }},
+        {"the Find button", [&] { test::Click(window.btnFind); }},
         {"Clear (F10)", [&] { QTest::keyClick(window.DBGridOFFENSE, Qt::Key_F10); }},
     };
     for (const auto& c : commands) {

@@ -3,6 +3,7 @@
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/Modal.h"
 #include "tests/offense/OffenseSite.h"
+#include "tests/support/UserActions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,11 +30,11 @@ protected:
             height_ = box.height();
             globalSearchShown_ = !box.ckGlobalSearch->isHidden();
             box.wdlcUnit->SetLookupValue(unit);
-            if (untickGlobalSearch) box.ckGlobalSearch->click();
+            if (untickGlobalSearch) test::Click(box.ckGlobalSearch);
             if (escape)
                 QTest::keyClick(&box, Qt::Key_Escape);
             else
-                box.btnOK->click();
+                test::Click(box.btnOK);
             return box.result();
         });
     }

@@ -14,6 +14,7 @@
 #include "platform/ui/IncrementalSearchEdit.h"
 #include "tests/support/TempSite.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -161,8 +162,9 @@ TEST_F(ControlsTest, CheckBoxWritesItsValuesAndRichEditReplacesItsSelection) {
     finished.SetValueUnchecked(QString());
     finished.SetDataSource(&source_);
     finished.SetDataField(QStringLiteral("Finished"));
+    finished.show();
     EXPECT_TRUE(finished.isChecked());
-    finished.click();
+    test::Click(&finished);
     EXPECT_FALSE(finished.isChecked());
     EXPECT_EQ(persons_->State(), db::DataSetState::Edit);
     persons_->Post();

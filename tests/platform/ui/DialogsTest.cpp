@@ -2,6 +2,7 @@
 #include "platform/ui/QtDialogService.h"
 #include "platform/ui/TaskDialog.h"
 #include "platform/ui/TimedMessageWindow.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 #include <QCommandLinkButton>
@@ -39,8 +40,7 @@ TEST(TaskDialog, ClickingAButtonAnswersItsResult) {
     ui::QtDialogService service;
     ScopedTaskDialogHandler handler([](QDialog& dialog) {
         for (QPushButton* button : dialog.findChildren<QPushButton*>())
-            if (button->text() == QLatin1String("Yes to &All"))
-                QTest::mouseClick(button, Qt::LeftButton);
+            if (button->text() == QLatin1String("Yes to &All")) test::Click(button);
     });
     EXPECT_EQ(service.ShowTaskDialog(Request()), core::TaskDialogRequest::FirstCustomResult);
 }
