@@ -124,13 +124,14 @@ bool TOrvThemeForm::event(QEvent* event) {
     return QDialog::event(event);
 }
 
-// The title bar shows the caption in bold beside the window's icon and
-// buttons, which take about six lines' height.
+// Title bars show the caption in the desktop's font (not the form's) in
+// bold, beside the window's icon and buttons, which take about eight lines'
+// height.
 void TOrvThemeForm::FitTitle() {
-    QFont bold = font();
+    QFont bold = QApplication::font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
-    const int needed = metrics.horizontalAdvance(windowTitle()) + 6 * metrics.height();
+    const int needed = metrics.horizontalAdvance(windowTitle()) + 8 * metrics.height();
     if (width() >= needed) return;
     setMaximumWidth(std::max(maximumWidth(), needed));
     setMinimumWidth(needed);

@@ -71,7 +71,7 @@ TEST_F(InputBoxEmpUnitTest, TheBoxShowsItsWholeCaptionAndMessage) {
         box.show();
         QApplication::processEvents();
         // The title bar needs the caption in bold beside its icon and buttons.
-        QFont bold = box.font();
+        QFont bold = QApplication::font();
         bold.setBold(true);
         const QFontMetrics title(bold);
         EXPECT_GT(box.width(), title.horizontalAdvance(box.windowTitle()) + 4 * title.height());
