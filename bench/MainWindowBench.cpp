@@ -7,6 +7,7 @@
 #include "offense/faOFFSearch.h"
 #include "offense/fmOFF.h"
 #include "offense/fmSplash.h"
+#include "offense/utApplicationIdentity.h"
 #include "offense/utCaseTeamRoles.h"
 #include "offense/utStartup.h"
 #include "platform/core/DialogService.h"
@@ -140,6 +141,7 @@ private:
         TfraRMSSearch::NormalizeReportNumberEdit.Install(
             [](QLineEdit& edit) { NormalizeReportNumberEdit(edit); });
         TdtmOffense::MNIFactory.Install([]() -> TdtmMNI* { return nullptr; });
+        TdtmAccess::LoginDialog.Install(ShowLoginDialog);
         CaseInvTeamRoles.Install(NoCaseDataModuleYet);
         CreateVolkeryDataModule.Install([](QObject*) -> QObject* { return nullptr; });
         CreateSRRDataModule.Install([](QObject*) -> QObject* { return nullptr; });

@@ -1,10 +1,19 @@
 #pragma once
 
+#include "platform/core/DateTime.h"
+
 #include <QString>
+#include <bitset>
 #include <memory>
 
 // Values that several subsystems and the master-index libraries pass around.
 // They are handed out only as shared interfaces and never change once built.
+// The master-index stand-ins compile against this header, so each interface's
+// declaration order is fixed, and a C++ type is an interface's identity: a
+// dynamic_pointer_cast asks whether a value supports an interface.
+//
+// This header and CommonInterfaces.cpp need Qt Core and the runtime library's
+// exceptions only (the library common_values), never the data engine.
 
 class IAddress {
 public:
@@ -123,11 +132,345 @@ public:
     std::shared_ptr<IAddress> Build() const override;
 };
 
+class IOccupation {
+public:
+    virtual ~IOccupation() = default;
+    virtual QString BusinessName() const = 0;
+    virtual QString Position() const = 0;
+    // The workplace; never null (an empty address when none was given).
+    virtual std::shared_ptr<IAddress> Address() const = 0;
+};
+
+class IOccupationBuilder : public virtual IOccupation {
+public:
+    virtual IOccupationBuilder& WithBusinessName(const QString& value) = 0;
+    virtual IOccupationBuilder& WithPosition(const QString& value) = 0;
+    virtual IOccupationBuilder& WithAddress(std::shared_ptr<IAddress> value) = 0;
+    virtual std::shared_ptr<IOccupation> Build() const = 0;
+};
+
+class TOccupation : public virtual IOccupation {
+public:
+    TOccupation() = default;
+    // Copies the getters; the address object is shared, not copied.
+    explicit TOccupation(const IOccupation& source);
+
+    static std::shared_ptr<IOccupationBuilder> Builder();
+
+    QString BusinessName() const override { return FBusinessName; }
+    QString Position() const override { return FPosition; }
+    std::shared_ptr<IAddress> Address() const override;
+
+protected:
+    QString FBusinessName;
+    QString FPosition;
+    // Made empty on first read when none was given, then always the same.
+    mutable std::shared_ptr<IAddress> FAddress;
+};
+
+class TOccupationBuilder : public TOccupation, public IOccupationBuilder {
+public:
+    IOccupationBuilder& WithBusinessName(const QString& value) override;
+    IOccupationBuilder& WithPosition(const QString& value) override;
+    IOccupationBuilder& WithAddress(std::shared_ptr<IAddress> value) override;
+    std::shared_ptr<IOccupation> Build() const override;
+};
+
+// The intelligence flags of a master-name record, in their fixed order.
+enum TIntelFlag {
+    ItWarrant,
+    ItFir,
+    ItTWarn,
+    ItJail,
+    ItConBurg,
+    ItFta,
+    ItPriorDui,
+    ItViolent,
+    ItGangAss,
+    ItGangMember,
+    ItRegCrim,
+    ItRegSexPreditor,
+    ItConSexOffender,
+    ItConFel,
+    ItPrisRel,
+    ItConArmedRob,
+    ItNarcVio,
+    ItUnivPre,
+    ItMentChal,
+    ItPhysChal,
+    ItCwp,
+    ItSuicide,
+    ItLeoCurrent,
+    ItLeoPrior,
+    ItLeoDependant,
+    ItJudge,
+    ItStateAttCurrent,
+    ItStateAttPrior,
+    ItFirefighter,
+    ItPrivateAtt,
+    ItCodeEnf,
+    ItExemptOther,
+    ItShocap,
+    ItDeceased,
+    ItOther01,
+    ItOther02,
+    ItOther03,
+    ItOther04,
+    ItOther05,
+    ItOther06,
+    ItOther07,
+    ItOther08,
+    ItOther09,
+    ItOther10,
+    ItOther11,
+    ItOther12,
+    ItOther13,
+    ItOther14,
+    ItOther15,
+    ItOther16,
+    ItOther17,
+    ItOther18,
+    ItOther19,
+    ItOther20
+};
+inline constexpr int IntelFlagCount = ItOther20 + 1;
+// A set of flags, indexed by TIntelFlag.
+using TIntelFlags = std::bitset<IntelFlagCount>;
+
+class IPerson {
+public:
+    virtual ~IPerson() = default;
+    // Never null (an empty address when none was given).
+    virtual std::shared_ptr<IAddress> Address() const = 0;
+    virtual QString Age() const = 0;
+    virtual QString BirthPlace() const = 0;
+    virtual QString DLNumber() const = 0;
+    virtual QString DLState() const = 0;
+    virtual QString DLType() const = 0;
+    virtual TDateTime DOB() const = 0;  // 0: none
+    virtual int Ethnicity() const = 0;
+    virtual QString EyeColor() const = 0;
+    virtual QString FirstName() const = 0;
+    virtual QString HairColor() const = 0;
+    virtual QString Height() const = 0;
+    virtual QString LastName() const = 0;
+    virtual QString MiddleName() const = 0;
+    // The master-name-index number, or a placeholder of a person not linked.
+    virtual QString MNINo() const = 0;
+    virtual QString Nation() const = 0;
+    virtual QString OCA() const = 0;
+    // Never null (an empty occupation when none was given).
+    virtual std::shared_ptr<IOccupation> Occupation() const = 0;
+    virtual QString Race() const = 0;
+    virtual QString ReportKey() const = 0;
+    virtual QString ReportNo() const = 0;
+    virtual QString Sex() const = 0;
+    virtual QString SSN() const = 0;
+    virtual QString Title() const = 0;
+    virtual QString UniqueKey() const = 0;
+    virtual qint16 Weight() const = 0;
+    // A protected person: a law-enforcement official, a state attorney or a
+    // judge, or their family.
+    virtual bool LEO() const = 0;
+};
+
+// Reads like the person it is making. Every operation but Build returns the
+// builder. Birth city, county, nation and state, citizenship, the flags and
+// the juvenile flag are kept by the builder only: no getter reads them, so
+// Build drops them and From cannot fill them.
+class IPersonBuilder : public virtual IPerson {
+public:
+    virtual std::shared_ptr<IPerson> Build() const = 0;
+    // Copies the getters of Person; address and occupation are shared.
+    // Exception when Person is null.
+    virtual IPersonBuilder& From(const std::shared_ptr<IPerson>& Person) = 0;
+    virtual IPersonBuilder& IsJuvenile(bool value) = 0;
+    virtual IPersonBuilder& IsLEO(bool value) = 0;
+    virtual IPersonBuilder& WithAddress(std::shared_ptr<IAddress> value) = 0;
+    virtual IPersonBuilder& WithAge(const QString& value) = 0;
+    virtual IPersonBuilder& WithBirthCity(const QString& value) = 0;
+    virtual IPersonBuilder& WithBirthCounty(const QString& value) = 0;
+    virtual IPersonBuilder& WithBirthNation(const QString& value) = 0;
+    virtual IPersonBuilder& WithBirthPlace(const QString& value) = 0;
+    virtual IPersonBuilder& WithBirthState(const QString& value) = 0;
+    virtual IPersonBuilder& WithCitizenship(const QString& value) = 0;
+    virtual IPersonBuilder& WithDLNumber(const QString& value) = 0;
+    virtual IPersonBuilder& WithDLState(const QString& value) = 0;
+    virtual IPersonBuilder& WithDLType(const QString& value) = 0;
+    virtual IPersonBuilder& WithDOB(TDateTime value) = 0;
+    virtual IPersonBuilder& WithEthnicity(int value) = 0;
+    virtual IPersonBuilder& WithEyeColor(const QString& value) = 0;
+    virtual IPersonBuilder& WithFirstName(const QString& value) = 0;
+    virtual IPersonBuilder& WithHairColor(const QString& value) = 0;
+    virtual IPersonBuilder& WithHeight(const QString& value) = 0;
+    virtual IPersonBuilder& WithIntelFlag(const TIntelFlags& value) = 0;  // the whole set
+    virtual IPersonBuilder& WithLastName(const QString& value) = 0;
+    virtual IPersonBuilder& WithMiddleName(const QString& value) = 0;
+    virtual IPersonBuilder& WithMNINo(const QString& value) = 0;
+    virtual IPersonBuilder& WithNation(const QString& value) = 0;
+    virtual IPersonBuilder& WithOCA(const QString& value) = 0;
+    virtual IPersonBuilder& WithOccupation(std::shared_ptr<IOccupation> value) = 0;
+    virtual IPersonBuilder& WithRace(const QString& value) = 0;
+    virtual IPersonBuilder& WithReportKey(const QString& value) = 0;
+    virtual IPersonBuilder& WithReportNo(const QString& value) = 0;
+    virtual IPersonBuilder& WithSex(const QString& value) = 0;
+    virtual IPersonBuilder& WithSSN(const QString& value) = 0;
+    virtual IPersonBuilder& WithTitle(const QString& value) = 0;
+    virtual IPersonBuilder& WithUniqueKey(const QString& value) = 0;
+    // ERangeError outside -32768 to 32767, leaving the builder unchanged.
+    virtual IPersonBuilder& WithWeight(int value) = 0;
+};
+
+class TPerson : public virtual IPerson {
+public:
+    TPerson() = default;
+    // Copies the 27 getters; address and occupation objects are shared.
+    explicit TPerson(const IPerson& source);
+
+    static std::shared_ptr<IPersonBuilder> Builder();
+
+    std::shared_ptr<IAddress> Address() const override;
+    QString Age() const override { return FAge; }
+    QString BirthPlace() const override { return FBirthPlace; }
+    QString DLNumber() const override { return FDLNumber; }
+    QString DLState() const override { return FDLState; }
+    QString DLType() const override { return FDLType; }
+    TDateTime DOB() const override { return FDOB; }
+    int Ethnicity() const override { return FEthnicity; }
+    QString EyeColor() const override { return FEyeColor; }
+    QString FirstName() const override { return FFirstName; }
+    QString HairColor() const override { return FHairColor; }
+    QString Height() const override { return FHeight; }
+    QString LastName() const override { return FLastName; }
+    QString MiddleName() const override { return FMiddleName; }
+    QString MNINo() const override { return FMNINo; }
+    QString Nation() const override { return FNation; }
+    QString OCA() const override { return FOCA; }
+    std::shared_ptr<IOccupation> Occupation() const override;
+    QString Race() const override { return FRace; }
+    QString ReportKey() const override { return FReportKey; }
+    QString ReportNo() const override { return FReportNo; }
+    QString Sex() const override { return FSex; }
+    QString SSN() const override { return FSSN; }
+    QString Title() const override { return FTitle; }
+    QString UniqueKey() const override { return FUniqueKey; }
+    qint16 Weight() const override { return FWeight; }
+    bool LEO() const override { return FLEO; }
+
+protected:
+    // Made empty on first read when none was given, then always the same.
+    mutable std::shared_ptr<IAddress> FAddress;
+    QString FAge;
+    QString FBirthPlace;
+    QString FDLNumber;
+    QString FDLState;
+    QString FDLType;
+    TDateTime FDOB = 0;
+    int FEthnicity = 0;
+    QString FEyeColor;
+    QString FFirstName;
+    QString FHairColor;
+    QString FHeight;
+    QString FLastName;
+    bool FLEO = false;
+    QString FMiddleName;
+    QString FMNINo;
+    QString FNation;
+    mutable std::shared_ptr<IOccupation> FOccupation;
+    QString FRace;
+    QString FReportKey;
+    QString FReportNo;
+    QString FSex;
+    QString FSSN;
+    QString FTitle;
+    QString FUniqueKey;
+    qint16 FWeight = 0;
+    QString FOCA;
+};
+
+class TPersonBuilder : public TPerson, public IPersonBuilder {
+public:
+    std::shared_ptr<IPerson> Build() const override;
+    IPersonBuilder& From(const std::shared_ptr<IPerson>& Person) override;
+    IPersonBuilder& IsJuvenile(bool value) override;
+    IPersonBuilder& IsLEO(bool value) override;
+    IPersonBuilder& WithAddress(std::shared_ptr<IAddress> value) override;
+    IPersonBuilder& WithAge(const QString& value) override;
+    IPersonBuilder& WithBirthCity(const QString& value) override;
+    IPersonBuilder& WithBirthCounty(const QString& value) override;
+    IPersonBuilder& WithBirthNation(const QString& value) override;
+    IPersonBuilder& WithBirthPlace(const QString& value) override;
+    IPersonBuilder& WithBirthState(const QString& value) override;
+    IPersonBuilder& WithCitizenship(const QString& value) override;
+    IPersonBuilder& WithDLNumber(const QString& value) override;
+    IPersonBuilder& WithDLState(const QString& value) override;
+    IPersonBuilder& WithDLType(const QString& value) override;
+    IPersonBuilder& WithDOB(TDateTime value) override;
+    IPersonBuilder& WithEthnicity(int value) override;
+    IPersonBuilder& WithEyeColor(const QString& value) override;
+    IPersonBuilder& WithFirstName(const QString& value) override;
+    IPersonBuilder& WithHairColor(const QString& value) override;
+    IPersonBuilder& WithHeight(const QString& value) override;
+    IPersonBuilder& WithIntelFlag(const TIntelFlags& value) override;
+    IPersonBuilder& WithLastName(const QString& value) override;
+    IPersonBuilder& WithMiddleName(const QString& value) override;
+    IPersonBuilder& WithMNINo(const QString& value) override;
+    IPersonBuilder& WithNation(const QString& value) override;
+    IPersonBuilder& WithOCA(const QString& value) override;
+    IPersonBuilder& WithOccupation(std::shared_ptr<IOccupation> value) override;
+    IPersonBuilder& WithRace(const QString& value) override;
+    IPersonBuilder& WithReportKey(const QString& value) override;
+    IPersonBuilder& WithReportNo(const QString& value) override;
+    IPersonBuilder& WithSex(const QString& value) override;
+    IPersonBuilder& WithSSN(const QString& value) override;
+    IPersonBuilder& WithTitle(const QString& value) override;
+    IPersonBuilder& WithUniqueKey(const QString& value) override;
+    IPersonBuilder& WithWeight(int value) override;
+
+private:
+    QString FBirthCity;
+    QString FBirthCounty;
+    QString FBirthNation;
+    QString FBirthState;
+    QString FCitizenship;
+    TIntelFlags FIntelFlags;
+    bool FJuvenile = false;
+};
+
+// The row-data gateway contract: one gateway stands for one row of one
+// dataset and turns it into a value and back.
+class IGateway {
+public:
+    virtual ~IGateway() = default;
+    virtual void Delete() = 0;
+    virtual void Insert() = 0;
+    virtual void Refresh() = 0;
+    virtual void Update() = 0;
+};
+
+class IPersonGateway : public virtual IGateway {
+public:
+    // The cached person, else the one read from the current row; null when
+    // the dataset has no row.
+    virtual std::shared_ptr<IPerson> GetPerson() = 0;
+    // The person that Insert or Update will write; nothing is written yet.
+    virtual void SetPerson(std::shared_ptr<IPerson> Value) = 0;
+};
+
+class IPersonFinder {
+public:
+    virtual ~IPersonFinder() = default;
+    // One gateway per key for the finder's life; a key without a row still
+    // gives one, whose person is null.
+    virtual std::shared_ptr<IPersonGateway> Find(const QString& Key) = 0;
+};
+
 // Whether adding a report person links it to the master name index.
 enum TUseMNI { umNo, umYes, umAsk };
 
 // Key "UseMNI" of Section in the ini file at a Windows-form path; a missing
-// file or key, or a value outside 0 to 2, gives Default.
+// file or key, or a value outside 0 to 2, gives Default. It reads a file, so
+// it lives in the library common, not in the values.
 TUseMNI ReadUseMNI(const QString& FileName, const QString& Section, TUseMNI Default);
 
 // Empty for an empty text or exactly "0", else the text: a map coordinate of

@@ -1,7 +1,5 @@
 #include "foundation/dmAccess.h"
 
-#include "foundation/fmChangePasswordDlg.h"
-#include "foundation/fmLoginDialog.h"
 #include "foundation/utCrashReport.h"
 #include "foundation/utDataRoutines.h"
 #include "foundation/utTransLog.h"
@@ -18,6 +16,11 @@
 #include <typeinfo>
 
 TdtmAccess* dtmAccess = nullptr;
+
+core::Hook<bool(const QString&, bool, QString&, QString&, bool&)> TdtmAccess::LoginDialog(
+    "TdtmAccess::LoginDialog");
+core::Hook<bool(const QString&, bool, const QString&)> TdtmAccess::ChangePasswordDialog(
+    "TdtmAccess::ChangePasswordDialog");
 
 namespace {
 
@@ -274,7 +277,7 @@ QString TdtmAccess::LoginThroughDialog(const QString& ADialogCaption, bool APrim
         QString userName;
         QString password;
         bool requestChangePassword = false;
-        if (!ShowLoginDialog(ADialogCaption, true, userName, password, requestChangePassword))
+        if (!LoginDialog(ADialogCaption, true, userName, password, requestChangePassword))
             return {};
         if (maxLength > 0) userName.truncate(maxLength);
 
@@ -302,11 +305,11 @@ QString TdtmAccess::LoginThroughDialog(const QString& ADialogCaption, bool APrim
         bool accepted = true;
         try {
             if (expired)
-                accepted = ShowChangePasswordDialog(
+                accepted = ChangePasswordDialog(
                     userName, false,
                     QStringLiteral("Your password has expired and must be changed."));
             else if (requestChangePassword)
-                accepted = ShowChangePasswordDialog(userName, false, QString());
+                accepted = ChangePasswordDialog(userName, false, QString());
         } catch (...) {
             if (APrimaryLogin) LogoutSession(sessionKey);
             throw;

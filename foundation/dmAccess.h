@@ -3,6 +3,7 @@
 #include "foundation/TvMSQuery.h"
 #include "foundation/TvSQLDatabase.h"
 #include "foundation/utConfigInfo.h"
+#include "platform/core/Hook.h"
 
 #include <QHash>
 #include <QObject>
@@ -136,6 +137,16 @@ public:
     void AddUserAccess(const QString& sSuite, const QString& sModule, const QString& sSection,
                        const QString& sLevel, const QString& sPerno);
     TUserAccessHelper& UserAccessHelper() const { return *FUserAccessHelper; }
+
+    // The login protocol's dialogs, filled by main.cpp with the routines of
+    // their form units: the typed name, password and check box come back, and
+    // true only after Login; true when the new password was set.
+    static core::Hook<bool(const QString& ACaption, bool AAllowChangePassword, QString& AUserName,
+                           QString& APassword, bool& ARequestChangePassword)>
+        LoginDialog;
+    static core::Hook<bool(const QString& AUserName, bool ARequireOldPassword,
+                           const QString& AMessage)>
+        ChangePasswordDialog;
 
     TTvConfigInfo TvConfigInfo;
     TTvSQLDatabase dbUserAccess;

@@ -25,6 +25,13 @@ QStringList SplitItems(const QString& text) {
     return items;
 }
 
+// A path of this machine ("/srv/site/Help") names the same folder in the
+// drive form the program works with; any other value stays as written.
+QString ReadPath(const core::IniFile& ini, const QString& key) {
+    const QString value = ini.ReadString(QStringLiteral("Paths"), key, QString());
+    return value.startsWith(u'/') ? os::DrivePath(value) : value;
+}
+
 qsizetype IndexOfName(const QStringList& items, const QString& name) {
     for (qsizetype i = 0; i < items.size(); ++i) {
         const qsizetype eq = items[i].indexOf(u'=');
@@ -52,12 +59,11 @@ void TTervalaIni::DetectMobile() {
 void TTervalaIni::ReadFile() {
     if (overrideSettings_) return;
     const core::IniFile ini = os::ReadIniFile(tervalaIni_);
-    helpFilePath_ = ini.ReadString(QStringLiteral("Paths"), QStringLiteral("HelpPath"), QString());
-    logFilePath_ = ini.ReadString(QStringLiteral("Paths"), QStringLiteral("LogPath"), QString());
+    helpFilePath_ = ReadPath(ini, QStringLiteral("HelpPath"));
+    logFilePath_ = ReadPath(ini, QStringLiteral("LogPath"));
     pagingEnabled_ = ini.ReadBool(QStringLiteral("Paging"), QStringLiteral("Enabled"), false);
     serverKey_ = ini.ReadString(QStringLiteral("Server"), QStringLiteral("ServerKey"), QString());
-    libPathUnexpanded_ =
-        ini.ReadString(QStringLiteral("Paths"), QStringLiteral("LibPath"), QString());
+    libPathUnexpanded_ = ReadPath(ini, QStringLiteral("LibPath"));
     connectionString_ =
         ini.ReadString(QStringLiteral("DataProvider"), QStringLiteral("ConnStr"), QString());
     if (connectionString_.isEmpty())

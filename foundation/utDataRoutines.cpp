@@ -101,12 +101,19 @@ RowLockRegistry& RowLocks() {
     return registry;
 }
 
+// Gives the statement's parameters the values in order.
+void BindInOrder(db::Query& query, const QVariantList& values) {
+    for (int k = 0; k < query.Params().Count() && k < values.size(); ++k)
+        query.Params()[k].SetValue(values[k]);
+}
+
 std::unique_ptr<db::Query> OpenKeys(db::Database& connection, const QString& table,
-                                    const QString& where) {
+                                    const QString& where, const QVariantList& params = {}) {
     auto keys = connection.CreateDataSet();
     keys->SetReadOnly(true);
     keys->SetSQL(QStringLiteral("SELECT UniqueKey FROM ") + table + QStringLiteral(" WHERE ") +
                  where);
+    BindInOrder(*keys, params);
     keys->Open();
     return keys;
 }
@@ -293,8 +300,7 @@ QVariant DBSelectValue(db::Database& Connection, const QString& SQL, const QVari
     const auto query = Connection.CreateDataSet();
     query->SetReadOnly(true);
     query->SetSQL(SQL);
-    for (int k = 0; k < query->Params().Count() && k < Params.size(); ++k)
-        query->Params()[k].SetValue(Params[k]);
+    BindInOrder(*query, Params);
     query->Open();
     return query->FieldCount() == 0 || query->IsEmpty() ? QVariant() : query->Fields(0).Value();
 }
@@ -334,8 +340,8 @@ void CloneQuery(db::Query& Source, db::Query& Dest) {
 
 // ---- Deleting under record locks
 
-void DeleteRecords(TTvSQLDatabase& Connection, const QStringList& TableNames,
-                   const QString& Where) {
+void DeleteRecords(TTvSQLDatabase& Connection, const QStringList& TableNames, const QString& Where,
+                   const QVariantList& Params) {
     // Without a condition every row of every table would go.
     if (Where.trimmed().isEmpty())
         throw EDatabaseError(QStringLiteral("DeleteRecords needs a condition"));
@@ -356,7 +362,7 @@ void DeleteRecords(TTvSQLDatabase& Connection, const QStringList& TableNames,
         }
         for (const QString& table : TableNames) {
             QStringList keys;
-            LockRowsWhere(Connection, table, Where, &keys);
+            LockRowsWhere(Connection, table, Where, &keys, Params);
             auto unlock = [&] {
                 try {
                     UnlockRows(Connection, table, keys);
@@ -365,8 +371,9 @@ void DeleteRecords(TTvSQLDatabase& Connection, const QStringList& TableNames,
                 }
             };
             try {
-                Connection.ExecSQL(QStringLiteral("DELETE FROM ") + table +
-                                   QStringLiteral(" WHERE ") + Where);
+                Connection.ExecSQL(
+                    QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + Where,
+                    Params);
             } catch (...) {
                 unlock();
                 throw;
@@ -391,8 +398,8 @@ void DeleteRecordsForProgram(const QString& ProgramName, const QStringList& Tabl
 }
 
 void LockRowsWhere(db::Database& Connection, const QString& TableName, const QString& Where,
-                   QStringList* Keys) {
-    const auto rows = OpenKeys(Connection, TableName, Where);
+                   QStringList* Keys, const QVariantList& Params) {
+    const auto rows = OpenKeys(Connection, TableName, Where, Params);
     if (Keys) Keys->clear();
     QStringList passed;
     try {

@@ -88,15 +88,17 @@ void CloneQuery(db::Query& Source, db::Query& Dest);
 
 // Deletes the rows of each table that meet the condition (which must not be
 // empty), each row under its record lock, in the connection's open
-// transaction or in one of its own; connects for the time it needs.
-void DeleteRecords(TTvSQLDatabase& Connection, const QStringList& TableNames, const QString& Where);
+// transaction or in one of its own; connects for the time it needs. Params
+// gives the condition's parameters their values in order.
+void DeleteRecords(TTvSQLDatabase& Connection, const QStringList& TableNames, const QString& Where,
+                   const QVariantList& Params = {});
 void DeleteRecordsForProgram(const QString& ProgramName, const QStringList& TableNames,
                              const QString& Where);
 
 // Locks every row that meets the condition; when one cannot be locked, the
 // locks taken are released and the error raised. Keys receives the keys.
 void LockRowsWhere(db::Database& Connection, const QString& TableName, const QString& Where,
-                   QStringList* Keys = nullptr);
+                   QStringList* Keys = nullptr, const QVariantList& Params = {});
 void UnlockRows(db::Database& Connection, const QString& TableName, const QStringList& Keys);
 void UnlockRowsWhere(db::Database& Database, const QString& TableName, const QString& Where);
 // Locks the row by an edit of a dataset made on the connection, which stays

@@ -16,6 +16,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -54,8 +55,22 @@ double StateFloat(const QString& value) {
     return result;
 }
 
+// A half of a whole-number range: its whole part must fit WholeNumber's
+// 64-bit integer (2^63 itself does not).
+double StateWholeNumber(const QString& value) {
+    const double result = StateFloat(value);
+    if (!(std::fabs(result) < 9223372036854775808.0))
+        StateOutOfRange(value, QStringLiteral("FieldDoubleRange"));
+    return result;
+}
+
 QString WholeNumber(double value) {
     return QString::number(static_cast<qint64>(std::trunc(value)));
+}
+
+// A spin edit holds 32-bit integers; a larger whole number shows as its limit.
+int SpinValue(double value) {
+    return static_cast<int>(std::clamp(value, double{INT_MIN}, double{INT_MAX}));
 }
 
 bool Named(const QString& name, const char* expected) {
@@ -102,6 +117,10 @@ QString StripStateSeparators(QString value) {
     value.remove(StateItemEnd);
     value.remove(StateItemSeparator);
     return value;
+}
+
+void StateOutOfRange(const QString& value, const QString& name) {
+    throw EConvertError(QStringLiteral("'%1' is out of range for %2").arg(value, name));
 }
 
 QString SQLDateTimeStr(double dateTime) {
@@ -173,6 +192,7 @@ void TFilter::SetStateStr(const QString& value) {
             }
         LoadStateValue(name, valueOf);
     }
+    CheckState();
 }
 
 bool TFilter::LoadStateValue(const QString& name, const QString& value) {
@@ -608,9 +628,9 @@ bool TDoubleRangeFilter::LoadStateValue(const QString& name, const QString& valu
     if (TFilter::LoadStateValue(name, value)) return true;
     if (!Named(name, "FieldDoubleRange")) return false;
     const qsizetype comma = value.indexOf(u',');
-    if (comma >= 0)
-        SetFieldDoubleRange(
-            DoubleRange(StateFloat(value.left(comma)), StateFloat(value.mid(comma + 1))));
+    if (comma < 0) return true;
+    const double from = StateWholeNumber(value.left(comma));
+    SetFieldDoubleRange(DoubleRange(from, StateWholeNumber(value.mid(comma + 1))));
     return true;
 }
 
@@ -647,8 +667,8 @@ void TDoubleRangeFilter::UpdateControls() {
     TFilter::UpdateControls();
     if (FFromDouble && FToDouble) {
         const QSignalBlocker from(FFromDouble), to(FToDouble);
-        FFromDouble->setValue(static_cast<int>(FFieldDoubleRange.FromDouble));
-        FToDouble->setValue(static_cast<int>(FFieldDoubleRange.ToDouble));
+        FFromDouble->setValue(SpinValue(FFieldDoubleRange.FromDouble));
+        FToDouble->setValue(SpinValue(FFieldDoubleRange.ToDouble));
     }
 }
 

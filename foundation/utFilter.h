@@ -58,6 +58,8 @@ QString SQLDateTimeStr(double dateTime);
 
 // Sets a check box without running its click handler.
 void SetCheckedSilently(QAbstractButton* checkBox, bool checked);
+// Refuses a state value that reads but that the criterion cannot use (EConvertError).
+[[noreturn]] void StateOutOfRange(const QString& value, const QString& name);
 
 class TFilter {
 public:
@@ -120,6 +122,9 @@ public:
     static void ResetSummaryTitleWidth();
 
 protected:
+    // Runs once a state has been read; raises EConvertError for values that
+    // are readable one by one but out of range together.
+    virtual void CheckState() const {}
     QString ApplyNullOption(const QString& condition) const;
     // Title, padding, ": " and the text.
     QString SummaryLine(const QString& text) const;

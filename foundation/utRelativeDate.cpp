@@ -110,6 +110,17 @@ TDateTime CalcDate(const TRelativeDate& date) {
     return base;
 }
 
+bool RelativeDateInCalendar(const TRelativeDate& date) {
+    // Whole units from 1 January of year 1 to 31 December 9999: a larger
+    // delta leaves the calendar from any start, and smaller ones cannot
+    // overflow the arithmetic.
+    static constexpr std::array<qint64, 4> span{3'652'058, 521'722, 119'987, 9'998};
+    if (std::abs(qint64{date.Delta}) > span.at(date.DeltaUnit)) return false;
+    QDate day;
+    QTime time;
+    return SplitDateTime(CalcDate(date), day, time);
+}
+
 QString DateRangeText(TDateTime from, TDateTime to) {
     if (from == 0 && to == 0) return {};
     if (from <= 0) return QStringLiteral("Before ") + DateToStr(to);

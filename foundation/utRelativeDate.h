@@ -44,7 +44,12 @@ TRelativeDate RelativeDate(TDateTime StartDate, qint32 Delta, TDateDeltaUnit Del
 TRelativeDateRange RelativeDateRange(const TRelativeDate& FromDate, const TRelativeDate& ToDate,
                                      const QString& Description = QString());
 
+// The date a relative date stands for now. Its delta must keep it within the
+// calendar (RelativeDateInCalendar).
 TDateTime CalcDate(const TRelativeDate& date);
+// True when the date resolves within years 1 to 9999, as a search needs; the
+// check itself holds for any delta.
+bool RelativeDateInCalendar(const TRelativeDate& date);
 // "Before ...", "After ...", one day, or "from to ...".
 QString DateRangeText(TDateTime from, TDateTime to);
 QString ExpandRangeDescription(const TRelativeDateRange& range);

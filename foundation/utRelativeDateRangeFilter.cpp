@@ -6,7 +6,6 @@
 #include "platform/ui/DatePicker.h"
 
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <cmath>
 
 namespace {
@@ -19,6 +18,13 @@ int StateInt(const QString& value) {
     bool ok = false;
     const int result = value.trimmed().toInt(&ok);
     if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(value));
+    return result;
+}
+
+// An ordinal from 0 to last.
+int StateOrdinal(const QString& value, const QString& name, int last) {
+    const int result = StateInt(value);
+    if (result < 0 || result > last) StateOutOfRange(value, name);
     return result;
 }
 
@@ -126,15 +132,25 @@ bool TRelativeDateRangeFilter::LoadStateValue(const QString& name, const QString
         else if (Named(item, "Delta"))
             date.Delta = StateInt(value);
         else if (Named(item, "DeltaUnit"))
-            date.DeltaUnit = static_cast<TDateDeltaUnit>(std::clamp(StateInt(value), 0, 3));
+            date.DeltaUnit = static_cast<TDateDeltaUnit>(StateOrdinal(value, name, duYear));
         else if (Named(item, "DateUnitBoundary"))
             date.DateUnitBoundary =
-                static_cast<TDateUnitBoundary>(std::clamp(StateInt(value), 0, 4));
+                static_cast<TDateUnitBoundary>(StateOrdinal(value, name, ubNoTimeAdjustment));
         else
             return false;
         return true;
     }
     return false;
+}
+
+// A delta that moves a date out of the calendar would break every search
+// and every display of the range.
+void TRelativeDateRangeFilter::CheckState() const {
+    const auto check = [](const TRelativeDate& date, const QString& name) {
+        if (!RelativeDateInCalendar(date)) StateOutOfRange(QString::number(date.Delta), name);
+    };
+    check(FRelativeDateRange.FromDate, QStringLiteral("From.Delta"));
+    check(FRelativeDateRange.ToDate, QStringLiteral("To.Delta"));
 }
 
 void TRelativeDateRangeFilter::UndoChanges() {

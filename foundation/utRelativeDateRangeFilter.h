@@ -37,6 +37,7 @@ public:
     }
 
 protected:
+    void CheckState() const override;
     // Writes the range without marking the criterion modified (state loading, resets).
     void StoreRange(const TRelativeDateRange& value) { FRelativeDateRange = value; }
 

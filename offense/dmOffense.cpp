@@ -10,6 +10,8 @@ core::Hook<TdtmMNI*()> TdtmOffense::MNIFactory("TdtmOffense::MNIFactory");
 core::Hook<bool()> TdtmOffense::DesktopMailOn("TdtmOffense::DesktopMailOn");
 core::Hook<int(const QString&, const QString&, int, const QString&)> TdtmOffense::SendDesktop(
     "TdtmOffense::SendDesktop");
+core::Hook<void(QString&, const QString&, const QString&, const QString&, const QString&)>
+    TdtmOffense::ReportNumberInputBox("TdtmOffense::ReportNumberInputBox");
 
 TdtmOffense::TdtmOffense(QObject* owner) : QObject(owner) {
     setObjectName(QStringLiteral("dtmOffense"));

@@ -269,7 +269,19 @@ public:
     bool InputNewOffenseNumber(QString& AOffenseNumber);
     bool InputNewIncidentNumber(QString& AIncidentNumber);
     bool CheckReportNumberExists(const QString& AFieldName, const QString& AReportNumber);
+    // The report-number input box that InputNewReportNumber shows, filled by
+    // main.cpp with the form unit's routine; an empty number is a cancel.
+    static core::Hook<void(QString& ReportNumber, const QString& Caption, const QString& Message,
+                           const QString& Suffix, const QString& ExtraLine)>
+        ReportNumberInputBox;
     QString GetNextOffenseNumber();
+    // Gives a report a new offense number: the report, its charges,
+    // narratives and persons, and every other row that carries the number as
+    // the report's own, in one transaction under record locks. Audit history
+    // and rows of other systems that only refer to the number keep it. False
+    // when a report has the new number already; raises, with nothing
+    // changed, when a row is locked or a write fails.
+    bool RenumberReport(const QString& AOldNumber, const QString& ANewNumber);
     // Deletes the report with the number and every row that belongs to it
     // (vessels, boating charges and investigation time included; links from
     // other reports stay), in one transaction on dbOffense, joining one

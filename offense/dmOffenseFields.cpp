@@ -8,9 +8,11 @@
 #include "foundation/utTvUtils.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/DialogService.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/FormatDateTime.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <tuple>
@@ -47,6 +49,32 @@ void SetCICImageIndex(db::DataSet& d) {
 QString DateAndTime(const db::Field& date, const db::Field& time) {
     if (date.IsNull() || time.IsNull()) return {};
     return FormatDateTime(QStringLiteral("m/d/yyyy "), date.AsDateTime()) + time.AsString();
+}
+
+// 0 to 99 from one or two digits, blanks round them allowed; -1 otherwise.
+int TwoDigits(const QString& text) {
+    const QString digits = text.trimmed();
+    const bool valid =
+        !digits.isEmpty() && digits.size() <= 2 &&
+        std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return valid ? digits.toInt() : -1;
+}
+
+// A time of day typed into a text column is stored as "hh:mm", the form every
+// other writer uses; nothing typed clears it.
+void SetTimeOfDayText(db::Field& field, const QString& text) {
+    if (text.trimmed().isEmpty()) {
+        field.Clear();
+        return;
+    }
+    const QStringList parts = text.split(u':');
+    const int hour = parts.size() == 2 ? TwoDigits(parts[0]) : -1;
+    const int minute = parts.size() == 2 ? TwoDigits(parts[1]) : -1;
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
+        throw EDBEditError(QStringLiteral("'%1' is not a valid time").arg(text.trimmed()));
+    field.SetAsString(QStringLiteral("%1:%2")
+                          .arg(hour, 2, 10, QLatin1Char('0'))
+                          .arg(minute, 2, 10, QLatin1Char('0')));
 }
 
 QString PropertyCode(const QString& code) {
@@ -97,7 +125,13 @@ void TdtmOffense::DeclareCalcFields() {
     tblOFFENSE.AfterOpen = [](db::DataSet& d) {
         F(d, "UCRREVIEWD").SetDisplayFormat(QStringLiteral("ddddd hh:nn"));
         F(d, "DISP_TIME").SetDisplayFormat(QStringLiteral("hh:nn"));
+        F(d, "DISP_TIME").SetEditMask(QStringLiteral("!99:99;1;_"));
         F(d, "OffenseStatusModifiedDateTime").SetDisplayFormat(QStringLiteral("mm/dd/yyyy"));
+        F(d, "REP_DATE").SetEditMask(QStringLiteral("!99/99/00;1;_"));
+        for (const char* time : {"OCCUR_TIME", "OCCUR_TIM2", "REP_TIME", "ARR_TIME", "COMP_TIME"}) {
+            F(d, time).SetEditMask(QStringLiteral("!99:99;1; "));
+            F(d, time).OnSetText = SetTimeOfDayText;
+        }
     };
 
     // The main window paints the State cell by the row's status.

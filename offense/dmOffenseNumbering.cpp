@@ -1,15 +1,17 @@
 #include "offense/dmOffense.h"
 
 #include "foundation/dmMastCfg.h"
-#include "foundation/fmInputBoxReportNumber.h"
+#include "foundation/utDataRoutines.h"
 #include "foundation/utTransLog.h"
 #include "foundation/utTvUtils.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/FormatDateTime.h"
+#include "platform/core/StrUtils.h"
 #include "platform/db/Connection.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 bool TdtmOffense::InputNewReportNumber(const QString& ANumberDescription, const QString& AFieldName,
                                        const QString& AReportType, bool AForceUnique,
@@ -25,7 +27,7 @@ bool TdtmOffense::InputNewReportNumber(const QString& ANumberDescription, const 
     };
     for (;;) {
         QString number;
-        InputBoxReportNumber(number, QStringLiteral("NEW ") + ANumberDescription.toUpper(),
+        ReportNumberInputBox(number, QStringLiteral("NEW ") + ANumberDescription.toUpper(),
                              QStringLiteral("Enter ") + ANumberDescription, AReportType, QString());
         if (number.isEmpty()) return false;
         if (!IsValidReportNumber(number)) {
@@ -59,6 +61,114 @@ bool TdtmOffense::CheckReportNumberExists(const QString& AFieldName, const QStri
                           QStringLiteral(" = :Number"),
                       {{QStringLiteral("Number"), AReportNumber}})
                ->RowCount() > 0;
+}
+
+namespace {
+
+// The rows that carry the report's number besides the report, its charges,
+// narratives and persons; a table with a copy column (OffenseNoB) keeps it
+// equal to OffenseNo.
+struct NumberedTable {
+    const char* name;
+    std::vector<const char*> columns;
+    bool copy = false;
+};
+
+const std::vector<NumberedTable>& NumberedTables() {
+    static const std::vector<NumberedTable> tables{
+        {"Off_Agencies", {"OffenseNo"}},
+        {"Off_BusChargeXref", {"OffenseNo"}},
+        {"Off_Business", {"OffenseNo"}, true},
+        {"Off_DVSuppCharge", {"OffenseNo"}},
+        {"Off_DVSupplement", {"OffenseNo"}},
+        {"Off_Prp", {"OffenseNo"}},
+        {"Off_Veh", {"OffenseNo"}, true},
+        {"Off_Weapon", {"OffenseNo"}},
+        {"Off_WeaponXref", {"OffenseNo"}},
+        {"Off_Vessels", {"OffenseNo"}, true},
+        {"Off_BRSS", {"OffenseNo"}, true},
+        {"CaseInvTeam", {"CaseNumber"}},
+        {"CaseInvTasks", {"CaseNumber"}},
+        {"CaseSolvability", {"CaseNumber"}},
+        {"CaseSolvabilityResponses", {"CaseNumber"}},
+        {"CaseInvTimeLog", {"CaseNumber"}},
+        {"CaseRestrictedAccess", {"CaseNumber", "OffenseNumber"}},
+        {"CaseAttachments", {"AttachedToFKey"}},
+        {"RMS..RMS_Linked_Reports", {"ReportNum", "LinkToReportNum"}},
+        {"RMS..SRR_SubjectResistance", {"OffenseNo"}},
+        {"RMS..SRR_Employees", {"OffenseNo"}},
+        {"RMS..SRR_Witness", {"OffenseNo"}},
+    };
+    return tables;
+}
+
+// "c = CASE WHEN c = :Old THEN :New ELSE c END, ..." and the condition on any column.
+QString UpdateStatement(const NumberedTable& table) {
+    QStringList assignments, conditions;
+    for (const char* c : table.columns) {
+        const QString column = QLatin1String(c);
+        assignments << column + QStringLiteral(" = CASE WHEN ") + column +
+                           QStringLiteral(" = :Old THEN :New ELSE ") + column +
+                           QStringLiteral(" END");
+        conditions << column + QStringLiteral(" = :Old");
+    }
+    if (table.copy) assignments << QStringLiteral("OffenseNoB = :New");
+    return QStringLiteral("UPDATE ") + QLatin1String(table.name) + QStringLiteral(" SET ") +
+           assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
+           conditions.join(QStringLiteral(" OR "));
+}
+
+QString OldNumberCondition(const NumberedTable& table, const QString& number) {
+    QStringList conditions;
+    for (const char* column : table.columns)
+        conditions << QLatin1String(column) + QStringLiteral(" = ") + QuotedStr(number);
+    return conditions.join(QStringLiteral(" OR "));
+}
+
+}  // namespace
+
+bool TdtmOffense::RenumberReport(const QString& AOldNumber, const QString& ANewNumber) {
+    // The whole table, not only the reports the main list shows.
+    if (CheckReportNumberExists(QStringLiteral("OFFENSENO"), ANewNumber)) return false;
+    const std::initializer_list<TTvMSQuery*> reportRows{&tblOFF_AFSS, &tblOFF_NAR, &tblOFF_PER,
+                                                        &tblOFFENSE};
+    std::vector<std::pair<QString, QStringList>> locked;
+    const auto release = [&] {
+        for (const auto& [table, keys] : locked)
+            UnlockRows(dbOffense, table, keys);
+        CloseOffenseQueries();
+    };
+    dbOffense.StartTransaction();
+    try {
+        SetParamsAndOpenOffense(GetUniqueKeyByOffenseNo(AOldNumber));
+        // Each row once, first to last: a renumbered person stays in its
+        // dataset, which is chosen by the report's key. The report row last.
+        for (TTvMSQuery* rows : reportRows) {
+            for (rows->First(); !rows->Eof(); rows->Next()) {
+                rows->Edit();
+                rows->FieldByName(QStringLiteral("OFFENSENO")).SetValue(ANewNumber);
+                if (db::Field* copy = rows->FindField(QStringLiteral("OFFENSENOB")))
+                    copy->SetValue(ANewNumber);
+                rows->Post();
+            }
+        }
+        for (const NumberedTable& table : NumberedTables()) {
+            const QString name = QLatin1String(table.name);
+            QStringList keys;
+            LockRowsWhere(dbOffense, name, OldNumberCondition(table, AOldNumber), &keys);
+            locked.emplace_back(name, keys);
+            dbOffense.ExecSQL(UpdateStatement(table), {AOldNumber, ANewNumber});
+        }
+        dbOffense.Commit();
+    } catch (...) {
+        if (dbOffense.InTransaction()) dbOffense.Rollback();
+        for (TTvMSQuery* rows : reportRows)
+            if (rows->State() == db::DataSetState::Edit) rows->Cancel();
+        release();
+        throw;
+    }
+    release();
+    return true;
 }
 
 QString TdtmOffense::GetNextOffenseNumber() {

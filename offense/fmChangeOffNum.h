@@ -9,10 +9,8 @@ class DataSource;
 class DBText;
 }  // namespace ui
 
-// Gives the report the main list stands on a new offense number: the report,
-// its charges, narratives and persons, and every other row that carries the
-// number as the report's own, in one transaction. Audit history and rows of
-// other systems that only refer to the number keep it.
+// Gives the report the main list stands on a new offense number
+// (TdtmOffense::RenumberReport) and puts the list on it.
 class TfrmChangeOffNum : public TOrvThemeForm {
     Q_OBJECT
 
@@ -31,8 +29,5 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // False, with the error shown, when anything failed; then nothing changed.
-    bool RenumberReport(const QString& AOldNumber, const QString& ANewNumber);
-
     ui::DataSource* dtsOffenseMain;
 };

@@ -10,8 +10,8 @@
 #include "offense/dmOffense.h"
 #include "offense/faOFFSearch.h"
 #include "offense/fmColorLegend.h"
+#include "offense/utApplicationIdentity.h"
 #include "offense/utOffenseTransEvents.h"
-#include "offense/utStartup.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/StrUtils.h"
 #include "platform/core/WinPath.h"
@@ -723,8 +723,8 @@ void TfrmOFF::miTransmitClick() {
         if (!yesToAll) {
             const core::ModalResult answer = core::MessageDlg(
                 QStringLiteral("Transmit report \"") +
-                    finished.FieldByName(QStringLiteral("OFFENSENO")).AsString() +
-                    QStringLiteral(" ") +
+                    finished.FieldByName(QStringLiteral("OFFENSENO")).AsString().trimmed() +
+                    QStringLiteral("\" \"") +
                     finished.FieldByName(QStringLiteral("OFFDESC")).AsString().trimmed() +
                     QStringLiteral("\"?"),
                 core::MsgDlgType::Confirmation,

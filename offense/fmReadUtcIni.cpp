@@ -1,6 +1,6 @@
 #include "offense/fmReadUtcIni.h"
 
-#include "offense/utStartup.h"
+#include "offense/utApplicationIdentity.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/StrUtils.h"
 #include "platform/core/WinPath.h"

@@ -3,18 +3,24 @@
 #include "foundation/dmAccess.h"
 #include "foundation/dmMastCfg.h"
 #include "foundation/faRMSSearch.h"
+#include "foundation/fmChangePasswordDlg.h"
+#include "foundation/fmInputBoxReportNumber.h"
+#include "foundation/fmLoginDialog.h"
 #include "foundation/utAppInfo.h"
 #include "foundation/utCrashReport.h"
 #include "offense/dmOffense.h"
 #include "offense/fmOFF.h"
 #include "offense/utCaseTeamRoles.h"
 #include "offense/utHtmlHelp.h"
+#include "offense/utReportEditorHooks.h"
 #include "offense/utStartup.h"
+#include "outside/utCICOffenseHelper.h"
 #include "platform/os/System.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CrashReportHooks.h"
 #include "platform/ui/Install.h"
 #include "server/ServerObjects.h"
+#include "supplements/faCaseEdit.h"
 
 namespace {
 
@@ -29,6 +35,20 @@ void InstallCreationHooks() {
     CaseInvTeamRoles.Install(NoCaseDataModuleYet);
     TfrmOFF::CreateMailBridge.Install(
         [](const QString&) -> std::unique_ptr<ITervalaMail> { return nullptr; });
+    CreateReportOutput.Install([]() -> std::unique_ptr<IReportOutput> { return nullptr; });
+    CreateReportList.Install([](QObject*) -> std::unique_ptr<IReportList> { return nullptr; });
+    CreateCaseExport.Install(
+        [](TTvSQLDatabase&, QWidget*) -> std::unique_ptr<ICaseExport> { return nullptr; });
+    VolkeryDataModule.Install([]() -> ICaseDataModule* { return nullptr; });
+    EditRuleValidation.Install([]() -> IEditRuleValidation* { return nullptr; });
+}
+
+// The outside-system links that exist. The history forms' hooks (ShowCICList,
+// ViewCICEntry) stay empty until the forms exist, so the history views raise.
+void InstallOutsideSystemHooks() {
+    CreateCICOffenseHelper.Install([]() -> std::unique_ptr<ICICOffenseHelper> {
+        return std::make_unique<TCICOffenseHelper>();
+    });
 }
 
 // Nobody is logged in before the login and on a laptop, which has no
@@ -43,8 +63,11 @@ void InstallFoundationHooks() {
     MastCfgUserPrimaryAgency.Install([] {
         return LoggedIn() ? dtmAccess->GetUserPrimaryAgency(dtmAccess->UserName()) : QString();
     });
+    TdtmAccess::LoginDialog.Install(ShowLoginDialog);
+    TdtmAccess::ChangePasswordDialog.Install(ShowChangePasswordDialog);
     TfraRMSSearch::NormalizeReportNumberEdit.Install(
         [](QLineEdit& edit) { NormalizeReportNumberEdit(edit); });
+    TdtmOffense::ReportNumberInputBox.Install(InputBoxReportNumber);
     TdtmOffense::DesktopMailOn.Install([] { return frmOFF && frmOFF->TervalaMailEnabled(); });
 }
 
@@ -70,6 +93,8 @@ int main(int argc, char** argv) {
     DisableWindowsGhosting();
 
     InstallCreationHooks();
+    InstallCaseEditFrame();
+    InstallOutsideSystemHooks();
     InstallFoundationHooks();
     return RunOffenseProgram();
 }

@@ -2,27 +2,12 @@
 
 #include "platform/core/Hook.h"
 
-#include <QString>
-#include <QStringList>
 #include <memory>
 #include <vector>
 
 class QObject;
 class QWidget;
 class TfrmSplash;
-
-// The wording of the product group and of the case-management module.
-inline const QString ProductGroupLongName = QStringLiteral("Tervala Records Management");
-inline const QString VolkeryModuleName = QStringLiteral("Case Management");
-
-// The command line's parameters after the program's name; tests give their own.
-QStringList ProgramParameters();
-void SetProgramParameters(const QStringList& parameters);
-
-// Fills the application identity and title from the program file's name and
-// the command line (the arguments after the program's name).
-void ConfigureApplicationIdentity(const QString& programFile, const QStringList& arguments);
-bool IsVolkeryVariation();
 
 // Objects of later subsystems that start-up creates. main.cpp installs the
 // subsystem's creator, or an explicit empty one (returning null) until the

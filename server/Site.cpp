@@ -5,13 +5,28 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/UniqueKey.h"
+#include "platform/os/Paths.h"
 #include "server/SiteSchema.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTime>
 
 namespace server {
+
+namespace {
+
+// A folder of this machine in the drive form the program reads back to it.
+QString DriveForm(const QString& folder) {
+    const QString path = os::DrivePath(folder);
+    if (os::NativePath(path) != QDir::cleanPath(QFileInfo(folder).absoluteFilePath()))
+        throw Exception(
+            QStringLiteral("No drive of the drive table holds the folder %1.").arg(folder));
+    return path;
+}
+
+}  // namespace
 
 std::unique_ptr<db::Connection> SiteFolder::Connect(const QString& database) const {
     auto connection = std::make_unique<db::Connection>();
@@ -40,24 +55,31 @@ QString ConnectionString(const QString& database) {
 
 void WriteSiteConfiguration(const SiteFolder& site, const QString& serverKey,
                             const QString& libPath) {
+    // The site's own library folder is named relative to Tervala.Cfg, so that a
+    // copy of the site finds its own. The text is complete before the old file
+    // is replaced.
+    const QString text =
+        QStringLiteral(
+            "[DataProvider]\nConnStr=%1\n\n[Server]\nServerKey=%2\n\n"
+            "[Paths]\nLibPath=%3\nHelpPath=%4\nLogPath=%5\n")
+            .arg(ConnectionString(QStringLiteral("CFG")), serverKey,
+                 libPath.isEmpty() ? QStringLiteral("..\\Lib") : DriveForm(libPath),
+                 DriveForm(site.HelpFolder()), DriveForm(site.LogFolder()));
     QFile file(site.IniFile());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw Exception(
             QStringLiteral("Cannot write %1: %2").arg(site.IniFile(), file.errorString()));
-    const QString text =
-        QStringLiteral(
-            "[DataProvider]\nConnStr=%1\n\n[Server]\nServerKey=%2\n\n"
-            "[Paths]\nLibPath=%3\nHelpPath=%4/Help\nLogPath=%4/Log\n")
-            .arg(ConnectionString(QStringLiteral("CFG")), serverKey, libPath, site.Root());
     file.write(text.toUtf8());
 }
 
 QString CreateSite(const QString& folder, const QString& libPath, SiteKind kind) {
     const SiteFolder site(QDir(folder).absolutePath());
-    for (const char* sub : {"Tervala.Cfg", "Data", "Help", "Log"})
+    for (const char* sub : {"Tervala.Cfg", "Data", "Help", "Log", "Lib"})
         if (!QDir().mkpath(site.Root() + u'/' + QLatin1String(sub)))
             throw Exception(QStringLiteral("Cannot create the folder %1/%2.")
                                 .arg(site.Root(), QLatin1String(sub)));
+    const QString helpFolder = DriveForm(site.HelpFolder());
+    const QString logFolder = DriveForm(site.LogFolder());
     CreateSiteDatabases(site.SiteFile(), kind);
 
     const QString serverKey = core::EncodeUniqueKey(QUuid::createUuid());
@@ -72,9 +94,8 @@ QString CreateSite(const QString& folder, const QString& libPath, SiteKind kind)
                            ":HelpFile, :LogFile)"),
             {{QStringLiteral("ProgramID"), program},
              {QStringLiteral("ConnString"), ConnectionString(program)},
-             {QStringLiteral("HelpFile"), site.Root() + QStringLiteral("/Help/Tervala.chm")},
-             {QStringLiteral("LogFile"),
-              site.Root() + QStringLiteral("/Log/%1.log").arg(program)}});
+             {QStringLiteral("HelpFile"), helpFolder + QStringLiteral("\\Tervala.chm")},
+             {QStringLiteral("LogFile"), logFolder + QStringLiteral("\\%1.log").arg(program)}});
     cfg->Commit();
     WriteSiteConfiguration(site, serverKey, libPath);
     return serverKey;

@@ -1,11 +1,17 @@
 #include "site/DemoSeed.h"
 
+#include "foundation/utFilter.h"
+#include "platform/core/Exceptions.h"
+#include "platform/os/Paths.h"
 #include "server/NextNumber.h"
 #include "server/Passwords.h"
 #include "site/RowWriter.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <map>
+#include <memory>
 #include <tuple>
 
 namespace site {
@@ -13,6 +19,7 @@ namespace site {
 namespace {
 
 const QString Agency = QLatin1String(DemoAgency);
+const QString AgencyName = QStringLiteral("Tervala County Sheriff's Office");
 
 // An employee; the first three are the demo users, the fourth has no login.
 struct Employee {
@@ -95,7 +102,7 @@ public:
 private:
     void Configuration() {
         agencyKey_ = w_.Insert("CFGAGNCY", {{"ORG_ABBREV", Agency},
-                                            {"ORG", "Tervala County Sheriff's Office"},
+                                            {"ORG", AgencyName},
                                             {"ORG_COUNTY", "Tervala"},
                                             {"ORG_STATE", "Florida"},
                                             {"ORG_STATEA", "FL"},
@@ -113,7 +120,7 @@ private:
         const QString nibrs = w_.Insert("CfgUCRSystem", {{"Description", "NIBRS"}});
         w_.Insert("CfgAgencyUCRSystemMap", {{"FK_Agency", agencyKey_}, {"FK_UCRSystem", nibrs}});
         w_.Insert("CfgRMSDefaults",
-                  {{"OffenseReportUseBoatCharges", false}, {"OffenseReportShowVessel", true}});
+                  {{"OffenseReportUseBoatCharges", false}, {"OffenseReportShowVessel", false}});
         w_.Insert("CfgGeoAreaLevels", {{"GEO_PRIMARY_NAME", "ZONE"},
                                        {"GEO_LAW_SUB1_NAME", "DIST"},
                                        {"GEO_LAW_SUB2_NAME", "GRID"},
@@ -131,19 +138,26 @@ private:
             const char* id;
             const char* value;
         };
+        // Booleans as the shared-settings module writes them; the dissemination
+        // log is on only for "1".
         const Setting shared[] = {
             {"JuvenileAges", "S", "18"},
             {"JuvenileAges", "V", "18"},
             {"JuvenileAges", "General", "18"},
-            {"RMS_SectionCfg", "SRR", "True"},
-            {"RMS_SectionCfg", "Domestic Violence", "True"},
-            {"CIC.Entry", "ElectronicEntryEnabled", "False"},
-            {"Printing", "DisseminationLog", "True"},
+            // Their sections stay hidden until their editors exist.
+            {"RMS_SectionCfg", "SRR", "FALSE"},
+            {"RMS_SectionCfg", "Domestic Violence", "FALSE"},
+            {"CIC.Entry", "ElectronicEntryEnabled", "FALSE"},
+            {"Printing", "DisseminationLog", "1"},
         };
         for (const Setting& s : shared)
             w_.Insert(
                 "SharedINI",
                 {{"VariableGroup", s.group}, {"VariableId", s.id}, {"VariableValue", s.value}});
+        int purpose = 0;
+        for (const char* description : {"Court", "Prosecutor", "Victim", "Insurance Company"})
+            w_.Insert("PrintPurpose",
+                      {{"PurposeID", ++purpose}, {"ShortDesc", description}, {"Include", true}});
         const ChoiceGroup groups[] = {
             {8,
              {"Active", "Inactive - Other", "Closed - Cleared", "Warrant Process",
@@ -151,6 +165,7 @@ private:
               "Inactive - Below Threshold"}},
             {24, {"Yes", "No", "Unknown"}},
             {39, {"Residence", "Highway", "Parking Lot"}},
+            {44, {"Handgun", "Knife/Cutting Instrument", "Blunt Object"}},
             {63, {"Cleared by Arrest", "Exceptionally Cleared"}},
             {88, {"Investigators Only", "Command Staff Only"}},
             {103, {"Daylight", "Darkness"}},
@@ -222,11 +237,27 @@ private:
                                {"PERNO", DemoOfficer.perNo}});
         w_.Insert("OFF_USER", {{"USERNAME", DemoAdministrator.userName}, {"FORWARDTO", "CID"}});
         w_.Insert("OFF_USER", {{"USERNAME", DemoOfficer.userName}, {"FORWARDTO", "PATROL"}});
+        SavedSearch();
+    }
+
+    // "Reports forwarded to CID" as the report list's search saves it: the
+    // page Unit/Officer (the third), a simple search, and the state of its
+    // Forward To criterion as the filter list writes it.
+    void SavedSearch() {
+        TBaseFilterList criteria;
+        auto* forward =
+            criteria.Add(std::make_unique<TStringFilter>(QStringLiteral("Forward"), QString()));
+        forward->SetFieldTitle(QStringLiteral("Forward To"));
+        forward->SetFieldString(QStringLiteral("CID"));
+        forward->SetDisplayValue(QStringLiteral("CID"));
+        const QString summary = criteria.Summary();
         w_.Insert("SavedSearches", {{"ProgramName", "OFFENSE"},
                                     {"PerNo", DemoAdministrator.perNo},
                                     {"SearchName", "Reports forwarded to CID"},
-                                    {"SearchState", "FORWARD=CID"},
-                                    {"SearchSummary", "Forwarded To: CID"}});
+                                    {"SearchState", QStringLiteral("20") + criteria.StateStr()},
+                                    {"SearchSummary", QStringLiteral("UNIT/OFFICER SEARCH\r\n") +
+                                                          QString(summary.size(), u'=') +
+                                                          QStringLiteral("\r\n") + summary}});
     }
 
     void CodeTables() {
@@ -373,6 +404,7 @@ private:
             for (const auto& [type, code] : {std::pair{1, s.ucr}, {2, s.nibrs}}) {
                 w_.Insert("CfgUcrNibrsChoices",
                           {{"CodeID", ++codeId}, {"Code", code}, {"Description", s.description}});
+                (type == 1 ? ucrCode_ : nibrsCode_)[s.chargeNum] = codeId;
                 w_.Insert("FssUcrNibrsXref", {{"CodeID", codeId},
                                               {"ChargeNum", s.chargeNum},
                                               {"TypeID", type},
@@ -457,6 +489,63 @@ private:
         const QString stolen =
             Report(year_, "Stolen vehicle", "PATROL", true, nullptr, 0, {{"EnteredInCIC", "Y"}});
         Involvements(stolen);
+        BusinessBurglary(Report(year_, "Burglary of a business", "PATROL", true, nullptr, 0),
+                         stolen);
+    }
+
+    // The report whose business, charges, weapon, associated report and
+    // assisting officer fill the sections that the stolen vehicle leaves empty.
+    void BusinessBurglary(const QString& report, const QString& associated) {
+        const QString number = numbers_[report];
+        const QString yy = QString::number(year_ % 100).rightJustified(2, u'0');
+        w_.Insert("Off_Business", {{"OFFENSENO", number},
+                                   {"OffenseReportUniqueFKey", report},
+                                   {"MBINO", QStringLiteral("NOLINK%10000001").arg(yy)},
+                                   {"BUSINESS", "HARBOR HARDWARE"},
+                                   {"CONTACT", "LENA ORTIZ"},
+                                   {"PHONE", "8505550142"},
+                                   {"STREETNUM", "450"},
+                                   {"STREET", "BAY DR"},
+                                   {"CITY", "TERVALA"},
+                                   {"STATE", "FL"},
+                                   {"ZIP", "32000"},
+                                   {"GEOAREA", "Z1"}});
+        const std::tuple<int, const char*, const char*> charges[] = {{4, "810.02", "Burglary"},
+                                                                     {2, "812.014", "Theft"}};
+        int priority = 0;
+        for (const auto& [chargeNum, fsn, description] : charges)
+            w_.Insert("Off_Afss", {{"OFFENSENO", number},
+                                   {"OffenseReportUniqueFKey", report},
+                                   {"CHARGENUM", chargeNum},
+                                   {"FSN", fsn},
+                                   {"FSDESC", description},
+                                   {"UCRTYPE", ucrCode_[chargeNum]},
+                                   {"NIBRSTYPE", nibrsCode_[chargeNum]},
+                                   {"COUNTS", 1},
+                                   {"Priority", ++priority}});
+        w_.Insert("Off_Weapon", {{"OFFENSENO", number},
+                                 {"WEAPON", 44003},
+                                 {"WEAPONDESCR", "RED CROWBAR"},
+                                 {"PRIORITY", 1}});
+        w_.Insert("RMS_Linked_Reports",
+                  {{"ReportNum", number},
+                   {"LinkToReportNum", numbers_[associated]},
+                   {"Date", Day(now_)},
+                   {"Time", now_},
+                   {"UserName", DemoAdministrator.userName},
+                   {"UserPerNo", DemoAdministrator.perNo},
+                   {"Comment", "The stolen pickup was seen leaving the store."}});
+        const Employee& assisting = Employees[3];
+        w_.Insert("Off_Agencies", {{"OffenseNo", number},
+                                   {"OffenseReportUniqueFKey", report},
+                                   {"PerNo", assisting.perNo},
+                                   {"Rank", assisting.rank},
+                                   {"Name", Name(assisting)},
+                                   {"CallNo", assisting.callNo},
+                                   {"IDNo", QString::fromLatin1(assisting.perNo).mid(2)},
+                                   {"AgencyAbbrev", Agency},
+                                   {"Agency", AgencyName},
+                                   {"Unit", assisting.unit}});
     }
 
     // The stolen-vehicle report's persons, property and vehicle, with their
@@ -591,17 +680,54 @@ private:
     QString agencyKey_;
     std::map<int, int> lastNumber_;
     std::map<QString, QString> numbers_;
+    std::map<int, int> ucrCode_, nibrsCode_;  // CodeID of each statute's codes
     int lastArrest_ = 0;
     int lastCall_ = 0;
 };
 
+// The case-management variation's Reports menu, read from Volkery.ini beside
+// Tervala.ini; the reports' files named in drive form.
+void WriteReportsMenu(const server::SiteFolder& site) {
+    QString text = QStringLiteral("[Reports]\n");
+    for (const auto& [name, file] : {std::pair{"Open Cases by Investigator", "OpenCases.rpt"},
+                                     {"Case Solvability", "Solvability.rpt"},
+                                     {"Tasks Due", "TasksDue.rpt"}})
+        text += QLatin1String(name) + u'=' +
+                os::DrivePath(site.Root() + QStringLiteral("/Reports/") + QLatin1String(file)) +
+                u'\n';
+    const QString fileName =
+        QFileInfo(site.IniFile()).absolutePath() + QStringLiteral("/Volkery.ini");
+    QFile ini(fileName);
+    const QByteArray bytes = text.toUtf8();
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate) || ini.write(bytes) != bytes.size())
+        throw Exception(QStringLiteral("Cannot write %1: %2").arg(fileName, ini.errorString()));
+}
+
+// A laptop's configuration row: the officer, the agency, his call number and
+// the geo-area labels, as the laptop's login reads them.
+void ConfigureLaptop(const server::SiteFolder& site) {
+    const Employee& officer = Employees[1];
+    const auto mobile = site.Connect(QStringLiteral("MOBILE"));
+    RowWriter(*mobile).Insert("CFGMobile", {{"username", DemoOfficer.userName},
+                                            {"agencyname", AgencyName},
+                                            {"agencyabbrev", Agency},
+                                            {"callno", officer.callNo},
+                                            {"area", "ZONE"},
+                                            {"sub1", "DIST"},
+                                            {"sub2", "GRID"},
+                                            {"sub3", "BEAT"}});
+}
+
 }  // namespace
 
-void SeedDemo(const server::SiteFolder& site, const QString& serverKey, const QDateTime& now) {
+void SeedDemo(const server::SiteFolder& site, const QString& serverKey, const QDateTime& now,
+              server::SiteKind kind) {
     const auto connection = site.Connect(QStringLiteral("OFFENSE"));
     connection->StartTransaction();
     DemoSeed(*connection, serverKey, now).Run();
     connection->Commit();
+    WriteReportsMenu(site);
+    if (kind == server::SiteKind::Mobile) ConfigureLaptop(site);
 }
 
 }  // namespace site

@@ -22,9 +22,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption generate(QStringLiteral("generate"),
                                       QStringLiteral("Adds N generated reports."),
                                       QStringLiteral("N"));
-    const QCommandLineOption lib(QStringLiteral("lib"),
-                                 QStringLiteral("The folder of the stand-in libraries."),
-                                 QStringLiteral("folder"), QStringLiteral(TERVALA_LIB_DIR));
+    const QCommandLineOption lib(
+        QStringLiteral("lib"),
+        QStringLiteral("The folder of the site's libraries; by default its own Lib folder."),
+        QStringLiteral("folder"));
     const QCommandLineOption mobile(
         QStringLiteral("mobile"),
         QStringLiteral("Makes a laptop's site, with MOBILE in a file of its own."));
@@ -40,12 +41,11 @@ int main(int argc, char** argv) {
         const QDateTime now = server::Now();
         if (!QFileInfo::exists(site.SiteFile())) {
             std::printf("Creating the site in %s\n", qPrintable(site.Root()));
+            const server::SiteKind kind =
+                parser.isSet(mobile) ? server::SiteKind::Mobile : server::SiteKind::Desktop;
             try {
-                site::SeedDemo(site,
-                               server::CreateSite(site.Root(), parser.value(lib),
-                                                  parser.isSet(mobile) ? server::SiteKind::Mobile
-                                                                       : server::SiteKind::Desktop),
-                               now);
+                site::SeedDemo(site, server::CreateSite(site.Root(), parser.value(lib), kind), now,
+                               kind);
             } catch (...) {
                 // A site without its demo would be taken for a finished one next time.
                 QDir(site.Root() + QStringLiteral("/Data")).removeRecursively();

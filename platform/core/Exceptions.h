@@ -37,6 +37,12 @@ public:
     using Exception::Exception;
 };
 
+// A value outside the range its target can hold.
+class ERangeError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 class EIniFileException : public Exception {
 public:
     using Exception::Exception;

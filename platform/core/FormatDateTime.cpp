@@ -4,6 +4,7 @@
 #include "platform/core/FormatSettings.h"
 
 #include <QDate>
+#include <utility>
 
 namespace {
 
@@ -39,24 +40,29 @@ private:
         return count;
     }
 
-    // An hour is on the 12-hour clock when an am/pm marker follows it before
-    // the next hour letter.
-    static bool HourUses12HourClock(const QString& p, qsizetype i) {
-        bool quoted = false;
-        for (; i < p.size(); ++i) {
+    // A 12-hour marker anywhere in a pattern, outside quotes, puts every hour
+    // of that pattern on the 12-hour clock.
+    static bool Uses12HourClock(const QString& p) {
+        QChar quote;
+        for (qsizetype i = 0; i < p.size(); ++i) {
             const QChar c = p[i];
-            if (c == u'h' || c == u'H') return false;
-            if (c == u'\'' || c == u'"') quoted = !quoted;
-            if (!quoted && (c == u'a' || c == u'A'))
-                return StartsWithIgnoreCase(p, i, QLatin1StringView("AM/PM")) ||
-                       StartsWithIgnoreCase(p, i, QLatin1StringView("A/P")) ||
-                       StartsWithIgnoreCase(p, i, QLatin1StringView("AMPM"));
+            if (!quote.isNull()) {
+                if (c == quote) quote = QChar();
+            } else if (c == u'\'' || c == u'"') {
+                quote = c;
+            } else if ((c == u'a' || c == u'A') &&
+                       (StartsWithIgnoreCase(p, i, QLatin1StringView("AM/PM")) ||
+                        StartsWithIgnoreCase(p, i, QLatin1StringView("A/P")) ||
+                        StartsWithIgnoreCase(p, i, QLatin1StringView("AMPM")))) {
+                return true;
+            }
         }
         return false;
     }
 
     void Append(const QString& p) {
         if (++depth_ > 2) return;  // a short date that names itself
+        const bool twelveHour = Uses12HourClock(p);
         qsizetype i = 0;
         while (i < p.size()) {
             const QChar starter = p[i++];
@@ -100,7 +106,7 @@ private:
                 case u'H': {
                     const int count = std::min(TakeCount(p, i, starter), 2);
                     int hour = time_.hour();
-                    if (HourUses12HourClock(p, i)) hour = hour % 12 == 0 ? 12 : hour % 12;
+                    if (twelveHour) hour = hour % 12 == 0 ? 12 : hour % 12;
                     out_ += Padded(hour, count);
                     break;
                 }
@@ -120,7 +126,8 @@ private:
                 case u'C':
                     TakeCount(p, i, starter);
                     Append(settings_.ShortDateFormat);
-                    if (time_.msecsSinceStartOfDay() != 0) {
+                    // Milliseconds alone do not make a time worth showing.
+                    if (time_.hour() != 0 || time_.minute() != 0 || time_.second() != 0) {
                         out_ += u' ';
                         Append(settings_.LongTimeFormat);
                     }
@@ -182,7 +189,8 @@ private:
     int depth_ = 0;
 };
 
-// Reads dates and times from the left, one part at a time.
+// Reads dates and times from the left, one part at a time, as users type
+// them: numbers by value, not by their count of digits.
 class Scanner {
 public:
     Scanner(const QString& text, const TFormatSettings& settings)
@@ -193,79 +201,45 @@ public:
         return pos_ >= text_.size();
     }
 
+    // Two or three numbers in the short date's order: the year may be left
+    // out, and one date separator may follow it.
     bool ScanDate(TDateTime& result) {
         int n[3] = {0, 0, 0};
         int digits[3] = {0, 0, 0};
-        int parts = 0;
-        for (; parts < 3; ++parts) {
-            if (parts > 0 && !ScanChar(settings_.DateSeparator)) break;
-            if (!ScanNumber(n[parts], digits[parts], 4)) return false;
-        }
-        if (parts < 2) return false;
+        const auto number = [&](int i) { return (digits[i] = ScanNumber(n[i])) > 0; };
+        if (!number(0) || !ScanChar(settings_.DateSeparator) || !number(1)) return false;
+        const bool hasYear = ScanChar(settings_.DateSeparator);
+        if (hasYear && !number(2)) return false;
 
-        int year = 0, month = 0, day = 0, yearDigits = 0;
         const QChar order = DateOrder();
-        if (parts == 2) {
-            year = QDate::currentDate().year();
-            yearDigits = 4;
-            if (order == u'D') {
-                day = n[0];
-                month = n[1];
-            } else {
-                month = n[0];
-                day = n[1];
-            }
-            if (digits[0] > 2 || digits[1] > 2) return false;
-        } else {
-            int yi = 2, mi = 0, di = 1;
-            if (order == u'D') {
-                di = 0;
-                mi = 1;
-                yi = 2;
-            } else if (order == u'Y') {
-                yi = 0;
-                mi = 1;
-                di = 2;
-            }
-            if (digits[mi] > 2 || digits[di] > 2) return false;
-            year = n[yi];
-            yearDigits = digits[yi];
-            month = n[mi];
-            day = n[di];
+        int month = n[0], day = n[1], yi = 2;  // M/D/Y
+        if (order == u'D') std::swap(month, day);
+        if (order == u'Y' && hasYear) {
+            month = n[1];
+            day = n[2];
+            yi = 0;
         }
-        if (yearDigits <= 2) {
-            const int centuryBase =
-                QDate::currentDate().year() - settings_.TwoDigitYearCenturyWindow;
-            year += centuryBase / 100 * 100;
-            if (year < centuryBase) year += 100;
-        } else if (yearDigits != 4) {
-            return false;
-        }
+        const int year = !hasYear ? CurrentYear() : (digits[yi] <= 2 ? WindowedYear(n[yi]) : n[yi]);
+        ScanChar(settings_.DateSeparator);
         return TryEncodeDate(year, month, day, result);
     }
 
+    // [AM|PM] hour [:minute [:second [.msec]]] [AM|PM]: an hour alone is a time.
     bool ScanTime(TDateTime& result) {
-        int hour = 0, minute = 0, second = 0, msec = 0, digits = 0;
-        int ampm = ScanAmPm();  // the runtime library also takes it in front
-        if (!ScanNumber(hour, digits, 2)) return false;
-        bool hasMinutes = false;
+        int hour = 0, minute = 0, second = 0, msec = 0;
+        int ampm = ScanAmPm();
+        if (ScanNumber(hour) == 0) return false;
         if (ScanChar(settings_.TimeSeparator)) {
-            if (!ScanNumber(minute, digits, 2)) return false;
-            hasMinutes = true;
+            if (ScanNumber(minute) == 0) return false;
             if (ScanChar(settings_.TimeSeparator)) {
-                if (!ScanNumber(second, digits, 2)) return false;
-                if (ScanChar(settings_.DecimalSeparator) && !ScanNumber(msec, digits, 3))
-                    return false;
+                if (ScanNumber(second) == 0) return false;
+                if (ScanChar(settings_.DecimalSeparator) && ScanNumber(msec) == 0) return false;
             }
         }
         if (ampm == 0) ampm = ScanAmPm();
-        if (!hasMinutes && ampm == 0) return false;
         if (ampm != 0) {
-            if (hour > 12) return false;
-            if (ampm == 1 && hour == 12)
-                hour = 0;
-            else if (ampm == 2 && hour < 12)
-                hour += 12;
+            if (hour == 0 || hour > 12) return false;
+            hour = hour % 12 + (ampm == 2 ? 12 : 0);
         }
         return TryEncodeTime(hour, minute, second, msec, result);
     }
@@ -277,6 +251,22 @@ private:
             if (u == u'D' || u == u'M' || u == u'Y') return u;
         }
         return u'M';
+    }
+
+    // The program's clock, so that a test that fixes it fixes these too.
+    static int CurrentYear() {
+        int year = 0, month = 0, day = 0;
+        DecodeDate(Now(), year, month, day);
+        return year;
+    }
+
+    // A two-digit year falls within the century window.
+    int WindowedYear(int year) const {
+        const int window = settings_.TwoDigitYearCenturyWindow;
+        const int centuryBase = CurrentYear() - window;
+        year += centuryBase / 100 * 100;
+        if (window > 0 && year < centuryBase) year += 100;
+        return year;
     }
 
     void SkipBlanks() {
@@ -293,16 +283,18 @@ private:
         return false;
     }
 
-    bool ScanNumber(int& value, int& digits, int maxDigits) {
+    // Takes digits while the number stays below 1000, so "012" is 12 and
+    // "02024" is 2024; returns how many it took (none: no number).
+    int ScanNumber(int& value) {
         SkipBlanks();
         value = 0;
-        digits = 0;
-        while (pos_ < text_.size() && text_[pos_] >= u'0' && text_[pos_] <= u'9') {
-            if (++digits > maxDigits) return false;
+        int digits = 0;
+        while (pos_ < text_.size() && value < 1000 && text_[pos_] >= u'0' && text_[pos_] <= u'9') {
             value = value * 10 + (text_[pos_].unicode() - u'0');
+            ++digits;
             ++pos_;
         }
-        return digits > 0;
+        return digits;
     }
 
     // 0 none, 1 AM, 2 PM.
@@ -313,8 +305,8 @@ private:
             QString word;
             int kind;
         } words[] = {{settings_.TimeAMString, 1},
-                     {settings_.TimePMString, 2},
                      {QStringLiteral("AM"), 1},
+                     {settings_.TimePMString, 2},
                      {QStringLiteral("PM"), 2}};
         for (const auto& w : words) {
             if (!w.word.isEmpty() && rest.startsWith(w.word, Qt::CaseInsensitive)) {

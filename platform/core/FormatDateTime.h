@@ -9,19 +9,23 @@
 // to case: m/mm month (minutes right after h/hh), mmm/mmmm month names, n/nn
 // minutes, d/dd day, ddd/dddd day names, ddddd/dddddd short/long date,
 // yy/yyyy year, h/hh hour, s/ss second, z/zzz millisecond, t/tt short/long time,
-// c short date and long time; am/pm, a/p and ampm switch the hour to the
-// 12-hour clock; '/' and ':' print the settings' separators; text in single or
-// double quotes is literal.
+// c short date and long time (the time left out when its hours, minutes and
+// seconds are zero); am/pm, a/p or ampm anywhere in a pattern put every hour
+// of it on the 12-hour clock; '/' and ':' print the settings' separators; text
+// in single or double quotes is literal. An empty pattern is "c".
 QString FormatDateTime(const QString& pattern, TDateTime value);
 
 QString DateToStr(TDateTime value);      // short date
 QString TimeToStr(TDateTime value);      // long time
-QString DateTimeToStr(TDateTime value);  // short date, then long time unless midnight
+QString DateTimeToStr(TDateTime value);  // "c"
 
-// Parsing: month and day of one or two digits in the short date's order, a
-// year of two or four digits (or none: the current year); a two-digit year
-// falls within the settings' century window. A time is h:mm[:ss[.zzz]] with an
-// optional AM/PM. The StrTo routines raise EConvertError.
+// Parsing reads numbers by value (digits while the number stays below 1000):
+// month and day in the short date's order, then a year, and perhaps one more
+// date separator. A missing year is the current one and a year of one or two
+// digits falls within the settings' century window, both by the program's
+// clock (Now()). A time is [AM|PM] h[:mm[:ss[.zzz]]] [AM|PM]: an hour alone is
+// a time, and with a marker the hour must lie from 1 to 12. The StrTo routines
+// raise EConvertError.
 bool TryStrToDate(const QString& text, TDateTime& result);
 bool TryStrToTime(const QString& text, TDateTime& result);
 bool TryStrToDateTime(const QString& text, TDateTime& result);

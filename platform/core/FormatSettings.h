@@ -18,6 +18,13 @@ struct TFormatSettings {
     QString TimePMString = QStringLiteral("PM");
     QChar DecimalSeparator = u'.';
     QChar ThousandSeparator = u',';
+    // The currency form: the symbol, its place for positive amounts (0 "$1",
+    // 1 "1$", 2 "$ 1", 3 "1 $"), for negative ones (0 "($1)" to 15 "(1 $)",
+    // the system's sixteen negative currency forms) and the decimals.
+    QString CurrencyString = QStringLiteral("$");
+    int CurrencyFormat = 0;
+    int NegCurrFormat = 0;
+    int CurrencyDecimals = 2;
     std::array<QString, 12> ShortMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::array<QString, 12> LongMonthNames{"January",   "February", "March",    "April",

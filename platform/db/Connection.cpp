@@ -168,7 +168,7 @@ void Connection::Impl::Fail(int code, const SqlStep& step) {
         site->ReleaseWriter(&owner);
     }
     if (pending) std::rethrow_exception(std::exchange(pending, nullptr));
-    sqlite::ThrowError(handle, code, step.source.isEmpty() ? step.sql : step.source.toUtf8());
+    sqlite::ThrowError(handle, code, step.sql);
 }
 
 std::shared_ptr<Prepared> Connection::Impl::Prepare(const SqlStep& step) {
@@ -180,8 +180,7 @@ std::shared_ptr<Prepared> Connection::Impl::Prepare(const SqlStep& step) {
                                       SQLITE_PREPARE_PERSISTENT, &statement->stmt, &tail);
     if (rc != SQLITE_OK) Fail(rc, step);
     if (!QByteArray(tail).trimmed().isEmpty())
-        throw EDatabaseError(QStringLiteral("One statement expected: ") +
-                             QString::fromUtf8(step.sql));
+        throw EDatabaseError(QStringLiteral("One statement expected"));
     const int count = sqlite3_column_count(statement->stmt);
     for (int i = 0; i < count; ++i) {
         ValueType type = i < static_cast<int>(step.columnTypes.size()) ? step.columnTypes[i]
@@ -209,7 +208,7 @@ void Connection::Impl::Bind(sqlite3_stmt* stmt, const SqlStep& step, const Param
 
 std::unique_ptr<Result> Connection::Impl::Run(const QString& sql, Parameters& parameters) {
     RequireOpen();
-    const auto translation = site->Translate(sql, database, *catalogue);
+    const auto translation = site->Translate(sql, database, *catalogue, parameters);
     std::unique_ptr<Result> result;
     qint64 changed = 0;
     for (const SqlStep& step : translation->steps) {
@@ -493,7 +492,7 @@ qint64 Connection::Execute(const QString& sql, Parameters&& parameters) {
 
 QStringList Connection::ParameterNames(const QString& sql) {
     d_->RequireOpen();
-    const auto translation = d_->site->Translate(sql, d_->database, *d_->catalogue);
+    const auto translation = d_->site->Translate(sql, d_->database, *d_->catalogue, {});
     return QStringList(translation->parameters.begin(), translation->parameters.end());
 }
 
@@ -501,7 +500,7 @@ std::unique_ptr<Result> Connection::Query(const QString& sql, Parameters& parame
     LogStatement(*this, sql, parameters);
     if (fetch == Fetch::All) return d_->Run(sql, parameters);
     d_->RequireOpen();
-    const auto translation = d_->site->Translate(sql, d_->database, *d_->catalogue);
+    const auto translation = d_->site->Translate(sql, d_->database, *d_->catalogue, parameters);
     if (translation->steps.size() != 1 || translation->steps.front().effect != StepEffect::Reads)
         throw EDatabaseError(
             QStringLiteral("Only a single reading statement can be fetched on demand: ") + sql);

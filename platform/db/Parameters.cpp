@@ -2,18 +2,14 @@
 
 namespace db {
 
-namespace {
-
-QStringView Bare(const QString& name) {
+QStringView BareParameterName(const QString& name) {
     QStringView view(name);
     if (view.startsWith(u'@') || view.startsWith(u':')) view = view.mid(1);
     return view;
 }
 
-}  // namespace
-
 bool SameParameterName(const QString& a, const QString& b) {
-    return Bare(a).compare(Bare(b), Qt::CaseInsensitive) == 0;
+    return BareParameterName(a).compare(BareParameterName(b), Qt::CaseInsensitive) == 0;
 }
 
 const Parameter* Parameters::Find(const QString& name) const {

@@ -20,6 +20,9 @@ struct Parameter {
 // The name of the return value of procedures and functions.
 inline const QString ReturnValueName = QStringLiteral("RETURN_VALUE");
 
+// The name without its '@' or ':'.
+QStringView BareParameterName(const QString& name);
+
 // True when two parameter names are one: with or without '@' or ':', in any
 // letter case (@Return_Value is RETURN_VALUE).
 bool SameParameterName(const QString& a, const QString& b);

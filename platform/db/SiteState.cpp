@@ -42,8 +42,11 @@ void SiteState::ReleaseWriter(const Connection* connection) {
 }
 
 std::shared_ptr<const Translation> SiteState::Translate(const QString& sql, const QString& database,
-                                                        const SiteCatalogue& catalogue) {
-    const QString key = database + u'\x1f' + sql;
+                                                        const SiteCatalogue& catalogue,
+                                                        const Parameters& values) {
+    QString key = database + u'\x1f' + sql;
+    for (const Parameter& value : values.Items())
+        key += u'\x1f' + value.name + u'=' + QString::number(value.value.typeId());
     const quint64 version = catalogue.Version();
     {
         std::lock_guard lock(mutex_);
@@ -53,7 +56,8 @@ std::shared_ptr<const Translation> SiteState::Translate(const QString& sql, cons
         }
         if (auto* cached = translations_.Find(key)) return *cached;
     }
-    auto translation = std::make_shared<const Translation>(SiteDialect().Translate(sql, catalogue));
+    auto translation =
+        std::make_shared<const Translation>(SiteDialect().Translate(sql, catalogue, values));
     std::lock_guard lock(mutex_);
     return translations_.Insert(key, std::move(translation));
 }

@@ -32,10 +32,11 @@ public:
     // sessions; made at first use.
     std::shared_ptr<SessionStore> Sessions();
 
-    // The translation of a statement for a connection's database, cached
-    // until the catalogue changes.
+    // The translation of a statement for a connection's database and the
+    // types of the parameters' values, cached until the catalogue changes.
     std::shared_ptr<const Translation> Translate(const QString& sql, const QString& database,
-                                                 const SiteCatalogue& catalogue);
+                                                 const SiteCatalogue& catalogue,
+                                                 const Parameters& values);
 
     explicit SiteState(QString path) : path_(std::move(path)) {}
 

@@ -5,6 +5,9 @@
 
 #include "platform/core/Exceptions.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace db::sqlite {
 
 namespace {
@@ -74,12 +77,14 @@ QVariant Convert(const Access& access, ValueType type) {
                 case ValueType::Boolean:
                     return access.Integer() != 0;
                 case ValueType::Text:
+                case ValueType::Memo:
                     return QString::number(access.Integer());
                 default:
                     return QVariant::fromValue<qint64>(access.Integer());
             }
         case SQLITE_FLOAT:
-            if (type == ValueType::Text) return QString::number(access.Real());
+            if (type == ValueType::Text || type == ValueType::Memo)
+                return QString::number(access.Real());
             return access.Real();
         case SQLITE_TEXT: {
             const QByteArray text = access.Text();
@@ -93,17 +98,85 @@ QVariant Convert(const Access& access, ValueType type) {
     return access.Blob();
 }
 
+bool IsKeyword(const QString& token) {
+    const QByteArray word = token.toUtf8();
+    return sqlite3_keyword_check(word.constData(), int(word.size())) != 0;
+}
+
+// Punctuation only: no name, number or literal.
+bool IsOperator(const QString& token) {
+    static const QString quotes = QStringLiteral("'\"[`");
+    return !token.isEmpty() && std::all_of(token.begin(), token.end(), [](QChar c) {
+        return (c.isPunct() || c.isSymbol()) && !quotes.contains(c);
+    });
+}
+
+// The line of the statement where SQLite found the fault.
+int ErrorLine(sqlite3* handle, const QByteArray& sql) {
+    const int offset = handle ? sqlite3_error_offset(handle) : -1;
+    return 1 + int(offset < 0 ? 0 : sql.left(offset).count('\n'));
+}
+
+// The text between the first pair of double quotes.
+QString Quoted(const QString& message) {
+    const qsizetype open = message.indexOf(u'"');
+    const qsizetype close = message.indexOf(u'"', open + 1);
+    return open < 0 || close < 0 ? QString() : message.mid(open + 1, close - open - 1);
+}
+
+// SQLite's complaint about a statement it cannot prepare as SQL Server's
+// error: what failed and where, by a keyword, an operator, a name or the
+// line, never by the statement's text or a literal of it, so that no search
+// value travels in an error report. Nothing for any other message.
+std::optional<EDatabaseError> PrepareError(const QString& message, int line) {
+    const auto named = [&](const char* prefix) {
+        return message.startsWith(QLatin1String(prefix)) ? message.mid(qstrlen(prefix)) : QString();
+    };
+    const QString onLine = QStringLiteral("Incorrect syntax on line %1.").arg(line);
+    if (message.endsWith(QLatin1String(": syntax error")) &&
+        message.startsWith(QLatin1String("near "))) {
+        const QString token = Quoted(message);
+        if (IsKeyword(token))
+            return EDatabaseError(
+                QStringLiteral("Incorrect syntax near the keyword '%1'.").arg(token), 102);
+        if (IsOperator(token))
+            return EDatabaseError(QStringLiteral("Incorrect syntax near '%1'.").arg(token), 102);
+        return EDatabaseError(onLine, 102);
+    }
+    if (message.startsWith(QLatin1String("unrecognized token: ")))
+        return EDatabaseError(onLine, 102);
+    if (message == QLatin1String("incomplete input"))
+        return EDatabaseError(QStringLiteral("Incorrect syntax: unexpected end of the statement"),
+                              102);
+    if (message.startsWith(QLatin1String("Expression tree is too large")) ||
+        message == QLatin1String("parser stack overflow"))
+        return EDatabaseError(
+            QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the "
+                           "query or break it up into smaller queries."),
+            191);
+    if (const QString name = named("no such column: "); !name.isEmpty())
+        return EDatabaseError(QStringLiteral("Invalid column name '%1'.").arg(name), 207);
+    if (const QString name = named("no such table: "); !name.isEmpty())
+        return EDatabaseError(QStringLiteral("Invalid object name '%1'.").arg(name), 208);
+    if (const QString name = named("no such function: "); !name.isEmpty())
+        return EDatabaseError(
+            QStringLiteral("'%1' is not a recognized built-in function name.").arg(name), 195);
+    if (const QString name = named("ambiguous column name: "); !name.isEmpty())
+        return EDatabaseError(QStringLiteral("Ambiguous column name '%1'.").arg(name), 209);
+    return std::nullopt;
+}
+
 }  // namespace
 
 void ThrowError(sqlite3* handle, int code, const QByteArray& sql) {
-    const int extended = handle ? sqlite3_extended_errcode(handle) : code;
+    const QString message =
+        QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code));
+    if (auto error = PrepareError(message, ErrorLine(handle, sql))) throw *error;
     // A run-time function of the dialect reports the server's own error number.
-    const EDatabaseError raised = tsql::ErrorFromSqliteMessage(
-        QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code)));
-    QString message = raised.Message();
-    if (!sql.isEmpty()) message += QStringLiteral("\nStatement: ") + QString::fromUtf8(sql);
-    throw EDatabaseError(message,
-                         raised.ErrorNumber() ? raised.ErrorNumber() : ServerErrorNumber(extended));
+    const EDatabaseError raised = tsql::ErrorFromSqliteMessage(message);
+    if (raised.ErrorNumber()) throw raised;
+    throw EDatabaseError(raised.Message(),
+                         ServerErrorNumber(handle ? sqlite3_extended_errcode(handle) : code));
 }
 
 void Exec(sqlite3* handle, const QByteArray& sql) {

@@ -11,9 +11,11 @@
 
 namespace db::sqlite {
 
-// EDatabaseError with SQLite's message and the statement, carrying SQL
-// Server's number where the system tests one (1222 for a lock wait, 2627 and
-// 2601 for duplicate keys, 515 for a missing value).
+// EDatabaseError with SQLite's message, carrying SQL Server's number where the
+// system tests one (1222 for a lock wait, 2627 and 2601 for duplicate keys, 515
+// for a missing value); a statement that cannot be prepared raises SQL Server's
+// number and text (102 "Incorrect syntax near ..."). The message never quotes
+// the statement (sql, which only places the fault) or a literal of it.
 [[noreturn]] void ThrowError(sqlite3* handle, int code, const QByteArray& sql);
 // Runs statements without results; EDatabaseError on failure.
 void Exec(sqlite3* handle, const QByteArray& sql);

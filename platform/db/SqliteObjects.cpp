@@ -31,6 +31,8 @@ const char* DeclaredType(ValueType type) {
     switch (type) {
         case ValueType::Text:
             return "varchar";
+        case ValueType::Memo:
+            return "varchar(max)";
         case ValueType::Int32:
             return "int";
         case ValueType::Int64:

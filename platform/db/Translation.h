@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Parameters.h"
 #include "platform/db/Values.h"
 
 #include <QByteArray>
@@ -57,7 +58,6 @@ struct TempTableStep {
 struct SqlStep {
     StepEffect effect = StepEffect::Reads;
     QByteArray sql;  // SQLite text of one statement; empty for a procedure call
-    QString source;  // the statement as the system wrote it, which errors quote
     std::vector<ParameterUse> parameters;
     // Per result column; a missing or Unknown entry takes the column's declared type.
     std::vector<ValueType> columnTypes;
@@ -80,8 +80,11 @@ public:
     virtual ~Dialect() = default;
     // The run-time support that the generated SQL needs, on every handle.
     virtual void ConfigureHandle(sqlite3* handle) const = 0;
-    // EDatabaseError for SQL outside the dialect, naming the construct.
-    virtual Translation Translate(const QString& sql, const SiteCatalogue& catalogue) const = 0;
+    // EDatabaseError for SQL outside the dialect, naming the construct. Where
+    // the statement leaves a parameter's type open, the type of its value in
+    // values decides.
+    virtual Translation Translate(const QString& sql, const SiteCatalogue& catalogue,
+                                  const Parameters& values) const = 0;
 };
 
 // The dialect every connection speaks.

@@ -15,6 +15,8 @@ tsql::TypeInfo SqlTypeOf(ValueType type, int size) {
     switch (type) {
         case ValueType::Text:
             return tsql::ParseTypeName(QStringLiteral("varchar"), size > 0 ? size : -1);
+        case ValueType::Memo:
+            return tsql::ParseTypeName(QStringLiteral("varchar"), -1);
         case ValueType::Int32:
             return tsql::ParseTypeName(QStringLiteral("int"));
         case ValueType::Int64:
@@ -164,11 +166,16 @@ class TsqlDialect : public Dialect {
 public:
     void ConfigureHandle(sqlite3* handle) const override { tsql::RegisterRuntime(handle); }
 
-    Translation Translate(const QString& sql, const SiteCatalogue& catalogue) const override {
+    Translation Translate(const QString& sql, const SiteCatalogue& catalogue,
+                          const Parameters& values) const override {
         const DialectCatalogue dialectCatalogue(catalogue);
         // The site state caches translations; the translator need not.
         tsql::Translator translator(dialectCatalogue, catalogue.Database(), 1);
-        const auto translated = translator.Translate(sql);
+        tsql::ValueTypes types;
+        for (const Parameter& value : values.Items())
+            if (const tsql::TypeInfo type = tsql::TypeOfValue(value.value); type.IsKnown())
+                types.emplace_back(BareParameterName(value.name).toString(), type);
+        const auto translated = translator.Translate(sql, types);
         const auto nameOf = [&](int index) {
             return translated->parameters[static_cast<size_t>(index)].name;
         };
@@ -180,7 +187,6 @@ public:
             SqlStep step;
             step.effect = EffectOf(statement);
             step.sql = statement.sql.toUtf8();
-            step.source = sql;
             for (size_t i = 0; i < statement.bindings.size(); ++i) {
                 const tsql::TypeInfo bindAs = statement.bindings[i].bindAs;
                 step.parameters.push_back(

@@ -16,13 +16,31 @@ ValueType ValueTypeOfDeclared(const QString& declaredType) {
     }
 }
 
+namespace {
+
+bool IsLongText(const tsql::TypeInfo& type) {
+    switch (type.type) {
+        case tsql::SqlType::Text:
+        case tsql::SqlType::NText:
+            return true;
+        case tsql::SqlType::VarChar:
+        case tsql::SqlType::NVarChar:
+            return type.length < 0;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 ValueType ValueTypeOf(const tsql::TypeInfo& type) {
     if (type.IsDateTime()) return ValueType::DateTime;
     if (type.type == tsql::SqlType::Bit) return ValueType::Boolean;
     if (type.IsInteger())
         return type.type == tsql::SqlType::BigInt ? ValueType::Int64 : ValueType::Int32;
     if (type.IsNumber()) return ValueType::Float;
-    if (type.IsText() || type.type == tsql::SqlType::UniqueIdentifier) return ValueType::Text;
+    if (IsLongText(type)) return ValueType::Memo;
+    if (type.IsText()) return ValueType::Text;
     if (type.IsBinary()) return ValueType::Bytes;
     return ValueType::Unknown;
 }

@@ -10,8 +10,9 @@
 namespace db {
 
 // How a value is handed out: the type of a result column or a parameter.
-// Unknown takes SQLite's storage class of each value.
-enum class ValueType { Unknown, Text, Int32, Int64, Float, Boolean, DateTime, Bytes };
+// Unknown takes SQLite's storage class of each value. Memo is text of
+// unbounded length (varchar(max), text, ntext), handed out as text.
+enum class ValueType { Unknown, Text, Memo, Int32, Int64, Float, Boolean, DateTime, Bytes };
 
 // The type of an SQL Server type name as declared ("varchar(30)", "DateTime", "bit").
 ValueType ValueTypeOfDeclared(const QString& declaredType);

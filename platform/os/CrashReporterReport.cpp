@@ -2,8 +2,8 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/os/System.h"
+#include "platform/os/VersionInfo.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -67,8 +67,7 @@ QStringList ApplicationSection() {
     if (!arguments.isEmpty()) arguments.removeFirst();
     const QString program = ProgramFile();
     return {Line("Start date", Stamp(StartTime())), Line("Name", program),
-            Line("Version", QCoreApplication::applicationVersion()),
-            Line("Parameters", arguments.join(u' ')),
+            Line("Version", ProgramVersion().fileVersion), Line("Parameters", arguments.join(u' ')),
             Line("Build date", Stamp(QFileInfo(program).lastModified()))};
 }
 

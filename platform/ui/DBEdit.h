@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/EditMask.h"
 #include "platform/ui/FieldDataLink.h"
 #include "platform/ui/UpperCaseValidator.h"
 
@@ -10,7 +11,9 @@ namespace ui {
 // A data-aware edit: shows its field of the current row (the display text
 // while it has no focus) and writes what the user typed when the focus
 // leaves it or the row is posted. Typing puts the dataset into edit when the
-// data source allows; otherwise the typing is refused.
+// data source allows; otherwise the typing is refused. While it has the focus
+// on a field it may change, the field's edit mask shapes what is typed and
+// what is written; without the focus the field shows as stored.
 class DBEdit : public QLineEdit {
     Q_OBJECT
 
@@ -43,6 +46,12 @@ protected:
 
 private:
     void ShowField();
+    // The field's mask while it applies, else an empty one.
+    core::EditMask MaskToApply() const;
+    // The text to write: what was typed in the stored form of the mask.
+    QString TypedText() const;
+
+    core::EditMask mask_;  // the mask applied now
 };
 
 }  // namespace ui

@@ -1,13 +1,40 @@
 #include "platform/ui/PageControl.h"
 
+#include <QPainter>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
 
 namespace ui {
 
+// The tab row: the style draws the tabs, then highlighted ones are painted
+// over in the highlight colours, their captions centred beside the button.
+class PageControl::TabBar : public QTabBar {
+public:
+    TabBar(PageControl* owner) : QTabBar(owner), owner_(owner) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QTabBar::paintEvent(event);
+        QPainter painter(this);
+        for (int i = 0; i < count(); ++i) {
+            if (!isTabVisible(i) || !owner_->info_[static_cast<std::size_t>(i)].highlighted)
+                continue;
+            QRect rect = tabRect(i).adjusted(2, 2, -2, -2);
+            if (const QWidget* button = tabButton(i, RightSide)) rect.setRight(button->x() - 1);
+            painter.fillRect(rect, palette().color(QPalette::Highlight));
+            style()->drawItemText(&painter, rect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(),
+                                  true, tabText(i), QPalette::HighlightedText);
+        }
+    }
+
+private:
+    PageControl* owner_;
+};
+
 PageControl::PageControl(QWidget* parent)
-    : QWidget(parent), tabs_(new QTabBar(this)), pages_(new QStackedWidget(this)) {
+    : QWidget(parent), tabs_(new TabBar(this)), pages_(new QStackedWidget(this)) {
     tabs_->setDrawBase(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -23,6 +50,7 @@ PageControl::PageControl(QWidget* parent)
 void PageControl::AddPage(QWidget* page, const QString& caption) {
     pages_->addWidget(page);
     tabs_->addTab(caption);
+    info_.emplace_back();
     UpdateTabRow();
 }
 
@@ -36,6 +64,10 @@ QWidget* PageControl::Pages(int index) const {
 
 int PageControl::IndexOf(const QWidget* page) const {
     return pages_->indexOf(page);
+}
+
+QString PageControl::Caption(const QWidget* page) const {
+    return tabs_->tabText(IndexOf(page));
 }
 
 QWidget* PageControl::ActivePage() const {
@@ -57,7 +89,21 @@ void PageControl::SetActivePageIndex(int index) {
         const QSignalBlocker blocker(tabs_);
         tabs_->setCurrentIndex(index);
     }
+    PlaceActiveTabButton();
     Q_EMIT Change();
+}
+
+void PageControl::SelectNextPage(bool forward) {
+    const int count = PageCount();
+    const int active = ActivePageIndex();
+    if (active < 0) return;
+    for (int step = 1; step < count; ++step) {
+        const int index = (active + (forward ? step : count - step)) % count;
+        if (tabs_->isTabVisible(index)) {
+            SetActivePageIndex(index);
+            return;
+        }
+    }
 }
 
 bool PageControl::TabVisible(const QWidget* page) const {
@@ -72,6 +118,68 @@ void PageControl::SetTabVisible(QWidget* page, bool visible) {
     tabs_->setTabVisible(index, visible);
     if (visible && index == ActivePageIndex()) tabs_->setCurrentIndex(index);
     UpdateTabRow();
+}
+
+bool PageControl::PageHighlighted(const QWidget* page) const {
+    const PageInfo* info = Info(page);
+    return info && info->highlighted;
+}
+
+void PageControl::SetPageHighlighted(QWidget* page, bool highlighted) {
+    if (PageInfo* info = Info(page)) {
+        info->highlighted = highlighted;
+        tabs_->update();
+    }
+}
+
+void PageControl::SetActiveTabButton(QWidget* button) {
+    if (button == tabButton_) return;
+    if (tabButton_) {
+        TakeTabButtonOff();
+        tabButton_->hide();
+    }
+    tabButton_ = button;
+    PlaceActiveTabButton();
+}
+
+void PageControl::PlaceActiveTabButton() {
+    const int active = ActivePageIndex();
+    if (!tabButton_ || active < 0) return;
+    TakeTabButtonOff();
+    tabs_->setTabButton(active, QTabBar::RightSide, tabButton_);
+}
+
+void PageControl::TakeTabButtonOff() {
+    for (int i = 0; i < tabs_->count(); ++i)
+        if (tabs_->tabButton(i, QTabBar::RightSide) == tabButton_)
+            tabs_->setTabButton(i, QTabBar::RightSide, nullptr);
+}
+
+int PageControl::ImageIndex(const QWidget* page) const {
+    const PageInfo* info = Info(page);
+    return info ? info->imageIndex : -1;
+}
+
+void PageControl::SetImageIndex(QWidget* page, int index) {
+    if (PageInfo* info = Info(page)) info->imageIndex = index;
+}
+
+int PageControl::PageTag(const QWidget* page) const {
+    const PageInfo* info = Info(page);
+    return info ? info->tag : 0;
+}
+
+void PageControl::SetPageTag(QWidget* page, int tag) {
+    if (PageInfo* info = Info(page)) info->tag = tag;
+}
+
+PageControl::PageInfo* PageControl::Info(const QWidget* page) {
+    const int index = IndexOf(page);
+    return index < 0 ? nullptr : &info_[static_cast<std::size_t>(index)];
+}
+
+const PageControl::PageInfo* PageControl::Info(const QWidget* page) const {
+    return const_cast<PageControl*>(this)->Info(page);
 }
 
 void PageControl::UpdateTabRow() {

@@ -159,6 +159,22 @@ TEST(TervalaIni, LibraryPath) {
     }
 }
 
+// A site file written on this machine may name its folders as paths of it.
+TEST(TervalaIni, APathOfThisMachineNamesItsFolderInDriveForm) {
+    Workstation ws;
+    ws.Write(QStringLiteral("c/Apps/Tervala.Cfg/Tervala.ini"),
+             ("[Paths]\nHelpPath=" + ws.Native(QStringLiteral("c/Help")) +
+              "\nLogPath=" + ws.Native(QStringLiteral("d/Logs")) +
+              "\nLibPath=" + ws.Native(QStringLiteral("share/Lib")) +
+              "\n[DataProvider]\nConnStr=Provider=SQLite;Data Source=site.db\n")
+                 .toUtf8());
+    test::ScopedProgramFile program(ws.Native(QStringLiteral("c/Apps/Tervala.App/offense")));
+    const TTervalaIni ini;
+    EXPECT_EQ(ini.HelpFilePath(), QStringLiteral("C:\\Help"));
+    EXPECT_EQ(ini.LogFilePath(), QStringLiteral("D:\\Logs"));
+    EXPECT_EQ(ini.LibPath(), QStringLiteral("N:\\Lib"));
+}
+
 TEST(TervalaIni, LibraryFolderAndFiles) {
     Workstation ws;
     ws.Write(QStringLiteral("c/Apps/Tervala.Cfg/Tervala.ini"));

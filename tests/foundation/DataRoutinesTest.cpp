@@ -294,3 +294,14 @@ TEST_F(DataRoutinesTest, DeleteRecordsInItsOwnTransactionOrTheCallers) {
     EXPECT_EQ(Count("Off_Veh"), 1);
     EXPECT_FALSE(Held(QStringLiteral("K1")));
 }
+
+TEST_F(DataRoutinesTest, DeleteRecordsBindsTheValuesOfItsCondition) {
+    connection_->Execute(QStringLiteral(
+        "INSERT INTO Off_Veh (UniqueKey, OffenseNo) VALUES ('V3', '26''3'), ('V4', '26')"));
+    // The quote is data, not the end of a literal that the rest could extend.
+    DeleteRecords(offense_, {QStringLiteral("Off_Veh")},
+                  QStringLiteral("OffenseNo LIKE :Number AND UniqueKey = :Key"),
+                  {QStringLiteral("26'3"), QStringLiteral("V3")});
+    EXPECT_EQ(Count("Off_Veh"), 3);
+    EXPECT_EQ(Count("Off_Veh WHERE UniqueKey = 'V3'"), 0);
+}

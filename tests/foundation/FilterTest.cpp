@@ -130,6 +130,37 @@ TEST_F(FilterTest, OtherKindsForms) {
     EXPECT_EQ(loaded.StateStr(), Items({"Enabled=1", "FieldDoubleRange=5,10"}));
 }
 
+TEST_F(FilterTest, ANumberRangeOutOfRangeIsRefused) {
+    const struct {
+        const char* range;
+        const char* refusal;  // empty: the range reads and is written back as it was
+    } cases[] = {
+        {"nan,nan", "'nan' is out of range for FieldDoubleRange"},
+        {"1e300,inf", "'1e300' is out of range for FieldDoubleRange"},
+        {"5,inf", "'inf' is out of range for FieldDoubleRange"},
+        {"-inf,5", "'-inf' is out of range for FieldDoubleRange"},
+        {"9223372036854775808,1", "'9223372036854775808' is out of range for FieldDoubleRange"},
+        {"-9223372036854774784,9223372036854774784", ""},
+        {"5,10", ""},
+    };
+    for (const auto& c : cases) {
+        TDoubleRangeFilter loaded("Score");
+        const QString state = Items({"Enabled=1", QStringLiteral("FieldDoubleRange=") + c.range});
+        if (*c.refusal == 0) {
+            loaded.SetStateStr(state);
+            EXPECT_EQ(loaded.StateStr(), state);
+            continue;
+        }
+        try {
+            loaded.SetStateStr(state);
+            ADD_FAILURE() << "read: " << c.range;
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), c.refusal);
+        }
+        EXPECT_EQ(loaded.FieldDoubleRange(), DoubleRange(0, 100)) << c.range;
+    }
+}
+
 TEST_F(FilterTest, SubQueryCriterion) {
     TSubQueryFilter filter("/*NIC Number*/A.UniqueKey");
     filter.SubQueryFilterList().SQL()

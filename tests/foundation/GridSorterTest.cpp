@@ -173,4 +173,26 @@ TEST_F(GridTitleTest, AlternativesAndRefusals) {
     EXPECT_THROW(sorter_->SetSortOrder(QStringLiteral("NARR"), false), EGridSorterError);
 }
 
+TEST_F(GridSorterTest, LongTextColumnsCannotBeSortedWithoutADeclaration) {
+    site_.CreateTable(QStringLiteral("OFFENSE"), QStringLiteral("Notes"),
+                      QStringLiteral("OFFENSENO varchar(15), NARR text, WIDE ntext, "
+                                     "STATEMENT varchar(max), REMARK nvarchar(max)"));
+    query_.SetSQL(QStringLiteral("SELECT * FROM Notes"));
+    query_.Open();
+    ui::DataSource source(nullptr, &query_);
+    ui::DBGrid grid;
+    grid.SetDataSource(&source);
+    TTvGridSorter sorter(nullptr, grid);
+    test::ScriptedDialogs dialogs;
+    for (const char* memo : {"NARR", "WIDE", "STATEMENT", "REMARK"}) {
+        SCOPED_TRACE(memo);
+        dialogs.Expect(core::MsgDlgType::Information,
+                       QStringLiteral("This column cannot be sorted."));
+        Q_EMIT grid.TitleButtonClick(QLatin1String(memo));
+        EXPECT_EQ(query_.OrderBy(), QString());
+    }
+    Q_EMIT grid.TitleButtonClick(QStringLiteral("OFFENSENO"));
+    EXPECT_EQ(query_.OrderBy(), QStringLiteral("OFFENSENO"));
+}
+
 }  // namespace

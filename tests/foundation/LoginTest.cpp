@@ -71,6 +71,8 @@ protected:
         site_.AddUser(OBrien);
         site_.Grant(Sergeant.perNo, QStringLiteral("ALL_APPS"), QStringLiteral("VIEWJUV"),
                     QStringLiteral("FA"));
+        TdtmAccess::LoginDialog.Install(ShowLoginDialog);
+        TdtmAccess::ChangePasswordDialog.Install(ShowChangePasswordDialog);
         ui::SetModalHandler(QStringLiteral("TfrmLoginDialog"), [this](QDialog& dialog) {
             auto& form = static_cast<TfrmLoginDialog&>(dialog);
             loginCaptions_.push_back(form.windowTitle());
@@ -106,6 +108,8 @@ protected:
         site_.Drop();
         ui::ClearModalHandler(QStringLiteral("TfrmLoginDialog"));
         ui::ClearModalHandler(QStringLiteral("TfrmChangePasswordDlg"));
+        TdtmAccess::LoginDialog.Reset();
+        TdtmAccess::ChangePasswordDialog.Reset();
         os::SetStandInNames(QString(), QString());
     }
 

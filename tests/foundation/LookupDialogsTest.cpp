@@ -115,6 +115,23 @@ TEST_F(EmpMastLookupTest, SearchesByEachField) {
     EXPECT_EQ(agency_, QStringLiteral("SO"));
 }
 
+// The stored call number " 101 " comes back trimmed, also when the list holds
+// the <Remove ...> row the query adds by UNION for a current employee.
+TEST_F(EmpMastLookupTest, TheCallNumberComesBackTrimmedWithOrWithoutAnEmployeeSet) {
+    for (const QString& current : {QString(), QStringLiteral("P200")}) {
+        const ScopedModalHandler<TfrmSearchEmpMast> handler(
+            "TfrmSearchEmpMast", [](TfrmSearchEmpMast& form) {
+                ASSERT_TRUE(
+                    form.qryEmpMast.Locate(QStringLiteral("PerNo"), QStringLiteral("P100")));
+                test::Click(form.btnOK);
+            });
+        perNo_ = current;
+        EXPECT_TRUE(LookUp(QStringLiteral("Reporting Officer")));
+        EXPECT_EQ(perNo_, QStringLiteral("P100"));
+        EXPECT_EQ(callNo_, QStringLiteral("101")) << "employee set: " << current.toStdString();
+    }
+}
+
 TEST_F(EmpMastLookupTest, ACharacterTypedInTheGridGoesToTheEditOfTheSortField) {
     const ScopedModalHandler<TfrmSearchEmpMast> handler(
         "TfrmSearchEmpMast", [](TfrmSearchEmpMast& form) {

@@ -1,4 +1,5 @@
 #include "foundation/faRMSSearch.h"
+#include "foundation/utRelativeDateRangeFilter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/datasets/Database.h"
 #include "platform/db/datasets/Query.h"
@@ -146,6 +147,53 @@ TEST_F(RMSSearchTest, ACorruptSearchStringChangesNothing) {
     }
 }
 
+namespace {
+
+// One page with a date range and a number range, as saved searches store them.
+class TfraRangeSearch : public TfraRMSSearch {
+public:
+    TfraRangeSearch() { AddSearchPage(new QWidget, QStringLiteral("Ranges (&1)")); }
+    void CreateFilters(TFilterList& list) override {
+        list.Add(std::make_unique<TRelativeDateRangeFilter>(
+            "OFFDATE", RelativeDateRange(RelativeDate(RelativeDateNow, -1, duDay, ubStart),
+                                         RelativeDate(RelativeDateNow, 0, duDay, ubEnd))));
+        list.Add(std::make_unique<TDoubleRangeFilter>("SCORE", DoubleRange(5, 10)));
+    }
+    void InitializeDataset(db::Query*) override {}
+};
+
+}  // namespace
+
+TEST_F(RMSSearchTest, SavedValuesOutOfRangeAreRefused) {
+    TfraRangeSearch frame;
+    frame.SetDataSet(&query_);
+    frame.CreateFilters(frame.FilterList());
+    const QString stored = frame.SearchString();
+    const struct {
+        const char* item;
+        const char* outOfRange;
+    } cases[] = {
+        {"From.Delta=2147483647", "'2147483647' is out of range for From.Delta"},
+        {"FieldDoubleRange=nan,nan", "'nan' is out of range for FieldDoubleRange"},
+        {"FieldDoubleRange=1e300,inf", "'1e300' is out of range for FieldDoubleRange"},
+    };
+    for (const auto& c : cases) {
+        const QString item = QString::fromLatin1(c.item);
+        const QString name = item.section(u'=', 0, 0);
+        const qsizetype at = stored.indexOf(name + u'=');
+        ASSERT_GE(at, 0) << c.item;
+        // The item ends at the next item (#31) or at the end of its criterion (#3).
+        qsizetype end = at;
+        while (stored[end] != QChar(31) && stored[end] != QChar(3))
+            ++end;
+        dialogs_.Expect(
+            core::MsgDlgType::Error,
+            QStringLiteral("The saved search could not be read: ") + QLatin1String(c.outOfRange));
+        frame.SetSearchString(QString(stored).replace(at, end - at, item));
+        EXPECT_EQ(frame.SearchString(), stored) << c.item;
+    }
+}
+
 TEST_F(RMSSearchTest, LimitWarningAtExactlyTheLimit) {
     connection_->Execute("DELETE FROM Offense");
     QStringList rows;
@@ -232,13 +280,30 @@ TEST_F(FullTextSearchTest, PhrasesConditionsAndTheirErrors) {
     frame.actApplyExecute();
     EXPECT_EQ(Found(), QStringList{"26-1"});
 
-    for (const char* bad : {"\"car AND", "   ", "ISABOUT (car WEIGHT (2))"}) {
+    // The last, 24,003 characters, once overflowed the stack.
+    const QString nested = QString(12000, u'(') + "car" + QString(12000, u')');
+    for (const QString& bad : {QStringLiteral("\"car AND"), QStringLiteral("   "),
+                               QStringLiteral("ISABOUT (car WEIGHT (2))"), nested}) {
         dialogs_.Expect(
             core::MsgDlgType::Error,
             "See the application help for information about using complex full-text searches.");
         frame.edit->setText(bad);
         frame.actApplyExecute();
-        EXPECT_EQ(Found(), QStringList{"26-1"}) << bad;
+        EXPECT_EQ(Found(), QStringList{"26-1"}) << bad.left(20).toStdString();
+    }
+}
+
+// Control characters pasted into a phrase part its words, as the index does.
+TEST_F(FullTextSearchTest, ControlCharactersInAPhrasePartItsWords) {
+    TfraNarrativeSearch frame(database_, "Narrative");
+    Open(frame);
+    for (const QString& pasted : {QStringLiteral("red") + QChar(u'\0') + QStringLiteral("car"),
+                                  QStringLiteral("red\r\ncar"), QStringLiteral("red\001car"),
+                                  QStringLiteral("stolen") + QChar(u'\0')}) {
+        frame.ClearSearchResults();
+        frame.edit->setText(pasted);
+        frame.actApplyExecute();
+        EXPECT_EQ(Found(), QStringList{"26-1"}) << pasted.toStdString();
     }
 }
 

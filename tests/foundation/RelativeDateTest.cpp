@@ -99,6 +99,8 @@ TEST_F(RelativeDateTest, WeekRuleAndMonthSteps) {
     // The time is cut to the second, never rounded into the next day.
     EXPECT_EQ(SQLDateTimeStr(At(2026, 12, 10) + EncodeTime(23, 59, 59, 999)),
               "'12/10/2026 11:59:59 PM'");
+    // Milliseconds alone leave the time out.
+    EXPECT_EQ(SQLDateTimeStr(At(2026, 7, 4) + EncodeTime(0, 0, 0, 500)), "'7/4/2026'");
 }
 
 TEST_F(RelativeDateTest, SpinButtonsRefuseAnEmptyRange) {
@@ -183,6 +185,75 @@ TEST_F(RelativeDateTest, AnEmptyDateBoxOpensItsCalendarAtTheCurrentMonthFromSund
     EXPECT_EQ(calendar->yearShown(), 2026);
     EXPECT_EQ(calendar->monthShown(), 12);
     EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Sunday);
+}
+
+TEST_F(RelativeDateTest, StatesOutOfRangeAreRefused) {
+    Choose("Previous x days(s)");
+    const QString state = Filter().StateStr();
+    ASSERT_TRUE(state.contains("From.Delta=-1")) << state.toStdString();
+    const struct {
+        const char* item;     // replaces From.Delta=-1 in the stored state
+        const char* refusal;  // empty: the state reads
+    } cases[] = {
+        {"From.Delta=2147483647", "'2147483647' is out of range for From.Delta"},
+        {"From.Delta=-2147483648", "'-2147483648' is out of range for From.Delta"},
+        {"From.Delta=-739960", "'-739960' is out of range for From.Delta"},  // before year 1
+        {"From.Delta=-739959", ""},                                          // 1 January 1
+        {"From.Delta=2912099", ""},                                          // 31 December 9999
+        {"From.Delta=2912100", "'2912100' is out of range for From.Delta"},
+        // In years; the first of two items of one name counts.
+        {"From.Delta=-2000\x1f"
+         "From.DeltaUnit=3",
+         ""},
+        {"From.Delta=-5000\x1f"
+         "From.DeltaUnit=3",
+         "'-5000' is out of range for From.Delta"},
+        {"From.DeltaUnit=4", "'4' is out of range for From.DeltaUnit"},
+        {"From.DateUnitBoundary=-1", "'-1' is out of range for From.DateUnitBoundary"},
+        {"From.DateUnitBoundary=5", "'5' is out of range for From.DateUnitBoundary"},
+    };
+    for (const auto& c : cases) {
+        TfraRelativeDateRangeFilterControl other;
+        auto& restored = *other.RelativeDateRangeFilter();
+        const QString stored = QString(state).replace("From.Delta=-1", c.item);
+        if (*c.refusal == 0) {
+            EXPECT_NO_THROW(restored.SetStateStr(stored)) << c.item;
+            continue;
+        }
+        try {
+            restored.SetStateStr(stored);
+            ADD_FAILURE() << "read: " << c.item;
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), c.refusal);
+        }
+    }
+    // A delta that moves the end date out of the calendar is refused as well.
+    TfraRelativeDateRangeFilterControl other;
+    EXPECT_THROW(other.RelativeDateRangeFilter()->SetStateStr(
+                     QString(state).replace("To.Delta=0", "To.Delta=2147483647")),
+                 EConvertError);
+}
+
+TEST_F(RelativeDateTest, TheCalendarBoundsRelativeDates) {
+    const struct {
+        TRelativeDate date;
+        bool inCalendar;
+    } cases[] = {
+        {RelativeDate(RelativeDateNow, 2147483647, duYear, ubStart), false},
+        {RelativeDate(RelativeDateNow, -2147483647 - 1, duMonth, ubEnd), false},
+        {RelativeDate(RelativeDateNow, 2147483647, duWeek, ubStart), false},
+        {RelativeDate(RelativeDateNow, 7973, duYear, ubEnd), true},  // 9999
+        {RelativeDate(RelativeDateNow, 7974, duYear, ubStart), false},
+        {RelativeDate(EncodeDate(9999, 12, 31), 0, duDay, ubEnd), true},
+        {RelativeDate(EncodeDate(9999, 12, 31), 1, duDay, ubStart), false},
+        {RelativeDate(EncodeDate(1, 1, 1), 0, duWeek, ubNoTimeAdjustment), true},
+        {RelativeDate(EncodeDate(1, 1, 1), -1, duDay, ubStart), false},
+        {RelativeDate(RelativeDateMax, 0, duYear, ubEnd), true},
+        {RelativeDate(RelativeDateUnset, -3, duMonth, ubStart), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RelativeDateInCalendar(c.date), c.inCalendar)
+            << c.date.Delta << " " << DeltaUnitName(c.date.DeltaUnit).toStdString();
 }
 
 TEST_F(RelativeDateTest, DatesAgainstStoredValues) {

@@ -1,4 +1,5 @@
 #include "foundation/TvSectionButtonBar.h"
+#include "foundation/TvSectionLegend.h"
 #include "foundation/TvSectionPanel.h"
 #include "foundation/utThemeSupport.h"
 #include "platform/ui/Modal.h"
@@ -183,4 +184,12 @@ TEST(SectionPanel, CaptionToggleRestoresChildPositions) {
     EXPECT_EQ(grid->geometry(), gridBefore);
     EXPECT_EQ(loose->pos(), QPoint(30, 60));
     EXPECT_EQ(panel.size(), sizeBefore);
+}
+
+TEST(SectionPanel, ALegendIsAControlOfItsOwnClass) {
+    TTvSectionPanel panel;
+    auto* legend = new TTvSectionLegend;
+    panel.SetLegend(legend);
+    EXPECT_EQ(QLatin1String(legend->metaObject()->className()), QLatin1String("TTvSectionLegend"));
+    EXPECT_EQ(qobject_cast<TTvSectionLegend*>(panel.findChild<TTvSectionBar*>()), legend);
 }

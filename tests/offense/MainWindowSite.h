@@ -7,8 +7,8 @@
 #include "foundation/utAppInfo.h"
 #include "foundation/utTransLog.h"
 #include "offense/fmOFF.h"
+#include "offense/utApplicationIdentity.h"
 #include "offense/utCaseTeamRoles.h"
-#include "offense/utStartup.h"
 #include "platform/ui/Modal.h"
 #include "server/Passwords.h"
 #include "tests/offense/OffenseSite.h"
@@ -22,7 +22,7 @@
 namespace test {
 
 // The main window over a site with the offense and access modules; the
-// login dialog is answered as the test user (or cancelled).
+// login dialog is answered as the site's user (or cancelled).
 template <typename Site>
 class MainWindowFixture : public OffenseFixture<Site> {
 protected:
@@ -32,6 +32,7 @@ protected:
         CaseInvTeamRoles.Install(NoCaseDataModuleYet);
         TfraRMSSearch::NormalizeReportNumberEdit.Install(
             [](QLineEdit& edit) { ::NormalizeReportNumberEdit(edit); });
+        TdtmAccess::LoginDialog.Install(ShowLoginDialog);
         this->site_.Execute(QStringLiteral("EMPMAST"),
                             QStringLiteral("UPDATE Users SET EncryptedPassword = :Hash"),
                             {{QStringLiteral("Hash"), server::HashPassword(Password)}});
@@ -41,7 +42,7 @@ protected:
             if (cancelLogin_) {
                 test::Click(form.btnCancel);
             } else {
-                form.edtUserName->setText(TestSite::UserName);
+                form.edtUserName->setText(Site::UserName);
                 form.edtPassword->setText(Password);
                 test::Click(form.btnLogin);
             }
@@ -55,6 +56,7 @@ protected:
         ui::ClearModalHandler(QStringLiteral("TfrmLoginDialog"));
         CaseInvTeamRoles.Reset();
         TfraRMSSearch::NormalizeReportNumberEdit.Reset();
+        TdtmAccess::LoginDialog.Reset();
         ConfigureApplicationIdentity(QStringLiteral("offense"), {});
     }
 

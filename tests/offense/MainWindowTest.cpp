@@ -25,6 +25,7 @@
 #include <QLibrary>
 #include <QListWidget>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -374,6 +375,39 @@ TEST_F(MainWindowFormTest, AnAddedReportThatTheSearchHidesIsFoundByItsNumber) {
     };
     test::Trigger(window.actNew);
     EXPECT_EQ(Listed(), QStringList{QStringLiteral("SO26OFF000002")});
+}
+
+// A value pasted into a search field may hold NUL and other control
+// characters; the search finds what begins with all of it, not with the part
+// before the NUL.
+TEST_F(MainWindowFormTest, ASearchValueWithControlCharactersIsFoundExactly) {
+    const QString pasted = QStringLiteral("MAIN") + QChar(u'\0') + QStringLiteral("ST\r\nX\x01");
+    const struct {
+        const char* number;
+        QString street;
+    } reports[] = {
+        {"SO26OFF000001", pasted + QStringLiteral("Y")},
+        {"SO26OFF000002", QStringLiteral("MAIN") + QChar(u'\0') + QStringLiteral("AVE")},
+        {"SO26OFF000003", QStringLiteral("MAIN ST")},
+    };
+    for (const auto& r : reports) {
+        Report(QLatin1String(r.number));
+        site_.Execute(
+            QStringLiteral("OFFENSE"),
+            QStringLiteral("UPDATE Offense SET OC_STREET = :Street WHERE OFFENSENO = :No"),
+            {{QStringLiteral("Street"), r.street},
+             {QStringLiteral("No"), QLatin1String(r.number)}});
+    }
+    TfrmOFF& window = LoggedIn();
+    auto* pages = window.fraOFFSearch->findChild<QTabWidget*>(QStringLiteral("pcSearch"));
+    ASSERT_NE(pages, nullptr);
+    pages->setCurrentWidget(window.fraOFFSearch->findChild<QWidget*>(QStringLiteral("tsLocation")));
+    auto* street = window.fraOFFSearch->findChild<QLineEdit*>(QStringLiteral("edtStreet"));
+    ASSERT_NE(street, nullptr);
+    street->setText(pasted);
+    ASSERT_EQ(street->text(), pasted);
+    Search();
+    EXPECT_EQ(Listed(), QStringList{QStringLiteral("SO26OFF000001")});
 }
 
 TEST_F(MainWindowFormTest, SpaceAndAltDInTheSearchBarStayInTheField) {

@@ -233,14 +233,16 @@ TEST_F(MobileLoginTest, AStreetNameSearchAppliesItsCriterionAfterTheLogin) {
 
 TEST_F(MobileLoginTest, TransmitCountsTheChosenReportsAndSaysNothingWasSent) {
     for (const char* number : {"TC26OFF000001", "TC26OFF000002", "TC26OFF000003"})
-        Report(QString::fromLatin1(number), QStringLiteral("FINISHED = 'X', TRANSMITTED = 0"));
+        Report(QString::fromLatin1(number),
+               QStringLiteral("FINISHED = 'X', TRANSMITTED = 0, OFFDESC = ' Theft  '"));
     ConfigurationRow(QStringLiteral("JDOE"), QStringLiteral("77"));
     SetProgramParameters({QStringLiteral("12"), QStringLiteral("4711")});
     TfrmOFF& window = Show();
     const QString honest = QStringLiteral(
         "No report was transmitted: transmission is not available in this installation.");
     dialogs_
-        .Expect(core::MsgDlgType::Confirmation, QStringLiteral("Transmit report \"TC26OFF000001"),
+        .Expect(core::MsgDlgType::Confirmation,
+                QStringLiteral("Transmit report \"TC26OFF000001\" \"Theft\"?"),
                 core::ModalResult::YesToAll)
         .Expect(core::MsgDlgType::Information, honest);
     test::Trigger(window.miTransmit);

@@ -23,6 +23,7 @@ using test::OffenseTest;
 class NumberingTest : public OffenseTest {
 protected:
     NumberingTest() {
+        TdtmOffense::ReportNumberInputBox.Install(InputBoxReportNumber);
         // Each box gets the next typed number; an empty one cancels.
         ui::SetModalHandler(u"TfrmInputBoxReportNumber"_qs, [this](QDialog& dialog) {
             auto& box = static_cast<TfrmInputBoxReportNumber&>(dialog);
@@ -41,6 +42,7 @@ protected:
     }
     ~NumberingTest() override {
         ui::ClearModalHandler(u"TfrmInputBoxReportNumber"_qs);
+        TdtmOffense::ReportNumberInputBox.Reset();
         EXPECT_TRUE(typed_.empty());
     }
     void AddReport(const QString& key, const QString& offenseNo, const QString& incidentNo) {

@@ -359,6 +359,7 @@ protected:
             u"CHECKEDOUT = 1, CHECKEDOUTUSER = '200', CHECKEDOUTON = '2026-03-13', "
             "CheckedOutPending = '2026-03-12'"_qs);
         Offense().SetUserName(u"OFFICER"_qs);
+        TdtmAccess::LoginDialog.Install(ShowLoginDialog);
         ui::SetModalHandler(u"TfrmLoginDialog"_qs, [this](QDialog& dialog) {
             auto& form = static_cast<TfrmLoginDialog&>(dialog);
             EXPECT_TRUE(form.windowTitle().endsWith(u"SUPERVISOR APPROVAL"_qs));
@@ -373,6 +374,7 @@ protected:
     }
     ~UndoCheckOutTest() override {
         ui::ClearModalHandler(u"TfrmLoginDialog"_qs);
+        TdtmAccess::LoginDialog.Reset();
         EXPECT_TRUE(logins_.empty());
     }
     void AddUser(const QString& name, const QString& perNo) {

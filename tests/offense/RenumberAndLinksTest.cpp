@@ -13,6 +13,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 
 // A report's number changed, and the links other reports hold to a report
 // about to be deleted.
@@ -146,9 +147,11 @@ TEST_F(ReverseLinkedReportsTest, ViewReportOpensTheLinkingReportAndClosesWhenNon
 
 namespace {
 
-class ChangeOffNumTest : public test::OffenseTest {
+// One report, 26OFF1, with a row in every table that carries its number, and
+// the main list standing on it.
+class RenumberReportTest : public test::OffenseTest {
 protected:
-    ChangeOffNumTest() {
+    RenumberReportTest() {
         const auto insert = [this](const QString& database, const QString& sql) {
             site_.Execute(database, sql);
         };
@@ -184,10 +187,7 @@ protected:
         EXPECT_TRUE(
             list.Locate(QStringLiteral("OFFENSENO"), QStringLiteral("26OFF1").leftJustified(15)));
     }
-    ~ChangeOffNumTest() override {
-        ui::ClearModalHandler(QStringLiteral("TfrmChangeOffNum"));
-        Offense().SetTransEvents(nullptr);
-    }
+    ~RenumberReportTest() override { Offense().SetTransEvents(nullptr); }
     using Tables = std::vector<std::pair<QString, QStringList>>;
     // The tables renumbered by statement, with the columns that carry the number.
     static Tables OtherTables() {
@@ -247,19 +247,11 @@ protected:
                 all << table + u'.' + column;
         return all;
     }
-    void Answer(const QString& number) {
-        ui::SetModalHandler(QStringLiteral("TfrmChangeOffNum"), [number](QDialog& form) {
-            auto& dialog = static_cast<TfrmChangeOffNum&>(form);
-            dialog.FormShow();
-            dialog.edtNewNumber->setText(number);
-            test::Click(dialog.btnOK);
-            if (dialog.result() == 0) test::Click(dialog.btnCancel);
-            return dialog.result();
-        });
-    }
-    int Show() {
-        TfrmChangeOffNum dialog;
-        return ui::ShowModal(dialog);
+    QString ListNumber() {
+        return Offense()
+            .tblOffenseMain.FieldByName(QStringLiteral("OFFENSENO"))
+            .AsString()
+            .trimmed();
     }
 
     TOffenseTransEvents events_{QStringLiteral("OFFICER"), QStringLiteral("00200")};
@@ -267,9 +259,8 @@ protected:
 
 }  // namespace
 
-TEST_F(ChangeOffNumTest, EveryRowOfTheReportTakesTheNewNumber) {
-    Answer(QStringLiteral("26OFF77"));
-    EXPECT_EQ(Show(), QDialog::Accepted);
+TEST_F(RenumberReportTest, EveryRowOfTheReportTakesTheNewNumber) {
+    EXPECT_TRUE(Offense().RenumberReport(QStringLiteral("26OFF1"), QStringLiteral("26OFF77")));
     EXPECT_EQ(Holding(QStringLiteral("26OFF77")), AllColumns());
     EXPECT_EQ(Holding(QStringLiteral("26OFF1")), QStringList());
     // Audit history and other systems' rows keep the old number.
@@ -278,39 +269,92 @@ TEST_F(ChangeOffNumTest, EveryRowOfTheReportTakesTheNewNumber) {
                   .trimmed(),
               "26OFF1");
     EXPECT_EQ(site_.Value("CAD", "SELECT OffenseNo FROM CADCall").toString().trimmed(), "26OFF1");
-    // Rows of other reports are left alone, and the list stands on the report.
+    // Rows of other reports are left alone.
     EXPECT_EQ(site_.Value("OFFENSE", "SELECT OFFENSENO FROM Off_Per WHERE UNIQUEKEY = 'P3'")
                   .toString()
                   .trimmed(),
               "26OFF6");
-    EXPECT_EQ(
-        Offense().tblOffenseMain.FieldByName(QStringLiteral("OFFENSENO")).AsString().trimmed(),
-        "26OFF77");
+    EXPECT_EQ(Offense().tblOFFENSE.State(), db::DataSetState::Inactive);
 }
 
-TEST_F(ChangeOffNumTest, ANumberThatExistsOutsideTheListIsRefused) {
+TEST_F(RenumberReportTest, ANumberThatExistsOutsideTheListIsRefused) {
     db::Query& list = Offense().tblOffenseMain;
     for (list.First(); !list.Eof(); list.Next())
         EXPECT_NE(list.FieldByName(QStringLiteral("OFFENSENO")).AsString().trimmed(), "26OFF5");
-    ASSERT_TRUE(
-        list.Locate(QStringLiteral("OFFENSENO"), QStringLiteral("26OFF1").leftJustified(15)));
-    dialogs_.Expect(core::MsgDlgType::Information, "Offense Number 26OFF5 already exists.");
-    Answer(QStringLiteral("26OFF5"));
-    EXPECT_EQ(Show(), QDialog::Rejected);
+    EXPECT_FALSE(Offense().RenumberReport(QStringLiteral("26OFF1"), QStringLiteral("26OFF5")));
     EXPECT_EQ(Holding(QStringLiteral("26OFF1")), AllColumns());
 }
 
-TEST_F(ChangeOffNumTest, ALockedRowOfALaterTableKeepsEveryOldNumber) {
+TEST_F(RenumberReportTest, ALockedRowOfALaterTableKeepsEveryOldNumber) {
     test::ChildProcess other(
         QStringLiteral("hold-lock"),
         {site_.Root(), QStringLiteral("RMS..SRR_Witness"), QStringLiteral("SRR_Witness")});
     ASSERT_EQ(other.ReadLine(), "locked");
-    dialogs_.Expect(core::MsgDlgType::Error, "");
-    Answer(QStringLiteral("26OFF77"));
-    EXPECT_EQ(Show(), QDialog::Rejected);
+    EXPECT_THROW(Offense().RenumberReport(QStringLiteral("26OFF1"), QStringLiteral("26OFF77")),
+                 Exception);
     EXPECT_EQ(Holding(QStringLiteral("26OFF1")), AllColumns());
     EXPECT_EQ(Holding(QStringLiteral("26OFF77")), QStringList());
     EXPECT_EQ(site_.Value("OFFENSE", "SELECT COUNT(*) FROM Off_Log").toInt(), 1);
+    EXPECT_EQ(Offense().tblOFFENSE.State(), db::DataSetState::Inactive);
     other.WriteLine(QStringLiteral("done"));
     EXPECT_EQ(other.Wait(), 0);
+}
+
+namespace {
+
+// The dialog over the same report: the number typed, OK, and Cancel when the
+// dialog stays open.
+class ChangeOffNumTest : public RenumberReportTest {
+protected:
+    ~ChangeOffNumTest() override { ui::ClearModalHandler(QStringLiteral("TfrmChangeOffNum")); }
+    int Show(const QString& number) {
+        ui::SetModalHandler(QStringLiteral("TfrmChangeOffNum"), [number](QDialog& form) {
+            auto& dialog = static_cast<TfrmChangeOffNum&>(form);
+            dialog.FormShow();
+            dialog.edtNewNumber->setText(number);
+            test::Click(dialog.btnOK);
+            if (dialog.result() == 0) test::Click(dialog.btnCancel);
+            return dialog.result();
+        });
+        TfrmChangeOffNum dialog;
+        return ui::ShowModal(dialog);
+    }
+};
+
+}  // namespace
+
+TEST_F(ChangeOffNumTest, OkRenumbersTheReportAndTheListStandsOnTheNewNumber) {
+    EXPECT_EQ(Show(QStringLiteral("26OFF77")), QDialog::Accepted);
+    EXPECT_EQ(Holding(QStringLiteral("26OFF1")), QStringList());
+    EXPECT_EQ(ListNumber(), "26OFF77");
+}
+
+TEST_F(ChangeOffNumTest, ARefusalIsShownAndTheDialogStaysOpen) {
+    struct Case {
+        const char* number;
+        bool lockARow;
+        core::MsgDlgType type;
+        const char* message;
+    } cases[] = {
+        {"26OFF5", false, core::MsgDlgType::Information, "Offense Number 26OFF5 already exists."},
+        {"26OFF77", true, core::MsgDlgType::Error, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        std::optional<test::ChildProcess> other;
+        if (c.lockARow) {
+            other.emplace(QStringLiteral("hold-lock"),
+                          QStringList{site_.Root(), QStringLiteral("RMS..SRR_Witness"),
+                                      QStringLiteral("SRR_Witness")});
+            ASSERT_EQ(other->ReadLine(), "locked");
+        }
+        dialogs_.Expect(c.type, c.message);
+        EXPECT_EQ(Show(QString::fromLatin1(c.number)), QDialog::Rejected);
+        EXPECT_EQ(Holding(QStringLiteral("26OFF1")), AllColumns());
+        EXPECT_EQ(ListNumber(), "26OFF1");
+        if (other) {
+            other->WriteLine(QStringLiteral("done"));
+            EXPECT_EQ(other->Wait(), 0);
+        }
+    }
 }

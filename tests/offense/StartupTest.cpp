@@ -7,6 +7,7 @@
 #include "foundation/utCrashReport.h"
 #include "offense/fmOFF.h"
 #include "offense/fmSplash.h"
+#include "offense/utApplicationIdentity.h"
 #include "offense/utStartup.h"
 #include "platform/core/DialogService.h"
 #include "platform/os/System.h"

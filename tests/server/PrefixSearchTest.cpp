@@ -68,8 +68,8 @@ protected:
                         nullptr);
         db::SiteDialect().ConfigureHandle(handle);
         const db::SiteCatalogue catalogue(handle, QStringLiteral("OFFENSE"));
-        const QByteArray explain =
-            "EXPLAIN QUERY PLAN " + db::SiteDialect().Translate(sql, catalogue).steps.back().sql;
+        const QByteArray explain = "EXPLAIN QUERY PLAN " +
+                                   db::SiteDialect().Translate(sql, catalogue, {}).steps.back().sql;
         sqlite3_stmt* stmt = nullptr;
         QString plan;
         if (sqlite3_prepare_v2(handle, explain.constData(), -1, &stmt, nullptr) == SQLITE_OK)

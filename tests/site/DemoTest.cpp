@@ -1,21 +1,28 @@
+#include "foundation/fmDisseminationLog.h"
 #include "foundation/utTvUtils.h"
+#include "platform/ui/Modal.h"
 #include "server/Site.h"
 #include "site/DemoSeed.h"
 #include "site/ReportGenerator.h"
-#include "tests/support/TestSite.h"
+#include "tests/support/DemoSite.h"
 
 #include <gtest/gtest.h>
+#include <QComboBox>
+#include <QDialog>
 #include <QSet>
 
 namespace {
 
-// A copy of the demo site, made once per test executable.
-class DemoSite : public test::TestSite {
+using test::DemoSite;
+
+// The demo on a laptop's site.
+class LaptopDemoSite : public test::TestSite {
 public:
-    DemoSite()
-        : TestSite(QStringLiteral("demo"), [](const QString& folder) {
-              site::SeedDemo(server::SiteFolder(folder), server::CreateSite(folder, QString()),
-                             server::Now());
+    LaptopDemoSite()
+        : TestSite(QStringLiteral("laptop-demo"), [](const QString& folder) {
+              const auto kind = server::SiteKind::Mobile;
+              site::SeedDemo(server::SiteFolder(folder),
+                             server::CreateSite(folder, QString(), kind), server::Now(), kind);
           }) {}
 };
 
@@ -187,11 +194,11 @@ TEST(Demo, TheReportModuleFindsItsConfiguration) {
         {"CFG", "SELECT * FROM SharedINI WHERE VariableGroup = 'JuvenileAges'", 3},
         {"CFG", "SELECT * FROM SharedINI WHERE VariableGroup = 'RMS_SectionCfg'", 2},
         {"CFG",
-         "SELECT * FROM SharedINI WHERE VariableGroup = 'CIC.Entry' AND VariableValue = 'False'",
+         "SELECT * FROM SharedINI WHERE VariableGroup = 'CIC.Entry' AND VariableValue = 'FALSE'",
          1},
         {"CFG",
          "SELECT * FROM SharedINI WHERE VariableGroup = 'Printing' AND VariableId = "
-         "'DisseminationLog'",
+         "'DisseminationLog' AND VariableValue = '1'",
          1},
         {"CFG", "SELECT * FROM ConnectLib WHERE ProgramID = 'Cfg' AND UseInitial = 0", 1},
         {"CFG", "SELECT * FROM ConnectLib", 13},
@@ -315,6 +322,38 @@ TEST(Demo, NumbersCarryOnAfterTheDemoAndTheGeneratedReports) {
         const QString number = numbers->Value(row, 0).toString().trimmed();
         EXPECT_EQ(NormalizeReportNumber(number), number);
     }
+}
+
+// A laptop's login finds every item of its configuration.
+TEST(Demo, ALaptopHasTheConfigurationOfTheDemoOfficer) {
+    const LaptopDemoSite site;
+    EXPECT_EQ(site.Rows(QStringLiteral("MOBILE"),
+                        QStringLiteral("SELECT username, agencyname, agencyabbrev, callno, area, "
+                                       "sub1, sub2, sub3 FROM CFGMobile")),
+              QStringList{QStringLiteral(
+                  "OFFICER|Tervala County Sheriff's Office|SO|214|ZONE|DIST|GRID|BEAT")});
+}
+
+// Printing a report asks for the dissemination entry, and OK writes it.
+TEST(Demo, TheDisseminationLogIsSwitchedOn) {
+    const DemoSite site;
+    const test::ScopedProgramFile program(site.Root() + QStringLiteral("/Tervala.App/offense"));
+    QStringList purposes;
+    ui::SetModalHandler(QStringLiteral("TfrmDisseminationLog"), [&](QDialog& form) {
+        const auto* purpose = form.findChild<QComboBox*>(QStringLiteral("cbPurpose"));
+        for (int i = 0; i < purpose->count(); ++i)
+            purposes << purpose->itemText(i);
+        form.accept();
+        return form.result();
+    });
+    WriteDisseminationLogEntry(QStringLiteral("Offense report"), QStringLiteral("Offense"),
+                               QStringLiteral("SO26OFF000001"),
+                               QLatin1String(site::DemoAdministrator.userName));
+    ui::ClearModalHandler(QStringLiteral("TfrmDisseminationLog"));
+    EXPECT_EQ(purposes, QStringList({"Court", "Insurance Company", "Prosecutor", "Victim"}));
+    EXPECT_EQ(site.Rows(QStringLiteral("RMS"),
+                        QStringLiteral("SELECT ReportNo, PerNo FROM DisseminationLog")),
+              QStringList{QStringLiteral("SO26OFF000001|00100")});
 }
 
 }  // namespace

@@ -86,9 +86,11 @@ QString MasterSite(const QString& name, const std::function<void(const QString&)
     return root;
 }
 
-void CopyFile(const QString& from, const QString& to) {
-    if (!QFile::copy(from, to))
-        throw std::runtime_error(("cannot copy " + from + " to " + to).toStdString());
+void CopyFiles(const QDir& from, const QString& to) {
+    for (const QString& file : from.entryList(QDir::Files))
+        if (!QFile::copy(from.filePath(file), to + u'/' + file))
+            throw std::runtime_error(
+                ("cannot copy " + from.filePath(file) + " to " + to).toStdString());
 }
 
 }  // namespace
@@ -101,12 +103,10 @@ TestSite::TestSite(const QString& name, const SiteBuilder& build)
     const server::SiteFolder master(MasterSite(name, build));
     serverKey_ = core::IniFile::Load(master.IniFile())
                      .ReadString(QStringLiteral("Server"), QStringLiteral("ServerKey"), QString());
-    MakeFolder(QStringLiteral("Tervala.Cfg"));
-    // The site file and the files of databases that live in files of their own.
-    const QDir data = QFileInfo(master.SiteFile()).absoluteDir();
-    const QString copy = MakeFolder(QStringLiteral("Data"));
-    for (const QString& file : data.entryList(QDir::Files))
-        CopyFile(data.filePath(file), copy + u'/' + file);
+    // The configuration files beside Tervala.ini, which is written for the copy;
+    // the site file and the files of databases that live in files of their own.
+    CopyFiles(QFileInfo(master.IniFile()).absoluteDir(), MakeFolder(QStringLiteral("Tervala.Cfg")));
+    CopyFiles(QFileInfo(master.SiteFile()).absoluteDir(), MakeFolder(QStringLiteral("Data")));
     server::WriteSiteConfiguration(*this, serverKey_, QString());
 }
 

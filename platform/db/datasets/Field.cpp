@@ -13,6 +13,8 @@ FieldType FieldTypeOf(ValueType type) {
     switch (type) {
         case ValueType::Text:
             return FieldType::String;
+        case ValueType::Memo:
+            return FieldType::Memo;
         case ValueType::Int32:
             return FieldType::Integer;
         case ValueType::Int64:

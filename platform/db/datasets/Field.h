@@ -78,6 +78,10 @@ public:
     // "###,##0.00" for numbers.
     const QString& DisplayFormat() const { return displayFormat_; }
     void SetDisplayFormat(const QString& value) { displayFormat_ = value; }
+    // The runtime library's edit mask ("!99:99;1; "), which the data-aware
+    // edits apply while they change the field.
+    const QString& EditMask() const { return editMask_; }
+    void SetEditMask(const QString& value) { editMask_ = value; }
     // An SQL constant ("1", "'N'", "True") given to the field of a new row.
     const QString& DefaultExpression() const { return defaultExpression_; }
     void SetDefaultExpression(const QString& value) { defaultExpression_ = value; }
@@ -110,6 +114,7 @@ private:
     bool persistent_;
     int index_ = -1;  // in the dataset's row values
     QString displayFormat_;
+    QString editMask_;
     QString defaultExpression_;
     QPointer<DataSet> lookupDataSet_;  // may go before this field
     QString keyFields_;

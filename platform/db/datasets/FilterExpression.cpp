@@ -142,9 +142,7 @@ private:
     [[noreturn]] void Fail(const QString& what) {
         throw EDatabaseError(
             QStringLiteral("Filter expression incorrectly formatted (%1 at %2): %3")
-                .arg(what)
-                .arg(pos_ + 1)
-                .arg(text_));
+                .arg(what, QString::number(pos_ + 1), text_));
     }
 
     const QString& text_;

@@ -15,7 +15,8 @@ namespace {
 QString RowsSql(const std::vector<ColumnInfo>& columns, const QList<QStringList>& rows) {
     QStringList names;
     for (size_t i = 0; i < columns.size(); ++i)
-        names << QStringLiteral("column%1 AS %2").arg(i + 1).arg(Quote(columns[i].name));
+        names
+            << QStringLiteral("column%1 AS %2").arg(QString::number(i + 1), Quote(columns[i].name));
     QStringList values;
     for (const QStringList& row : rows)
         values << u'(' + row.join(u", ") + u')';

@@ -24,12 +24,40 @@ const QString kCollate = CollateClause();
 
 // The same, naming where the construct stands in the statement text.
 [[noreturn]] void Unsupported(const QString& construct, int position) {
-    throw EDatabaseError(
-        QStringLiteral("%1 is not supported (position %2)").arg(construct).arg(position + 1));
+    throw EDatabaseError(QStringLiteral("%1 is not supported (position %2)")
+                             .arg(construct, QString::number(position + 1)));
 }
 
 TypeInfo Type(SqlType t, int length = 0) {
     return TypeInfo{t, length, 0, 0};
+}
+
+// Generated text is built with one arg() call per pattern, never a chain: a
+// later arg() would rewrite "%1".."%99" inside the literals an earlier one
+// put in.
+
+// The text padded to CHAR(length).
+QString Padded(const QString& sql, int length) {
+    return QStringLiteral("tsql_pad(%1, %2)").arg(sql, QString::number(length));
+}
+
+// The type of what a string function (LTRIM, UPPER, LEFT, SUBSTRING, REPLACE,
+// ...) makes of a text: variable-length, as on the server, so that CHAR(n)
+// gives VARCHAR(n) and no UNION, CASE or ISNULL pads the result again. A
+// value that is not text is read as VARCHAR.
+TypeInfo VariableText(const TypeInfo& t) {
+    switch (t.type) {
+        case SqlType::Char:
+        case SqlType::VarChar:
+            return Type(SqlType::VarChar, t.length);
+        case SqlType::NChar:
+        case SqlType::NVarChar:
+            return Type(SqlType::NVarChar, t.length);
+        case SqlType::NText:
+            return Type(SqlType::NVarChar, -1);
+        default:
+            return Type(SqlType::VarChar, -1);
+    }
 }
 
 // A name of tempdb's global temporary tables.
@@ -43,7 +71,12 @@ struct Code {
     QString sql;
     TypeInfo type;
     int binding = -1;
-    bool column = false;  // a plain column reference
+    bool column = false;   // a plain column reference
+    bool literal = false;  // a constant written in the statement
+
+    // Whether its type decides the type of a parameter beside it: a literal's
+    // or another parameter's leaves that open.
+    bool Fixes() const { return binding < 0 && !literal; }
 };
 
 struct SourceColumn {
@@ -79,9 +112,11 @@ struct Scope {
 
 class Generator {
 public:
-    Generator(const Catalogue& catalogue, const QString& currentDatabase, Translation& out)
+    Generator(const Catalogue& catalogue, const QString& currentDatabase, const ValueTypes& values,
+              Translation& out)
         : catalogue_(catalogue),
           currentDatabase_(currentDatabase),
+          values_(values),
           views_(catalogue, currentDatabase),
           out_(out) {}
 
@@ -122,20 +157,30 @@ private:
         return int(out_.parameters.size()) - 1;
     }
 
+    // A parameter starts with the type of its value, when that is known.
     Code Param(const QString& name) {
         const int binding = int(st_->bindings.size());
         st_->bindings.push_back(ParameterBinding{ParameterIndex(name), TypeInfo{}});
-        return Code{QStringLiteral("?%1").arg(binding + 1), TypeInfo{}, binding};
+        TypeInfo type;
+        for (const auto& [valueName, valueType] : values_)
+            if (SameName(valueName, name)) type = valueType;
+        return Code{QStringLiteral("?%1").arg(binding + 1), type, binding};
     }
 
-    // Decides an untyped parameter's bind type from its context.
-    void Decide(Code& c, const TypeInfo& type) {
+    // Decides a parameter's bind type from its context: a column, a
+    // function's argument or an assignment fixes it. Where the statement
+    // leaves it open (open: a literal or a parameter beside it, a CAST), a
+    // value of a known type keeps its own.
+    void Decide(Code& c, const TypeInfo& type, bool open = false) {
         if (c.binding < 0 || !type.IsKnown() || st_->bindings[c.binding].bindAs.IsKnown()) return;
+        if (open && c.type.IsKnown()) return;
         st_->bindings[c.binding].bindAs = type;
         Parameter& p = out_.parameters[st_->bindings[c.binding].parameter];
         if (!p.type.IsKnown()) p.type = type;
         c.type = type;
     }
+    // The same beside another operand.
+    void Decide(Code& c, const Code& beside) { Decide(c, beside.type, !beside.Fixes()); }
 
     // The expression converted to a type it meets in a comparison or an
     // operation: texts read as dates or numbers by SQL Server's rules.
@@ -165,7 +210,7 @@ private:
         QString sql = Convert(c, target);
         if (!wasParameter && (target.type == SqlType::Char || target.type == SqlType::NChar) &&
             target.length > 0 && c.type.type != SqlType::Null)
-            sql = QStringLiteral("tsql_pad(%1, %2)").arg(sql).arg(target.length);
+            sql = Padded(sql, target.length);
         return sql;
     }
 
@@ -581,8 +626,7 @@ private:
         if (s.top->text.toDouble() >= 100) return QString();
         if (!whole) Unsupported(QStringLiteral("TOP with a fraction PERCENT"), s.top->position);
         return QStringLiteral(" LIMIT (SELECT (COUNT(*) * %1 + 99) / 100 FROM (%2))")
-            .arg(n)
-            .arg(body);
+            .arg(QString::number(n), body);
     }
 
     // A compound's ORDER BY names its result columns or their ordinals.
@@ -775,10 +819,23 @@ private:
     }
 
     Code Expression(const Expr& e) {
+        Code c = ExpressionOfKind(e);
+        c.literal = IsLiteral(e);
+        return c;
+    }
+
+    // A constant written in the statement: a string, a number, NULL, or one
+    // under a sign.
+    static bool IsLiteral(const Expr& e) {
+        if (e.kind == Expr::Unary && e.op != u"NOT") return IsLiteral(*e.args[0]);
+        return e.kind == Expr::String || e.kind == Expr::Number || e.kind == Expr::Null;
+    }
+
+    Code ExpressionOfKind(const Expr& e) {
         switch (e.kind) {
             case Expr::String:
                 return Code{
-                    QuotedStr(e.text),
+                    TextLiteral(e.text),
                     Type(e.unicode ? SqlType::NVarChar : SqlType::VarChar, int(e.text.size()))};
             case Expr::Number:
                 return NumberLiteral(e.text);
@@ -874,8 +931,8 @@ private:
         }
         Code l = Expression(*e.args[0]);
         Code r = Expression(*e.args[1]);
-        Decide(l, r.type);
-        Decide(r, l.type);
+        Decide(l, r);
+        Decide(r, l);
         if (e.op == u"=" || e.op == u"<>" || e.op == u"<" || e.op == u">" || e.op == u"<=" ||
             e.op == u">=")
             return Compare(e.op, l, r);
@@ -948,7 +1005,7 @@ private:
                 t = HigherPrecedence(t, codes.back().type);
             }
             for (Code& c : codes) {
-                Decide(c, l.type);
+                Decide(c, l);
                 items << (t.IsDateTime() || t.IsNumber() ? Convert(c, t) : c.sql);
             }
             if (t.IsDateTime() || t.IsNumber()) l.sql = Convert(l, t);
@@ -963,9 +1020,9 @@ private:
         Code x = Expression(*e.args[0]);
         Code low = Expression(*e.args[1]);
         Code high = Expression(*e.args[2]);
-        Decide(low, x.type);
-        Decide(high, x.type);
-        Decide(x, HigherPrecedence(low.type, high.type));
+        Decide(low, x);
+        Decide(high, x);
+        Decide(x, HigherPrecedence(low.type, high.type), !low.Fixes() && !high.Fixes());
         const TypeInfo t = HigherPrecedence(x.type, HigherPrecedence(low.type, high.type));
         const bool converted = t.IsDateTime() || t.IsNumber();
         const QString sx = converted ? Convert(x, t) : Collated(x);
@@ -993,10 +1050,10 @@ private:
             const QString above = PrefixUpperBound(prefix);
             if (!above.isEmpty())
                 sql = QStringLiteral("(%1 >= %2%4 AND %1 < %3%4 AND %5)")
-                          .arg(value.sql, QuotedStr(prefix), QuotedStr(above), kCollate, sql);
+                          .arg(value.sql, TextLiteral(prefix), TextLiteral(above), kCollate, sql);
             else if (!prefix.isEmpty())
                 sql = QStringLiteral("(%1 >= %2%3 AND %4)")
-                          .arg(value.sql, QuotedStr(prefix), kCollate, sql);
+                          .arg(value.sql, TextLiteral(prefix), kCollate, sql);
         }
         return Code{sql, Type(SqlType::Bit)};
     }
@@ -1030,7 +1087,7 @@ private:
         for (; i < whenEnd; i += 2) {
             Code when = Expression(*e.args[i]);
             if (e.hasOperand)
-                Decide(when, operand.type);
+                Decide(when, operand);
             else
                 Decide(when, Type(SqlType::Bit));
             branches.emplace_back(when.sql, Expression(*e.args[i + 1]));
@@ -1051,8 +1108,8 @@ private:
         if (!e.text.isEmpty()) Unsupported(QStringLiteral("CONVERT with a style"), e.position);
         const TypeInfo target = e.type;
         Code c = Expression(*e.args[0]);
-        if (c.binding >= 0) {
-            Decide(c, target);
+        if (c.binding >= 0 && !c.type.IsKnown()) {  // a value of no known type: bound as the target
+            Decide(c, target, true);
             return Code{c.sql, target};
         }
         const QString& x = c.sql;
@@ -1078,9 +1135,9 @@ private:
             else if (!c.type.IsText())
                 sql = QStringLiteral("CAST(%1 AS TEXT)").arg(x);
             if (target.length > 0) {
-                sql = QStringLiteral("substr(%1, 1, %2)").arg(sql).arg(target.length);
+                sql = QStringLiteral("tsql_left(%1, %2)").arg(sql, QString::number(target.length));
                 if (target.type == SqlType::Char || target.type == SqlType::NChar)
-                    sql = QStringLiteral("tsql_pad(%1, %2)").arg(sql).arg(target.length);
+                    sql = Padded(sql, target.length);
             }
         } else if (target.IsBinary()) {
             sql = Convert(c, target);
@@ -1096,9 +1153,9 @@ private:
         const QString name = e.names[0].toUpper();
         const auto args = [&](size_t n) {
             if (e.args.size() != n)
-                throw EDatabaseError(
-                    QStringLiteral("The %1 function requires %2 argument(s).").arg(name).arg(n),
-                    174);
+                throw EDatabaseError(QStringLiteral("The %1 function requires %2 argument(s).")
+                                         .arg(name, QString::number(n)),
+                                     174);
         };
         const auto text = [&](size_t i) {
             Code c = Expression(*e.args[i]);
@@ -1106,12 +1163,11 @@ private:
             return c;
         };
         const TypeInfo integer = Type(SqlType::Int);
-        const TypeInfo varchar = Type(SqlType::VarChar, -1);
         if (name == u"ISNULL") {
             args(2);
             Code a = Expression(*e.args[0]);
             Code b = Expression(*e.args[1]);
-            Decide(a, b.type);
+            Decide(a, b);
             const TypeInfo t = a.type.IsKnown() ? a.type : b.type;
             return Code{QStringLiteral("COALESCE(%1, %2)").arg(a.sql, Assign(b, t)), t};
         }
@@ -1142,7 +1198,7 @@ private:
                               : name == u"LOWER" ? QStringLiteral("tsql_lower(%1)")
                               : name == u"LTRIM" ? QStringLiteral("ltrim(%1, ' ')")
                                                  : QStringLiteral("rtrim(%1, ' ')");
-            return Code{f.arg(c.sql), c.type.IsText() ? c.type : varchar};
+            return Code{f.arg(c.sql), VariableText(c.type)};
         }
         if (name == u"YEAR") {
             args(1);
@@ -1162,20 +1218,25 @@ private:
             return Code{QStringLiteral("tsql_soundex(%1)").arg(text(0).sql),
                         Type(SqlType::VarChar, 4)};
         }
-        if (name == u"LEFT") {
+        if (name == u"LEFT" || name == u"RIGHT") {
             args(2);
             const Code c = text(0);
             const QString length = Convert(Expression(*e.args[1]), integer);
-            return Code{QStringLiteral("substr(%1, 1, %2)").arg(c.sql, length),
-                        c.type.IsText() ? c.type : varchar};
+            const QString f = name == u"LEFT" ? QStringLiteral("tsql_left(%1, %2)")
+                                              : QStringLiteral("tsql_right(%1, %2)");
+            return Code{f.arg(c.sql, length), VariableText(c.type)};
         }
         if (name == u"SUBSTRING") {
             args(3);
             const Code c = Expression(*e.args[0]);
             const QString start = Convert(Expression(*e.args[1]), integer);
             const QString length = Convert(Expression(*e.args[2]), integer);
+            const TypeInfo part = !c.type.IsBinary() ? VariableText(c.type)
+                                  : c.type.type == SqlType::Image
+                                      ? Type(SqlType::VarBinary, -1)
+                                      : Type(SqlType::VarBinary, c.type.length);
             return Code{QStringLiteral("tsql_substring(%1, %2, %3)").arg(c.sql, start, length),
-                        c.type.IsKnown() ? c.type : varchar};
+                        part};
         }
         if (name == u"REPLACE") {
             args(3);
@@ -1183,7 +1244,7 @@ private:
             const Code from = text(1);
             const Code to = text(2);
             return Code{QStringLiteral("replace(%1, %2, %3)").arg(c.sql, from.sql, to.sql),
-                        c.type.IsText() ? c.type : varchar};
+                        VariableText(c.type)};
         }
         if (name == u"ABS") {
             args(1);
@@ -1222,11 +1283,11 @@ private:
     static bool IsBuiltIn(const QString& name) {
         static const char* const names[] = {
             "ISNULL", "COALESCE", "GETDATE", "NEWID", "UPPER", "LOWER", "LTRIM", "RTRIM", "LEN",
-            "DATALENGTH", "SOUNDEX", "LEFT", "SUBSTRING", "REPLACE", "ABS", "COUNT", "MIN", "MAX",
-            "SUM", "AVG", "OBJECT_ID", "COLUMNPROPERTY", "CONTAINS", "YEAR",
+            "DATALENGTH", "SOUNDEX", "LEFT", "RIGHT", "SUBSTRING", "REPLACE", "ABS", "COUNT", "MIN",
+            "MAX", "SUM", "AVG", "OBJECT_ID", "COLUMNPROPERTY", "CONTAINS", "YEAR",
             // Outside the subset: named, so that they are refused and not passed on.
-            "DATEADD", "DATEDIFF", "STR", "CHARINDEX", "RIGHT", "MONTH", "DAY", "TEXTPTR", "CONCAT",
-            "IIF", "FORMAT", "DATEPART", "ROUND", "FLOOR", "CEILING"};
+            "DATEADD", "DATEDIFF", "STR", "CHARINDEX", "MONTH", "DAY", "TEXTPTR", "CONCAT", "IIF",
+            "FORMAT", "DATEPART", "ROUND", "FLOOR", "CEILING"};
         for (const char* n : names)
             if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
         return false;
@@ -1324,7 +1385,7 @@ private:
         const QString query =
             index->columns.size() > 1
                 ? QStringLiteral("tsql_fts(%1, %2)")
-                      .arg(condition.sql, QuotedStr(IndexedName(*index, column.names.last())))
+                      .arg(condition.sql, TextLiteral(IndexedName(*index, column.names.last())))
                 : QStringLiteral("tsql_fts(%1)").arg(condition.sql);
         return Code{QStringLiteral("(%1.rowid IN (SELECT rowid FROM %2 WHERE %2 MATCH %3))")
                         .arg(source->qualifier, Quote(index->ftsTable), query),
@@ -1333,6 +1394,7 @@ private:
 
     const Catalogue& catalogue_;
     const QString& currentDatabase_;
+    const ValueTypes& values_;
     const CatalogueViews views_;
     Translation& out_;
     Output* st_ = nullptr;
@@ -1344,6 +1406,12 @@ private:
 TableInfo ResolveTableName(const Catalogue& catalogue, const TableName& ref,
                            const QString& currentDatabase) {
     if (auto t = catalogue.FindTable(ref, currentDatabase)) return *t;
+    // A database named in front of a table must be the table's own.
+    if (!ref.database.isEmpty() &&
+        catalogue.FindTable(TableName{QString(), ref.schema, ref.name}, currentDatabase))
+        throw EDatabaseError(QStringLiteral("Invalid object name '%1'.")
+                                 .arg(QStringList{ref.database, ref.schema, ref.name}.join(u'.')),
+                             208);
     TableInfo t;
     t.database = ref.database.isEmpty() ? currentDatabase : ref.database;
     t.name = ref.name;
@@ -1351,8 +1419,8 @@ TableInfo ResolveTableName(const Catalogue& catalogue, const TableName& ref,
 }
 
 void Generate(const std::vector<ast::Statement>& batch, const Catalogue& catalogue,
-              const QString& currentDatabase, Translation& out) {
-    Generator generator(catalogue, currentDatabase, out);
+              const QString& currentDatabase, const ValueTypes& values, Translation& out) {
+    Generator generator(catalogue, currentDatabase, values, out);
     for (const ast::Statement& s : batch)
         generator.Run(s);
 }

@@ -5,15 +5,16 @@
 
 namespace db::tsql {
 
-// Types a parsed batch against the catalogue and generates its SQLite
-// statements into a translation. Raises EDatabaseError naming a construct it
-// cannot translate.
 // Resolves a reference from currentDatabase; an unknown name resolves to
-// itself as a table of that database.
+// itself as a table of that database. A database named in front of a table
+// of another database raises EDatabaseError 208.
 TableInfo ResolveTableName(const Catalogue& catalogue, const TableName& ref,
                            const QString& currentDatabase);
 
+// Types a parsed batch against the catalogue and the parameters' value types
+// and generates its SQLite statements into a translation. Raises
+// EDatabaseError naming a construct it cannot translate.
 void Generate(const std::vector<ast::Statement>& batch, const Catalogue& catalogue,
-              const QString& currentDatabase, Translation& out);
+              const QString& currentDatabase, const ValueTypes& values, Translation& out);
 
 }  // namespace db::tsql

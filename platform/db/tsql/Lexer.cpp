@@ -19,8 +19,7 @@ bool IsNamePart(QChar c) {
 
 [[noreturn]] void Unterminated(const char* what, int position) {
     throw EDatabaseError(QStringLiteral("Unterminated %1 at position %2")
-                             .arg(QLatin1String(what))
-                             .arg(position + 1));
+                             .arg(QLatin1String(what), QString::number(position + 1)));
 }
 
 class Scanner {

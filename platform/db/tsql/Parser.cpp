@@ -75,15 +75,17 @@ private:
         if (t.kind == Token::End)
             throw EDatabaseError(
                 QStringLiteral("Incorrect syntax: unexpected end of the statement"), kSyntaxError);
-        throw EDatabaseError(QStringLiteral("Incorrect syntax near '%1' at position %2")
-                                 .arg(t.text)
-                                 .arg(t.position + 1),
-                             kSyntaxError);
+        // A literal may hold what a user typed, which no error report carries.
+        const bool literal = t.kind == Token::String || t.kind == Token::Number;
+        throw EDatabaseError(
+            QStringLiteral("Incorrect syntax near %1 at position %2")
+                .arg(literal ? QStringLiteral("a literal") : u'\'' + t.text + u'\'',
+                     QString::number(t.position + 1)),
+            kSyntaxError);
     }
     [[noreturn]] void Unsupported(const QString& construct) const {
         throw EDatabaseError(QStringLiteral("%1 is not supported (position %2)")
-                                 .arg(construct)
-                                 .arg(Peek().position + 1));
+                                 .arg(construct, QString::number(Peek().position + 1)));
     }
 
     QString Name() {
@@ -167,7 +169,7 @@ private:
         s.kind = Statement::Insert;
         AcceptWord("INTO");
         s.table = TableRef();
-        SkipHints();
+        SkipHints(true);
         if (Accept("(")) {
             CommaList([&] { s.columns << Name(); });
             Expect(")");
@@ -267,8 +269,7 @@ private:
         TypeInfo t = ParseTypeName(nameToken.text);
         if (!t.IsKnown())
             throw EDatabaseError(QStringLiteral("Type %1 is not supported (position %2)")
-                                     .arg(nameToken.text)
-                                     .arg(nameToken.position + 1));
+                                     .arg(nameToken.text, QString::number(nameToken.position + 1)));
         const bool sized = t.IsText() || t.IsBinary();
         if (sized && t.type != SqlType::Text && t.type != SqlType::NText &&
             t.type != SqlType::Image)
@@ -299,20 +300,34 @@ private:
         return t;
     }
 
-    bool IsHintAt(int ahead) const {
-        if (!Peek(ahead).IsSymbol("(")) return false;
+    static bool IsHint(const Token& t) {
         for (const char* hint : kHints)
-            if (Peek(ahead + 1).IsWord(hint)) return true;
+            if (t.IsWord(hint)) return true;
         return false;
     }
 
-    // (nolock), (readuncommitted), WITH (NOLOCK): locking hints mean nothing here.
-    void SkipHints() {
-        for (;;) {
-            if (Peek().IsWord("WITH") && IsHintAt(1)) Take();
-            if (!IsHintAt(0)) return;
-            Take();
-            CommaList([&] { Take(); });
+    // Whether table hints follow: WITH (...), or the older (...) right after
+    // the table. There a bare name in parentheses is a hint, as on the
+    // server, unless a column list may follow (INSERT): then only a known one.
+    bool HintsAt(bool columnListMayFollow) const {
+        if (Peek().IsWord("WITH") && Peek(1).IsSymbol("(")) return true;
+        if (!Peek().IsSymbol("(")) return false;
+        const Token& first = Peek(1);
+        if (columnListMayFollow) return IsHint(first);
+        return first.kind == Token::Word && !IsReserved(first) && !Peek(2).IsSymbol(".") &&
+               !Peek(2).IsSymbol("(");
+    }
+
+    // (nolock), (readuncommitted), WITH (NOLOCK): locking hints mean nothing
+    // here, but a misspelt one is an error, not a table function's argument.
+    void SkipHints(bool columnListMayFollow = false) {
+        while (HintsAt(columnListMayFollow)) {
+            AcceptWord("WITH");
+            Expect("(");
+            CommaList([&] {
+                if (!IsHint(Peek())) Fail();
+                Take();
+            });
             Expect(")");
         }
     }
@@ -367,6 +382,11 @@ private:
     SelectItem Item() {
         SelectItem item;
         const Token& t = Peek();
+        // A star stands for columns and takes no alias.
+        if (t.IsSymbol("*")) {
+            item.expr = Make(Expr::Star, Take().position);
+            return item;
+        }
         if (Peek(1).IsSymbol("=")) {
             if (t.kind == Token::Parameter) {
                 item.assignTo = Take().text;
@@ -378,7 +398,8 @@ private:
             }
         }
         item.expr = Expression();
-        if (item.alias.isEmpty() && item.assignTo.isEmpty()) item.alias = Alias();
+        if (item.alias.isEmpty() && item.assignTo.isEmpty() && item.expr->kind != Expr::Star)
+            item.alias = Alias();
         return item;
     }
 
@@ -457,7 +478,7 @@ private:
             return s;
         }
         s->name = TableRef();
-        if (Peek().IsSymbol("(") && !IsHintAt(0)) {
+        if (Peek().IsSymbol("(") && !HintsAt(false)) {
             s->kind = TableSource::Function;
             Take();
             if (!Accept(")")) {
@@ -683,7 +704,10 @@ private:
                 if (t.IsWord("CASE")) return Case();
                 if (t.IsWord("CAST") && Peek(1).IsSymbol("(")) return Cast();
                 if (t.IsWord("CONVERT") && Peek(1).IsSymbol("(")) return Convert();
-                if (IsReserved(t) && !(t.IsWord("LEFT") && Peek(1).IsSymbol("("))) Fail();
+                // LEFT( and RIGHT( are the functions, not joins.
+                if (IsReserved(t) &&
+                    !((t.IsWord("LEFT") || t.IsWord("RIGHT")) && Peek(1).IsSymbol("(")))
+                    Fail();
                 return NameOrCall();
             case Token::QuotedName:
                 return NameOrCall();

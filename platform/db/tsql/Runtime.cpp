@@ -57,8 +57,9 @@ void Guarded(sqlite3_context* ctx, F&& body) {
     try {
         body();
     } catch (const EDatabaseError& e) {
-        const QByteArray message =
-            QStringLiteral("Msg %1: %2").arg(e.ErrorNumber()).arg(e.Message()).toUtf8();
+        const QByteArray message = QStringLiteral("Msg %1: %2")
+                                       .arg(QString::number(e.ErrorNumber()), e.Message())
+                                       .toUtf8();
         sqlite3_result_error(ctx, message.constData(), int(message.size()));
     } catch (const std::exception& e) {
         sqlite3_result_error(ctx, e.what(), -1);
@@ -135,14 +136,11 @@ void FnDateText(sqlite3_context* ctx, int, sqlite3_value** argv) {
         if (IsNull(argv[0])) return sqlite3_result_null(ctx);
         // Style 0, day and hour padded with blanks: "Dec  1 2026  8:40AM".
         const QDateTime d = DateArg(argv[0]);
-        const QString text =
-            QStringLiteral("%1 %2 %3 %4:%5%6")
-                .arg(QLocale::c().monthName(d.date().month(), QLocale::ShortFormat))
-                .arg(d.date().day(), 2)
-                .arg(d.date().year())
-                .arg((d.time().hour() + 11) % 12 + 1, 2)
-                .arg(d.time().minute(), 2, 10, QChar(u'0'))
-                .arg(d.time().hour() < 12 ? u"AM" : u"PM");
+        const QString text = QString::asprintf(
+            "%s %2d %d %2d:%02d%s",
+            qPrintable(QLocale::c().monthName(d.date().month(), QLocale::ShortFormat)),
+            d.date().day(), d.date().year(), (d.time().hour() + 11) % 12 + 1, d.time().minute(),
+            d.time().hour() < 12 ? "AM" : "PM");
         ResultText(ctx, text);
     });
 }
@@ -235,6 +233,23 @@ void FnDataLength(sqlite3_context* ctx, int, sqlite3_value** argv) {
         return sqlite3_result_int64(ctx, sqlite3_value_bytes(argv[0]));
     sqlite3_result_int64(ctx, Text(argv[0]).size());
 }
+
+// LEFT and RIGHT. SQLite's substr() ends a text at its first NUL.
+void LeftOrRight(sqlite3_context* ctx, sqlite3_value** argv, bool left) {
+    Guarded(ctx, [&] {
+        if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
+        const qint64 length = Number(argv[1], true).toLongLong();
+        if (length < 0)
+            throw EDatabaseError(QStringLiteral("Invalid length parameter passed to the %1 function.")
+                                     .arg(left ? u"left" : u"right"),
+                                 536);
+        const QString text = Text(argv[0]);
+        ResultText(ctx, left ? text.left(length) : text.right(length));
+    });
+}
+
+void FnLeft(sqlite3_context* ctx, int, sqlite3_value** argv) { LeftOrRight(ctx, argv, true); }
+void FnRight(sqlite3_context* ctx, int, sqlite3_value** argv) { LeftOrRight(ctx, argv, false); }
 
 // SUBSTRING: a start before 1 shortens the length by the positions before 1.
 void FnSubstring(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -390,6 +405,8 @@ const Function kFunctions[] = {
     {"tsql_newid", 0, FnNewId, false},
     {"tsql_datalength", 1, FnDataLength, true},
     {"tsql_substring", 3, FnSubstring, true},
+    {"tsql_left", 2, FnLeft, true},
+    {"tsql_right", 2, FnRight, true},
     {"tsql_write", 4, FnWrite, true},
     {"tsql_fts", 1, FnFullText, true},
     {"tsql_fts", 2, FnFullText, true},
@@ -568,7 +585,12 @@ private:
     }
 
     static QString Phrase(const QString& words, bool prefix) {
-        QString q = u'"' + QString(words).replace(u'"', QStringLiteral("\"\"")) + u'"';
+        // The index parts words at control characters too, and the match
+        // would end its query at a NUL.
+        QString text = words;
+        for (QChar& c : text)
+            if (c.unicode() < 32) c = u' ';
+        QString q = u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
         return prefix ? q + QStringLiteral(" *") : q;
     }
 
@@ -603,6 +625,7 @@ private:
     }
 
     QString Term() {
+        const Nested nested(*this);
         Blanks();
         if (p_ >= s_.size()) Fail();
         if (Keyword("ISABOUT")) return WeightedTerms();
@@ -637,8 +660,26 @@ private:
         return Phrase(word, false);
     }
 
+    // Every nesting passes through a term, and their depth is bounded, so
+    // that no condition can exhaust the stack.
+    class Nested {
+    public:
+        explicit Nested(FullTextParser& p) : p_(p) {
+            if (p_.depth_ == kMaxDepth) p_.Fail();
+            ++p_.depth_;
+        }
+        ~Nested() { --p_.depth_; }
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+
+    private:
+        FullTextParser& p_;
+    };
+    static constexpr int kMaxDepth = 200;
+
     const QString& s_;
     qsizetype p_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace

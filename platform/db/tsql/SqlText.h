@@ -17,6 +17,10 @@ inline bool SameName(QStringView a, QStringView b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// A text literal of SQLite. SQLite ends a statement's text at a NUL, so
+// characters below 32 are written as char() calls concatenated with the rest.
+QString TextLiteral(const QString& text);
+
 // The collation clause every text comparison carries.
 inline QString CollateClause() {
     return QStringLiteral(" COLLATE \"%1\"").arg(QLatin1String(kCollation));

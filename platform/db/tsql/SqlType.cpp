@@ -152,7 +152,7 @@ QString TypeInfo::Name() const {
         type == SqlType::Binary || type == SqlType::VarBinary)
         name += length < 0 ? QStringLiteral("(max)") : QStringLiteral("(%1)").arg(length);
     if (type == SqlType::Decimal && precision > 0)
-        name += QStringLiteral("(%1,%2)").arg(precision).arg(scale);
+        name += QStringLiteral("(%1,%2)").arg(QString::number(precision), QString::number(scale));
     return name;
 }
 
@@ -161,6 +161,35 @@ TypeInfo ParseTypeName(const QString& name, int length, int precision, int scale
         if (name.compare(QLatin1String(row.name), Qt::CaseInsensitive) == 0)
             return TypeInfo{row.type, length, precision, scale};
     return TypeInfo{};
+}
+
+TypeInfo TypeOfValue(const QVariant& value) {
+    switch (value.typeId()) {
+        case QMetaType::QDateTime:
+        case QMetaType::QDate:
+            return TypeInfo{SqlType::DateTime};
+        case QMetaType::Bool:
+            return TypeInfo{SqlType::Bit};
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return TypeInfo{SqlType::Int};
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            return TypeInfo{SqlType::BigInt};
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return TypeInfo{SqlType::Float};
+        case QMetaType::QString:
+            return TypeInfo{SqlType::VarChar, -1};
+        case QMetaType::QByteArray:
+            return TypeInfo{SqlType::VarBinary, -1};
+        default:
+            return TypeInfo{};
+    }
 }
 
 TypeInfo HigherPrecedence(const TypeInfo& a, const TypeInfo& b) {

@@ -64,6 +64,11 @@ std::vector<TypeInfo> SystemTypes();
 // "decimal(9, 2)"; an unknown name gives SqlType::Unknown.
 TypeInfo ParseTypeName(const QString& name, int length = 0, int precision = 0, int scale = 0);
 
+// The type a bound value has on the server: datetime for a date-time, bit for
+// a bool, int, bigint or float for numbers, varchar(max) for a text,
+// varbinary(max) for bytes; Unknown for a null or any other value.
+TypeInfo TypeOfValue(const QVariant& value);
+
 // SQL Server's data type precedence: the operand of higher precedence decides
 // the type of a comparison, an arithmetic operation, CASE and UNION.
 TypeInfo HigherPrecedence(const TypeInfo& a, const TypeInfo& b);

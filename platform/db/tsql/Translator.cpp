@@ -45,20 +45,24 @@ TableInfo Translator::ResolveTable(const QString& reference) const {
     return ResolveTableName(catalogue_, ParseTableReference(reference), currentDatabase_);
 }
 
-std::shared_ptr<const Translation> Translator::Translate(const QString& sql) {
+std::shared_ptr<const Translation> Translator::Translate(const QString& sql,
+                                                         const ValueTypes& values) {
+    QString key = sql;
+    for (const auto& [name, type] : values)
+        key += u'\x1f' + name + u'=' + type.Name();
     {
         QMutexLocker lock(&cache_->mutex);
         if (cache_->catalogueVersion != catalogue_.Version()) {
             cache_->entries.clear();
             cache_->catalogueVersion = catalogue_.Version();
         }
-        if (const auto* hit = cache_->entries.object(sql)) return *hit;
+        if (const auto* hit = cache_->entries.object(key)) return *hit;
     }
     auto translation = std::make_shared<Translation>();
-    Generate(ParseBatch(sql), catalogue_, currentDatabase_, *translation);
+    Generate(ParseBatch(sql), catalogue_, currentDatabase_, values, *translation);
     std::shared_ptr<const Translation> result = std::move(translation);
     QMutexLocker lock(&cache_->mutex);
-    cache_->entries.insert(sql, new std::shared_ptr<const Translation>(result));
+    cache_->entries.insert(key, new std::shared_ptr<const Translation>(result));
     return result;
 }
 

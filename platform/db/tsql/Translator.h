@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -96,6 +97,12 @@ struct Translation {
     int ParameterIndex(const QString& name) const;  // case-blind, -1 if absent
 };
 
+// The types of parameters' values, by parameter name (case-blind). Where a
+// statement leaves a parameter's type open (a literal or another parameter
+// beside it, a CAST or CONVERT, nothing at all), its value's type decides,
+// as the server takes a bound parameter's type from its value.
+using ValueTypes = std::vector<std::pair<QString, TypeInfo>>;
+
 // A &Name macro outside literals and comments: the datasets expand these
 // before translation.
 struct MacroReference {
@@ -108,8 +115,8 @@ std::vector<MacroReference> FindMacros(const QString& sql);
 // Translates the system's Transact-SQL into SQLite statements typed against a
 // catalogue. Raises EDatabaseError naming the construct or, for a parse
 // error, the position and token. Translations are cached by statement text
-// (bounded, safe to share between threads), and the cache is dropped when
-// the catalogue's version changes.
+// and value types (bounded, safe to share between threads), and the cache is
+// dropped when the catalogue's version changes.
 class Translator {
 public:
     Translator(const Catalogue& catalogue, QString currentDatabase, int cacheSize = 256);
@@ -117,10 +124,11 @@ public:
     Translator(const Translator&) = delete;
     Translator& operator=(const Translator&) = delete;
 
-    std::shared_ptr<const Translation> Translate(const QString& sql);
+    std::shared_ptr<const Translation> Translate(const QString& sql, const ValueTypes& values = {});
     // Resolves a table reference as written ("Offense..Off_Per",
     // "[dbo].[Offense]", "MasterIndexes.Vehicle") from the current database;
-    // a name the catalogue does not know resolves to itself as a table.
+    // a name the catalogue does not know resolves to itself as a table, and a
+    // database named in front of another database's table raises 208.
     TableInfo ResolveTable(const QString& reference) const;
 
 private:

@@ -5,17 +5,38 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 namespace {
 
 TDateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
     return EncodeDate(y, mo, d) + EncodeTime(h, mi, s, ms);
 }
 
-// Where a two-digit year lands: the 100 years from 50 years before this year.
-int WindowYear(int twoDigits) {
-    const int base = QDate::currentDate().year() - 50;
-    const int year = twoDigits + base / 100 * 100;
-    return year < base ? year + 100 : year;
+// The fixed moment the parsing tables read the clock at: a two-digit year
+// lands from 1976 to 2075.
+const TDateTime ParseClock = At(2026, 12, 10, 13, 0);
+
+// One row of a parsing table: the text and its day number, or none when the
+// routine must raise EConvertError.
+struct ParseCase {
+    const char* text;
+    std::optional<TDateTime> expected;
+};
+
+void ExpectParses(TDateTime (*parse)(const QString&), const std::vector<ParseCase>& cases) {
+    for (const ParseCase& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        if (c.expected)
+            EXPECT_EQ(parse(text), *c.expected) << c.text;
+        else
+            EXPECT_THROW(parse(text), EConvertError) << c.text;
+    }
+}
+
+TDateTime T(int h, int mi, int s = 0, int ms = 0) {
+    return EncodeTime(h, mi, s, ms);
 }
 
 }  // namespace
@@ -49,6 +70,15 @@ TEST(FormatDateTime, PatternLetters) {
         {"c", afternoon, "3/5/2015 2:07:09 PM"},
         {"c", At(2015, 3, 5), "3/5/2015"},
         {"t", afternoon, "2:07 PM"},
+        // A 12-hour marker anywhere switches every hour of the pattern.
+        {"AM/PM hh:nn", At(2015, 3, 5, 18, 0), "PM 06:00"},
+        {"ampm h", At(2015, 3, 5, 0, 5), "AM 12"},
+        {"h:nn a/p h", At(2015, 3, 5, 13, 0), "1:00 p 1"},
+        {"hh 'am/pm'", At(2015, 3, 5, 18, 0), "18 am/pm"},  // quoted: no marker
+        // "c" and the empty pattern leave out a time of zero; milliseconds do not count.
+        {"c", At(2026, 7, 4, 0, 0, 0, 500), "7/4/2026"},
+        {"", At(2026, 7, 4, 0, 0, 0, 500), "7/4/2026"},
+        {"", At(2026, 7, 4, 0, 0, 1), "7/4/2026 12:00:01 AM"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatDateTime(QString::fromLatin1(c.pattern), c.value),
@@ -58,6 +88,7 @@ TEST(FormatDateTime, PatternLetters) {
     EXPECT_EQ(DateToStr(afternoon), QStringLiteral("3/5/2015"));
     EXPECT_EQ(TimeToStr(afternoon), QStringLiteral("2:07:09 PM"));
     EXPECT_EQ(DateTimeToStr(afternoon), QStringLiteral("3/5/2015 2:07:09 PM"));
+    EXPECT_EQ(DateTimeToStr(At(2026, 7, 4, 0, 0, 0, 500)), QStringLiteral("7/4/2026"));
 }
 
 TEST(FormatDateTime, SeparatorsComeFromTheSettings) {
@@ -71,49 +102,98 @@ TEST(FormatDateTime, SeparatorsComeFromTheSettings) {
     EXPECT_EQ(StrToDate(QStringLiteral("5.3.2015")), At(2015, 3, 5));
 }
 
-TEST(StrToDateTime, ParsesWhatUsersType) {
-    const int thisYear = QDate::currentDate().year();
-    struct Case {
-        const char* text;
-        TDateTime expected;
-    } dates[] = {
+TEST(StrToDate, ReadsWhatUsersType) {
+    const test::ScopedClock clock(ParseClock);
+    ExpectParses(StrToDate, {
         {"3/5/2015", At(2015, 3, 5)},
         {"03/05/2015", At(2015, 3, 5)},
         {" 3/5/2015 ", At(2015, 3, 5)},
-        {"3/5/15", At(WindowYear(15), 3, 5)},
-        {"12/31/99", At(WindowYear(99), 12, 31)},
-        {"1/1/75", At(WindowYear(75), 1, 1)},
-        {"1/1/76", At(WindowYear(76), 1, 1)},
-        {"3/5", At(thisYear, 3, 5)},
-    };
-    for (const Case& c : dates)
-        EXPECT_EQ(StrToDate(QString::fromLatin1(c.text)), c.expected) << c.text;
-
-    const Case times[] = {
-        {"2:07 PM", EncodeTime(14, 7, 0, 0)},    {"14:07:09", EncodeTime(14, 7, 9, 0)},
-        {"14:07:09.5", EncodeTime(14, 7, 9, 5)}, {"12:00 AM", EncodeTime(0, 0, 0, 0)},
-        {"12:30 pm", EncodeTime(12, 30, 0, 0)},  {"5 pm", EncodeTime(17, 0, 0, 0)},
-    };
-    for (const Case& c : times)
-        EXPECT_EQ(StrToTime(QString::fromLatin1(c.text)), c.expected) << c.text;
-
-    EXPECT_EQ(StrToDateTime(QStringLiteral("3/5/2015 2:07:09 PM")), At(2015, 3, 5, 14, 7, 9));
-    EXPECT_EQ(StrToDateTime(QStringLiteral("3/5/2015")), At(2015, 3, 5));
-    EXPECT_EQ(StrToDateTime(QStringLiteral("2:07 PM")), EncodeTime(14, 7, 0, 0));
-}
-
-TEST(StrToDateTime, UnreadableTextRaisesConvertError) {
-    for (const char* text :
-         {"", "abc", "13/5/2015", "2/30/2015", "3/5/201", "3/5/2015x", "3//2015", "123/5/2015"})
-        EXPECT_THROW(StrToDate(QString::fromLatin1(text)), EConvertError) << text;
-    for (const char* text : {"", "25:00", "13:00 PM", "10", "10:60", "10:00 XM"})
-        EXPECT_THROW(StrToTime(QString::fromLatin1(text)), EConvertError) << text;
-    EXPECT_THROW(StrToDateTime(QStringLiteral("3/5/2015 25:00")), EConvertError);
+        {"3 / 5 / 2015", At(2015, 3, 5)},
+        // Numbers are read by value: digits while the number stays below 1000.
+        {"012/05/2024", At(2024, 12, 5)},
+        {"1/2/02024", At(2024, 1, 2)},
+        {"1/05/999", At(999, 1, 5)},
+        {"3/5/201", At(201, 3, 5)},
+        {"0003/5/2015", At(2015, 3, 5)},
+        // One date separator may follow the year.
+        {"12/25/2024/", At(2024, 12, 25)},
+        // Two-digit years and missing years come from the program's clock.
+        {"3/5/15", At(2015, 3, 5)},
+        {"12/31/99", At(1999, 12, 31)},
+        {"1/1/75", At(2075, 1, 1)},
+        {"1/1/76", At(1976, 1, 1)},
+        {"1/1/5", At(2005, 1, 1)},
+        {"1/1/0", At(2000, 1, 1)},
+        {"3/5", At(2026, 3, 5)},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"13/5/2015", std::nullopt},
+        {"2/30/2015", std::nullopt},
+        {"3/5/2015x", std::nullopt},
+        {"3//2015", std::nullopt},
+        {"123/5/2015", std::nullopt},
+        {"1/1/10000", std::nullopt},  // reads 1000, then a stray digit
+        {"12/25/2024//", std::nullopt},
+        {"12/25/", std::nullopt},
+        {"3", std::nullopt},
+        {"1/1/0000", std::nullopt},
+    });
     try {
         StrToDate(QStringLiteral("abc"));
+        ADD_FAILURE() << "no error";
     } catch (const EConvertError& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("'abc' is not a valid date"));
     }
+}
+
+TEST(StrToDate, FollowsTheProgramClock) {
+    test::ScopedClock clock(At(2080, 6, 1));  // the window runs from 2030 to 2129
+    EXPECT_EQ(StrToDate(QStringLiteral("1/1/75")), At(2075, 1, 1));
+    EXPECT_EQ(StrToDate(QStringLiteral("1/1/20")), At(2120, 1, 1));
+    EXPECT_EQ(StrToDate(QStringLiteral("3/5")), At(2080, 3, 5));
+}
+
+TEST(StrToTime, ReadsWhatUsersType) {
+    ExpectParses(StrToTime, {
+        {"2:07 PM", T(14, 7)},
+        {"14:07:09", T(14, 7, 9)},
+        {"14:07:09.5", T(14, 7, 9, 5)},
+        {"12:00 AM", T(0, 0)},
+        {"12:30 pm", T(12, 30)},
+        {"5 pm", T(17, 0)},
+        {"PM 5:15", T(17, 15)},
+        // An hour alone is a time.
+        {"10", T(10, 0)},
+        {"010:30", T(10, 30)},
+        // Without a marker 0 to 23 hold; with one, 1 to 12.
+        {"0:30", T(0, 30)},
+        {"23:00", T(23, 0)},
+        {"0:30 AM", std::nullopt},
+        {"13:00 PM", std::nullopt},
+        {"", std::nullopt},
+        {"25:00", std::nullopt},
+        {"10:60", std::nullopt},
+        {"10:00 XM", std::nullopt},
+        {"10:", std::nullopt},
+        {"1/2", std::nullopt},
+    });
+}
+
+TEST(StrToDateTime, ReadsWhatUsersType) {
+    const test::ScopedClock clock(ParseClock);
+    ExpectParses(StrToDateTime, {
+        {"3/5/2015 2:07:09 PM", At(2015, 3, 5, 14, 7, 9)},
+        {"3/5/2015", At(2015, 3, 5)},
+        {"2:07 PM", T(14, 7)},
+        {"10", T(10, 0)},
+        {"12/25/2024 10", At(2024, 12, 25, 10, 0)},
+        {"12/25/2024/ 10:30", At(2024, 12, 25, 10, 30)},
+        {"12/25 10:30", At(2026, 12, 25, 10, 30)},
+        {"3/5/15 1:00 am", At(2015, 3, 5, 1, 0)},
+        {"3/5/2015 25:00", std::nullopt},
+        {"12/25/2024 0:30 AM", std::nullopt},
+        {"12/25/2024 10 x", std::nullopt},
+    });
 }
 
 TEST(DayNumbers, ConvertExactlyToAndFromQDateTime) {

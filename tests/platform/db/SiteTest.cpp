@@ -113,6 +113,15 @@ TEST(SiteTest, ConnectionStringsNameTheSiteFile) {
         {QStringLiteral("Provider=SQLite;Initial Catalog=RMS"),
          {},
          QStringLiteral("no Data Source")},
+        // An overlay replaced the first Data Source; the second would have won.
+        {QStringLiteral("Provider=SQLite;Data Source=S:\\Data\\Tervala.db;Initial Catalog=RMS;"
+                        "data source=S:\\Data\\Missing.db"),
+         {},
+         QStringLiteral("names the key 'data source' more than once")},
+        {QStringLiteral("Provider=SQLite;Data Source=S:\\Data\\Tervala.db;Initial Catalog=RMS;"
+                        "User ID=x;Initial Catalog=OFFENSE"),
+         {},
+         QStringLiteral("names the key 'Initial Catalog' more than once")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.connectionString.toStdString());

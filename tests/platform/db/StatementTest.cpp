@@ -1,5 +1,6 @@
 #include "platform/core/Exceptions.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SiteFile.h"
 #include "tests/support/TempSite.h"
 
 #include <gtest/gtest.h>
@@ -103,27 +104,76 @@ TEST_F(StatementTest, ParametersAreMatchedByNameInAnyLetterCase) {
     }
 }
 
-TEST_F(StatementTest, ErrorsCarryTheStatementAndTheServerNumber) {
-    const QString insert = QStringLiteral("INSERT INTO Samples (UniqueKey) VALUES ('same')");
+// The literals of a statement may be what a user typed: no error names them,
+// nor the statement, so that none travels in an error report.
+TEST_F(StatementTest, ErrorsCarryTheServerNumberAndNeverTheStatement) {
+    const QString insert = QStringLiteral("INSERT INTO Samples (UniqueKey) VALUES ('secret')");
     connection_->Execute(insert);
+    QString deep = QStringLiteral("SELECT Name FROM Samples WHERE Name = 'secret' AND Count = 1");
+    for (int i = 0; i < 1100; ++i)
+        deep += QStringLiteral(" + 1");
     struct Case {
         QString sql;
         int number;
+        QString message;  // empty: any that names neither the statement nor 'secret'
     } cases[] = {
-        {insert, 2627},
-        {QStringLiteral("INSERT INTO Samples (Name) VALUES ('no key')"), 515},
-        {QStringLiteral("SELECT NoSuchColumn FROM Samples"), 0},
+        {insert, 2627, {}},
+        {QStringLiteral("INSERT INTO Samples (Name) VALUES ('secret')"), 515, {}},
+        {QStringLiteral("SELECT NoSuchColumn FROM Samples WHERE Name = 'secret'"), 207,
+         QStringLiteral("Invalid column name 'NoSuchColumn'.")},
+        {deep, 191,
+         QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the query "
+                        "or break it up into smaller queries.")},
+        {QStringLiteral("SELECT Name FROM Samples WHERE Name = 'secret' 'more'"), 102,
+         QStringLiteral("Incorrect syntax near a literal at position 48")},
         // The dialect's run-time errors keep the server's numbers.
-        {QStringLiteral("SELECT Name FROM Samples WHERE Happened = '13/45/2026'"), 241},
-        {QStringLiteral("SELECT CONVERT(int, 'ab1') FROM Samples"), 245},
+        {QStringLiteral("SELECT Name FROM Samples WHERE Happened = '13/45/2026'"), 241, {}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql.left(80).toStdString());
         try {
             connection_->Execute(c.sql);
-            ADD_FAILURE() << c.sql.toStdString();
+            ADD_FAILURE() << "ran";
         } catch (const EDatabaseError& e) {
-            EXPECT_EQ(e.ErrorNumber(), c.number) << c.sql.toStdString();
-            EXPECT_TRUE(e.Message().contains(c.sql)) << e.Message().toStdString();
+            EXPECT_EQ(e.ErrorNumber(), c.number);
+            if (!c.message.isEmpty()) {
+                EXPECT_EQ(e.Message(), c.message);
+            }
+            EXPECT_FALSE(e.Message().contains(QLatin1String("secret")))
+                << e.Message().toStdString();
+            EXPECT_FALSE(e.Message().contains(QLatin1String("Samples WHERE")))
+                << e.Message().toStdString();
+        }
+    }
+}
+
+// What SQLite cannot prepare is SQL Server's error, placed by a keyword, an
+// operator or the line.
+TEST_F(StatementTest, StatementsThatCannotBePreparedAreTheServersErrors) {
+    struct Case {
+        const char* sql;
+        int number;
+        const char* message;
+    } cases[] = {
+        {"SELECT 'secret' FROM WHERE", 102, "Incorrect syntax near the keyword 'WHERE'."},
+        {"SELECT 1 = = 'secret'", 102, "Incorrect syntax near '='."},
+        {"SELECT 1 WHERE 'secret' 'more'", 102, "Incorrect syntax on line 1."},
+        {"SELECT 1,\n 2,\n 'secret", 102, "Incorrect syntax on line 3."},
+        {"SELECT (1 + 'secret'", 102, "Incorrect syntax: unexpected end of the statement"},
+        {"SELECT secret FROM Samples", 207, "Invalid column name 'secret'."},
+        {"SELECT 1 FROM NoSuchTable", 208, "Invalid object name 'NoSuchTable'."},
+        {"SELECT nosuchfunction('secret')", 195,
+         "'nosuchfunction' is not a recognized built-in function name."},
+    };
+    db::SiteFile file = db::SiteFile::Open(site_.SiteFile());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            file.Execute(QString::fromLatin1(c.sql));
+            ADD_FAILURE() << "ran";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.ErrorNumber(), c.number);
+            EXPECT_EQ(e.Message(), QLatin1String(c.message));
         }
     }
 }
@@ -150,4 +200,32 @@ TEST_F(StatementTest, TableHintsAreLeftOut) {
         ASSERT_EQ(result->RowCount(), 1) << sql;
         EXPECT_EQ(result->Value(0, 0), QStringLiteral("(nolock)")) << sql;
     }
+}
+
+TEST_F(StatementTest, ADatabaseQualifierMustNameTheTablesOwnDatabase) {
+    connection_->Execute(QStringLiteral("INSERT INTO Samples (UniqueKey) VALUES ('k')"));
+    EXPECT_EQ(
+        connection_->Query(QStringLiteral("SELECT UniqueKey FROM Offense.dbo.Samples"))->RowCount(),
+        1);
+    try {
+        connection_->Query(QStringLiteral("SELECT UniqueKey FROM CFG.dbo.Samples"));
+        ADD_FAILURE() << "another database's table was found";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.ErrorNumber(), 208);
+        EXPECT_EQ(e.Message(), QStringLiteral("Invalid object name 'CFG.dbo.Samples'."));
+    }
+}
+
+// The engine hands the dialect the types of the parameters' values, each run.
+TEST_F(StatementTest, AParameterTakesTheTypeOfItsValueWhereTheStatementLeavesItOpen) {
+    const QDateTime at(QDate(2026, 12, 10), QTime(14, 30), Qt::UTC);
+    const QString sql = QStringLiteral(
+        "SELECT CONVERT(varchar, :D), CASE WHEN :D = '12/10/2026 2:30 PM' THEN 1 "
+        "ELSE 0 END");
+    auto result = connection_->Query(sql, {{QStringLiteral("D"), at}});
+    EXPECT_EQ(result->Value(0, 0), QStringLiteral("Dec 10 2026  2:30PM"));
+    EXPECT_EQ(result->Value(0, 1).toInt(), 1);
+    result = connection_->Query(sql, {{QStringLiteral("D"), QStringLiteral("12/10/2026 2:30 PM")}});
+    EXPECT_EQ(result->Value(0, 0), QStringLiteral("12/10/2026 2:30 PM"));
+    EXPECT_EQ(result->Value(0, 1).toInt(), 1);
 }

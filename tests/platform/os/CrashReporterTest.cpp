@@ -1,5 +1,7 @@
 #include "platform/os/CrashReporterArchive.h"
+#include "platform/os/CrashReporterReport.h"
 #include "platform/os/CrashReporterSend.h"
+#include "platform/os/VersionInfo.h"
 #include "tests/support/ZipReader.h"
 
 #include <gtest/gtest.h>
@@ -80,4 +82,13 @@ TEST(CrashReporter, MailCarriesTheArchiveAsAttachment) {
     const qsizetype body = mail.indexOf("\r\n\r\n", start) + 4;
     const QByteArray encoded = mail.mid(body, mail.indexOf("--", body) - body);
     EXPECT_EQ(QByteArray::fromBase64(QByteArray(encoded).replace("\r\n", "")), archive);
+}
+
+TEST(CrashReporter, TheReportCarriesTheProgramsVersion) {
+    const QString version = os::ProgramVersion().fileVersion;
+    ASSERT_FALSE(version.isEmpty());
+    const QString application =
+        os::BuildCrashReport({}).section(QStringLiteral("[Exception]"), 0, 0);
+    EXPECT_TRUE(application.contains(QStringLiteral("Version: ") + version + u'\n'))
+        << application.toStdString();
 }

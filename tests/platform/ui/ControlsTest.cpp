@@ -299,6 +299,55 @@ TEST_F(ControlsTest, ComboWritesTheValueOfTheChosenItem) {
               QVariant(QStringLiteral("X")));
 }
 
+// The runtime library's mask, in Qt's language, shapes the typing while the
+// edit has the focus; without it the field shows as stored.
+TEST_F(ControlsTest, AMaskAppliesWhileTheEditHasTheFocus) {
+    persons_->Edit();
+    persons_->FieldByName(QStringLiteral("LName")).SetAsString(QStringLiteral("9:30"));
+    persons_->Post();
+    persons_->FieldByName(QStringLiteral("LName")).SetEditMask(QStringLiteral("!99:99;1; "));
+    persons_->FieldByName(QStringLiteral("Age")).SetEditMask(QStringLiteral("000;0;_"));
+    QWidget form;
+    new QLineEdit(&form);  // the focus goes first to another control
+    auto* time = new ui::DBEdit(&form);
+    auto* age = new ui::DBEdit(&form);
+    time->SetDataField(QStringLiteral("LName"));
+    age->SetDataField(QStringLiteral("Age"));
+    time->SetDataSource(&source_);
+    age->SetDataSource(&source_);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    EXPECT_EQ(time->inputMask(), QString());
+    EXPECT_EQ(time->text(), QStringLiteral("9:30"));
+
+    time->setFocus();
+    EXPECT_EQ(time->inputMask(), QStringLiteral("00:00"));
+    EXPECT_EQ(time->displayText(), QStringLiteral(" 9:30"));
+    time->home(false);
+    QTest::keyClicks(time, QStringLiteral("1"));
+    age->setFocus();
+    EXPECT_EQ(time->inputMask(), QString());
+    EXPECT_EQ(persons_->FieldByName(QStringLiteral("LName")).AsString(), QStringLiteral("19:30"));
+    EXPECT_EQ(age->inputMask(), QStringLiteral("999;_"));
+    age->home(false);
+    QTest::keyClicks(age, QStringLiteral("4"));
+    EXPECT_THROW(persons_->Post(), EDBEditError);  // two digits are missing
+    age->selectAll();
+    QTest::keyClicks(age, QStringLiteral("042"));
+    persons_->Post();
+    EXPECT_EQ(Stored(QStringLiteral("SELECT Age FROM Persons WHERE UniqueKey = 'K1'")),
+              QVariant(42));
+
+    // Emptied to its literals, the edit stores an empty value.
+    time->setFocus();
+    time->selectAll();
+    QTest::keyClick(time, Qt::Key_Delete);
+    EXPECT_EQ(time->displayText(), QStringLiteral("  :  "));
+    persons_->Post();
+    EXPECT_EQ(Stored(QStringLiteral("SELECT LName FROM Persons WHERE UniqueKey = 'K1'")),
+              QVariant(QString()));
+}
+
 // The form's Alt shortcuts and function keys reach its actions whichever
 // data-aware control has the focus, and are not taken as typing.
 TEST_F(ControlsTest, FormShortcutsWorkWhileAControlHasTheFocus) {

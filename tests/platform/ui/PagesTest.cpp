@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -36,6 +37,60 @@ TEST(PageControl, PagesWithHiddenTabsStillShowWhenCodeChoosesThem) {
     tabs->setCurrentIndex(0);  // the user picks a tab
     EXPECT_EQ(pages.ActivePage(), general);
     EXPECT_EQ(changes.count(), 2);
+}
+
+TEST(PageControl, NextAndPriorSkipHiddenTabsAndWrapRound) {
+    ui::PageControl pages;
+    std::vector<QWidget*> page;
+    for (const char* caption : {"A", "B", "C", "D"}) {
+        page.push_back(new QWidget);
+        pages.AddPage(page.back(), QString::fromLatin1(caption));
+    }
+    pages.SetTabVisible(page[1], false);
+    QSignalSpy changes(&pages, &ui::PageControl::Change);
+    const std::vector<std::pair<bool, int>> steps{{true, 2},  {true, 3},  {true, 0},
+                                                  {false, 3}, {false, 2}, {false, 0}};
+    for (const auto& [forward, expected] : steps) {
+        pages.SelectNextPage(forward);
+        EXPECT_EQ(pages.ActivePageIndex(), expected) << (forward ? "next" : "prior");
+    }
+    EXPECT_EQ(changes.count(), 6);
+    EXPECT_EQ(pages.Caption(page[2]), "C");
+}
+
+TEST(PageControl, HighlightedTabsAndTheButtonOnTheActiveTab) {
+    ui::PageControl pages;
+    auto* first = new QWidget;
+    auto* second = new QWidget;
+    pages.AddPage(first, QStringLiteral("First page"));
+    pages.AddPage(second, QStringLiteral("Second page"));
+    pages.resize(400, 200);
+    pages.show();
+    auto* tabs = pages.findChild<QTabBar*>();
+    auto* button = new QToolButton;
+    pages.SetActiveTabButton(button);
+    EXPECT_EQ(tabs->tabButton(0, QTabBar::RightSide), button);
+    EXPECT_TRUE(button->isVisible());
+    pages.SetActivePage(second);
+    EXPECT_EQ(tabs->tabButton(0, QTabBar::RightSide), nullptr);
+    EXPECT_EQ(tabs->tabButton(1, QTabBar::RightSide), button);
+    EXPECT_TRUE(tabs->tabRect(1).contains(button->geometry().center()));
+
+    const QColor highlight = tabs->palette().color(QPalette::Highlight);
+    auto tabColour = [&](int index) {
+        const QRect rect = tabs->tabRect(index);
+        return tabs->grab().toImage().pixelColor(rect.left() + 4, rect.center().y());
+    };
+    pages.SetPageHighlighted(first, true);
+    EXPECT_TRUE(pages.PageHighlighted(first));
+    EXPECT_EQ(tabColour(0), highlight);
+    EXPECT_NE(tabColour(1), highlight);
+    pages.SetPageHighlighted(first, false);
+    EXPECT_NE(tabColour(0), highlight);
+
+    pages.SetActiveTabButton(nullptr);
+    EXPECT_EQ(tabs->tabButton(1, QTabBar::RightSide), nullptr);
+    EXPECT_FALSE(button->isVisible());
 }
 
 TEST(ReportListView, TitleClicksSortNumbersAsNumbersAndReverse) {

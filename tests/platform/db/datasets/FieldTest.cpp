@@ -92,6 +92,13 @@ TEST_F(FieldTest, DisplayFormatsUseTheRuntimeLibraryPatterns) {
     EXPECT_EQ(F("Weight").DisplayText(), QStringLiteral("1,234.50"));
     persons_.Last();
     EXPECT_EQ(F("Weight").DisplayText(), QString());
+    // Without a display format a date shows no time of zero, milliseconds or not.
+    F("DOB").SetDisplayFormat(QString());
+    persons_.Edit();
+    F("DOB").SetAsDateTime(EncodeDate(2026, 7, 4) + EncodeTime(0, 0, 0, 500));
+    EXPECT_EQ(F("DOB").DisplayText(), QStringLiteral("7/4/2026"));
+    EXPECT_EQ(F("DOB").AsString(), QStringLiteral("7/4/2026"));
+    persons_.Cancel();
 }
 
 TEST_F(FieldTest, TextHandlersAndChangeEvents) {

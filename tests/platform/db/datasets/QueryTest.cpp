@@ -433,6 +433,41 @@ TEST_F(QueryTest, DeclaredFields) {
     EXPECT_FALSE(counties.Active());
 }
 
+TEST_F(QueryTest, LongTextColumnsAreMemoFieldsWithoutADeclaration) {
+    site_.CreateTable(QStringLiteral("OFFENSE"), QStringLiteral("Off_Note"),
+                      QStringLiteral("UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY, "
+                                     "Body text, Wide ntext, Statement varchar(max), "
+                                     "Remark nvarchar(max), Long varchar(8000), Unit char(10)"));
+    Exec("INSERT INTO Off_Note (UniqueKey, Statement) VALUES ('N1', 'Said so.')");
+    db::Query q;
+    q.SetConnection(&database_);
+    q.SetSQL(
+        QStringLiteral("SELECT *, ISNULL(Statement, '') AS Said, "
+                       "CAST(Unit AS varchar(max)) AS UnitText FROM Off_Note"));
+    q.Open();
+    const struct {
+        const char* field;
+        db::FieldType type;
+    } cases[] = {
+        {"UNIQUEKEY", db::FieldType::String}, {"Body", db::FieldType::Memo},
+        {"Wide", db::FieldType::Memo},        {"Statement", db::FieldType::Memo},
+        {"Remark", db::FieldType::Memo},      {"Long", db::FieldType::String},
+        {"Unit", db::FieldType::String},      {"Said", db::FieldType::Memo},
+        {"UnitText", db::FieldType::Memo},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(q.FieldByName(QLatin1String(c.field)).DataType(), c.type) << c.field;
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Said")).AsString(), QStringLiteral("Said so."));
+
+    // Written back as text, not as bytes.
+    q.Edit();
+    q.FieldByName(QStringLiteral("Statement")).SetAsString(QStringLiteral("Line one\r\nLine two"));
+    q.Post();
+    EXPECT_EQ(Select("SELECT Statement FROM Off_Note"), QVariant("Line one\r\nLine two"));
+    EXPECT_EQ(Select("SELECT DATALENGTH(Statement) FROM Off_Note WHERE Statement LIKE 'Line%'"),
+              QVariant(18));
+}
+
 TEST_F(QueryTest, UpdateStatementsTakeThePlaceOfTheGeneratedOnes) {
     auto q = Persons();
     q->SetUpdateStatements(

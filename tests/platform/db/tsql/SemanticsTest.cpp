@@ -104,6 +104,81 @@ TEST_F(Semantics, DayNumbersCountFromNineteenHundred) {
     EXPECT_EQ(One("SELECT CAST(CAST('1/2/1900 12:00' AS datetime) AS int)"), QVariant(2));
 }
 
+// A parameter takes the type of its value where the statement leaves it
+// open: beside a literal, in CAST and CONVERT, alone. A column beside it
+// decides as before.
+TEST_F(Semantics, AParameterTakesTheTypeOfItsValueWhereTheStatementLeavesItOpen) {
+    db.Declare("OFFENSE", "CREATE TABLE Dated (Id int, Code varchar(5))");
+    db.Run("INSERT INTO Dated (Id, Code) VALUES (1, '12')");
+    const QDateTime when = At(2026, 12, 10, 14, 30);
+    struct Case {
+        const char* sql;
+        QVariant value;
+        QVariant expected;
+    } cases[] = {
+        {"SELECT CASE WHEN :P = '12/10/2026 2:30 PM' THEN 1 ELSE 0 END", when, 1},
+        {"SELECT CASE WHEN :P < '1/5/2027' THEN 1 ELSE 0 END", when, 1},
+        {"SELECT CASE WHEN '12/10/2026' < :P THEN 1 ELSE 0 END", when, 1},
+        {"SELECT CASE WHEN :P BETWEEN '12/1/2026' AND '12/31/2026' THEN 1 ELSE 0 END", when, 1},
+        {"SELECT CASE WHEN :P IN ('1/1/2026', '12/10/2026 14:30') THEN 1 ELSE 0 END", when, 1},
+        {"SELECT CONVERT(varchar, :P)", when, "Dec 10 2026  2:30PM"},
+        {"SELECT CAST(:P AS varchar(11))", when, "Dec 10 2026"},
+        {"SELECT :P", when, when},
+        {"SELECT ISNULL(:P, '1/1/1900')", when, when},
+        {"SELECT CASE WHEN :P = 'abc ' THEN 1 ELSE 0 END", "ABC", 1},
+        {"SELECT CONVERT(varchar, :P)", 42, "42"},
+        {"SELECT CONVERT(int, :P) + 1", " 41 ", 42},
+        // A column beside it decides: the number is bound as the column's text.
+        {"SELECT Id FROM Dated WHERE Code = :P", 12, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(One(c.sql, {{"P", c.value}}), c.expected) << c.sql;
+    // Without a value of a known type the context still decides.
+    EXPECT_EQ(One("SELECT CASE WHEN :P = 'x' THEN 1 ELSE 0 END", {{"P", QVariant()}}), QVariant(0));
+}
+
+// Texts holding "%1" to "%99" reach SQLite as written through every path that
+// puts a literal into the generated text.
+TEST_F(Semantics, LiteralsHoldingPercentPlaceholdersStayAsWritten) {
+    db.Declare("OFFENSE", "CREATE TABLE Pct (Id int, Fixed char(12), Free varchar(20))");
+    db.Catalogue().Load("-- @ function OFFENSE.fntv_Echo(@Text char(12)) returns varchar(20)");
+    sqlite3_create_function_v2(
+        db.Handle(), "fntv_Echo", 1, SQLITE_UTF8, nullptr,
+        [](sqlite3_context* ctx, int, sqlite3_value** argv) { sqlite3_result_value(ctx, argv[0]); },
+        nullptr, nullptr, nullptr);
+    db.Run("INSERT INTO Pct (Id, Fixed, Free) VALUES (1, '%2 %2', '%1')");
+    db.Run("INSERT INTO Pct (Id, Fixed) SELECT 2, '%99'");
+    db.Run("INSERT INTO Pct (Id, Fixed, Free) VALUES (3, NULL, '%2 %2')");
+    db.Run("UPDATE Pct SET Free = '%99 %1' WHERE Id = 2");
+    struct Case {
+        const char* sql;
+        std::vector<QVariant> values;
+    } cases[] = {
+        {"SELECT '%1', '%2 %2', '%99'", {"%1"}},
+        {"SELECT CONVERT(varchar(8), '%2 %2')", {"%2 %2"}},
+        {"SELECT CAST('%99' AS char(5))", {"%99  "}},
+        {"SELECT CONVERT(char(12), '%2 %2')", {"%2 %2       "}},
+        {"SELECT Fixed FROM Pct ORDER BY Id", {"%2 %2       ", "%99         ", QVariant()}},
+        {"SELECT Free FROM Pct ORDER BY Id", {"%1", "%99 %1", "%2 %2"}},
+        {"SELECT ISNULL(Fixed, '%2 %2') FROM Pct WHERE Id = 3", {"%2 %2       "}},
+        {"SELECT Fixed FROM Pct WHERE Id = 2 UNION ALL SELECT CONVERT(char(12), '%1')",
+         {"%99         ", "%1          "}},
+        {"SELECT CASE WHEN Free = '%1' THEN '%2 %2' ELSE '%99' END FROM Pct ORDER BY Id",
+         {"%2 %2", "%99", "%99"}},
+        {"SELECT Id FROM Pct WHERE Free LIKE '[%]1' OR Free IN ('%2 %2') ORDER BY Id", {1, 3}},
+        {"SELECT Id FROM Pct WHERE Free BETWEEN '%1' AND '%2 %2' ORDER BY Id", {1, 3}},
+        {"SELECT TOP 50 PERCENT Id FROM Pct WHERE Free <> '%2 %2' ORDER BY Id", {1}},
+        {"SELECT dbo.fntv_Echo('%2 %2')", {"%2 %2       "}},
+    };
+    for (const Case& c : cases) {
+        const Result r = db.Run(c.sql);
+        std::vector<QVariant> values;
+        for (const auto& row : r.rows)
+            values.push_back(row.at(0));
+        EXPECT_EQ(values, c.values) << c.sql;
+    }
+}
+
 // --- text ---
 
 TEST_F(Semantics, TextComparesIgnoringCaseAndTrailingBlanks) {
@@ -168,6 +243,89 @@ TEST_F(Semantics, LikeHonoursSetsAndKeepsTheIndex) {
     sqlite3_finalize(stmt);
     EXPECT_TRUE(detail.contains("IX_Street")) << detail.toStdString();
     EXPECT_EQ(plan.rows.size(), 2u);
+}
+
+// Literals holding NUL and other characters below 32 reach SQLite whole; a
+// text cut at its NUL would find every row that begins alike.
+TEST_F(Semantics, LiteralsKeepControlCharacters) {
+    db.Declare("OFFENSE", "CREATE TABLE Notes (Id int, V varchar(max))");
+    QString alternating;
+    for (int i = 0; i < 3000; ++i)
+        alternating += i % 2 ? QChar(u'x') : QChar(u'\0');
+    const QString values[] = {
+        QStringLiteral("A") + QChar(u'\0') + QStringLiteral("B\r\nC\001D"),
+        QStringLiteral("A") + QChar(u'\0') + QStringLiteral("C"),
+        QStringLiteral("\r\n"),
+        QStringLiteral("it's\tone"),
+        alternating,
+    };
+    const auto literal = [](const QString& text) {
+        return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+    };
+    for (int i = 0; i < int(std::size(values)); ++i)
+        db.Run(QStringLiteral("INSERT INTO Notes (Id, V) VALUES (") + QString::number(i) +
+               QStringLiteral(", ") + literal(values[i]) + u')');
+    for (int i = 0; i < int(std::size(values)); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(One(QStringLiteral("SELECT V FROM Notes WHERE Id = ") + QString::number(i)),
+                  QVariant(values[i]));
+        EXPECT_EQ(Column(QStringLiteral("SELECT Id FROM Notes WHERE V = ") + literal(values[i])),
+                  std::vector<QVariant>{i});
+        EXPECT_EQ(Column(QStringLiteral("SELECT Id FROM Notes WHERE V LIKE ") +
+                         literal(values[i] + u'%')),
+                  std::vector<QVariant>{i});
+        EXPECT_EQ(One(QStringLiteral("SELECT LEN(") + literal(values[i]) + u')'),
+                  QVariant(values[i].size()));
+        const QString where = QStringLiteral(" FROM Notes WHERE Id = ") + QString::number(i);
+        EXPECT_EQ(One(QStringLiteral("SELECT LEFT(V, 4000)") + where), QVariant(values[i]));
+        EXPECT_EQ(One(QStringLiteral("SELECT RIGHT(V, 2)") + where), QVariant(values[i].right(2)));
+        EXPECT_EQ(One(QStringLiteral("SELECT CONVERT(varchar(3), V)") + where),
+                  QVariant(values[i].left(3)));
+    }
+}
+
+// String functions give variable-length text over fixed-width columns, so
+// nothing pads a trimmed value back; a fixed-width value itself stays padded.
+TEST_F(Semantics, StringFunctionsOverFixedWidthTextGiveVariableLengthText) {
+    db.Declare("OFFENSE", "CREATE TABLE Timed (Id int, OCCUR_TIME char(5), CallNo char(5))");
+    db.Run("INSERT INTO Timed (Id, OCCUR_TIME, CallNo) VALUES (1, NULL, NULL)");
+    db.Run("INSERT INTO Timed (Id, OCCUR_TIME, CallNo) VALUES (2, '', ' 101 ')");
+    const QVariant null;
+    struct Case {
+        const char* sql;
+        std::vector<QVariant> values;
+    } cases[] = {
+        {"SELECT '[' + ISNULL(RTRIM(OCCUR_TIME), '') + ']' FROM Timed ORDER BY Id", {"[]", "[]"}},
+        {"SELECT '[' + ISNULL(OCCUR_TIME, '') + ']' FROM Timed ORDER BY Id",
+         {"[     ]", "[     ]"}},
+        {"SELECT '[' + ISNULL(LTRIM(CallNo), 'z') + ']' FROM Timed ORDER BY Id", {"[z]", "[101 ]"}},
+        {"SELECT '[' + ISNULL(UPPER(CallNo), 'z') + ']' FROM Timed ORDER BY Id",
+         {"[z]", "[ 101 ]"}},
+        {"SELECT '[' + ISNULL(LOWER(CallNo), 'z') + ']' FROM Timed ORDER BY Id",
+         {"[z]", "[ 101 ]"}},
+        {"SELECT '[' + ISNULL(LEFT(CallNo, 3), 'z') + ']' FROM Timed ORDER BY Id",
+         {"[z]", "[ 10]"}},
+        {"SELECT '[' + ISNULL(RIGHT(CallNo, 3), 'z') + ']' FROM Timed ORDER BY Id",
+         {"[z]", "[01 ]"}},
+        {"SELECT '[' + ISNULL(SUBSTRING(CallNo, 2, 3), 'z') + ']' FROM Timed ORDER BY Id",
+         {"[z]", "[101]"}},
+        {"SELECT '[' + ISNULL(REPLACE(CallNo, ' ', ''), 'z') + ']' FROM Timed ORDER BY Id",
+         {"[z]", "[101]"}},
+        {"SELECT CallNo = RTrim(LTrim(CallNo)), PerNo = 'P1' FROM Timed WHERE Id = 2 "
+         "UNION ALL SELECT CallNo = NULL, PerNo = '<Remove>'",
+         {"101", null}},
+        {"SELECT RTRIM(CallNo) FROM Timed WHERE Id = 2 UNION ALL SELECT CallNo FROM Timed "
+         "WHERE Id = 2",
+         {" 101", " 101 "}},
+        {"SELECT CallNo FROM Timed WHERE Id = 2 UNION ALL SELECT 'x'", {" 101 ", "x"}},
+        {"SELECT '[' + CASE WHEN Id = 2 THEN RTRIM(CallNo) ELSE OCCUR_TIME END + ']' FROM Timed "
+         "WHERE Id = 2",
+         {"[ 101]"}},
+        {"SELECT RTRIM(CallNo) + '|' + RIGHT('abc', 0) + RIGHT('abc', 5) FROM Timed WHERE Id = 2",
+         {" 101|abc"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Column(c.sql), c.values) << c.sql;
 }
 
 // --- '+' and numbers ---

@@ -218,7 +218,7 @@ TEST_F(Translation_, UnsupportedConstructsAreNamed) {
         {"INSERT INTO EmpMast (Name) OUTPUT inserted.Name VALUES ('a')", "OUTPUT"},
         {"CREATE TABLE T (A int IDENTITY)", "IDENTITY"},
         {"UPDATE EmpMast SET Name = 'a' FROM EmpMast JOIN Offense ON 1 = 1", "UPDATE with a join"},
-        {"SELECT RIGHT(Name, 2) FROM EmpMast", "RIGHT"},
+        {"SELECT CHARINDEX('a', Name) FROM EmpMast", "CHARINDEX"},
         {"SELECT CONVERT(varchar(10), GETDATE(), 101)", "style"},
         {"SELECT Name FROM EmpMast E CROSS APPLY (SELECT Name FROM Offense) X", "APPLY"},
     };
@@ -232,6 +232,77 @@ TEST_F(Translation_, UnsupportedConstructsAreNamed) {
     EXPECT_EQ(ErrorOf("SELECT Name FROM EmpMast WHERE ) = 1"),
               "Incorrect syntax near ')' at position 32");
     EXPECT_EQ(ErrorOf("SELECT 'abc FROM EmpMast"), "Unterminated string literal at position 8");
+}
+
+// A malformed statement is a syntax error at the token that breaks it, never
+// another statement: no alias for a star, no table function from a misspelt hint.
+TEST_F(Translation_, MalformedStatementsAreSyntaxErrorsNamingThePosition) {
+    struct Case {
+        const char* sql;
+        const char* message;
+    } cases[] = {
+        {"SELECT * v4", "Incorrect syntax near 'v4' at position 10"},
+        {"SELECT * spoCode ORDER BY ODE", "Incorrect syntax near 'spoCode' at position 10"},
+        {"SELECT O.* X FROM Offense O", "Incorrect syntax near 'X' at position 12"},
+        {"SELECT * * 2 FROM Offense", "Incorrect syntax near '*' at position 10"},
+        {"SELECT OffenseNo FROM Offense (READUN/COMMITTED)",
+         "Incorrect syntax near 'READUN' at position 32"},
+        {"SELECT OffenseNo FROM Offense O (READUN)",
+         "Incorrect syntax near 'READUN' at position 34"},
+        {"SELECT OffenseNo FROM Offense WITH (NOLOKC)",
+         "Incorrect syntax near 'NOLOKC' at position 37"},
+        {"SELECT OffenseNo FROM Offense (NOLOCK, READPASTE)",
+         "Incorrect syntax near 'READPASTE' at position 40"},
+        {"UPDATE Offense (ROWLOK) SET OffenseNo = 'a'",
+         "Incorrect syntax near 'ROWLOK' at position 17"},
+        {"DELETE FROM Offense (NOLOCKK) WHERE OffenseNo = 'a'",
+         "Incorrect syntax near 'NOLOCKK' at position 22"},
+        {"INSERT INTO Offense WITH (TABLOK) (UniqueKey) VALUES ('a')",
+         "Incorrect syntax near 'TABLOK' at position 27"},
+    };
+    for (const Case& c : cases) {
+        try {
+            translator.Translate(c.sql);
+            ADD_FAILURE() << c.sql;
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.ErrorNumber(), 102) << c.sql;
+            EXPECT_EQ(e.Message(), c.message) << c.sql;
+        }
+    }
+    // The well-formed neighbours still translate.
+    for (const char* sql : {"SELECT * FROM Offense (NOLOCK)", "SELECT O.* FROM Offense O",
+                            "SELECT OffenseNo FROM Offense O WITH (NOLOCK, READPAST)",
+                            "UPDATE Offense WITH (ROWLOCK) SET OffenseNo = 'a'",
+                            "INSERT INTO Offense (UniqueKey) VALUES ('a')",
+                            "INSERT INTO Offense WITH (TABLOCK) (UniqueKey) VALUES ('a')"})
+        EXPECT_EQ(ErrorOf(sql), QString()) << sql;
+}
+
+// A database named in front of a table must be the table's own, as on the server.
+TEST_F(Translation_, AQualifierNamingAnotherDatabaseIsAnInvalidObject) {
+    struct Case {
+        const char* sql;
+        const char* name;
+    } cases[] = {
+        {"SELECT * FROM CFG.dbo.Offense", "CFG.dbo.Offense"},
+        {"SELECT O.OffenseNo FROM [CFG]..[Offense] O", "CFG..Offense"},
+        {"SELECT E.Name FROM EmpMast E JOIN Rms.dbo.Offense O ON 1 = 1", "Rms.dbo.Offense"},
+        {"UPDATE CFG.dbo.Offense SET OffenseNo = 'a'", "CFG.dbo.Offense"},
+        {"DELETE FROM Offense.dbo.EmpMast", "Offense.dbo.EmpMast"},
+        {"INSERT INTO CFG..EmpMast (Name) VALUES ('a')", "CFG..EmpMast"},
+    };
+    for (const Case& c : cases) {
+        try {
+            translator.Translate(c.sql);
+            ADD_FAILURE() << c.sql;
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.ErrorNumber(), 208) << c.sql;
+            EXPECT_EQ(e.Message(), QStringLiteral("Invalid object name '%1'.").arg(c.name))
+                << c.sql;
+        }
+    }
+    EXPECT_EQ(ErrorOf("SELECT * FROM Offense.dbo.Offense"), QString());
+    EXPECT_EQ(ErrorOf("SELECT * FROM CFG.dbo.NotInTheCatalogue"), QString());
 }
 
 TEST_F(Translation_, TranslationsAreCachedUntilTheCatalogueChanges) {

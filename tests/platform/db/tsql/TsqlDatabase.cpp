@@ -77,7 +77,11 @@ QString TsqlDatabase::Sql(const QString& sql) {
 }
 
 Result TsqlDatabase::Run(const QString& sql, const QVariantMap& parameters) {
-    const auto translation = translator_.Translate(sql);
+    ValueTypes types;
+    for (auto it = parameters.begin(); it != parameters.end(); ++it)
+        if (const TypeInfo type = TypeOfValue(it.value()); type.IsKnown())
+            types.emplace_back(it.key(), type);
+    const auto translation = translator_.Translate(sql, types);
     Result result;
     for (const Statement& s : translation->statements) {
         if (s.kind == Statement::Call || s.kind == Statement::TempTable)

@@ -35,7 +35,8 @@ public:
     // Declares a table in the catalogue and creates it through a translated
     // CREATE TABLE ("CREATE TABLE Person (Name varchar(20), Born datetime)").
     void Declare(const QString& database, const QString& createTable);
-    // Translates and runs a batch; parameters by name. Raises EDatabaseError.
+    // Translates and runs a batch; parameters by name, their values' types as
+    // the engine gives them. Raises EDatabaseError.
     Result Run(const QString& sql, const QVariantMap& parameters = {});
     // The SQLite text of a one-statement translation.
     QString Sql(const QString& sql);

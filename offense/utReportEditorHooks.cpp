@@ -1,0 +1,11 @@
+#include "offense/utReportEditorHooks.h"
+
+core::Hook<std::unique_ptr<ICaseEditFrame>(IReportEditorHost&)> CreateCaseEditFrame(
+    "CreateCaseEditFrame");
+core::Hook<std::unique_ptr<ICICOffenseHelper>()> CreateCICOffenseHelper("CreateCICOffenseHelper");
+core::Hook<std::unique_ptr<IReportOutput>()> CreateReportOutput("CreateReportOutput");
+core::Hook<std::unique_ptr<IReportList>(QObject*)> CreateReportList("CreateReportList");
+core::Hook<std::unique_ptr<ICaseExport>(TTvSQLDatabase&, QWidget*)> CreateCaseExport(
+    "CreateCaseExport");
+core::Hook<ICaseDataModule*()> VolkeryDataModule("VolkeryDataModule");
+core::Hook<IEditRuleValidation*()> EditRuleValidation("EditRuleValidation");

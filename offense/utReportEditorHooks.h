@@ -1,0 +1,242 @@
+#pragma once
+
+// The objects of later subsystems that the report editor owns or uses, as
+// small interfaces with their creation hooks. main.cpp installs each creator;
+// until a subsystem lands its creator makes nothing (null) and the editor
+// shows that object's absence. The interfaces name no form, so the libraries
+// that implement them build without the editor.
+
+#include "platform/core/Hook.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QObject;
+class QWidget;
+class TTvSQLDatabase;
+class TTvSectionPanel;
+enum class TTvAccessLevel;
+
+// ---------------------------------------------------------------------------
+// The editor as the objects it owns reach back into it.
+
+class IReportEditorHost {
+public:
+    virtual ~IReportEditorHost() = default;
+    // The editor's window: owner and parent of what it hosts; its edit
+    // actions carry their names (actEditOffense ...) as object names.
+    virtual QWidget* Form() = 0;
+    // Takes or releases the open report's edit flag; false after the refusal
+    // message when another user holds it.
+    virtual bool SetEditFlagActive(bool AActive, bool AExclusiveLock) = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The case-edit frame: the tabbed view of the report and the case pages.
+
+// The pages the editor puts its section panels on.
+enum class TCaseEditSheet {
+    tsDetail,
+    tsBusinesses,
+    tsPersons,
+    tsCharges,
+    tsVesselOffenses,
+    tsDVSupplements,
+    tsWeapons,
+    tsVehicles,
+    tsVessels,
+    tsModusOperandi,
+    tsProperty,
+    tsNarrative,
+    tsLinkedOffenseReports,
+    tsAssistingAgencies,
+    tsCICHistory,
+    tsSRR,
+};
+
+// How a panel stands on its page: at the top, or filling what is left.
+enum class TCaseEditPanelAlign { alTop, alClient };
+
+class ICaseExport;
+
+class ICaseEditFrame {
+public:
+    virtual ~ICaseEditFrame() = default;
+    // The frame's widget, a child of the editor's window. Its five actions
+    // carry their object names: actEditSolvability, actEditAssignments,
+    // actEditAttachments, actViewRelatedEvidence and actViewCadCall.
+    virtual QWidget* Widget() = 0;
+
+    // Registers a section panel with its page. The panel stands in the
+    // editor's scroll column (a QVBoxLayout of its scroll box's contents);
+    // its place there and its height are recorded now.
+    virtual void AddPanel(TTvSectionPanel* APanel, TCaseEditSheet ASheet,
+                          TCaseEditPanelAlign AAlign) = 0;
+    // Tabbed view: each panel onto its page, in registration order.
+    virtual void MovePanelsToTabs() = 0;
+    // Scrolling view: each panel back to its recorded place and height in
+    // the scroll column, in registration order.
+    virtual void MovePanelsToScrollBox() = 0;
+    // A page's tab; the editor hides the tabs of the sections it hides.
+    virtual void SetTabVisible(TCaseEditSheet ASheet, bool AVisible) = 0;
+
+    // Called when the frame quits case editing (the editor's QuitEditing).
+    virtual void SetOnQuitEditing(std::function<void()> AHandler) = 0;
+    // Highlights and enables the frame's own case panels.
+    virtual void SetPanelsEnabled(bool AEnabled) = 0;
+    // Highlights a panel and its tab; the highlighted panel is the active one.
+    virtual void SetPanelActive(TTvSectionPanel* APanel, bool AActive) = 0;
+    // The panel being edited, or null: any active panel means editing.
+    virtual TTvSectionPanel* ActivePanel() const = 0;
+    // Brings the page that holds the panel to the front.
+    virtual void DisplayPanelTab(TTvSectionPanel* APanel) = 0;
+    virtual void GoToFirstTab() = 0;
+    virtual void GoToLastTab() = 0;
+    virtual void GoToPriorTab() = 0;
+    virtual void GoToNextTab() = 0;
+
+    // The editor's case exporter (not owned), or null when there is none.
+    virtual void SetCaseExport(ICaseExport* AExport) = 0;
+    // Opens the case of that report number.
+    virtual void SetCaseNumber(const QString& AOffenseNumber) = 0;
+    // Prepares the frame for the report being shown, after SetCaseNumber.
+    virtual void FrameShow() = 0;
+    virtual void FrameClose() = 0;
+};
+
+// Makes the frame for the editor, which owns it.
+extern core::Hook<std::unique_ptr<ICaseEditFrame>(IReportEditorHost& AEditor)>
+    CreateCaseEditFrame;
+
+// ---------------------------------------------------------------------------
+// The crime-information-center link of the open report.
+
+class ICICOffenseHelper {
+public:
+    virtual ~ICICOffenseHelper() = default;
+    // The editor's "CIC" flag panel, coloured by UpdateCICFlags.
+    virtual void SetCICFlagPanel(QWidget* APanel) = 0;
+    // Stores the report number and reads the user's CIC access level for it.
+    virtual void SetReportNumber(const QString& AValue) = 0;
+    virtual QString ReportNumber() const = 0;
+    // "FA", "LA" or "XX".
+    virtual QString CICAccessLevel() const = 0;
+    // Colours the flag panel by the report row's EnteredInCIC.
+    virtual void UpdateCICFlags() = 0;
+    // Recomputes the report's EnteredInCIC from its items.
+    virtual void UpdateCICStatus() = 0;
+    // Whether to go on deleting an item (asks when the item is entered).
+    virtual bool CheckCIC(const QString& AReportKey, const QString& AItemKey) = 0;
+    // Deletes an item's history rows inside the caller's transaction.
+    virtual void DeleteCIC(const QString& AReportKey, const QString& AItemKey) = 0;
+    // The history of the current person, vehicle, vessel or property item.
+    virtual void ViewCICListPerson() = 0;
+    virtual void ViewCICListVehicle() = 0;
+    virtual void ViewCICListVessel() = 0;
+    virtual void ViewCICListProperty() = 0;
+    // One history entry; read-only when asked.
+    virtual bool ViewCICHistoryEntry(const QString& AUniqueKey, bool AReadOnly) = 0;
+};
+
+extern core::Hook<std::unique_ptr<ICICOffenseHelper>()> CreateCICOffenseHelper;
+
+// ---------------------------------------------------------------------------
+// Report outputs: one print library each.
+
+class IReportOutput {
+public:
+    virtual ~IReportOutput() = default;
+    // A bare name that does not exist is looked up in the library folder;
+    // the getter answers the resolved path.
+    virtual QString LibraryFileName() const = 0;
+    virtual void SetLibraryFileName(const QString& AValue) = 0;
+    // True loads the library and binds its exports; false unloads it.
+    virtual void SetEnabled(bool AValue) = 0;
+    virtual void SetUserName(const QString& AValue) = 0;
+    virtual void SetIsCopy(bool AValue) = 0;
+    virtual void SetReportNumber(const QString& AValue) = 0;
+    virtual void SetUsePreviewer(bool AValue) = 0;
+    virtual void Preview() = 0;
+    virtual void Print() = 0;
+};
+
+// Null while no print library bridge exists: every output is absent.
+extern core::Hook<std::unique_ptr<IReportOutput>()> CreateReportOutput;
+
+// ---------------------------------------------------------------------------
+// The report catalogue behind "Custom Reports".
+
+enum class TTvReportKind { rkSingleRecord };
+
+class IReportList {
+public:
+    virtual ~IReportList() = default;
+    // After a catalogue report is printed: its description and report number.
+    virtual void SetAfterPrint(
+        std::function<void(const QString& ADescription, const QString& AReportNo)> AHandler) = 0;
+    virtual void SetReportNum(const QString& AValue) = 0;
+    virtual void SetUniqueKey(const QString& AValue) = 0;
+    // Fills the menu with the applicable reports; leaves it empty when none.
+    virtual void BuildReportsMenu(TTvSQLDatabase& AConnection, const QString& AReportGroup,
+                                  TTvReportKind AKind, QMenu* AParentMenu,
+                                  const QString& AReportTypeFilter) = 0;
+};
+
+// Null while no report catalogue exists: "Custom Reports" stays empty.
+extern core::Hook<std::unique_ptr<IReportList>(QObject* AOwner)> CreateReportList;
+
+// ---------------------------------------------------------------------------
+// The case document exporter behind "Save As" and the e-mail item.
+
+class ICaseExport {
+public:
+    virtual ~ICaseExport() = default;
+    // The offense report document, or null; not owned.
+    virtual void SetOffenseReport(IReportOutput* AValue) = 0;
+    // The frame's "CAD Call" page, or null.
+    virtual void SetCADCallPage(QWidget* AValue) = 0;
+    virtual void SetOffenseNumber(const QString& AValue) = 0;
+    virtual void SetIncludeCADCall(bool AValue) = 0;
+    virtual void SetIncludeDomesticViolenceReports(bool AValue) = 0;
+    virtual void SetIncludeSubjectResistanceReports(bool AValue) = 0;
+    virtual void SetIncludeCaseAttachments(bool AValue) = 0;
+    virtual void SaveToZipFile() = 0;
+    virtual void SaveToFolder() = 0;
+    virtual void SendAsMailAttachment() = 0;
+};
+
+// Null while case export does not exist: Save As and e-mail are disabled.
+extern core::Hook<std::unique_ptr<ICaseExport>(TTvSQLDatabase& AConnection,
+                                               QWidget* ADialogParent)>
+    CreateCaseExport;
+
+// ---------------------------------------------------------------------------
+// The case data module (dtmVolkery) as the editor and the frame use it.
+
+class ICaseDataModule {
+public:
+    virtual ~ICaseDataModule() = default;
+    virtual void SetCaseNumber(const QString& AValue) = 0;
+    virtual void PostCaseChanges() = 0;
+    virtual void CloseQueries() = 0;
+    // The current user's level for a case section ("ATTACHMENTS" ...).
+    virtual TTvAccessLevel VolkeryAccessLevel(const QString& ASection) = 0;
+    virtual bool CanAddTimeLog() const = 0;
+};
+
+// Null while no case data module exists: nothing to post or close, every
+// case level salNone, no time-log items.
+extern core::Hook<ICaseDataModule*()> VolkeryDataModule;
+
+// ---------------------------------------------------------------------------
+// Edit-rule validation and its errors-and-warnings window.
+
+// Declared by edit-rule validation.
+class IEditRuleValidation;
+
+// Null while edit-rule validation does not exist: "Validate Edit Rules" stays
+// hidden.
+extern core::Hook<IEditRuleValidation*()> EditRuleValidation;
