@@ -6,7 +6,6 @@
 #include <memory>
 
 class QAction;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -33,9 +32,9 @@ public:
     QWidget* FromSpinButton;
     QWidget* ToSpinButton;
     QToolButton* MenuButton;
-    QDateEdit* FromDatePicker;
+    ui::DatePicker* FromDatePicker;
     QLabel* ToLabel;
-    QDateEdit* ToDatePicker;
+    ui::DatePicker* ToDatePicker;
 
     void PresetMenuItemClick(QAction* item);
     void DatePickerCloseUp();

@@ -202,12 +202,19 @@ TfrmOFF::TfrmOFF(QWidget* owner) : TOrvMainThemeForm(owner) {
     StatusPanelAgency = StatusPanel(statusBar, "StatusPanelAgency", 350);
     StatusPanelVersion = StatusPanel(statusBar, "StatusPanelVersion", 75);
 
+    // The search and the grid share the height; the grid takes what the window gains.
+    splSearch = new QSplitter(Qt::Vertical, this);
+    splSearch->setObjectName(QStringLiteral("splSearch"));
+    splSearch->addWidget(pnlSearch);
+    splSearch->addWidget(splSavedSearches);
+    splSearch->setStretchFactor(1, 1);
+    splSearch->setChildrenCollapsible(false);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(MainMenu);
-    layout->addWidget(pnlSearch);
-    layout->addWidget(splSavedSearches, 1);
+    layout->addWidget(splSearch, 1);
     layout->addWidget(pnlToolbar);
     layout->addWidget(statusBar);
 
@@ -242,13 +249,23 @@ TfrmOFF::TfrmOFF(QWidget* owner) : TOrvMainThemeForm(owner) {
         });
     }
     fraSavedSearches->SetUseWindowsFontsAndColors(true);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { FocusChanged(now); });
+    FFocusConnection = connect(qApp, &QApplication::focusChanged, this,
+                               [this](QWidget*, QWidget* now) { FocusChanged(now); });
 }
 
 TfrmOFF::~TfrmOFF() {
+    // The base's destructor hides the window and moves the focus, after this
+    // class's members are gone.
+    disconnect(FFocusConnection);
     FTervalaMail.reset();
     if (FReportLibrary.isLoaded()) FReportLibrary.unload();
+}
+
+void TfrmOFF::FitToScreen(const QRect& available) {
+    // A frame the window manager has added stays inside the area too.
+    const QSize frame = frameGeometry().size() - size();
+    const QPoint corner = geometry().topLeft() - frameGeometry().topLeft();
+    setGeometry(QRect(available.topLeft() + corner, available.size() - frame));
 }
 
 void TfrmOFF::CreateMenus() {

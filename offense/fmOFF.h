@@ -77,6 +77,8 @@ public:
     bool ToolbarVisible() const { return FToolbarVisible; }
     void SetToolbarVisible(bool Value);
 
+    // Takes the screen's available area, frame included.
+    void FitToScreen(const QRect& available);
     void UpdateCaption();
     void ApplyUnitFilter();
     void RefreshList();
@@ -112,6 +114,7 @@ public:
         *miExportData, *miTransmit, *miCheckOut, *miCheckIn, *miUndoCheckOut, *miCheckOutStatus,
         *miChangeOffenseNumber, *miHelp, *miLegend, *miAbout;
     QActionGroup* agSort;
+    QSplitter* splSearch;
     QWidget* pnlSearch;
     QGroupBox* gbSearch;
     TfraOFFSearch* fraOFFSearch;
@@ -160,6 +163,7 @@ private:
     TGetParametersAndShow xGetParametersAndShow = nullptr;
     QStringList slReports;
     QList<QKeySequence> OldDeleteShortCut, OldSearchShortCut;
+    QMetaObject::Connection FFocusConnection;
     std::optional<int> FExitStatus;
     bool FShown = false;
     bool FLoggedIn = false;

@@ -28,6 +28,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QToolButton>
 
 namespace {
@@ -56,6 +57,10 @@ void TfrmOFF::setVisible(bool visible) {
             return;
         }
         FLoggedIn = true;
+        // Maximized, so that a window manager fits its frame in too; without
+        // one, the geometry does.
+        FitToScreen(screen()->availableGeometry());
+        setWindowState(windowState() | Qt::WindowMaximized);
         TOrvMainThemeForm::setVisible(visible);
         // An activation during the login found no user yet.
         QMetaObject::invokeMethod(this, &TfrmOFF::FirstActivation, Qt::QueuedConnection);
