@@ -75,6 +75,31 @@ TEST_F(SRRNarrativesTest, StartUpMakesTheModuleThatTheEditorsHooksReach) {
               QStringLiteral("R2"));
 }
 
+// A narrative's post logs each changed field in field order, the stamps
+// first; quotes are doubled and a cleared field logs two quotes.
+TEST_F(SRRNarrativesTest, APostLogsTheChangedFieldsInTheirOrder) {
+    TdtmSRR& srr = *dtmSRR;
+    srr.qrySRR.ParamByName(QStringLiteral("UniqueKey")).SetValue(QStringLiteral("R1"));
+    srr.qrySRR.Open();
+    srr.qryNarratives.ParamByName(QStringLiteral("ReportKey")).SetValue(QStringLiteral("R1"));
+    srr.qryNarratives.Open();
+    srr.qryNarratives.Edit();
+    srr.qryNarratives.FieldByName(QStringLiteral("Narrative")).SetAsString(u"O'Hara ran"_qs);
+    srr.qryNarratives.FieldByName(QStringLiteral("RptOffUnit")).Clear();
+    srr.qryNarratives.Post();
+    const QStringList log = LogRows();
+    ASSERT_EQ(log.size(), 1);
+    const QRegularExpression expected(QRegularExpression::anchoredPattern(
+        u"R1\\|1\\|SRR qryNarratives\\|TESTUSER\\|00100\\|qryNarratives: Narrative = 'O''Hara "
+        "ran'   RptOffUnit = ''   DateAdded = '[^']+'   RptTaker = 'TESTUSER'   "
+        "RptTakerPerNo = '00100'"_qs));
+    EXPECT_TRUE(expected.match(log[0]).hasMatch()) << log[0].toStdString();
+    EXPECT_EQ(Site().Value(QStringLiteral("RMS"),
+                           QStringLiteral("SELECT ModifiedBy FROM SRR_Narrative WHERE UniqueKey = "
+                                          "'N1' AND DateTime IS NOT NULL")),
+              QStringLiteral("TESTUSER"));
+}
+
 struct RoutineCase {
     const char* name;
     void (*routine)(const QString& AOffenseKey);
