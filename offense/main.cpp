@@ -20,6 +20,7 @@
 #include "platform/ui/CrashReportHooks.h"
 #include "platform/ui/Install.h"
 #include "server/ServerObjects.h"
+#include "supplements/dmSRR.h"
 #include "supplements/faCaseEdit.h"
 
 namespace {
@@ -27,7 +28,6 @@ namespace {
 // Hooks whose subsystem does not exist yet get an explicit empty creator.
 void InstallCreationHooks() {
     CreateVolkeryDataModule.Install([](QObject*) -> QObject* { return nullptr; });
-    CreateSRRDataModule.Install([](QObject*) -> QObject* { return nullptr; });
     CreateOffenseReportForm.Install([]() -> QWidget* { return nullptr; });
     CreateVehicleEditorForm.Install([]() -> QWidget* { return nullptr; });
     CreateCICListForm.Install([]() -> QWidget* { return nullptr; });
@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
 
     InstallCreationHooks();
     InstallCaseEditFrame();
+    InstallSRRDataModule();
     InstallOutsideSystemHooks();
     InstallFoundationHooks();
     return RunOffenseProgram();

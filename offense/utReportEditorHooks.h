@@ -240,3 +240,9 @@ class IEditRuleValidation;
 // Null while edit-rule validation does not exist: "Validate Edit Rules" stays
 // hidden.
 extern core::Hook<IEditRuleValidation*()> EditRuleValidation;
+
+// ---------------------------------------------------------------------------
+// The subject-resistance narratives of the report (its UniqueKey): finished
+// when the report is marked finished, approved with its approval.
+extern core::Hook<void(const QString& AOffenseKey)> FinishSRRNarratives;
+extern core::Hook<void(const QString& AOffenseKey)> ApproveSRRNarratives;
