@@ -21,6 +21,7 @@
 #include "platform/ui/Install.h"
 #include "server/ServerObjects.h"
 #include "supplements/faCaseEdit.h"
+#include "supplements/fmGenericRecordSelect.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
 
     InstallCreationHooks();
     InstallCaseEditFrame();
+    InstallGenericRecordSelect();
     InstallOutsideSystemHooks();
     InstallFoundationHooks();
     return RunOffenseProgram();

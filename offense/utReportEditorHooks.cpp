@@ -9,3 +9,5 @@ core::Hook<std::unique_ptr<ICaseExport>(TTvSQLDatabase&, QWidget*)> CreateCaseEx
     "CreateCaseExport");
 core::Hook<ICaseDataModule*()> VolkeryDataModule("VolkeryDataModule");
 core::Hook<IEditRuleValidation*()> EditRuleValidation("EditRuleValidation");
+core::Hook<std::unique_ptr<IGenericRecordSelect>(QWidget*)> CreateGenericRecordSelect(
+    "CreateGenericRecordSelect");

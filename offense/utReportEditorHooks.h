@@ -240,3 +240,32 @@ class IEditRuleValidation;
 // Null while edit-rule validation does not exist: "Validate Edit Rules" stays
 // hidden.
 extern core::Hook<IEditRuleValidation*()> EditRuleValidation;
+
+// ---------------------------------------------------------------------------
+// The record picker: the rows of the caller's query in a grid, one to pick.
+
+#include <QStringList>
+
+namespace db {
+class Query;
+}
+
+class IGenericRecordSelect {
+public:
+    virtual ~IGenericRecordSelect() = default;
+    // The rows to pick from (not owned). Its statement is kept as it stands;
+    // a search appends AND lines to it, so it must end in a WHERE clause.
+    virtual void SetDataSet(db::Query* AValue) = 0;
+    // One line per column: field, tab, width, tab, title, tab, "F", and
+    // optionally tab and a group title shown above adjacent columns.
+    virtual void SetSelected(const QStringList& AValue) = 0;
+    virtual void SetTitleLines(int AValue) = 0;
+    virtual void SetFormCaption(const QString& AValue) = 0;
+    // Offers "&Find" and starts with a search by offense or arrest number.
+    virtual void SetSearchEnabled(bool AValue) = 0;
+    // True when the user picked a row: the query's current row.
+    virtual bool Execute() = 0;
+};
+
+extern core::Hook<std::unique_ptr<IGenericRecordSelect>(QWidget* AOwner)>
+    CreateGenericRecordSelect;
