@@ -11,3 +11,5 @@ core::Hook<ICaseDataModule*()> VolkeryDataModule("VolkeryDataModule");
 core::Hook<IEditRuleValidation*()> EditRuleValidation("EditRuleValidation");
 core::Hook<std::unique_ptr<IGenericRecordSelect>(QWidget*)> CreateGenericRecordSelect(
     "CreateGenericRecordSelect");
+core::Hook<bool(const QString&, const QString&, TSubmissionReportType)> WithdrawUltraUcrReport(
+    "WithdrawUltraUcrReport");

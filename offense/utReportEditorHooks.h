@@ -269,3 +269,14 @@ public:
 
 extern core::Hook<std::unique_ptr<IGenericRecordSelect>(QWidget* AOwner)>
     CreateGenericRecordSelect;
+
+// ---------------------------------------------------------------------------
+// The state crime-statistics service, asked before a report is deleted.
+
+enum class TSubmissionReportType { rtOffenseReport, rtArrestReport };
+
+// Whether the report may be deleted: true when it was never submitted or its
+// withdrawal went through; false after the service's failure message.
+extern core::Hook<bool(const QString& AReportKey, const QString& AReportNumber,
+                       TSubmissionReportType AReportType)>
+    WithdrawUltraUcrReport;
