@@ -15,6 +15,7 @@
 #include "offense/utReportEditorHooks.h"
 #include "offense/utStartup.h"
 #include "outside/utCICOffenseHelper.h"
+#include "outside/utUltraUcrWithdrawal.h"
 #include "platform/os/System.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CrashReportHooks.h"
@@ -22,6 +23,7 @@
 #include "server/ServerObjects.h"
 #include "supplements/dmSRR.h"
 #include "supplements/faCaseEdit.h"
+#include "supplements/fmGenericRecordSelect.h"
 
 namespace {
 
@@ -45,10 +47,12 @@ void InstallCreationHooks() {
 
 // The outside-system links that exist. The history forms' hooks (ShowCICList,
 // ViewCICEntry) stay empty until the forms exist, so the history views raise.
+// The state crime-statistics withdrawal is a stand-in until its service exists.
 void InstallOutsideSystemHooks() {
     CreateCICOffenseHelper.Install([]() -> std::unique_ptr<ICICOffenseHelper> {
         return std::make_unique<TCICOffenseHelper>();
     });
+    InstallUltraUcrWithdrawalStandIn();
 }
 
 // Nobody is logged in before the login and on a laptop, which has no
@@ -95,6 +99,7 @@ int main(int argc, char** argv) {
     InstallCreationHooks();
     InstallCaseEditFrame();
     InstallSRRDataModule();
+    InstallGenericRecordSelect();
     InstallOutsideSystemHooks();
     InstallFoundationHooks();
     return RunOffenseProgram();

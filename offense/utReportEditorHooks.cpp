@@ -11,3 +11,7 @@ core::Hook<ICaseDataModule*()> VolkeryDataModule("VolkeryDataModule");
 core::Hook<IEditRuleValidation*()> EditRuleValidation("EditRuleValidation");
 core::Hook<void(const QString&)> FinishSRRNarratives("FinishSRRNarratives");
 core::Hook<void(const QString&)> ApproveSRRNarratives("ApproveSRRNarratives");
+core::Hook<std::unique_ptr<IGenericRecordSelect>(QWidget*)> CreateGenericRecordSelect(
+    "CreateGenericRecordSelect");
+core::Hook<bool(const QString&, const QString&, TSubmissionReportType)> WithdrawUltraUcrReport(
+    "WithdrawUltraUcrReport");

@@ -9,8 +9,13 @@
 #include "platform/core/Hook.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
+
+namespace db {
+class Query;
+}
 
 class QAction;
 class QMenu;
@@ -246,3 +251,37 @@ extern core::Hook<IEditRuleValidation*()> EditRuleValidation;
 // when the report is marked finished, approved with its approval.
 extern core::Hook<void(const QString& AOffenseKey)> FinishSRRNarratives;
 extern core::Hook<void(const QString& AOffenseKey)> ApproveSRRNarratives;
+
+// ---------------------------------------------------------------------------
+// The record picker: the rows of the caller's query in a grid, one to pick.
+
+class IGenericRecordSelect {
+public:
+    virtual ~IGenericRecordSelect() = default;
+    // The rows to pick from (not owned). Its statement is kept as it stands;
+    // a search appends AND lines to it, so it must end in a WHERE clause.
+    virtual void SetDataSet(db::Query* AValue) = 0;
+    // One line per column: field, tab, width, tab, title, tab, "F", and
+    // optionally tab and a group title shown above adjacent columns.
+    virtual void SetSelected(const QStringList& AValue) = 0;
+    virtual void SetTitleLines(int AValue) = 0;
+    virtual void SetFormCaption(const QString& AValue) = 0;
+    // Offers "&Find" and starts with a search by offense or arrest number.
+    virtual void SetSearchEnabled(bool AValue) = 0;
+    // True when the user picked a row: the query's current row.
+    virtual bool Execute() = 0;
+};
+
+extern core::Hook<std::unique_ptr<IGenericRecordSelect>(QWidget* AOwner)>
+    CreateGenericRecordSelect;
+
+// ---------------------------------------------------------------------------
+// The state crime-statistics service, asked before a report is deleted.
+
+enum class TSubmissionReportType { rtOffenseReport, rtArrestReport };
+
+// Whether the report may be deleted: true when it was never submitted or its
+// withdrawal went through; false after the service's failure message.
+extern core::Hook<bool(const QString& AReportKey, const QString& AReportNumber,
+                       TSubmissionReportType AReportType)>
+    WithdrawUltraUcrReport;
