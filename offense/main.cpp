@@ -21,6 +21,7 @@
 #include "platform/ui/Install.h"
 #include "server/ServerObjects.h"
 #include "supplements/faCaseEdit.h"
+#include "validation/utValidationInstall.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
 
     InstallCreationHooks();
     InstallCaseEditFrame();
+    InstallEditRuleValidation();
     InstallOutsideSystemHooks();
     InstallFoundationHooks();
     return RunOffenseProgram();
