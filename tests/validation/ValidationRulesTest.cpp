@@ -473,3 +473,56 @@ TEST_F(ValidationRulesTest, ATableWithoutRulesChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Report text never becomes SQL, and rule statements only read.
+TEST_F(ValidationRulesTest, ReportTextStaysData) {
+    const QString hostile = QStringLiteral("x'); DELETE FROM Off_Per; --");
+    for (const char* key : {"P1", "P2"})
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, LNAME) VALUES (:Key, '26-1', :Name)"),
+                      {{QStringLiteral("Key"), QLatin1String(key)}, {QStringLiteral("Name"), hostile}});
+    const QString rule = AddRule(1, 0, QStringLiteral("LNAME"), QStringLiteral("literal"));
+    AddDepRow(rule, Member(1, {}, 2, hostile, 0, QStringLiteral("FNAME")));
+    const QString reading = QStringLiteral(
+        "SELECT @Result = CASE WHEN LNAME = 'x' THEN 1 ELSE 0 END FROM Offense..Off_Per WHERE UniqueKey = @UniqueKey");
+    const QString writing = QStringLiteral("DELETE FROM Off_Per");
+    AddRule(8, 0, QStringLiteral("LNAME"), QStringLiteral("statement"), {{QStringLiteral("SQLStatement"), reading}});
+    AddRule(8, 1, QStringLiteral("FNAME"), QStringLiteral("writes"), {{QStringLiteral("SQLStatement"), writing}});
+    site_.Execute(QStringLiteral("MOBILEFORMSSERVER"),
+                  QStringLiteral("UPDATE CfgValidationRules SET TableName = 'Off_Per'"));
+
+    db::Query persons;
+    persons.SetConnection(&offenseDb_);
+    persons.SetSQL(QStringLiteral("SELECT * FROM Off_Per ORDER BY UNIQUEKEY"));
+    persons.Open();
+    std::vector<db::LoggedStatement> log;
+    db::SetStatementLogForTesting(&log);
+    Validate(persons, 1, QString());
+    db::SetStatementLogForTesting(nullptr);
+
+    EXPECT_EQ(site_.Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT COUNT(*) FROM Off_Per")).toInt(), 2);
+    // Both rows violate the literal rule (the text compares as data) and the
+    // statement; the writing statement is refused for each.
+    const QString refused = QStringLiteral(
+        "Exception: The Off_Per table query edit rule failed to execute this statement:\n\r") + writing +
+        QStringLiteral("\n\r with this message: \n\ran edit rule's statement may only read");
+    EXPECT_EQ(Messages(), (QStringList{QStringLiteral("1 ") + refused, QStringLiteral("1 ") + refused,
+                                       QStringLiteral("0 literal"), QStringLiteral("0 literal"),
+                                       QStringLiteral("0 statement"), QStringLiteral("0 statement")}));
+    // Statements reach the engine as stored, with only the key bound.
+    QString expected = reading;
+    expected.replace(QStringLiteral("@Result"), QStringLiteral(":Result"));
+    expected.replace(QStringLiteral("@UniqueKey"), QStringLiteral(":UniqueKey"));
+    int ruleStatements = 0;
+    for (const db::LoggedStatement& statement : log) {
+        EXPECT_FALSE(statement.sql.contains(hostile)) << statement.sql.toStdString();
+        if (!statement.sql.contains(QStringLiteral("CASE WHEN"))) continue;
+        ++ruleStatements;
+        EXPECT_EQ(statement.sql, expected);
+    }
+    EXPECT_EQ(ruleStatements, 2);
+}
+
+}  // namespace
