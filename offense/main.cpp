@@ -24,6 +24,7 @@
 #include "supplements/dmSRR.h"
 #include "supplements/faCaseEdit.h"
 #include "supplements/fmGenericRecordSelect.h"
+#include "validation/utValidationInstall.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
     InstallCaseEditFrame();
     InstallSRRDataModule();
     InstallGenericRecordSelect();
+    InstallEditRuleValidation();
     InstallOutsideSystemHooks();
     InstallFoundationHooks();
     return RunOffenseProgram();

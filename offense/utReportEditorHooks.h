@@ -6,6 +6,7 @@
 // shows that object's absence. The interfaces name no form, so the libraries
 // that implement them build without the editor.
 
+#include "common/utValidationMessage.h"
 #include "platform/core/Hook.h"
 
 #include <QString>
@@ -239,8 +240,74 @@ extern core::Hook<ICaseDataModule*()> VolkeryDataModule;
 // ---------------------------------------------------------------------------
 // Edit-rule validation and its errors-and-warnings window.
 
-// Declared by edit-rule validation.
-class IEditRuleValidation;
+// The errors-and-warnings window as the editors use it. EditRuleValidation
+// makes it (unowned until SetOriginalPopupParent); there is one at a time,
+// held by frmValidationRulesMsg.
+class IEditRuleValidation {
+public:
+    virtual ~IEditRuleValidation() = default;
+    using EnableCallback = std::function<void()>;
+    using RecheckCallback = std::function<void()>;
+    using ProcessCallback = std::function<void(const QString& AUserName)>;
+
+    virtual QWidget* Form() = 0;
+    // The report editor: the window becomes its child window (so it goes with
+    // it) and returns to it on ResetPopupParent.
+    virtual void SetOriginalPopupParent(QWidget* AEditor) = 0;
+    virtual void ResetPopupParent() = 0;
+    // Hangs the window under an editor shown over the report editor, so that
+    // the editor's modality does not block it; the window stays as shown.
+    virtual void SetPopupParent(QWidget* AEditor) = 0;
+
+    // A validation run's entry; an empty list leaves the window as it was.
+    virtual void DisplayErrorsAndWarnings(TValidationMessages AMessages,
+                                          EnableCallback AEnableFormCallback,
+                                          bool AExecuteEnableCallback,
+                                          RecheckCallback ARecheckProcessCallback,
+                                          ProcessCallback AExecuteProcessCallback,
+                                          const QString& AUserName, bool AShowIgnoreOption) = 0;
+    // Takes the messages over and shows them.
+    virtual void LoadErrorsAndWarnings(TValidationMessages AMessages, bool AShowButtons) = 0;
+    // Closes a visible window; otherwise shows it and, unless bypassed,
+    // validates again through the refresh button.
+    virtual void ShowForm(bool AByPassValidation) = 0;
+    // The ignore button's caption for the step being validated.
+    virtual void SetIgnoreWarningsCaption(const QString& ACaption) = 0;
+
+    // Indicator controls that reopen the window and carry its summary.
+    virtual void AddControl(QWidget* AControl) = 0;
+    virtual void RemoveControl(QWidget* AControl) = 0;
+
+    virtual int ErrorCount() const = 0;
+    virtual int WarningCount() const = 0;
+    virtual QString ErrorsAndWarningsMessage() const = 0;
+};
+
+// The single window, or null; cleared when the window is freed.
+extern IEditRuleValidation* frmValidationRulesMsg;
+
+// An involvement or supplement editor's part in the window: when it shows
+// (its indicator registered, the window moved over it and shown again when it
+// was visible) and when it closes (the window back to the report editor).
+void ValidationEditorShown(QWidget* AEditor, QWidget* AIndicator);
+void ValidationEditorClosed(QWidget* AIndicator);
+
+namespace db {
+class Database;
+class DataSet;
+}  // namespace db
+
+// Checks a dataset's current row (AMode 0) or every row (1) against its
+// table's edit rules, read on ARulesConnection (null: the dataset's own).
+// ATableName empty: the first table of the dataset's statement.
+extern core::Hook<void(db::DataSet& ADataSet, int AMode, TRuleFieldMessages& AFieldMessages,
+                       TValidationMessages& AMessages, db::Database* ARulesConnection,
+                       const QString& ATableName, bool AReportUnnamedSQLRules)>
+    ValidateDataSetRules;
+
+// Marks the form's data-aware controls whose field a rule names.
+extern core::Hook<void(QWidget* AForm, const TRuleFieldMessages& AFieldMessages)>
+    MarkRuleControls;
 
 // Null while edit-rule validation does not exist: "Validate Edit Rules" stays
 // hidden.
