@@ -7,6 +7,15 @@ namespace db {
 
 namespace {
 
+// Field names compare as Qt's case-blind comparison does, which folds one
+// code unit to one (a surrogate only with its pair), so equal names have
+// equal lengths. Names are nearly always ASCII, which folds here.
+char16_t FoldedUnit(QChar c) {
+    const char16_t unit = c.unicode();
+    if (unit < 0x80) return unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit;
+    return c.isSurrogate() ? 0 : QChar::toCaseFolded(unit);
+}
+
 bool SameValue(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
     return a == b;
@@ -56,14 +65,26 @@ void DataSet::SetState(DataSetState state) {
 
 // ---- fields
 
+bool operator==(DataSet::NameKey a, DataSet::NameKey b) noexcept {
+    if (a.name.size() != b.name.size()) return false;
+    for (qsizetype i = 0; i < a.name.size(); ++i) {
+        if (a.name[i] == b.name[i]) continue;
+        if (a.name[i].isSurrogate() || b.name[i].isSurrogate())
+            return a.name.compare(b.name, Qt::CaseInsensitive) == 0;
+        if (FoldedUnit(a.name[i]) != FoldedUnit(b.name[i])) return false;
+    }
+    return true;
+}
+
+size_t qHash(DataSet::NameKey key, size_t seed) noexcept {
+    size_t hash = seed;
+    for (const QChar c : key.name)
+        hash = hash * 31 + FoldedUnit(c);
+    return hash;
+}
+
 Field* DataSet::FindField(const QString& name) const {
-    // Case-blind comparison folds one code unit to one, so only names of the
-    // same length can match: the length test spares most comparisons.
-    for (const auto& field : fields_)
-        if (field->FieldName().size() == name.size() &&
-            field->FieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return field.get();
-    return nullptr;
+    return fieldsByName_.value({name}, nullptr);
 }
 
 Field& DataSet::FieldByName(const QString& name) const {
@@ -75,6 +96,7 @@ Field& DataSet::AddField(const QString& name, FieldType type, int size, FieldKin
     if (FindField(name)) Error(QStringLiteral("Duplicate field name '%1'").arg(name));
     fields_.push_back(std::make_unique<Field>(*this, name, type, size, kind, true));
     fields_.back()->index_ = FieldCount() - 1;
+    fieldsByName_.insert({fields_.back()->FieldName()}, fields_.back().get());
     columnOfField_.push_back(-1);
     for (auto& record : records_)
         record->values.emplace_back();
@@ -123,17 +145,14 @@ void DataSet::SetResult(std::unique_ptr<Result> result, bool fetchOnDemand) {
                                         [](const auto& field) { return !field->Persistent(); });
     if (!declaredData && !madeBefore) {
         std::vector<std::unique_ptr<Field>> made;
+        fieldsByName_.reserve(fields_.size() + result_->Columns().size());
         for (const Column& column : result_->Columns()) {
             QString name = column.name;
-            auto taken = [&](const QString& n) {
-                return FindField(n) || std::any_of(made.begin(), made.end(), [&](const auto& f) {
-                           return f->FieldName().compare(n, Qt::CaseInsensitive) == 0;
-                       });
-            };
-            for (int n = 1; taken(name); ++n)
+            for (int n = 1; fieldsByName_.contains({name}); ++n)
                 name = column.name + u'_' + QString::number(n);
             made.push_back(std::make_unique<Field>(*this, name, FieldTypeOf(column.type), 0,
                                                    FieldKind::Data, false));
+            fieldsByName_.insert({made.back()->FieldName()}, made.back().get());
         }
         fields_.insert(fields_.begin(), std::make_move_iterator(made.begin()),
                        std::make_move_iterator(made.end()));
@@ -306,6 +325,9 @@ void DataSet::Close() {
 void DataSet::InternalClose() {
     ClearRows();
     std::erase_if(fields_, [](const auto& field) { return !field->Persistent(); });
+    fieldsByName_.clear();
+    for (const auto& field : fields_)
+        fieldsByName_.insert({field->FieldName()}, field.get());
 }
 
 void DataSet::ClearRows() {

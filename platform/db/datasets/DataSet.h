@@ -6,6 +6,7 @@
 #include "platform/db/datasets/FilterExpression.h"
 
 #include <QFlags>
+#include <QHash>
 #include <QObject>
 #include <QVariant>
 #include <functional>
@@ -202,8 +203,16 @@ private:
                                          LocateOptions options);
     qsizetype IndexOf(Bookmark bookmark);
 
+    // A field's name as a key that ignores letter case, as FindField does.
+    struct NameKey {
+        QStringView name;
+    };
+    friend bool operator==(NameKey a, NameKey b) noexcept;
+    friend size_t qHash(NameKey key, size_t seed) noexcept;
+
     std::vector<std::unique_ptr<Field>> fields_;
-    std::vector<int> columnOfField_;  // result column per field, -1 for none
+    QHash<NameKey, Field*> fieldsByName_;  // every field, keyed by a view of its name
+    std::vector<int> columnOfField_;       // result column per field, -1 for none
     std::unique_ptr<Result> result_;
     qsizetype resultRowsTaken_ = 0;
     bool fetchOnDemand_ = false;

@@ -59,7 +59,37 @@ void Field::SetValue(const QVariant& value) {
     dataSet_.SetField(*this, Stored(value));
 }
 
+namespace {
+
+// The type a field's values are stored as.
+QMetaType::Type StoredTypeOf(FieldType type) {
+    switch (type) {
+        case FieldType::String:
+            return QMetaType::QString;
+        case FieldType::Integer:
+            return QMetaType::Int;
+        case FieldType::LargeInt:
+            return QMetaType::LongLong;
+        case FieldType::Float:
+            return QMetaType::Double;
+        case FieldType::Boolean:
+            return QMetaType::Bool;
+        case FieldType::DateTime:
+            return QMetaType::QDateTime;
+        case FieldType::Memo:
+        case FieldType::Blob:
+            return QMetaType::QByteArray;
+        case FieldType::Unknown:
+            break;
+    }
+    return QMetaType::UnknownType;
+}
+
+}  // namespace
+
 QVariant Field::Stored(const QVariant& value) const {
+    // Rows read from the server mostly come in the stored type already.
+    if (value.typeId() == StoredTypeOf(type_) && !value.isNull()) return value;
     if (value.isNull() ||
         (value.typeId() == QMetaType::QString && value.toString().isEmpty() &&
          type_ != FieldType::String && type_ != FieldType::Memo && type_ != FieldType::Unknown))
