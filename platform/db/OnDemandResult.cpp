@@ -29,14 +29,15 @@ void OnDemandResult::Refresh() {
 
 qsizetype OnDemandResult::TotalRowCount() {
     if (total_ < 0) {
-        SqlStep count = step_;
-        count.sql = "SELECT COUNT(*) FROM (" + step_.sql + ")";
-        count.columnTypes = {ValueType::Int64};
-        const auto prepared = twin_.d_->Prepare(count);
+        Connection::Impl& twin = *twin_.d_;
+        const auto translation =
+            twin.site->TranslateCount(step_.source, twin.database, *twin.catalogue);
+        const SqlStep& count = translation->steps.front();
+        const auto prepared = twin.Prepare(count);
         const StatementUse use(prepared);
-        twin_.d_->Bind(use.Stmt(), count, parameters_);
+        twin.Bind(use.Stmt(), count, parameters_);
         const int rc = sqlite3_step(use.Stmt());
-        if (rc != SQLITE_ROW) twin_.d_->Fail(rc, count);
+        if (rc != SQLITE_ROW) twin.Fail(rc, count);
         total_ = sqlite3_column_int64(use.Stmt(), 0);
     }
     return total_;

@@ -41,9 +41,9 @@ void SiteState::ReleaseWriter(const Connection* connection) {
     if (--claims_ == 0) writer_ = nullptr;
 }
 
-std::shared_ptr<const Translation> SiteState::Translate(const QString& sql, const QString& database,
-                                                        const SiteCatalogue& catalogue) {
-    const QString key = database + u'\x1f' + sql;
+template <typename Make>
+std::shared_ptr<const Translation> SiteState::Cached(const QString& key,
+                                                     const SiteCatalogue& catalogue, Make make) {
     const quint64 version = catalogue.Version();
     {
         std::lock_guard lock(mutex_);
@@ -53,9 +53,23 @@ std::shared_ptr<const Translation> SiteState::Translate(const QString& sql, cons
         }
         if (auto* cached = translations_.Find(key)) return *cached;
     }
-    auto translation = std::make_shared<const Translation>(SiteDialect().Translate(sql, catalogue));
+    auto translation = std::make_shared<const Translation>(make());
     std::lock_guard lock(mutex_);
     return translations_.Insert(key, std::move(translation));
+}
+
+std::shared_ptr<const Translation> SiteState::Translate(const QString& sql, const QString& database,
+                                                        const SiteCatalogue& catalogue) {
+    return Cached(database + u'\x1f' + sql, catalogue,
+                  [&] { return SiteDialect().Translate(sql, catalogue); });
+}
+
+std::shared_ptr<const Translation> SiteState::TranslateCount(const QString& sql,
+                                                             const QString& database,
+                                                             const SiteCatalogue& catalogue) {
+    // A separator of its own keeps counts apart from the statements.
+    return Cached(database + u'\x1e' + sql, catalogue,
+                  [&] { return SiteDialect().TranslateCount(sql, catalogue); });
 }
 
 }  // namespace db

@@ -36,10 +36,17 @@ public:
     // until the catalogue changes.
     std::shared_ptr<const Translation> Translate(const QString& sql, const QString& database,
                                                  const SiteCatalogue& catalogue);
+    // The step that counts the rows of a reading statement, cached alike.
+    std::shared_ptr<const Translation> TranslateCount(const QString& sql, const QString& database,
+                                                      const SiteCatalogue& catalogue);
 
     explicit SiteState(QString path) : path_(std::move(path)) {}
 
 private:
+    template <typename Make>
+    std::shared_ptr<const Translation> Cached(const QString& key, const SiteCatalogue& catalogue,
+                                              Make make);
+
     QString path_;
     std::mutex mutex_;
     const Connection* writer_ = nullptr;

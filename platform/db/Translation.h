@@ -82,6 +82,10 @@ public:
     virtual void ConfigureHandle(sqlite3* handle) const = 0;
     // EDatabaseError for SQL outside the dialect, naming the construct.
     virtual Translation Translate(const QString& sql, const SiteCatalogue& catalogue) const = 0;
+    // One reading step that counts the rows a single SELECT gives, computing
+    // no more of them than the count needs.
+    virtual Translation TranslateCount(const QString& sql,
+                                       const SiteCatalogue& catalogue) const = 0;
 };
 
 // The dialect every connection speaks.

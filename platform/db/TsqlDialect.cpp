@@ -168,15 +168,26 @@ public:
         const DialectCatalogue dialectCatalogue(catalogue);
         // The site state caches translations; the translator need not.
         tsql::Translator translator(dialectCatalogue, catalogue.Database(), 1);
-        const auto translated = translator.Translate(sql);
+        return Steps(*translator.Translate(sql), sql);
+    }
+
+    Translation TranslateCount(const QString& sql, const SiteCatalogue& catalogue) const override {
+        const DialectCatalogue dialectCatalogue(catalogue);
+        tsql::Translator translator(dialectCatalogue, catalogue.Database(), 1);
+        return Steps(*translator.TranslateCount(sql), sql);
+    }
+
+private:
+    // The translated statements as the steps the engine runs.
+    static Translation Steps(const tsql::Translation& translated, const QString& sql) {
         const auto nameOf = [&](int index) {
-            return translated->parameters[static_cast<size_t>(index)].name;
+            return translated.parameters[static_cast<size_t>(index)].name;
         };
 
         Translation translation;
-        for (const tsql::Parameter& parameter : translated->parameters)
+        for (const tsql::Parameter& parameter : translated.parameters)
             translation.parameters.push_back(parameter.name);
-        for (const tsql::Statement& statement : translated->statements) {
+        for (const tsql::Statement& statement : translated.statements) {
             SqlStep step;
             step.effect = EffectOf(statement);
             step.sql = statement.sql.toUtf8();

@@ -13,6 +13,10 @@ namespace db::tsql {
 TableInfo ResolveTableName(const Catalogue& catalogue, const TableName& ref,
                            const QString& currentDatabase);
 
+// Whether the expression holds an aggregate (COUNT, MIN, MAX, SUM, AVG) of
+// its own SELECT, which makes one row of many.
+bool HasAggregate(const ast::Expr& e);
+
 void Generate(const std::vector<ast::Statement>& batch, const Catalogue& catalogue,
               const QString& currentDatabase, Translation& out);
 
