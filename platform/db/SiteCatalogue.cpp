@@ -73,8 +73,8 @@ std::vector<OwnedTable> SiteCatalogue::SessionOwnedTables() const {
     return owned;
 }
 
-std::optional<TableInfo> SiteCatalogue::FindTable(const QString& name,
-                                                  const QString& database) const {
+std::shared_ptr<const TableInfo> SiteCatalogue::FindTable(const QString& name,
+                                                          const QString& database) const {
     const QString baseName = ObjectBaseName(name);
     const QString owner = database.isEmpty() ? database_ : database;
     const quint64 version = Version();
@@ -91,8 +91,9 @@ std::optional<TableInfo> SiteCatalogue::FindTable(const QString& name,
                    {baseName, owner});
     // Only a table found is kept: one made later on this connection must be
     // found then, and this connection's own schema changes move no version.
-    if (tables.empty()) return std::nullopt;
-    return found_.emplace(key, std::move(tables.front())).first->second;
+    if (tables.empty()) return nullptr;
+    return found_.emplace(key, std::make_shared<const TableInfo>(std::move(tables.front())))
+        .first->second;
 }
 
 std::vector<TableInfo> SiteCatalogue::Tables() const {

@@ -84,7 +84,8 @@ size_t qHash(DataSet::NameKey key, size_t seed) noexcept {
 }
 
 Field* DataSet::FindField(const QString& name) const {
-    return fieldsByName_.value({name}, nullptr);
+    Field* field = fieldsByName_.value({name}, nullptr);
+    return field && field->index_ >= 0 ? field : nullptr;  // closed fields are out of sight
 }
 
 Field& DataSet::FieldByName(const QString& name) const {
@@ -94,6 +95,7 @@ Field& DataSet::FieldByName(const QString& name) const {
 
 Field& DataSet::AddField(const QString& name, FieldType type, int size, FieldKind kind) {
     if (FindField(name)) Error(QStringLiteral("Duplicate field name '%1'").arg(name));
+    DropClosedFields();  // their names were chosen beside the fields there were
     fields_.push_back(std::make_unique<Field>(*this, name, type, size, kind, true));
     fields_.back()->index_ = FieldCount() - 1;
     fieldsByName_.insert({fields_.back()->FieldName()}, fields_.back().get());
@@ -144,18 +146,14 @@ void DataSet::SetResult(std::unique_ptr<Result> result, bool fetchOnDemand) {
     const bool madeBefore = std::any_of(fields_.begin(), fields_.end(),
                                         [](const auto& field) { return !field->Persistent(); });
     if (!declaredData && !madeBefore) {
-        std::vector<std::unique_ptr<Field>> made;
-        fieldsByName_.reserve(fields_.size() + result_->Columns().size());
-        for (const Column& column : result_->Columns()) {
-            QString name = column.name;
-            for (int n = 1; fieldsByName_.contains({name}); ++n)
-                name = column.name + u'_' + QString::number(n);
-            made.push_back(std::make_unique<Field>(*this, name, FieldTypeOf(column.type), 0,
-                                                   FieldKind::Data, false));
-            fieldsByName_.insert({made.back()->FieldName()}, made.back().get());
-        }
-        fields_.insert(fields_.begin(), std::make_move_iterator(made.begin()),
-                       std::make_move_iterator(made.end()));
+        if (closedFields_.size() != result_->Columns().size() || madeFrom_ != result_->Columns())
+            MakeFields();
+        else
+            for (const auto& field : closedFields_)
+                field->ResetSettings();
+        fields_.insert(fields_.begin(), std::make_move_iterator(closedFields_.begin()),
+                       std::make_move_iterator(closedFields_.end()));
+        closedFields_.clear();
     }
     // Made fields follow the columns by position (names may repeat), declared ones by name.
     columnOfField_.assign(fields_.size(), -1);
@@ -173,12 +171,34 @@ void DataSet::SetResult(std::unique_ptr<Result> result, bool fetchOnDemand) {
     if (!fetchOnDemand_) result_->FetchAll();
 }
 
+// Fields for the result's columns, into closedFields_, whose old ones go.
+void DataSet::MakeFields() {
+    DropClosedFields();
+    madeFrom_ = result_->Columns();
+    fieldsByName_.reserve(fields_.size() + madeFrom_.size());
+    for (const Column& column : madeFrom_) {
+        QString name = column.name;
+        for (int n = 1; fieldsByName_.contains({name}); ++n)
+            name = column.name + u'_' + QString::number(n);
+        closedFields_.push_back(std::make_unique<Field>(*this, name, FieldTypeOf(column.type), 0,
+                                                        FieldKind::Data, false));
+        fieldsByName_.insert({closedFields_.back()->FieldName()}, closedFields_.back().get());
+    }
+}
+
+void DataSet::DropClosedFields() {
+    for (const auto& field : closedFields_)
+        fieldsByName_.remove({field->FieldName()});
+    closedFields_.clear();
+    madeFrom_.clear();
+}
+
 DataSet::Record DataSet::MakeRecord(qsizetype resultRow) {
     Record record{nextBookmark_++, std::vector<QVariant>(fields_.size())};
     for (std::size_t i = 0; i < fields_.size(); ++i)
         if (columnOfField_[i] >= 0)
             record.values[i] = fields_[i]->Stored(
-                ReadValue(*fields_[i], result_->Value(resultRow, columnOfField_[i])));
+                ReadValue(*fields_[i], result_->TakeValue(resultRow, columnOfField_[i])));
     Calculate(record);
     return record;
 }
@@ -324,10 +344,13 @@ void DataSet::Close() {
 
 void DataSet::InternalClose() {
     ClearRows();
-    std::erase_if(fields_, [](const auto& field) { return !field->Persistent(); });
-    fieldsByName_.clear();
-    for (const auto& field : fields_)
-        fieldsByName_.insert({field->FieldName()}, field.get());
+    // Made fields go out of sight; the next open of the same columns takes them again.
+    for (auto& field : fields_)
+        if (!field->Persistent()) {
+            field->index_ = -1;
+            closedFields_.push_back(std::move(field));
+        }
+    std::erase(fields_, nullptr);
 }
 
 void DataSet::ClearRows() {

@@ -87,7 +87,7 @@ QMetaType::Type StoredTypeOf(FieldType type) {
 
 }  // namespace
 
-QVariant Field::Stored(const QVariant& value) const {
+QVariant Field::Stored(QVariant value) const {
     // Rows read from the server mostly come in the stored type already.
     if (value.typeId() == StoredTypeOf(type_) && !value.isNull()) return value;
     if (value.isNull() ||
@@ -237,6 +237,15 @@ void Field::SetText(const QString& text) {
         OnSetText(*this, text);
     else
         SetAsString(text);
+}
+
+void Field::ResetSettings() {
+    displayFormat_.clear();
+    defaultExpression_.clear();
+    SetLookup(nullptr, {}, {}, {});
+    OnChange = nullptr;
+    OnGetText = nullptr;
+    OnSetText = nullptr;
 }
 
 void Field::SetLookup(DataSet* lookupDataSet, const QString& keyFields,
