@@ -4,10 +4,10 @@
 #include "platform/db/SessionStore.h"
 #include "platform/db/Values.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -92,7 +92,7 @@ private:
     mutable qint64 schemaVersion_ = -1;
     // The tables FindTable found under one version: every dataset open asks.
     mutable quint64 foundVersion_ = 0;
-    mutable std::map<std::pair<QString, QString>, std::shared_ptr<const TableInfo>> found_;
+    mutable QHash<std::pair<QString, QString>, std::shared_ptr<const TableInfo>> found_;
 };
 
 }  // namespace db

@@ -195,10 +195,14 @@ void DataSet::DropClosedFields() {
 
 DataSet::Record DataSet::MakeRecord(qsizetype resultRow) {
     Record record{nextBookmark_++, std::vector<QVariant>(fields_.size())};
-    for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (columnOfField_[i] >= 0)
-            record.values[i] = fields_[i]->Stored(
-                ReadValue(*fields_[i], result_->TakeValue(resultRow, columnOfField_[i])));
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (columnOfField_[i] < 0) continue;
+        const Field& field = *fields_[i];
+        QVariant& value = record.values[i];
+        value = result_->TakeValue(resultRow, columnOfField_[i]);
+        ReadValue(field, value);
+        if (!field.IsStored(value)) value = field.Stored(std::move(value));
+    }
     Calculate(record);
     return record;
 }
@@ -271,8 +275,11 @@ void DataSet::Calculate(Record& record) {
 
 void DataSet::ReplaceCurrentValues(const std::vector<std::pair<Field*, QVariant>>& values) {
     Record* record = current();
-    for (const auto& [field, value] : values)
-        record->values[field->Index()] = field->Stored(ReadValue(*field, value));
+    for (const auto& [field, value] : values) {
+        QVariant read = value;
+        ReadValue(*field, read);
+        record->values[field->Index()] = field->Stored(std::move(read));
+    }
     Calculate(*record);
     Emit(DataChange::Record);
 }

@@ -154,8 +154,8 @@ protected:
     // Reads the rows again; the base re-runs InternalOpen.
     virtual void InternalRefresh();
 
-    // A value as the result gives it, made ready for the row.
-    virtual QVariant ReadValue(const Field&, QVariant value) const { return value; }
+    // A value as the result gives it, made ready for the row in place.
+    virtual void ReadValue(const Field&, QVariant& /*value*/) const {}
     // The rows of a result: fields are made from its columns unless declared.
     // fetchOnDemand: rows are read as the cursor needs them.
     void SetResult(std::unique_ptr<Result> result, bool fetchOnDemand);

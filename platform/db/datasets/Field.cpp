@@ -87,9 +87,13 @@ QMetaType::Type StoredTypeOf(FieldType type) {
 
 }  // namespace
 
+bool Field::IsStored(const QVariant& value) const {
+    const int type = value.typeId();
+    return type == QMetaType::UnknownType || type == StoredTypeOf(type_);  // null, or typed
+}
+
 QVariant Field::Stored(QVariant value) const {
-    // Rows read from the server mostly come in the stored type already.
-    if (value.typeId() == StoredTypeOf(type_) && !value.isNull()) return value;
+    if (IsStored(value)) return value;
     if (value.isNull() ||
         (value.typeId() == QMetaType::QString && value.toString().isEmpty() &&
          type_ != FieldType::String && type_ != FieldType::Memo && type_ != FieldType::Unknown))
@@ -242,7 +246,10 @@ void Field::SetText(const QString& text) {
 void Field::ResetSettings() {
     displayFormat_.clear();
     defaultExpression_.clear();
-    SetLookup(nullptr, {}, {}, {});
+    if (lookupDataSet_) lookupDataSet_.clear();
+    keyFields_.clear();
+    lookupKeyFields_.clear();
+    lookupResultField_.clear();
     OnChange = nullptr;
     OnGetText = nullptr;
     OnSetText = nullptr;

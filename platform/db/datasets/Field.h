@@ -98,6 +98,9 @@ private:
     QString FormattedText(bool display) const;
     // The stored form of a value: the field's type, a memo as UTF-8 bytes.
     QVariant Stored(QVariant value) const;
+    // Whether a value is in its stored form already, as rows read from the
+    // server mostly are.
+    bool IsStored(const QVariant& value) const;
     // A stored value as Value() gives it.
     QVariant Shown(const QVariant& stored) const;
     QVariant LookupValue() const;

@@ -53,14 +53,14 @@ void SqlDataSet::OpenResult(std::unique_ptr<Result> result) {
                 trimmed_[field->Index()] = false;
 }
 
-QVariant SqlDataSet::ReadValue(const Field& field, QVariant value) const {
+void SqlDataSet::ReadValue(const Field& field, QVariant& value) const {
     const std::size_t i = static_cast<std::size_t>(field.Index());
-    if (i >= trimmed_.size() || !trimmed_[i] || value.typeId() != QMetaType::QString) return value;
+    if (i >= trimmed_.size() || !trimmed_[i] || value.typeId() != QMetaType::QString) return;
     const QString text = value.toString();
     qsizetype end = text.size();
     while (end > 0 && text[end - 1] == u' ')
         --end;
-    return end == text.size() ? value : QVariant(text.left(end));
+    if (end < text.size()) value = text.left(end);
 }
 
 QString SqlDataSet::KeyFields() const {

@@ -71,7 +71,7 @@ protected:
     Fetch FetchMode() const;
     // SetResult after noting the fixed-width columns for TrimVarChar.
     void OpenResult(std::unique_ptr<Result> result);
-    QVariant ReadValue(const Field& field, QVariant value) const override;
+    void ReadValue(const Field& field, QVariant& value) const override;
 
     void InternalEdit() override;
     void InternalPost() override;
