@@ -9,6 +9,9 @@ OnDemandResult::OnDemandResult(const Connection::Impl& source, SqlStep step,
     twin.lockTimeout = source.lockTimeout;
     twin.programName = source.programName;
     twin.OpenHandle(source.site, source.session, source.database, true);
+    // The count and the rows fetched later read the pages the first row read:
+    // the handle keeps them instead of reading them again from the file.
+    sqlite::Exec(twin.handle, "PRAGMA cache_size=-16384");  // KiB
     prepared_ = twin.Prepare(step_);
     columns_ = prepared_->columns;
     twin.Bind(prepared_->stmt, step_, parameters);
