@@ -171,19 +171,35 @@ public:
         const DialectCatalogue dialectCatalogue(catalogue);
         // The site state caches translations; the translator need not.
         tsql::Translator translator(dialectCatalogue, catalogue.Database(), 1);
+        return Steps(*translator.Translate(sql, TypesOf(values)));
+    }
+
+    Translation TranslateCount(const QString& sql, const SiteCatalogue& catalogue,
+                               const Parameters& values) const override {
+        const DialectCatalogue dialectCatalogue(catalogue);
+        tsql::Translator translator(dialectCatalogue, catalogue.Database(), 1);
+        return Steps(*translator.TranslateCount(sql, TypesOf(values)));
+    }
+
+private:
+    static tsql::ValueTypes TypesOf(const Parameters& values) {
         tsql::ValueTypes types;
         for (const Parameter& value : values.Items())
             if (const tsql::TypeInfo type = tsql::TypeOfValue(value.value); type.IsKnown())
                 types.emplace_back(BareParameterName(value.name).toString(), type);
-        const auto translated = translator.Translate(sql, types);
+        return types;
+    }
+
+    // The translated statements as the steps the engine runs.
+    static Translation Steps(const tsql::Translation& translated) {
         const auto nameOf = [&](int index) {
-            return translated->parameters[static_cast<size_t>(index)].name;
+            return translated.parameters[static_cast<size_t>(index)].name;
         };
 
         Translation translation;
-        for (const tsql::Parameter& parameter : translated->parameters)
+        for (const tsql::Parameter& parameter : translated.parameters)
             translation.parameters.push_back(parameter.name);
-        for (const tsql::Statement& statement : translated->statements) {
+        for (const tsql::Statement& statement : translated.statements) {
             SqlStep step;
             step.effect = EffectOf(statement);
             step.sql = statement.sql.toUtf8();

@@ -6,6 +6,7 @@
 #include "platform/db/tsql/SqlText.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 
 namespace db::tsql {
@@ -1425,6 +1426,16 @@ TableInfo ResolveTableName(const Catalogue& catalogue, const TableName& ref,
     t.database = ref.database.isEmpty() ? currentDatabase : ref.database;
     t.name = ref.name;
     return t;
+}
+
+bool HasAggregate(const ast::Expr& e) {
+    static const char* const aggregates[] = {"COUNT", "MIN", "MAX", "SUM", "AVG"};
+    if (e.kind == Expr::Function && e.names.size() == 1)
+        for (const char* name : aggregates)
+            if (e.names[0].compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return true;
+    // A subquery, which is no argument, aggregates its own rows.
+    return std::any_of(e.args.begin(), e.args.end(),
+                       [](const ExprPtr& arg) { return arg && HasAggregate(*arg); });
 }
 
 void Generate(const std::vector<ast::Statement>& batch, const Catalogue& catalogue,

@@ -125,6 +125,12 @@ public:
     Translator& operator=(const Translator&) = delete;
 
     std::shared_ptr<const Translation> Translate(const QString& sql, const ValueTypes& values = {});
+    // One reading statement that counts the rows a single SELECT gives.
+    // Where neither can change the count, the select list becomes a constant
+    // and the order goes, so that counting computes no columns and sorts
+    // nothing. Not cached.
+    std::shared_ptr<const Translation> TranslateCount(const QString& sql,
+                                                      const ValueTypes& values = {});
     // Resolves a table reference as written ("Offense..Off_Per",
     // "[dbo].[Offense]", "MasterIndexes.Vehicle") from the current database;
     // a name the catalogue does not know resolves to itself as a table, and a
