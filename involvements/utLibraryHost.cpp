@@ -13,13 +13,16 @@
 #include "platform/ui/Modal.h"
 
 #include <QDialog>
+#include <QHash>
 #include <cstring>
 #include <map>
 #include <memory>
 
-// The rows handed to a library, with the text last read from them.
+// The rows handed to a library, the columns it asked for by name, and the
+// text last read from them.
 struct TvRows {
     std::unique_ptr<db::Result> result;
+    mutable QHash<QByteArray, int> columns;
     QByteArray text;
 };
 
@@ -102,8 +105,13 @@ db::Parameters ToParameters(const TvParam* params, int count) {
 
 const QVariant* ValueOf(const TvRows* rows, int row, const char* column) {
     if (!rows || row < 0 || row >= rows->result->RowCount()) return nullptr;
-    const int index = rows->result->ColumnIndex(QString::fromUtf8(column));
-    return index < 0 ? nullptr : &rows->result->Value(row, index);
+    // A library reads the same columns row after row.
+    auto& columns = rows->columns;
+    const QByteArray name(column);
+    auto found = columns.constFind(name);
+    if (found == columns.cend())
+        found = columns.insert(name, rows->result->ColumnIndex(QString::fromUtf8(name)));
+    return *found < 0 ? nullptr : &rows->result->Value(row, *found);
 }
 
 TvRows* Query(const char* program, const char* sql, const TvParam* params, int count) {
