@@ -55,13 +55,16 @@ typedef struct TvLibraryHost {
     const char* (*error)(void);
 
     int (*row_count)(const TvRows* rows);
-    /* A column's value, by name in any letter case, as text: NULL when the
-       value is null or there is no such column. Valid until the next call
-       of text on the same rows, or until they are freed. */
-    const char* (*text)(TvRows* rows, int row, const char* column);
+    /* The index of a column by its name in any letter case; -1 when there is
+       no such column. */
+    int (*column)(const TvRows* rows, const char* name);
+    /* A value as text (date-times as yyyy-mm-ddThh:nn:ss, Booleans as 1 or
+       0): NULL when it is null or there is no such row or column. Valid
+       until the next call of text on the same rows, or until they are freed. */
+    const char* (*text)(TvRows* rows, int row, int column);
     /* The same as a number: numbers, Booleans as 0 or 1, date-times as day
        numbers; 0 when null or not a number. */
-    double (*number)(const TvRows* rows, int row, const char* column);
+    double (*number)(const TvRows* rows, int row, int column);
     void (*free_rows)(TvRows* rows);
 
     /* A new unique key of 22 characters into buffer, which holds 23 bytes. */

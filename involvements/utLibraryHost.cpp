@@ -13,31 +13,29 @@
 #include "platform/ui/Modal.h"
 
 #include <QDialog>
-#include <QHash>
+#include <QStringEncoder>
 #include <cstring>
 #include <map>
 #include <memory>
 
-// The rows handed to a library, the columns it asked for by name, and the
-// text last read from them.
+// The rows handed to a library, with the text last read from them.
 struct TvRows {
     std::unique_ptr<db::Result> result;
-    mutable QHash<QByteArray, int> columns;
     QByteArray text;
 };
 
 namespace {
 
-// The host's connections, one per program name, on the site in use: a
-// different site (another configuration file) starts them afresh.
+// The host's connections, one per program name, on the site of the program
+// file, which finds the site's configuration: another program file (a test
+// of another site) starts them afresh.
 class TSiteConnections {
 public:
     db::Connection& Connection(const QString& program) {
-        const QString site = FindSiteIniFile(os::ProgramFileWinPath());
-        if (site != FSite) {
+        if (const QString programFile = os::ProgramFile(); programFile != FProgramFile) {
             FDatabases.clear();
             FConfig = std::make_unique<TTvConfigInfo>();
-            FSite = site;
+            FProgramFile = programFile;
         }
         std::unique_ptr<TTvSQLDatabase>& database = FDatabases[program.toUpper()];
         if (!database) {
@@ -49,7 +47,7 @@ public:
     }
 
 private:
-    QString FSite;
+    QString FProgramFile;
     std::unique_ptr<TTvConfigInfo> FConfig;
     std::map<QString, std::unique_ptr<TTvSQLDatabase>> FDatabases;
 };
@@ -103,15 +101,11 @@ db::Parameters ToParameters(const TvParam* params, int count) {
     return parameters;
 }
 
-const QVariant* ValueOf(const TvRows* rows, int row, const char* column) {
-    if (!rows || row < 0 || row >= rows->result->RowCount()) return nullptr;
-    // A library reads the same columns row after row.
-    auto& columns = rows->columns;
-    const QByteArray name(column);
-    auto found = columns.constFind(name);
-    if (found == columns.cend())
-        found = columns.insert(name, rows->result->ColumnIndex(QString::fromUtf8(name)));
-    return *found < 0 ? nullptr : &rows->result->Value(row, *found);
+const QVariant* ValueOf(const TvRows* rows, int row, int column) {
+    if (!rows || row < 0 || row >= rows->result->RowCount() || column < 0 ||
+        column >= rows->result->ColumnCount())
+        return nullptr;
+    return &rows->result->Value(row, column);
 }
 
 TvRows* Query(const char* program, const char* sql, const TvParam* params, int count) {
@@ -163,23 +157,34 @@ int RowCount(const TvRows* rows) {
     return rows ? static_cast<int>(rows->result->RowCount()) : 0;
 }
 
-const char* Text(TvRows* rows, int row, const char* column) {
-    const QVariant* value = ValueOf(rows, row, column);
-    if (!value || value->isNull()) return nullptr;
-    switch (value->typeId()) {
-        case QMetaType::QDateTime:
-            rows->text = value->toDateTime().toString(Qt::ISODate).left(19).toUtf8();
-            break;
-        case QMetaType::Bool:
-            rows->text = value->toBool() ? "1" : "0";
-            break;
-        default:
-            rows->text = value->toString().toUtf8();
-    }
+int Column(const TvRows* rows, const char* name) {
+    return rows ? rows->result->ColumnIndex(QString::fromUtf8(name)) : -1;
+}
+
+// The text into the rows' own buffer, which keeps its room from read to read.
+const char* Utf8(TvRows* rows, QStringView text) {
+    rows->text.resize(text.size() * 3 + 1);
+    char* end = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(rows->text.data(), text);
+    *end = '\0';
     return rows->text.constData();
 }
 
-double Number(const TvRows* rows, int row, const char* column) {
+const char* Text(TvRows* rows, int row, int column) {
+    const QVariant* value = ValueOf(rows, row, column);
+    if (!value || value->isNull()) return nullptr;
+    switch (value->typeId()) {
+        case QMetaType::QString:
+            return Utf8(rows, *static_cast<const QString*>(value->constData()));
+        case QMetaType::QDateTime:
+            return Utf8(rows, value->toDateTime().toString(Qt::ISODate).left(19));
+        case QMetaType::Bool:
+            return value->toBool() ? "1" : "0";
+        default:
+            return Utf8(rows, value->toString());
+    }
+}
+
+double Number(const TvRows* rows, int row, int column) {
     const QVariant* value = ValueOf(rows, row, column);
     if (!value || value->isNull()) return 0;
     if (value->typeId() == QMetaType::QDateTime) return QDateTimeToDateTime(value->toDateTime());
@@ -211,13 +216,21 @@ void ShowError(const char* message) {
     });
 }
 
-const TvLibraryHost Host{TV_HOST_VERSION, sizeof(TvLibraryHost),
-                         Query,           Execute,
-                         Transaction,     Error,
-                         RowCount,        Text,
-                         Number,          FreeRows,
-                         UniqueKey,       ParentWidget,
-                         ShowModal,       ShowError};
+const TvLibraryHost Host{TV_HOST_VERSION,
+                         sizeof(TvLibraryHost),
+                         Query,
+                         Execute,
+                         Transaction,
+                         Error,
+                         RowCount,
+                         Column,
+                         Text,
+                         Number,
+                         FreeRows,
+                         UniqueKey,
+                         ParentWidget,
+                         ShowModal,
+                         ShowError};
 
 }  // namespace
 

@@ -28,17 +28,14 @@ const QString BusinessSelect = QStringLiteral(
     "FROM MBI\n");
 
 std::vector<Found> Businesses(const Rows& rows) {
+    const int number = rows.Column("ECSOBID"), business = rows.Column("BUSINESS"),
+              contact = rows.Column("CONTACT"), phone = rows.Column("PHONE1");
+    const AddressLine address(rows);
     std::vector<Found> found;
-    for (int row = 0; row < rows.Count(); ++row) {
-        QStringList street;
-        for (const char* column : {"HOUSENU", "QUAD", "STREET", "HOUSESU"})
-            if (const QString part = rows.Text(row, column).trimmed(); !part.isEmpty())
-                street << part;
-        found.push_back(
-            {rows.Text(row, "ECSOBID"),
-             {rows.Text(row, "BUSINESS"), rows.Text(row, "CONTACT"), rows.Text(row, "PHONE1"),
-              street.join(u' ') + u", "_qs + rows.Text(row, "CITY").trimmed()}});
-    }
+    for (int row = 0; row < rows.Count(); ++row)
+        found.push_back({rows.Text(row, number),
+                         {rows.Text(row, business), rows.Text(row, contact), rows.Text(row, phone),
+                          address(row)}});
     return found;
 }
 

@@ -21,32 +21,20 @@ const QString SearchSelect = QStringLiteral(
 const QString SearchOrder = QStringLiteral("ORDER BY M.LNAME, M.FNAME, M.MNAME");
 
 std::vector<Found> Names(const Rows& rows) {
+    const int number = rows.Column("ECSOID"), last = rows.Column("LNAME"),
+              first = rows.Column("FNAME"), middle = rows.Column("MNAME"), dob = rows.Column("DOB"),
+              race = rows.Column("RACE"), sex = rows.Column("SEX");
+    const AddressLine address(rows);
     std::vector<Found> found;
     for (int row = 0; row < rows.Count(); ++row)
-        found.push_back({rows.Text(row, "ECSOID"),
-                         {rows.Text(row, "LNAME"), rows.Text(row, "FNAME"), rows.Text(row, "MNAME"),
-                          DateText(rows.Number(row, "DOB")), rows.Text(row, "RACE"),
-                          rows.Text(row, "SEX"), AddressLine(rows, row)}});
+        found.push_back({rows.Text(row, number),
+                         {rows.Text(row, last), rows.Text(row, first), rows.Text(row, middle),
+                          DateText(rows.Number(row, dob)), rows.Text(row, race),
+                          rows.Text(row, sex), address(row)}});
     return found;
 }
 
 }  // namespace
-
-QString AddressLine(const Rows& rows, int row, const char* prefix) {
-    const auto text = [&](const char* column) {
-        return rows.Text(row, (QByteArray(prefix) + column).constData()).trimmed();
-    };
-    const auto joined = [](const QStringList& parts, const QString& separator) {
-        QStringList kept;
-        for (const QString& part : parts)
-            if (!part.isEmpty()) kept << part;
-        return kept.join(separator);
-    };
-    return joined({joined({text("HOUSENU"), text("QUAD"), text("STREET"), text("HOUSESU")},
-                          QStringLiteral(" ")),
-                   text("CITY"), joined({text("STATE"), text("ZIP")}, QStringLiteral(" "))},
-                  QStringLiteral(", "));
-}
 
 std::vector<Found> SearchNames(const QString& lastName, const QString& firstName) {
     const QString first = firstName.trimmed();

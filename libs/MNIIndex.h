@@ -5,18 +5,12 @@
 // The master name index as the stand-ins search it.
 namespace standin {
 
-class Rows;
-
 // Records whose last name begins with lastName, and first name with firstName
 // when one is given: the first 100 by last, first and middle name, each with
 // its current address (the last known when none is marked current).
 std::vector<Found> SearchNames(const QString& lastName, const QString& firstName);
 // The record of a number, when there is one.
 std::vector<Found> FindName(const QString& number);
-
-// The address columns of a row (HOUSENU, QUAD, STREET, HOUSESU, CITY, STATE,
-// ZIP, each after prefix) as one line.
-QString AddressLine(const Rows& rows, int row, const char* prefix = "");
 
 }  // namespace standin
 

@@ -53,13 +53,24 @@ EXPORT int MasterNameIndex_Search(const char* lastName, const char* firstName,
     try {
         const std::vector<Found> found =
             SearchNames(QString::fromUtf8(lastName), QString::fromUtf8(firstName));
+        // Each record's texts one after the other in one buffer.
+        QByteArray texts;
+        std::vector<qsizetype> starts;
+        std::vector<const char*> values;
         for (const Found& record : found) {
-            std::vector<QByteArray> texts{record.number.toUtf8()};
+            texts.clear();
+            starts.clear();
+            const auto add = [&](const QString& text) {
+                starts.push_back(texts.size());
+                texts += text.toUtf8();
+                texts += '\0';
+            };
+            add(record.number);
             for (const QString& cell : record.cells)
-                texts.push_back(cell.toUtf8());
-            std::vector<const char*> values;
-            for (const QByteArray& text : texts)
-                values.push_back(text.constData());
+                add(cell);
+            values.clear();
+            for (const qsizetype start : starts)
+                values.push_back(texts.constData() + start);
             row(context, values.data(), static_cast<int>(values.size()));
         }
         return static_cast<int>(found.size());

@@ -287,9 +287,9 @@ void ShowRecord(const QString& number) {
               key);
     form.AddGrid("grdAddresses", QStringLiteral("Addresses"),
                  {QStringLiteral("Address"), QStringLiteral("Entered"), QStringLiteral("Current")},
-                 Table(addresses, [&](int r) {
+                 Table(addresses, [&, address = AddressLine(addresses)](int r) {
                      return QStringList{
-                         AddressLine(addresses, r), DateText(addresses.Number(r, "DATE")),
+                         address(r), DateText(addresses.Number(r, "DATE")),
                          addresses.Number(r, "CURRENTADD") != 0 ? u"Yes"_qs : QString()};
                  }));
     const Rows occupations =
@@ -301,9 +301,9 @@ void ShowRecord(const QString& number) {
     form.AddGrid("grdOccupations", QStringLiteral("Occupations"),
                  {QStringLiteral("Business"), QStringLiteral("Title"), QStringLiteral("Address"),
                   QStringLiteral("Entered")},
-                 Table(occupations, [&](int r) {
+                 Table(occupations, [&, address = AddressLine(occupations)](int r) {
                      return QStringList{occupations.Text(r, "BUSINESS"),
-                                        occupations.Text(r, "TITLE"), AddressLine(occupations, r),
+                                        occupations.Text(r, "TITLE"), address(r),
                                         DateText(occupations.Number(r, "DATE"))};
                  }));
     const Rows phones =

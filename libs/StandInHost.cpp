@@ -59,12 +59,46 @@ int Rows::Count() const {
     return Host().row_count(rows_);
 }
 
-QString Rows::Text(int row, const char* column) const {
+int Rows::Column(const char* name) const {
+    return Host().column(rows_, name);
+}
+
+QString Rows::Text(int row, int column) const {
     return QString::fromUtf8(Host().text(rows_, row, column));
 }
 
-double Rows::Number(int row, const char* column) const {
+double Rows::Number(int row, int column) const {
     return Host().number(rows_, row, column);
+}
+
+AddressLine::AddressLine(const Rows& rows, const char* prefix) : rows_(rows) {
+    const auto column = [&](const char* name) {
+        return rows.Column((QByteArray(prefix) + name).constData());
+    };
+    int* street = street_;
+    for (const char* name : {"HOUSENU", "QUAD", "STREET", "HOUSESU"})
+        *street++ = column(name);
+    city_ = column("CITY");
+    state_ = column("STATE");
+    zip_ = column("ZIP");
+}
+
+QString AddressLine::operator()(int row) const {
+    const auto joined = [&](std::initializer_list<int> columns, QStringView separator) {
+        QString text;
+        text.reserve(64);
+        for (const int column : columns) {
+            const QString part = rows_.Text(row, column).trimmed();
+            if (part.isEmpty()) continue;
+            if (!text.isEmpty()) text += separator;
+            text += part;
+        }
+        return text;
+    };
+    QString line = joined({street_[0], street_[1], street_[2], street_[3]}, u" ");
+    for (const QString& part : {rows_.Text(row, city_).trimmed(), joined({state_, zip_}, u" ")})
+        if (!part.isEmpty()) line += (line.isEmpty() ? QString() : u", "_qs) + part;
+    return line;
 }
 
 Rows Query(const char* program, const QString& sql, const Params& params) {
@@ -146,7 +180,11 @@ QString DrawNumber(const char* program, const char* table, const char* prefix) {
 QString DateText(double day) {
     if (day == 0) return {};
     const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(day)));
-    return QString::asprintf("%02d/%02d/%04d", date.month(), date.day(), date.year());
+    const auto digit = [](int n) { return QChar(static_cast<char16_t>(u'0' + n % 10)); };
+    const int m = date.month(), d = date.day(), y = date.year();
+    const QChar text[] = {digit(m / 10), digit(m),        u'/',           digit(d / 10), digit(d),
+                          u'/',          digit(y / 1000), digit(y / 100), digit(y / 10), digit(y)};
+    return QString(text, std::size(text));
 }
 
 }  // namespace standin

@@ -41,7 +41,8 @@ struct Param {
 };
 using Params = std::vector<Param>;
 
-// The rows of a result.
+// The rows of a result. A column is read by its index, which Column finds
+// by name, or by its name, looked up at each read.
 class Rows {
 public:
     explicit Rows(TvRows* rows) : rows_(rows) {}
@@ -52,13 +53,31 @@ public:
     Rows& operator=(Rows&&) = delete;
 
     int Count() const;
+    // -1 when there is none.
+    int Column(const char* name) const;
     // Empty for null.
-    QString Text(int row, const char* column) const;
+    QString Text(int row, int column) const;
     // Numbers, Booleans as 0 or 1, date-times as day numbers; 0 for null.
-    double Number(int row, const char* column) const;
+    double Number(int row, int column) const;
+    QString Text(int row, const char* column) const { return Text(row, Column(column)); }
+    double Number(int row, const char* column) const { return Number(row, Column(column)); }
 
 private:
     TvRows* rows_;
+};
+
+// The address columns of a result (HOUSENU, QUAD, STREET, HOUSESU, CITY,
+// STATE and ZIP, each after a prefix) as one line: "12 N MAIN ST 4, TAMPA,
+// FL 33602", empty parts left out.
+class AddressLine {
+public:
+    explicit AddressLine(const Rows& rows, const char* prefix = "");
+    QString operator()(int row) const;
+
+private:
+    const Rows& rows_;
+    int street_[4];  // HOUSENU, QUAD, STREET, HOUSESU
+    int city_, state_, zip_;
 };
 
 // Statements of the system's SQL on a program's database; HostError on failure.

@@ -51,13 +51,15 @@ protected:
 
     test::TestSite site_;
     test::ScopedProgramFile program_{site_.Root() + QStringLiteral("/Tervala.App/offense")};
+    // A table no library of these tests calls into.
     TvLibraryHost host_{TV_HOST_VERSION, sizeof(TvLibraryHost),
                         nullptr,         nullptr,
                         nullptr,         nullptr,
                         nullptr,         nullptr,
                         nullptr,         nullptr,
                         nullptr,         nullptr,
-                        nullptr,         nullptr};
+                        nullptr,         nullptr,
+                        nullptr};
 };
 
 QString ErrorOf(const std::function<void()>& step) {
