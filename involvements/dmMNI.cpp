@@ -131,7 +131,7 @@ TdtmMNI::TdtmMNI(QObject* owner) : QObject(owner) {
 
 void TdtmMNI::DataModuleCreate() {
     if (dtmAccess) {
-        // The hook outlives no module: the access module keeps it for good.
+        // The access module keeps its hooks for good: this one ends with the module.
         dtmAccess->AddAfterLoginEvent([self = QPointer<TdtmMNI>(this)](QObject*) {
             if (self) self->AfterLogin();
         });
