@@ -8,6 +8,7 @@
 #include "foundation/fmLoginDialog.h"
 #include "foundation/utAppInfo.h"
 #include "foundation/utCrashReport.h"
+#include "involvements/dmMNI.h"
 #include "offense/dmOffense.h"
 #include "offense/fmOFF.h"
 #include "offense/utCaseTeamRoles.h"
@@ -28,13 +29,14 @@
 
 namespace {
 
-// Hooks whose subsystem does not exist yet get an explicit empty creator.
+// The creators of the later subsystems' modules and forms; one whose
+// subsystem does not exist yet is an explicit empty one.
 void InstallCreationHooks() {
+    InstallMNIDataModule();
     CreateVolkeryDataModule.Install([](QObject*) -> QObject* { return nullptr; });
     CreateOffenseReportForm.Install([]() -> QWidget* { return nullptr; });
     CreateVehicleEditorForm.Install([]() -> QWidget* { return nullptr; });
     CreateCICListForm.Install([]() -> QWidget* { return nullptr; });
-    TdtmOffense::MNIFactory.Install([]() -> TdtmMNI* { return nullptr; });
     CaseInvTeamRoles.Install(NoCaseDataModuleYet);
     TfrmOFF::CreateMailBridge.Install(
         [](const QString&) -> std::unique_ptr<ITervalaMail> { return nullptr; });

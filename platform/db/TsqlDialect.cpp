@@ -204,11 +204,12 @@ private:
             step.effect = EffectOf(statement);
             step.sql = statement.sql.toUtf8();
             for (size_t i = 0; i < statement.bindings.size(); ++i) {
-                const tsql::TypeInfo bindAs = statement.bindings[i].bindAs;
-                step.parameters.push_back(
-                    {nameOf(statement.bindings[i].parameter),
-                     {static_cast<int>(i) + 1},
-                     [bindAs](const QVariant& value) { return tsql::ToStorage(value, bindAs); }});
+                const tsql::ParameterBinding& binding = statement.bindings[i];
+                step.parameters.push_back({nameOf(binding.parameter),
+                                           {static_cast<int>(i) + 1},
+                                           [binding](const QVariant& value) {
+                                               return tsql::BoundValue(binding, value);
+                                           }});
             }
             for (const tsql::ResultColumn& column : statement.columns)
                 step.columnTypes.push_back(ValueTypeOf(column.type));

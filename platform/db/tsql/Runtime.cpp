@@ -491,6 +491,33 @@ bool Like(const QString& value, const QString& pattern) {
     return pi == p.size();
 }
 
+namespace {
+
+// A text above every text that begins with the prefix in the case-blind
+// order, which compares folded characters one by one after cutting trailing
+// blanks: the prefix up to a character, and then one that folds to a higher
+// character. Empty when no character of the prefix has one.
+QString PrefixUpperBound(const QString& prefix) {
+    for (qsizetype i = prefix.size() - 1; i >= 0; --i) {
+        const char16_t folded = prefix[i].toCaseFolded().unicode();
+        if (QChar::isSurrogate(folded) || folded == 0xFFFF) continue;
+        const QChar next(static_cast<char16_t>(folded + 1));
+        if (!next.isSurrogate() && next != u' ' && next.toCaseFolded().unicode() > folded)
+            return prefix.left(i) + next;
+    }
+    return {};
+}
+
+}  // namespace
+
+LikeRange LikePrefixRange(const QString& pattern) {
+    qsizetype n = 0;
+    while (n < pattern.size() && pattern[n] != u'%' && pattern[n] != u'_' && pattern[n] != u'[')
+        ++n;
+    const QString prefix = pattern.left(n);
+    return {prefix, PrefixUpperBound(prefix)};
+}
+
 QString Soundex(const QString& text) {
     static const char codes[] = "01230120022455012623010202";  // A..Z
     QString result;

@@ -4,6 +4,8 @@
 #include "platform/db/tsql/Generator.h"
 #include "platform/db/tsql/Lexer.h"
 #include "platform/db/tsql/Parser.h"
+#include "platform/db/tsql/Runtime.h"
+#include "platform/db/tsql/Values.h"
 
 #include <QCache>
 #include <QMutex>
@@ -16,6 +18,14 @@ int Translation::ParameterIndex(const QString& name) const {
     for (size_t i = 0; i < parameters.size(); ++i)
         if (parameters[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
     return -1;
+}
+
+QVariant BoundValue(const ParameterBinding& binding, const QVariant& value) {
+    const QVariant stored = ToStorage(value, binding.bindAs);
+    if (binding.derivation == ParameterBinding::Value || stored.isNull()) return stored;
+    const LikeRange range = LikePrefixRange(stored.toString());
+    if (binding.derivation == ParameterBinding::LikeLowerBound) return range.lower;
+    return range.upper.isEmpty() ? QVariant(QByteArray(1, '\0')) : QVariant(range.upper);
 }
 
 std::vector<MacroReference> FindMacros(const QString& sql) {

@@ -22,11 +22,23 @@ struct Parameter {
 };
 
 // One '?' of a generated statement: bindings[i] binds SQLite index i + 1 to
-// ToStorage(value of parameters[parameter], bindAs).
+// ToStorage(value of parameters[parameter], bindAs), or to what derivation
+// makes of that.
 struct ParameterBinding {
+    // A bound LIKE pattern also gives the range of its constant prefix
+    // (LikeRangeBinding), so that an index seeks it as it seeks a literal's.
+    enum Derivation { Value, LikeLowerBound, LikeUpperBound };
+
     int parameter = 0;
     TypeInfo bindAs;  // Unknown: bind the value as given
+    Derivation derivation = Value;
 };
+
+// What a binding binds for its parameter's value: the value as stored; for
+// a LIKE pattern's range the prefix, and the upper bound or, when there is
+// none, a blob, which sorts above every text. A null pattern gives null
+// bounds: nothing lies between them, as nothing is LIKE null.
+QVariant BoundValue(const ParameterBinding& binding, const QVariant& value);
 
 struct ResultColumn {
     QString name;

@@ -207,42 +207,65 @@ TEST_F(Semantics, TextComparesIgnoringCaseAndTrailingBlanks) {
     EXPECT_EQ(One("SELECT COUNT(*) FROM (SELECT Name FROM Names GROUP BY Name) AS G"), QVariant(2));
 }
 
+// A pattern written in the statement and one bound to a parameter find the
+// same rows, and both seek the index over their constant prefix.
 TEST_F(Semantics, LikeHonoursSetsAndKeepsTheIndex) {
     db.Declare("CFG", "CREATE TABLE Street (Name varchar(20))");
     sqlite3_exec(db.Handle(), "CREATE INDEX IX_Street ON Street (Name)", nullptr, nullptr, nullptr);
-    for (const char* name : {"apple", "Banana", "cherry", "abcde", "ABC"})
+    for (const char* name : {"apple", "Banana", "cherry", "abcde", "ABC", "abd", "ab"})
         db.Run("INSERT INTO Street (Name) VALUES (:N)", {{"N", name}});
+    const QString top = QString(QChar(0xFFFF));
+    db.Run("INSERT INTO Street (Name) VALUES (:N)", {{"N", top + QStringLiteral("z")}});
     struct Case {
-        const char* pattern;
+        QString pattern;
         std::vector<QVariant> names;
     } cases[] = {
-        {"[ab]%", {"abcde", "ABC", "apple", "Banana"}},
-        {"[^a]%", {"Banana", "cherry"}},
+        {"[ab]%", {"ab", "abcde", "ABC", "abd", "apple", "Banana"}},
+        {"[^a]%", {"Banana", "cherry", top + QStringLiteral("z")}},
         {"abc%", {"abcde", "ABC"}},
-        {"_b_", {"ABC"}},
+        {"AB%", {"ab", "abcde", "ABC", "abd"}},
+        {"ab", {"ab"}},
+        {"_b_", {"ABC", "abd"}},
         {"%an%", {"Banana"}},
+        {top + QStringLiteral("%"), {top + QStringLiteral("z")}},
+    };
+    const auto sorted = [](std::vector<QVariant> names) {
+        std::sort(names.begin(), names.end(), [](const QVariant& a, const QVariant& b) {
+            return a.toString().toLower() < b.toString().toLower();
+        });
+        return names;
     };
     for (const Case& c : cases) {
-        auto names =
-            Column(QStringLiteral("SELECT Name FROM Street WHERE Name LIKE '%1'").arg(c.pattern));
-        std::sort(names.begin(), names.end(),
-                  [](const QVariant& a, const QVariant& b) { return a.toString() < b.toString(); });
-        auto expected = c.names;
-        std::sort(expected.begin(), expected.end(),
-                  [](const QVariant& a, const QVariant& b) { return a.toString() < b.toString(); });
-        EXPECT_EQ(names, expected) << c.pattern;
+        SCOPED_TRACE(c.pattern.toStdString());
+        EXPECT_EQ(
+            sorted(Column(
+                QStringLiteral("SELECT Name FROM Street WHERE Name LIKE '%1'").arg(c.pattern))),
+            sorted(c.names))
+            << "written";
+        EXPECT_EQ(sorted(Column("SELECT Name FROM Street WHERE Name LIKE :P", {{"P", c.pattern}})),
+                  sorted(c.names))
+            << "bound";
     }
-    const Result plan = db.Run("SELECT Name FROM Street WHERE Name LIKE 'abc%'");
-    const QString sql = db.Sql("SELECT Name FROM Street WHERE Name LIKE 'abc%'");
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray explain = ("EXPLAIN QUERY PLAN " + sql).toUtf8();
-    ASSERT_EQ(sqlite3_prepare_v2(db.Handle(), explain.constData(), -1, &stmt, nullptr), SQLITE_OK);
-    QString detail;
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        detail += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)));
-    sqlite3_finalize(stmt);
-    EXPECT_TRUE(detail.contains("IX_Street")) << detail.toStdString();
-    EXPECT_EQ(plan.rows.size(), 2u);
+    EXPECT_EQ(Column("SELECT Name FROM Street WHERE Name LIKE :P", {{"P", QVariant()}}),
+              std::vector<QVariant>{})
+        << "nothing is LIKE null";
+    EXPECT_EQ(Column("SELECT Name FROM Street WHERE NOT Name LIKE :P", {{"P", "a%"}}).size(), 3u);
+
+    for (const char* condition : {"Name LIKE 'abc%'", "Name LIKE :P"}) {
+        SCOPED_TRACE(condition);
+        const QString sql = db.Sql(QStringLiteral("SELECT Name FROM Street WHERE ") + condition);
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray explain = ("EXPLAIN QUERY PLAN " + sql).toUtf8();
+        ASSERT_EQ(sqlite3_prepare_v2(db.Handle(), explain.constData(), -1, &stmt, nullptr),
+                  SQLITE_OK);
+        QString detail;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            detail +=
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)));
+        sqlite3_finalize(stmt);
+        EXPECT_TRUE(detail.contains("SEARCH") && detail.contains("IX_Street"))
+            << detail.toStdString();
+    }
 }
 
 // Literals holding NUL and other characters below 32 reach SQLite whole; a
