@@ -217,12 +217,12 @@ TRelativeDateRangeFilterUI* TfraRelativeDateRangeFilterControl::RelativeDateRang
 std::unique_ptr<TRelativeDateRangeFilterUI>
 TfraRelativeDateRangeFilterControl::TakeRelativeDateRangeFilter() {
     RelativeDateRangeFilter();
-    return std::move(FOwnedFilter);
+    return std::move(ownedFilter_);
 }
 
 void TfraRelativeDateRangeFilterControl::CreatePresets() {
-    FOwnedFilter = std::make_unique<TRelativeDateRangeFilterUI>();
-    FRelativeDateRangeFilter = FOwnedFilter.get();
+    ownedFilter_ = std::make_unique<TRelativeDateRangeFilterUI>();
+    FRelativeDateRangeFilter = ownedFilter_.get();
     auto& filter = *FRelativeDateRangeFilter;
     filter.SetCustomEdit(CustomEdit);
     filter.SetFromSpinButton(FromSpinButton);

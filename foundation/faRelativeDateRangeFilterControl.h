@@ -47,5 +47,5 @@ private:
     QWidget* CreateSpinButton(const QString& name, bool fromButton);
 
     TRelativeDateRangeFilterUI* FRelativeDateRangeFilter = nullptr;
-    std::unique_ptr<TRelativeDateRangeFilterUI> FOwnedFilter;
+    std::unique_ptr<TRelativeDateRangeFilterUI> ownedFilter_;
 };

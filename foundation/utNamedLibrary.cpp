@@ -9,15 +9,15 @@
 #include <QLibrary>
 
 TNamedLibrary::TNamedLibrary(QString FileName, TLibraryErrors Errors, const TvLibraryHost* Host)
-    : FFileName(std::move(FileName)), FErrors(Errors), FHost(Host) {}
+    : fileName_(std::move(FileName)), errors_(Errors), host_(Host) {}
 
 // The library stays loaded: QLibrary's end does not unload it.
 TNamedLibrary::~TNamedLibrary() = default;
 
 QString TNamedLibrary::PlatformFileName() const {
-    return FFileName.endsWith(QLatin1String(".dll"), Qt::CaseInsensitive)
-               ? FFileName.chopped(4) + QStringLiteral(".so")
-               : FFileName;
+    return fileName_.endsWith(QLatin1String(".dll"), Qt::CaseInsensitive)
+               ? fileName_.chopped(4) + QStringLiteral(".so")
+               : fileName_;
 }
 
 QString TNamedLibrary::Path() const {
@@ -25,40 +25,40 @@ QString TNamedLibrary::Path() const {
 }
 
 void TNamedLibrary::Load() {
-    if (FLibrary) return;
+    if (library_) return;
     const QString path = Path();
-    const bool link = FErrors == TLibraryErrors::Link;
+    const bool link = errors_ == TLibraryErrors::Link;
     if (link && !os::FileExists(path))
         throw Exception(Format(QStringLiteral("%s not found"), {path}));
     auto library = std::make_unique<QLibrary>(os::NativePath(path));
     if (!library->load())
         throw Exception(link ? Format(QStringLiteral("Error loading %s"), {path})
                              : library->errorString());
-    FLibrary = std::move(library);
+    library_ = std::move(library);
     AttachHost();
 }
 
 void TNamedLibrary::AttachHost() {
-    if (!FHost) return;
-    const auto attach = reinterpret_cast<TvAttachHostProc>(FLibrary->resolve("TvAttachHost"));
-    if (!attach || attach(FHost) == 0) return;
+    if (!host_) return;
+    const auto attach = reinterpret_cast<TvAttachHostProc>(library_->resolve("TvAttachHost"));
+    if (!attach || attach(host_) == 0) return;
     Unload();
     throw Exception(Format(QStringLiteral("Error loading %s"), {Path()}));
 }
 
 void TNamedLibrary::Unload() {
-    if (!FLibrary) return;
-    FLibrary->unload();
-    FLibrary.reset();
+    if (!library_) return;
+    library_->unload();
+    library_.reset();
 }
 
 QFunctionPointer TNamedLibrary::Resolve(const char* ProcName) const {
-    if (!FLibrary) throw Exception(PlatformFileName() + QStringLiteral(" is not loaded"));
-    if (const QFunctionPointer proc = FLibrary->resolve(ProcName)) return proc;
+    if (!library_) throw Exception(PlatformFileName() + QStringLiteral(" is not loaded"));
+    if (const QFunctionPointer proc = library_->resolve(ProcName)) return proc;
     // QLibrary gives no text of its own for a missing export.
-    throw Exception(FErrors == TLibraryErrors::Link
+    throw Exception(errors_ == TLibraryErrors::Link
                         ? Format(QStringLiteral("%s not found in %s"),
                                  {QLatin1String(ProcName), PlatformFileName()})
                         : QStringLiteral("Cannot resolve symbol \"%1\" in %2")
-                              .arg(QLatin1String(ProcName), FLibrary->fileName()));
+                              .arg(QLatin1String(ProcName), library_->fileName()));
 }

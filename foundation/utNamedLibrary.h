@@ -29,13 +29,13 @@ public:
     TNamedLibrary(const TNamedLibrary&) = delete;
     TNamedLibrary& operator=(const TNamedLibrary&) = delete;
 
-    const QString& FileName() const { return FFileName; }
+    const QString& FileName() const { return fileName_; }
     // The file name on this platform.
     QString PlatformFileName() const;
     // The library folder and the file name on this platform.
     QString Path() const;
 
-    bool Loaded() const { return FLibrary != nullptr; }
+    bool Loaded() const { return library_ != nullptr; }
     // Nothing when loaded; raises Exception as the errors say.
     void Load();
     void Unload();
@@ -50,8 +50,8 @@ public:
 private:
     void AttachHost();
 
-    QString FFileName;
-    TLibraryErrors FErrors;
-    const TvLibraryHost* FHost;
-    std::unique_ptr<QLibrary> FLibrary;  // null until loaded
+    QString fileName_;
+    TLibraryErrors errors_;
+    const TvLibraryHost* host_;
+    std::unique_ptr<QLibrary> library_;  // null until loaded
 };

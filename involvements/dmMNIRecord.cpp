@@ -23,16 +23,16 @@ bool IsNull(const db::DataSet& dataSet, const char* name) {
 // A filter that goes off again, whatever happens.
 class TFilterOn {
 public:
-    TFilterOn(db::DataSet& dataSet, const QString& filter) : FDataSet(dataSet) {
-        FDataSet.SetFilter(filter);
-        FDataSet.SetFiltered(true);
+    TFilterOn(db::DataSet& dataSet, const QString& filter) : dataSet_(dataSet) {
+        dataSet_.SetFilter(filter);
+        dataSet_.SetFiltered(true);
     }
-    ~TFilterOn() { FDataSet.SetFiltered(false); }
+    ~TFilterOn() { dataSet_.SetFiltered(false); }
     TFilterOn(const TFilterOn&) = delete;
     TFilterOn& operator=(const TFilterOn&) = delete;
 
 private:
-    db::DataSet& FDataSet;
+    db::DataSet& dataSet_;
 };
 
 // Each row of a dataset as a line, or the line that says there is none.

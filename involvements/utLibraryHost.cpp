@@ -32,24 +32,24 @@ namespace {
 class TSiteConnections {
 public:
     db::Connection& Connection(const QString& program) {
-        if (const QString programFile = os::ProgramFile(); programFile != FProgramFile) {
-            FDatabases.clear();
-            FConfig = std::make_unique<TTvConfigInfo>();
-            FProgramFile = programFile;
+        if (const QString programFile = os::ProgramFile(); programFile != programFile_) {
+            databases_.clear();
+            config_ = std::make_unique<TTvConfigInfo>();
+            programFile_ = programFile;
         }
-        std::unique_ptr<TTvSQLDatabase>& database = FDatabases[program.toUpper()];
+        std::unique_ptr<TTvSQLDatabase>& database = databases_[program.toUpper()];
         if (!database) {
             database = std::make_unique<TTvSQLDatabase>();
-            database->SetTvConfigInfo(FConfig.get());
+            database->SetTvConfigInfo(config_.get());
             database->SetProgramName(program);
         }
         return database->Connection();
     }
 
 private:
-    QString FProgramFile;
-    std::unique_ptr<TTvConfigInfo> FConfig;
-    std::map<QString, std::unique_ptr<TTvSQLDatabase>> FDatabases;
+    QString programFile_;
+    std::unique_ptr<TTvConfigInfo> config_;
+    std::map<QString, std::unique_ptr<TTvSQLDatabase>> databases_;
 };
 
 TSiteConnections& Connections() {

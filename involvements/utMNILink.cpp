@@ -32,19 +32,19 @@ TLinkLibrary& MBILib() {
 // the caller asked, whatever happened.
 class TLinkCall {
 public:
-    TLinkCall(TLinkLibrary& Library, bool Unload) : FLibrary(Library), FUnload(Unload) {
-        FLibrary.Busy = true;
+    TLinkCall(TLinkLibrary& Library, bool Unload) : library_(Library), unload_(Unload) {
+        library_.Busy = true;
     }
     ~TLinkCall() {
-        if (FUnload) UnloadLinkLibrary(FLibrary.Handle);
-        FLibrary.Busy = false;
+        if (unload_) UnloadLinkLibrary(library_.Handle);
+        library_.Busy = false;
     }
     TLinkCall(const TLinkCall&) = delete;
     TLinkCall& operator=(const TLinkCall&) = delete;
 
 private:
-    TLinkLibrary& FLibrary;
-    bool FUnload;
+    TLinkLibrary& library_;
+    bool unload_;
 };
 
 // Every text argument goes as a null-terminated text of the locale's 8-bit

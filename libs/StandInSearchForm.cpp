@@ -17,35 +17,35 @@ TSearchForm::TSearchForm(QWidget* parent, const QString& caption,
                          const std::vector<Filter>& filters, const char* gridName,
                          const QStringList& columns, Search search, Add add)
     : QDialog(parent),
-      FGrid(new QTableWidget(0, static_cast<int>(columns.size()), this)),
-      FSelect(new QPushButton(QStringLiteral("&Select"), this)),
-      FSearch(std::move(search)),
-      FAdd(std::move(add)) {
+      grid_(new QTableWidget(0, static_cast<int>(columns.size()), this)),
+      select_(new QPushButton(QStringLiteral("&Select"), this)),
+      search_(std::move(search)),
+      add_(std::move(add)) {
     setWindowTitle(caption);
     auto* form = new QFormLayout;
     for (const Filter& filter : filters) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QLatin1String(filter.objectName));
         form->addRow(filter.caption, edit);
-        FFilters.push_back(edit);
+        filters_.push_back(edit);
     }
     auto* find = new QPushButton(QStringLiteral("Sea&rch"), this);
     find->setObjectName(QStringLiteral("btnSearch"));
     find->setDefault(true);
 
-    FGrid->setObjectName(QLatin1String(gridName));
-    FGrid->setHorizontalHeaderLabels(columns);
-    FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    FGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FGrid->horizontalHeader()->setStretchLastSection(true);
-    FGrid->verticalHeader()->hide();
+    grid_->setObjectName(QLatin1String(gridName));
+    grid_->setHorizontalHeaderLabels(columns);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->verticalHeader()->hide();
 
-    FSelect->setObjectName(QStringLiteral("btnSelect"));
-    FSelect->setEnabled(false);
+    select_->setObjectName(QStringLiteral("btnSelect"));
+    select_->setEnabled(false);
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(FSelect, QDialogButtonBox::AcceptRole);
-    if (FAdd) {
+    buttons->addButton(select_, QDialogButtonBox::AcceptRole);
+    if (add_) {
         auto* add = new QPushButton(QStringLiteral("&New"), this);
         add->setObjectName(QStringLiteral("btnNew"));
         buttons->addButton(add, QDialogButtonBox::ActionRole);
@@ -59,28 +59,28 @@ TSearchForm::TSearchForm(QWidget* parent, const QString& caption,
     top->addWidget(find, 0, Qt::AlignBottom);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(FGrid, 1);
+    layout->addWidget(grid_, 1);
     layout->addWidget(buttons);
     resize(760, 420);
 
     connect(find, &QPushButton::clicked, this, &TSearchForm::btnSearchClick);
-    connect(FSelect, &QPushButton::clicked, this, &TSearchForm::btnSelectClick);
+    connect(select_, &QPushButton::clicked, this, &TSearchForm::btnSelectClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(FGrid, &QTableWidget::itemSelectionChanged, this,
-            [this] { FSelect->setEnabled(FGrid->currentRow() >= 0); });
-    connect(FGrid, &QTableWidget::cellDoubleClicked, this, &TSearchForm::btnSelectClick);
+    connect(grid_, &QTableWidget::itemSelectionChanged, this,
+            [this] { select_->setEnabled(grid_->currentRow() >= 0); });
+    connect(grid_, &QTableWidget::cellDoubleClicked, this, &TSearchForm::btnSelectClick);
 }
 
 void TSearchForm::SetFilters(const QStringList& texts) {
-    for (qsizetype i = 0; i < texts.size() && i < static_cast<qsizetype>(FFilters.size()); ++i)
-        FFilters[static_cast<size_t>(i)]->setText(texts[i]);
+    for (qsizetype i = 0; i < texts.size() && i < static_cast<qsizetype>(filters_.size()); ++i)
+        filters_[static_cast<size_t>(i)]->setText(texts[i]);
 }
 
 void TSearchForm::btnSearchClick() {
     QStringList texts;
-    for (const QLineEdit* edit : FFilters)
+    for (const QLineEdit* edit : filters_)
         texts << edit->text();
-    ShowFound([&] { return FSearch(texts); });
+    ShowFound([&] { return search_(texts); });
 }
 
 bool TSearchForm::ShowFound(const std::function<std::vector<Found>()>& find) {
@@ -91,31 +91,31 @@ bool TSearchForm::ShowFound(const std::function<std::vector<Found>()>& find) {
         ShowError(e.Message());
         return false;
     }
-    FGrid->clearContents();
-    FGrid->setRowCount(static_cast<int>(found.size()));
-    for (int row = 0; row < FGrid->rowCount(); ++row) {
+    grid_->clearContents();
+    grid_->setRowCount(static_cast<int>(found.size()));
+    for (int row = 0; row < grid_->rowCount(); ++row) {
         const Found& record = found[static_cast<size_t>(row)];
-        for (int column = 0; column < FGrid->columnCount(); ++column) {
+        for (int column = 0; column < grid_->columnCount(); ++column) {
             auto* item = new QTableWidgetItem(record.cells.value(column));
             item->setData(Qt::UserRole, record.number);
-            FGrid->setItem(row, column, item);
+            grid_->setItem(row, column, item);
         }
     }
-    if (!found.empty()) FGrid->selectRow(0);
-    FSelect->setEnabled(!found.empty());
+    if (!found.empty()) grid_->selectRow(0);
+    select_->setEnabled(!found.empty());
     return true;
 }
 
 void TSearchForm::btnSelectClick() {
-    const QTableWidgetItem* item = FGrid->item(FGrid->currentRow(), 0);
+    const QTableWidgetItem* item = grid_->item(grid_->currentRow(), 0);
     if (!item) return;
-    FChosen = item->data(Qt::UserRole).toString();
+    chosen_ = item->data(Qt::UserRole).toString();
     accept();
 }
 
 void TSearchForm::btnNewClick() {
     try {
-        FChosen = FAdd();
+        chosen_ = add_();
     } catch (const HostError& e) {
         ShowError(e.Message());
         return;

@@ -41,18 +41,18 @@ public:
     // Shows found records; false after a failure, which it has shown.
     bool ShowFound(const std::function<std::vector<Found>()>& find);
     // The number answered; empty when the window was left otherwise.
-    const QString& Chosen() const { return FChosen; }
+    const QString& Chosen() const { return chosen_; }
 
 private:
     void btnSelectClick();
     void btnNewClick();
 
-    std::vector<QLineEdit*> FFilters;
-    QTableWidget* FGrid;
-    QPushButton* FSelect;
-    Search FSearch;
-    Add FAdd;
-    QString FChosen;
+    std::vector<QLineEdit*> filters_;
+    QTableWidget* grid_;
+    QPushButton* select_;
+    Search search_;
+    Add add_;
+    QString chosen_;
 };
 
 }  // namespace standin

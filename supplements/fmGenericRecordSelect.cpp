@@ -50,7 +50,7 @@ TfrmGenericRecordSelect::TfrmGenericRecordSelect(QWidget* owner) : TOrvThemeForm
 TfrmGenericRecordSelect::~TfrmGenericRecordSelect() = default;
 
 void TfrmGenericRecordSelect::SetDataSet(db::Query* AValue) {
-    FDataSet = AValue;
+    dataSet_ = AValue;
     FOriginalSql = AValue ? AValue->SQL() : QStringList();
     dtsRecords->SetDataSet(AValue);
 }
@@ -83,25 +83,25 @@ void TfrmGenericRecordSelect::showEvent(QShowEvent* event) {
 }
 
 void TfrmGenericRecordSelect::FormShow() {
-    btnFind->setVisible(FSearchEnabled);
-    btnOK->setEnabled(FDataSet && FDataSet->Active() && !FDataSet->IsEmpty());
-    if (!FSearchEnabled) {
+    btnFind->setVisible(searchEnabled_);
+    btnOK->setEnabled(dataSet_ && dataSet_->Active() && !dataSet_->IsEmpty());
+    if (!searchEnabled_) {
         grdRecords->setFocus();
         return;
     }
     // The grid starts empty; the number box comes before the form can be used.
     AppendCondition(QStringLiteral("AND 0 = 1"));
-    FDataSet->Open();
+    dataSet_->Open();
     btnFindClick();
 }
 
 void TfrmGenericRecordSelect::AppendCondition(const QString& ACondition) {
-    FDataSet->Close();
-    FDataSet->SetSQL(FOriginalSql + QStringList{ACondition});
+    dataSet_->Close();
+    dataSet_->SetSQL(FOriginalSql + QStringList{ACondition});
 }
 
 void TfrmGenericRecordSelect::btnFindClick() {
-    FDataSet->Close();
+    dataSet_->Close();
     btnOK->setEnabled(false);
     QString number;
     bool globalSearch = false;
@@ -111,9 +111,9 @@ void TfrmGenericRecordSelect::btnFindClick() {
         return;
     // The typed number is bound, so a quote in it finds nothing rather than failing.
     AppendCondition(QStringLiteral("AND (OffenseNo = :SearchNumber OR ArrestNo = :SearchNumber)"));
-    FDataSet->ParamByName(QStringLiteral("SearchNumber")).SetValue(number);
-    FDataSet->Open();
-    btnOK->setEnabled(!FDataSet->IsEmpty());
+    dataSet_->ParamByName(QStringLiteral("SearchNumber")).SetValue(number);
+    dataSet_->Open();
+    btnOK->setEnabled(!dataSet_->IsEmpty());
 }
 
 void TfrmGenericRecordSelect::grdRecordsDblClick() {
@@ -121,7 +121,7 @@ void TfrmGenericRecordSelect::grdRecordsDblClick() {
 }
 
 void TfrmGenericRecordSelect::done(int r) {
-    const bool onRow = FDataSet && FDataSet->Active() && FDataSet->RecNo() > 0;
+    const bool onRow = dataSet_ && dataSet_->Active() && dataSet_->RecNo() > 0;
     if (r == QDialog::Rejected || (r == QDialog::Accepted && onRow)) TOrvThemeForm::done(r);
 }
 

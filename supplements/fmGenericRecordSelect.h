@@ -19,13 +19,13 @@ public:
     explicit TfrmGenericRecordSelect(QWidget* owner = nullptr);
     ~TfrmGenericRecordSelect() override;
 
-    db::Query* DataSet() const { return FDataSet; }
+    db::Query* DataSet() const { return dataSet_; }
     void SetDataSet(db::Query* AValue) override;
     void SetSelected(const QStringList& AValue) override;
     void SetTitleLines(int AValue) override;
     void SetFormCaption(const QString& AValue) override { setWindowTitle(AValue); }
-    bool SearchEnabled() const { return FSearchEnabled; }
-    void SetSearchEnabled(bool AValue) override { FSearchEnabled = AValue; }
+    bool SearchEnabled() const { return searchEnabled_; }
+    void SetSearchEnabled(bool AValue) override { searchEnabled_ = AValue; }
     bool Execute() override;
 
     void done(int r) override;
@@ -48,9 +48,9 @@ private:
     // condition line.
     void AppendCondition(const QString& ACondition);
 
-    db::Query* FDataSet = nullptr;
+    db::Query* dataSet_ = nullptr;
     QStringList FOriginalSql;
-    bool FSearchEnabled = false;
+    bool searchEnabled_ = false;
     ui::DataSource* dtsRecords;
 };
 
