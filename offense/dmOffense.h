@@ -18,6 +18,7 @@
 #include <functional>
 
 class TOffenseTransEvents;
+struct TtvTransEvent;
 class TdtmMNI;
 
 // A reported property item, set beside the pawned items it matches.
@@ -183,6 +184,7 @@ public:
     // is marked, and the one its delete writes; nothing without events.
     void WritePostAudit(db::DataSet& DataSet);
     void WriteDeleteAudit(db::DataSet& DataSet);
+    void WriteAudit(db::DataSet& DataSet, const TtvTransEvent& Event);
 
     // Three name fields, and a full name when given, under the juvenile rule.
     void CalcJuvenileNameFields(bool AIsJuvenile, db::Field& ALastNameField,

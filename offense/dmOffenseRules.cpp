@@ -271,11 +271,13 @@ void TdtmOffense::DeclareRules() {
             r.dataSet->BeforePost = [](db::DataSet& d) {
                 if (d.FieldByName(QStringLiteral("UniqueKey")).AsString().isEmpty()) NewKey(d);
             };
-        if (rules & rrStampAfterPost)
-            r.dataSet->AfterPost = [this](db::DataSet& d) {
+        if (rules & rrStampAfterPost) {
+            // The audit row commits with the row; the stamp follows the post.
+            static_cast<TTvCustomMSQuery&>(*r.dataSet).OnRowWritten = [this](db::DataSet& d) {
                 WritePostAudit(d);
-                UpdateLastModifiedDateTime(d);
             };
+            r.dataSet->AfterPost = [this](db::DataSet& d) { UpdateLastModifiedDateTime(d); };
+        }
         if (r.del.key1 || (rules & rrStampOnDelete))
             r.dataSet->BeforeDelete = [this, rules](db::DataSet& d) {
                 WriteDeleteAudit(d);
@@ -337,7 +339,7 @@ void TdtmOffense::DeclareRules() {
             }
         }
     };
-    tblOFFENSE.AfterPost = [this](db::DataSet& d) {
+    tblOFFENSE.OnRowWritten = [this](db::DataSet& d) {
         WritePostAudit(d);
         statusChangeNote_.clear();
     };
@@ -356,8 +358,19 @@ void TdtmOffense::WritePostAudit(db::DataSet& DataSet) {
     // A seal or an expunge names no values.
     FillRow(*event, rules->post, DataSet, event->tvEVENT != etSeal && event->tvEVENT != etExpunge);
     if (&DataSet == &tblOFFENSE) event->sNOTE3 = statusChangeNote_;
-    WriteTransLog(tblOff_Log, *event);
+    WriteAudit(DataSet, *event);
     event->tvEVENT = NoPendingTransEvent;
+}
+
+// The audit row goes through the audited row's own connection, so that both
+// belong to the transaction the row's change is in.
+void TdtmOffense::WriteAudit(db::DataSet& DataSet, const TtvTransEvent& Event) {
+    auto* database =
+        dynamic_cast<TTvSQLDatabase*>(static_cast<db::SqlDataSet&>(DataSet).Connection());
+    if (!database || database == &dbOffense)
+        WriteTransLog(tblOff_Log, Event);
+    else
+        WriteTransLogByInsert(*database, QStringLiteral("Offense..Off_Log"), Event);
 }
 
 void TdtmOffense::WriteDeleteAudit(db::DataSet& DataSet) {
@@ -367,7 +380,7 @@ void TdtmOffense::WriteDeleteAudit(db::DataSet& DataSet) {
     if (!event) return;
     event->tvEVENT = etDelete;
     FillRow(*event, rules->del, DataSet, true);
-    WriteTransLog(tblOff_Log, *event);
+    WriteAudit(DataSet, *event);
     event->tvEVENT = NoPendingTransEvent;
 }
 

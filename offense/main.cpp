@@ -11,6 +11,7 @@
 #include "involvements/dmMNI.h"
 #include "offense/dmOffense.h"
 #include "offense/fmOFF.h"
+#include "offense/fmOffenseReport.h"
 #include "offense/utCaseTeamRoles.h"
 #include "offense/utHtmlHelp.h"
 #include "offense/utReportEditorHooks.h"
@@ -34,7 +35,11 @@ namespace {
 void InstallCreationHooks() {
     InstallMNIDataModule();
     CreateVolkeryDataModule.Install([](QObject*) -> QObject* { return nullptr; });
-    CreateOffenseReportForm.Install([]() -> QWidget* { return nullptr; });
+    CreateOffenseReportForm.Install([]() -> QWidget* {
+        frmOffenseReport = new TfrmOffenseReport();
+        return frmOffenseReport;
+    });
+    ReportEditor.Install([]() -> IReportEditor& { return *frmOffenseReport; });
     CreateVehicleEditorForm.Install([]() -> QWidget* { return nullptr; });
     CreateCICListForm.Install([]() -> QWidget* { return nullptr; });
     CaseInvTeamRoles.Install(NoCaseDataModuleYet);

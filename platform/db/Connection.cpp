@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <optional>
 #include <thread>
 
@@ -57,6 +58,7 @@ public:
 
 std::atomic<int> failingSiteWrite{0};
 std::atomic<int> siteWrites{0};
+std::atomic<int> killingSiteWrite{0};
 std::atomic<std::vector<LoggedStatement>*> statementLog{nullptr};
 
 void LogStatement(Connection& connection, const QString& sql, const Parameters& parameters) {
@@ -68,6 +70,7 @@ void LogStatement(Connection& connection, const QString& sql, const Parameters& 
 
 void CountSiteWrite() {
     const int k = ++siteWrites;
+    if (k == killingSiteWrite) raise(SIGKILL);
     if (k == failingSiteWrite)
         throw EDatabaseError(QStringLiteral("Site write %1 failed as the test asked.").arg(k));
 }
@@ -408,6 +411,11 @@ void FailSiteWriteForTesting(int k) {
 
 int SiteWritesForTesting() {
     return siteWrites;
+}
+
+void KillAtSiteWriteForTesting(int k) {
+    killingSiteWrite = k;
+    siteWrites = 0;
 }
 
 void SetStatementLogForTesting(std::vector<LoggedStatement>* log) {

@@ -19,10 +19,21 @@ class GroupTitleHeader : public QHeaderView {
 public:
     explicit GroupTitleHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
 
+    // Measuring the titles is costly and every reopening of the dataset
+    // would measure them again: the hint is kept while the titles, their
+    // pictures and the font stay the same.
     QSize sizeHint() const override {
-        QSize size = QHeaderView::sizeHint();
-        if (HasGroups()) size.setHeight(size.height() * 2);
-        return size;
+        QString key = font().key();
+        for (int i = 0; model() && i < count(); ++i)
+            key +=
+                u'\n' + model()->headerData(i, Qt::Horizontal).toString() +
+                (model()->headerData(i, Qt::Horizontal, Qt::DecorationRole).isNull() ? u'-' : u'+');
+        if (key != hintKey_) {
+            hint_ = QHeaderView::sizeHint();
+            if (HasGroups()) hint_.setHeight(hint_.height() * 2);
+            hintKey_ = key;
+        }
+        return hint_;
     }
 
 protected:
@@ -74,6 +85,9 @@ private:
             if (!Group(i).isEmpty()) return true;
         return false;
     }
+
+    mutable QString hintKey_;
+    mutable QSize hint_;
 };
 
 // A cell that the colour hook gives a background keeps it in a selected row:
