@@ -327,11 +327,11 @@ void TdtmOffense::DeclareRules() {
         db::Field& status = d.FieldByName(QStringLiteral("OffenseStatus"));
         const QString before = status.OldValue().toString();
         const QString after = status.Value().toString();
-        FStatusChangeNote.clear();
+        statusChangeNote_.clear();
         if (before != after) {
             d.FieldByName(QStringLiteral("OffenseStatusModifiedDateTime")).SetAsDateTime(Now());
             if (d.State() == db::DataSetState::Edit) {
-                FStatusChangeNote =
+                statusChangeNote_ =
                     u"Offense status changed from "_qs + before + u" to "_qs + after;
                 if (TtvTransEvent* e = EventFor(*this, &TOffenseTransEvents::evTransOffense);
                     e && !Pending(*e))
@@ -341,7 +341,7 @@ void TdtmOffense::DeclareRules() {
     };
     tblOFFENSE.OnRowWritten = [this](db::DataSet& d) {
         WritePostAudit(d);
-        FStatusChangeNote.clear();
+        statusChangeNote_.clear();
     };
     tblOFFENSE.BeforeDelete = [this](db::DataSet& d) { WriteDeleteAudit(d); };
     tblOFFENSE.AfterDelete = [this](db::DataSet&) {
@@ -357,7 +357,7 @@ void TdtmOffense::WritePostAudit(db::DataSet& DataSet) {
     if (!event || !Pending(*event)) return;
     // A seal or an expunge names no values.
     FillRow(*event, rules->post, DataSet, event->tvEVENT != etSeal && event->tvEVENT != etExpunge);
-    if (&DataSet == &tblOFFENSE) event->sNOTE3 = FStatusChangeNote;
+    if (&DataSet == &tblOFFENSE) event->sNOTE3 = statusChangeNote_;
     WriteAudit(DataSet, *event);
     event->tvEVENT = NoPendingTransEvent;
 }

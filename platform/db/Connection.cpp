@@ -524,7 +524,7 @@ std::unique_ptr<Result> Connection::Query(const QString& sql, Parameters& parame
     if (translation->steps.size() != 1 || translation->steps.front().effect != StepEffect::Reads)
         throw EDatabaseError(
             QStringLiteral("Only a single reading statement can be fetched on demand: ") + sql);
-    return std::make_unique<OnDemandResult>(*d_, translation->steps.front(), parameters);
+    return std::make_unique<OnDemandResult>(*d_, sql, translation->steps.front(), parameters);
 }
 
 std::unique_ptr<Result> Connection::Query(const QString& sql, Parameters&& parameters,
