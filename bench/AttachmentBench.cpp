@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Translation.h"
 #include "platform/db/datasets/Database.h"
+#include "platform/os/DriveTable.h"
 #include "platform/os/Paths.h"
 #include "server/Site.h"
 
@@ -32,6 +33,9 @@ struct AttachmentSite {
     }
 
     AttachmentSite() {
+        // An earlier benchmark may have left a drive table that does not hold
+        // this site's folder: the site is made, and used, under the root alone.
+        os::DriveTable::Install(os::DriveTable::RootOnly());
         server::CreateSite(site.Root(), QString());
         QFile file(source);
         if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the file");

@@ -5,7 +5,9 @@
 #include "foundation/utTransLog.h"
 #include "offense/fmOffenseReport.h"
 #include "offense/utOffenseTransEvents.h"
+#include "outside/utCICOffenseHelper.h"
 #include "platform/ui/Modal.h"
+#include "supplements/faCaseEdit.h"
 #include "tests/support/ReportEditorDoubles.h"
 
 #include <benchmark/benchmark.h>
@@ -27,8 +29,9 @@ using bench::ReportSite;
 
 const QString User = QStringLiteral("ADMIN");
 
-// The editor over the site, with the start-up's user and audit events; the
-// objects of later subsystems are the tests' stand-ins.
+// The editor over the site, with the start-up's user and audit events, the
+// case-edit frame and the CIC link; the objects of subsystems that do not
+// exist yet are absent, as in the program.
 class EditorSite {
 public:
     static EditorSite& Instance() {
@@ -56,6 +59,10 @@ private:
     EditorSite() {
         TdtmOffense& m = ReportSite::Instance().Module();
         TdtmOffense::DesktopMailOn.Install([] { return false; });
+        InstallCaseEditFrame();
+        CreateCICOffenseHelper.Install([]() -> std::unique_ptr<ICICOffenseHelper> {
+            return std::make_unique<TCICOffenseHelper>();
+        });
         access_ = std::make_unique<TdtmAccess>();
         dtmAccess = access_.get();
         m.SetUserName(User);

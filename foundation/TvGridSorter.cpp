@@ -20,20 +20,6 @@ std::optional<QString> AltSortDef(const QStringList& defs, const QString& name) 
     return std::nullopt;
 }
 
-// Turns the dataset's controls off for the length of a scope.
-class ControlsDisabled {
-public:
-    explicit ControlsDisabled(db::DataSet& dataSet) : dataSet_(dataSet) {
-        dataSet_.DisableControls();
-    }
-    ~ControlsDisabled() { dataSet_.EnableControls(); }
-    ControlsDisabled(const ControlsDisabled&) = delete;
-    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
-
-private:
-    db::DataSet& dataSet_;
-};
-
 }  // namespace
 
 // The icons live in the library's resources, which a static library must
@@ -87,7 +73,7 @@ void TTvGridSorter::SetSortOrder(const QString& ASortFieldName, bool ASortDescen
         sortExpression_ = AddSecondarySortFields(sortExpression_, secondarySortFields_);
     if (sortDescending_) sortExpression_ = ToggleOrderByDirections(sortExpression_);
     {
-        ControlsDisabled disabled(*dataSet_);
+        db::ControlsDisabled disabled(*dataSet_);
         SetDataSetsOrderBy({dataSet_}, sortExpression_);
     }
     grid_.Model().RefreshTitles();

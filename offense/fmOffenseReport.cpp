@@ -119,6 +119,8 @@ TfrmOffenseReport::TfrmOffenseReport(QWidget* owner)
 
     CreateMenus();
     CreateStatusBars();
+    // The agency's reporting system is read once, when the data module is made.
+    if (m.bUseNIBRS) ShowNibrsLayout();
 
     PropertyGridSorter = new TTvGridSorter(this, *Grid(S::Property));
     PropertyGridSorter->AltSortDefs() << QStringLiteral("Descript=A.Descript");
@@ -479,27 +481,22 @@ void TfrmOffenseReport::FormShow() {
                                      : names[i])
                                     .toUpper());
     ShowMobileLayout();
-    if (m.bUseNIBRS) ShowNibrsLayout();
-    lblCircumstances->setVisible(!m.bUseNIBRS);
-    dlcbCircumstances->setVisible(!m.bUseNIBRS);
     ShowCheckedOutLayout(CheckedOut(skmNoShowMsg, core::MsgDlgType::Warning));
     if (m.tblOFFENSE.FieldByName(QStringLiteral("id_offperno")).AsString().trimmed().isEmpty() &&
         !m.tblOFFENSE.FieldByName(QStringLiteral("ID_OFF")).AsString().trimmed().isEmpty())
         DBLkupCmboBxIDNO->SetLookupValue(
             m.tblOFFENSE.FieldByName(QStringLiteral("ID_OFF")).Value());
 
-    if (Panel(S::SRR)->isVisibleTo(sbMainContents) &&
+    const bool subjectResistance =
         m.GetOffenseAccessLevel(xsUserName, QStringLiteral("RMS"), QStringLiteral("SRR"),
-                                QStringLiteral("RUN"), xsOffNo()) == QLatin1String("XX"))
-        HidePanel(S::SRR);
+                                QStringLiteral("RUN"), xsOffNo()) != QLatin1String("XX");
+    if (Panel(S::SRR)->isVisibleTo(sbMainContents) && !subjectResistance) HidePanel(S::SRR);
 
     actValidateEditRules->setVisible(
         EditRuleValidation() != nullptr &&
         DatabaseExists(m.dbOffense, QStringLiteral("MobileFormsServer")));
-    actUCRReview->setText(m.bUseNIBRS ? QStringLiteral("NIBRS Review")
-                                      : QStringLiteral("UC&R Review"));
     // The person query stays off with the main window's query switch.
-    findChild<QAbstractButton*>(QStringLiteral("btnCICCheck"))->setVisible(false);
+    SectionButton("btnCICCheck")->setVisible(false);
 
     sbMain->verticalScrollBar()->setValue(0);
     miCustomReports->clear();
@@ -528,9 +525,7 @@ void TfrmOffenseReport::FormShow() {
         FCaseExport->SetOffenseNumber(xsOffNo());
         FCaseExport->SetIncludeCADCall(IsVolkeryVariation());
         FCaseExport->SetIncludeDomesticViolenceReports(true);
-        FCaseExport->SetIncludeSubjectResistanceReports(
-            m.GetOffenseAccessLevel(xsUserName, QStringLiteral("RMS"), QStringLiteral("SRR"),
-                                    QStringLiteral("RUN"), xsOffNo()) != QLatin1String("XX"));
+        FCaseExport->SetIncludeSubjectResistanceReports(subjectResistance);
         FCaseExport->SetIncludeCaseAttachments(
             cases &&
             cases->VolkeryAccessLevel(QStringLiteral("ATTACHMENTS")) != TTvAccessLevel::salNone);
@@ -566,6 +561,9 @@ void TfrmOffenseReport::ShowNibrsLayout() {
                       {QStringLiteral("GamblingRelated"), QStringLiteral("GAMBLING"), 5},
                       {QStringLiteral("GangRelated"), QStringLiteral("GANG"), 5}});
     lblUCRReviewed->setText(QStringLiteral("NIBRS Reviewed:"));
+    actUCRReview->setText(QStringLiteral("NIBRS Review"));
+    lblCircumstances->hide();
+    dlcbCircumstances->hide();
     for (QWidget* widget : UcrMarked) {
         QPalette palette = widget->palette();
         palette.setColor(QPalette::WindowText, Qt::black);
@@ -579,15 +577,15 @@ void TfrmOffenseReport::ShowCheckedOutLayout(bool ACheckedOut) {
     for (const char* name :
          {"btnViewPer", "btnViewCharge", "btnViewVeh", "btnViewProp", "btnViewNar", "btnViewWeapon",
           "btnViewVesselCharge", "btnViewVessel"}) {
-        auto* button = findChild<QAbstractButton*>(QString::fromLatin1(name));
+        QAbstractButton* button = SectionButton(name);
         button->setText(ACheckedOut ? QStringLiteral("&View") : QStringLiteral("Edit/&View"));
         if (ACheckedOut) EnableSectionButton(button, true);
     }
-    findChild<QAbstractButton*>(QStringLiteral("btnViewLinkedReport"))
+    SectionButton("btnViewLinkedReport")
         ->setText(ACheckedOut ? QStringLiteral("&View") : QStringLiteral("Edit/&View"));
     if (ACheckedOut)
         for (const char* name : {"btnViewLinkedReport", "btnViewAssistingOfficer"})
-            findChild<QAbstractButton*>(QString::fromLatin1(name))->setEnabled(false);
+            SectionButton(name)->setEnabled(false);
     actQuitEditing->setVisible(!ACheckedOut);
     actUndoCheckOut->setVisible(ACheckedOut);
     actCheckOutStatus->setVisible(ACheckedOut);

@@ -98,6 +98,8 @@ public:
     TTvSectionPanel* Panel(TReportSection ASection) const;
     QAction* EditAction(TReportSection ASection) const;
     ui::DBGrid* Grid(TReportSection ASection) const;
+    // A section's button by its name.
+    QAbstractButton* SectionButton(const char* AName) const;
 
     // What the section Parts read and write.
     QString xsUserName, xsAccessLevel, xsCallNo, xsOrigOffenseStatus, EvdSubmitterPerNo;

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <deque>
 
 namespace {
 
@@ -50,6 +51,13 @@ TTvSectionPanel* TfrmOffenseReport::Panel(TReportSection ASection) const {
 
 QAction* TfrmOffenseReport::EditAction(TReportSection ASection) const {
     return FSections[static_cast<std::size_t>(ASection)]->action;
+}
+
+QAbstractButton* TfrmOffenseReport::SectionButton(const char* AName) const {
+    for (const auto& controls : FSections)
+        for (const auto& [button, def] : controls->buttons)
+            if (qstrcmp(def.name, AName) == 0) return button;
+    return nullptr;
 }
 
 ui::DBGrid* TfrmOffenseReport::Grid(TReportSection ASection) const {
@@ -383,9 +391,17 @@ void TfrmOffenseReport::QuitEditing() {
     SetEditFlagActive(false, false);
 }
 
+namespace {
+
+bool Pending(const db::DataSet& ADataSet) {
+    return ADataSet.State() == db::DataSetState::Edit ||
+           ADataSet.State() == db::DataSetState::Insert;
+}
+
+}  // namespace
+
 void TfrmOffenseReport::PostDataSet(db::DataSet& ADataSet) {
-    if (ADataSet.State() != db::DataSetState::Edit && ADataSet.State() != db::DataSetState::Insert)
-        return;
+    if (!Pending(ADataSet)) return;
     // The row and its audit row commit together, in the caller's transaction
     // when one is open.
     auto& database =
@@ -403,22 +419,22 @@ void TfrmOffenseReport::PostDataSet(db::DataSet& ADataSet) {
 
 void TfrmOffenseReport::PostAllChanges() {
     TdtmOffense& m = *dtmOffense;
+    // The controls of what is saved show it once, when the saving ends.
+    std::deque<db::ControlsDisabled> quiet;
+    quiet.emplace_back(m.tblOFFENSE);
     if (xbIsEdit) {
-        PostDataSet(m.tblOFF_AFSS);
-        if (m.tblOFF_NAR.State() == db::DataSetState::Edit ||
-            m.tblOFF_NAR.State() == db::DataSetState::Insert) {
+        const std::array<db::DataSet*, 10> order = {
+            &m.tblOFF_AFSS, &m.tblOFF_NAR,          &m.tblOFF_PER,      &m.tblOFF_PRP,
+            &m.tblOFF_VEH,  &m.tblRMSLinkedReports, &m.tblOff_Agencies, &m.tblOFFENSE,
+            &m.tblOFF_BRSS, &m.tblOFF_Vessels};
+        for (db::DataSet* dataSet : order)
+            if (dataSet != &m.tblOFFENSE && Pending(*dataSet)) quiet.emplace_back(*dataSet);
+        if (Pending(m.tblOFF_NAR)) {
             db::Field& number = m.tblOFF_NAR.FieldByName(QStringLiteral("OFFENSENO"));
             if (number.AsString().trimmed().isEmpty()) number.SetAsString(xsOffNo());
         }
-        PostDataSet(m.tblOFF_NAR);
-        PostDataSet(m.tblOFF_PER);
-        PostDataSet(m.tblOFF_PRP);
-        PostDataSet(m.tblOFF_VEH);
-        PostDataSet(m.tblRMSLinkedReports);
-        PostDataSet(m.tblOff_Agencies);
-        PostDataSet(m.tblOFFENSE);
-        PostDataSet(m.tblOFF_BRSS);
-        PostDataSet(m.tblOFF_Vessels);
+        for (db::DataSet* dataSet : order)
+            PostDataSet(*dataSet);
         xbIsEdit = false;
     }
     if (ICaseDataModule* cases = VolkeryDataModule()) cases->PostCaseChanges();

@@ -9,7 +9,10 @@ namespace ui {
 DBLookupCombo::DBLookupCombo(QWidget* parent) : QComboBox(parent), link_(this) {
     link_.OnDataChange = [this] {
         const db::Field* field = link_.Field();
-        ShowKey(field ? field->Value() : QVariant());
+        const QVariant key = field ? field->Value() : QVariant();
+        // The row shown already: the list's own changes show it again.
+        if (key == key_ && (key.isNull() || count() == 1)) return;
+        ShowKey(key);
     };
     connect(this, &QComboBox::activated, this, &DBLookupCombo::Choose);
 }

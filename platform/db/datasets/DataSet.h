@@ -246,4 +246,17 @@ private:
     int controlsDisabled_ = 0;
 };
 
+// Turns the dataset's controls off for the length of a scope; they show the
+// dataset once when it ends.
+class ControlsDisabled {
+public:
+    explicit ControlsDisabled(DataSet& dataSet) : dataSet_(dataSet) { dataSet_.DisableControls(); }
+    ~ControlsDisabled() { dataSet_.EnableControls(); }
+    ControlsDisabled(const ControlsDisabled&) = delete;
+    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
+
+private:
+    DataSet& dataSet_;
+};
+
 }  // namespace db

@@ -4,6 +4,7 @@
 #include "platform/db/SiteCatalogue.h"
 #include "platform/db/datasets/SqlText.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace db {
@@ -40,6 +41,7 @@ Fetch SqlDataSet::FetchMode() const {
 }
 
 void SqlDataSet::OpenResult(std::unique_ptr<Result> result) {
+    target_.reset();
     SetResult(std::move(result), FetchMode() == Fetch::OnDemand);
     // Text fields are trimmed, but for the CHAR columns of the updating table.
     trimmed_.assign(FieldCount(), false);
@@ -82,18 +84,21 @@ QString SqlDataSet::KeyFields() const {
     return {};
 }
 
-SqlDataSet::Target SqlDataSet::Resolve() const {
+const SqlDataSet::Target& SqlDataSet::Resolve() const {
+    if (target_) return *target_;
     const QString table = UpdatingTable();
     if (table.isEmpty()) Error(QStringLiteral("No updating table: the dataset cannot be modified"));
     const auto info = Engine().Catalogue().FindTable(table);
     if (!info) Error(QStringLiteral("Invalid object name '%1'").arg(table));
     Target target{QuoteSqlName(table), {}, {}};
+    QSet<QString> columns;
+    columns.reserve(static_cast<qsizetype>(info->columns.size()));
+    for (const ColumnInfo& column : info->columns)
+        columns.insert(column.name.toCaseFolded());
     for (int i = 0; i < FieldCount(); ++i) {
         Field& field = Fields(i);
-        if (field.Kind() != FieldKind::Data) continue;
-        for (const ColumnInfo& column : info->columns)
-            if (column.name.compare(field.FieldName(), Qt::CaseInsensitive) == 0)
-                target.columns.push_back(&field);
+        if (field.Kind() == FieldKind::Data && columns.contains(field.FieldName().toCaseFolded()))
+            target.columns.push_back(&field);
     }
     for (const QString& name : KeyFields().split(u';', Qt::SkipEmptyParts)) {
         Field* key = FindField(name.trimmed());
@@ -103,7 +108,8 @@ SqlDataSet::Target SqlDataSet::Resolve() const {
         target.keys.push_back(key);
     }
     if (target.keys.empty()) Error(QStringLiteral("No key fields for updating %1").arg(table));
-    return target;
+    target_ = std::make_shared<const Target>(std::move(target));
+    return *target_;
 }
 
 // "[k1] = :k0 AND ..." with the key values the row was read with.
@@ -169,7 +175,7 @@ Assignments AssignmentsOf(const std::vector<Field*>& fields, const Columns& colu
 }  // namespace
 
 void SqlDataSet::InsertRow(const std::vector<Field*>& assigned) {
-    const Target target = Resolve();
+    const Target& target = Resolve();
     Assignments a = AssignmentsOf(assigned, target.columns);
     Write(a.names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target.table)
                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -179,7 +185,7 @@ void SqlDataSet::InsertRow(const std::vector<Field*>& assigned) {
 }
 
 void SqlDataSet::UpdateRow(const std::vector<Field*>& changed) {
-    const Target target = Resolve();
+    const Target& target = Resolve();
     Assignments a = AssignmentsOf(changed, target.columns);
     if (a.names.isEmpty()) return;
     QStringList sets;
@@ -208,7 +214,7 @@ void SqlDataSet::InternalDelete() {
     if (!updateStatements_.remove.isEmpty()) {
         RunUpdateStatement(updateStatements_.remove, true);
     } else {
-        const Target target = Resolve();
+        const Target& target = Resolve();
         QString where;
         Parameters parameters = KeyParameters(target, where);
         Write(QStringLiteral("DELETE FROM %1 WHERE %2").arg(target.table, where), parameters, true);
@@ -217,7 +223,7 @@ void SqlDataSet::InternalDelete() {
 }
 
 void SqlDataSet::RefreshRecord() {
-    const Target target = Resolve();
+    const Target& target = Resolve();
     QStringList names;
     for (const Field* field : target.columns)
         names << QuoteSqlName(field->FieldName());

@@ -6,6 +6,7 @@
 #include "platform/db/datasets/Params.h"
 
 #include <QPointer>
+#include <memory>
 
 namespace db {
 
@@ -42,11 +43,17 @@ public:
 
     // The table that posts and deletes write; by default the first table of FROM.
     QString UpdatingTable() const;
-    void SetUpdatingTable(const QString& table) { updatingTable_ = table; }
+    void SetUpdatingTable(const QString& table) {
+        updatingTable_ = table;
+        target_.reset();
+    }
     // The key of the generated statements (';' between names); by default
     // UniqueKey, else the first unique index of the updating table.
     QString KeyFields() const;
-    void SetKeyFields(const QString& fields) { keyFields_ = fields; }
+    void SetKeyFields(const QString& fields) {
+        keyFields_ = fields;
+        target_.reset();
+    }
 
     const db::UpdateStatements& UpdateStatements() const { return updateStatements_; }
     void SetUpdateStatements(const db::UpdateStatements& statements) {
@@ -81,7 +88,9 @@ protected:
 
 private:
     struct Target;
-    Target Resolve() const;
+    // The table written and its columns among the fields, worked out once per
+    // opening: rows of a wide table are written often.
+    const Target& Resolve() const;
     Parameters KeyParameters(const Target& target, QString& where) const;
     void InsertRow(const std::vector<Field*>& assigned);
     void UpdateRow(const std::vector<Field*>& changed);
@@ -89,6 +98,7 @@ private:
     void Write(const QString& sql, Parameters& parameters, bool mustTouchRow);
 
     QPointer<Database> database_;
+    mutable std::shared_ptr<const Target> target_;
     QString updatingTable_;
     QString keyFields_;
     db::UpdateStatements updateStatements_;
