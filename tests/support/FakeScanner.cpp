@@ -1,0 +1,40 @@
+#include "tests/support/FakeScanner.h"
+
+#include "platform/core/Exceptions.h"
+
+#include <QMetaObject>
+
+namespace test {
+
+QList<devices::ScannerSource> FakeScanner::Sources() {
+    calls << QStringLiteral("sources");
+    if (!loaded) throw Exception(QStringLiteral("The scanner library is not loaded."));
+    return sources;
+}
+
+bool FakeScanner::Open(const QString& name) {
+    calls << QStringLiteral("open ") + name;
+    return opens;
+}
+
+void FakeScanner::StartScan() {
+    calls << QStringLiteral("scan");
+    scanning_ = true;
+    cancelled_ = false;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            scanning_ = false;
+            Q_EMIT ScanEnded(
+                cancelled_ ? devices::ScanResult{devices::ScanResult::Status::Cancelled, {}, {}}
+                           : next);
+        },
+        Qt::QueuedConnection);
+}
+
+void FakeScanner::Cancel() {
+    calls << QStringLiteral("cancel");
+    if (scanning_) cancelled_ = true;
+}
+
+}  // namespace test
