@@ -37,7 +37,8 @@ std::optional<ScanFrame::Kind> FrameKind(SANE_Frame format) {
 
 // Reads one started frame to its end. GOOD when the frame is complete; last
 // tells whether another frame follows.
-SANE_Status ReadFrame(SANE_Handle handle, ScanFrame& frame, bool& last) {
+SANE_Status ReadFrame(SANE_Handle handle, const std::atomic<bool>& cancel, ScanFrame& frame,
+                      bool& last) {
     SANE_Parameters parameters{};
     if (const SANE_Status status = sane_get_parameters(handle, &parameters);
         status != SANE_STATUS_GOOD)
@@ -58,6 +59,7 @@ SANE_Status ReadFrame(SANE_Handle handle, ScanFrame& frame, bool& last) {
             sane_read(handle, buffer.data(), static_cast<SANE_Int>(buffer.size()), &length);
         if (status == SANE_STATUS_EOF) return SANE_STATUS_GOOD;
         if (status != SANE_STATUS_GOOD) return status;
+        if (cancel) return SANE_STATUS_CANCELLED;
         frame.data.append(reinterpret_cast<const char*>(buffer.data()), length);
     }
 }
@@ -103,8 +105,9 @@ public:
         if (!handle_ || Scanning()) return;
         if (worker_.joinable()) worker_.join();
         scanning_ = true;
+        cancel_ = false;
         worker_ = std::thread([this, handle = handle_] {
-            ScanResult result = Scan(handle);
+            ScanResult result = Scan(handle, cancel_);
             // Heard on the scanner's thread; the destructor joins this thread
             // first, and a freed object's pending calls are dropped.
             QMetaObject::invokeMethod(
@@ -118,21 +121,26 @@ public:
     }
 
     void Cancel() override {
-        // SANE allows cancelling from another thread while a read runs.
-        if (scanning_ && handle_) sane_cancel(handle_);
+        if (!scanning_ || !handle_) return;
+        // The worker looks at the flag after starting, for a cancel that
+        // comes before the scan has started; SANE allows cancelling from
+        // another thread while a read runs.
+        cancel_ = true;
+        sane_cancel(handle_);
     }
 
     bool Scanning() const override { return scanning_; }
 
 private:
-    static ScanResult Scan(SANE_Handle handle) {
+    static ScanResult Scan(SANE_Handle handle, const std::atomic<bool>& cancel) {
         std::vector<ScanFrame> frames;
         SANE_Status status = SANE_STATUS_GOOD;
         for (bool last = false; !last && status == SANE_STATUS_GOOD;) {
-            status = sane_start(handle);
+            status = cancel ? SANE_STATUS_CANCELLED : sane_start(handle);
+            if (status == SANE_STATUS_GOOD && cancel) status = SANE_STATUS_CANCELLED;
             if (status != SANE_STATUS_GOOD) break;
             frames.emplace_back();
-            status = ReadFrame(handle, frames.back(), last);
+            status = ReadFrame(handle, cancel, frames.back(), last);
         }
         sane_cancel(handle);  // ends the operation in every case
         if (status == SANE_STATUS_CANCELLED) return {ScanResult::Status::Cancelled, {}, {}};
@@ -154,6 +162,7 @@ private:
     bool loaded_ = false;
     SANE_Handle handle_ = nullptr;
     std::atomic<bool> scanning_{false};
+    std::atomic<bool> cancel_{false};
     std::thread worker_;
 };
 

@@ -1,0 +1,34 @@
+#include "tests/support/UserActions.h"
+
+#include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QAction>
+
+namespace test {
+
+void Trigger(QAction* action) {
+    if (!action) {
+        ADD_FAILURE() << "No such action";
+        return;
+    }
+    if (!action->isEnabled()) {
+        ADD_FAILURE() << "Action " << action->objectName().toStdString() << " is disabled";
+        return;
+    }
+    action->trigger();
+}
+
+void Click(QAbstractButton* button) {
+    if (!button) {
+        ADD_FAILURE() << "No such button";
+        return;
+    }
+    if (!button->isVisible() || !button->isEnabled()) {
+        ADD_FAILURE() << "Button " << button->objectName().toStdString() << " is "
+                      << (button->isVisible() ? "disabled" : "hidden");
+        return;
+    }
+    button->click();
+}
+
+}  // namespace test
