@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace test {
@@ -43,6 +44,8 @@ PulseAudioServer::PulseAudioServer() : previousServer_(qgetenv("PULSE_SERVER")) 
     environment.remove(QStringLiteral("PULSE_SERVER"));
     daemon_.setProcessEnvironment(environment);
     daemon_.setProcessChannelMode(QProcess::MergedChannels);
+    // A test process that dies takes its daemon with it.
+    daemon_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     daemon_.start(QStringLiteral("pulseaudio"),
                   {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
                    QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),

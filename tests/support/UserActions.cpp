@@ -23,9 +23,11 @@ void Click(QAbstractButton* button) {
         ADD_FAILURE() << "No such button";
         return;
     }
-    if (!button->isVisible() || !button->isEnabled()) {
+    // Visible in its window, which need not be on screen.
+    const bool visible = button->isVisibleTo(button->window());
+    if (!visible || !button->isEnabled()) {
         ADD_FAILURE() << "Button " << button->objectName().toStdString() << " is "
-                      << (button->isVisible() ? "disabled" : "hidden");
+                      << (visible ? "disabled" : "hidden");
         return;
     }
     button->click();
