@@ -45,14 +45,6 @@ private:
     test::ScopedDriveTable drives_;
 };
 
-bool WaitFor(const std::function<bool()>& condition) {
-    for (int waited = 0; !condition(); waited += 20) {
-        if (waited > WaitMs) return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
 // A form on a stand-in device, and the device.
 struct FakeRecorder {
     FakeRecorder() : FakeRecorder(std::make_unique<test::FakeAudioDevice>()) {}
@@ -142,7 +134,7 @@ TEST(SoundRecorder, TheButtonsFollowEachStep) {
          44100},
         {"play on from the pause",
          [&] {
-             ASSERT_TRUE(WaitFor([&] { return form.tbPosition->value() == 1000; }));
+             ASSERT_TRUE(test::WaitUntil([&] { return form.tbPosition->value() == 1000; }));
              test::Click(form.btnPlay);
          },
          QStringLiteral("Pause Stop Save Cancel"),
@@ -169,7 +161,7 @@ TEST(SoundRecorder, TheButtonsFollowEachStep) {
     }
     // The length read-out follows the recording at the timer's next tick.
     recorder.Record(59500 * 22050 / 1000);
-    ASSERT_TRUE(WaitFor([&] { return form.lblLength->text() == QLatin1String("01:00"); }));
+    ASSERT_TRUE(test::WaitUntil([&] { return form.lblLength->text() == QLatin1String("01:00"); }));
     EXPECT_EQ(form.lblPosition->text(), QStringLiteral("00:00"));
     EXPECT_EQ(form.tbPosition->maximum(), 59500);
 }
@@ -271,7 +263,7 @@ TEST(SoundRecorder, RecordsAppendsAndPlaysThroughPulseAudio) {
     // pipe gives samples only as fast as they are written.
     const QByteArray tenth = test::Tone(440, devices::AudioSampleRate / 10);
     const auto recordAtLeast = [&](qint64 count) {
-        return WaitFor([&] {
+        return test::WaitUntil([&] {
             if (samples() >= count) return true;
             return server.Write(tenth) && samples() >= count;
         });
@@ -302,7 +294,7 @@ TEST(SoundRecorder, RecordsAppendsAndPlaysThroughPulseAudio) {
 
     test::Click(form.btnPlay);
     EXPECT_FALSE(form.btnPlay->isEnabled());
-    ASSERT_TRUE(WaitFor([&] { return form.btnPlay->isEnabled(); })) << "the playback ends";
+    ASSERT_TRUE(test::WaitUntil([&] { return form.btnPlay->isEnabled(); })) << "the playback ends";
     EXPECT_TRUE(form.btnRecord->isEnabled() && form.btnAppend->isEnabled() &&
                 form.btnClear->isEnabled());
     EXPECT_FALSE(form.btnStop->isEnabled() || form.btnPause->isEnabled());

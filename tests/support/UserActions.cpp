@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QAction>
+#include <QDeadlineTimer>
+#include <QTest>
 
 namespace test {
 
@@ -31,6 +33,15 @@ void Click(QAbstractButton* button) {
         return;
     }
     button->click();
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
+    const QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        QTest::qWait(10);
+    }
+    return true;
 }
 
 }  // namespace test
