@@ -69,14 +69,13 @@ struct SaneForm {
     TfrmScanImage form;
 };
 
-QString SaneCaption() {
-    return QStringLiteral("Scan Image - [ Selected Scanner: Noname - Model: frontend-tester ]");
-}
-
 }  // namespace
 
+// The first test of the file to start the library: a process reads the
+// configuration of its first start only (see ScanPictures), and
+// tools/grab-forms runs the executable whole.
 TEST(ScanImage, SelectingTheTestScannerNamesItInTheCaptionAndEnablesScanning) {
-    test::SaneTestBackend backend;
+    test::SaneTestBackend backend({"mode Color", "test-picture \"Color pattern\""});
     test::ScriptedDialogs dialogs;
     SaneForm sane;
     TfrmScanImage& form = sane.form;
@@ -97,12 +96,16 @@ TEST(ScanImage, SelectingTheTestScannerNamesItInTheCaptionAndEnablesScanning) {
     test::Trigger(form.actSelectScanner);
     EXPECT_EQ(choice.shown,
               (QStringList{"Noname frontend-tester (test:0)", "Noname frontend-tester (test:1)"}));
-    EXPECT_EQ(form.windowTitle(), SaneCaption());
+    EXPECT_EQ(form.windowTitle(),
+              QStringLiteral("Scan Image - [ Selected Scanner: Noname - Model: frontend-tester ]"));
     EXPECT_TRUE(form.actScan->isEnabled());
+    ASSERT_TRUE(sane.Scan());
+    EXPECT_TRUE(form.actSave->isEnabled());
+    test::SaveGrab(form, QStringLiteral("ScanImage"));
 }
 
-// Each case in a process of its own: the test backend reads its file only at
-// the first start of the library in a process.
+// Each case in a process of its own, as ctest runs them: the library finds its
+// configuration folder at its first start in a process and keeps it.
 struct ScanCase {
     const char* name;
     QStringList options;
@@ -142,7 +145,6 @@ TEST_P(ScanPictures, TheBackendsFramesBecomeThePicture) {
     EXPECT_TRUE(sane.form.actSave->isEnabled());
     // The picture as the form hands it back.
     EXPECT_EQ(QImage::fromData(sane.form.JPEGImage(), "JPEG").size(), picture.size());
-    if (QLatin1String(c.name) == QLatin1String("Color8")) test::SaveGrab(sane.form, "ScanImage");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -13,6 +13,9 @@ namespace test {
 // "three-pass true", "test-picture \"Color pattern\"", ...). SANE_CONFIG_DIR
 // names that folder alone, so no other backend loads or probes the network.
 // Its first scanner is "test:0", vendor "Noname", model "frontend-tester".
+// The library finds its configuration folder at its first start in a process
+// and keeps it: one backend of this kind a process (ctest runs each test in
+// a process of its own).
 class SaneTestBackend {
 public:
     explicit SaneTestBackend(const QStringList& options = {}, bool listed = true);
