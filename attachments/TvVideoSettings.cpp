@@ -20,21 +20,21 @@ QString TTvVideoSettingsSharedIni::Ident(const QString& Key) const {
 
 void TTvVideoSettingsSharedIni::Load() {
     TdtmSharedINI ini;
-    FRotationAngle = ini.GetIntegerValue(IniSection, Ident(RotationAngleKey), RotationAngleDefault);
-    FVideoDeviceName =
+    rotationAngle_ = ini.GetIntegerValue(IniSection, Ident(RotationAngleKey), RotationAngleDefault);
+    videoDeviceName_ =
         ini.GetStringValue(IniSection, Ident(VideoDeviceNameKey), VideoDeviceNameDefault);
-    FVideoInputName = ini.GetStringValue(IniSection, Ident(VideoInputKey), VideoInputDefault);
-    FVideoSizeName = ini.GetStringValue(IniSection, Ident(VideoSizeKey), VideoSizeDefault);
-    FVideoSubtypeName = ini.GetStringValue(IniSection, Ident(VideoSubtypeKey), VideoSubtypeDefault);
+    videoInputName_ = ini.GetStringValue(IniSection, Ident(VideoInputKey), VideoInputDefault);
+    videoSizeName_ = ini.GetStringValue(IniSection, Ident(VideoSizeKey), VideoSizeDefault);
+    videoSubtypeName_ = ini.GetStringValue(IniSection, Ident(VideoSubtypeKey), VideoSubtypeDefault);
 }
 
 void TTvVideoSettingsSharedIni::Save() {
     // Each value is a setting of its own; a write that fails shows its error
     // and the others are still written.
     TdtmSharedINI ini;
-    ini.WriteStringValue(IniSection, Ident(RotationAngleKey), QString::number(FRotationAngle));
-    ini.WriteStringValue(IniSection, Ident(VideoDeviceNameKey), FVideoDeviceName);
-    ini.WriteStringValue(IniSection, Ident(VideoInputKey), FVideoInputName);
-    ini.WriteStringValue(IniSection, Ident(VideoSizeKey), FVideoSizeName);
-    ini.WriteStringValue(IniSection, Ident(VideoSubtypeKey), FVideoSubtypeName);
+    ini.WriteStringValue(IniSection, Ident(RotationAngleKey), QString::number(rotationAngle_));
+    ini.WriteStringValue(IniSection, Ident(VideoDeviceNameKey), videoDeviceName_);
+    ini.WriteStringValue(IniSection, Ident(VideoInputKey), videoInputName_);
+    ini.WriteStringValue(IniSection, Ident(VideoSizeKey), videoSizeName_);
+    ini.WriteStringValue(IniSection, Ident(VideoSubtypeKey), videoSubtypeName_);
 }

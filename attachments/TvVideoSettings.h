@@ -12,23 +12,23 @@ public:
     virtual void Load() = 0;
     virtual void Save() = 0;
 
-    int RotationAngle() const { return FRotationAngle; }
-    void SetRotationAngle(int Value) { FRotationAngle = Value; }
-    const QString& VideoDeviceName() const { return FVideoDeviceName; }
-    void SetVideoDeviceName(const QString& Value) { FVideoDeviceName = Value; }
-    const QString& VideoInputName() const { return FVideoInputName; }
-    void SetVideoInputName(const QString& Value) { FVideoInputName = Value; }
-    const QString& VideoSizeName() const { return FVideoSizeName; }
-    void SetVideoSizeName(const QString& Value) { FVideoSizeName = Value; }
-    const QString& VideoSubtypeName() const { return FVideoSubtypeName; }
-    void SetVideoSubtypeName(const QString& Value) { FVideoSubtypeName = Value; }
+    int RotationAngle() const { return rotationAngle_; }
+    void SetRotationAngle(int Value) { rotationAngle_ = Value; }
+    const QString& VideoDeviceName() const { return videoDeviceName_; }
+    void SetVideoDeviceName(const QString& Value) { videoDeviceName_ = Value; }
+    const QString& VideoInputName() const { return videoInputName_; }
+    void SetVideoInputName(const QString& Value) { videoInputName_ = Value; }
+    const QString& VideoSizeName() const { return videoSizeName_; }
+    void SetVideoSizeName(const QString& Value) { videoSizeName_ = Value; }
+    const QString& VideoSubtypeName() const { return videoSubtypeName_; }
+    void SetVideoSubtypeName(const QString& Value) { videoSubtypeName_ = Value; }
 
 protected:
-    int FRotationAngle = 0;
-    QString FVideoDeviceName;
-    QString FVideoInputName;
-    QString FVideoSizeName;
-    QString FVideoSubtypeName;
+    int rotationAngle_ = 0;
+    QString videoDeviceName_;
+    QString videoInputName_;
+    QString videoSizeName_;
+    QString videoSubtypeName_;
 };
 
 // The settings of this computer in the shared settings table: group

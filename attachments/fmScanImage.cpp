@@ -98,13 +98,11 @@ TfrmScanImage::TfrmScanImage(QWidget* owner, std::unique_ptr<devices::IScanner> 
     btnOptions->setPopupMode(QToolButton::InstantPopup);
     ToolBar1->addWidget(btnOptions);
     ToolBar1->addSeparator();
-    const auto toolButton = [this](QAction* a, const QString& caption) {
-        QAction* shown = ToolBar1->addAction(caption);
-        connect(shown, &QAction::triggered, a, &QAction::trigger);
-        connect(a, &QAction::changed, shown, [shown, a] { shown->setEnabled(a->isEnabled()); });
-    };
-    toolButton(actCopy, QStringLiteral("Copy to Clipboard"));
-    toolButton(actClear, QStringLiteral("Clear Image"));
+    // The tool bar shows the actions under shorter captions.
+    actCopy->setIconText(QStringLiteral("Copy to Clipboard"));
+    actClear->setIconText(QStringLiteral("Clear Image"));
+    ToolBar1->addAction(actCopy);
+    ToolBar1->addAction(actClear);
     ToolBar1->addSeparator();
     ToolBar1->addAction(actSave);
     ToolBar1->addAction(actCancel);
@@ -144,11 +142,11 @@ const QImage& TfrmScanImage::Picture() const {
 }
 
 void TfrmScanImage::SetCaption() {
-    const bool chosen = FSelectedSource >= 0 && FSelectedSource < FSources.size();
+    const bool chosen = FSelectedSource >= 0 && FSelectedSource < sources_.size();
     const QString none = QStringLiteral("NONE");
     setWindowTitle(QStringLiteral("Scan Image - [ Selected Scanner: %1 - Model: %2 ]")
-                       .arg(chosen ? FSources[FSelectedSource].vendor : none,
-                            chosen ? FSources[FSelectedSource].model : none));
+                       .arg(chosen ? sources_[FSelectedSource].vendor : none,
+                            chosen ? sources_[FSelectedSource].model : none));
 }
 
 void TfrmScanImage::UpdateActions() {
@@ -173,15 +171,15 @@ void TfrmScanImage::actSelectScannerExecute() {
     }
     // A library that fails while listing leaves no scanner chosen.
     try {
-        FSources = FTwain->Sources();
+        sources_ = FTwain->Sources();
         QStringList entries;
-        for (const devices::ScannerSource& source : FSources)
+        for (const devices::ScannerSource& source : sources_)
             entries << QStringLiteral("%1 %2 (%3)").arg(source.vendor, source.model, source.name);
         FSelectedSource =
             ui::ChooseFromList(QStringLiteral("Select Scanner"), QStringLiteral("Sources:"),
                                entries, qMax(FSelectedSource, 0), this);
     } catch (const std::exception&) {
-        FSources.clear();
+        sources_.clear();
         FSelectedSource = -1;
     }
     SetCaption();
@@ -193,18 +191,18 @@ void TfrmScanImage::actScanExecute() {
         ErrorBox(NotInstalled());
         return;
     }
-    const devices::ScannerSource& source = FSources[FSelectedSource];
+    const devices::ScannerSource& source = sources_[FSelectedSource];
     if (!FTwain->Open(source.name)) {
         ErrorBox(QStringLiteral("The source \"%1\" could not be loaded").arg(source.model));
         return;
     }
-    FScanning.emplace();
+    scanning_.emplace();
     FTwain->StartScan();
     UpdateActions();
 }
 
 void TfrmScanImage::TwainAcquire(const devices::ScanResult& result) {
-    FScanning.reset();
+    scanning_.reset();
     switch (result.status) {
         case devices::ScanResult::Status::Done:
             SetPicture(result.image);  // one scan, one picture: it replaces the last

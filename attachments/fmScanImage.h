@@ -82,7 +82,7 @@ private:
     void SetPicture(const QImage& picture);
 
     std::unique_ptr<devices::IScanner> FTwain;
-    QList<devices::ScannerSource> FSources;
+    QList<devices::ScannerSource> sources_;
     int FSelectedSource = -1;
-    std::optional<core::HourglassGuard> FScanning;
+    std::optional<core::HourglassGuard> scanning_;
 };

@@ -83,7 +83,7 @@ TfrmSoundRcr::TfrmSoundRcr(QWidget* owner, std::unique_ptr<devices::IAudioDevice
       lblComments(new QLabel(QStringLiteral("Comments:"), this)),
       memComments(new QPlainTextEdit(this)),
       tmrPosition(new QTimer(this)),
-      FPlayer(std::move(device)) {
+      player_(std::move(device)) {
     setObjectName(QStringLiteral("frmSoundRcr"));
     setWindowTitle(QStringLiteral("Audio Recorder"));
     const std::pair<QObject*, const char*> names[] = {
@@ -132,12 +132,12 @@ TfrmSoundRcr::TfrmSoundRcr(QWidget* owner, std::unique_ptr<devices::IAudioDevice
     connect(btnClear, &QPushButton::clicked, this, &TfrmSoundRcr::btnClearClick);
     connect(btnSave, &QPushButton::clicked, this, &TfrmSoundRcr::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(FPlayer.get(), &devices::IAudioDevice::Recorded, this, &TfrmSoundRcr::PlayerRecorded);
-    connect(FPlayer.get(), &devices::IAudioDevice::PlaybackEnded, this, [this] {
+    connect(player_.get(), &devices::IAudioDevice::Recorded, this, &TfrmSoundRcr::PlayerRecorded);
+    connect(player_.get(), &devices::IAudioDevice::PlaybackEnded, this, [this] {
         // The end of the playback: as if Stop had been pressed.
-        if (FMode == TMode::Playing) btnStopClick();
+        if (mode_ == TMode::Playing) btnStopClick();
     });
-    connect(FPlayer.get(), &devices::IAudioDevice::Failed, this, &TfrmSoundRcr::PlayerFailed);
+    connect(player_.get(), &devices::IAudioDevice::Failed, this, &TfrmSoundRcr::PlayerFailed);
 
     fTempFilePath = MakeWorkingFolder();
     fFilePath = fTempFilePath;
@@ -172,9 +172,9 @@ void TfrmSoundRcr::Enable(std::initializer_list<QPushButton*> Buttons, bool Valu
 }
 
 void TfrmSoundRcr::ClosePlayer() {
-    FPlayer->StopRecording();
-    FPlayer->StopPlayback();
-    FMode = TMode::Stopped;
+    player_->StopRecording();
+    player_->StopPlayback();
+    mode_ = TMode::Stopped;
 }
 
 void TfrmSoundRcr::ResetToBlankRecording() {
@@ -187,36 +187,36 @@ void TfrmSoundRcr::ResetToBlankRecording() {
         throw Exception(QStringLiteral("Cannot write the recording %1: %2")
                             .arg(WorkingFile(), working.errorString()));
     working.close();
-    FWave = std::make_unique<devices::WaveFile>(os::NativePath(WorkingFile()));
-    FPosition = 0;
-    tbPosition->setMaximum(static_cast<int>(SamplesToMs(FWave->Samples())));
+    wave_ = std::make_unique<devices::WaveFile>(os::NativePath(WorkingFile()));
+    position_ = 0;
+    tbPosition->setMaximum(static_cast<int>(SamplesToMs(wave_->Samples())));
     ShowLength();
     ShowPosition(0);
 }
 
 bool TfrmSoundRcr::StartRecording() {
     try {
-        FPlayer->StartRecording();
+        player_->StartRecording();
     } catch (const std::exception& e) {
         core::MessageDlg(QString::fromUtf8(e.what()), core::MsgDlgType::Error,
                          {core::MsgDlgBtn::OK});
         return false;
     }
-    FMode = TMode::Recording;
+    mode_ = TMode::Recording;
     return true;
 }
 
 qint64 TfrmSoundRcr::PositionSamples() const {
-    switch (FMode) {
+    switch (mode_) {
         case TMode::Recording:
-            return FWave->Samples();
+            return wave_->Samples();
         case TMode::Playing:
-            return qMin(FPlayStart + FPlayer->PlayedSamples(), FWave->Samples());
+            return qMin(playStart_ + player_->PlayedSamples(), wave_->Samples());
         case TMode::Stopped:
         case TMode::Paused:
             break;
     }
-    return FPosition;
+    return position_;
 }
 
 void TfrmSoundRcr::ShowPosition(qint64 Milliseconds) {
@@ -224,18 +224,18 @@ void TfrmSoundRcr::ShowPosition(qint64 Milliseconds) {
 }
 
 void TfrmSoundRcr::ShowLength() {
-    lblLength->setText(RecorderTimeText(SamplesToMs(FWave->Samples())));
+    lblLength->setText(RecorderTimeText(SamplesToMs(wave_->Samples())));
 }
 
 void TfrmSoundRcr::StartTimer(bool StopAtNextTick) {
-    FStopTimer = StopAtNextTick;
+    stopTimer_ = StopAtNextTick;
     tmrPosition->start();
 }
 
 void TfrmSoundRcr::btnRecordClick() {
     ResetToBlankRecording();
     if (!StartRecording()) return;
-    FRecorded = true;
+    recorded_ = true;
     ShowLength();
     StartTimer(false);
     Enable({btnSave, btnStop}, true);
@@ -243,8 +243,8 @@ void TfrmSoundRcr::btnRecordClick() {
 }
 
 void TfrmSoundRcr::btnAppendClick() {
-    FPosition = FWave->Samples();
-    ShowPosition(SamplesToMs(FPosition));
+    position_ = wave_->Samples();
+    ShowPosition(SamplesToMs(position_));
     if (!StartRecording()) return;
     ShowLength();
     StartTimer(false);
@@ -253,25 +253,25 @@ void TfrmSoundRcr::btnAppendClick() {
 }
 
 void TfrmSoundRcr::btnPlayClick() {
-    FPlayStart = qMin(MsToSamples(tbPosition->value()), FWave->Samples());
-    ShowPosition(SamplesToMs(FPlayStart));
+    playStart_ = qMin(MsToSamples(tbPosition->value()), wave_->Samples());
+    ShowPosition(SamplesToMs(playStart_));
     try {
-        FPlayer->StartPlayback(FWave->ReadSamples().mid(FPlayStart));
+        player_->StartPlayback(wave_->ReadSamples().mid(playStart_));
     } catch (const std::exception& e) {
         core::MessageDlg(QString::fromUtf8(e.what()), core::MsgDlgType::Error,
                          {core::MsgDlgBtn::OK});
         return;
     }
-    FMode = TMode::Playing;
+    mode_ = TMode::Playing;
     StartTimer(false);
     Enable({btnPause, btnStop}, true);
     Enable({btnRecord, btnAppend, btnClear, btnPlay}, false);
 }
 
 void TfrmSoundRcr::btnPauseClick() {
-    FPosition = PositionSamples();
-    FPlayer->StopPlayback();
-    FMode = TMode::Paused;
+    position_ = PositionSamples();
+    player_->StopPlayback();
+    mode_ = TMode::Paused;
     StartTimer(true);
     Enable({btnPlay}, true);
     Enable({btnPause, btnClear}, false);
@@ -279,7 +279,7 @@ void TfrmSoundRcr::btnPauseClick() {
 
 void TfrmSoundRcr::btnStopClick() {
     ClosePlayer();
-    FPosition = 0;
+    position_ = 0;
     tbPosition->setValue(0);
     ShowPosition(0);
     StartTimer(true);
@@ -288,18 +288,18 @@ void TfrmSoundRcr::btnStopClick() {
 }
 
 void TfrmSoundRcr::btnClearClick() {
-    FRecorded = false;
+    recorded_ = false;
     ResetToBlankRecording();
     Enable({btnClear, btnAppend, btnPlay, btnSave}, false);
 }
 
 void TfrmSoundRcr::tmrPositionTimer() {
-    const qint64 length = SamplesToMs(FWave->Samples());
+    const qint64 length = SamplesToMs(wave_->Samples());
     tbPosition->setMaximum(static_cast<int>(length));
     tbPosition->setValue(static_cast<int>(SamplesToMs(PositionSamples())));
     lblLength->setText(RecorderTimeText(length));
-    if (FStopTimer) {
-        FStopTimer = false;
+    if (stopTimer_) {
+        stopTimer_ = false;
         tmrPosition->stop();
     }
 }
@@ -311,14 +311,14 @@ void TfrmSoundRcr::tbPositionChange() {
 void TfrmSoundRcr::edtFileNameChange() {
     if (edtFileName->text().isEmpty())
         btnSave->setEnabled(false);
-    else if (FRecorded)
+    else if (recorded_)
         btnSave->setEnabled(true);
 }
 
 void TfrmSoundRcr::PlayerRecorded(const QByteArray& Samples) {
-    if (FMode != TMode::Recording) return;
+    if (mode_ != TMode::Recording) return;
     try {
-        FWave->Append(Samples);
+        wave_->Append(Samples);
     } catch (const std::exception& e) {
         btnStopClick();
         core::MessageDlg(QString::fromUtf8(e.what()), core::MsgDlgType::Error,
@@ -334,7 +334,7 @@ void TfrmSoundRcr::PlayerFailed(const QString& Message) {
 void TfrmSoundRcr::btnSaveClick() {
     if (FileNameHasInvalidChars(edtFileName->text())) return;
     // The recording ends here; the form may stay open after a failed move.
-    if (FMode != TMode::Stopped) btnStopClick();
+    if (mode_ != TMode::Stopped) btnStopClick();
     fFilename = fFilePath + ChangeFileExt(edtFileName->text(), QStringLiteral(".wav"));
     if (fFilename != WorkingFile() &&
         !QFile::rename(os::NativePath(WorkingFile()), os::NativePath(fFilename))) {

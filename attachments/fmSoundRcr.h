@@ -93,17 +93,17 @@ private:
     void StartTimer(bool StopAtNextTick);
     void Enable(std::initializer_list<QPushButton*> Buttons, bool Value);
 
-    std::unique_ptr<devices::IAudioDevice> FPlayer;
-    std::unique_ptr<devices::WaveFile> FWave;
-    TMode FMode = TMode::Stopped;
-    qint64 FPlayStart = 0;  // samples
-    qint64 FPosition = 0;   // samples, while not playing
+    std::unique_ptr<devices::IAudioDevice> player_;
+    std::unique_ptr<devices::WaveFile> wave_;
+    TMode mode_ = TMode::Stopped;
+    qint64 playStart_ = 0;  // samples
+    qint64 position_ = 0;   // samples, while not playing
     QString fFilename;
     QString fFilePath;
     QString fTempFilePath;
     bool fUseDialogs = false;
     bool fCommentsVisible = true;
     // A recording exists, so the name may be saved; each form's own.
-    bool FRecorded = false;
-    bool FStopTimer = false;
+    bool recorded_ = false;
+    bool stopTimer_ = false;
 };

@@ -54,7 +54,7 @@ TfrmVideoCaptureConfig::TfrmVideoCaptureConfig(QWidget* owner)
       btnCancel(new QPushButton(QStringLiteral("Cancel"), this)),
       btnDeleteIPCamera(new QPushButton(QStringLiteral("Delete IP Camera"), this)),
       tmrLayout(new QTimer(this)),
-      FIPCameras(new TTvIPCameraSettings(this)) {
+      ipCameras_(new TTvIPCameraSettings(this)) {
     setObjectName(QStringLiteral("frmVideoCaptureConfig"));
     setWindowTitle(QStringLiteral("Video Capture Configuration"));
     const std::pair<QObject*, const char*> names[] = {{lblVideoDevice, "lblVideoDevice"},
@@ -77,7 +77,7 @@ TfrmVideoCaptureConfig::TfrmVideoCaptureConfig(QWidget* owner)
                                                       {btnCancel, "btnCancel"},
                                                       {btnDeleteIPCamera, "btnDeleteIPCamera"},
                                                       {tmrLayout, "tmrLayout"},
-                                                      {FIPCameras, "IPCameras"}};
+                                                      {ipCameras_, "IPCameras"}};
     for (const auto& [object, name] : names)
         object->setObjectName(QLatin1String(name));
     lblVideoDevice->setBuddy(cmbVideoDevice);
@@ -138,7 +138,7 @@ void TfrmVideoCaptureConfig::SetVideoDevice(int Index) {
 }
 
 void TfrmVideoCaptureConfig::SetDeviceName(const QString& Value) {
-    FDeviceName = Value;
+    deviceName_ = Value;
     LayoutControls();
 }
 
@@ -167,12 +167,12 @@ void TfrmVideoCaptureConfig::SetVideoSubtype(int Index) {
 }
 
 bool TfrmVideoCaptureConfig::IsIpCamera() const {
-    const int index = FIPCameras->GetIndexByName(FDeviceName);
-    return index >= 0 && !FIPCameras->CameraSettings()[index].IsDeleted;
+    const int index = ipCameras_->GetIndexByName(deviceName_);
+    return index >= 0 && !ipCameras_->CameraSettings()[index].IsDeleted;
 }
 
 void TfrmVideoCaptureConfig::BuildDeviceList() {
-    QStringList entries = Lines(FVideoDevicesText) + Lines(FIPCameras->CameraString());
+    QStringList entries = Lines(videoDevicesText_) + Lines(ipCameras_->CameraString());
     std::sort(entries.begin(), entries.end(), [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
@@ -197,16 +197,16 @@ void TfrmVideoCaptureConfig::SelectDeviceByName(const QString& Name) {
 
 void TfrmVideoCaptureConfig::SetVideoDevicesText(const QString& Value) {
     const int previous = cmbVideoDevice->currentIndex();
-    FVideoDevicesText = Value;
+    videoDevicesText_ = Value;
     try {
-        FIPCameras->CheckCameraConflict(Value);
+        ipCameras_->CheckCameraConflict(Value);
     } catch (const Exception& e) {
         ErrorBox(e.Message());
     }
     BuildDeviceList();
     const int count = cmbVideoDevice->count();
-    if (FDeviceName.isEmpty() && count > 1) SetDeviceName(cmbVideoDevice->itemText(0));
-    const int index = cmbVideoDevice->findText(FDeviceName, Qt::MatchExactly);
+    if (deviceName_.isEmpty() && count > 1) SetDeviceName(cmbVideoDevice->itemText(0));
+    const int index = cmbVideoDevice->findText(deviceName_, Qt::MatchExactly);
     if (index >= 0)
         SelectDevice(index);
     else
@@ -221,10 +221,10 @@ void TfrmVideoCaptureConfig::tmrLayoutTimer() {
 void TfrmVideoCaptureConfig::LayoutControls() {
     const bool camera = IsIpCamera();
     if (camera) {
-        const int index = FIPCameras->GetIndexByName(FDeviceName);
-        edtURL->setText(FIPCameras->GetURL(index));
-        edtUserName->setText(FIPCameras->GetUserName(index));
-        edtPassword->setText(FIPCameras->GetPassword(index));
+        const int index = ipCameras_->GetIndexByName(deviceName_);
+        edtURL->setText(ipCameras_->GetURL(index));
+        edtUserName->setText(ipCameras_->GetUserName(index));
+        edtPassword->setText(ipCameras_->GetPassword(index));
     }
     pnlIPCamera->setVisible(camera);
     btnDeleteIPCamera->setVisible(camera);
@@ -237,7 +237,7 @@ void TfrmVideoCaptureConfig::LayoutControls() {
 
 void TfrmVideoCaptureConfig::KeepCameraInfo() {
     if (IsIpCamera())
-        FIPCameras->UpdateCameraInfo(FDeviceName, edtURL->text(), edtUserName->text(),
+        ipCameras_->UpdateCameraInfo(deviceName_, edtURL->text(), edtUserName->text(),
                                      edtPassword->text());
 }
 
@@ -263,7 +263,7 @@ void TfrmVideoCaptureConfig::AskNewCameraName() {
     for (;;) {
         const core::TaskDialogResult answer = core::Dialogs().RunTaskDialog(request);
         if (answer.result != static_cast<int>(core::ModalResult::OK)) {
-            SelectDeviceByName(FDeviceName);
+            SelectDeviceByName(deviceName_);
             return;
         }
         bool taken = false;
@@ -271,7 +271,7 @@ void TfrmVideoCaptureConfig::AskNewCameraName() {
             taken = taken ||
                     cmbVideoDevice->itemText(i).compare(answer.input, Qt::CaseInsensitive) == 0;
         if (!taken) {
-            FIPCameras->AddCameraAndMark(answer.input);
+            ipCameras_->AddCameraAndMark(answer.input);
             BuildDeviceList();
             SelectDeviceByName(answer.input);
             SetDeviceName(answer.input);  // a new camera: empty boxes
@@ -291,7 +291,7 @@ void TfrmVideoCaptureConfig::btnDeleteIPCameraClick() {
                          {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) != core::ModalResult::Yes)
         return;
     const int position = cmbVideoDevice->currentIndex();
-    FIPCameras->DeleteCameraAndMark(FDeviceName);
+    ipCameras_->DeleteCameraAndMark(deviceName_);
     BuildDeviceList();
     const int count = cmbVideoDevice->count();
     const int index = position >= count - 1 ? std::max(position - 1, 0) : position;
@@ -307,7 +307,7 @@ void TfrmVideoCaptureConfig::showEvent(QShowEvent* event) {
 }
 
 void TfrmVideoCaptureConfig::FormShow() {
-    FOpeningDeviceName = FDeviceName;
+    openingDeviceName_ = deviceName_;
     LayoutControls();
     cmbVideoDevice->setFocus();
 }
@@ -315,25 +315,25 @@ void TfrmVideoCaptureConfig::FormShow() {
 void TfrmVideoCaptureConfig::accept() {
     KeepCameraInfo();
     const QString entry = cmbVideoDevice->currentText();
-    if (entry != AddIPCameraEntry) FDeviceName = entry;
+    if (entry != AddIPCameraEntry) deviceName_ = entry;
     // The changes go together or not at all; the dialog stays open with
     // its marks after an error.
     try {
-        FIPCameras->CommitChanges();
+        ipCameras_->CommitChanges();
     } catch (const std::exception& e) {
         ErrorBox(QString::fromUtf8(e.what()));
         return;
     }
-    FIPCameras->GetCameras();
+    ipCameras_->GetCameras();
     BuildDeviceList();
-    SelectDeviceByName(FDeviceName);
+    SelectDeviceByName(deviceName_);
     TOrvThemeForm::accept();
 }
 
 void TfrmVideoCaptureConfig::reject() {
-    FIPCameras->GetCameras();
+    ipCameras_->GetCameras();
     BuildDeviceList();
-    SetDeviceName(FOpeningDeviceName);
-    SelectDeviceByName(FDeviceName);
+    SetDeviceName(openingDeviceName_);
+    SelectDeviceByName(deviceName_);
     TOrvThemeForm::reject();
 }

@@ -31,7 +31,7 @@ public:
     void SetVideoDevicesText(const QString& Value);
     int VideoDevice() const;
     void SetVideoDevice(int Index);
-    const QString& DeviceName() const { return FDeviceName; }
+    const QString& DeviceName() const { return deviceName_; }
     // Lays out for the device: an IP camera's boxes show its values, so that
     // what they hold is always the chosen camera's.
     void SetDeviceName(const QString& Value);
@@ -44,7 +44,7 @@ public:
     QComboBox* VideoSubtypes() const { return cmbVideoSubtype; }
     int VideoSubtype() const;
     void SetVideoSubtype(int Index);
-    TTvIPCameraSettings& IPCameras() const { return *FIPCameras; }
+    TTvIPCameraSettings& IPCameras() const { return *ipCameras_; }
     // The chosen device is an IP camera (not marked deleted).
     bool IsIpCamera() const;
 
@@ -95,8 +95,8 @@ private:
     void KeepCameraInfo();
     void LayoutControls();
 
-    TTvIPCameraSettings* FIPCameras;
-    QString FVideoDevicesText;
-    QString FDeviceName;
-    QString FOpeningDeviceName;
+    TTvIPCameraSettings* ipCameras_;
+    QString videoDevicesText_;
+    QString deviceName_;
+    QString openingDeviceName_;
 };

@@ -116,7 +116,7 @@ TfrmVideoFrameCapture::TfrmVideoFrameCapture(QWidget* owner,
       lblResolution(new QLabel(StatusBar1)),
       lblAspectRatio(new QLabel(StatusBar1)),
       lblCompliance(new QLabel(StatusBar1)),
-      FVideo(std::make_unique<devices::VideoCapture>(std::move(devices))),
+      video_(std::make_unique<devices::VideoCapture>(std::move(devices))),
       FVideoCaptureConfig(new TfrmVideoCaptureConfig(this)) {
     setObjectName(QStringLiteral("frmVideoFrameCapture"));
     setWindowTitle(QStringLiteral("Capture Picture From Video"));
@@ -207,11 +207,11 @@ TfrmVideoFrameCapture::TfrmVideoFrameCapture(QWidget* owner,
     connect(btnCancel, &QToolButton::clicked, this, &QDialog::reject);
     connect(imgLive, &ui::PictureView::DoubleClicked, this,
             &TfrmVideoFrameCapture::imgLiveDblClick);
-    connect(FVideo.get(), &devices::VideoCapture::FrameArrived, this,
+    connect(video_.get(), &devices::VideoCapture::FrameArrived, this,
             &TfrmVideoFrameCapture::VideoFrameArrived);
-    connect(FVideo.get(), &devices::VideoCapture::PreviewFailed, this,
+    connect(video_.get(), &devices::VideoCapture::PreviewFailed, this,
             &TfrmVideoFrameCapture::VideoPreviewFailed);
-    connect(&FVideo->Devices(), &devices::IVideoSource::DevicesChanged, this,
+    connect(&video_->Devices(), &devices::IVideoSource::DevicesChanged, this,
             &TfrmVideoFrameCapture::VideoDevicesChanged);
     connect(FVideoCaptureConfig, &TfrmVideoCaptureConfig::OnVideoDeviceChanged, this,
             &TfrmVideoFrameCapture::VideoDeviceChanged);
@@ -251,15 +251,15 @@ const QImage& TfrmVideoFrameCapture::Picture() const {
 
 void TfrmVideoFrameCapture::showEvent(QShowEvent* event) {
     TOrvThemeForm::showEvent(event);
-    if (!FShown) {
-        FShown = true;
+    if (!shown_) {
+        shown_ = true;
         FormShow();
     }
 }
 
 void TfrmVideoFrameCapture::hideEvent(QHideEvent* event) {
-    if (FShown && !event->spontaneous()) {
-        FShown = false;
+    if (shown_ && !event->spontaneous()) {
+        shown_ = false;
         FormHide();
     }
     TOrvThemeForm::hideEvent(event);
@@ -275,8 +275,8 @@ void TfrmVideoFrameCapture::FormShow() {
 }
 
 void TfrmVideoFrameCapture::FormHide() {
-    FVideo->StopPreview();
-    FRotationAngle = FVideo->Rotation();
+    video_->StopPreview();
+    FRotationAngle = video_->Rotation();
     if (!FSettingsStorage) return;
     if (FVideoCaptureConfig->IsIpCamera())
         FVideoCaptureConfig->IPCameras().UpdateRotationAngle(VideoDeviceName(), FRotationAngle);
@@ -308,84 +308,84 @@ void TfrmVideoFrameCapture::LoadSettings() {
 
 void TfrmVideoFrameCapture::RestoreDeviceByName(const QString& Name) {
     // An IP camera, or a device that is gone, leaves the first device chosen.
-    SelectDevice(qMax(0, FVideo->Devices().DeviceNames().indexOf(Name)));
+    SelectDevice(qMax(0, video_->Devices().DeviceNames().indexOf(Name)));
     FVideoCaptureConfig->SetDeviceName(Name);
 }
 
 void TfrmVideoFrameCapture::SelectDevice(int Index) {
-    FVideo->Devices().SetDevice(Index);
+    video_->Devices().SetDevice(Index);
     FillDeviceLists();
 }
 
 void TfrmVideoFrameCapture::FillDeviceLists() {
     QStringList sizes, subtypes;
-    for (const devices::VideoFormat& format : FVideo->Devices().Formats()) {
+    for (const devices::VideoFormat& format : video_->Devices().Formats()) {
         sizes << format.SizeName();
         subtypes << format.subtype;
     }
-    FillList(*FVideoCaptureConfig->VideoInputs(), FVideo->Devices().Inputs());
+    FillList(*FVideoCaptureConfig->VideoInputs(), video_->Devices().Inputs());
     FillList(*FVideoCaptureConfig->VideoSizes(), sizes);
     FillList(*FVideoCaptureConfig->VideoSubtypes(), subtypes);
 }
 
 void TfrmVideoFrameCapture::RefreshDeviceList() {
-    FVideoCaptureConfig->SetVideoDevicesText(FVideo->Devices().DeviceNames().join(u'\n'));
+    FVideoCaptureConfig->SetVideoDevicesText(video_->Devices().DeviceNames().join(u'\n'));
     FillDeviceLists();
 }
 
 void TfrmVideoFrameCapture::ApplyFormat() {
     // The format of the chosen size and subtype, else of the size, else the device's own.
-    const QList<devices::VideoFormat> formats = FVideo->Devices().Formats();
+    const QList<devices::VideoFormat> formats = video_->Devices().Formats();
     int chosen = -1;
     for (int i = formats.size() - 1; i >= 0; --i) {
         if (formats[i].SizeName() != VideoSizeName()) continue;
         if (chosen < 0 || formats[i].subtype == VideoSubtypeName()) chosen = i;
     }
-    FVideo->Devices().SetFormat(chosen);
+    video_->Devices().SetFormat(chosen);
 }
 
 void TfrmVideoFrameCapture::SetupIPCamera() {
-    FVideo->SetVideoSource(devices::VideoCapture::Source::IpCamera);
-    FVideo->Camera().SetCamera({}, {}, {});
+    video_->SetVideoSource(devices::VideoCapture::Source::IpCamera);
+    video_->Camera().SetCamera({}, {}, {});
     const TTvIPCameraSettings& cameras = FVideoCaptureConfig->IPCameras();
     const int index = cameras.GetIndexByName(VideoDeviceName());
     if (index < 0) return;
     SetRotation(cameras.GetRotationAngle(index));
-    FVideo->Camera().SetCamera(cameras.GetURL(index), cameras.GetUserName(index),
+    video_->Camera().SetCamera(cameras.GetURL(index), cameras.GetUserName(index),
                                cameras.GetPassword(index));
 }
 
 void TfrmVideoFrameCapture::UseChosenDevice() {
     EnableDeviceDialogs();
-    const int index = FVideo->Devices().DeviceNames().indexOf(VideoDeviceName());
+    const int index = video_->Devices().DeviceNames().indexOf(VideoDeviceName());
     if (index < 0) {
         SetupIPCamera();
         return;
     }
-    FVideo->SetVideoSource(devices::VideoCapture::Source::CaptureDevice);
-    if (FVideo->Devices().Device() != index) SelectDevice(index);
+    video_->SetVideoSource(devices::VideoCapture::Source::CaptureDevice);
+    if (video_->Devices().Device() != index) SelectDevice(index);
     ApplyFormat();
     if (FSettingsStorage) SetRotation(FSettingsStorage->RotationAngle());
 }
 
 void TfrmVideoFrameCapture::SetRotation(int Degrees) {
-    FVideo->SetRotation(Degrees);
-    FRotationAngle = FVideo->Rotation();
+    video_->SetRotation(Degrees);
+    FRotationAngle = video_->Rotation();
 }
 
 void TfrmVideoFrameCapture::RestartPreview() {
-    FVideo->StartPreview();  // stops the picture before
+    video_->StartPreview();  // stops the picture before
     raise();
 }
 
 void TfrmVideoFrameCapture::EnableDeviceDialogs() {
-    const bool attached = !FVideoCaptureConfig->IsIpCamera() && FVideo->Devices().Device() >= 0;
+    const bool attached = !FVideoCaptureConfig->IsIpCamera() && video_->Devices().Device() >= 0;
     actVideoFormat->setEnabled(attached);
     actVideoDisplay->setEnabled(attached);
 }
 
 void TfrmVideoFrameCapture::VideoFrameArrived() {
-    const QImage& frame = FVideo->LastFrame();
+    const QImage& frame = video_->LastFrame();
     btnFreeze->setEnabled(true);
     if (!FAnsiNistFrontal) {
         imgLive->SetPicture(frame);
@@ -420,18 +420,18 @@ void TfrmVideoFrameCapture::VideoPreviewFailed() {
 }
 
 void TfrmVideoFrameCapture::btnFreezeClick() {
-    if (!FVideo->Previewing()) {
+    if (!video_->Previewing()) {
         btnLive->setChecked(true);
         VideoPreviewFailed();
         return;
     }
     btnFreeze->setChecked(true);
     mnuConfig->setEnabled(false);
-    QImage frame = FVideo->LastFrame();
+    QImage frame = video_->LastFrame();
     if (FAnsiNistFrontal) frame = frame.copy(AnsiNistFrontalRect(frame.size()));
     imgFrozen->SetPicture(frame);
     btnSave->setEnabled(true);
-    FVideo->StopPreview();
+    video_->StopPreview();
     pgcVideo->setCurrentWidget(imgFrozen);
 }
 
@@ -439,7 +439,7 @@ void TfrmVideoFrameCapture::btnLiveClick() {
     btnLive->setChecked(true);
     btnSave->setEnabled(false);
     mnuConfig->setEnabled(true);
-    FVideo->StartPreview();
+    video_->StartPreview();
     pgcVideo->setCurrentWidget(imgLive);
 }
 
@@ -470,7 +470,7 @@ void TfrmVideoFrameCapture::actRotateLeftExecute() {
 
 void TfrmVideoFrameCapture::actVideoConfigurationExecute() {
     RefreshDeviceList();
-    FVideo->StopPreview();
+    video_->StopPreview();
     if (ui::ShowModal(*FVideoCaptureConfig) == QDialog::Accepted) UseChosenDevice();
     RestartPreview();
 }
@@ -479,8 +479,8 @@ void TfrmVideoFrameCapture::VideoDeviceChanged(int Index) {
     // A device chosen in the configuration's list is the component's at once,
     // so that its lists show its inputs, sizes and subtypes.
     const QString name = FVideoCaptureConfig->VideoDevices()->itemText(Index);
-    const int device = FVideo->Devices().DeviceNames().indexOf(name);
-    if (device >= 0 && device != FVideo->Devices().Device()) SelectDevice(device);
+    const int device = video_->Devices().DeviceNames().indexOf(name);
+    if (device >= 0 && device != video_->Devices().Device()) SelectDevice(device);
 }
 
 void TfrmVideoFrameCapture::VideoDevicesChanged(const QStringList&, const QStringList& Removed) {
@@ -489,18 +489,18 @@ void TfrmVideoFrameCapture::VideoDevicesChanged(const QStringList&, const QStrin
         cameras.RemoveIgnoredCamera(name);
     // The source's list is current already; the device chosen before stays
     // chosen while it is there, and the configuration checks the names again.
-    const devices::VideoCapture::Source source = FVideo->VideoSource();
-    const QStringList names = FVideo->Devices().DeviceNames();
+    const devices::VideoCapture::Source source = video_->VideoSource();
+    const QStringList names = video_->Devices().DeviceNames();
     const QString device = FVideoCaptureConfig->IsIpCamera() ? QString() : VideoDeviceName();
     SelectDevice(qMax(0, names.indexOf(device)));
     RefreshDeviceList();
-    FVideo->SetVideoSource(source);
+    video_->SetVideoSource(source);
     RestartPreview();
 }
 
 void TfrmVideoFrameCapture::actVideoFormatExecute() {
     QStringList entries;
-    const QList<devices::VideoFormat> formats = FVideo->Devices().Formats();
+    const QList<devices::VideoFormat> formats = video_->Devices().Formats();
     for (const devices::VideoFormat& format : formats)
         entries << QStringLiteral("%1 %2 (%3 - %4 frames a second)")
                        .arg(format.SizeName(), format.subtype)
@@ -510,10 +510,10 @@ void TfrmVideoFrameCapture::actVideoFormatExecute() {
     {
         core::HourglassGuard busy;
         chosen = ui::ChooseFromList(QStringLiteral("Video Format"), QStringLiteral("Formats:"),
-                                    entries, qMax(0, FVideo->Devices().Format()), this);
+                                    entries, qMax(0, video_->Devices().Format()), this);
     }
     if (chosen >= 0) {
-        FVideo->Devices().SetFormat(chosen);
+        video_->Devices().SetFormat(chosen);
         SelectByName(*FVideoCaptureConfig->VideoSizes(), formats[chosen].SizeName());
         SelectByName(*FVideoCaptureConfig->VideoSubtypes(), formats[chosen].subtype);
     }
@@ -521,7 +521,7 @@ void TfrmVideoFrameCapture::actVideoFormatExecute() {
 }
 
 void TfrmVideoFrameCapture::actVideoDisplayExecute() {
-    devices::IVideoSource& source = FVideo->Devices();
+    devices::IVideoSource& source = video_->Devices();
     const QList<devices::VideoFormat> formats = source.Formats();
     const int format = source.Format();
     const bool known = format >= 0 && format < formats.size();
@@ -546,12 +546,12 @@ void TfrmVideoFrameCapture::actVideoDisplayExecute() {
 void TfrmVideoFrameCapture::actVideoCardInfoExecute() {
     const QString text = FVideoCaptureConfig->IsIpCamera()
                              ? QStringLiteral("IP Camera: ") + VideoDeviceName()
-                             : FVideo->Devices().DeviceNames().value(FVideo->Devices().Device());
+                             : video_->Devices().DeviceNames().value(video_->Devices().Device());
     core::MessageDlg(text, core::MsgDlgType::Information, {core::MsgDlgBtn::OK});
 }
 
 void TfrmVideoFrameCapture::imgLiveDblClick() {
-    const QImage& frame = FVideo->LastFrame();
+    const QImage& frame = video_->LastFrame();
     core::MessageDlg(QStringLiteral("%1x%2").arg(frame.width()).arg(frame.height()),
                      core::MsgDlgType::Information, {core::MsgDlgBtn::OK});
 }

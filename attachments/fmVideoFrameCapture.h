@@ -60,7 +60,7 @@ public:
     const QImage& Picture() const;
 
     TfrmVideoCaptureConfig& VideoCaptureConfig() const { return *FVideoCaptureConfig; }
-    devices::VideoCapture& Video() const { return *FVideo; }
+    devices::VideoCapture& Video() const { return *video_; }
 
     QMenuBar* mnuMain;
     QMenu* mnuConfig;
@@ -119,10 +119,10 @@ private:
     void EnableDeviceDialogs();
     void ShowFrontalStatus(const QRect& Rect);
 
-    std::unique_ptr<devices::VideoCapture> FVideo;
+    std::unique_ptr<devices::VideoCapture> video_;
     TfrmVideoCaptureConfig* FVideoCaptureConfig;
     TTvVideoSettingsStorage* FSettingsStorage = nullptr;
     bool FAnsiNistFrontal = false;
     int FRotationAngle = 0;
-    bool FShown = false;
+    bool shown_ = false;
 };

@@ -46,15 +46,18 @@ void Bind(sqlite3_stmt* statement, int position, const QVariant& value) {
     }
 }
 
-// The rows of every report, numbered as the generator numbers them.
-std::vector<site::TableRow> AllRows(const QDateTime& now) {
-    std::vector<site::TableRow> rows;
+// The rows of every report, numbered as the generator numbers them on a new
+// site, in its batches.
+std::vector<std::vector<site::TableRow>> AllBatches(const QDateTime& now) {
+    std::vector<std::vector<site::TableRow>> batches;
     std::map<int, qint64> last;
-    for (qint64 i = 0; i < Reports; ++i)
+    for (qint64 i = 0; i < Reports; ++i) {
+        if (i % site::GeneratorBatchSize == 0) batches.emplace_back();
         for (site::TableRow& row :
-             site::GeneratedReportRows(i, ++last[site::GeneratedReportYear(i, now)], now))
-            rows.push_back(std::move(row));
-    return rows;
+             site::GeneratedReportRows(i, ++last[site::GeneratedReportYear(i, now)], i + 1, now))
+            batches.back().push_back(std::move(row));
+    }
+    return batches;
 }
 
 void BM_GenerateReports(benchmark::State& state) {
@@ -69,10 +72,7 @@ void BM_GenerateReports(benchmark::State& state) {
 }
 
 void BM_RawInsertReports(benchmark::State& state) {
-    const std::vector<site::TableRow> rows = AllRows(server::Now());
-    // Rows per batch: every report has the same rows.
-    const std::size_t batch =
-        rows.size() / Reports * static_cast<std::size_t>(site::GeneratorBatchSize);
+    const std::vector<std::vector<site::TableRow>> batches = AllBatches(server::Now());
     for (auto _ : state) {
         state.PauseTiming();
         FreshSite fresh;
@@ -83,11 +83,9 @@ void BM_RawInsertReports(benchmark::State& state) {
                                    nullptr, nullptr, nullptr));
         state.ResumeTiming();
         std::map<QString, sqlite3_stmt*> statements;
-        for (std::size_t first = 0; first < rows.size(); first += batch) {
+        for (const std::vector<site::TableRow>& rows : batches) {
             Check(handle, sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
-            const std::size_t end = std::min(rows.size(), first + batch);
-            for (std::size_t r = first; r < end; ++r) {
-                const site::TableRow& row = rows[r];
+            for (const site::TableRow& row : rows) {
                 sqlite3_stmt*& statement = statements[QLatin1String(row.table)];
                 if (!statement) {
                     QStringList columns, values;

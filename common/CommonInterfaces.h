@@ -465,6 +465,71 @@ public:
     virtual std::shared_ptr<IPersonGateway> Find(const QString& Key) = 0;
 };
 
+// The master-index library (MasterIndexLib.dll) hands out the master name
+// and vehicle indexes behind these interfaces. The library compiles against
+// them, so each one's declaration order is its slot order: the operations
+// the program never calls keep their places as Reserved.
+
+class IVehicle;  // the vehicle value, defined with the vehicles
+class QWidget;
+
+class IIndex {
+public:
+    virtual ~IIndex() = default;
+    virtual int Reserved3() = 0;
+};
+
+// The master name index.
+class IPersonIndex : public IIndex {
+public:
+    virtual int Reserved4() = 0;
+    // Lets the user choose the record of the report person in the master
+    // name index, or add one; the record chosen, or null when the user gave up.
+    virtual std::shared_ptr<IPerson> LinkPerson(const std::shared_ptr<IPerson>& Person,
+                                                const QString& ProgramName,
+                                                const QString& InfoText) = 0;
+    // Opens the record for viewing or editing.
+    virtual void ViewPerson(const QString& MNINo) = 0;
+};
+
+// The master vehicle index.
+class IVehicleIndex : public IIndex {
+public:
+    // A vehicle the user added or chose, or null.
+    virtual std::shared_ptr<IVehicle> AddVehicle(const QString& ProgramName) = 0;
+    virtual int Reserved5() = 0;
+    // The vehicle of the number, or null.
+    virtual std::shared_ptr<IVehicle> GetVehicle(const QString& MVINo) = 0;
+    // Opens the vehicle's record for viewing or editing.
+    virtual void ViewVehicle(const QString& MVINo) = 0;
+};
+
+class IMasterIndexes : public IIndex {
+public:
+    virtual int Reserved4() = 0;
+    virtual int Reserved5() = 0;
+    // 0 when the library is ready.
+    virtual int Initialize() = 0;
+    virtual std::shared_ptr<IPersonIndex> PersonIndex() = 0;
+    virtual int Reserved8() = 0;
+    virtual std::shared_ptr<IVehicleIndex> VehicleIndex() = 0;
+    virtual int Reserved10() = 0;
+    virtual int Reserved11() = 0;
+    virtual int Reserved12() = 0;
+    // The user later calls act for.
+    virtual void SetUserName(const QString& UserName) = 0;
+    virtual int Reserved14() = 0;
+    // The window the library's windows belong to; null for none.
+    virtual int SetParent(QWidget* Parent) = 0;
+    virtual int Reserved16() = 0;
+    // Called once the caller has taken the focus back after the person index
+    // opened a record.
+    virtual void BringToFront() = 0;
+};
+
+// The export "GetMasterIndexes" of the master-index library.
+using TGetMasterIndexes = void (*)(std::shared_ptr<IMasterIndexes>* Indexes);
+
 // Whether adding a report person links it to the master name index.
 enum TUseMNI { umNo, umYes, umAsk };
 

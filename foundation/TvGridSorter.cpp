@@ -45,62 +45,62 @@ static QIcon LoadImage(const QString& name) {
 
 TTvGridSorter::TTvGridSorter(QObject* AOwner, ui::DBGrid& AGrid)
     : QObject(AOwner),
-      FGrid(AGrid),
-      FDataSet(AGrid.DataSource() ? qobject_cast<db::Query*>(AGrid.DataSource()->DataSet())
+      grid_(AGrid),
+      dataSet_(AGrid.DataSource() ? qobject_cast<db::Query*>(AGrid.DataSource()->DataSet())
                                   : nullptr),
-      FSortAscendingImage(LoadImage(QStringLiteral(":/foundation/SORT_ASCENDING"))),
-      FSortDescendingImage(LoadImage(QStringLiteral(":/foundation/SORT_DESCENDING"))) {
-    FGrid.SetTitleButtons(true);
-    FGrid.Model().SetCalcTitleImage(
+      sortAscendingImage_(LoadImage(QStringLiteral(":/foundation/SORT_ASCENDING"))),
+      sortDescendingImage_(LoadImage(QStringLiteral(":/foundation/SORT_DESCENDING"))) {
+    grid_.SetTitleButtons(true);
+    grid_.Model().SetCalcTitleImage(
         [this](const QString& fieldName) { return GridTitleImage(fieldName); });
     // The sorter's handler replaces any the grid had.
-    disconnect(&FGrid, &ui::DBGrid::TitleButtonClick, nullptr, nullptr);
-    connect(&FGrid, &ui::DBGrid::TitleButtonClick, this, &TTvGridSorter::GridTitleClick);
+    disconnect(&grid_, &ui::DBGrid::TitleButtonClick, nullptr, nullptr);
+    connect(&grid_, &ui::DBGrid::TitleButtonClick, this, &TTvGridSorter::GridTitleClick);
 }
 
 void TTvGridSorter::SetSortOrder(const QString& ASortFieldName, bool ASortDescending) {
-    const db::Field* field = FDataSet->FindField(ASortFieldName);
-    const std::optional<QString> alternative = AltSortDef(FAltSortDefs, ASortFieldName);
+    const db::Field* field = dataSet_->FindField(ASortFieldName);
+    const std::optional<QString> alternative = AltSortDef(altSortDefs_, ASortFieldName);
     if (!alternative) {
         if (field && field->DataType() == db::FieldType::Memo)
             throw EGridSorterError(QStringLiteral("Field cannot be sorted."));
         if (!field || field->Kind() != db::FieldKind::Data)
             throw EGridSorterError(QStringLiteral("Field not found."));
     }
-    FSortFieldName = ASortFieldName;
-    FSortDescending = ASortDescending;
+    sortFieldName_ = ASortFieldName;
+    sortDescending_ = ASortDescending;
     if (!alternative) {
-        FSortFieldDisplayLabel = field->FieldName();
-        FSortExpression = FSortFieldName;
+        sortFieldDisplayLabel_ = field->FieldName();
+        sortExpression_ = sortFieldName_;
     } else {
         const qsizetype open = alternative->indexOf(u'[');
         const qsizetype close = open < 0 ? -1 : alternative->indexOf(u']', open);
         if (close > open) {
-            FSortFieldDisplayLabel = alternative->mid(open + 1, close - open - 1);
-            FSortExpression = QString(*alternative).remove(open, close - open + 1);
+            sortFieldDisplayLabel_ = alternative->mid(open + 1, close - open - 1);
+            sortExpression_ = QString(*alternative).remove(open, close - open + 1);
         } else {
-            FSortFieldDisplayLabel = field ? field->FieldName() : ASortFieldName;
-            FSortExpression = *alternative;
+            sortFieldDisplayLabel_ = field ? field->FieldName() : ASortFieldName;
+            sortExpression_ = *alternative;
         }
     }
-    if (!FSecondarySortFields.isEmpty())
-        FSortExpression = AddSecondarySortFields(FSortExpression, FSecondarySortFields);
-    if (FSortDescending) FSortExpression = ToggleOrderByDirections(FSortExpression);
+    if (!secondarySortFields_.isEmpty())
+        sortExpression_ = AddSecondarySortFields(sortExpression_, secondarySortFields_);
+    if (sortDescending_) sortExpression_ = ToggleOrderByDirections(sortExpression_);
     {
-        ControlsDisabled disabled(*FDataSet);
-        SetDataSetsOrderBy({FDataSet}, FSortExpression);
+        ControlsDisabled disabled(*dataSet_);
+        SetDataSetsOrderBy({dataSet_}, sortExpression_);
     }
-    FGrid.Model().RefreshTitles();
+    grid_.Model().RefreshTitles();
     if (AfterSort) AfterSort(*this);
 }
 
 void TTvGridSorter::GridTitleClick(const QString& fieldName) {
     if (BeforeSort) BeforeSort(*this);
     try {
-        if (fieldName.toUpper() != FSortFieldName.toUpper())
+        if (fieldName.toUpper() != sortFieldName_.toUpper())
             SetSortOrder(fieldName, false);
         else
-            SetSortOrder(fieldName, !FSortDescending);
+            SetSortOrder(fieldName, !sortDescending_);
     } catch (const EGridSorterError&) {
         core::MessageDlg(QStringLiteral("This column cannot be sorted."),
                          core::MsgDlgType::Information, {core::MsgDlgBtn::OK});
@@ -108,6 +108,6 @@ void TTvGridSorter::GridTitleClick(const QString& fieldName) {
 }
 
 QIcon TTvGridSorter::GridTitleImage(const QString& fieldName) const {
-    if (FSortFieldName.isEmpty() || fieldName.toUpper() != FSortFieldName.toUpper()) return {};
-    return FSortDescending ? FSortDescendingImage : FSortAscendingImage;
+    if (sortFieldName_.isEmpty() || fieldName.toUpper() != sortFieldName_.toUpper()) return {};
+    return sortDescending_ ? sortDescendingImage_ : sortAscendingImage_;
 }

@@ -33,16 +33,16 @@ class TTvGridSorter : public QObject {
 public:
     TTvGridSorter(QObject* AOwner, ui::DBGrid& AGrid);
 
-    ui::DBGrid& Grid() const { return FGrid; }
-    db::Query* DataSet() const { return FDataSet; }
-    bool SortDescending() const { return FSortDescending; }
-    const QString& SortFieldName() const { return FSortFieldName; }
-    const QString& SortFieldDisplayLabel() const { return FSortFieldDisplayLabel; }
-    const QString& SortExpression() const { return FSortExpression; }
+    ui::DBGrid& Grid() const { return grid_; }
+    db::Query* DataSet() const { return dataSet_; }
+    bool SortDescending() const { return sortDescending_; }
+    const QString& SortFieldName() const { return sortFieldName_; }
+    const QString& SortFieldDisplayLabel() const { return sortFieldDisplayLabel_; }
+    const QString& SortExpression() const { return sortExpression_; }
     // Lines name=expression; the expression may hold the title in brackets.
-    QStringList& AltSortDefs() { return FAltSortDefs; }
-    const QString& SecondarySortFields() const { return FSecondarySortFields; }
-    void SetSecondarySortFields(const QString& value) { FSecondarySortFields = value; }
+    QStringList& AltSortDefs() { return altSortDefs_; }
+    const QString& SecondarySortFields() const { return secondarySortFields_; }
+    void SetSecondarySortFields(const QString& value) { secondarySortFields_ = value; }
 
     TTvGridSorterEvent BeforeSort;
     TTvGridSorterEvent AfterSort;
@@ -55,14 +55,14 @@ private:
     void GridTitleClick(const QString& fieldName);
     QIcon GridTitleImage(const QString& fieldName) const;
 
-    ui::DBGrid& FGrid;
-    db::Query* FDataSet;
-    QIcon FSortAscendingImage;
-    QIcon FSortDescendingImage;
-    bool FSortDescending = false;
-    QString FSortFieldName;
-    QString FSortFieldDisplayLabel;
-    QString FSortExpression;
-    QStringList FAltSortDefs;
-    QString FSecondarySortFields;
+    ui::DBGrid& grid_;
+    db::Query* dataSet_;
+    QIcon sortAscendingImage_;
+    QIcon sortDescendingImage_;
+    bool sortDescending_ = false;
+    QString sortFieldName_;
+    QString sortFieldDisplayLabel_;
+    QString sortExpression_;
+    QStringList altSortDefs_;
+    QString secondarySortFields_;
 };

@@ -112,6 +112,12 @@ public:
     QString TvVersion() const { return QStringLiteral("2.1"); }
     TTvMSDataSetOptions& Options() { return options_; }
 
+    // Runs inside a post, after the row is written and before the dataset
+    // leaves edit or insert, while the row's lock is still held: what must
+    // commit with the row (its audit row) belongs here, where a failure fails
+    // the post and leaves the row to post again.
+    std::function<void(db::DataSet&)> OnRowWritten;
+
     // Whether the current row is being edited, here or elsewhere. In browse
     // state it tries an edit, which runs the edit events, and cancels it.
     bool IsLocked() {
@@ -142,6 +148,7 @@ protected:
     // A failed post leaves the edit and its lock until Cancel or Close.
     void InternalPost() override {
         Base::InternalPost();
+        if (OnRowWritten) OnRowWritten(*this);
         if (this->State() == db::DataSetState::Edit) lock_.Release(*this);
     }
     void InternalCancel() override {

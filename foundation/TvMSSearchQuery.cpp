@@ -16,32 +16,32 @@ const TIndexDef& TIndexDefs::Find(const QString& name) const {
 
 void TTvMSSearchQuery::Loaded() {
     TTvCustomMSQuery::Loaded();
-    FLoading = false;
-    if (FAutoLoadIndexDefs) LoadIndexDefs();
+    loading_ = false;
+    if (autoLoadIndexDefs_) LoadIndexDefs();
 }
 
 void TTvMSSearchQuery::LoadIndexDefs() {
-    if (!Connection() || FTableName.isEmpty()) return;
+    if (!Connection() || tableName_.isEmpty()) return;
     const bool wasOpen = Active();
     Close();
-    FIndexDefs.Clear();
-    for (const db::IndexInfo& index : Connection()->Connection().Catalogue().Indexes(FTableName)) {
+    indexDefs_.Clear();
+    for (const db::IndexInfo& index : Connection()->Connection().Catalogue().Indexes(tableName_)) {
         QStringList columns;
         for (const db::IndexColumn& column : index.columns)
             columns << (column.name.contains(u' ') ? u'"' + column.name + u'"' : column.name);
-        FIndexDefs.Add({index.name, columns.join(u';'), false, true});
+        indexDefs_.Add({index.name, columns.join(u';'), false, true});
     }
     if (wasOpen) Open();
 }
 
 void TTvMSSearchQuery::SetIndexName(const QString& value) {
-    FIndexName = value;
-    if (FLoading) return;
+    indexName_ = value;
+    if (loading_) return;
     const bool wasOpen = Active();
     if (value.isEmpty()) {
         SetOrderBy(QString());
     } else {
-        const TIndexDef& def = FIndexDefs.Find(value);
+        const TIndexDef& def = indexDefs_.Find(value);
         if (def.Name != value)
             throw Exception(QStringLiteral("IndexName entered is not in IndexDefs."));
         QStringList columns = def.Fields.split(u';');
@@ -54,16 +54,16 @@ void TTvMSSearchQuery::SetIndexName(const QString& value) {
 }
 
 void TTvMSSearchQuery::SetIndexDefs(const TIndexDefs& value) {
-    FIndexDefs = value;
+    indexDefs_ = value;
 }
 
 void TTvMSSearchQuery::SetTableName(const QString& value) {
     Close();
-    FTableName = value.trimmed();
-    if (FTableName.isEmpty()) return;
+    tableName_ = value.trimmed();
+    if (tableName_.isEmpty()) return;
     const QString statement = SQL().join(u'\n');
     if (statement.trimmed().isEmpty() ||
-        db::FirstSqlTable(statement).name.compare(FTableName, Qt::CaseInsensitive) != 0)
-        SetSQL(QStringList{QStringLiteral("SELECT *"), QStringLiteral("FROM ") + FTableName});
+        db::FirstSqlTable(statement).name.compare(tableName_, Qt::CaseInsensitive) != 0)
+        SetSQL(QStringList{QStringLiteral("SELECT *"), QStringLiteral("FROM ") + tableName_});
     LoadIndexDefs();
 }

@@ -36,16 +36,16 @@ public:
     explicit TTvMSSearchQuery(QObject* owner = nullptr) : TTvCustomMSQuery(owner) {}
 
     QString TvVersion() const { return QStringLiteral("2.1"); }
-    const QString& IndexName() const { return FIndexName; }
+    const QString& IndexName() const { return indexName_; }
     // Orders by the definition's columns; empty removes the ORDER BY.
     void SetIndexName(const QString& value);
-    const TIndexDefs& IndexDefs() const { return FIndexDefs; }
+    const TIndexDefs& IndexDefs() const { return indexDefs_; }
     void SetIndexDefs(const TIndexDefs& value);
-    const QString& TableName() const { return FTableName; }
+    const QString& TableName() const { return tableName_; }
     // A statement that does not read the table becomes "SELECT *" "FROM table".
     void SetTableName(const QString& value);
-    bool AutoLoadIndexDefs() const { return FAutoLoadIndexDefs; }
-    void SetAutoLoadIndexDefs(bool value) { FAutoLoadIndexDefs = value; }
+    bool AutoLoadIndexDefs() const { return autoLoadIndexDefs_; }
+    void SetAutoLoadIndexDefs(bool value) { autoLoadIndexDefs_ = value; }
 
     // Until Loaded the index name is only stored, so that the statement
     // keeps its own ORDER BY; then the definitions are loaded when asked for.
@@ -54,9 +54,9 @@ public:
 private:
     void LoadIndexDefs();
 
-    QString FIndexName;
-    TIndexDefs FIndexDefs;
-    QString FTableName;
-    bool FAutoLoadIndexDefs = true;
-    bool FLoading = true;
+    QString indexName_;
+    TIndexDefs indexDefs_;
+    QString tableName_;
+    bool autoLoadIndexDefs_ = true;
+    bool loading_ = true;
 };

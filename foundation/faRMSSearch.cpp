@@ -66,7 +66,9 @@ TfraRMSSearch::TfraRMSSearch(QWidget* AOwner) : QFrame(AOwner) {
 
     Panel2 = new QWidget(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedWidth(95);
+    // At least its design width, and as wide as its buttons' captions.
+    Panel2->setMinimumWidth(95);
+    Panel2->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     ckAdvancedSearchEnabled = new QCheckBox(QStringLiteral("Adv Search"), Panel2);
     ckAdvancedSearchEnabled->setObjectName(QStringLiteral("ckAdvancedSearchEnabled"));
     ckAdvancedSearchEnabled->setToolTip(QStringLiteral("Advanced Search"));
@@ -305,10 +307,11 @@ void TfraRMSSearch::Restore(const QString& value) {
 void TfraRMSSearch::FocusFirstSearchField() {
     QWidget* page = pcSearch->currentWidget();
     if (!page) return;
+    // Controls made after other pages follow those in the window's focus chain.
     for (QWidget* child = page->nextInFocusChain(); child && child != page;
          child = child->nextInFocusChain()) {
-        if (!page->isAncestorOf(child)) break;
-        if (child->isEnabled() && child->focusPolicy() != Qt::NoFocus) {
+        if (page->isAncestorOf(child) && child->isEnabled() && child->isVisibleTo(page) &&
+            child->focusPolicy() != Qt::NoFocus) {
             child->setFocus();
             return;
         }

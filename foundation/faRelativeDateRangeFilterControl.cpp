@@ -1,6 +1,7 @@
 #include "foundation/faRelativeDateRangeFilterControl.h"
 
-#include <QDateEdit>
+#include "platform/ui/DatePicker.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,14 +117,9 @@ int Step(const QString& preset, bool fromButton, bool up) {
     return 0;
 }
 
-QDateEdit* CreateDatePicker(QWidget* parent, const QString& name) {
-    auto* picker = new QDateEdit(parent);
+ui::DatePicker* CreateDatePicker(QWidget* parent, const QString& name) {
+    auto* picker = new ui::DatePicker(parent);
     picker->setObjectName(name);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("M/d/yyyy"));
-    picker->setMinimumDate(QDate(1899, 12, 30));  // shown empty: no date
-    picker->setSpecialValueText(QStringLiteral(" "));
-    picker->setDate(picker->minimumDate());
     picker->setFixedSize(103, 21);
     return picker;
 }
@@ -171,6 +167,19 @@ void TfraRelativeDateRangeFilterControl::CreateControls() {
     OuterPanel->setFixedSize(250, 25);
     InnerPanel = new QWidget(OuterPanel);
     InnerPanel->setObjectName(QStringLiteral("InnerPanel"));
+    // Made in the order of the layout, which is the order of the Tab key.
+    FromDatePicker = CreateDatePicker(InnerPanel, QStringLiteral("FromDatePicker"));
+    ToLabel = new QLabel(QStringLiteral("to"), InnerPanel);
+    ToLabel->setObjectName(QStringLiteral("ToLabel"));
+    ToDatePicker = CreateDatePicker(InnerPanel, QStringLiteral("ToDatePicker"));
+    for (ui::DatePicker* picker : {FromDatePicker, ToDatePicker})
+        connect(picker, &ui::DatePicker::CloseUp, this,
+                &TfraRelativeDateRangeFilterControl::DatePickerCloseUp);
+    CustomEdit = new QLineEdit(InnerPanel);
+    CustomEdit->setObjectName(QStringLiteral("CustomEdit"));
+    CustomEdit->setTextMargins(0, 2, 1, 2);
+    FromSpinButton = CreateSpinButton(QStringLiteral("FromSpinButton"), true);
+    ToSpinButton = CreateSpinButton(QStringLiteral("ToSpinButton"), false);
     MenuButton = new QToolButton(OuterPanel);
     MenuButton->setObjectName(QStringLiteral("MenuButton"));
     MenuButton->setText(QStringLiteral("..."));
@@ -178,19 +187,6 @@ void TfraRelativeDateRangeFilterControl::CreateControls() {
     MenuButton->setMenu(PresetsMenu);
     MenuButton->setPopupMode(QToolButton::InstantPopup);
     MenuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-
-    CustomEdit = new QLineEdit(InnerPanel);
-    CustomEdit->setObjectName(QStringLiteral("CustomEdit"));
-    CustomEdit->setTextMargins(0, 2, 1, 2);
-    FromSpinButton = CreateSpinButton(QStringLiteral("FromSpinButton"), true);
-    ToSpinButton = CreateSpinButton(QStringLiteral("ToSpinButton"), false);
-    FromDatePicker = CreateDatePicker(InnerPanel, QStringLiteral("FromDatePicker"));
-    ToLabel = new QLabel(QStringLiteral("to"), InnerPanel);
-    ToLabel->setObjectName(QStringLiteral("ToLabel"));
-    ToDatePicker = CreateDatePicker(InnerPanel, QStringLiteral("ToDatePicker"));
-    for (QDateEdit* picker : {FromDatePicker, ToDatePicker})
-        connect(picker, &QDateEdit::editingFinished, this,
-                &TfraRelativeDateRangeFilterControl::DatePickerCloseUp);
 
     auto* inner = new QHBoxLayout(InnerPanel);
     inner->setContentsMargins(0, 0, 0, 0);
@@ -221,12 +217,12 @@ TRelativeDateRangeFilterUI* TfraRelativeDateRangeFilterControl::RelativeDateRang
 std::unique_ptr<TRelativeDateRangeFilterUI>
 TfraRelativeDateRangeFilterControl::TakeRelativeDateRangeFilter() {
     RelativeDateRangeFilter();
-    return std::move(FOwnedFilter);
+    return std::move(ownedFilter_);
 }
 
 void TfraRelativeDateRangeFilterControl::CreatePresets() {
-    FOwnedFilter = std::make_unique<TRelativeDateRangeFilterUI>();
-    FRelativeDateRangeFilter = FOwnedFilter.get();
+    ownedFilter_ = std::make_unique<TRelativeDateRangeFilterUI>();
+    FRelativeDateRangeFilter = ownedFilter_.get();
     auto& filter = *FRelativeDateRangeFilter;
     filter.SetCustomEdit(CustomEdit);
     filter.SetFromSpinButton(FromSpinButton);

@@ -6,7 +6,6 @@
 #include <memory>
 
 class QAction;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -33,9 +32,9 @@ public:
     QWidget* FromSpinButton;
     QWidget* ToSpinButton;
     QToolButton* MenuButton;
-    QDateEdit* FromDatePicker;
+    ui::DatePicker* FromDatePicker;
     QLabel* ToLabel;
-    QDateEdit* ToDatePicker;
+    ui::DatePicker* ToDatePicker;
 
     void PresetMenuItemClick(QAction* item);
     void DatePickerCloseUp();
@@ -48,5 +47,5 @@ private:
     QWidget* CreateSpinButton(const QString& name, bool fromButton);
 
     TRelativeDateRangeFilterUI* FRelativeDateRangeFilter = nullptr;
-    std::unique_ptr<TRelativeDateRangeFilterUI> FOwnedFilter;
+    std::unique_ptr<TRelativeDateRangeFilterUI> ownedFilter_;
 };

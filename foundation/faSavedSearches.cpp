@@ -101,7 +101,7 @@ TfraSavedSearches::TfraSavedSearches(QWidget* AOwner) : QFrame(AOwner) {
             });
     connect(
         lvSavedSearches, &QListWidget::currentItemChanged, this,
-        [this](QListWidgetItem* current) { FEditedName = current ? current->text() : QString(); });
+        [this](QListWidgetItem* current) { editedName_ = current ? current->text() : QString(); });
 
     SetUseWindowsFontsAndColors(false);
     FProgramName = QFileInfo(os::ProgramFile()).completeBaseName().toUpper();
@@ -250,7 +250,7 @@ void TfraSavedSearches::SaveSearch(const QString& ASearchState, const QString& A
     QApplication::processEvents();
     lvSavedSearches->setCurrentItem(item);
     lvSavedSearches->scrollToItem(item);
-    FEditedName = name;
+    editedName_ = name;
     lvSavedSearches->editItem(item);
 }
 
@@ -277,24 +277,24 @@ void TfraSavedSearches::miSavedSearchDeleteClick() {
 void TfraSavedSearches::miSavedSearchRenameClick() {
     QListWidgetItem* item = lvSavedSearches->currentItem();
     if (!item) return;
-    FEditedName = item->text();
+    editedName_ = item->text();
     lvSavedSearches->editItem(item);
 }
 
 void TfraSavedSearches::lvSavedSearchesEdited(QListWidgetItem* item) {
     const QString name = item->text();
-    if (name == FEditedName) return;
+    if (name == editedName_) return;
     if (NameTaken(name, item)) {
         {
             const QSignalBlocker blocker(lvSavedSearches);
-            item->setText(FEditedName);
+            item->setText(editedName_);
         }
         core::MessageDlg(QStringLiteral("A search with the name you specified already exists.\r\n"
                                         "Specify a different search name."),
                          core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
         return;
     }
-    FEditedName = name;
+    editedName_ = name;
     if (!HasSearch(item)) return;
     if (LocateKey(SearchOf(item).UniqueKey())) {
         qrySavedSearches->Edit();

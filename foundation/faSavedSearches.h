@@ -101,5 +101,5 @@ private:
     QString FProgramName;
     QString FPerNo;
     bool FUseWindowsFontsAndColors = false;
-    QString FEditedName;  // the caption before in-place editing
+    QString editedName_;  // the caption before in-place editing
 };

@@ -53,41 +53,41 @@ TfrmAbout::TfrmAbout(QWidget* owner) : TOrvThemeForm(owner), FFilename(GetThisMo
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
 
-    pcAbout_ = new QStackedWidget(this);
-    pcAbout_->setObjectName(QStringLiteral("pcAbout"));
+    pcAbout = new QStackedWidget(this);
+    pcAbout->setObjectName(QStringLiteral("pcAbout"));
 
     // About page
-    tsAbout_ = new QWidget(pcAbout_);
-    tsAbout_->setObjectName(QStringLiteral("tsAbout"));
-    auto* picture = new QLabel(tsAbout_);
+    tsAbout = new QWidget(pcAbout);
+    tsAbout->setObjectName(QStringLiteral("tsAbout"));
+    auto* picture = new QLabel(tsAbout);
     picture->setObjectName(QStringLiteral("imgProgram"));
     picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(48, 48));
-    lblProgramGroup_ = ValueLabel(QStringLiteral("lblProgramGroup"), tsAbout_);
-    lblModule_ = ValueLabel(QStringLiteral("lblModule"), tsAbout_);
-    lblVersion_ = ValueLabel(QStringLiteral("lblVersion"), tsAbout_);
-    pnlParentApp_ = new QWidget(tsAbout_);
-    pnlParentApp_->setObjectName(QStringLiteral("pnlParentApp"));
-    lblParentApp_ = ValueLabel(QStringLiteral("lblParentApp"), pnlParentApp_);
-    lblConfigFile_ = ValueLabel(QStringLiteral("lblConfigFile"), tsAbout_);
-    lblDataAccess_ = ValueLabel(QStringLiteral("lblDataAccess"), tsAbout_);
-    mmoOwnership_ = NoticeMemo(QStringLiteral("mmoOwnership"), tsAbout_);
-    mmoWarning_ = NoticeMemo(QStringLiteral("mmoWarning"), tsAbout_);
-    auto* btnOK = new QPushButton(QStringLiteral("OK"), tsAbout_);
+    lblProgramGroup = ValueLabel(QStringLiteral("lblProgramGroup"), tsAbout);
+    lblModule = ValueLabel(QStringLiteral("lblModule"), tsAbout);
+    lblVersion = ValueLabel(QStringLiteral("lblVersion"), tsAbout);
+    pnlParentApp = new QWidget(tsAbout);
+    pnlParentApp->setObjectName(QStringLiteral("pnlParentApp"));
+    lblParentApp = ValueLabel(QStringLiteral("lblParentApp"), pnlParentApp);
+    lblConfigFile = ValueLabel(QStringLiteral("lblConfigFile"), tsAbout);
+    lblDataAccess = ValueLabel(QStringLiteral("lblDataAccess"), tsAbout);
+    mmoOwnership = NoticeMemo(QStringLiteral("mmoOwnership"), tsAbout);
+    mmoWarning = NoticeMemo(QStringLiteral("mmoWarning"), tsAbout);
+    auto* btnOK = new QPushButton(QStringLiteral("OK"), tsAbout);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
-    auto* btnFileVersions = new QPushButton(QStringLiteral("File &Versions"), tsAbout_);
+    auto* btnFileVersions = new QPushButton(QStringLiteral("File &Versions"), tsAbout);
     btnFileVersions->setObjectName(QStringLiteral("btnFileVersions"));
 
     auto* facts = new QFormLayout;
-    facts->addRow(QStringLiteral("Program Group"), lblProgramGroup_);
-    facts->addRow(QStringLiteral("Module"), lblModule_);
-    facts->addRow(QStringLiteral("Version"), lblVersion_);
-    auto* parentRow = new QFormLayout(pnlParentApp_);
+    facts->addRow(QStringLiteral("Program Group"), lblProgramGroup);
+    facts->addRow(QStringLiteral("Module"), lblModule);
+    facts->addRow(QStringLiteral("Version"), lblVersion);
+    auto* parentRow = new QFormLayout(pnlParentApp);
     parentRow->setContentsMargins(0, 0, 0, 0);
-    parentRow->addRow(QStringLiteral("Parent Application"), lblParentApp_);
-    facts->addRow(pnlParentApp_);
-    facts->addRow(QStringLiteral("Configuration File"), lblConfigFile_);
-    facts->addRow(QStringLiteral("Database Access Type"), lblDataAccess_);
+    parentRow->addRow(QStringLiteral("Parent Application"), lblParentApp);
+    facts->addRow(pnlParentApp);
+    facts->addRow(QStringLiteral("Configuration File"), lblConfigFile);
+    facts->addRow(QStringLiteral("Database Access Type"), lblDataAccess);
     auto* head = new QHBoxLayout;
     head->addWidget(picture, 0, Qt::AlignTop);
     head->addLayout(facts, 1);
@@ -95,43 +95,43 @@ TfrmAbout::TfrmAbout(QWidget* owner) : TOrvThemeForm(owner), FFilename(GetThisMo
     aboutButtons->addWidget(btnFileVersions);
     aboutButtons->addStretch();
     aboutButtons->addWidget(btnOK);
-    auto* aboutLayout = new QVBoxLayout(tsAbout_);
+    auto* aboutLayout = new QVBoxLayout(tsAbout);
     aboutLayout->addLayout(head);
-    aboutLayout->addWidget(mmoOwnership_);
-    aboutLayout->addWidget(mmoWarning_);
+    aboutLayout->addWidget(mmoOwnership);
+    aboutLayout->addWidget(mmoWarning);
     aboutLayout->addLayout(aboutButtons);
 
     // File-versions page
-    tsFileVersions_ = new QWidget(pcAbout_);
-    tsFileVersions_->setObjectName(QStringLiteral("tsFileVersions"));
-    lvFileVersions_ = new QTreeWidget(tsFileVersions_);
-    lvFileVersions_->setObjectName(QStringLiteral("lvFileVersions"));
-    lvFileVersions_->setHeaderLabels(
+    tsFileVersions = new QWidget(pcAbout);
+    tsFileVersions->setObjectName(QStringLiteral("tsFileVersions"));
+    lvFileVersions = new QTreeWidget(tsFileVersions);
+    lvFileVersions->setObjectName(QStringLiteral("lvFileVersions"));
+    lvFileVersions->setHeaderLabels(
         {QStringLiteral("Name"), QStringLiteral("Version"), QStringLiteral("Full Path")});
-    lvFileVersions_->setRootIsDecorated(false);
-    lvFileVersions_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvFileVersions_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvFileVersions_->setColumnWidth(0, 150);
-    lvFileVersions_->setColumnWidth(1, 100);
-    lvFileVersions_->setColumnWidth(2, 385);
-    lvFileVersions_->header()->setSectionsClickable(true);
-    auto* btnOk2 = new QPushButton(QStringLiteral("OK"), tsFileVersions_);
+    lvFileVersions->setRootIsDecorated(false);
+    lvFileVersions->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvFileVersions->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvFileVersions->setColumnWidth(0, 150);
+    lvFileVersions->setColumnWidth(1, 100);
+    lvFileVersions->setColumnWidth(2, 385);
+    lvFileVersions->header()->setSectionsClickable(true);
+    auto* btnOk2 = new QPushButton(QStringLiteral("OK"), tsFileVersions);
     btnOk2->setObjectName(QStringLiteral("btnOk2"));
-    auto* versionsLayout = new QVBoxLayout(tsFileVersions_);
-    versionsLayout->addWidget(lvFileVersions_);
+    auto* versionsLayout = new QVBoxLayout(tsFileVersions);
+    versionsLayout->addWidget(lvFileVersions);
     versionsLayout->addWidget(btnOk2, 0, Qt::AlignRight);
 
-    pcAbout_->addWidget(tsAbout_);
-    pcAbout_->addWidget(tsFileVersions_);
-    pcAbout_->setCurrentWidget(tsAbout_);
+    pcAbout->addWidget(tsAbout);
+    pcAbout->addWidget(tsFileVersions);
+    pcAbout->setCurrentWidget(tsAbout);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pcAbout_);
+    layout->addWidget(pcAbout);
     resize(680, 420);
 
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnFileVersions, &QPushButton::clicked, this, &TfrmAbout::btnFileVersionsClick);
-    connect(btnOk2, &QPushButton::clicked, this, [this] { pcAbout_->setCurrentWidget(tsAbout_); });
-    connect(lvFileVersions_->header(), &QHeaderView::sectionClicked, this,
+    connect(btnOk2, &QPushButton::clicked, this, [this] { pcAbout->setCurrentWidget(tsAbout); });
+    connect(lvFileVersions->header(), &QHeaderView::sectionClicked, this,
             &TfrmAbout::lvFileVersionsColumnClick);
 }
 
@@ -143,37 +143,37 @@ void TfrmAbout::showEvent(QShowEvent* event) {
 void TfrmAbout::FormShow() {
     const os::VersionInfo& version = os::ProgramVersion();
     const TTvApplicationInfo& app = TvApplicationInfo();
-    lblProgramGroup_->setText(app.LongGroupName().isEmpty() ? version.productName
-                                                            : app.LongGroupName());
+    lblProgramGroup->setText(app.LongGroupName().isEmpty() ? version.productName
+                                                           : app.LongGroupName());
     const QString module = app.LongName().isEmpty() ? version.fileDescription : app.LongName();
-    lblModule_->setText(module);
+    lblModule->setText(module);
     setWindowTitle(QStringLiteral("About ") + module);
-    lblVersion_->setText(ExtractFileName(FFilename) + u' ' + version.fileVersion);
+    lblVersion->setText(ExtractFileName(FFilename) + u' ' + version.fileVersion);
     try {
-        lblConfigFile_->setText(FindSiteIniFile());
+        lblConfigFile->setText(FindSiteIniFile());
     } catch (const EIniFileException& e) {
-        lblConfigFile_->setText(e.Message());  // the About box still opens without a site
+        lblConfigFile->setText(e.Message());  // the About box still opens without a site
     }
-    lblDataAccess_->setText(version.dataAccessMethod.isEmpty() ? QStringLiteral("SQL Server")
-                                                               : version.dataAccessMethod);
-    mmoOwnership_->setPlainText(OwnershipNotice.trimmed());
-    mmoWarning_->setPlainText(QString(WarningNotice).remove(u'\r').replace(u'\n', u' ').trimmed());
+    lblDataAccess->setText(version.dataAccessMethod.isEmpty() ? QStringLiteral("SQL Server")
+                                                              : version.dataAccessMethod);
+    mmoOwnership->setPlainText(OwnershipNotice.trimmed());
+    mmoWarning->setPlainText(QString(WarningNotice).remove(u'\r').replace(u'\n', u' ').trimmed());
     // The program runs as itself: no parent application. The panel shows only
     // when the module lives inside another program.
     const QString running = ExtractFileName(os::ProgramFileWinPath()).toUpper();
-    pnlParentApp_->setVisible(running != ExtractFileName(FFilename).toUpper());
-    lblParentApp_->setText(ExtractFileName(os::ProgramFileWinPath()) + u' ' + version.fileVersion);
+    pnlParentApp->setVisible(running != ExtractFileName(FFilename).toUpper());
+    lblParentApp->setText(ExtractFileName(os::ProgramFileWinPath()) + u' ' + version.fileVersion);
 }
 
 void TfrmAbout::btnFileVersionsClick() {
     const std::vector<os::LoadedModule> modules = os::LoadedModules();
     if (modules.empty()) return;
-    lvFileVersions_->clear();
+    lvFileVersions->clear();
     for (const os::LoadedModule& module : modules)
-        new QTreeWidgetItem(lvFileVersions_,
+        new QTreeWidgetItem(lvFileVersions,
                             {module.name, os::FileVersionOf(module.path), module.path});
     SortFileVersions();
-    pcAbout_->setCurrentWidget(tsFileVersions_);
+    pcAbout->setCurrentWidget(tsFileVersions);
 }
 
 void TfrmAbout::lvFileVersionsColumnClick(int column) {
@@ -188,15 +188,15 @@ void TfrmAbout::lvFileVersionsColumnClick(int column) {
 
 void TfrmAbout::SortFileVersions() {
     QList<QTreeWidgetItem*> items;
-    while (lvFileVersions_->topLevelItemCount() > 0)
-        items.append(lvFileVersions_->takeTopLevelItem(0));
+    while (lvFileVersions->topLevelItemCount() > 0)
+        items.append(lvFileVersions->takeTopLevelItem(0));
     std::stable_sort(
         items.begin(), items.end(), [this](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
             const int order =
                 a->text(iSortColumn).compare(b->text(iSortColumn), Qt::CaseInsensitive);
             return bSortDescending ? order > 0 : order < 0;
         });
-    lvFileVersions_->addTopLevelItems(items);
+    lvFileVersions->addTopLevelItems(items);
 }
 
 void ShowAboutBox() {

@@ -28,19 +28,19 @@ private:
     void lvFileVersionsColumnClick(int column);
     void SortFileVersions();
 
-    QStackedWidget* pcAbout_;
-    QWidget* tsAbout_;
-    QWidget* tsFileVersions_;
-    QLabel* lblProgramGroup_;
-    QLabel* lblModule_;
-    QLabel* lblVersion_;
-    QWidget* pnlParentApp_;
-    QLabel* lblParentApp_;
-    QLabel* lblConfigFile_;
-    QLabel* lblDataAccess_;
-    QPlainTextEdit* mmoOwnership_;
-    QPlainTextEdit* mmoWarning_;
-    QTreeWidget* lvFileVersions_;
+    QStackedWidget* pcAbout;
+    QWidget* tsAbout;
+    QWidget* tsFileVersions;
+    QLabel* lblProgramGroup;
+    QLabel* lblModule;
+    QLabel* lblVersion;
+    QWidget* pnlParentApp;
+    QLabel* lblParentApp;
+    QLabel* lblConfigFile;
+    QLabel* lblDataAccess;
+    QPlainTextEdit* mmoOwnership;
+    QPlainTextEdit* mmoWarning;
+    QTreeWidget* lvFileVersions;
 
     QString FFilename;
     int iSortColumn = 0;

@@ -52,28 +52,28 @@ QVariant TextOrNull(const QString& text) {
 
 TfrmDisseminationLog::TfrmDisseminationLog(QWidget* owner)
     : TOrvThemeForm(owner),
-      tvConfigInfo_(new TTvConfigInfo(this)),
-      dbRMS_(new TTvSQLDatabase(this)),
-      dbEmpMast_(new TTvSQLDatabase(this)),
-      dbCFG_(new TTvSQLDatabase(this)) {
+      TvConfigInfo(new TTvConfigInfo(this)),
+      dbRMS(new TTvSQLDatabase(this)),
+      dbEmpMast(new TTvSQLDatabase(this)),
+      dbCFG(new TTvSQLDatabase(this)) {
     setObjectName(QStringLiteral("frmDisseminationLog"));
     setWindowTitle(QStringLiteral("Write to Dissemination Log"));
     for (auto [database, program] :
-         {std::pair{dbRMS_, "RMS"}, {dbEmpMast_, "EMPMAST"}, {dbCFG_, "CFG"}}) {
+         {std::pair{dbRMS, "RMS"}, {dbEmpMast, "EMPMAST"}, {dbCFG, "CFG"}}) {
         database->setObjectName(QStringLiteral("db") + QLatin1String(program));
-        database->SetTvConfigInfo(tvConfigInfo_);
+        database->SetTvConfigInfo(TvConfigInfo);
         database->SetProgramName(QLatin1String(program));
     }
 
-    cbPurpose_ = new QComboBox(this);
-    cbPurpose_->setObjectName(QStringLiteral("cbPurpose"));
-    edEntity_ = new QLineEdit(this);
-    edEntity_->setObjectName(QStringLiteral("edEntity"));
-    mmoNotes_ = new QPlainTextEdit(this);
-    mmoNotes_->setObjectName(QStringLiteral("mmoNotes"));
-    mmoNotes_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    edCost_ = new QLineEdit(this);
-    edCost_->setObjectName(QStringLiteral("edCost"));
+    cbPurpose = new QComboBox(this);
+    cbPurpose->setObjectName(QStringLiteral("cbPurpose"));
+    edEntity = new QLineEdit(this);
+    edEntity->setObjectName(QStringLiteral("edEntity"));
+    mmoNotes = new QPlainTextEdit(this);
+    mmoNotes->setObjectName(QStringLiteral("mmoNotes"));
+    mmoNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edCost = new QLineEdit(this);
+    edCost->setObjectName(QStringLiteral("edCost"));
     auto* btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
@@ -81,10 +81,10 @@ TfrmDisseminationLog::TfrmDisseminationLog(QWidget* owner)
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
 
     auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("Purpose:"), cbPurpose_);
-    fields->addRow(QStringLiteral("Entity Provided To:"), edEntity_);
-    fields->addRow(QStringLiteral("Notes:"), mmoNotes_);
-    fields->addRow(QStringLiteral("Cost ($):"), edCost_);
+    fields->addRow(QStringLiteral("Purpose:"), cbPurpose);
+    fields->addRow(QStringLiteral("Entity Provided To:"), edEntity);
+    fields->addRow(QStringLiteral("Notes:"), mmoNotes);
+    fields->addRow(QStringLiteral("Cost ($):"), edCost);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnOK);
@@ -97,25 +97,25 @@ TfrmDisseminationLog::TfrmDisseminationLog(QWidget* owner)
     connect(btnOK, &QPushButton::clicked, this, &TfrmDisseminationLog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    const auto purposes = dbRMS_->Connection().Query(
+    const auto purposes = dbRMS->Connection().Query(
         QStringLiteral("SELECT * FROM PrintPurpose WHERE Include = 1 ORDER BY ShortDesc"));
     const int shortDesc = purposes->ColumnIndex(QStringLiteral("ShortDesc"));
     const int purposeId = purposes->ColumnIndex(QStringLiteral("PurposeID"));
     for (qsizetype row = 0; row < purposes->RowCount(); ++row)
-        cbPurpose_->addItem(purposes->Value(row, shortDesc).toString(),
-                            purposes->Value(row, purposeId));
+        cbPurpose->addItem(purposes->Value(row, shortDesc).toString(),
+                           purposes->Value(row, purposeId));
 }
 
 TfrmDisseminationLog::~TfrmDisseminationLog() = default;
 
 bool TfrmDisseminationLog::FormKeyDown(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Delete || !cbPurpose_->hasFocus()) return false;
-    cbPurpose_->setCurrentIndex(cbPurpose_->count() > 0 ? 0 : -1);
+    if (event->key() != Qt::Key_Delete || !cbPurpose->hasFocus()) return false;
+    cbPurpose->setCurrentIndex(cbPurpose->count() > 0 ? 0 : -1);
     return true;
 }
 
 bool TfrmDisseminationLog::IsSwitchedOn() {
-    const auto value = dbCFG_->Connection().Query(QStringLiteral(
+    const auto value = dbCFG->Connection().Query(QStringLiteral(
         "SELECT VariableValue FROM SharedIni WHERE VariableGroup = 'Printing' and VariableID = "
         "'DisseminationLog'"));
     return value->RowCount() > 0 && value->Value(0, 0).toString() == QLatin1String("1");
@@ -123,11 +123,11 @@ bool TfrmDisseminationLog::IsSwitchedOn() {
 
 void TfrmDisseminationLog::accept() {
     std::optional<double> cost;
-    if (!ReadCost(edCost_->text(), cost)) {
+    if (!ReadCost(edCost->text(), cost)) {
         core::MessageDlg(
-            QStringLiteral("%1 is not a valid cost value.").arg(QuotedStr(edCost_->text())),
+            QStringLiteral("%1 is not a valid cost value.").arg(QuotedStr(edCost->text())),
             core::MsgDlgType::Warning, {core::MsgDlgBtn::OK});
-        edCost_->setFocus();
+        edCost->setFocus();
         return;
     }
     TOrvThemeForm::accept();
@@ -142,23 +142,23 @@ void TfrmDisseminationLog::WriteDisseminationLog(const QString& description, con
 
 void TfrmDisseminationLog::InsertLogRow(const QString& description, const QString& module,
                                         const QString& reportNo, const QString& userName) {
-    const auto perNo = dbEmpMast_->Connection().Query(
+    const auto perNo = dbEmpMast->Connection().Query(
         QStringLiteral("SELECT PerNo FROM Users WHERE UserName = :UserName"),
         {{QStringLiteral("UserName"), userName}});
     std::optional<double> cost;
-    ReadCost(edCost_->text(), cost);
+    ReadCost(edCost->text(), cost);
     db::Parameters values{
         {QStringLiteral("Module"), TextOrNull(module)},
         {QStringLiteral("ReportNo"), TextOrNull(reportNo)},
         {QStringLiteral("PerNo"), perNo->RowCount() > 0 ? perNo->Value(0, 0) : QVariant()},
         {QStringLiteral("Description"), TextOrNull(description)},
         {QStringLiteral("PurposeID"),
-         cbPurpose_->currentIndex() >= 0 ? cbPurpose_->currentData() : QVariant()},
-        {QStringLiteral("Entity"), TextOrNull(edEntity_->text())},
-        {QStringLiteral("Notes"), TextOrNull(mmoNotes_->toPlainText())},
+         cbPurpose->currentIndex() >= 0 ? cbPurpose->currentData() : QVariant()},
+        {QStringLiteral("Entity"), TextOrNull(edEntity->text())},
+        {QStringLiteral("Notes"), TextOrNull(mmoNotes->toPlainText())},
         {QStringLiteral("Cost"), cost ? QVariant(*cost) : QVariant()},
         {QStringLiteral("UniqueKey"), CreateUniqueKey()}};
-    dbRMS_->Connection().Execute(
+    dbRMS->Connection().Execute(
         QStringLiteral("INSERT INTO DisseminationLog([DateTime], [Module], [ReportNo], [PerNo], "
                        "[Description], "
                        "[PurposeID], [Entity], [Notes], [Cost], [UniqueKey]) VALUES(GetDate(), "

@@ -32,14 +32,14 @@ private:
     void InsertLogRow(const QString& description, const QString& module, const QString& reportNo,
                       const QString& userName);
 
-    TTvConfigInfo* tvConfigInfo_;
-    TTvSQLDatabase* dbRMS_;
-    TTvSQLDatabase* dbEmpMast_;
-    TTvSQLDatabase* dbCFG_;
-    QComboBox* cbPurpose_;
-    QLineEdit* edEntity_;
-    QPlainTextEdit* mmoNotes_;
-    QLineEdit* edCost_;
+    TTvConfigInfo* TvConfigInfo;
+    TTvSQLDatabase* dbRMS;
+    TTvSQLDatabase* dbEmpMast;
+    TTvSQLDatabase* dbCFG;
+    QComboBox* cbPurpose;
+    QLineEdit* edEntity;
+    QPlainTextEdit* mmoNotes;
+    QLineEdit* edCost;
 };
 
 void WriteDisseminationLogEntry(const QString& description, const QString& module,

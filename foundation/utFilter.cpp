@@ -468,7 +468,7 @@ void TFullTextFilter::SetModified(bool value) {
     TFilter::SetModified(value);
     if (!value) {
         FOldString = FFieldString;
-        FOldSearchType = FSearchType;
+        oldSearchType_ = FSearchType;
     }
 }
 
@@ -546,7 +546,7 @@ QString TFullTextFilter::Summary() const {
 
 void TFullTextFilter::UndoChanges() {
     SetFieldString(FOldString);
-    SetSearchType(FOldSearchType);
+    SetSearchType(oldSearchType_);
     TFilter::UndoChanges();
 }
 
@@ -759,7 +759,7 @@ QString TBaseFilterList::FilterStr() const {
     QString text;
     int lastGroup = -9999;
     for (int i = 0; i < Count(); ++i) {
-        const TFilter& filter = *FItems[i];
+        const TFilter& filter = *items_[i];
         if (!filter.Enabled()) continue;
         const QString condition = filter.FilterStr();
         if (condition.isEmpty()) continue;
@@ -771,7 +771,7 @@ QString TBaseFilterList::FilterStr() const {
         QString conjunction;
         if (!text.isEmpty())
             conjunction =
-                filter.Conjunction() == fcOr || (i == 1 && FItems[0]->Conjunction() == fcOr)
+                filter.Conjunction() == fcOr || (i == 1 && items_[0]->Conjunction() == fcOr)
                     ? QStringLiteral(" OR ")
                     : QStringLiteral(" AND ");
         text += close + conjunction + open + condition;
@@ -783,7 +783,7 @@ QString TBaseFilterList::FilterStr() const {
 
 QString TBaseFilterList::StateStr() const {
     QString text;
-    for (const auto& filter : FItems)
+    for (const auto& filter : items_)
         if (filter->Enabled() && !filter->FilterStr().isEmpty())
             text += StateItemStart + filter->FieldName() + StateItemSeparator + filter->StateStr() +
                     StateItemEnd;
@@ -820,7 +820,7 @@ void TBaseFilterList::SetStateStr(const QString& value) {
 
 QString TBaseFilterList::Summary() const {
     QStringList lines;
-    for (const auto& filter : FItems) {
+    for (const auto& filter : items_) {
         const QString line = filter->Summary();
         if (filter->Enabled() && !line.isEmpty()) lines << line;
     }
@@ -828,66 +828,66 @@ QString TBaseFilterList::Summary() const {
 }
 
 bool TBaseFilterList::Modified() const {
-    return std::any_of(FItems.begin(), FItems.end(), [](const auto& f) { return f->Modified(); });
+    return std::any_of(items_.begin(), items_.end(), [](const auto& f) { return f->Modified(); });
 }
 
 void TBaseFilterList::SetModified(bool value) {
-    for (const auto& filter : FItems)
+    for (const auto& filter : items_)
         filter->SetModified(value);
 }
 
 bool TBaseFilterList::Enabled() const {
-    return std::any_of(FItems.begin(), FItems.end(), [](const auto& f) { return f->Enabled(); });
+    return std::any_of(items_.begin(), items_.end(), [](const auto& f) { return f->Enabled(); });
 }
 
 void TBaseFilterList::SetEnabled(bool value) {
-    for (const auto& filter : FItems)
+    for (const auto& filter : items_)
         filter->SetEnabled(value);
 }
 
 int TBaseFilterList::MaxFieldTitleWidth() const {
     int width = 0;
-    for (const auto& filter : FItems)
+    for (const auto& filter : items_)
         if (filter->Enabled())
             width = std::max(width, static_cast<int>(filter->FieldTitle().size()));
     return width;
 }
 
 int TBaseFilterList::Add(std::unique_ptr<TFilter> AFilter) {
-    FItems.push_back(std::move(AFilter));
+    items_.push_back(std::move(AFilter));
     return Count() - 1;
 }
 
 int TBaseFilterList::IndexOf(const TFilter* AFilter) const {
     for (int i = 0; i < Count(); ++i)
-        if (FItems[i].get() == AFilter) return i;
+        if (items_[i].get() == AFilter) return i;
     return -1;
 }
 
 void TBaseFilterList::Insert(int Index, std::unique_ptr<TFilter> AFilter) {
-    FItems.insert(FItems.begin() + Index, std::move(AFilter));
+    items_.insert(items_.begin() + Index, std::move(AFilter));
 }
 
 int TBaseFilterList::Remove(TFilter* AFilter) {
     const int index = IndexOf(AFilter);
-    if (index >= 0) FItems.erase(FItems.begin() + index);
+    if (index >= 0) items_.erase(items_.begin() + index);
     return index;
 }
 
 TFilter* TBaseFilterList::FindByFieldName(const QString& sFieldName) const {
-    for (const auto& filter : FItems)
+    for (const auto& filter : items_)
         if (filter->FieldName().compare(sFieldName, Qt::CaseInsensitive) == 0) return filter.get();
     return nullptr;
 }
 
 bool TBaseFilterList::IsFiltered(const TSetofFilterType& Value) const {
-    return std::any_of(FItems.begin(), FItems.end(), [&](const auto& f) {
+    return std::any_of(items_.begin(), items_.end(), [&](const auto& f) {
         return f->Enabled() && Value.contains(f->FilterType());
     });
 }
 
 void TBaseFilterList::ResetAllValues(const TSetofFilterType& AFilterTypes) {
-    for (const auto& filter : FItems)
+    for (const auto& filter : items_)
         if (AFilterTypes.contains(filter->FilterType()) && !filter->Mask()) {
             filter->ResetValue();
             filter->SetFilterInUse(false);
@@ -895,52 +895,52 @@ void TBaseFilterList::ResetAllValues(const TSetofFilterType& AFilterTypes) {
 }
 
 void TBaseFilterList::UndoAllChanges() {
-    for (const auto& filter : FItems)
+    for (const auto& filter : items_)
         filter->UndoChanges();
 }
 
 void TBaseFilterList::UpdateAllFromControls() {
     if (FUpdatingControls || FUpdatingFromControls) return;
     const FlagGuard guard(FUpdatingFromControls);
-    for (const auto& filter : FItems)
+    for (const auto& filter : items_)
         filter->UpdateFromControls();
 }
 
 void TBaseFilterList::UpdateAllControls() {
     if (FUpdatingControls || FUpdatingFromControls) return;
     const FlagGuard guard(FUpdatingControls);
-    for (const auto& filter : FItems)
+    for (const auto& filter : items_)
         filter->UpdateControls();
 }
 
 bool TBaseFilterList::GetGroupsEnabled(const QList<int>& GroupIndexes) const {
-    return std::any_of(FItems.begin(), FItems.end(), [&](const auto& f) {
+    return std::any_of(items_.begin(), items_.end(), [&](const auto& f) {
         return f->Enabled() && GroupIndexes.contains(f->GroupIndex());
     });
 }
 
 void TBaseFilterList::SetGroupsEnabled(const QList<int>& GroupIndexes, bool Value) {
-    for (const auto& filter : FItems)
+    for (const auto& filter : items_)
         if (GroupIndexes.contains(filter->GroupIndex())) filter->SetEnabled(Value);
 }
 
 void TBaseFilterList::SetGroupsEnabledToDefault(const QList<int>& GroupIndexes) {
-    for (const auto& filter : FItems)
+    for (const auto& filter : items_)
         filter->SetGroupsEnabledToDefault(GroupIndexes);
 }
 
 void TBaseFilterList::ResetGroupsValues(const QList<int>& GroupIndexes) {
-    for (const auto& filter : FItems)
+    for (const auto& filter : items_)
         if (GroupIndexes.contains(filter->GroupIndex())) filter->ResetValue();
 }
 
 void TBaseFilterList::SetAllEnabledCheckBoxToDefault(bool UseDefault) {
-    for (const auto& filter : FItems)
+    for (const auto& filter : items_)
         filter->SetEnabledCheckBoxToDefault(UseDefault);
 }
 
 void TBaseFilterList::SetAllEnabledToDefault() {
-    for (const auto& filter : FItems)
+    for (const auto& filter : items_)
         filter->SetEnabledToDefault();
 }
 

@@ -297,7 +297,7 @@ private:
     QButtonGroup* FSearchTypeGroup = nullptr;
     int FSearchType = 0;
     int FDefaultSearchType = 0;
-    int FOldSearchType = 0;
+    int oldSearchType_ = 0;
 };
 
 class TDoubleRangeFilter : public TFilter {
@@ -371,8 +371,8 @@ public:
     TBaseFilterList(const TBaseFilterList&) = delete;
     TBaseFilterList& operator=(const TBaseFilterList&) = delete;
 
-    int Count() const { return static_cast<int>(FItems.size()); }
-    TFilter* GetItem(int Index) const { return FItems.at(Index).get(); }
+    int Count() const { return static_cast<int>(items_.size()); }
+    TFilter* GetItem(int Index) const { return items_.at(Index).get(); }
     TFilter* operator[](int Index) const { return GetItem(Index); }
 
     // Criteria of one group that stand together form one parenthesised group.
@@ -416,7 +416,7 @@ public:
     void SetAllEnabledToDefault();
 
 private:
-    std::vector<std::unique_ptr<TFilter>> FItems;
+    std::vector<std::unique_ptr<TFilter>> items_;
     bool FUpdatingControls = false;
     bool FUpdatingFromControls = false;
 };

@@ -30,14 +30,14 @@ TTvEditFlag::~TTvEditFlag() {
 }
 
 void TTvEditFlag::SetActive(bool value) {
-    if (value == FActive) return;
-    FMatchingFlags.clear();
+    if (value == active_) return;
+    matchingFlags_.clear();
     FMatchingFlagsLoaded = false;
     value ? Activate() : Deactivate();
 }
 
 void TTvEditFlag::Activate() {
-    FConnection->Open(FConnectionString, SiteConfigFolder());
+    FConnection->Open(connectionString_, SiteConfigFolder());
     const QString key = CreateUniqueKey();
     try {
         FConnection->Execute(
@@ -57,22 +57,22 @@ void TTvEditFlag::Activate() {
         FConnection->Close();
         throw;
     }
-    FFlagKey = key;
-    FActive = true;
+    flagKey_ = key;
+    active_ = true;
 }
 
 void TTvEditFlag::Deactivate() {
     // Closing ends the connection's session, and the row goes with it.
     FConnection->Close();
-    FFlagKey.clear();
-    FActive = false;
+    flagKey_.clear();
+    active_ = false;
 }
 
 void TTvEditFlag::LoadMatchingFlags() {
     if (FMatchingFlagsLoaded) return;
     // An inactive flag reads on a connection of its own for the moment.
     const bool passing = !FConnection->IsOpen();
-    if (passing) FConnection->Open(FConnectionString, SiteConfigFolder());
+    if (passing) FConnection->Open(connectionString_, SiteConfigFolder());
     std::unique_ptr<db::Result> rows;
     try {
         rows = FConnection->Query(
@@ -85,7 +85,7 @@ void TTvEditFlag::LoadMatchingFlags() {
                 ":ExcludeFlagKey ORDER BY F.StartDateTime"),
             {{QStringLiteral("RecordType"), RecordType()},
              {QStringLiteral("RecordKey"), RecordKey()},
-             {QStringLiteral("ExcludeFlagKey"), FFlagKey}});
+             {QStringLiteral("ExcludeFlagKey"), flagKey_}});
     } catch (...) {
         if (passing) FConnection->Close();
         throw;
@@ -105,14 +105,14 @@ void TTvEditFlag::LoadMatchingFlags() {
         info->SetProgramName(text(row, 7));
         info->StartDateTime = QDateTimeToDateTime(rows->Value(row, 8).toDateTime());
         info->SetExclusiveLock(rows->Value(row, 9).toBool());
-        FMatchingFlags.push_back(std::move(info));
+        matchingFlags_.push_back(std::move(info));
     }
     FMatchingFlagsLoaded = true;
 }
 
 const TTvEditFlagList& TTvEditFlag::MatchingFlags() {
     LoadMatchingFlags();
-    return FMatchingFlags;
+    return matchingFlags_;
 }
 
 int TTvEditFlag::MatchingFlagCount() {

@@ -59,13 +59,13 @@ public:
     TTvEditFlag(const TTvEditFlag&) = delete;
     TTvEditFlag& operator=(const TTvEditFlag&) = delete;
 
-    QString ConnectionString() const { return FConnectionString; }
-    void SetConnectionString(const QString& value) { FConnectionString = value; }
+    QString ConnectionString() const { return connectionString_; }
+    void SetConnectionString(const QString& value) { connectionString_ = value; }
 
-    bool Active() const { return FActive; }
+    bool Active() const { return active_; }
     // Setting the value it has does nothing.
     void SetActive(bool value);
-    QString FlagKey() const { return FFlagKey; }
+    QString FlagKey() const { return flagKey_; }
 
     // Flags of other holders on the same record, earliest first, read at the
     // first use after a change; an inactive flag counts its own earlier ones too.
@@ -86,9 +86,9 @@ private:
     QString UserFullNames(const QString& ADelimiter, bool AIncludeCallNo, bool exclusiveOnly);
 
     std::unique_ptr<db::Connection> FConnection;
-    QString FConnectionString;
-    bool FActive = false;
-    QString FFlagKey;
-    TTvEditFlagList FMatchingFlags;
+    QString connectionString_;
+    bool active_ = false;
+    QString flagKey_;
+    TTvEditFlagList matchingFlags_;
     bool FMatchingFlagsLoaded = false;
 };

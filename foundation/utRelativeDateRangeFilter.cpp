@@ -3,10 +3,9 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 
-#include <QDateEdit>
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <cmath>
 
 namespace {
@@ -29,16 +28,9 @@ int StateOrdinal(const QString& value, const QString& name, int last) {
     return result;
 }
 
-// The picker's minimum stands for no date.
-TDateTime PickerDate(const QDateEdit* picker) {
-    if (picker->date() <= picker->minimumDate()) return 0;
-    return QDateTimeToDateTime(QDateTime(picker->date(), QTime(0, 0), Qt::UTC));
-}
-
-void SetPickerDate(QDateEdit* picker, TDateTime value) {
-    const QSignalBlocker blocker(picker);
-    const QDateTime date = DateTimeToQDateTime(value);
-    picker->setDate(value == 0 || !date.isValid() ? picker->minimumDate() : date.date());
+// A start of now, or none, leaves the picker empty.
+void SetPickerDate(ui::DatePicker* picker, TDateTime value) {
+    picker->SetDate(value > 0 ? value : 0);
 }
 
 }  // namespace
@@ -240,12 +232,12 @@ void TRelativeDateRangeFilterUI::SetToSpinButton(QWidget* value) {
     UpdateControlStates();
 }
 
-void TRelativeDateRangeFilterUI::SetFromDatePicker(QDateEdit* value) {
+void TRelativeDateRangeFilterUI::SetFromDatePicker(ui::DatePicker* value) {
     FFromDatePicker = value;
     UpdateControlStates();
 }
 
-void TRelativeDateRangeFilterUI::SetToDatePicker(QDateEdit* value) {
+void TRelativeDateRangeFilterUI::SetToDatePicker(ui::DatePicker* value) {
     FToDatePicker = value;
     UpdateControlStates();
 }
@@ -294,7 +286,7 @@ void TRelativeDateRangeFilterUI::UpdateFromControls() {
     TRelativeDateRange range = RelativeDateRange();
     const TDoubleRange ordered =
         OrderRange(DoubleRange(range.FromDate.StartDate, range.ToDate.StartDate),
-                   DoubleRange(PickerDate(FFromDatePicker), PickerDate(FToDatePicker)));
+                   DoubleRange(FFromDatePicker->Date(), FToDatePicker->Date()));
     range.FromDate.StartDate = ordered.FromDouble;
     range.ToDate.StartDate = ordered.ToDouble;
     StoreRange(range);

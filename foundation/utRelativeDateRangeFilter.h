@@ -8,8 +8,10 @@
 #include <utility>
 #include <vector>
 
-class QDateEdit;
 class QLineEdit;
+namespace ui {
+class DatePicker;
+}
 
 // A date criterion over a relative range, resolved each time the search runs.
 class TRelativeDateRangeFilter : public TFilter {
@@ -70,7 +72,7 @@ private:
 };
 
 // The date-range criterion with presets and the controls that show them.
-// Date pickers show 30 December 1899, their minimum, as empty.
+// An empty date picker holds no date.
 class TRelativeDateRangeFilterUI : public TRelativeDateRangeFilter {
 public:
     TRelativeDateRangeFilterUI();
@@ -90,10 +92,10 @@ public:
     void SetFromSpinButton(QWidget* value);
     QWidget* ToSpinButton() const { return FToSpinButton; }
     void SetToSpinButton(QWidget* value);
-    QDateEdit* FromDatePicker() const { return FFromDatePicker; }
-    void SetFromDatePicker(QDateEdit* value);
-    QDateEdit* ToDatePicker() const { return FToDatePicker; }
-    void SetToDatePicker(QDateEdit* value);
+    ui::DatePicker* FromDatePicker() const { return FFromDatePicker; }
+    void SetFromDatePicker(ui::DatePicker* value);
+    ui::DatePicker* ToDatePicker() const { return FToDatePicker; }
+    void SetToDatePicker(ui::DatePicker* value);
     QWidget* ContainerControl() const { return FContainerControl; }
     void SetContainerControl(QWidget* value);
 
@@ -114,8 +116,8 @@ private:
 
     QLineEdit* FCustomEdit = nullptr;
     QWidget* FFromSpinButton = nullptr;
-    QDateEdit* FToDatePicker = nullptr;
-    QDateEdit* FFromDatePicker = nullptr;
+    ui::DatePicker* FToDatePicker = nullptr;
+    ui::DatePicker* FFromDatePicker = nullptr;
     QWidget* FToSpinButton = nullptr;
     QWidget* FContainerControl = nullptr;
     TRelativeDateRangeFilterUISettings FDefaultSettings{{}, {}};

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace {
 
@@ -96,30 +97,49 @@ bool TOrvThemeForm::EnterTabsEscapeCancels(QKeyEvent* event) {
 }
 
 // Events the form and its descendants share: new children are watched too,
-// and key preview gives the form the keys first. True when the event is taken.
-bool TOrvThemeForm::HandleSharedEvent(QEvent* event) {
+// and key preview gives the form the keys first. Keys sent to another window,
+// such as a message box shown over the form, are that window's. True when the
+// event is taken.
+bool TOrvThemeForm::HandleSharedEvent(const QWidget& receiver, QEvent* event) {
     if (event->type() == QEvent::ChildAdded) {
         if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
             WatchDescendants(child);
     } else if (event->type() == QEvent::KeyPress) {
-        return keyPreview_ && FormKeyDown(static_cast<QKeyEvent*>(event));
+        return keyPreview_ && receiver.window() == window() &&
+               FormKeyDown(static_cast<QKeyEvent*>(event));
     }
     return false;
 }
 
 bool TOrvThemeForm::event(QEvent* event) {
-    if (HandleSharedEvent(event)) return true;
+    if (HandleSharedEvent(*this, event)) return true;
     if (event->type() == QEvent::Polish && !themed_) {
         ApplyTheme();
         ApplySystemFont();
     } else if (event->type() == QEvent::ApplicationFontChange && themed_) {
         ApplySystemFont();
+    } else if (event->type() == QEvent::Show && isWindow()) {
+        FitTitle();
     }
     return QDialog::event(event);
 }
 
+// Title bars show the caption in the desktop's font (not the form's) in
+// bold, beside the window's icon and buttons, which take about eight lines'
+// height.
+void TOrvThemeForm::FitTitle() {
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int needed = metrics.horizontalAdvance(windowTitle()) + 8 * metrics.height();
+    if (width() >= needed) return;
+    setMaximumWidth(std::max(maximumWidth(), needed));
+    setMinimumWidth(needed);
+}
+
 bool TOrvThemeForm::eventFilter(QObject* watched, QEvent* event) {
-    if (HandleSharedEvent(event)) return true;
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    if (widget && HandleSharedEvent(*widget, event)) return true;
     // A control added after the theme was applied gets it when it is first polished.
     if (event->type() == QEvent::Polish && themed_)
         MoveFont(static_cast<QWidget*>(watched), designFont_, themeFont_);

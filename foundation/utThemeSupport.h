@@ -42,7 +42,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool HandleSharedEvent(QEvent* event);
+    // A small dialog grows to show its whole caption.
+    void FitTitle();
+    bool HandleSharedEvent(const QWidget& receiver, QEvent* event);
     void WatchDescendants(QWidget* widget);
     void MoveFont(QWidget* widget, const QFont& oldFont, const QFont& newFont);
 

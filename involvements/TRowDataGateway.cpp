@@ -2,13 +2,13 @@
 
 #include "platform/db/datasets/DataSet.h"
 
-TRowDataGateway::TRowDataGateway(db::DataSet& DataSet) : FDataSet(&DataSet) {}
+TRowDataGateway::TRowDataGateway(db::DataSet& DataSet) : dataSet_(&DataSet) {}
 
 TRowDataGateway::TRowDataGateway(std::unique_ptr<db::DataSet>&& DataSet)
-    : FOwned(std::move(DataSet)), FDataSet(FOwned.get()) {}
+    : owned_(std::move(DataSet)), dataSet_(owned_.get()) {}
 
 TRowDataGateway::~TRowDataGateway() = default;
 
 void TRowDataGateway::OpenDataSet() const {
-    if (!FDataSet->Active()) FDataSet->Open();
+    if (!dataSet_->Active()) dataSet_->Open();
 }

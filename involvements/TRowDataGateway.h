@@ -22,13 +22,13 @@ public:
     TRowDataGateway& operator=(const TRowDataGateway&) = delete;
 
 protected:
-    db::DataSet& DataSet() const { return *FDataSet; }
+    db::DataSet& DataSet() const { return *dataSet_; }
     // Opens the dataset when it is closed.
     void OpenDataSet() const;
 
 private:
-    std::unique_ptr<db::DataSet> FOwned;
-    db::DataSet* FDataSet;
+    std::unique_ptr<db::DataSet> owned_;
+    db::DataSet* dataSet_;
 };
 
 // What a finder knows of the gateways it makes: how to make one over a query.

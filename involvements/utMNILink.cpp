@@ -1,112 +1,139 @@
 #include "involvements/utMNILink.h"
 
-#include "foundation/utConfigInfo.h"
-#include "offense/fmOFF.h"
-#include "platform/core/Exceptions.h"
-#include "platform/core/Format.h"
-#include "platform/os/Paths.h"
+#include "foundation/utNamedLibrary.h"
+#include "involvements/utLibraryHost.h"
+#include "platform/db/datasets/DataSet.h"
 
-#include <QLibrary>
+#include <QWidget>
 #include <array>
 #include <cstdint>
-#include <memory>
 
 namespace {
 
 // The unit's state of one link library.
 struct TLinkLibrary {
-    QString FileName;                  // as the site names it
-    std::unique_ptr<QLibrary> Handle;  // null until loaded
+    TNamedLibrary Handle;
     bool Busy = false;
 };
 
 TLinkLibrary& MNILib() {
-    static TLinkLibrary library{QStringLiteral("MNILib.dll"), nullptr, false};
+    static TLinkLibrary library{
+        {QStringLiteral("MNILib.dll"), TLibraryErrors::Link, LibraryHost()}};
     return library;
 }
 
-// The libraries are named for Windows; here a ".dll" is a ".so".
-QString PlatformFileName(const QString& FileName) {
-    return FileName.endsWith(QLatin1String(".dll"), Qt::CaseInsensitive)
-               ? FileName.chopped(4) + QStringLiteral(".so")
-               : FileName;
-}
-
-void LoadLinkLibrary(TLinkLibrary& Library) {
-    if (Library.Handle) return;
-    const QString path = GetLibFolder() + PlatformFileName(Library.FileName);
-    if (!os::FileExists(path)) throw Exception(Format(QStringLiteral("%s not found"), {path}));
-    auto handle = std::make_unique<QLibrary>(os::NativePath(path));
-    if (!handle->load()) throw Exception(Format(QStringLiteral("Error loading %s"), {path}));
-    Library.Handle = std::move(handle);
-}
-
-void UnloadLinkLibrary(TLinkLibrary& Library) {
-    if (!Library.Handle) return;
-    Library.Handle->unload();
-    Library.Handle.reset();
-}
-
-template <typename Proc>
-Proc GetLinkProc(const TLinkLibrary& Library, const char* ProcName) {
-    const QFunctionPointer proc = Library.Handle->resolve(ProcName);
-    if (!proc)
-        throw Exception(Format(QStringLiteral("%s not found in %s"),
-                               {QLatin1String(ProcName), PlatformFileName(Library.FileName)}));
-    return reinterpret_cast<Proc>(proc);
-}
-
-// The main window's handle once it exists; otherwise 0, as the program has
-// no hidden application window to offer.
-std::intptr_t AppWindowHandle() {
-    return frmOFF && frmOFF->windowHandle() ? static_cast<std::intptr_t>(frmOFF->winId()) : 0;
-}
-
-void SetLinkAppHandle(const TLinkLibrary& Library) {
-    GetLinkProc<int (*)(std::intptr_t)>(Library, "SetAppHandle")(AppWindowHandle());
+TLinkLibrary& MBILib() {
+    static TLinkLibrary library{
+        {QStringLiteral("MBILib.dll"), TLibraryErrors::Link, LibraryHost()}};
+    return library;
 }
 
 // Busy for the length of a call; afterwards idle again, and unloaded when
 // the caller asked, whatever happened.
 class TLinkCall {
 public:
-    TLinkCall(TLinkLibrary& Library, bool Unload) : FLibrary(Library), FUnload(Unload) {
-        FLibrary.Busy = true;
+    TLinkCall(TLinkLibrary& Library, bool Unload) : library_(Library), unload_(Unload) {
+        library_.Busy = true;
     }
     ~TLinkCall() {
-        if (FUnload) UnloadLinkLibrary(FLibrary);
-        FLibrary.Busy = false;
+        if (unload_) UnloadLinkLibrary(library_.Handle);
+        library_.Busy = false;
     }
     TLinkCall(const TLinkCall&) = delete;
     TLinkCall& operator=(const TLinkCall&) = delete;
 
 private:
-    TLinkLibrary& FLibrary;
-    bool FUnload;
+    TLinkLibrary& library_;
+    bool unload_;
 };
 
-// The library's answer: a text of at most 24 characters in a buffer of 25,
-// whatever the library wrote into it.
-using TResultBuffer = std::array<char, 25>;
-QString ResultText(TResultBuffer& Buffer) {
-    Buffer.back() = '\0';
-    return QString::fromLocal8Bit(Buffer.data());
+// Every text argument goes as a null-terminated text of the locale's 8-bit
+// encoding.
+template <typename>
+using AnsiText = const char*;
+
+// Calls an export with the texts and a result buffer of 25 bytes, zero-filled
+// first: its answer is read as at most 24 characters, whatever the library
+// wrote.
+template <typename... Texts>
+QString CallLinkProc(TLinkLibrary& Library, const char* ProcName, bool Unload,
+                     const Texts&... texts) {
+    if (Library.Busy) return {};
+    const TLinkCall call(Library, Unload);
+    LoadLinkLibrary(Library.Handle);
+    std::array<char, 25> buffer{};
+    SetLinkAppHandle(Library.Handle);
+    using TLinkProc = void (*)(AnsiText<Texts>..., char* Result);
+    reinterpret_cast<TLinkProc>(GetLinkProc(Library.Handle, ProcName))(
+        texts.toLocal8Bit().constData()..., buffer.data());
+    buffer.back() = '\0';
+    return QString::fromLocal8Bit(buffer.data());
+}
+
+QString FieldText(const db::DataSet& DataSet, const char* Name) {
+    return DataSet.FieldByName(QLatin1String(Name)).AsString();
+}
+
+QString OptionalFieldText(const db::DataSet& DataSet, const char* Name) {
+    const db::Field* field = DataSet.FindField(QLatin1String(Name));
+    return field ? field->AsString() : QString();
 }
 
 }  // namespace
 
+void LoadLinkLibrary(TNamedLibrary& Handle) {
+    Handle.Load();
+}
+
+void UnloadLinkLibrary(TNamedLibrary& Handle) {
+    Handle.Unload();
+}
+
+QFunctionPointer GetLinkProc(const TNamedLibrary& Handle, const char* ProcName) {
+    return Handle.Resolve(ProcName);
+}
+
+void SetLinkAppHandle(const TNamedLibrary& Handle) {
+    const QWidget* window = LibraryParentWindow();
+    reinterpret_cast<int (*)(std::intptr_t)>(GetLinkProc(Handle, "SetAppHandle"))(
+        window ? static_cast<std::intptr_t>(window->winId()) : 0);
+}
+
 QString MasterNameIndexLink(const QString& IndexNo, const QString& UserName,
                             const QString& ProgramName, bool Unload) {
-    TLinkLibrary& library = MNILib();
-    if (library.Busy) return {};
-    const TLinkCall call(library, Unload);
-    LoadLinkLibrary(library);
-    TResultBuffer buffer{};
-    SetLinkAppHandle(library);
-    using TMasterNameIndexLinked =
-        void (*)(const char* IndexNo, const char* UserName, const char* ProgramName, char* Result);
-    GetLinkProc<TMasterNameIndexLinked>(library, "MasterNameIndex_Linked")(
-        IndexNo.toLocal8Bit().constData(), UserName.toLocal8Bit().constData(),
-        ProgramName.toLocal8Bit().constData(), buffer.data());
-    return ResultText(buffer);
+    return CallLinkProc(MNILib(), "MasterNameIndex_Linked", Unload, IndexNo, UserName, ProgramName);
+}
+
+QString MasterBusinessIndexLink(const QString& IndexNo, const QString& UserName,
+                                const QString& ProgramName, bool Unload) {
+    return CallLinkProc(MBILib(), "MasterBusinessIndex_Linked", Unload, IndexNo, UserName,
+                        ProgramName);
+}
+
+QString LinkBusinessToMBI(const QString& UserName, const QString& ProgramName,
+                          const QString& InfoText, const db::DataSet& BusinessData, bool Unload) {
+    const auto text = [&](const char* name) { return FieldText(BusinessData, name); };
+    return LinkBusinessFieldsToMBI(
+        UserName, ProgramName, InfoText, text("BUSINESS"), text("CONTACT"), text("PHONE"),
+        text("STREETNUM"), text("STREETDIR"), text("STREET"), text("APTLOT"), text("CITY"),
+        text("STATE"), text("ZIP"), text("GEOAREA"), text("GEOSUB1"), text("GEOSUB2"),
+        text("GEOSUB3"), OptionalFieldText(BusinessData, "LATITUDE"),
+        OptionalFieldText(BusinessData, "LONGITUDE"), OptionalFieldText(BusinessData, "County"),
+        Unload);
+}
+
+QString LinkBusinessFieldsToMBI(const QString& UserName, const QString& ProgramName,
+                                const QString& InfoText, const QString& Business,
+                                const QString& Contact, const QString& Phone,
+                                const QString& StreetNum, const QString& StreetDir,
+                                const QString& Street, const QString& AptLot, const QString& City,
+                                const QString& State, const QString& Zip, const QString& GeoArea,
+                                const QString& GeoSub1, const QString& GeoSub2,
+                                const QString& GeoSub3, const QString& Latitude,
+                                const QString& Longitude, const QString& County, bool Unload) {
+    // The information text goes twice, as the library takes it.
+    return CallLinkProc(MBILib(), "MasterBusinessLink", Unload, UserName, ProgramName, InfoText,
+                        Business, Contact, Phone, StreetNum, StreetDir, Street, AptLot, City, State,
+                        Zip, GeoArea, GeoSub1, GeoSub2, GeoSub3, InfoText, Latitude, Longitude,
+                        County);
 }

@@ -18,6 +18,7 @@
 #include <functional>
 
 class TOffenseTransEvents;
+struct TtvTransEvent;
 class TdtmMNI;
 
 // A reported property item, set beside the pawned items it matches.
@@ -74,8 +75,8 @@ public:
     void SetAccessLevel(const QString& value) { FAccessLevel = value; }
     QString UserPerNo() const { return FUserPerNo; }
     void SetUserPerNo(const QString& value) { FUserPerNo = value; }
-    QString CallNo() const { return FCallNo; }
-    void SetCallNo(const QString& value) { FCallNo = value; }
+    QString CallNo() const { return callNo_; }
+    void SetCallNo(const QString& value) { callNo_ = value; }
 
     bool Initialized() const { return FInitialized; }
     bool UcrOverride() const { return FUcrOverride; }
@@ -134,8 +135,8 @@ public:
 
     // The audit events of the logged-in desktop user, owned by the main
     // window; null (mobile, or before login) writes no audit row.
-    TOffenseTransEvents* TransEvents() const { return FTransEvents; }
-    void SetTransEvents(TOffenseTransEvents* value) { FTransEvents = value; }
+    TOffenseTransEvents* TransEvents() const { return transEvents_; }
+    void SetTransEvents(TOffenseTransEvents* value) { transEvents_ = value; }
     // The master-name-index module made by the first start-up step on a
     // desktop; null on mobile, or while the factory makes none.
     TdtmMNI* MNI() const { return FMNI; }
@@ -183,6 +184,7 @@ public:
     // is marked, and the one its delete writes; nothing without events.
     void WritePostAudit(db::DataSet& DataSet);
     void WriteDeleteAudit(db::DataSet& DataSet);
+    void WriteAudit(db::DataSet& DataSet, const TtvTransEvent& Event);
 
     // Three name fields, and a full name when given, under the juvenile rule.
     void CalcJuvenileNameFields(bool AIsJuvenile, db::Field& ALastNameField,
@@ -317,12 +319,12 @@ private:
     void ImportArrestCharges(const QString& AArrestNo, const QString& AUniqueKey);
 
     // The report rows' audit trail and opening.
-    TOffenseTransEvents* FTransEvents = nullptr;
+    TOffenseTransEvents* transEvents_ = nullptr;
     TdtmMNI* FMNI = nullptr;
     // The lead investigator as the report row went into edit.
     QString sOldInvestigatorPerNo;
     // NOTE3 of the report row's post under way: a change of its stored status.
-    QString FStatusChangeNote;
+    QString statusChangeNote_;
 
     // Priorities, cross-references and report state.
     void ConnectCrossReferenceEvents();
@@ -330,7 +332,7 @@ private:
     QString FUserName;
     QString FAccessLevel;
     QString FUserPerNo;
-    QString FCallNo;
+    QString callNo_;
     bool FInitialized = false;
     bool FUcrOverride = false;
     bool FUseCad = false;

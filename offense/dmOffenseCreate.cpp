@@ -259,8 +259,8 @@ void TdtmOffense::CancelCreation() {
     // Closing drops the report's pending rows and their record locks.
     CloseOffenseQueries();
     if (tblOff_Log.Active()) tblOff_Log.Refresh();
-    if (FTransEvents)
-        for (TtvTransEvent* event : FTransEvents->All())
+    if (transEvents_)
+        for (TtvTransEvent* event : transEvents_->All())
             event->tvEVENT = NoPendingTransEvent;
 }
 
@@ -363,7 +363,7 @@ bool TdtmOffense::Import_CAD(const TtvCadIncident& ACadIncident, QString& sUniqu
             if (desktop) {
                 narrative = SetCallValues(*this, header, ACadIncident, key, *officer);
             } else {
-                Set(header, "OFFREPNO", PadLeftToWidth(FCallNo, CallNumberWidth));
+                Set(header, "OFFREPNO", PadLeftToWidth(callNo_, CallNumberWidth));
                 Set(header, "OFFREPPERNO", FUserPerNo);
             }
             tblOFF_NAR.Append();

@@ -108,6 +108,17 @@ void TdtmOffense::ConnectCrossReferenceEvents() {
     tblOffPerXref.BeforeCancel = [this](db::DataSet&) { OffPerXrefSave = false; };
     tblRMSLinkedReports.AfterInsert = handler(&TdtmOffense::tblRMSLinkedReportsAfterInsert);
     tblRMSLinkedReports.AfterEdit = handler(&TdtmOffense::tblRMSLinkedReportsAfterEdit);
+    // A link's audit row commits with it; a second link to the same report
+    // is audited once the user confirms it.
+    tblRMSLinkedReports.OnRowWritten = [this](db::DataSet& links) {
+        const QVariant same = DBSelectValue(
+            dbRMS,
+            QStringLiteral("SELECT COUNT(*) FROM RMS_Linked_Reports WHERE ReportNum = :ReportNum "
+                           "AND LinkToReportNum = :LinkToReportNum"),
+            {links.FieldByName(QStringLiteral("ReportNum")).Value(),
+             links.FieldByName(QStringLiteral("LinkToReportNum")).Value()});
+        if (same.toInt() < 2) WritePostAudit(links);
+    };
     tblRMSLinkedReports.AfterPost = handler(&TdtmOffense::tblRMSLinkedReportsAfterPost);
     tblRMSLinkedReports.BeforeDelete = handler(&TdtmOffense::tblRMSLinkedReportsBeforeDelete);
 }

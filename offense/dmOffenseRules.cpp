@@ -271,11 +271,13 @@ void TdtmOffense::DeclareRules() {
             r.dataSet->BeforePost = [](db::DataSet& d) {
                 if (d.FieldByName(QStringLiteral("UniqueKey")).AsString().isEmpty()) NewKey(d);
             };
-        if (rules & rrStampAfterPost)
-            r.dataSet->AfterPost = [this](db::DataSet& d) {
+        if (rules & rrStampAfterPost) {
+            // The audit row commits with the row; the stamp follows the post.
+            static_cast<TTvCustomMSQuery&>(*r.dataSet).OnRowWritten = [this](db::DataSet& d) {
                 WritePostAudit(d);
-                UpdateLastModifiedDateTime(d);
             };
+            r.dataSet->AfterPost = [this](db::DataSet& d) { UpdateLastModifiedDateTime(d); };
+        }
         if (r.del.key1 || (rules & rrStampOnDelete))
             r.dataSet->BeforeDelete = [this, rules](db::DataSet& d) {
                 WriteDeleteAudit(d);
@@ -325,11 +327,11 @@ void TdtmOffense::DeclareRules() {
         db::Field& status = d.FieldByName(QStringLiteral("OffenseStatus"));
         const QString before = status.OldValue().toString();
         const QString after = status.Value().toString();
-        FStatusChangeNote.clear();
+        statusChangeNote_.clear();
         if (before != after) {
             d.FieldByName(QStringLiteral("OffenseStatusModifiedDateTime")).SetAsDateTime(Now());
             if (d.State() == db::DataSetState::Edit) {
-                FStatusChangeNote =
+                statusChangeNote_ =
                     u"Offense status changed from "_qs + before + u" to "_qs + after;
                 if (TtvTransEvent* e = EventFor(*this, &TOffenseTransEvents::evTransOffense);
                     e && !Pending(*e))
@@ -337,9 +339,9 @@ void TdtmOffense::DeclareRules() {
             }
         }
     };
-    tblOFFENSE.AfterPost = [this](db::DataSet& d) {
+    tblOFFENSE.OnRowWritten = [this](db::DataSet& d) {
         WritePostAudit(d);
-        FStatusChangeNote.clear();
+        statusChangeNote_.clear();
     };
     tblOFFENSE.BeforeDelete = [this](db::DataSet& d) { WriteDeleteAudit(d); };
     tblOFFENSE.AfterDelete = [this](db::DataSet&) {
@@ -355,9 +357,20 @@ void TdtmOffense::WritePostAudit(db::DataSet& DataSet) {
     if (!event || !Pending(*event)) return;
     // A seal or an expunge names no values.
     FillRow(*event, rules->post, DataSet, event->tvEVENT != etSeal && event->tvEVENT != etExpunge);
-    if (&DataSet == &tblOFFENSE) event->sNOTE3 = FStatusChangeNote;
-    WriteTransLog(tblOff_Log, *event);
+    if (&DataSet == &tblOFFENSE) event->sNOTE3 = statusChangeNote_;
+    WriteAudit(DataSet, *event);
     event->tvEVENT = NoPendingTransEvent;
+}
+
+// The audit row goes through the audited row's own connection, so that both
+// belong to the transaction the row's change is in.
+void TdtmOffense::WriteAudit(db::DataSet& DataSet, const TtvTransEvent& Event) {
+    auto* database =
+        dynamic_cast<TTvSQLDatabase*>(static_cast<db::SqlDataSet&>(DataSet).Connection());
+    if (!database || database == &dbOffense)
+        WriteTransLog(tblOff_Log, Event);
+    else
+        WriteTransLogByInsert(*database, QStringLiteral("Offense..Off_Log"), Event);
 }
 
 void TdtmOffense::WriteDeleteAudit(db::DataSet& DataSet) {
@@ -367,7 +380,7 @@ void TdtmOffense::WriteDeleteAudit(db::DataSet& DataSet) {
     if (!event) return;
     event->tvEVENT = etDelete;
     FillRow(*event, rules->del, DataSet, true);
-    WriteTransLog(tblOff_Log, *event);
+    WriteAudit(DataSet, *event);
     event->tvEVENT = NoPendingTransEvent;
 }
 

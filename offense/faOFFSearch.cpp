@@ -116,14 +116,14 @@ void TfraOFFSearch::CreateControls() {
     edNarrativeText = edit(tsOffense, "edNarrativeText", QStringLiteral("Narrative Text"));
     rgFullTextSearch =
         Named(new QGroupBox(QStringLiteral("Full-Text Search"), tsOffense), "rgFullTextSearch");
-    FFullTextSearchType = new QButtonGroup(rgFullTextSearch);
+    fullTextSearchType_ = new QButtonGroup(rgFullTextSearch);
     auto* types = new QHBoxLayout(rgFullTextSearch);
     for (const QString& type : {QStringLiteral("Simple"), QStringLiteral("Complex")}) {
         auto* button = new QRadioButton(type, rgFullTextSearch);
-        FFullTextSearchType->addButton(button, FFullTextSearchType->buttons().size());
+        fullTextSearchType_->addButton(button, fullTextSearchType_->buttons().size());
         types->addWidget(button);
     }
-    FFullTextSearchType->button(0)->setChecked(true);
+    fullTextSearchType_->button(0)->setChecked(true);
     form(tsOffense)->addRow(rgFullTextSearch);
 
     DateReportedControl =
@@ -278,8 +278,8 @@ void TfraOFFSearch::CreateLookups() {
     if (!cfg.tblVehClr.Active()) cfg.tblVehClr.Open();
     list(wdlcVehicleColor, &cfg.tblVehClr, "CODE", "DESCRIPT");
 
-    FVehicleInvolvements = std::make_unique<db::VirtualTable>();
-    auto& involvements = *FVehicleInvolvements;
+    vehicleInvolvements_ = std::make_unique<db::VirtualTable>();
+    auto& involvements = *vehicleInvolvements_;
     involvements.AddField(QStringLiteral("Description"), db::FieldType::String, 30);
     involvements.AddField(QStringLiteral("Code"), db::FieldType::String, 2);
     involvements.Open();
@@ -555,7 +555,7 @@ void TfraOFFSearch::CreateFilters(TFilterList& AFilterList) {
     narrative->SetFullTextTable(QStringLiteral("Off_Nar"));
     narrative->SetConnection(&dtmOffense->dbOffense);
     narrative->SetCustomEdit(edNarrativeText);
-    narrative->SetSearchTypeGroup(FFullTextSearchType);
+    narrative->SetSearchTypeGroup(fullTextSearchType_);
     narrative->SetEnabled(true);
 
     group = TabIndex(tsVehicle);

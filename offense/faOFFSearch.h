@@ -64,7 +64,7 @@ private:
         *edtVehicleModel;
     QCheckBox* cbDisableFormatting;
     QGroupBox* rgFullTextSearch;
-    QButtonGroup* FFullTextSearchType;
+    QButtonGroup* fullTextSearchType_;
     ui::DBLookupCombo *wdlcOffenseDescription, *wdlcReportingName, *wdlcReportingUnit,
         *wdlcApprovingSupervisorName, *wdlcForwardTo, *wdlcInvestigatorAssigned, *wdlcTeamMembers,
         *wdlcInvTeamRoleID, *wdlcOffenseStatus, *wdlcClearanceType, *wdlcExceptionalClearanceType,
@@ -82,7 +82,7 @@ private:
         *cbVehicleNotEnteredInCIC;
 
     // The vehicle involvement codes behind their descriptions.
-    std::unique_ptr<db::VirtualTable> FVehicleInvolvements;
+    std::unique_ptr<db::VirtualTable> vehicleInvolvements_;
     TStringFilter* FOffNumberFilter = nullptr;
     bool FInitalized = false;
 };

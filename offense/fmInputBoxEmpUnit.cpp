@@ -27,7 +27,10 @@ TfrmInputBoxEmpUnit::TfrmInputBoxEmpUnit(QWidget* owner) : TOrvThemeForm(owner) 
     ckGlobalSearch->setChecked(true);
     btnOK = new QPushButton(QStringLiteral("&OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
+    // Tight, so that a message of two lines fits the box's fixed height.
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
     layout->addWidget(lblMessage);
     layout->addWidget(wdlcUnit);
     layout->addWidget(ckGlobalSearch);

@@ -202,12 +202,19 @@ TfrmOFF::TfrmOFF(QWidget* owner) : TOrvMainThemeForm(owner) {
     StatusPanelAgency = StatusPanel(statusBar, "StatusPanelAgency", 350);
     StatusPanelVersion = StatusPanel(statusBar, "StatusPanelVersion", 75);
 
+    // The search and the grid share the height; the grid takes what the window gains.
+    splSearch = new QSplitter(Qt::Vertical, this);
+    splSearch->setObjectName(QStringLiteral("splSearch"));
+    splSearch->addWidget(pnlSearch);
+    splSearch->addWidget(splSavedSearches);
+    splSearch->setStretchFactor(1, 1);
+    splSearch->setChildrenCollapsible(false);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(MainMenu);
-    layout->addWidget(pnlSearch);
-    layout->addWidget(splSavedSearches, 1);
+    layout->addWidget(splSearch, 1);
     layout->addWidget(pnlToolbar);
     layout->addWidget(statusBar);
 
@@ -242,13 +249,23 @@ TfrmOFF::TfrmOFF(QWidget* owner) : TOrvMainThemeForm(owner) {
         });
     }
     fraSavedSearches->SetUseWindowsFontsAndColors(true);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { FocusChanged(now); });
+    focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
+                               [this](QWidget*, QWidget* now) { FocusChanged(now); });
 }
 
 TfrmOFF::~TfrmOFF() {
+    // The base's destructor hides the window and moves the focus, after this
+    // class's members are gone.
+    disconnect(focusConnection_);
     FTervalaMail.reset();
-    if (FReportLibrary.isLoaded()) FReportLibrary.unload();
+    if (reportLibrary_.isLoaded()) reportLibrary_.unload();
+}
+
+void TfrmOFF::FitToScreen(const QRect& available) {
+    // A frame the window manager has added stays inside the area too.
+    const QSize frame = frameGeometry().size() - size();
+    const QPoint corner = geometry().topLeft() - frameGeometry().topLeft();
+    setGeometry(QRect(available.topLeft() + corner, available.size() - frame));
 }
 
 void TfrmOFF::CreateMenus() {
@@ -455,8 +472,8 @@ void TfrmOFF::ApplyCellColors(const db::Field& field, bool highlight, ui::CellCo
 }
 
 void TfrmOFF::miLegendClick() {
-    if (!FColorLegend) {
-        FColorLegend = new TfrmColorLegend(this);
+    if (!colorLegend_) {
+        colorLegend_ = new TfrmColorLegend(this);
         const struct {
             const char* text;
             QColor color;
@@ -473,10 +490,10 @@ void TfrmOFF::miLegendClick() {
             {"Not Finished", QColor(128, 128, 128)},
         };
         for (const auto& row : rows)
-            FColorLegend->AddItem(QString::fromLatin1(row.text), row.color, {});
+            colorLegend_->AddItem(QString::fromLatin1(row.text), row.color, {});
     }
-    FColorLegend->show();
-    FColorLegend->raise();
+    colorLegend_->show();
+    colorLegend_->raise();
 }
 
 void TfrmOFF::CreateReportsMenu() {
@@ -497,14 +514,14 @@ void TfrmOFF::CreateReportsMenu() {
 
 void TfrmOFF::miReportClick(int Index) {
     if (!xGetParametersAndShow) {
-        FReportLibrary.setFileName(QFileInfo(os::ProgramFile()).absolutePath() +
+        reportLibrary_.setFileName(QFileInfo(os::ProgramFile()).absolutePath() +
                                    QStringLiteral("/Crystal.so"));
-        xGetParametersAndShow = FReportLibrary.load()
+        xGetParametersAndShow = reportLibrary_.load()
                                     ? reinterpret_cast<TGetParametersAndShow>(
-                                          FReportLibrary.resolve("GetParametersAndShow"))
+                                          reportLibrary_.resolve("GetParametersAndShow"))
                                     : nullptr;
         if (!xGetParametersAndShow) {
-            FReportLibrary.unload();
+            reportLibrary_.unload();
             core::MessageDlg(QStringLiteral("Error Loading Crystal DLL."), core::MsgDlgType::Error,
                              {core::MsgDlgBtn::OK});
             return;
@@ -763,8 +780,8 @@ void TfrmOFF::SetTervalaMailEnabled(bool Value) {
 void TfrmOFF::FocusChanged(QWidget* now) {
     const bool inSearch =
         now && (pnlSearch->isAncestorOf(now) || fraSavedSearches->isAncestorOf(now));
-    if (inSearch == FSearchShortcutsRemoved) return;
-    FSearchShortcutsRemoved = inSearch;
+    if (inSearch == searchShortcutsRemoved_) return;
+    searchShortcutsRemoved_ = inSearch;
     if (inSearch) {
         OldDeleteShortCut = actDelete->shortcuts();
         OldSearchShortCut = {QKeySequence(Qt::Key_Space)};
@@ -792,8 +809,8 @@ bool TfrmOFF::event(QEvent* event) {
 
 void TfrmOFF::FirstActivation() {
     // Activation may come before the login has finished; the prompt waits for it.
-    if (!FLoggedIn || FActivated || !isActiveWindow()) return;
-    FActivated = true;
+    if (!loggedIn_ || activated_ || !isActiveWindow()) return;
+    activated_ = true;
     FormActivate();
 }
 

@@ -65,10 +65,10 @@ public:
     QString xsGeoAreaLabel, xsGeoSub1Label, xsGeoSub2Label, xsGeoSub3Label;
 
     // The audit events of a desktop login; null before it and on mobile.
-    TOffenseTransEvents* TransEvents() const { return FTransEvents.get(); }
+    TOffenseTransEvents* TransEvents() const { return transEvents_.get(); }
 
     // The status a refusal at login ended the program with.
-    std::optional<int> ExitStatus() const { return FExitStatus; }
+    std::optional<int> ExitStatus() const { return exitStatus_; }
 
     bool TervalaMailEnabled() const { return FTervalaMailEnabled; }
     void SetTervalaMailEnabled(bool Value);
@@ -77,6 +77,8 @@ public:
     bool ToolbarVisible() const { return FToolbarVisible; }
     void SetToolbarVisible(bool Value);
 
+    // Takes the screen's available area, frame included.
+    void FitToScreen(const QRect& available);
     void UpdateCaption();
     void ApplyUnitFilter();
     void RefreshList();
@@ -112,6 +114,7 @@ public:
         *miExportData, *miTransmit, *miCheckOut, *miCheckIn, *miUndoCheckOut, *miCheckOutStatus,
         *miChangeOffenseNumber, *miHelp, *miLegend, *miAbout;
     QActionGroup* agSort;
+    QSplitter* splSearch;
     QWidget* pnlSearch;
     QGroupBox* gbSearch;
     TfraOFFSearch* fraOFFSearch;
@@ -153,21 +156,22 @@ private:
     QString CurrentOffenseNo() const;
 
     TTvGridSorter* FGridSorter;  // a child: the grid asks it for title images until it goes
-    QPointer<TfrmColorLegend> FColorLegend;  // made on first use
-    std::unique_ptr<TOffenseTransEvents> FTransEvents;
+    QPointer<TfrmColorLegend> colorLegend_;  // made on first use
+    std::unique_ptr<TOffenseTransEvents> transEvents_;
     std::unique_ptr<ITervalaMail> FTervalaMail;
-    QLibrary FReportLibrary;
+    QLibrary reportLibrary_;
     TGetParametersAndShow xGetParametersAndShow = nullptr;
     QStringList slReports;
     QList<QKeySequence> OldDeleteShortCut, OldSearchShortCut;
-    std::optional<int> FExitStatus;
-    bool FShown = false;
-    bool FLoggedIn = false;
-    bool FActivated = false;
+    QMetaObject::Connection focusConnection_;
+    std::optional<int> exitStatus_;
+    bool shown_ = false;
+    bool loggedIn_ = false;
+    bool activated_ = false;
     bool FToolbarVisible = true;
     bool FSearchVisible = true;
     bool bOldSearchVisible = true;
-    bool FSearchShortcutsRemoved = false;
+    bool searchShortcutsRemoved_ = false;
     bool FTervalaMailEnabled = false;
     bool FTervalaCICEnabled = false;
 };

@@ -28,6 +28,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QToolButton>
 
 namespace {
@@ -45,17 +46,21 @@ QString Level(const QString& LoginName, const QString& Section) {
 }  // namespace
 
 void TfrmOFF::setVisible(bool visible) {
-    if (visible && !FShown) {
-        FShown = true;
+    if (visible && !shown_) {
+        shown_ = true;
         try {
             FormShow();
         } catch (const EProgramEnded&) {
         }
-        if (FExitStatus) {
-            QCoreApplication::exit(*FExitStatus);
+        if (exitStatus_) {
+            QCoreApplication::exit(*exitStatus_);
             return;
         }
-        FLoggedIn = true;
+        loggedIn_ = true;
+        // Maximized, so that a window manager fits its frame in too; without
+        // one, the geometry does.
+        FitToScreen(screen()->availableGeometry());
+        setWindowState(windowState() | Qt::WindowMaximized);
         TOrvMainThemeForm::setVisible(visible);
         // An activation during the login found no user yet.
         QMetaObject::invokeMethod(this, &TfrmOFF::FirstActivation, Qt::QueuedConnection);
@@ -65,7 +70,7 @@ void TfrmOFF::setVisible(bool visible) {
 }
 
 void TfrmOFF::EndProgram(int status) {
-    FExitStatus = status;
+    exitStatus_ = status;
     throw EProgramEnded();
 }
 
@@ -161,9 +166,9 @@ void TfrmOFF::DesktopLogin() {
     FTervalaCICEnabled = false;
     dtmOffense->SetMobileFormsValuesAfterLogin(xsAgencyName);
 
-    FTransEvents = std::make_unique<TOffenseTransEvents>(
+    transEvents_ = std::make_unique<TOffenseTransEvents>(
         dtmAccess->UserName(), dtmAccess->GetLoginPERNO(dtmAccess->UserName()));
-    dtmOffense->SetTransEvents(FTransEvents.get());
+    dtmOffense->SetTransEvents(transEvents_.get());
 
     if (Level(login, QStringLiteral("OFFENSE_DELETE")) == QLatin1String("FA")) {
         actDelete->setEnabled(true);

@@ -8,30 +8,40 @@
 #include "foundation/fmLoginDialog.h"
 #include "foundation/utAppInfo.h"
 #include "foundation/utCrashReport.h"
+#include "involvements/dmMNI.h"
 #include "offense/dmOffense.h"
 #include "offense/fmOFF.h"
+#include "offense/fmOffenseReport.h"
 #include "offense/utCaseTeamRoles.h"
 #include "offense/utHtmlHelp.h"
 #include "offense/utReportEditorHooks.h"
 #include "offense/utStartup.h"
 #include "outside/utCICOffenseHelper.h"
+#include "outside/utUltraUcrWithdrawal.h"
 #include "platform/os/System.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CrashReportHooks.h"
 #include "platform/ui/Install.h"
 #include "server/ServerObjects.h"
+#include "supplements/dmSRR.h"
 #include "supplements/faCaseEdit.h"
+#include "supplements/fmGenericRecordSelect.h"
+#include "validation/utValidationInstall.h"
 
 namespace {
 
-// Hooks whose subsystem does not exist yet get an explicit empty creator.
+// The creators of the later subsystems' modules and forms; one whose
+// subsystem does not exist yet is an explicit empty one.
 void InstallCreationHooks() {
+    InstallMNIDataModule();
     CreateVolkeryDataModule.Install([](QObject*) -> QObject* { return nullptr; });
-    CreateSRRDataModule.Install([](QObject*) -> QObject* { return nullptr; });
-    CreateOffenseReportForm.Install([]() -> QWidget* { return nullptr; });
+    CreateOffenseReportForm.Install([]() -> QWidget* {
+        frmOffenseReport = new TfrmOffenseReport();
+        return frmOffenseReport;
+    });
+    ReportEditor.Install([]() -> IReportEditor& { return *frmOffenseReport; });
     CreateVehicleEditorForm.Install([]() -> QWidget* { return nullptr; });
     CreateCICListForm.Install([]() -> QWidget* { return nullptr; });
-    TdtmOffense::MNIFactory.Install([]() -> TdtmMNI* { return nullptr; });
     CaseInvTeamRoles.Install(NoCaseDataModuleYet);
     TfrmOFF::CreateMailBridge.Install(
         [](const QString&) -> std::unique_ptr<ITervalaMail> { return nullptr; });
@@ -45,10 +55,12 @@ void InstallCreationHooks() {
 
 // The outside-system links that exist. The history forms' hooks (ShowCICList,
 // ViewCICEntry) stay empty until the forms exist, so the history views raise.
+// The state crime-statistics withdrawal is a stand-in until its service exists.
 void InstallOutsideSystemHooks() {
     CreateCICOffenseHelper.Install([]() -> std::unique_ptr<ICICOffenseHelper> {
         return std::make_unique<TCICOffenseHelper>();
     });
+    InstallUltraUcrWithdrawalStandIn();
 }
 
 // Nobody is logged in before the login and on a laptop, which has no
@@ -94,6 +106,9 @@ int main(int argc, char** argv) {
 
     InstallCreationHooks();
     InstallCaseEditFrame();
+    InstallSRRDataModule();
+    InstallGenericRecordSelect();
+    InstallEditRuleValidation();
     InstallOutsideSystemHooks();
     InstallFoundationHooks();
     return RunOffenseProgram();

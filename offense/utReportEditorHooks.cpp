@@ -1,5 +1,7 @@
 #include "offense/utReportEditorHooks.h"
 
+#include <QWidget>
+
 core::Hook<std::unique_ptr<ICaseEditFrame>(IReportEditorHost&)> CreateCaseEditFrame(
     "CreateCaseEditFrame");
 core::Hook<std::unique_ptr<ICICOffenseHelper>()> CreateCICOffenseHelper("CreateCICOffenseHelper");
@@ -9,3 +11,43 @@ core::Hook<std::unique_ptr<ICaseExport>(TTvSQLDatabase&, QWidget*)> CreateCaseEx
     "CreateCaseExport");
 core::Hook<ICaseDataModule*()> VolkeryDataModule("VolkeryDataModule");
 core::Hook<IEditRuleValidation*()> EditRuleValidation("EditRuleValidation");
+core::Hook<void(const QString&)> FinishSRRNarratives("FinishSRRNarratives");
+core::Hook<void(const QString&)> ApproveSRRNarratives("ApproveSRRNarratives");
+core::Hook<std::unique_ptr<IGenericRecordSelect>(QWidget*)> CreateGenericRecordSelect(
+    "CreateGenericRecordSelect");
+core::Hook<bool(const QString&, const QString&, TSubmissionReportType)> WithdrawUltraUcrReport(
+    "WithdrawUltraUcrReport");
+
+IEditRuleValidation* frmValidationRulesMsg = nullptr;
+core::Hook<void(db::DataSet&, int, TRuleFieldMessages&, TValidationMessages&, db::Database*,
+                const QString&, bool)>
+    ValidateDataSetRules("ValidateDataSetRules");
+core::Hook<void(QWidget*, const TRuleFieldMessages&)> MarkRuleControls("MarkRuleControls");
+
+// A modal editor blocks every window that is not its child, so the window
+// moves under it while it is open.
+void ValidationEditorShown(QWidget* AEditor, QWidget* AIndicator) {
+    if (frmValidationRulesMsg) frmValidationRulesMsg->Form()->setEnabled(true);
+    AIndicator->hide();
+    if (!frmValidationRulesMsg) return;
+    QWidget* window = frmValidationRulesMsg->Form();
+    const bool wasVisible = window->isVisible();
+    if (frmValidationRulesMsg->ErrorCount() + frmValidationRulesMsg->WarningCount() > 0 ||
+        wasVisible)
+        AIndicator->show();
+    frmValidationRulesMsg->AddControl(AIndicator);
+    window->close();
+    frmValidationRulesMsg->SetPopupParent(AEditor);
+    if (wasVisible) frmValidationRulesMsg->ShowForm(true);
+}
+
+void ValidationEditorClosed(QWidget* AIndicator) {
+    AIndicator->hide();
+    if (!frmValidationRulesMsg) return;
+    frmValidationRulesMsg->RemoveControl(AIndicator);
+    if (frmValidationRulesMsg->Form()->isVisible()) {
+        frmValidationRulesMsg->Form()->close();
+        frmValidationRulesMsg->ResetPopupParent();
+        frmValidationRulesMsg->ShowForm(false);
+    }
+}

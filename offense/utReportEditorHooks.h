@@ -6,11 +6,17 @@
 // shows that object's absence. The interfaces name no form, so the libraries
 // that implement them build without the editor.
 
+#include "common/utValidationMessage.h"
 #include "platform/core/Hook.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
+
+namespace db {
+class Query;
+}
 
 class QAction;
 class QMenu;
@@ -234,9 +240,115 @@ extern core::Hook<ICaseDataModule*()> VolkeryDataModule;
 // ---------------------------------------------------------------------------
 // Edit-rule validation and its errors-and-warnings window.
 
-// Declared by edit-rule validation.
-class IEditRuleValidation;
+// The errors-and-warnings window as the editors use it. EditRuleValidation
+// makes it (unowned until SetOriginalPopupParent); there is one at a time,
+// held by frmValidationRulesMsg.
+class IEditRuleValidation {
+public:
+    virtual ~IEditRuleValidation() = default;
+    using EnableCallback = std::function<void()>;
+    using RecheckCallback = std::function<void()>;
+    using ProcessCallback = std::function<void(const QString& AUserName)>;
+
+    virtual QWidget* Form() = 0;
+    // The report editor: the window becomes its child window (so it goes with
+    // it) and returns to it on ResetPopupParent.
+    virtual void SetOriginalPopupParent(QWidget* AEditor) = 0;
+    virtual void ResetPopupParent() = 0;
+    // Hangs the window under an editor shown over the report editor, so that
+    // the editor's modality does not block it; the window stays as shown.
+    virtual void SetPopupParent(QWidget* AEditor) = 0;
+
+    // A validation run's entry; an empty list leaves the window as it was.
+    virtual void DisplayErrorsAndWarnings(TValidationMessages AMessages,
+                                          EnableCallback AEnableFormCallback,
+                                          bool AExecuteEnableCallback,
+                                          RecheckCallback ARecheckProcessCallback,
+                                          ProcessCallback AExecuteProcessCallback,
+                                          const QString& AUserName, bool AShowIgnoreOption) = 0;
+    // Takes the messages over and shows them.
+    virtual void LoadErrorsAndWarnings(TValidationMessages AMessages, bool AShowButtons) = 0;
+    // Closes a visible window; otherwise shows it and, unless bypassed,
+    // validates again through the refresh button.
+    virtual void ShowForm(bool AByPassValidation) = 0;
+    // The ignore button's caption for the step being validated.
+    virtual void SetIgnoreWarningsCaption(const QString& ACaption) = 0;
+
+    // Indicator controls that reopen the window and carry its summary.
+    virtual void AddControl(QWidget* AControl) = 0;
+    virtual void RemoveControl(QWidget* AControl) = 0;
+
+    virtual int ErrorCount() const = 0;
+    virtual int WarningCount() const = 0;
+    virtual QString ErrorsAndWarningsMessage() const = 0;
+};
+
+// The single window, or null; cleared when the window is freed.
+extern IEditRuleValidation* frmValidationRulesMsg;
+
+// An involvement or supplement editor's part in the window: when it shows
+// (its indicator registered, the window moved over it and shown again when it
+// was visible) and when it closes (the window back to the report editor).
+void ValidationEditorShown(QWidget* AEditor, QWidget* AIndicator);
+void ValidationEditorClosed(QWidget* AIndicator);
+
+namespace db {
+class Database;
+class DataSet;
+}  // namespace db
+
+// Checks a dataset's current row (AMode 0) or every row (1) against its
+// table's edit rules, read on ARulesConnection (null: the dataset's own).
+// ATableName empty: the first table of the dataset's statement.
+extern core::Hook<void(db::DataSet& ADataSet, int AMode, TRuleFieldMessages& AFieldMessages,
+                       TValidationMessages& AMessages, db::Database* ARulesConnection,
+                       const QString& ATableName, bool AReportUnnamedSQLRules)>
+    ValidateDataSetRules;
+
+// Marks the form's data-aware controls whose field a rule names.
+extern core::Hook<void(QWidget* AForm, const TRuleFieldMessages& AFieldMessages)>
+    MarkRuleControls;
 
 // Null while edit-rule validation does not exist: "Validate Edit Rules" stays
 // hidden.
 extern core::Hook<IEditRuleValidation*()> EditRuleValidation;
+
+// ---------------------------------------------------------------------------
+// The subject-resistance narratives of the report (its UniqueKey): finished
+// when the report is marked finished, approved with its approval.
+extern core::Hook<void(const QString& AOffenseKey)> FinishSRRNarratives;
+extern core::Hook<void(const QString& AOffenseKey)> ApproveSRRNarratives;
+
+// ---------------------------------------------------------------------------
+// The record picker: the rows of the caller's query in a grid, one to pick.
+
+class IGenericRecordSelect {
+public:
+    virtual ~IGenericRecordSelect() = default;
+    // The rows to pick from (not owned). Its statement is kept as it stands;
+    // a search appends AND lines to it, so it must end in a WHERE clause.
+    virtual void SetDataSet(db::Query* AValue) = 0;
+    // One line per column: field, tab, width, tab, title, tab, "F", and
+    // optionally tab and a group title shown above adjacent columns.
+    virtual void SetSelected(const QStringList& AValue) = 0;
+    virtual void SetTitleLines(int AValue) = 0;
+    virtual void SetFormCaption(const QString& AValue) = 0;
+    // Offers "&Find" and starts with a search by offense or arrest number.
+    virtual void SetSearchEnabled(bool AValue) = 0;
+    // True when the user picked a row: the query's current row.
+    virtual bool Execute() = 0;
+};
+
+extern core::Hook<std::unique_ptr<IGenericRecordSelect>(QWidget* AOwner)>
+    CreateGenericRecordSelect;
+
+// ---------------------------------------------------------------------------
+// The state crime-statistics service, asked before a report is deleted.
+
+enum class TSubmissionReportType { rtOffenseReport, rtArrestReport };
+
+// Whether the report may be deleted: true when it was never submitted or its
+// withdrawal went through; false after the service's failure message.
+extern core::Hook<bool(const QString& AReportKey, const QString& AReportNumber,
+                       TSubmissionReportType AReportType)>
+    WithdrawUltraUcrReport;

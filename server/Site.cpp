@@ -5,6 +5,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/UniqueKey.h"
+#include "platform/os/Files.h"
 #include "platform/os/Paths.h"
 #include "server/SiteSchema.h"
 
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTime>
+#include <cerrno>
+#include <cstring>
 
 namespace server {
 
@@ -65,6 +68,10 @@ void WriteSiteConfiguration(const SiteFolder& site, const QString& serverKey,
             .arg(ConnectionString(QStringLiteral("CFG")), serverKey,
                  libPath.isEmpty() ? QStringLiteral("..\\Lib") : DriveForm(libPath),
                  DriveForm(site.HelpFolder()), DriveForm(site.LogFolder()));
+    // A new file is the site's users' alone; one there already keeps its mode.
+    if (!os::MakeGroupOnlyFile(site.IniFile()))
+        throw Exception(QStringLiteral("Cannot create %1: %2")
+                            .arg(site.IniFile(), QString::fromLocal8Bit(std::strerror(errno))));
     QFile file(site.IniFile());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw Exception(
@@ -74,10 +81,16 @@ void WriteSiteConfiguration(const SiteFolder& site, const QString& serverKey,
 
 QString CreateSite(const QString& folder, const QString& libPath, SiteKind kind) {
     const SiteFolder site(QDir(folder).absolutePath());
+    // The site's data is its users' alone: the folders in the site folder
+    // take its group, and so does what is made in them.
+    const bool made = !QFileInfo::exists(site.Root());
+    if (!QDir().mkpath(site.Root()) || (made && !os::SetGroupOnlyFolder(site.Root())))
+        throw Exception(QStringLiteral("Cannot create the folder %1.").arg(site.Root()));
     for (const char* sub : {"Tervala.Cfg", "Data", "Help", "Log", "Lib"})
-        if (!QDir().mkpath(site.Root() + u'/' + QLatin1String(sub)))
-            throw Exception(QStringLiteral("Cannot create the folder %1/%2.")
-                                .arg(site.Root(), QLatin1String(sub)));
+        if (!os::MakeGroupOnlyFolder(site.Root() + u'/' + QLatin1String(sub)))
+            throw Exception(QStringLiteral("Cannot create the folder %1/%2: %3")
+                                .arg(site.Root(), QLatin1String(sub),
+                                     QString::fromLocal8Bit(std::strerror(errno))));
     const QString helpFolder = DriveForm(site.HelpFolder());
     const QString logFolder = DriveForm(site.LogFolder());
     CreateSiteDatabases(site.SiteFile(), kind);

@@ -633,8 +633,7 @@ private:
                               {"FNAME", "JANE"},
                               {"DOB", QDateTime(QDate(year_ - 40, 9, 12), QTime(0, 0), Qt::UTC)},
                               {"ECSOID", QStringLiteral("NOLINK%10000001").arg(yy)}});
-        const QString mni =
-            w_.Insert("MNI", {{"ECSOID", "MNI000123"}, {"LNAME", "HARLAN"}, {"FNAME", "TREVOR"}});
+        const QString mni = MasterNames();
         const QString vehicle = w_.Insert("Vehicle", {{"MVINo", "MBI000045"},
                                                       {"VIN", "1FTRX18W1XKA12345"},
                                                       {"Make", "FORD"},
@@ -682,8 +681,100 @@ private:
                               {"ArrestNo",
                                server::FormatReportNumber(Agency, year_, QStringLiteral("ARR"), 1)},
                               {"ECSOID", "MNI000123"},
-                              {"CODE", "S"}});
+                              {"CODE", "S"},
+                              {"SHOWCODE", "S"}});
         lastArrest_ = 1;
+    }
+
+    // The master names a search for "HAR" shows, and two businesses. Returns
+    // the key of HARLAN, the stolen-vehicle report's juvenile suspect.
+    QString MasterNames() {
+        const auto day = [this](int daysAgo) { return Day(now_.addDays(-daysAgo)); };
+        const auto born = [](int year, int month, int day) {
+            return QDateTime(QDate(year, month, day), QTime(0, 0), Qt::UTC);
+        };
+        const auto address = [&](const char* number, const char* houseNu, const char* street,
+                                 int daysAgo, bool current) {
+            w_.Insert("MNI_ADD", {{"ECSOID", number},
+                                  {"HOUSENU", houseNu},
+                                  {"STREET", street},
+                                  {"CITY", "TERVALA"},
+                                  {"STATE", "FL"},
+                                  {"ZIP", "32001"},
+                                  {"ZONE", "Z1"},
+                                  {"DATE", day(daysAgo)},
+                                  {"CURRENTADD", current}});
+        };
+        const QString harlan = w_.Insert("MNI", {{"ECSOID", "MNI000123"},
+                                                 {"LNAME", "HARLAN"},
+                                                 {"FNAME", "TREVOR"},
+                                                 {"DOB", born(year_ - 15, 4, 2)},
+                                                 {"RACE", "W"},
+                                                 {"SEX", "M"}});
+        address("MNI000123", "410", "PALM ST", 200, true);
+
+        // Her current address is the older one.
+        w_.Insert("MNI", {{"ECSOID", "MNI000124"},
+                          {"LNAME", "HARPER"},
+                          {"FNAME", "ELLEN"},
+                          {"MNAME", "Q"},
+                          {"DOB", born(1978, 3, 14)},
+                          {"RACE", "W"},
+                          {"SEX", "F"}});
+        address("MNI000124", "22", "OAK AVE", 3 * 365, true);
+        address("MNI000124", "900", "BAY DR", 30, false);
+        const QString phone = w_.Insert("MNI_PHONE", {{"MniNo", "MNI000124"},
+                                                      {"Phone", "8505550142"},
+                                                      {"PhoneType", 2},
+                                                      {"PrimaryNumber", true},
+                                                      {"Date", day(400)}});
+        w_.Insert("MNI_OCCU", {{"ECSOID", "MNI000124"},
+                               {"TITLE", "CASHIER"},
+                               {"BUSINESS", "ACME HARDWARE"},
+                               {"HOUSENU", "1500"},
+                               {"STREET", "MAIN ST"},
+                               {"CITY", "TERVALA"},
+                               {"STATE", "FL"},
+                               {"ZIP", "32000"},
+                               {"FKPHONENUM", phone},
+                               {"MBINO", "MBI000010"},
+                               {"DATE", day(400)}});
+
+        w_.Insert("MNI", {{"ECSOID", "MNI000125"},
+                          {"LNAME", "HARRIS"},
+                          {"FNAME", "DANIEL"},
+                          {"DOB", born(1969, 11, 5)},
+                          {"RACE", "B"},
+                          {"SEX", "M"},
+                          {"I_LEO", true}});
+        address("MNI000125", "77", "CEDAR LN", 900, true);
+        w_.Insert("MNI", {{"ECSOID", "MNI000126"},
+                          {"LNAME", "HARTLEY"},
+                          {"FNAME", "SUSAN"},
+                          {"DOB", born(1961, 6, 21)},
+                          {"RACE", "W"},
+                          {"SEX", "F"},
+                          {"I_STATEATT", true}});
+        w_.Insert("MNI", {{"ECSOID", "MNI000127"},
+                          {"LNAME", "HARMON"},
+                          {"FNAME", "RAY"},
+                          {"RACE", "W"},
+                          {"SEX", "M"}});
+        lastMasterName_ = 127;
+
+        for (const auto& [number, business, houseNu, street, phone1] :
+             {std::tuple{"MBI000010", "ACME HARDWARE", "1500", "MAIN ST", "8505550110"},
+              {"MBI000011", "BAYSIDE MARINE", "12", "HARBOR WAY", "8505550111"}})
+            w_.Insert("MBI", {{"ECSOBID", number},
+                              {"BUSINESS", business},
+                              {"HOUSENU", houseNu},
+                              {"STREET", street},
+                              {"CITY", "TERVALA"},
+                              {"STATE", "FL"},
+                              {"ZIP", "32000"},
+                              {"PHONE1", phone1}});
+        lastMasterBusiness_ = 11;
+        return harlan;
     }
 
     // Dispatch calls received in the seven days before now; none has a report yet.
@@ -720,12 +811,14 @@ private:
     }
 
     // The numbers used above are taken from their sequences, so that
-    // tvsp_GetNextNumber hands out the next ones.
+    // tvsp_GetNextNumber and the master indexes hand out the next ones.
     void Sequences() {
         for (const auto& [year, last] : lastNumber_)
             Sequence("OFF", year, last);
         Sequence("ARR", year_, lastArrest_);
         Sequence("CAD", year_, lastCall_);
+        w_.Insert("MNI_Sequence", {{"LastNumber", lastMasterName_}});
+        w_.Insert("MBI_Sequence", {{"LastNumber", lastMasterBusiness_}});
     }
 
     void Sequence(const char* type, int year, int last) {
@@ -746,6 +839,8 @@ private:
     std::map<int, int> ucrCode_, nibrsCode_;  // CodeID of each statute's codes
     int lastArrest_ = 0;
     int lastCall_ = 0;
+    int lastMasterName_ = 0;
+    int lastMasterBusiness_ = 0;
 };
 
 // The case-management variation's Reports menu, read from Volkery.ini beside

@@ -16,8 +16,17 @@ constexpr int Years = 5;
 
 const char* const Units[] = {"PATROL", "CID", "TRAFFIC"};
 const char* const Offenses[] = {"Burglary", "Theft", "Battery", "Vandalism", "Fraud", "Trespass"};
-const char* const LastNames[] = {"SMITH",  "JOHNSON", "GARCIA", "BROWN",  "NGUYEN",
-                                 "MILLER", "DAVIS",   "LOPEZ",  "WILSON", "MOORE"};
+// Last names: a stem of three letters and an ending. The 950 stems are
+// taken in turn, so that each three-letter prefix names about 0.1% of the
+// master names.
+constexpr char StemFirst[] = "BCDFGHJKLMNPRSTVWYZ";
+constexpr char StemVowels[] = "AEIOU";
+constexpr char StemLast[] = "LNRSTMDKBP";
+constexpr qint64 Stems = (sizeof StemFirst - 1) * (sizeof StemVowels - 1) * (sizeof StemLast - 1);
+const char* const Endings[] = {"SON",  "TON", "LEY", "MAN", "ER", "ING", "FORD",
+                               "WELL", "OTT", "ARD", "INS", "EN", "ICK"};
+const char* const Businesses[] = {"HARBOR FREIGHT LINES", "SUNCOAST DINER", "TERVALA MEDICAL",
+                                  "GULF BUILDERS", "PINE RIDGE SCHOOL"};
 const char* const FirstNames[] = {"JAMES", "MARIA", "ROBERT", "LINDA",  "MICHAEL",
                                   "ANA",   "DAVID", "SUSAN",  "CARLOS", "EMILY"};
 const char* const Streets[] = {"MAIN ST", "OAK AVE", "BAY DR", "PINE RD", "CEDAR LN", "HARBOR WAY"};
@@ -25,6 +34,79 @@ const std::pair<const char*, const char*> Charges[] = {{"784.03", "Battery"},
                                                        {"812.014", "Theft"},
                                                        {"810.02", "Burglary"},
                                                        {"806.13", "Criminal mischief"}};
+
+// The n-th name of the pool; consecutive n take other stems.
+QString LastName(qint64 n) {
+    const qint64 stem = n * 7 % Stems;  // 7 and 950 share no factor: every stem in turn
+    const qint64 vowels = sizeof StemVowels - 1, lasts = sizeof StemLast - 1;
+    return QString(QLatin1Char(StemFirst[stem / (vowels * lasts)])) +
+           QLatin1Char(StemVowels[stem / lasts % vowels]) + QLatin1Char(StemLast[stem % lasts]) +
+           QLatin1String(Endings[n / Stems % std::size(Endings)]);
+}
+
+// The master-name number of a sequence number: "MNI" and at least six digits.
+QString MasterNameNumber(qint64 sequence) {
+    return QStringLiteral("MNI%1").arg(sequence, 6, 10, QChar(u'0'));
+}
+
+qint64 LastMasterName(db::Connection& connection) {
+    const auto rows = connection.Query(QStringLiteral("SELECT LastNumber FROM MNI_Sequence"));
+    return rows->RowCount() > 0 ? rows->Value(0, 0).toLongLong() : 0;
+}
+
+void StoreLastMasterName(db::Connection& connection, qint64 last) {
+    if (connection.Execute(QStringLiteral("UPDATE MNI_Sequence SET LastNumber = :Last"),
+                           {{QStringLiteral("Last"), last}}) == 0)
+        RowWriter(connection).Insert("MNI_Sequence", {{"LastNumber", last}});
+}
+
+// The master name of a report's first person: the record, its current
+// address and, for one in ten, an older address, an occupation and a phone.
+void AddMasterNameRows(std::vector<TableRow>& rows, qint64 i, const QString& number,
+                       const Row& names, const QDateTime& reported) {
+    Row person = names;
+    person.insert(person.begin(), {{"UniqueKey", RowWriter::NewKey()}, {"ECSOID", number}});
+    rows.push_back({"MNI", person});
+    const QDateTime moved = reported.addDays(-30 - i % 700);
+    rows.push_back({"MNI_ADD",
+                    {{"UNIQUEKEY", RowWriter::NewKey()},
+                     {"ECSOID", number},
+                     {"HOUSENU", QString::number(10 + i % 4000)},
+                     {"STREET", Streets[(i + 2) % 6]},
+                     {"CITY", "TERVALA"},
+                     {"STATE", "FL"},
+                     {"ZIP", "32001"},
+                     {"DATE", moved},
+                     {"CURRENTADD", true}}});
+    if (i % 10 != 0) return;
+    rows.push_back({"MNI_ADD",
+                    {{"UNIQUEKEY", RowWriter::NewKey()},
+                     {"ECSOID", number},
+                     {"HOUSENU", QString::number(20 + i % 3000)},
+                     {"STREET", Streets[(i + 4) % 6]},
+                     {"CITY", "TERVALA"},
+                     {"STATE", "FL"},
+                     {"ZIP", "32002"},
+                     {"DATE", moved.addDays(-800)},
+                     {"CURRENTADD", false}}});
+    const QString phone = RowWriter::NewKey();
+    rows.push_back({"MNI_PHONE",
+                    {{"UniqueKey", phone},
+                     {"MniNo", number},
+                     {"Phone", QStringLiteral("850555%1").arg(i % 10000, 4, 10, QChar(u'0'))},
+                     {"PhoneType", 2},
+                     {"PrimaryNumber", true},
+                     {"Date", moved}}});
+    rows.push_back({"MNI_OCCU",
+                    {{"UNIQUEKEY", RowWriter::NewKey()},
+                     {"ECSOID", number},
+                     {"TITLE", "CLERK"},
+                     {"BUSINESS", Businesses[i / 10 % std::size(Businesses)]},
+                     {"CITY", "TERVALA"},
+                     {"STATE", "FL"},
+                     {"FKPHONENUM", phone},
+                     {"DATE", moved}}});
+}
 
 std::map<int, qint64> LastNumbers(db::Connection& connection, int year) {
     std::map<int, qint64> last;
@@ -62,7 +144,8 @@ int GeneratedReportYear(qint64 i, const QDateTime& now) {
     return now.date().year() - static_cast<int>(i % Years);
 }
 
-std::vector<TableRow> GeneratedReportRows(qint64 i, qint64 sequence, const QDateTime& now) {
+std::vector<TableRow> GeneratedReportRows(qint64 i, qint64 sequence, qint64 masterName,
+                                          const QDateTime& now) {
     const int year = GeneratedReportYear(i, now);
     const QString number = server::FormatReportNumber(QLatin1String(DemoAgency), year,
                                                       QStringLiteral("OFF"), sequence);
@@ -100,17 +183,26 @@ std::vector<TableRow> GeneratedReportRows(qint64 i, qint64 sequence, const QDate
           {"OffenseStatus", state >= 2 ? QVariant(8001 + static_cast<int>(i % 8)) : QVariant()},
           {"CHECKEDOUT", false},
           {"EnteredInCIC", "N"}}});
-    for (int person = 0; person < 2; ++person)
-        rows.push_back({"Off_Per",
-                        {{"UniqueKey", RowWriter::NewKey()},
-                         {"OFFENSENO", number},
-                         {"OffenseReportUniqueFKey", report},
-                         {"CODE", person == 0 ? "V" : "S"},
-                         {"LNAME", LastNames[(i + person * 3) % 10]},
-                         {"FNAME", FirstNames[(i + person * 7) % 10]},
-                         {"DOB", QDateTime(QDate(1950 + static_cast<int>((i + person) % 55),
-                                                 1 + i % 12, 1 + i % 28),
-                                           QTime(0, 0), Qt::UTC)}}});
+    // The first person is the master name's.
+    const QString mni = MasterNameNumber(masterName);
+    for (int person = 0; person < 2; ++person) {
+        const Row names = {
+            {"LNAME", LastName(i + person * (Stems / 2))},
+            {"FNAME", FirstNames[(i + person * 7) % 10]},
+            {"MNAME", QString(QLatin1Char(static_cast<char>('A' + (i + person) % 26)))},
+            {"DOB",
+             QDateTime(QDate(1950 + static_cast<int>((i + person) % 55), 1 + i % 12, 1 + i % 28),
+                       QTime(0, 0), Qt::UTC)}};
+        Row row = {{"UniqueKey", RowWriter::NewKey()},
+                   {"OFFENSENO", number},
+                   {"OffenseReportUniqueFKey", report},
+                   {"CODE", person == 0 ? "V" : "S"}};
+        row.insert(row.end(), names.begin(), names.end());
+        // Each table's rows name the same columns.
+        row.push_back({"ECSOID", person == 0 ? QVariant(mni) : QVariant()});
+        if (person == 0) AddMasterNameRows(rows, i, mni, names, day);
+        rows.push_back({"Off_Per", row});
+    }
     const auto& [fsn, description] = Charges[i % 4];
     rows.push_back({"Off_Afss",
                     {{"UniqueKey", RowWriter::NewKey()},
@@ -142,14 +234,16 @@ void GenerateReports(const server::SiteFolder& site, qint64 count, const QDateTi
     const auto connection = site.Connect(QStringLiteral("OFFENSE"));
     RowWriter writer(*connection);
     std::map<int, qint64> last = LastNumbers(*connection, now.date().year());
+    qint64 lastMasterName = LastMasterName(*connection);
     for (qint64 done = 0; done < count;) {
         connection->StartTransaction();
         const qint64 end = std::min(count, done + GeneratorBatchSize);
         for (; done < end; ++done)
-            for (const TableRow& row :
-                 GeneratedReportRows(done, ++last[GeneratedReportYear(done, now)], now))
+            for (const TableRow& row : GeneratedReportRows(
+                     done, ++last[GeneratedReportYear(done, now)], ++lastMasterName, now))
                 writer.Insert(row.table, row.values);
         StoreLastNumbers(*connection, last);
+        StoreLastMasterName(*connection, lastMasterName);
         connection->Commit();
         progress(done);
     }

@@ -39,7 +39,7 @@ TOrvTreeViewTabHelper::TOrvTreeViewTabHelper(QObject* AOwner, QTreeWidget* ATree
 }
 
 void TOrvTreeViewTabHelper::SetImages(const QList<QIcon>& AImages) {
-    FImages = AImages;
+    images_ = AImages;
     UpdateTabImages();
 }
 
@@ -93,7 +93,7 @@ void TOrvTreeViewTabHelper::UpdateTabImages() {
 
 void TOrvTreeViewTabHelper::SetItemImage(QTreeWidgetItem* AItem, int AIndex) {
     AItem->setData(0, ImageIndexRole, AIndex);
-    AItem->setIcon(0, AIndex >= 0 && AIndex < FImages.size() ? FImages[AIndex] : QIcon());
+    AItem->setIcon(0, AIndex >= 0 && AIndex < images_.size() ? images_[AIndex] : QIcon());
 }
 
 void TOrvTreeViewTabHelper::SetActivePage(QWidget* APage) {

@@ -48,5 +48,5 @@ private:
     ui::PageControl* FPageControl;
     QTreeWidget* FTreeView;
     std::vector<QTreeWidgetItem*> FStaticNodes;
-    QList<QIcon> FImages;
+    QList<QIcon> images_;
 };

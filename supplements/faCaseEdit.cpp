@@ -96,18 +96,18 @@ QIcon EditGlyph() {
 class TUpdatesLock {
 public:
     explicit TUpdatesLock(QWidget* AWidget)
-        : FWidget(AWidget), FWasEnabled(AWidget && AWidget->updatesEnabled()) {
-        if (FWidget) FWidget->setUpdatesEnabled(false);
+        : widget_(AWidget), wasEnabled_(AWidget && AWidget->updatesEnabled()) {
+        if (widget_) widget_->setUpdatesEnabled(false);
     }
     ~TUpdatesLock() {
-        if (FWidget) FWidget->setUpdatesEnabled(FWasEnabled);
+        if (widget_) widget_->setUpdatesEnabled(wasEnabled_);
     }
     TUpdatesLock(const TUpdatesLock&) = delete;
     TUpdatesLock& operator=(const TUpdatesLock&) = delete;
 
 private:
-    QPointer<QWidget> FWidget;
-    bool FWasEnabled;
+    QPointer<QWidget> widget_;
+    bool wasEnabled_;
 };
 
 // A page holds its panels in a column.
@@ -150,7 +150,7 @@ TTvSectionInfo::TTvSectionInfo(TTvSectionPanel* APanel, QWidget* ATabSheet,
 
 TfraCaseEdit::TfraCaseEdit(IReportEditorHost& AEditor)
     : QWidget(AEditor.Form()),
-      FEditor(AEditor),
+      editor_(AEditor),
       AccessAttachments(TTvAccessLevel::salNone),
       AccessAssignments(TTvAccessLevel::salNone),
       AccessSolvability(TTvAccessLevel::salNone) {
@@ -166,7 +166,7 @@ TfraCaseEdit::TfraCaseEdit(IReportEditorHost& AEditor)
     btnEditTabSheet->setAutoRaise(true);
     btnEditTabSheet->hide();
     connect(btnEditTabSheet, &QToolButton::clicked, this, [this] {
-        if (FEditButtonAction) FEditButtonAction->trigger();
+        if (editButtonAction_) editButtonAction_->trigger();
     });
 
     RefreshTimer = new QTimer(this);
@@ -372,7 +372,7 @@ void TfraCaseEdit::SetTabVisible(TCaseEditSheet ASheet, bool AVisible) {
 // Highlighting and case editing.
 
 void TfraCaseEdit::SetOnQuitEditing(std::function<void()> AHandler) {
-    FOnQuitEditing = std::move(AHandler);
+    onQuitEditing_ = std::move(AHandler);
 }
 
 void TfraCaseEdit::SetPanelsEnabled(bool AEnabled) {
@@ -400,7 +400,7 @@ TTvSectionPanel* TfraCaseEdit::ActivePanel() const {
 
 void TfraCaseEdit::QuitEditing() {
     SetPanelsEnabled(false);
-    if (FOnQuitEditing) FOnQuitEditing();
+    if (onQuitEditing_) onQuitEditing_();
 }
 
 void TfraCaseEdit::EditCasePanel(TTvSectionPanel* APanel, TTvAccessLevel AAccess,
@@ -411,7 +411,7 @@ void TfraCaseEdit::EditCasePanel(TTvSectionPanel* APanel, TTvAccessLevel AAccess
         return;
     }
     QuitEditing();
-    if (!FEditor.SetEditFlagActive(true, false)) return;
+    if (!editor_.SetEditFlagActive(true, false)) return;
     SetPanelActive(APanel, true);
     APanel->setEnabled(true);
 }
@@ -458,7 +458,7 @@ void TfraCaseEdit::GoToNextTab() {
 void TfraCaseEdit::pcVolkeryChange() {
     RefreshTimer->stop();
     const char* name = PageDefs[static_cast<std::size_t>(pcVolkery->ActivePageIndex())].editAction;
-    BindEditButton(name ? FEditor.Form()->findChild<QAction*>(QString::fromLatin1(name)) : nullptr);
+    BindEditButton(name ? editor_.Form()->findChild<QAction*>(QString::fromLatin1(name)) : nullptr);
     if (pcVolkery->ActivePage() == tsAssociatedReports) {
         RefreshTimerTimer();
         RefreshTimer->start();
@@ -466,15 +466,15 @@ void TfraCaseEdit::pcVolkeryChange() {
 }
 
 void TfraCaseEdit::BindEditButton(QAction* AAction) {
-    disconnect(FEditButtonEnabled);
-    FEditButtonAction = AAction;
+    disconnect(editButtonEnabled_);
+    editButtonAction_ = AAction;
     if (!AAction) {
         pcVolkery->SetActiveTabButton(nullptr);
         return;
     }
     btnEditTabSheet->setToolTip(AAction->toolTip());
     btnEditTabSheet->setEnabled(AAction->isEnabled());
-    FEditButtonEnabled =
+    editButtonEnabled_ =
         connect(AAction, &QAction::enabledChanged, btnEditTabSheet, &QWidget::setEnabled);
     pcVolkery->SetActiveTabButton(btnEditTabSheet);
 }

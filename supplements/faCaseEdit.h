@@ -110,16 +110,16 @@ private:
     // Opens a case panel for editing behind the report's edit flag.
     void EditCasePanel(TTvSectionPanel* APanel, TTvAccessLevel AAccess, const QString& ADenied);
 
-    IReportEditorHost& FEditor;
+    IReportEditorHost& editor_;
     std::vector<TTvSectionInfo> olSectionInfo;
     TOrvTreeViewTabHelper* TreeViewTabHelper;
     TTvAccessLevel AccessAttachments;
     TTvAccessLevel AccessAssignments;
     TTvAccessLevel AccessSolvability;
-    std::function<void()> FOnQuitEditing;
+    std::function<void()> onQuitEditing_;
     QPointer<TTvSectionPanel> FActivePanel;
-    QPointer<QAction> FEditButtonAction;
-    QMetaObject::Connection FEditButtonEnabled;
+    QPointer<QAction> editButtonAction_;
+    QMetaObject::Connection editButtonEnabled_;
 };
 
 // Fills CreateCaseEditFrame with the frame.

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <optional>
 #include <thread>
 
@@ -57,6 +58,7 @@ public:
 
 std::atomic<int> failingSiteWrite{0};
 std::atomic<int> siteWrites{0};
+std::atomic<int> killingSiteWrite{0};
 std::atomic<std::vector<LoggedStatement>*> statementLog{nullptr};
 
 void LogStatement(Connection& connection, const QString& sql, const Parameters& parameters) {
@@ -68,6 +70,7 @@ void LogStatement(Connection& connection, const QString& sql, const Parameters& 
 
 void CountSiteWrite() {
     const int k = ++siteWrites;
+    if (k == killingSiteWrite) raise(SIGKILL);
     if (k == failingSiteWrite)
         throw EDatabaseError(QStringLiteral("Site write %1 failed as the test asked.").arg(k));
 }
@@ -410,6 +413,11 @@ int SiteWritesForTesting() {
     return siteWrites;
 }
 
+void KillAtSiteWriteForTesting(int k) {
+    killingSiteWrite = k;
+    siteWrites = 0;
+}
+
 void SetStatementLogForTesting(std::vector<LoggedStatement>* log) {
     statementLog = log;
 }
@@ -516,7 +524,7 @@ std::unique_ptr<Result> Connection::Query(const QString& sql, Parameters& parame
     if (translation->steps.size() != 1 || translation->steps.front().effect != StepEffect::Reads)
         throw EDatabaseError(
             QStringLiteral("Only a single reading statement can be fetched on demand: ") + sql);
-    return std::make_unique<OnDemandResult>(*d_, translation->steps.front(), parameters);
+    return std::make_unique<OnDemandResult>(*d_, sql, translation->steps.front(), parameters);
 }
 
 std::unique_ptr<Result> Connection::Query(const QString& sql, Parameters&& parameters,

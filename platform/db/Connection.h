@@ -110,6 +110,9 @@ void FailSiteWriteForTesting(int k);
 // The site writes counted since the last FailSiteWriteForTesting, the failed
 // one included.
 int SiteWritesForTesting();
+// For tests only: a crash. Counting as above, the k-th statement that writes a
+// site database ends the process with SIGKILL before it runs; 0 never.
+void KillAtSiteWriteForTesting(int k);
 // For tests only: MaxBlobSize() of every connection of this process; 0 gives
 // the engine's own again.
 void SetMaxBlobSizeForTesting(qint64 size);

@@ -2,11 +2,14 @@
 
 namespace db {
 
-OnDemandResult::OnDemandResult(const Connection::Impl& source, SqlStep step,
+OnDemandResult::OnDemandResult(const Connection::Impl& source, QString sql, SqlStep step,
                                const Parameters& parameters)
-    : step_(std::move(step)), parameters_(parameters) {
+    : sql_(std::move(sql)), step_(std::move(step)), parameters_(parameters) {
     source.OpenReadTwin(twin_);
     Connection::Impl& twin = *twin_.d_;
+    // The count and the rows fetched later read the pages the first row read:
+    // the handle keeps them instead of reading them again from the file.
+    sqlite::Exec(twin.handle, "PRAGMA cache_size=-16384");  // KiB
     prepared_ = twin.Prepare(step_);
     columns_ = prepared_->columns;
     twin.Bind(prepared_->stmt, step_, parameters);
@@ -27,14 +30,15 @@ void OnDemandResult::Refresh() {
 
 qsizetype OnDemandResult::TotalRowCount() {
     if (total_ < 0) {
-        SqlStep count = step_;
-        count.sql = "SELECT COUNT(*) FROM (" + step_.sql + ")";
-        count.columnTypes = {ValueType::Int64};
-        const auto prepared = twin_.d_->Prepare(count);
+        Connection::Impl& twin = *twin_.d_;
+        const auto translation =
+            twin.site->TranslateCount(sql_, twin.database, *twin.catalogue, parameters_);
+        const SqlStep& count = translation->steps.front();
+        const auto prepared = twin.Prepare(count);
         const StatementUse use(prepared);
-        twin_.d_->Bind(use.Stmt(), count, parameters_);
+        twin.Bind(use.Stmt(), count, parameters_);
         const int rc = sqlite3_step(use.Stmt());
-        if (rc != SQLITE_ROW) twin_.d_->Fail(rc, count);
+        if (rc != SQLITE_ROW) twin.Fail(rc, count);
         total_ = sqlite3_column_int64(use.Stmt(), 0);
     }
     return total_;

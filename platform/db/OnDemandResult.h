@@ -9,7 +9,9 @@ namespace db {
 // the connection meanwhile neither fail on the old snapshot nor wait.
 class OnDemandResult : public Result {
 public:
-    OnDemandResult(const Connection::Impl& source, SqlStep step, const Parameters& parameters);
+    // sql is the statement as the system wrote it, which the count rewrites.
+    OnDemandResult(const Connection::Impl& source, QString sql, SqlStep step,
+                   const Parameters& parameters);
     ~OnDemandResult() override;
 
     void Refresh() override;
@@ -23,6 +25,7 @@ private:
     void Start();
 
     Connection twin_;  // read-only; server objects in the statement run on it
+    QString sql_;
     SqlStep step_;
     Parameters parameters_;
     std::shared_ptr<Prepared> prepared_;

@@ -11,6 +11,8 @@ namespace db {
 struct Column {
     QString name;
     ValueType type = ValueType::Unknown;
+
+    bool operator==(const Column&) const = default;
 };
 
 // The rows of a statement or a procedure. A result is complete when it opens,
@@ -33,6 +35,10 @@ public:
         return values_[row * columns_.size() + column];
     }
     QVariant Value(qsizetype row, const QString& column) const;  // EDatabaseError for a bad name
+    // Moves a value out, leaving a null: for a reader that takes each value once.
+    QVariant TakeValue(qsizetype row, int column) {
+        return std::move(values_[row * columns_.size() + column]);
+    }
 
     // Appends one row of ColumnCount() values (results built in memory).
     void AddRow(std::vector<QVariant> row);

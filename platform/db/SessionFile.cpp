@@ -1,12 +1,11 @@
 #include "platform/db/SessionFile.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/os/Files.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
@@ -68,8 +67,9 @@ SessionFile::SessionFile(const QString& folder) {
         const QString id = RandomId();
         const QString temporary = folder + u'/' + id + kTemporarySuffix;
         const QString visible = PathOf(folder, id);
-        const int fd = ::open(Native(temporary).constData(),
-                              O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
+        // Readable by every user of the site, so that their liveness tests can
+        // open it, and by nobody else.
+        const int fd = os::CreateGroupOnlyFile(temporary, O_RDWR | O_NOCTTY);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             Refuse(QStringLiteral("create"), temporary);
@@ -77,9 +77,7 @@ SessionFile::SessionFile(const QString& folder) {
         struct flock lock {};
         lock.l_type = F_WRLCK;
         lock.l_whence = SEEK_SET;
-        // Readable by every user of the site whatever the umask, so that their
-        // liveness tests can open it.
-        if (::fchmod(fd, 0644) != 0 || ::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
             const int error = errno;
             ::close(fd);
             ::unlink(Native(temporary).constData());
@@ -149,13 +147,7 @@ void SessionFile::Remove(const QString& folder, const QString& id) {
 }
 
 void SessionFile::MakeFolder(const QString& folder) {
-    if (::mkdir(Native(folder).constData(), 0700) != 0) {
-        if (errno == EEXIST) return;
-        Refuse(QStringLiteral("make the folder of"), folder);
-    }
-    struct stat parent {};
-    if (::stat(Native(QFileInfo(folder).absolutePath()).constData(), &parent) == 0)
-        ::chmod(Native(folder).constData(), parent.st_mode & 07777);
+    if (!os::MakeGroupOnlyFolder(folder)) Refuse(QStringLiteral("make the folder of"), folder);
 }
 
 }  // namespace db

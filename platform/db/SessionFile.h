@@ -46,8 +46,8 @@ public:
     // Removes the file of a dead session whose rows are durably gone; errors
     // are ignored (another process may have removed it first).
     static void Remove(const QString& folder, const QString& id);
-    // Makes the folder, with the permissions of the folder that holds it, so
-    // that every user of the site can start sessions there.
+    // Makes the folder, the site's users' alone, so that every user of the
+    // site can start sessions there.
     static void MakeFolder(const QString& folder);
 
     static QString PathOf(const QString& folder, const QString& id);

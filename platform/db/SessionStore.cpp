@@ -2,13 +2,15 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/db/SessionFile.h"
+#include "platform/os/Files.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <optional>
 
@@ -80,10 +82,15 @@ std::vector<SessionColumn> UnpackColumns(const QByteArray& bytes) {
 // The store's own SQLite handle with its statements prepared once.
 class SessionStoreDatabase {
 public:
-    SessionStoreDatabase(const QString& path, const QString& siteFile) : path_(path) {
-        const bool created = !QFileInfo::exists(path);
+    explicit SessionStoreDatabase(const QString& path) : path_(path) {
+        // Every user of the site writes the store, as they write the site
+        // file, and nobody else reads it.
+        if (!os::MakeGroupOnlyFile(path))
+            throw EDatabaseError(QStringLiteral("Cannot create the session store %1: %2")
+                                     .arg(QDir::toNativeSeparators(path),
+                                          QString::fromLocal8Bit(std::strerror(errno))));
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle_,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                       SQLITE_OPEN_READWRITE, nullptr);
         try {
             if (rc != SQLITE_OK) Fail();
             sqlite3_busy_timeout(handle_, kBusyTimeoutMs);
@@ -93,10 +100,6 @@ public:
             sqlite3_close(handle_);
             throw;
         }
-        // Every user of the site writes the store, as they write the site file.
-        struct stat site {};
-        if (created && ::stat(QFile::encodeName(siteFile).constData(), &site) == 0)
-            ::chmod(QFile::encodeName(path).constData(), site.st_mode & 0666);
     }
     ~SessionStoreDatabase() {
         for (const auto& [sql, statement] : statements_)
@@ -289,8 +292,7 @@ SessionStore::~SessionStore() = default;
 
 SessionStoreDatabase& SessionStore::Db() {
     if (!db_)
-        db_ = std::make_unique<SessionStoreDatabase>(siteFile_ + QStringLiteral("-sessions.db"),
-                                                     siteFile_);
+        db_ = std::make_unique<SessionStoreDatabase>(siteFile_ + QStringLiteral("-sessions.db"));
     return *db_;
 }
 

@@ -73,17 +73,18 @@ std::vector<OwnedTable> SiteCatalogue::SessionOwnedTables() const {
     return owned;
 }
 
-std::optional<TableInfo> SiteCatalogue::FindTable(const QString& name,
-                                                  const QString& database) const {
-    const QString baseName = ObjectBaseName(name);
-    const QString owner = database.isEmpty() ? database_ : database;
+std::shared_ptr<const TableInfo> SiteCatalogue::FindTable(const QString& name,
+                                                          const QString& database) const {
     const quint64 version = Version();
     if (version != foundVersion_) {
         found_.clear();
         foundVersion_ = version;
     }
-    const auto key = std::make_pair(baseName.toLower(), owner.toLower());
-    if (const auto known = found_.find(key); known != found_.end()) return known->second;
+    // Keyed as asked: a dataset asks in the same words at every open.
+    auto key = std::make_pair(name, database);
+    if (const auto known = found_.constFind(key); known != found_.cend()) return *known;
+    const QString baseName = ObjectBaseName(name);
+    const QString owner = database.isEmpty() ? database_ : database;
     // A name that two files share (SavedSearches of EMPMAST and of a laptop's
     // MOBILE) resolves to the named database's table, or the connection's own.
     std::vector<TableInfo> tables =
@@ -91,8 +92,9 @@ std::optional<TableInfo> SiteCatalogue::FindTable(const QString& name,
                    {baseName, owner});
     // Only a table found is kept: one made later on this connection must be
     // found then, and this connection's own schema changes move no version.
-    if (tables.empty()) return std::nullopt;
-    return found_.emplace(key, std::move(tables.front())).first->second;
+    if (tables.empty()) return nullptr;
+    return *found_.emplace(std::move(key),
+                           std::make_shared<const TableInfo>(std::move(tables.front())));
 }
 
 std::vector<TableInfo> SiteCatalogue::Tables() const {

@@ -4,12 +4,11 @@
 #include "platform/db/SessionStore.h"
 #include "platform/db/Values.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <map>
 #include <memory>
-#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -66,7 +65,9 @@ public:
     // Any qualified, bracketed form in any letter case.
     // Of two tables of one name in different files, the one of database, or
     // else the connection's own.
-    std::optional<TableInfo> FindTable(const QString& name, const QString& database = {}) const;
+    // Null when there is none; what it points to stays as found.
+    std::shared_ptr<const TableInfo> FindTable(const QString& name,
+                                               const QString& database = {}) const;
     std::vector<TableInfo> Tables() const;
     // The tables whose rows belong to the session that wrote them.
     std::vector<OwnedTable> SessionOwnedTables() const;
@@ -91,7 +92,7 @@ private:
     mutable qint64 schemaVersion_ = -1;
     // The tables FindTable found under one version: every dataset open asks.
     mutable quint64 foundVersion_ = 0;
-    mutable std::map<std::pair<QString, QString>, TableInfo> found_;
+    mutable QHash<std::pair<QString, QString>, std::shared_ptr<const TableInfo>> found_;
 };
 
 }  // namespace db

@@ -6,11 +6,14 @@
 #include "platform/db/Translation.h"
 #include "platform/db/tsql/Lexer.h"
 #include "platform/db/tsql/Translator.h"
+#include "platform/os/Files.h"
 
 #include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 
 namespace db {
@@ -135,6 +138,14 @@ void Exec(sqlite3* handle, const QString& sql) {
     sqlite::Exec(handle, sql.toUtf8());
 }
 
+// A database file is the site's users' alone, and so are its write-ahead log
+// and shared memory, which SQLite makes with the file's mode in its folder.
+void MakeDataFile(const QString& path) {
+    if (!os::MakeGroupOnlyFile(path))
+        throw EDatabaseError(QStringLiteral("Cannot create the site database %1: %2")
+                                 .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
 }  // namespace
 
 QStringList ProgramDatabases() {
@@ -194,7 +205,8 @@ SiteFile SiteFile::Create(const QString& path) {
     CheckSiteFolder(info.absolutePath());
     if (info.exists())
         throw EDatabaseError(QStringLiteral("The site database %1 exists already.").arg(path));
-    SiteFile site(path, OpenHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
+    MakeDataFile(path);
+    SiteFile site(path, OpenHandle(path, SQLITE_OPEN_READWRITE));
     // A committed row survives a crash and a power loss.
     sqlite::Exec(site.handle_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL");
     sqlite::Exec(site.handle_, QByteArray("BEGIN; ") + SchemaRecord);
@@ -227,6 +239,7 @@ void SiteFile::AddDatabase(const QString& name, const QString& fileName) {
     sqlite::ForEachRow(handle_, "INSERT INTO site_databases (Name, FileName) VALUES (?1, ?2)",
                        {name, fileName});
     if (!fileName.isEmpty()) {
+        MakeDataFile(QFileInfo(path_).absoluteDir().absoluteFilePath(fileName));
         Attach(name, fileName);
         Exec(handle_, QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(sqlite::QuotedName(name)));
     }

@@ -41,12 +41,9 @@ void SiteState::ReleaseWriter(const Connection* connection) {
     if (--claims_ == 0) writer_ = nullptr;
 }
 
-std::shared_ptr<const Translation> SiteState::Translate(const QString& sql, const QString& database,
-                                                        const SiteCatalogue& catalogue,
-                                                        const Parameters& values) {
-    QString key = database + u'\x1f' + sql;
-    for (const Parameter& value : values.Items())
-        key += u'\x1f' + value.name + u'=' + QString::number(value.value.typeId());
+template <typename Make>
+std::shared_ptr<const Translation> SiteState::Cached(const QString& key,
+                                                     const SiteCatalogue& catalogue, Make make) {
     const quint64 version = catalogue.Version();
     {
         std::lock_guard lock(mutex_);
@@ -56,10 +53,35 @@ std::shared_ptr<const Translation> SiteState::Translate(const QString& sql, cons
         }
         if (auto* cached = translations_.Find(key)) return *cached;
     }
-    auto translation =
-        std::make_shared<const Translation>(SiteDialect().Translate(sql, catalogue, values));
+    auto translation = std::make_shared<const Translation>(make());
     std::lock_guard lock(mutex_);
     return translations_.Insert(key, std::move(translation));
+}
+
+// The key holds the types of the parameters' values, which can decide the
+// translation where the statement leaves a parameter's type open.
+QString SiteState::Key(QChar kind, const QString& sql, const QString& database,
+                       const Parameters& values) {
+    QString key = database + kind + sql;
+    for (const Parameter& value : values.Items())
+        key += u'\x1f' + value.name + u'=' + QString::number(value.value.typeId());
+    return key;
+}
+
+std::shared_ptr<const Translation> SiteState::Translate(const QString& sql, const QString& database,
+                                                        const SiteCatalogue& catalogue,
+                                                        const Parameters& values) {
+    return Cached(Key(u'\x1f', sql, database, values), catalogue,
+                  [&] { return SiteDialect().Translate(sql, catalogue, values); });
+}
+
+std::shared_ptr<const Translation> SiteState::TranslateCount(const QString& sql,
+                                                             const QString& database,
+                                                             const SiteCatalogue& catalogue,
+                                                             const Parameters& values) {
+    // A separator of its own keeps counts apart from the statements.
+    return Cached(Key(u'\x1e', sql, database, values), catalogue,
+                  [&] { return SiteDialect().TranslateCount(sql, catalogue, values); });
 }
 
 }  // namespace db

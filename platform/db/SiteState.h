@@ -37,10 +37,20 @@ public:
     std::shared_ptr<const Translation> Translate(const QString& sql, const QString& database,
                                                  const SiteCatalogue& catalogue,
                                                  const Parameters& values);
+    // The step that counts the rows of a reading statement, cached alike.
+    std::shared_ptr<const Translation> TranslateCount(const QString& sql, const QString& database,
+                                                      const SiteCatalogue& catalogue,
+                                                      const Parameters& values);
 
     explicit SiteState(QString path) : path_(std::move(path)) {}
 
 private:
+    static QString Key(QChar kind, const QString& sql, const QString& database,
+                       const Parameters& values);
+    template <typename Make>
+    std::shared_ptr<const Translation> Cached(const QString& key, const SiteCatalogue& catalogue,
+                                              Make make);
+
     QString path_;
     std::mutex mutex_;
     const Connection* writer_ = nullptr;

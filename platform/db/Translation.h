@@ -85,6 +85,10 @@ public:
     // values decides.
     virtual Translation Translate(const QString& sql, const SiteCatalogue& catalogue,
                                   const Parameters& values) const = 0;
+    // One reading step that counts the rows a single SELECT gives, computing
+    // no more of them than the count needs.
+    virtual Translation TranslateCount(const QString& sql, const SiteCatalogue& catalogue,
+                                       const Parameters& values) const = 0;
 };
 
 // The dialect every connection speaks.

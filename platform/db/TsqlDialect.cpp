@@ -171,28 +171,45 @@ public:
         const DialectCatalogue dialectCatalogue(catalogue);
         // The site state caches translations; the translator need not.
         tsql::Translator translator(dialectCatalogue, catalogue.Database(), 1);
+        return Steps(*translator.Translate(sql, TypesOf(values)));
+    }
+
+    Translation TranslateCount(const QString& sql, const SiteCatalogue& catalogue,
+                               const Parameters& values) const override {
+        const DialectCatalogue dialectCatalogue(catalogue);
+        tsql::Translator translator(dialectCatalogue, catalogue.Database(), 1);
+        return Steps(*translator.TranslateCount(sql, TypesOf(values)));
+    }
+
+private:
+    static tsql::ValueTypes TypesOf(const Parameters& values) {
         tsql::ValueTypes types;
         for (const Parameter& value : values.Items())
             if (const tsql::TypeInfo type = tsql::TypeOfValue(value.value); type.IsKnown())
                 types.emplace_back(BareParameterName(value.name).toString(), type);
-        const auto translated = translator.Translate(sql, types);
+        return types;
+    }
+
+    // The translated statements as the steps the engine runs.
+    static Translation Steps(const tsql::Translation& translated) {
         const auto nameOf = [&](int index) {
-            return translated->parameters[static_cast<size_t>(index)].name;
+            return translated.parameters[static_cast<size_t>(index)].name;
         };
 
         Translation translation;
-        for (const tsql::Parameter& parameter : translated->parameters)
+        for (const tsql::Parameter& parameter : translated.parameters)
             translation.parameters.push_back(parameter.name);
-        for (const tsql::Statement& statement : translated->statements) {
+        for (const tsql::Statement& statement : translated.statements) {
             SqlStep step;
             step.effect = EffectOf(statement);
             step.sql = statement.sql.toUtf8();
             for (size_t i = 0; i < statement.bindings.size(); ++i) {
-                const tsql::TypeInfo bindAs = statement.bindings[i].bindAs;
-                step.parameters.push_back(
-                    {nameOf(statement.bindings[i].parameter),
-                     {static_cast<int>(i) + 1},
-                     [bindAs](const QVariant& value) { return tsql::ToStorage(value, bindAs); }});
+                const tsql::ParameterBinding& binding = statement.bindings[i];
+                step.parameters.push_back({nameOf(binding.parameter),
+                                           {static_cast<int>(i) + 1},
+                                           [binding](const QVariant& value) {
+                                               return tsql::BoundValue(binding, value);
+                                           }});
             }
             for (const tsql::ResultColumn& column : statement.columns)
                 step.columnTypes.push_back(ValueTypeOf(column.type));

@@ -28,16 +28,32 @@ std::optional<DriveTable>& Installed() {
     return table;
 }
 
+// At most count fields parted by blanks; the last takes the rest of the entry,
+// so a folder may hold blanks.
+QStringList Fields(const QString& entry, int count) {
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    QStringList fields;
+    QString rest = entry;
+    while (fields.size() + 1 < count) {
+        const QRegularExpressionMatch blank = blanks.match(rest);
+        if (!blank.hasMatch()) break;
+        fields << rest.left(blank.capturedStart());
+        rest = rest.mid(blank.capturedEnd());
+    }
+    fields << rest;
+    return fields;
+}
+
 }  // namespace
 
 DriveTable DriveTable::Parse(const QString& entries) {
     DriveTable table;
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
     for (const QString& raw : entries.split(QRegularExpression(QStringLiteral("[;\\n]")))) {
         const QString entry = raw.trimmed();
         if (entry.isEmpty() || entry.startsWith(u'#')) continue;
-        const QStringList words = entry.split(blanks);
-        if (words[0].startsWith(QLatin1String("\\\\"))) {
+        const bool share = entry.startsWith(QLatin1String("\\\\"));
+        const QStringList words = Fields(entry, share ? 2 : 3);
+        if (share) {
             if (words.size() != 2 || ExtractFileDrive(words[0]) != words[0])
                 BadEntry(entry, QStringLiteral("a share takes the form \\\\server\\share folder"));
             table.shares_.push_back({words[0], QDir::cleanPath(words[1])});

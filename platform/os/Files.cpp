@@ -5,6 +5,7 @@
 #include "platform/os/Paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStorageInfo>
 
@@ -87,6 +88,70 @@ bool CopyToNewFile(const QString& sourceNative, const QString& targetNative) {
         if (!ok) unlink(target.constData());
     }
     return ok;
+}
+
+namespace {
+
+constexpr mode_t GroupOnlyFolderMode = S_ISGID | 0770;
+constexpr mode_t GroupOnlyFileMode = 0660;
+
+// The group of the folder that holds a path; false with errno set.
+bool FolderGroup(const QString& nativePath, gid_t& group) {
+    struct stat folder {};
+    if (stat(QFile::encodeName(QFileInfo(nativePath).absolutePath()).constData(), &folder) != 0)
+        return false;
+    group = folder.st_gid;
+    return true;
+}
+
+}  // namespace
+
+bool SetGroupOnlyFolder(const QString& nativePath) {
+    return chmod(QFile::encodeName(nativePath).constData(), GroupOnlyFolderMode) == 0;
+}
+
+bool MakeGroupOnlyFolder(const QString& nativePath) {
+    const QByteArray path = QFile::encodeName(nativePath);
+    if (mkdir(path.constData(), 0700) != 0) {
+        if (errno != EEXIST) return false;
+        if (QFileInfo(nativePath).isDir()) return true;
+        errno = ENOTDIR;
+        return false;
+    }
+    gid_t group = 0;
+    // The group first: changing it clears the set-group-ID bit.
+    if (FolderGroup(nativePath, group) &&
+        chown(path.constData(), static_cast<uid_t>(-1), group) == 0 &&
+        SetGroupOnlyFolder(nativePath))
+        return true;
+    const int error = errno;
+    rmdir(path.constData());
+    errno = error;
+    return false;
+}
+
+int CreateGroupOnlyFile(const QString& nativePath, int flags) {
+    const QByteArray path = QFile::encodeName(nativePath);
+    gid_t group = 0;
+    if (!FolderGroup(nativePath, group)) return -1;
+    const int fd = open(path.constData(), flags | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    struct stat file {};
+    if (fstat(fd, &file) == 0 &&
+        (file.st_gid == group || fchown(fd, static_cast<uid_t>(-1), group) == 0) &&
+        fchmod(fd, GroupOnlyFileMode) == 0)
+        return fd;
+    const int error = errno;
+    close(fd);
+    unlink(path.constData());
+    errno = error;
+    return -1;
+}
+
+bool MakeGroupOnlyFile(const QString& nativePath) {
+    const int fd = CreateGroupOnlyFile(nativePath, O_WRONLY);
+    if (fd < 0) return errno == EEXIST;
+    return close(fd) == 0;
 }
 
 bool ShellOpen(const QString& nativePathOrUrl) {

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 namespace ui {
@@ -18,10 +19,21 @@ class GroupTitleHeader : public QHeaderView {
 public:
     explicit GroupTitleHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
 
+    // Measuring the titles is costly and every reopening of the dataset
+    // would measure them again: the hint is kept while the titles, their
+    // pictures and the font stay the same.
     QSize sizeHint() const override {
-        QSize size = QHeaderView::sizeHint();
-        if (HasGroups()) size.setHeight(size.height() * 2);
-        return size;
+        QString key = font().key();
+        for (int i = 0; model() && i < count(); ++i)
+            key +=
+                u'\n' + model()->headerData(i, Qt::Horizontal).toString() +
+                (model()->headerData(i, Qt::Horizontal, Qt::DecorationRole).isNull() ? u'-' : u'+');
+        if (key != hintKey_) {
+            hint_ = QHeaderView::sizeHint();
+            if (HasGroups()) hint_.setHeight(hint_.height() * 2);
+            hintKey_ = key;
+        }
+        return hint_;
     }
 
 protected:
@@ -73,11 +85,29 @@ private:
             if (!Group(i).isEmpty()) return true;
         return false;
     }
+
+    mutable QString hintKey_;
+    mutable QSize hint_;
+};
+
+// A cell that the colour hook gives a background keeps it in a selected row:
+// the hook decides the current row's colours through its highlight flag.
+class CellColorsDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->backgroundBrush.style() != Qt::NoBrush)
+            option->state &= ~QStyle::State_Selected;
+    }
 };
 
 }  // namespace
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(this) {
+    setItemDelegate(new CellColorsDelegate(this));
     setHorizontalHeader(new GroupTitleHeader(this));
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
@@ -125,20 +155,17 @@ void DBGrid::SetFixedCols(int count) {
         fixed_->setHorizontalHeader(new GroupTitleHeader(fixed_));
         fixed_->setModel(&model_);
         fixed_->setSelectionModel(selectionModel());
+        fixed_->setItemDelegate(new CellColorsDelegate(fixed_));
         fixed_->setFocusPolicy(Qt::NoFocus);
         fixed_->setFrameShape(NoFrame);
         fixed_->verticalHeader()->hide();
         fixed_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         fixed_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         fixed_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        viewport()->stackUnder(fixed_);
         connect(fixed_->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(),
                 &QScrollBar::setValue);
         connect(verticalScrollBar(), &QScrollBar::valueChanged, fixed_->verticalScrollBar(),
                 &QScrollBar::setValue);
-        connect(horizontalHeader(), &QHeaderView::sectionResized, this,
-                &DBGrid::UpdateFixedColumns);
-        connect(&model_, &QAbstractItemModel::modelReset, this, &DBGrid::UpdateFixedColumns);
         connect(fixed_->horizontalHeader(), &QHeaderView::sectionClicked, this,
                 [this](int section) {
                     if (titleButtons_) Q_EMIT TitleButtonClick(model_.FieldNameAt(section));
@@ -146,48 +173,49 @@ void DBGrid::SetFixedCols(int count) {
         connect(fixed_, &QTableView::doubleClicked, this, &DBGrid::doubleClicked);
     }
     if (fixed_) fixed_->setVisible(fixedCols_ > 0);
-    UpdateFixedColumns();
+    ApplyWidths();
 }
 
 int DBGrid::FixedWidth() const {
     int width = 0;
     for (int i = 0; i < std::min(fixedCols_, model_.columnCount()); ++i)
-        width += columnWidth(i);
+        width += fixed_->columnWidth(i);
     return width;
 }
 
+// The fixed columns are shown by a view of their own, laid over the grid's
+// vertical header: the header keeps their room beside the scrolling columns,
+// so that none passes under them, and the titles and rows of both views line up.
 void DBGrid::UpdateFixedColumns() {
-    if (!fixed_ || fixedCols_ == 0) return;
+    if (!fixed_) return;
+    for (int i = 0; i < model_.columnCount(); ++i) {
+        setColumnHidden(i, i < fixedCols_);
+        fixed_->setColumnHidden(i, i >= fixedCols_);
+    }
+    verticalHeader()->setVisible(fixedCols_ > 0);
+    verticalHeader()->setFixedWidth(FixedWidth());
     fixed_->setEditTriggers(editTriggers());
     fixed_->setSelectionBehavior(selectionBehavior());
     fixed_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
     fixed_->horizontalHeader()->setSectionsClickable(titleButtons_);
-    for (int i = 0; i < model_.columnCount(); ++i) {
-        fixed_->setColumnHidden(i, i >= fixedCols_);
-        fixed_->setColumnWidth(i, columnWidth(i));
-    }
-    fixed_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), FixedWidth(),
-                        viewport()->height() + horizontalHeader()->height());
+    PlaceFixedColumns();
+}
+
+void DBGrid::PlaceFixedColumns() {
+    if (!fixed_) return;
+    fixed_->setGeometry(frameWidth(), frameWidth(), FixedWidth(),
+                        horizontalHeader()->height() + viewport()->height());
+    fixed_->raise();
 }
 
 void DBGrid::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
-    UpdateFixedColumns();
+    PlaceFixedColumns();
 }
 
 void DBGrid::updateGeometries() {
     QTableView::updateGeometries();
-    UpdateFixedColumns();
-}
-
-// Moving left past the fixed columns scrolls the cell out from under them.
-QModelIndex DBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
-    const QModelIndex current = QTableView::moveCursor(action, modifiers);
-    if (fixed_ && action == MoveLeft && current.column() >= fixedCols_ &&
-        visualRect(current).left() < FixedWidth())
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() +
-                                        visualRect(current).left() - FixedWidth());
-    return current;
+    PlaceFixedColumns();
 }
 
 void DBGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
@@ -203,7 +231,9 @@ void DBGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
 
 void DBGrid::FollowDataSet(int row) {
     following_ = true;
-    const int column = std::max(currentIndex().column(), 0);
+    // The grid's own current cell lies beside the fixed columns.
+    const int column =
+        std::max(currentIndex().column(), std::min(fixedCols_, model_.columnCount() - 1));
     if (row < 0)
         selectionModel()->clearCurrentIndex();
     else
@@ -226,7 +256,9 @@ void DBGrid::ApplyWidths() {
             chars = std::max(title, std::min(field && field->Size() > 0 ? field->Size() : 10, 30));
         }
         setColumnWidth(i, chars * digit + 4);
+        if (fixed_) fixed_->setColumnWidth(i, chars * digit + 4);
     }
+    UpdateFixedColumns();
 }
 
 void DBGrid::changeEvent(QEvent* event) {

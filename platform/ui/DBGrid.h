@@ -40,7 +40,6 @@ protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
-    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 private:
@@ -48,6 +47,7 @@ private:
     void FollowDataSet(int row);
     int FixedWidth() const;
     void UpdateFixedColumns();
+    void PlaceFixedColumns();
 
     DataSetModel model_;
     // Shows the fixed columns over the grid's left edge (null without any).

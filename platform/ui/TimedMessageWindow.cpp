@@ -6,34 +6,45 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QStyle>
 #include <QThread>
 #include <QWindow>
+#include <algorithm>
 
 namespace ui {
 
 namespace {
 constexpr int WindowWidth = 450;
-}
+constexpr int Margin = 10;
+}  // namespace
 
 TimedMessageWindow::TimedMessageWindow(const QString& caption, const QString& text)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
+      icon_(new QLabel(this)),
       label_(new QLabel(text, this)) {
     setObjectName(QStringLiteral("TimedMessage"));
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose, false);
 
+    // The warning icon at the left, the text wrapped beside it: three lines
+    // high, or as many more as the text's width needs.
+    const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    icon_->setObjectName(QStringLiteral("imgIcon"));
+    icon_->setPixmap(
+        style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(iconSize));
+    icon_->setGeometry(Margin, Margin, iconSize, iconSize);
     const QFontMetrics metrics(font());
     const int h = metrics.height();
-    const int clientWidth = WindowWidth;
-    const int textWidth = metrics.horizontalAdvance(text);
-    const int textHeight = textWidth > clientWidth ? (textWidth / clientWidth + 3) * h : 3 * h;
-
-    setFixedSize(WindowWidth, textHeight + 4 * h + 22);
+    const int textLeft = 2 * Margin + iconSize;
+    const int textWidth = WindowWidth - textLeft - Margin;
+    const int width = metrics.horizontalAdvance(text);
+    const int textHeight = width > textWidth ? (width / textWidth + 3) * h : 3 * h;
     label_->setObjectName(QStringLiteral("lblMessage"));
     label_->setWordWrap(true);
     label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label_->setGeometry(10, 10, clientWidth - 20, textHeight);
+    label_->setGeometry(textLeft, Margin, textWidth, textHeight);
+    setFixedSize(WindowWidth, std::max(textHeight, iconSize) + 2 * Margin);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

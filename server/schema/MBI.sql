@@ -25,3 +25,11 @@ CREATE TABLE MBI (
     COUNTY            varchar(25)
 );
 CREATE UNIQUE INDEX MBI_UniqueKey ON MBI (UniqueKey);
+
+-- The last master-business number drawn ("MBI" and at least six digits), one
+-- row; a new business draws the next inside its writing transaction.
+CREATE TABLE MBI_Sequence (
+    UniqueKey    varchar(22) NOT NULL,
+    LastNumber   int NOT NULL
+);
+CREATE UNIQUE INDEX MBI_Sequence_UniqueKey ON MBI_Sequence (UniqueKey);

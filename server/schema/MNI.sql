@@ -152,3 +152,11 @@ CREATE TABLE MNI_LOG (
 );
 CREATE UNIQUE INDEX MNI_LOG_UNIQUEKEY ON MNI_LOG (UNIQUEKEY);
 CREATE INDEX MNI_LOG_LNAME_FNAME ON MNI_LOG (LNAME, FNAME);
+
+-- The last master-name number drawn ("MNI" and at least six digits), one row;
+-- a new record draws the next inside its writing transaction.
+CREATE TABLE MNI_Sequence (
+    UniqueKey    varchar(22) NOT NULL,
+    LastNumber   int NOT NULL
+);
+CREATE UNIQUE INDEX MNI_Sequence_UniqueKey ON MNI_Sequence (UniqueKey);

@@ -53,7 +53,9 @@ struct SaneForm {
     explicit SaneForm(std::unique_ptr<devices::IScanner> library)
         : scanner(library.get()),
           ended(scanner, &devices::IScanner::ScanEnded),
-          form(nullptr, std::move(library)) {}
+          form(nullptr, std::move(library)) {
+        form.show();  // as users see it: its tool bar lays out the options button
+    }
 
     // Scans with the chosen scanner and waits for the end.
     bool Scan() {
@@ -218,6 +220,7 @@ TEST(ScanImage, WithoutTheLibraryEverythingSaysItIsNotInstalled) {
     auto library = std::make_unique<test::FakeScanner>();
     library->loaded = false;
     TfrmScanImage form(nullptr, std::move(library));
+    form.show();
     EXPECT_EQ(form.windowTitle(),
               QStringLiteral("Scan Image - [ Selected Scanner: NONE - Model: NONE ]"));
     EXPECT_FALSE(form.actScan->isEnabled());

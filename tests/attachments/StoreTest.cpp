@@ -34,11 +34,9 @@ QByteArray ReadFile(const QString& native) {
 }  // namespace
 
 TEST_F(StoreTest, FilesComeBackByteForByte) {
-    // The dialect's CONVERT(decimal(18, 2), ...) keeps every decimal for now,
-    // so only the unit of a larger size is compared.
     const struct {
         qint64 size;
-        const char* sizeDisplay;  // exact, or the unit
+        const char* sizeDisplay;
         std::vector<int> loadProgress;
     } rows[] = {
         {0, "              0 bytes", {}},
@@ -46,10 +44,10 @@ TEST_F(StoreTest, FilesComeBackByteForByte) {
         {2, "              2 bytes", {0}},
         {3, "              3 bytes", {0}},
         {4, "              4 bytes", {0}},
-        {511999, " KB", {0}},
-        {512000, " KB", {0}},
-        {512001, " KB", {0, 99}},
-        {1536001, " MB", {0, 33, 66, 99}},
+        {511999, "         500.00 KB", {0}},
+        {512000, "         500.00 KB", {0}},
+        {512001, "         500.00 KB", {0, 99}},
+        {1536001, "           1.46 MB", {0, 33, 66, 99}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.size);
@@ -73,11 +71,7 @@ TEST_F(StoreTest, FilesComeBackByteForByte) {
         EXPECT_EQ(store_->CurrentAttachment().FileName, QStringLiteral("file.bin"));
         const QString sizeDisplay =
             store_->qryAttachmentList.FieldByName(QStringLiteral("SizeDisplay")).AsString();
-        if (row.size < 1024) {
-            EXPECT_EQ(sizeDisplay, QLatin1String(row.sizeDisplay));
-        } else {
-            EXPECT_TRUE(sizeDisplay.endsWith(QLatin1String(row.sizeDisplay)));
-        }
+        EXPECT_EQ(sizeDisplay, QLatin1String(row.sizeDisplay));
 
         const QString target = QStringLiteral("C:\\out\\%1.bin").arg(row.size);
         QDir().mkpath(site_.Native(QStringLiteral("out")));

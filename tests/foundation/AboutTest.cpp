@@ -2,6 +2,7 @@
 #include "foundation/utAppInfo.h"
 #include "platform/os/VersionInfo.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 #include <QLabel>
@@ -42,8 +43,7 @@ TEST(About, ShowsWhatTheProgramIs) {
     EXPECT_TRUE(form.findChild<QWidget*>(QStringLiteral("pnlParentApp"))->isHidden());
     test::SaveGrab(form, QStringLiteral("About"));
 
-    QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("btnFileVersions")),
-                      Qt::LeftButton);
+    test::Click(form, QStringLiteral("btnFileVersions"));
     const auto* pages = form.findChild<QStackedWidget*>(QStringLiteral("pcAbout"));
     EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("tsFileVersions"));
     const auto* list = form.findChild<QTreeWidget*>(QStringLiteral("lvFileVersions"));

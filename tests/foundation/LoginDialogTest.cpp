@@ -3,6 +3,7 @@
 #include "foundation/fmChangePasswordDlg.h"
 #include "foundation/fmLoginDialog.h"
 #include "tests/foundation/AccessSite.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -139,7 +140,7 @@ TEST_F(ChangePasswordTest, RefusedPasswordsKeepTheDialogOpen) {
         Type(form.edtNewPassword, c.newPassword);
         Type(form.edtConfirmNewPassword, c.confirmation);
         dialogs_.Expect(core::MsgDlgType::Warning, c.message);
-        form.btnOK->click();
+        test::Click(form.btnOK);
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(form.edtOldPassword->text().isEmpty(), c.oldCleared);
         EXPECT_TRUE(form.edtNewPassword->text().isEmpty());

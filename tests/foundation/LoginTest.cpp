@@ -8,6 +8,7 @@
 #include "platform/os/System.h"
 #include "platform/ui/Modal.h"
 #include "tests/foundation/AccessSite.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
@@ -84,7 +85,7 @@ protected:
             form.edtUserName->setText(answer.userName);
             form.edtPassword->setText(answer.password);
             form.ckRequestChangePassword->setChecked(answer.changePassword);
-            (answer.login ? form.btnLogin : form.btnCancel)->click();
+            test::Click(answer.login ? form.btnLogin : form.btnCancel);
             return form.result();
         });
         ui::SetModalHandler(QStringLiteral("TfrmChangePasswordDlg"), [this](QDialog& dialog) {
@@ -99,7 +100,7 @@ protected:
             form.edtNewPassword->setText(changeAnswers_.front().newPassword);
             form.edtConfirmNewPassword->setText(changeAnswers_.front().newPassword);
             changeAnswers_.pop_front();
-            form.btnOK->click();
+            test::Click(form.btnOK);
             return form.result();
         });
     }

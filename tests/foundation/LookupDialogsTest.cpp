@@ -4,6 +4,7 @@
 #include "platform/ui/IncrementalSearchEdit.h"
 #include "platform/ui/Modal.h"
 #include "tests/foundation/MastCfgSite.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -102,7 +103,7 @@ TEST_F(EmpMastLookupTest, SearchesByEachField) {
                 auto* edit = form.findChild<ui::IncrementalSearchEdit*>(QLatin1String(c.edit));
                 edit->setFocus();
                 QTest::keyClicks(edit, QLatin1String(c.typed));
-                form.btnOK->click();
+                test::Click(form.btnOK);
             });
         perNo_.clear();
         EXPECT_TRUE(LookUp(QStringLiteral("Reporting Officer"))) << c.edit;
@@ -122,7 +123,7 @@ TEST_F(EmpMastLookupTest, TheCallNumberComesBackTrimmedWithOrWithoutAnEmployeeSe
             "TfrmSearchEmpMast", [](TfrmSearchEmpMast& form) {
                 ASSERT_TRUE(
                     form.qryEmpMast.Locate(QStringLiteral("PerNo"), QStringLiteral("P100")));
-                form.btnOK->click();
+                test::Click(form.btnOK);
             });
         perNo_ = current;
         EXPECT_TRUE(LookUp(QStringLiteral("Reporting Officer")));
@@ -141,7 +142,7 @@ TEST_F(EmpMastLookupTest, ACharacterTypedInTheGridGoesToTheEditOfTheSortField) {
             EXPECT_TRUE(form.edName->text().isEmpty());
             EXPECT_EQ(form.qryEmpMast.FieldByName(QStringLiteral("PerNo")).AsString(),
                       QStringLiteral("P200"));
-            form.btnOK->click();
+            test::Click(form.btnOK);
         });
     EXPECT_TRUE(LookUp(QStringLiteral("Officer")));
     EXPECT_EQ(perNo_, QStringLiteral("P200"));
@@ -151,7 +152,7 @@ TEST_F(EmpMastLookupTest, ACharacterTheCallerPassesStartsTheSearch) {
     const ScopedModalHandler<TfrmSearchEmpMast> handler(
         "TfrmSearchEmpMast", [](TfrmSearchEmpMast& form) {
             EXPECT_TRUE(form.edCallNo->text().startsWith(u'3'));
-            form.btnOK->click();
+            test::Click(form.btnOK);
         });
     EXPECT_TRUE(LookUp(QStringLiteral("Officer"), u'3', TTvSearchField::sfCallNo));
     EXPECT_EQ(perNo_, QStringLiteral("P300"));
@@ -166,7 +167,7 @@ TEST_F(EmpMastLookupTest, RemovingTheEmployeeSet) {
                 EXPECT_FALSE(Names(form).join(u'|').contains(QStringLiteral("<Remove")));
                 EXPECT_TRUE(form.btnRemovePerson->isHidden());
                 EXPECT_FALSE(form.btnRemovePerson->isEnabled());
-                form.btnCancel->click();
+                test::Click(form.btnCancel);
             });
         EXPECT_FALSE(LookUp(QStringLiteral("Reporting Officer")));
     }
@@ -200,13 +201,13 @@ TEST_F(EmpMastLookupTest, RemovingTheEmployeeSet) {
                         << c.row;
                     EXPECT_EQ(form.qryEmpMast.FieldByName(QStringLiteral("PerNo")).AsString(),
                               QStringLiteral("<Remove>"));
-                    form.btnOK->click();
+                    test::Click(form.btnOK);
                 } else {
-                    form.btnRemovePerson->click();
+                    test::Click(form.btnRemovePerson);
                 }
                 if (forbidden) {
                     EXPECT_TRUE(form.isVisible());
-                    form.btnCancel->click();
+                    test::Click(form.btnCancel);
                 }
             });
         if (forbidden)
@@ -229,10 +230,10 @@ TEST_F(EmpMastLookupTest, NoSaysNoAndKeepsTheDialogOpen) {
     perNo_ = QStringLiteral("P100");
     const ScopedModalHandler<TfrmSearchEmpMast> handler(
         "TfrmSearchEmpMast", [](TfrmSearchEmpMast& form) {
-            form.btnRemovePerson->click();
+            test::Click(form.btnRemovePerson);
             EXPECT_TRUE(form.isVisible());
             form.qryEmpMast.Locate(QStringLiteral("PerNo"), QStringLiteral("P300"));
-            form.btnOK->click();
+            test::Click(form.btnOK);
         });
     dialogs_.Expect(core::MsgDlgType::Confirmation, QStringLiteral("Remove Officer?"),
                     core::ModalResult::No);
@@ -254,7 +255,7 @@ TEST_F(EmpMastLookupTest, StartsAtTheEmployeeSetAndArrowsMoveTheGrid) {
             QTest::keyClick(form.grdEmpMast, Qt::Key_Up);
             QTest::keyClick(form.grdEmpMast, Qt::Key_Up);
             EXPECT_EQ(current(), QStringLiteral("P100"));
-            form.btnOK->click();
+            test::Click(form.btnOK);
         });
     EXPECT_TRUE(LookUp(QStringLiteral("Officer")));
     EXPECT_EQ(perNo_, QStringLiteral("P100"));
@@ -263,7 +264,7 @@ TEST_F(EmpMastLookupTest, StartsAtTheEmployeeSetAndArrowsMoveTheGrid) {
 TEST_F(EmpMastLookupTest, OkOnAnEmptyListGivesEmptyOutputs) {
     site_.Execute(QStringLiteral("EMPMAST"), QStringLiteral("DELETE FROM EMPMAST"));
     const ScopedModalHandler<TfrmSearchEmpMast> handler(
-        "TfrmSearchEmpMast", [](TfrmSearchEmpMast& form) { form.btnOK->click(); });
+        "TfrmSearchEmpMast", [](TfrmSearchEmpMast& form) { test::Click(form.btnOK); });
     name_ = QStringLiteral("X");
     EXPECT_TRUE(LookUp(QStringLiteral("Officer")));
     EXPECT_EQ(perNo_, QString());
@@ -299,7 +300,7 @@ TEST_F(InputBoxReportNumberTest, ThePreFilledNumberIsCompletedAndNormalised) {
                 EXPECT_EQ(box.edtRepNo->cursorPosition(), prefix.size());
                 QTest::keyClicks(box.edtRepNo, QLatin1String(c.typed));
                 if (c.ok)
-                    box.btnOk->click();
+                    test::Click(box.btnOk);
                 else
                     QTest::keyClick(box.edtRepNo, Qt::Key_Escape);
             });
@@ -321,7 +322,7 @@ TEST_F(InputBoxReportNumberTest, EnterMovesToOkWhichNormalises) {
             QTest::keyClick(box.edtRepNo, Qt::Key_Return);
             EXPECT_TRUE(box.btnOk->hasFocus());
             EXPECT_EQ(box.edtRepNo->text(), QStringLiteral("ABC26OFF000012"));
-            box.btnOk->click();
+            test::Click(box.btnOk);
         });
     QString number = QStringLiteral("X");
     InputBoxReportNumber(number, QStringLiteral("ReportCheck Out"),
@@ -335,7 +336,7 @@ TEST_F(InputBoxReportNumberTest, TheEditTakesFifteenUpperCaseCharacters) {
             box.edtRepNo->clear();
             QTest::keyClicks(box.edtRepNo, QStringLiteral("abc26off%%%%%%%%%%"));
             EXPECT_EQ(box.edtRepNo->text(), QStringLiteral("ABC26OFF%%%%%%%"));
-            box.btnOk->click();
+            test::Click(box.btnOk);
         });
     QString number;
     bool global = false;
@@ -355,7 +356,7 @@ TEST_F(InputBoxReportNumberTest, EachArgumentGoesToItsPlace) {
                 EXPECT_EQ(box.ckGlobalSearch->isHidden(), !showCheckBox);
                 EXPECT_EQ(box.height(), showCheckBox ? 145 : 121);
                 EXPECT_EQ(box.width(), 314);
-                box.btnOk->click();
+                test::Click(box.btnOk);
             });
         QString number;
         bool global = false;

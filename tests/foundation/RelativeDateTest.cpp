@@ -2,15 +2,18 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/DatePicker.h"
 #include "server/ServerObjects.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempSite.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
-#include <QDateEdit>
+#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 
 // Relative date ranges against a fixed clock: Thursday 10 December 2026 14:30.
 
@@ -133,15 +136,55 @@ TEST_F(RelativeDateTest, StateRoundTripAndPickers) {
 
     // A range with only one picker set.
     Choose("Range");
-    frame_.FromDatePicker->setDate(QDate(2026, 12, 3));
+    frame_.FromDatePicker->SetDate(EncodeDate(2026, 12, 3));
     frame_.DatePickerCloseUp();
     EXPECT_EQ(Filter().FilterStr(), "(F BETWEEN '12/3/2026' AND '12/3/2026 11:59:59 PM')");
     Filter().ResetValue();
     Filter().UpdateControls();
-    frame_.ToDatePicker->setDate(QDate(2026, 12, 4));
+    frame_.ToDatePicker->SetDate(EncodeDate(2026, 12, 4));
     frame_.DatePickerCloseUp();
     EXPECT_EQ(Filter().FilterStr(), "(F <= '12/4/2026 11:59:59 PM')");
     EXPECT_TRUE(Filter().Summary().endsWith(": Before 12/4/2026"));
+}
+
+TEST_F(RelativeDateTest, ADateIsTypedIntoTheRangeAsTheRuntimeReadsIt) {
+    Filter().SetFieldName("F");
+    Filter().SetEnabled(true);
+    Choose("Range");
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"11/01/2026", "11/1/2026"}, {"3/4/26", "3/4/2026"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Filter().ResetValue();
+        Filter().UpdateControls();
+        QTest::keyClicks(frame_.FromDatePicker, c.typed);
+        QTest::keyClick(frame_.FromDatePicker, Qt::Key_Return);
+        EXPECT_EQ(frame_.FromDatePicker->text(), c.shown);
+        EXPECT_EQ(Filter().FilterStr(),
+                  QStringLiteral("(F BETWEEN '%1' AND '%1 11:59:59 PM')").arg(c.shown));
+    }
+    // A text that is no date is refused, and the box keeps its date.
+    frame_.FromDatePicker->SetDate(EncodeDate(2026, 12, 3));
+    test::ScriptedDialogs dialogs;
+    dialogs.Expect(core::MsgDlgType::Error, "'13/45/2026' is not a valid date");
+    frame_.FromDatePicker->selectAll();
+    QTest::keyClicks(frame_.FromDatePicker, "13/45/2026");
+    QTest::keyClick(frame_.FromDatePicker, Qt::Key_Return);
+    EXPECT_EQ(frame_.FromDatePicker->text(), "12/3/2026");
+}
+
+TEST_F(RelativeDateTest, AnEmptyDateBoxOpensItsCalendarAtTheCurrentMonthFromSunday) {
+    Filter().SetEnabled(true);
+    Choose("Range");
+    ASSERT_EQ(frame_.FromDatePicker->text(), "");
+    frame_.FromDatePicker->DropDown();
+    const QCalendarWidget* calendar = frame_.FromDatePicker->Calendar();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->yearShown(), 2026);
+    EXPECT_EQ(calendar->monthShown(), 12);
+    EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Sunday);
 }
 
 TEST_F(RelativeDateTest, StatesOutOfRangeAreRefused) {
@@ -159,8 +202,12 @@ TEST_F(RelativeDateTest, StatesOutOfRangeAreRefused) {
         {"From.Delta=2912099", ""},                                          // 31 December 9999
         {"From.Delta=2912100", "'2912100' is out of range for From.Delta"},
         // In years; the first of two items of one name counts.
-        {"From.Delta=-2000\x1f" "From.DeltaUnit=3", ""},
-        {"From.Delta=-5000\x1f" "From.DeltaUnit=3", "'-5000' is out of range for From.Delta"},
+        {"From.Delta=-2000\x1f"
+         "From.DeltaUnit=3",
+         ""},
+        {"From.Delta=-5000\x1f"
+         "From.DeltaUnit=3",
+         "'-5000' is out of range for From.Delta"},
         {"From.DeltaUnit=4", "'4' is out of range for From.DeltaUnit"},
         {"From.DateUnitBoundary=-1", "'-1' is out of range for From.DateUnitBoundary"},
         {"From.DateUnitBoundary=5", "'5' is out of range for From.DateUnitBoundary"},
@@ -225,7 +272,7 @@ TEST_F(RelativeDateTest, DatesAgainstStoredValues) {
     for (const char* preset : {"Today", "Range"}) {
         Choose(preset);
         if (QString(preset) == "Range") {
-            frame_.FromDatePicker->setDate(QDate(2026, 12, 10));
+            frame_.FromDatePicker->SetDate(EncodeDate(2026, 12, 10));
             frame_.DatePickerCloseUp();
         }
         filter.SetFieldName("Day");

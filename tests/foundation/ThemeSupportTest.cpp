@@ -2,6 +2,8 @@
 #include "foundation/TvSectionLegend.h"
 #include "foundation/TvSectionPanel.h"
 #include "foundation/utThemeSupport.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/QtDialogService.h"
 
 #include <gtest/gtest.h>
 #include <QFontDatabase>
@@ -107,6 +109,26 @@ TEST_F(ThemeTest, KeyPreviewSeesKeysBeforeTheControl) {
     QTest::keyClick(edit, Qt::Key_F3);
     EXPECT_EQ(form.seen, (QList<int>{Qt::Key_B, Qt::Key_F3}));
     EXPECT_EQ(edit->text(), QStringLiteral("ab"));  // B went on to the edit, F3 was taken
+}
+
+TEST_F(ThemeTest, KeyPreviewLeavesTheKeysOfAMessageBoxShownOverTheForm) {
+    KeyPreviewForm form;
+    form.SetKeyPreview(true);
+    new QLineEdit(&form);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ui::SetModalHandler(QStringLiteral("ui::TaskDialog"), [](QDialog& box) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape})
+            QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, key);
+        return box.result();
+    });
+    ui::QtDialogService().ShowMessage({core::MsgDlgType::Error,
+                                       QStringLiteral("Error"),
+                                       QStringLiteral("The passwords you typed do not match."),
+                                       {core::MsgDlgBtn::OK}});
+    ui::ClearModalHandler(QStringLiteral("ui::TaskDialog"));
+    EXPECT_TRUE(form.seen.isEmpty());
+    EXPECT_TRUE(form.isVisible());
 }
 
 TEST(SectionPanel, StylesPlaceTheBarAndBorders) {

@@ -22,25 +22,25 @@ public:
     using TRowDataGateway::TRowDataGateway;
 
     std::optional<QString> Name() {
-        if (!FName) {
+        if (!name_) {
             OpenDataSet();
             if (DataSet().IsEmpty()) return std::nullopt;
-            FName = DataSet().FieldByName(u"Name"_qs).AsString();
+            name_ = DataSet().FieldByName(u"Name"_qs).AsString();
         }
-        return FName;
+        return name_;
     }
     db::DataSet* Data() const { return &DataSet(); }
 
     void Refresh() override {
         if (DataSet().Active()) DataSet().Refresh();
-        FName.reset();
+        name_.reset();
     }
     void Delete() override {}
     void Insert() override {}
     void Update() override {}
 
 private:
-    std::optional<QString> FName;
+    std::optional<QString> name_;
 };
 
 class FinderTest : public ::testing::Test {

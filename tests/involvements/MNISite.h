@@ -15,35 +15,35 @@
 
 namespace test {
 
-// The master-name link library of the tests, copied into the site's library
-// folder, and the test's hold on that copy to set its answer and read its
-// calls (through dlopen: QLibrary objects of one file share a count that one
-// of them can end for all). When it goes, the program's hold on the library
-// goes too, so that the next test loads its own.
-class MNILibStandIn {
+// A link library of the tests, copied into the site's library folder, and the
+// test's hold on that copy to set its answer and read its calls (through
+// dlopen: QLibrary objects of one file share a count that one of them can end
+// for all). When it goes, the program's hold on the library goes too, so that
+// the next test loads its own.
+class LinkLibStandIn {
 public:
-    explicit MNILibStandIn(bool withLink = true)
-        : file_(os::NativePath(GetLibFolder() + QStringLiteral("MNILib.so"))) {
+    // release: a call that makes the program unload its library.
+    LinkLibStandIn(const char* fileName, const char* built, void (*release)())
+        : file_(os::NativePath(GetLibFolder() + QLatin1String(fileName))), release_(release) {
         QDir().mkpath(QFileInfo(file_).absolutePath());
         QFile::remove(file_);
-        if (!QFile::copy(QString::fromUtf8(withLink ? TEST_MNILIB : TEST_MNILIB_WITHOUT_LINK),
-                         file_))
+        if (!QFile::copy(QString::fromUtf8(built), file_))
             throw std::runtime_error("the link library could not be copied into the site");
         library_ = dlopen(QFile::encodeName(file_).constData(), RTLD_NOW);
         if (!library_) throw std::runtime_error(dlerror());
     }
-    ~MNILibStandIn() {
+    ~LinkLibStandIn() {
         SetAnswer({});
         SetDuringCall(nullptr);
         try {
-            MasterNameIndexLink({}, {}, {}, true);
+            release_();
         } catch (const Exception&) {
             // Not loaded, and no file to load.
         }
         dlclose(library_);
     }
-    MNILibStandIn(const MNILibStandIn&) = delete;
-    MNILibStandIn& operator=(const MNILibStandIn&) = delete;
+    LinkLibStandIn(const LinkLibStandIn&) = delete;
+    LinkLibStandIn& operator=(const LinkLibStandIn&) = delete;
 
     const QString& File() const { return file_; }
     void SetAnswer(const QString& number) {
@@ -54,7 +54,7 @@ public:
         Proc<void (*)(void (*)())>("TestSetDuringCall")(routine);
     }
     int Calls() { return Proc<int (*)()>("TestCalls")(); }
-    // "index number|user name|program name" of the last call.
+    // The texts of the last call joined by '|'.
     QString LastArguments() {
         return QString::fromLocal8Bit(Proc<const char* (*)()>("TestLastArguments")());
     }
@@ -67,7 +67,24 @@ private:
     }
 
     QString file_;
+    void (*release_)();
     void* library_ = nullptr;
+};
+
+// The master-name link library; without its link export when withLink is false.
+class MNILibStandIn : public LinkLibStandIn {
+public:
+    explicit MNILibStandIn(bool withLink = true)
+        : LinkLibStandIn("MNILib.so", withLink ? TEST_MNILIB : TEST_MNILIB_WITHOUT_LINK,
+                         [] { MasterNameIndexLink({}, {}, {}, true); }) {}
+};
+
+// The master-business link library.
+class MBILibStandIn : public LinkLibStandIn {
+public:
+    MBILibStandIn()
+        : LinkLibStandIn("MBILib.so", TEST_MBILIB,
+                         [] { MasterBusinessIndexLink({}, {}, {}, true); }) {}
 };
 
 }  // namespace test

@@ -6,6 +6,7 @@
 #include "platform/ui/Modal.h"
 #include "tests/offense/OffenseSite.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/UserActions.h"
 
 #include <QAction>
 #include <QLabel>
@@ -72,9 +73,9 @@ TEST_F(CallHistoryTest, LastSevenDaysAndCallsThatHaveAReport) {
     QStringList recent, all;
     OnShow([&](TfrmCallHistory& form) {
         recent = Listed();
-        form.actLast7Days->trigger();
+        test::Trigger(form.actLast7Days);
         all = Listed();
-        form.btnCancel->click();
+        test::Click(form.btnCancel);
     });
     TtvCadIncident call;
     EXPECT_FALSE(Show(call));
@@ -91,7 +92,7 @@ TEST_F(CallHistoryTest, FourSortsComeBackToTheOffenseNumberOrder) {
         form.FormShow();
         first = Offense().qryCallHist.SQL().join(u'\n');
         for (int i = 0; i < 4; ++i) {
-            form.actSort->trigger();
+            test::Trigger(form.actSort);
             captions << form.lblSortOrder->text();
             if (i == 0) {
                 // The sorted column stands apart outside the current row.
@@ -108,7 +109,7 @@ TEST_F(CallHistoryTest, FourSortsComeBackToTheOffenseNumberOrder) {
             }
         }
         last = Offense().qryCallHist.SQL().join(u'\n');
-        form.btnCancel->click();
+        test::Click(form.btnCancel);
     });
     TtvCadIncident call;
     Show(call);
@@ -119,12 +120,12 @@ TEST_F(CallHistoryTest, FourSortsComeBackToTheOffenseNumberOrder) {
 
 TEST_F(CallHistoryTest, LinkingACall) {
     OnShow([&](TfrmCallHistory& form) {
-        form.actLast7Days->trigger();  // every call
+        test::Trigger(form.actLast7Days);  // every call
         Select(QStringLiteral("C4"));
         dialogs_.Expect(core::MsgDlgType::Warning,
                         "Cannot Create Report. There is no OFFENSE NUMBER on this Call History "
                         "Record.");
-        form.btnLinkToReport->click();
+        test::Click(form.btnLinkToReport);
         EXPECT_EQ(form.result(), 0);
 
         // A report made for the call since the list was read.
@@ -134,19 +135,19 @@ TEST_F(CallHistoryTest, LinkingACall) {
         Select(QStringLiteral("C3"));
         dialogs_.Expect(core::MsgDlgType::Warning,
                         "Offense Report: 26OFF3 Exists!!\nChoose another Offense Number.");
-        form.btnLinkToReport->click();
+        test::Click(form.btnLinkToReport);
         EXPECT_EQ(form.result(), 0);
 
         Select(QStringLiteral("C2"));
         dialogs_.Expect(core::MsgDlgType::Confirmation, "Add New Offense Record # [ 26OFF2 ] ?",
                         core::ModalResult::No);
-        form.btnLinkToReport->click();
+        test::Click(form.btnLinkToReport);
         EXPECT_EQ(form.result(), 0);
         EXPECT_FALSE(form.xbAssignCallHistToOffense);
 
         dialogs_.Expect(core::MsgDlgType::Confirmation, "Add New Offense Record # [ 26OFF2 ] ?",
                         core::ModalResult::Yes);
-        form.btnLinkToReport->click();
+        test::Click(form.btnLinkToReport);
     });
     TtvCadIncident call;
     ASSERT_TRUE(Show(call));
@@ -166,7 +167,7 @@ TEST_F(CallHistoryTest, CancelToTheQuestionClosesWithNothingAssigned) {
         Select(QStringLiteral("C2"));
         dialogs_.Expect(core::MsgDlgType::Confirmation, "Add New Offense Record",
                         core::ModalResult::Cancel);
-        form.btnLinkToReport->click();
+        test::Click(form.btnLinkToReport);
         EXPECT_EQ(form.result(), QDialog::Rejected);
     });
     TtvCadIncident call;
@@ -178,18 +179,18 @@ TEST_F(CallHistoryTest, FindByLocationWithOnlyTheStreet) {
     ui::SetModalHandler(QStringLiteral("TfrmInputBoxLocation"), [](QDialog& form) {
         auto& box = static_cast<TfrmInputBoxLocation&>(form);
         box.edtStreet->setText(QStringLiteral("PINE"));
-        box.btnOk->click();
+        test::Click(box.btnOk);
         return box.result();
     });
     QString found;
     OnShow([&](TfrmCallHistory& form) {
-        form.actLast7Days->trigger();  // every call
+        test::Trigger(form.actLast7Days);  // every call
         for (int i = 0; i < 3; ++i)
-            form.actSort->trigger();
+            test::Trigger(form.actSort);
         EXPECT_EQ(form.lblSortOrder->text(), "Dispatch Location");
-        form.actFind->trigger();
+        test::Trigger(form.actFind);
         found = Offense().qryCallHist.FieldByName(QStringLiteral("UniqueKey")).AsString();
-        form.btnCancel->click();
+        test::Click(form.btnCancel);
     });
     TtvCadIncident call;
     Show(call);
@@ -200,7 +201,7 @@ TEST_F(CallHistoryTest, FindByLocationWithOnlyTheStreet) {
 TEST_F(CallHistoryTest, AnArrestReportTakesTheCallWithoutQuestions) {
     OnShow([&](TfrmCallHistory& form) {
         Select(QStringLiteral("C2"));
-        form.btnLinkToReport->click();
+        test::Click(form.btnLinkToReport);
     });
     TtvCadIncident call;
     EXPECT_TRUE(ShowCallHistory(call, Offense().dbOffense, rtArrest));

@@ -13,6 +13,7 @@
 #include "server/Passwords.h"
 #include "tests/offense/OffenseSite.h"
 #include "tests/support/RecordingReportEditor.h"
+#include "tests/support/UserActions.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,11 +40,11 @@ protected:
             auto& form = static_cast<TfrmLoginDialog&>(dialog);
             ++loginDialogs_;
             if (cancelLogin_) {
-                form.btnCancel->click();
+                test::Click(form.btnCancel);
             } else {
                 form.edtUserName->setText(Site::UserName);
                 form.edtPassword->setText(Password);
-                form.btnLogin->click();
+                test::Click(form.btnLogin);
             }
             return form.result();
         });

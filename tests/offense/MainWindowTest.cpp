@@ -11,6 +11,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "tests/offense/MainWindowSite.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -118,7 +119,7 @@ TEST_F(MainWindowFormTest, SortingChecksItsMenuItemAndNamesItInTheCaption) {
     TfrmOFF& window = LoggedIn();
     Search();
     EXPECT_EQ(CheckedSortItems(), QStringList{QStringLiteral("1) Offense Number")});
-    SortItem(QStringLiteral("C) Modified Date"))->trigger();
+    test::Trigger(SortItem(QStringLiteral("C) Modified Date")));
     EXPECT_EQ(CheckedSortItems(), QStringList{QStringLiteral("C) Modified Date")});
     EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("[SORT: MODIFIED]")));
     EXPECT_EQ(List().OrderBy(), QStringLiteral("SUP_DATE DESC,SUP_TIME DESC"));
@@ -144,19 +145,19 @@ TEST_F(MainWindowFormTest, RefreshKeepsTheReportOrTakesItsNeighbour) {
                       {{QStringLiteral("No"), QString::fromLatin1(number)}});
     };
     ASSERT_TRUE(List().Locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("KSO26OFF000002")));
-    window.miRefresh->trigger();
+    test::Trigger(window.miRefresh);
     EXPECT_EQ(current(), QStringLiteral("SO26OFF000002"));
     remove("SO26OFF000002");
-    window.miRefresh->trigger();
+    test::Trigger(window.miRefresh);
     EXPECT_EQ(current(), QStringLiteral("SO26OFF000003"));
     remove("SO26OFF000003");
-    window.miRefresh->trigger();
+    test::Trigger(window.miRefresh);
     EXPECT_EQ(current(), QStringLiteral("SO26OFF000001"));
     remove("SO26OFF000001");
-    window.miRefresh->trigger();
+    test::Trigger(window.miRefresh);
     EXPECT_TRUE(List().IsEmpty());
     dialogs_.Expect(core::MsgDlgType::Warning, QStringLiteral("There are no records to view."));
-    window.actOpen->trigger();
+    test::Trigger(window.actOpen);
 }
 
 TEST_F(MainWindowFormTest, CheckOutStatusTellsOfTheSelectedReport) {
@@ -164,11 +165,11 @@ TEST_F(MainWindowFormTest, CheckOutStatusTellsOfTheSelectedReport) {
     TfrmOFF& window = LoggedIn();
     dialogs_.Expect(core::MsgDlgType::Information,
                     QStringLiteral("No offense report is selected."));
-    window.miCheckOutStatus->trigger();
+    test::Trigger(window.miCheckOutStatus);
     Search();
     dialogs_.Expect(core::MsgDlgType::Information,
                     QStringLiteral("Report SO26OFF000001 is not checked out."));
-    window.miCheckOutStatus->trigger();
+    test::Trigger(window.miCheckOutStatus);
 }
 
 TEST_F(MainWindowFormTest, OnlyTheStateCellCarriesTheStatusColour) {
@@ -207,8 +208,8 @@ TEST_F(MainWindowFormTest, OnlyTheStateCellCarriesTheStatusColour) {
 
 TEST_F(MainWindowFormTest, TheLegendListsTheTenColoursOnce) {
     TfrmOFF& window = LoggedIn();
-    window.miLegend->trigger();
-    window.miLegend->trigger();
+    test::Trigger(window.miLegend);
+    test::Trigger(window.miLegend);
     const QList<TfrmColorLegend*> legends = window.findChildren<TfrmColorLegend*>();
     ASSERT_EQ(legends.size(), 1);
     QStringList rows;
@@ -252,7 +253,7 @@ TEST_F(MainWindowFormTest, TheUnitPromptWaitsUntilTheLoginHasFinished) {
         auto& form = static_cast<TfrmLoginDialog&>(dialog);
         form.edtUserName->setText(TestSite::UserName);
         form.edtPassword->setText(Password);
-        form.btnLogin->click();
+        test::Click(form.btnLogin);
         return form.result();
     });
     Window();
@@ -277,7 +278,7 @@ TEST_F(MainWindowFormTest, EscapeInUserSettingsKeepsTheUnitAndTheFilter) {
         QTest::keyClick(&form, Qt::Key_Escape);
         return form.result();
     });
-    window.miUserSettings->trigger();
+    test::Trigger(window.miUserSettings);
     ui::ClearModalHandler(QStringLiteral("TfrmInputBoxEmpUnit"));
     EXPECT_EQ(
         site_.Value(QStringLiteral("OFFENSE"),
@@ -299,8 +300,8 @@ TEST_F(MainWindowFormTest, ARestrictedReportIsRefusedWithoutOpeningOrAuditing) {
         "Offense SO26OFF000001 has restricted access.\n\rSee Lead Investigator STONE, SAM\n\r Call "
         "No: 12345   for access.");
     dialogs_.Expect(core::MsgDlgType::Warning, refusal).Expect(core::MsgDlgType::Warning, refusal);
-    window.actOpen->trigger();
-    window.actDelete->trigger();
+    test::Trigger(window.actOpen);
+    test::Trigger(window.actDelete);
     EXPECT_TRUE(editor_.Calls.empty());
     EXPECT_EQ(LogRows(), logRows);
 }
@@ -310,7 +311,7 @@ TEST_F(MainWindowFormTest, OpeningAReportCallsTheEditorThenWritesOneViewEvent) {
     TfrmOFF& window = LoggedIn();
     Search();
     const int logRows = LogRows();
-    window.actOpen->trigger();
+    test::Trigger(window.actOpen);
     ASSERT_EQ(editor_.Calls.size(), 1u);
     EXPECT_EQ(editor_.Calls[0].Routine, QStringLiteral("DoOffense"));
     EXPECT_EQ(editor_.Calls[0].OffenseNumber, QStringLiteral("SO26OFF000001"));
@@ -331,8 +332,8 @@ TEST_F(MainWindowFormTest, EmptyListRefusesViewAndDelete) {
     TfrmOFF& window = LoggedIn();
     dialogs_.Expect(core::MsgDlgType::Warning, QStringLiteral("There are no records to view."))
         .Expect(core::MsgDlgType::Warning, QStringLiteral("There are no records to delete."));
-    window.actOpen->trigger();
-    window.actDelete->trigger();
+    test::Trigger(window.actOpen);
+    test::Trigger(window.actDelete);
     EXPECT_TRUE(editor_.Calls.empty());
 }
 
@@ -343,7 +344,7 @@ TEST_F(MainWindowFormTest, NoToTheCicWarningDeletesNothingAndReopensTheList) {
     Report(QStringLiteral("SO26OFF000002"));
     dialogs_.Expect(core::MsgDlgType::Warning, QStringLiteral("submitted to CIC"),
                     core::ModalResult::No);
-    window.actDelete->trigger();
+    test::Trigger(window.actDelete);
     EXPECT_TRUE(editor_.Calls.empty());
     // Reopened with the same search: the new report shows.
     EXPECT_EQ(Listed().size(), 2);
@@ -372,7 +373,7 @@ TEST_F(MainWindowFormTest, AnAddedReportThatTheSearchHidesIsFoundByItsNumber) {
         return test::RecordingReportEditor::NewReport{QStringLiteral("SO26OFF000002"),
                                                       QStringLiteral("KSO26OFF000002")};
     };
-    window.actNew->trigger();
+    test::Trigger(window.actNew);
     EXPECT_EQ(Listed(), QStringList{QStringLiteral("SO26OFF000002")});
 }
 
@@ -440,7 +441,7 @@ TEST_F(MainWindowFormTest, TheExportWritesQuotedUtf8LinesAsTheGridShowsThem) {
     });
     dialogs_.Expect(core::MsgDlgType::Confirmation,
                     QStringLiteral("Export displayed Offense data?"), core::ModalResult::Yes);
-    window.miExportData->trigger();
+    test::Trigger(window.miExportData);
     QFile csv(file);
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = csv.readAll().split('\n');
@@ -462,11 +463,11 @@ TEST_F(MainWindowFormTest, ClosingAsksAndNoKeepsTheWindow) {
     TfrmOFF& window = LoggedIn();
     dialogs_.Expect(core::MsgDlgType::Confirmation,
                     QStringLiteral("Are you sure you want to exit?"), core::ModalResult::No);
-    window.actExit->trigger();
+    test::Trigger(window.actExit);
     EXPECT_TRUE(window.isVisible());
     dialogs_.Expect(core::MsgDlgType::Confirmation,
                     QStringLiteral("Are you sure you want to exit?"), core::ModalResult::Yes);
-    window.actExit->trigger();
+    test::Trigger(window.actExit);
     EXPECT_FALSE(window.isVisible());
 }
 
@@ -502,8 +503,8 @@ TEST_F(ReportsMenuTest, AReportIsShownThroughTheLibraryLoadedOnFirstUse) {
     ASSERT_EQ(Reports().size(), 2);
     EXPECT_EQ(Reports()[0]->text(), QStringLiteral("All Cases"));
     EXPECT_EQ(Reports()[1]->text(), QStringLiteral("Weekly Cases"));
-    Reports()[0]->trigger();
-    Reports()[1]->trigger();
+    test::Trigger(Reports()[0]);
+    test::Trigger(Reports()[1]);
     QLibrary library(ProgramFolder() + QStringLiteral("/Crystal.so"));
     ASSERT_TRUE(library.load());
     const auto calls = reinterpret_cast<int (*)()>(library.resolve("Calls"));
@@ -521,7 +522,7 @@ TEST_F(ReportsMenuTest, WithoutTheLibraryEachChoiceSaysSoAndTriesAgain) {
     ASSERT_EQ(Reports().size(), 2);
     dialogs_.Expect(core::MsgDlgType::Error, QStringLiteral("Error Loading Crystal DLL."))
         .Expect(core::MsgDlgType::Error, QStringLiteral("Error Loading Crystal DLL."));
-    Reports()[0]->trigger();
-    Reports()[0]->trigger();
+    test::Trigger(Reports()[0]);
+    test::Trigger(Reports()[0]);
     EXPECT_TRUE(window.isVisible());
 }

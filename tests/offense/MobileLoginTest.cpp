@@ -6,6 +6,7 @@
 #include "offense/fmReadUtcIni.h"
 #include "platform/db/datasets/VirtualTable.h"
 #include "tests/offense/MainWindowSite.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -30,7 +31,7 @@ protected:
             auto& form = static_cast<TfrmReadUtcIni&>(dialog);
             EXPECT_TRUE(formAnswer_.has_value()) << "an unexpected login form";
             form.edtUsername->setText(formAnswer_.value_or(QString()));
-            form.btnOK->click();
+            test::Click(form.btnOK);
             return form.result();
         });
     }
@@ -244,13 +245,13 @@ TEST_F(MobileLoginTest, TransmitCountsTheChosenReportsAndSaysNothingWasSent) {
                 QStringLiteral("Transmit report \"TC26OFF000001\" \"Theft\"?"),
                 core::ModalResult::YesToAll)
         .Expect(core::MsgDlgType::Information, honest);
-    window.miTransmit->trigger();
+    test::Trigger(window.miTransmit);
     dialogs_
         .Expect(core::MsgDlgType::Confirmation, QStringLiteral("TC26OFF000001"),
                 core::ModalResult::No)
         .Expect(core::MsgDlgType::Confirmation, QStringLiteral("TC26OFF000002"),
                 core::ModalResult::Cancel);
-    window.miTransmit->trigger();
+    test::Trigger(window.miTransmit);
     EXPECT_EQ(site_
                   .Value(QStringLiteral("OFFENSE"),
                          QStringLiteral("SELECT COUNT(*) FROM Offense WHERE TRANSMITTED = 0"))
@@ -259,7 +260,7 @@ TEST_F(MobileLoginTest, TransmitCountsTheChosenReportsAndSaysNothingWasSent) {
     site_.Execute(QStringLiteral("OFFENSE"), QStringLiteral("UPDATE Offense SET FINISHED = NULL"));
     dialogs_.Expect(core::MsgDlgType::Warning,
                     QStringLiteral("There are no finished reports to transmit."));
-    window.miTransmit->trigger();
+    test::Trigger(window.miTransmit);
 }
 
 namespace {
@@ -351,7 +352,7 @@ TEST_F(MobileLoginTest, UserSettingsEditTheLaptopsConfigurationRow) {
         dialog.accept();
         return int(QDialog::Accepted);
     });
-    window.miUserSettings->trigger();
+    test::Trigger(window.miUserSettings);
     ui::ClearModalHandler(QStringLiteral("ui::RecordViewDialog"));
     EXPECT_EQ(caption, QStringLiteral("Mobile Offense Configuration"));
     EXPECT_EQ(

@@ -4,6 +4,7 @@
 #include "platform/ui/Modal.h"
 #include "tests/offense/OffenseSite.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 #include <QLabel>
@@ -35,7 +36,7 @@ protected:
             typed_.pop_front();
             if (typed.isEmpty()) return int(QDialog::Rejected);
             box.edtRepNo->setText(typed);
-            box.btnOk->click();
+            test::Click(box.btnOk);
             return box.result();
         });
     }

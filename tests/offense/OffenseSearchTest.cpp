@@ -11,6 +11,7 @@
 #include "platform/ui/DBLookupCombo.h"
 #include "tests/offense/OffenseSite.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/UserActions.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -159,7 +160,7 @@ TEST_F(OffenseSearchTest, EachCriterionFindsItsReports) {
         if (auto* edit = qobject_cast<QLineEdit*>(control))
             edit->setText(QLatin1String(c.value));
         else if (auto* box = qobject_cast<QCheckBox*>(control))
-            box->click();
+            test::Click(box);
         else if (auto* combo = qobject_cast<ui::DBLookupCombo*>(control))
             combo->SetLookupValue(QLatin1String(c.value));
         else if (auto* dates = qobject_cast<TfraRelativeDateRangeFilterControl*>(control))
@@ -179,7 +180,7 @@ TEST_F(OffenseSearchTest, AccessRestrictedSurvivesASavedSearch) {
     QString saved;
     frame.SetOnSaveSearch([&](const QString& state, const QString&) { saved = state; });
     ShowPage(QStringLiteral("tsStatus"));
-    Control<QCheckBox>(QStringLiteral("cbAccessRestricted"))->click();
+    test::Click(Control<QCheckBox>(QStringLiteral("cbAccessRestricted")));
     frame.actApplyExecute();
     EXPECT_EQ(Found(), QStringList{"26OFF2"});
     frame.actSaveExecute();
@@ -263,24 +264,28 @@ TEST_F(OffenseSearchTest, PagesFollowTheVariationAndTheSubjectResistanceSetting)
 
 TEST_F(OffenseSearchTest, CheckBoxesThatExcludeEachOther) {
     Frame();
-    for (const auto& [a, b] : std::vector<std::pair<QString, QString>>{
-             {"cbCleared", "cbNotCleared"},
-             {"cbApproved", "cbUnapproved"},
-             {"cbVehicleEnteredInCIC", "cbVehicleNotEnteredInCIC"}}) {
+    const struct {
+        QString page, a, b;
+    } pairs[] = {{"tsStatus", "cbCleared", "cbNotCleared"},
+                 {"tsStatus", "cbApproved", "cbUnapproved"},
+                 {"tsVehicle", "cbVehicleEnteredInCIC", "cbVehicleNotEnteredInCIC"}};
+    for (const auto& [page, a, b] : pairs) {
         SCOPED_TRACE(a.toStdString());
+        ShowPage(page);
         auto* first = Control<QCheckBox>(a);
         auto* second = Control<QCheckBox>(b);
-        first->click();
-        second->click();
+        test::Click(first);
+        test::Click(second);
         EXPECT_FALSE(first->isChecked());
         EXPECT_TRUE(second->isChecked());
-        first->click();
+        test::Click(first);
         EXPECT_TRUE(first->isChecked());
         EXPECT_FALSE(second->isChecked());
     }
     const QStringList boxes{"cbSRRUnfinished", "cbSRRFinished", "cbSRRUnapproved", "cbSRRApproved"};
+    ShowPage(QStringLiteral("tsSubjectResistance"));
     for (const QString& name : boxes) {
-        Control<QCheckBox>(name)->click();
+        test::Click(Control<QCheckBox>(name));
         for (const QString& other : boxes)
             EXPECT_EQ(Control<QCheckBox>(other)->isChecked(), other == name) << other.toStdString();
     }

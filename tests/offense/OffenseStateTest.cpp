@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Modal.h"
 #include "server/Passwords.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 #include <QLineEdit>
@@ -367,7 +368,7 @@ protected:
             if (!logins_.empty()) logins_.pop_front();
             form.edtUserName->setText(user);
             form.edtPassword->setText(u"SECRET123"_qs);
-            (user.isEmpty() ? form.btnCancel : form.btnLogin)->click();
+            test::Click(user.isEmpty() ? form.btnCancel : form.btnLogin);
             return form.result();
         });
     }

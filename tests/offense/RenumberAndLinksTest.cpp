@@ -9,6 +9,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RecordingReportEditor.h"
 #include "tests/support/TempSite.h"
+#include "tests/support/UserActions.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -89,7 +90,7 @@ TEST_F(ReverseLinkedReportsTest, RemoveAllLinksDeletesTheListedRowsWithTheirAudi
         dialogs_.Expect(core::MsgDlgType::Confirmation,
                         "Are you sure you want to delete all links to report 26OFF1?",
                         core::ModalResult::Yes);
-        dialog.btnRemoveAllLinks->click();
+        test::Click(dialog.btnRemoveAllLinks);
     });
     ShowReverseLinkedReports(QStringLiteral("26OFF1"), QStringLiteral("OFFICER"));
     EXPECT_EQ(rowsShown, 2);
@@ -110,9 +111,9 @@ TEST_F(ReverseLinkedReportsTest, ALockedLinkKeepsEveryLinkAndWritesNoAuditRow) {
     OnShow([&](TfrmOff_ReverseLinkedReports& dialog) {
         dialogs_.Expect(core::MsgDlgType::Confirmation, "Are you sure", core::ModalResult::Yes);
         dialogs_.Expect(core::MsgDlgType::Error, "");
-        dialog.btnRemoveAllLinks->click();
+        test::Click(dialog.btnRemoveAllLinks);
         EXPECT_EQ(dialog.result(), 0);  // still open
-        dialog.btnExit->click();
+        test::Click(dialog.btnExit);
     });
     ShowReverseLinkedReports(QStringLiteral("26OFF1"), QStringLiteral("OFFICER"));
     EXPECT_EQ(Links(), (QStringList{"L1", "L2", "L3"}));
@@ -132,9 +133,9 @@ TEST_F(ReverseLinkedReportsTest, ViewReportOpensTheLinkingReportAndClosesWhenNon
     };
     std::vector<int> results;
     OnShow([&](TfrmOff_ReverseLinkedReports& dialog) {
-        dialog.btnViewReport->click();
+        test::Click(dialog.btnViewReport);
         results.push_back(dialog.result());
-        dialog.btnViewReport->click();
+        test::Click(dialog.btnViewReport);
         results.push_back(dialog.result());
     });
     ShowReverseLinkedReports(QStringLiteral("26OFF1"), QStringLiteral("OFFICER"));
@@ -311,8 +312,8 @@ protected:
             auto& dialog = static_cast<TfrmChangeOffNum&>(form);
             dialog.FormShow();
             dialog.edtNewNumber->setText(number);
-            dialog.btnOK->click();
-            if (dialog.result() == 0) dialog.btnCancel->click();
+            test::Click(dialog.btnOK);
+            if (dialog.result() == 0) test::Click(dialog.btnCancel);
             return dialog.result();
         });
         TfrmChangeOffNum dialog;

@@ -3,7 +3,9 @@
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/Modal.h"
 #include "tests/offense/OffenseSite.h"
+#include "tests/support/UserActions.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -28,11 +30,11 @@ protected:
             height_ = box.height();
             globalSearchShown_ = !box.ckGlobalSearch->isHidden();
             box.wdlcUnit->SetLookupValue(unit);
-            if (untickGlobalSearch) box.ckGlobalSearch->click();
+            if (untickGlobalSearch) test::Click(box.ckGlobalSearch);
             if (escape)
                 QTest::keyClick(&box, Qt::Key_Escape);
             else
-                box.btnOK->click();
+                test::Click(box.btnOK);
             return box.result();
         });
     }
@@ -60,6 +62,27 @@ TEST_F(InputBoxEmpUnitTest, TheUnitComesBackHoweverTheBoxWasClosed) {
     EXPECT_EQ(height_, 121);
     EXPECT_TRUE(globalSearchShown_);
     EXPECT_FALSE(Module().tblCFGUNIT.Active());
+}
+
+TEST_F(InputBoxEmpUnitTest, TheBoxShowsItsWholeCaptionAndMessage) {
+    Module();
+    ui::SetModalHandler(QStringLiteral("TfrmInputBoxEmpUnit"), [](QDialog& form) {
+        auto& box = static_cast<TfrmInputBoxEmpUnit&>(form);
+        box.show();
+        QApplication::processEvents();
+        // The title bar needs the caption in bold beside its icon and buttons.
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const QFontMetrics title(bold);
+        EXPECT_GT(box.width(), title.horizontalAdvance(box.windowTitle()) + 4 * title.height());
+        const QLabel& message = *box.lblMessage;
+        EXPECT_GE(message.height(), message.heightForWidth(message.width()));
+        EXPECT_LE(box.btnOK->geometry().bottom(), box.height());
+        box.hide();
+        return int(QDialog::Rejected);
+    });
+    bool escaped = false;
+    InputBoxEmpUnit("UNIT SELECTION", "Select Unit to Use, blank for none", escaped);
 }
 
 TEST(ColorLegendTest, RowsSetTheHeightAndALongLabelTheWidth) {

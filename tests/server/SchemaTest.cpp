@@ -123,7 +123,7 @@ TEST(Schema, ColumnsHaveTheTypesTheirReadersRelyOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.table) + "." + c.column);
         const auto table = cfg->Catalogue().FindTable(QLatin1String(c.table));
-        ASSERT_TRUE(table.has_value());
+        ASSERT_TRUE(table);
         QString type;
         for (const db::ColumnInfo& column : table->columns)
             if (column.name.compare(QLatin1String(c.column), Qt::CaseInsensitive) == 0)

@@ -325,6 +325,57 @@ TEST(Demo, NumbersCarryOnAfterTheDemoAndTheGeneratedReports) {
     }
 }
 
+// Each generated report's first person has a master name of the same names
+// with a current address; the numbers carry on after the demo's. The last
+// names' three-letter prefixes each name between 0.05% and 0.5% of the
+// master names.
+TEST(Demo, GeneratedFirstPersonsHaveMasterNames) {
+    const DemoSite site;
+    constexpr int Reports = 2000;
+    site::GenerateReports(site, Reports, server::Now(), [](qint64) {});
+    const QString generated = QStringLiteral(
+        "FROM Off_Per P JOIN Offense O ON O.UniqueKey = P.OffenseReportUniqueFKey "
+        "WHERE P.CODE = 'V' AND O.OFFDESC NOT LIKE 'Stolen%'");
+    EXPECT_EQ(site.Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT COUNT(*) ") + generated)
+                  .toInt(),
+              Reports);
+    EXPECT_EQ(site.Value(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT COUNT(*) ") + generated +
+                             QStringLiteral(" AND EXISTS (SELECT 1 FROM MNI M WHERE M.ECSOID = "
+                                            "P.ECSOID AND M.LNAME = P.LNAME AND M.FNAME = "
+                                            "P.FNAME AND M.MNAME = P.MNAME AND M.DOB = P.DOB) "
+                                            "AND EXISTS (SELECT 1 FROM MNI_ADD A WHERE "
+                                            "A.ECSOID = P.ECSOID AND A.CURRENTADD = 1)"))
+                  .toInt(),
+              Reports);
+    EXPECT_EQ(site.Rows(QStringLiteral("MNI"),
+                        QStringLiteral("SELECT MIN(ECSOID), MAX(ECSOID), COUNT(*) FROM MNI WHERE "
+                                       "ECSOID > 'MNI000127'")),
+              QStringList{QStringLiteral("MNI000128|MNI002127|%1").arg(Reports)});
+    EXPECT_EQ(
+        site.Value(QStringLiteral("MNI"), QStringLiteral("SELECT LastNumber FROM MNI_Sequence"))
+            .toInt(),
+        127 + Reports);
+    // One in ten also has an older address, an occupation and its phone.
+    EXPECT_EQ(site.Rows(QStringLiteral("MNI"),
+                        QStringLiteral("SELECT (SELECT COUNT(*) FROM MNI_ADD WHERE CURRENTADD = "
+                                       "0), (SELECT COUNT(*) FROM MNI_OCCU O JOIN MNI_PHONE P ON "
+                                       "P.UniqueKey = O.FKPHONENUM AND P.MniNo = O.ECSOID)")),
+              QStringList{QStringLiteral("%1|%1").arg(Reports / 10 + 1)})
+        << "and the demo's own";
+
+    const auto prefixes = site.Query(
+        QStringLiteral("MNI"),
+        QStringLiteral("SELECT LEFT(LNAME, 3) AS Prefix, COUNT(*) AS Names FROM MNI WHERE ECSOID "
+                       "> 'MNI000127' GROUP BY LEFT(LNAME, 3)"));
+    EXPECT_GT(prefixes->RowCount(), 900) << "a pool of many prefixes";
+    for (qsizetype row = 0; row < prefixes->RowCount(); ++row) {
+        const double share = prefixes->Value(row, 1).toDouble() / Reports;
+        EXPECT_GE(share, 0.0005) << prefixes->Value(row, 0).toString().toStdString();
+        EXPECT_LE(share, 0.005) << prefixes->Value(row, 0).toString().toStdString();
+    }
+}
+
 // A laptop's login finds every item of its configuration.
 TEST(Demo, ALaptopHasTheConfigurationOfTheDemoOfficer) {
     const LaptopDemoSite site;

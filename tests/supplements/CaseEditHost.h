@@ -4,6 +4,8 @@
 #include "offense/utReportEditorHooks.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -98,6 +100,13 @@ public:
         auto* client = new QStackedLayout(this);
         client->addWidget(scroll);
         client->addWidget(frame->Widget());
+        // The case-management editor shows the frame in place of the column,
+        // and binds the frame's actions to its menu items.
+        client->setCurrentWidget(frame->Widget());
+        auto* bar = new QMenuBar(this);
+        QMenu* menu = bar->addMenu(QStringLiteral("&Case"));
+        menu->addActions(frame->Widget()->findChildren<QAction*>(Qt::FindDirectChildrenOnly));
+        client->setMenuBar(bar);
         frame->SetOnQuitEditing([this] { ++quits; });
         for (const CaseEditSection& section : RegisteredSections())
             frame->AddPanel(Panel(QString::fromLatin1(section.panel)), section.sheet,

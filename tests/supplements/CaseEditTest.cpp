@@ -5,6 +5,7 @@
 #include "tests/offense/OffenseSite.h"
 #include "tests/supplements/CaseEditHost.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 #include <QLabel>
@@ -78,7 +79,7 @@ protected:
         for (QAction* action : host_.findChildren<QAction*>())
             spies.push_back(QObject::connect(action, &QAction::triggered,
                                              [&, action] { triggered = action->objectName(); }));
-        button->click();
+        test::Click(button);
         for (const auto& spy : spies)
             QObject::disconnect(spy);
         return triggered;
@@ -406,7 +407,7 @@ TEST_F(CaseEditTest, CaseActionsTakeTheEditFlagOnlyWithFullAccess) {
         host_.quits = 0;
         host_.grantFlag = c.granted;
         if (c.refusal) dialogs_.Expect(core::MsgDlgType::Information, c.refusal);
-        host_.Action(QString::fromLatin1(c.action))->trigger();
+        test::Trigger(host_.Action(QString::fromLatin1(c.action)));
         EXPECT_EQ(ActivePage(), c.page);
         auto* panel = Page(c.page)->findChild<TTvSectionPanel*>();
         const bool editing = !c.refusal && c.granted;
@@ -423,7 +424,7 @@ TEST_F(CaseEditTest, CaseActionsTakeTheEditFlagOnlyWithFullAccess) {
     module.levels[QStringLiteral("EVIDENCE")] = L::salLimited;
     host_.frame->SetCaseNumber(QStringLiteral("26OFF1"));
     host_.quits = 0;
-    Frame().actViewRelatedEvidence->trigger();
+    test::Trigger(Frame().actViewRelatedEvidence);
     EXPECT_EQ(ActivePage(), "tsRelatedEvidence");
     EXPECT_EQ(host_.quits, 1);
 }

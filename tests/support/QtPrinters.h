@@ -4,6 +4,7 @@
 // this header first (see tests/CMakeLists.txt).
 #include <QByteArray>
 #include <QDateTime>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -20,6 +21,9 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
     for (qsizetype i = 0; i < l.size(); ++i)
         *os << (i ? ", \"" : "\"") << l[i].toStdString() << '"';
     *os << '}';
+}
+inline void PrintTo(const QRect& r, std::ostream* os) {
+    *os << r.width() << 'x' << r.height() << '+' << r.x() << '+' << r.y();
 }
 inline void PrintTo(const QDateTime& d, std::ostream* os) {
     *os << d.toString(Qt::ISODateWithMs).toStdString();

@@ -9,7 +9,8 @@
 
 namespace test {
 
-TempTree::TempTree() {
+// Not named after the application, which a test may rename to a name with blanks.
+TempTree::TempTree() : dir_(QDir::tempPath() + QStringLiteral("/tervala-test-XXXXXX")) {
     dir_.setAutoRemove(true);
 }
 

@@ -4,35 +4,88 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDeadlineTimer>
+#include <QMenu>
 #include <QTest>
 
 namespace test {
 
-void Trigger(QAction* action) {
-    if (!action) {
-        ADD_FAILURE() << "No such action";
-        return;
+namespace {
+
+bool Reachable(const QAction& action);
+
+// A widget that carries the action: a menu the user can open (a context menu
+// has no opener and is popped up by its form), a window through the action's
+// shortcut, or a control that its window shows.
+bool Reaches(const QWidget& holder, const QAction& action) {
+    if (const auto* menu = qobject_cast<const QMenu*>(&holder)) {
+        const QAction& opener = *menu->menuAction();
+        return opener.associatedObjects().isEmpty() ||
+               (opener.isVisible() && opener.isEnabled() && Reachable(opener));
     }
-    if (!action->isEnabled()) {
-        ADD_FAILURE() << "Action " << action->objectName().toStdString() << " is disabled";
-        return;
-    }
-    action->trigger();
+    if (holder.isWindow()) return !action.shortcuts().isEmpty();
+    return holder.isEnabled() && holder.isVisibleTo(holder.window());
 }
+
+bool Reachable(const QAction& action) {
+    for (const QObject* holder : action.associatedObjects())
+        if (const auto* widget = qobject_cast<const QWidget*>(holder);
+            widget && Reaches(*widget, action))
+            return true;
+    return false;
+}
+
+QString Name(const QObject& control, const QString& text) {
+    return control.objectName().isEmpty() ? u'"' + text + u'"' : control.objectName();
+}
+
+}  // namespace
 
 void Click(QAbstractButton* button) {
     if (!button) {
-        ADD_FAILURE() << "No such button";
+        ADD_FAILURE() << "the button to click is missing";
         return;
     }
-    // Visible in its window, which need not be on screen.
-    const bool visible = button->isVisibleTo(button->window());
-    if (!visible || !button->isEnabled()) {
-        ADD_FAILURE() << "Button " << button->objectName().toStdString() << " is "
-                      << (visible ? "disabled" : "hidden");
+    const std::string name = Name(*button, button->text()).toStdString();
+    if (!button->isVisibleTo(button->window()))
+        ADD_FAILURE() << "the button " << name << " is hidden";
+    else if (!button->isEnabled())
+        ADD_FAILURE() << "the button " << name << " is disabled";
+    else
+        button->click();
+}
+
+void Trigger(QAction* action) {
+    if (!action) {
+        ADD_FAILURE() << "the command to trigger is missing";
         return;
     }
-    button->click();
+    const std::string name = Name(*action, action->text()).toStdString();
+    if (!action->isVisible() || !Reachable(*action))
+        ADD_FAILURE() << "the command " << name << " is hidden";
+    else if (!action->isEnabled())
+        ADD_FAILURE() << "the command " << name << " is disabled";
+    else
+        action->trigger();
+}
+
+void Click(const QWidget& form, const QString& name) {
+    auto* button = form.findChild<QAbstractButton*>(name);
+    if (!button) {
+        ADD_FAILURE() << "no button " << name.toStdString() << " in "
+                      << form.objectName().toStdString();
+        return;
+    }
+    Click(button);
+}
+
+void Trigger(const QWidget& form, const QString& name) {
+    auto* action = form.findChild<QAction*>(name);
+    if (!action) {
+        ADD_FAILURE() << "no command " << name.toStdString() << " in "
+                      << form.objectName().toStdString();
+        return;
+    }
+    Trigger(action);
 }
 
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {

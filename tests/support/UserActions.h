@@ -1,17 +1,23 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 
 class QAbstractButton;
 class QAction;
+class QWidget;
 
 namespace test {
 
-// What a user can do, and only that: the test fails (and nothing happens)
-// when the action is missing or disabled, or the button missing, hidden in
-// its window or disabled, where a plain trigger or click would pass silently.
-void Trigger(QAction* action);
+// What a user can do, and nothing more: a click on a button, a command from a
+// menu, a tool button or a window's shortcut. Each fails the test, and does
+// nothing, when the control is missing, hidden or disabled, so that a test
+// never passes by clicking what no user could click.
 void Click(QAbstractButton* button);
+void Trigger(QAction* action);
+// The control of that name below the form.
+void Click(const QWidget& form, const QString& name);
+void Trigger(const QWidget& form, const QString& name);
 
 // Runs the event loop until the condition holds; false when it still does
 // not after the milliseconds (a bound for a test that hangs, not a measure).

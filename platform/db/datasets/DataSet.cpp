@@ -7,6 +7,15 @@ namespace db {
 
 namespace {
 
+// Field names compare as Qt's case-blind comparison does, which folds one
+// code unit to one (a surrogate only with its pair), so equal names have
+// equal lengths. Names are nearly always ASCII, which folds here.
+char16_t FoldedUnit(QChar c) {
+    const char16_t unit = c.unicode();
+    if (unit < 0x80) return unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit;
+    return c.isSurrogate() ? 0 : QChar::toCaseFolded(unit);
+}
+
 bool SameValue(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
     return a == b;
@@ -56,14 +65,27 @@ void DataSet::SetState(DataSetState state) {
 
 // ---- fields
 
+bool operator==(DataSet::NameKey a, DataSet::NameKey b) noexcept {
+    if (a.name.size() != b.name.size()) return false;
+    for (qsizetype i = 0; i < a.name.size(); ++i) {
+        if (a.name[i] == b.name[i]) continue;
+        if (a.name[i].isSurrogate() || b.name[i].isSurrogate())
+            return a.name.compare(b.name, Qt::CaseInsensitive) == 0;
+        if (FoldedUnit(a.name[i]) != FoldedUnit(b.name[i])) return false;
+    }
+    return true;
+}
+
+size_t qHash(DataSet::NameKey key, size_t seed) noexcept {
+    size_t hash = seed;
+    for (const QChar c : key.name)
+        hash = hash * 31 + FoldedUnit(c);
+    return hash;
+}
+
 Field* DataSet::FindField(const QString& name) const {
-    // Case-blind comparison folds one code unit to one, so only names of the
-    // same length can match: the length test spares most comparisons.
-    for (const auto& field : fields_)
-        if (field->FieldName().size() == name.size() &&
-            field->FieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return field.get();
-    return nullptr;
+    Field* field = fieldsByName_.value({name}, nullptr);
+    return field && field->index_ >= 0 ? field : nullptr;  // closed fields are out of sight
 }
 
 Field& DataSet::FieldByName(const QString& name) const {
@@ -73,8 +95,10 @@ Field& DataSet::FieldByName(const QString& name) const {
 
 Field& DataSet::AddField(const QString& name, FieldType type, int size, FieldKind kind) {
     if (FindField(name)) Error(QStringLiteral("Duplicate field name '%1'").arg(name));
+    DropClosedFields();  // their names were chosen beside the fields there were
     fields_.push_back(std::make_unique<Field>(*this, name, type, size, kind, true));
     fields_.back()->index_ = FieldCount() - 1;
+    fieldsByName_.insert({fields_.back()->FieldName()}, fields_.back().get());
     columnOfField_.push_back(-1);
     for (auto& record : records_)
         record->values.emplace_back();
@@ -122,21 +146,14 @@ void DataSet::SetResult(std::unique_ptr<Result> result, bool fetchOnDemand) {
     const bool madeBefore = std::any_of(fields_.begin(), fields_.end(),
                                         [](const auto& field) { return !field->Persistent(); });
     if (!declaredData && !madeBefore) {
-        std::vector<std::unique_ptr<Field>> made;
-        for (const Column& column : result_->Columns()) {
-            QString name = column.name;
-            auto taken = [&](const QString& n) {
-                return FindField(n) || std::any_of(made.begin(), made.end(), [&](const auto& f) {
-                           return f->FieldName().compare(n, Qt::CaseInsensitive) == 0;
-                       });
-            };
-            for (int n = 1; taken(name); ++n)
-                name = column.name + u'_' + QString::number(n);
-            made.push_back(std::make_unique<Field>(*this, name, FieldTypeOf(column.type), 0,
-                                                   FieldKind::Data, false));
-        }
-        fields_.insert(fields_.begin(), std::make_move_iterator(made.begin()),
-                       std::make_move_iterator(made.end()));
+        if (closedFields_.size() != result_->Columns().size() || madeFrom_ != result_->Columns())
+            MakeFields();
+        else
+            for (const auto& field : closedFields_)
+                field->ResetSettings();
+        fields_.insert(fields_.begin(), std::make_move_iterator(closedFields_.begin()),
+                       std::make_move_iterator(closedFields_.end()));
+        closedFields_.clear();
     }
     // Made fields follow the columns by position (names may repeat), declared ones by name.
     columnOfField_.assign(fields_.size(), -1);
@@ -154,12 +171,38 @@ void DataSet::SetResult(std::unique_ptr<Result> result, bool fetchOnDemand) {
     if (!fetchOnDemand_) result_->FetchAll();
 }
 
+// Fields for the result's columns, into closedFields_, whose old ones go.
+void DataSet::MakeFields() {
+    DropClosedFields();
+    madeFrom_ = result_->Columns();
+    fieldsByName_.reserve(fields_.size() + madeFrom_.size());
+    for (const Column& column : madeFrom_) {
+        QString name = column.name;
+        for (int n = 1; fieldsByName_.contains({name}); ++n)
+            name = column.name + u'_' + QString::number(n);
+        closedFields_.push_back(std::make_unique<Field>(*this, name, FieldTypeOf(column.type), 0,
+                                                        FieldKind::Data, false));
+        fieldsByName_.insert({closedFields_.back()->FieldName()}, closedFields_.back().get());
+    }
+}
+
+void DataSet::DropClosedFields() {
+    for (const auto& field : closedFields_)
+        fieldsByName_.remove({field->FieldName()});
+    closedFields_.clear();
+    madeFrom_.clear();
+}
+
 DataSet::Record DataSet::MakeRecord(qsizetype resultRow) {
     Record record{nextBookmark_++, std::vector<QVariant>(fields_.size())};
-    for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (columnOfField_[i] >= 0)
-            record.values[i] = fields_[i]->Stored(
-                ReadValue(*fields_[i], result_->Value(resultRow, columnOfField_[i])));
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (columnOfField_[i] < 0) continue;
+        const Field& field = *fields_[i];
+        QVariant& value = record.values[i];
+        value = result_->TakeValue(resultRow, columnOfField_[i]);
+        ReadValue(field, value);
+        if (!field.IsStored(value)) value = field.Stored(std::move(value));
+    }
     Calculate(record);
     return record;
 }
@@ -232,8 +275,11 @@ void DataSet::Calculate(Record& record) {
 
 void DataSet::ReplaceCurrentValues(const std::vector<std::pair<Field*, QVariant>>& values) {
     Record* record = current();
-    for (const auto& [field, value] : values)
-        record->values[field->Index()] = field->Stored(ReadValue(*field, value));
+    for (const auto& [field, value] : values) {
+        QVariant read = value;
+        ReadValue(*field, read);
+        record->values[field->Index()] = field->Stored(std::move(read));
+    }
     Calculate(*record);
     Emit(DataChange::Record);
 }
@@ -305,7 +351,13 @@ void DataSet::Close() {
 
 void DataSet::InternalClose() {
     ClearRows();
-    std::erase_if(fields_, [](const auto& field) { return !field->Persistent(); });
+    // Made fields go out of sight; the next open of the same columns takes them again.
+    for (auto& field : fields_)
+        if (!field->Persistent()) {
+            field->index_ = -1;
+            closedFields_.push_back(std::move(field));
+        }
+    std::erase(fields_, nullptr);
 }
 
 void DataSet::ClearRows() {

@@ -6,6 +6,7 @@
 #include "platform/db/datasets/FilterExpression.h"
 
 #include <QFlags>
+#include <QHash>
 #include <QObject>
 #include <QVariant>
 #include <functional>
@@ -153,8 +154,8 @@ protected:
     // Reads the rows again; the base re-runs InternalOpen.
     virtual void InternalRefresh();
 
-    // A value as the result gives it, made ready for the row.
-    virtual QVariant ReadValue(const Field&, const QVariant& value) const { return value; }
+    // A value as the result gives it, made ready for the row in place.
+    virtual void ReadValue(const Field&, QVariant& /*value*/) const {}
     // The rows of a result: fields are made from its columns unless declared.
     // fetchOnDemand: rows are read as the cursor needs them.
     void SetResult(std::unique_ptr<Result> result, bool fetchOnDemand);
@@ -197,12 +198,28 @@ private:
     void RebuildVisible();
     bool Passes(const Record& record) const;
     void Calculate(Record& record);
-    Record MakeRecord(qsizetype resultRow);
+    Record MakeRecord(qsizetype resultRow);  // takes the row's values out of the result
+    void MakeFields();
+    void DropClosedFields();
     std::optional<qsizetype> FindVisible(const QString& keyFields, const QVariant& values,
                                          LocateOptions options);
     qsizetype IndexOf(Bookmark bookmark);
 
+    // A field's name as a key that ignores letter case, as FindField does.
+    struct NameKey {
+        QStringView name;
+    };
+    friend bool operator==(NameKey a, NameKey b) noexcept;
+    friend size_t qHash(NameKey key, size_t seed) noexcept;
+
     std::vector<std::unique_ptr<Field>> fields_;
+    // Every field and every closed one, keyed by a view of its name.
+    QHash<NameKey, Field*> fieldsByName_;
+    // The fields the last open made from its result's columns, out of sight
+    // (index -1) while closed: opening the same statement again takes them
+    // back, as their columns, instead of making new ones.
+    std::vector<std::unique_ptr<Field>> closedFields_;
+    std::vector<Column> madeFrom_;
     std::vector<int> columnOfField_;  // result column per field, -1 for none
     std::unique_ptr<Result> result_;
     qsizetype resultRowsTaken_ = 0;

@@ -61,7 +61,41 @@ void Field::SetValue(const QVariant& value) {
     dataSet_.SetField(*this, Stored(value));
 }
 
-QVariant Field::Stored(const QVariant& value) const {
+namespace {
+
+// The type a field's values are stored as.
+QMetaType::Type StoredTypeOf(FieldType type) {
+    switch (type) {
+        case FieldType::String:
+            return QMetaType::QString;
+        case FieldType::Integer:
+            return QMetaType::Int;
+        case FieldType::LargeInt:
+            return QMetaType::LongLong;
+        case FieldType::Float:
+            return QMetaType::Double;
+        case FieldType::Boolean:
+            return QMetaType::Bool;
+        case FieldType::DateTime:
+            return QMetaType::QDateTime;
+        case FieldType::Memo:
+        case FieldType::Blob:
+            return QMetaType::QByteArray;
+        case FieldType::Unknown:
+            break;
+    }
+    return QMetaType::UnknownType;
+}
+
+}  // namespace
+
+bool Field::IsStored(const QVariant& value) const {
+    const int type = value.typeId();
+    return type == QMetaType::UnknownType || type == StoredTypeOf(type_);  // null, or typed
+}
+
+QVariant Field::Stored(QVariant value) const {
+    if (IsStored(value)) return value;
     if (value.isNull() ||
         (value.typeId() == QMetaType::QString && value.toString().isEmpty() &&
          type_ != FieldType::String && type_ != FieldType::Memo && type_ != FieldType::Unknown))
@@ -209,6 +243,18 @@ void Field::SetText(const QString& text) {
         OnSetText(*this, text);
     else
         SetAsString(text);
+}
+
+void Field::ResetSettings() {
+    displayFormat_.clear();
+    defaultExpression_.clear();
+    if (lookupDataSet_) lookupDataSet_.clear();
+    keyFields_.clear();
+    lookupKeyFields_.clear();
+    lookupResultField_.clear();
+    OnChange = nullptr;
+    OnGetText = nullptr;
+    OnSetText = nullptr;
 }
 
 void Field::SetLookup(DataSet* lookupDataSet, const QString& keyFields,

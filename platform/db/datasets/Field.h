@@ -101,10 +101,15 @@ private:
     QString GetText(bool display) const;
     QString FormattedText(bool display) const;
     // The stored form of a value: the field's type, a memo as UTF-8 bytes.
-    QVariant Stored(const QVariant& value) const;
+    QVariant Stored(QVariant value) const;
+    // Whether a value is in its stored form already, as rows read from the
+    // server mostly are.
+    bool IsStored(const QVariant& value) const;
     // A stored value as Value() gives it.
     QVariant Shown(const QVariant& stored) const;
     QVariant LookupValue() const;
+    // The settings of a new field, for a made field that serves another open.
+    void ResetSettings();
 
     DataSet& dataSet_;
     QString name_;

@@ -85,13 +85,13 @@ QString Macros::Expand(const QString& sql) const {
 
 void SqlStatement::SetLines(const QStringList& lines) {
     lines_ = lines;
-    const QString text = lines_.join(u'\n');
-    params.Update(SqlParamNames(text));
-    macros.Update(SqlMacroNames(text));
+    text_ = lines_.join(u'\n');
+    params.Update(SqlParamNames(text_));
+    macros.Update(SqlMacroNames(text_));
 }
 
 QString SqlStatement::Expanded() const {
-    return macros.Expand(lines_.join(u'\n'));
+    return macros.Expand(text_);
 }
 
 }  // namespace db

@@ -108,6 +108,7 @@ public:
 
 private:
     QStringList lines_;
+    QString text_;  // the lines joined, as every open needs them
 };
 
 }  // namespace db

@@ -40,25 +40,27 @@ Fetch SqlDataSet::FetchMode() const {
 }
 
 void SqlDataSet::OpenResult(std::unique_ptr<Result> result) {
-    fixedWidth_.clear();
-    if (trimVarChar_ && !UpdatingTable().isEmpty())
-        if (const auto info = Engine().Catalogue().FindTable(UpdatingTable()))
-            for (const ColumnInfo& column : info->columns)
-                if (column.fixedWidth) fixedWidth_ << column.name;
     SetResult(std::move(result), FetchMode() == Fetch::OnDemand);
+    // Text fields are trimmed, but for the CHAR columns of the updating table.
+    trimmed_.assign(FieldCount(), false);
+    if (!trimVarChar_) return;
+    for (int i = 0; i < FieldCount(); ++i)
+        trimmed_[i] = Fields(i).DataType() == FieldType::String;
+    if (UpdatingTable().isEmpty()) return;
+    if (const auto info = Engine().Catalogue().FindTable(UpdatingTable()))
+        for (const ColumnInfo& column : info->columns)
+            if (const Field* field = column.fixedWidth ? FindField(column.name) : nullptr)
+                trimmed_[field->Index()] = false;
 }
 
-QVariant SqlDataSet::ReadValue(const Field& field, const QVariant& value) const {
-    if (!trimVarChar_ || field.DataType() != FieldType::String ||
-        value.typeId() != QMetaType::QString ||
-        fixedWidth_.contains(field.FieldName(), Qt::CaseInsensitive))
-        return value;
-    QString text = value.toString();
+void SqlDataSet::ReadValue(const Field& field, QVariant& value) const {
+    const std::size_t i = static_cast<std::size_t>(field.Index());
+    if (i >= trimmed_.size() || !trimmed_[i] || value.typeId() != QMetaType::QString) return;
+    const QString text = value.toString();
     qsizetype end = text.size();
     while (end > 0 && text[end - 1] == u' ')
         --end;
-    text.truncate(end);
-    return text;
+    if (end < text.size()) value = text.left(end);
 }
 
 QString SqlDataSet::KeyFields() const {

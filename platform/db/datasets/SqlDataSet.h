@@ -71,7 +71,7 @@ protected:
     Fetch FetchMode() const;
     // SetResult after noting the fixed-width columns for TrimVarChar.
     void OpenResult(std::unique_ptr<Result> result);
-    QVariant ReadValue(const Field& field, const QVariant& value) const override;
+    void ReadValue(const Field& field, QVariant& value) const override;
 
     void InternalEdit() override;
     void InternalPost() override;
@@ -95,7 +95,7 @@ private:
     db::RefreshOptions refreshOptions_;
     bool fetchOnDemand_ = false;
     bool trimVarChar_ = false;
-    QStringList fixedWidth_;  // CHAR columns of the updating table
+    std::vector<bool> trimmed_;  // per field of this open: its text values lose trailing blanks
 };
 
 }  // namespace db

@@ -3,9 +3,11 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/StrUtils.h"
 #include "platform/db/tsql/CatalogueViews.h"
+#include "platform/db/tsql/Runtime.h"
 #include "platform/db/tsql/SqlText.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 
 namespace db::tsql {
@@ -1033,7 +1035,9 @@ private:
     }
 
     // LIKE through our function, which SQLite cannot use an index for: a
-    // constant prefix on a column adds the range that lets it.
+    // constant prefix on a column adds the range that lets it. A pattern's
+    // prefix is constant in a literal, and in a parameter once it is bound:
+    // its range comes in two more bindings of the parameter.
     Code Like(const Expr& e) {
         Code value = Expression(*e.args[0]);
         Code pattern = Expression(*e.args[1]);
@@ -1041,36 +1045,31 @@ private:
         Decide(value, Type(SqlType::VarChar, -1));
         QString sql = QStringLiteral("tsql_like(%1, %2)").arg(pattern.sql, value.sql);
         if (e.negated) return Code{QStringLiteral("(NOT %1)").arg(sql), Type(SqlType::Bit)};
-        if (value.column && e.args[1]->kind == Expr::String && value.type.IsText()) {
-            const QString& p = e.args[1]->text;
-            qsizetype n = 0;
-            while (n < p.size() && p[n] != u'%' && p[n] != u'_' && p[n] != u'[')
-                ++n;
-            const QString prefix = p.left(n);
-            const QString above = PrefixUpperBound(prefix);
-            if (!above.isEmpty())
+        if (!value.column || !value.type.IsText()) return Code{sql, Type(SqlType::Bit)};
+        if (e.args[1]->kind == Expr::String) {
+            const LikeRange range = LikePrefixRange(e.args[1]->text);
+            if (!range.upper.isEmpty())
                 sql = QStringLiteral("(%1 >= %2%4 AND %1 < %3%4 AND %5)")
-                          .arg(value.sql, TextLiteral(prefix), TextLiteral(above), kCollate, sql);
-            else if (!prefix.isEmpty())
+                          .arg(value.sql, TextLiteral(range.lower), TextLiteral(range.upper),
+                               kCollate, sql);
+            else if (!range.lower.isEmpty())
                 sql = QStringLiteral("(%1 >= %2%3 AND %4)")
-                          .arg(value.sql, TextLiteral(prefix), kCollate, sql);
+                          .arg(value.sql, TextLiteral(range.lower), kCollate, sql);
+        } else if (pattern.binding >= 0) {
+            sql =
+                QStringLiteral("(%1 >= %2%4 AND %1 < %3%4 AND %5)")
+                    .arg(value.sql, DerivedBinding(pattern, ParameterBinding::LikeLowerBound),
+                         DerivedBinding(pattern, ParameterBinding::LikeUpperBound), kCollate, sql);
         }
         return Code{sql, Type(SqlType::Bit)};
     }
 
-    // A text above every text that begins with the prefix in the case-blind
-    // order, which compares folded characters one by one after cutting
-    // trailing blanks: the prefix up to a character, and then one that folds
-    // to a higher character. Empty when no character of the prefix has one.
-    static QString PrefixUpperBound(const QString& prefix) {
-        for (qsizetype i = prefix.size() - 1; i >= 0; --i) {
-            const char16_t folded = prefix[i].toCaseFolded().unicode();
-            if (QChar::isSurrogate(folded) || folded == 0xFFFF) continue;
-            const QChar next(static_cast<char16_t>(folded + 1));
-            if (!next.isSurrogate() && next != u' ' && next.toCaseFolded().unicode() > folded)
-                return prefix.left(i) + next;
-        }
-        return {};
+    // One more binding of a parameter, to a value made from its own.
+    QString DerivedBinding(const Code& parameter, ParameterBinding::Derivation derivation) {
+        ParameterBinding binding = st_->bindings[parameter.binding];
+        binding.derivation = derivation;
+        st_->bindings.push_back(binding);
+        return QStringLiteral("?%1").arg(st_->bindings.size());
     }
 
     Code Case(const Expr& e) {
@@ -1127,11 +1126,17 @@ private:
             if (!c.type.IsNumber()) sql = QStringLiteral("tsql_num(%1)").arg(x);
             if (target.type == SqlType::Float || target.type == SqlType::Real)
                 sql = QStringLiteral("CAST(%1 AS REAL)").arg(sql);
+            else if (target.type == SqlType::Decimal)  // rounded to its scale, as the server stores it
+                sql = target.scale > 0
+                          ? QStringLiteral("round(%1, %2)").arg(sql, QString::number(target.scale))
+                          : QStringLiteral("CAST(round(%1) AS INTEGER)").arg(sql);
         } else if (target.IsDateTime()) {
             if (!c.type.IsDateTime()) sql = QStringLiteral("tsql_datetime(%1)").arg(x);
         } else if (target.IsText()) {
             if (c.type.IsDateTime())
                 sql = QStringLiteral("tsql_dt_text(%1)").arg(x);
+            else if (c.type.type == SqlType::Decimal && c.type.scale > 0)  // all its decimals
+                sql = QStringLiteral("tsql_decimal_text(%1, %2)").arg(x, QString::number(c.type.scale));
             else if (!c.type.IsText())
                 sql = QStringLiteral("CAST(%1 AS TEXT)").arg(x);
             if (target.length > 0) {
@@ -1419,6 +1424,16 @@ TableInfo ResolveTableName(const Catalogue& catalogue, const TableName& ref,
     t.database = ref.database.isEmpty() ? currentDatabase : ref.database;
     t.name = ref.name;
     return t;
+}
+
+bool HasAggregate(const ast::Expr& e) {
+    static const char* const aggregates[] = {"COUNT", "MIN", "MAX", "SUM", "AVG"};
+    if (e.kind == Expr::Function && e.names.size() == 1)
+        for (const char* name : aggregates)
+            if (e.names[0].compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return true;
+    // A subquery, which is no argument, aggregates its own rows.
+    return std::any_of(e.args.begin(), e.args.end(),
+                       [](const ExprPtr& arg) { return arg && HasAggregate(*arg); });
 }
 
 void Generate(const std::vector<ast::Statement>& batch, const Catalogue& catalogue,

@@ -11,6 +11,10 @@ namespace db::tsql {
 TableInfo ResolveTableName(const Catalogue& catalogue, const TableName& ref,
                            const QString& currentDatabase);
 
+// Whether the expression holds an aggregate (COUNT, MIN, MAX, SUM, AVG) of
+// its own SELECT, which makes one row of many.
+bool HasAggregate(const ast::Expr& e);
+
 // Types a parsed batch against the catalogue and the parameters' value types
 // and generates its SQLite statements into a translation. Raises
 // EDatabaseError naming a construct it cannot translate.

@@ -234,6 +234,16 @@ void FnDataLength(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int64(ctx, Text(argv[0]).size());
 }
 
+// A decimal as text, with every decimal of its scale ("500.00").
+void FnDecimalText(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    Guarded(ctx, [&] {
+        if (IsNull(argv[0])) return sqlite3_result_null(ctx);
+        // + 0.0: a decimal has no negative zero.
+        ResultText(ctx, QString::number(Number(argv[0], false).toDouble() + 0.0, 'f',
+                                        sqlite3_value_int(argv[1])));
+    });
+}
+
 // LEFT and RIGHT. SQLite's substr() ends a text at its first NUL.
 void LeftOrRight(sqlite3_context* ctx, sqlite3_value** argv, bool left) {
     Guarded(ctx, [&] {
@@ -406,6 +416,7 @@ const Function kFunctions[] = {
     {"tsql_datalength", 1, FnDataLength, true},
     {"tsql_substring", 3, FnSubstring, true},
     {"tsql_left", 2, FnLeft, true},
+    {"tsql_decimal_text", 2, FnDecimalText, true},
     {"tsql_right", 2, FnRight, true},
     {"tsql_write", 4, FnWrite, true},
     {"tsql_fts", 1, FnFullText, true},
@@ -478,6 +489,33 @@ bool Like(const QString& value, const QString& pattern) {
     while (pi < p.size() && p[pi] == u'%')
         ++pi;
     return pi == p.size();
+}
+
+namespace {
+
+// A text above every text that begins with the prefix in the case-blind
+// order, which compares folded characters one by one after cutting trailing
+// blanks: the prefix up to a character, and then one that folds to a higher
+// character. Empty when no character of the prefix has one.
+QString PrefixUpperBound(const QString& prefix) {
+    for (qsizetype i = prefix.size() - 1; i >= 0; --i) {
+        const char16_t folded = prefix[i].toCaseFolded().unicode();
+        if (QChar::isSurrogate(folded) || folded == 0xFFFF) continue;
+        const QChar next(static_cast<char16_t>(folded + 1));
+        if (!next.isSurrogate() && next != u' ' && next.toCaseFolded().unicode() > folded)
+            return prefix.left(i) + next;
+    }
+    return {};
+}
+
+}  // namespace
+
+LikeRange LikePrefixRange(const QString& pattern) {
+    qsizetype n = 0;
+    while (n < pattern.size() && pattern[n] != u'%' && pattern[n] != u'_' && pattern[n] != u'[')
+        ++n;
+    const QString prefix = pattern.left(n);
+    return {prefix, PrefixUpperBound(prefix)};
 }
 
 QString Soundex(const QString& text) {

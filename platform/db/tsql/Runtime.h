@@ -14,6 +14,16 @@ QString Soundex(const QString& text);
 // blanks do not count unless the pattern ends with one.
 bool Like(const QString& value, const QString& pattern);
 
+// The texts a LIKE pattern can match lie, in the case-blind order, at or
+// above its constant prefix (the part before the first '%', '_' or '[') and
+// below upper, a text above every text that begins with the prefix; upper
+// is empty when the collation has no such text.
+struct LikeRange {
+    QString lower;
+    QString upper;
+};
+LikeRange LikePrefixRange(const QString& pattern);
+
 // A CONTAINS condition (words, "phrases", "pre*", AND, OR, AND NOT, NEAR,
 // parentheses) as an FTS5 query. Raises EDatabaseError 7630 on a malformed
 // condition and 7645 on an empty one.

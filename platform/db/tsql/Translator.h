@@ -22,11 +22,23 @@ struct Parameter {
 };
 
 // One '?' of a generated statement: bindings[i] binds SQLite index i + 1 to
-// ToStorage(value of parameters[parameter], bindAs).
+// ToStorage(value of parameters[parameter], bindAs), or to what derivation
+// makes of that.
 struct ParameterBinding {
+    // A bound LIKE pattern also gives the range of its constant prefix
+    // (LikeRangeBinding), so that an index seeks it as it seeks a literal's.
+    enum Derivation { Value, LikeLowerBound, LikeUpperBound };
+
     int parameter = 0;
     TypeInfo bindAs;  // Unknown: bind the value as given
+    Derivation derivation = Value;
 };
+
+// What a binding binds for its parameter's value: the value as stored; for
+// a LIKE pattern's range the prefix, and the upper bound or, when there is
+// none, a blob, which sorts above every text. A null pattern gives null
+// bounds: nothing lies between them, as nothing is LIKE null.
+QVariant BoundValue(const ParameterBinding& binding, const QVariant& value);
 
 struct ResultColumn {
     QString name;
@@ -125,6 +137,12 @@ public:
     Translator& operator=(const Translator&) = delete;
 
     std::shared_ptr<const Translation> Translate(const QString& sql, const ValueTypes& values = {});
+    // One reading statement that counts the rows a single SELECT gives.
+    // Where neither can change the count, the select list becomes a constant
+    // and the order goes, so that counting computes no columns and sorts
+    // nothing. Not cached.
+    std::shared_ptr<const Translation> TranslateCount(const QString& sql,
+                                                      const ValueTypes& values = {});
     // Resolves a table reference as written ("Offense..Off_Per",
     // "[dbo].[Offense]", "MasterIndexes.Vehicle") from the current database;
     // a name the catalogue does not know resolves to itself as a table, and a

@@ -58,6 +58,36 @@ TEST_F(FetchTest, RowsComeAsTheyAreAskedForWithinOneSnapshot) {
     EXPECT_EQ(list->Value(11, 0), 12);
 }
 
+TEST_F(FetchTest, TheCountIsTheNumberOfRowsTheStatementGives) {
+    struct Case {
+        const char* sql;
+        int count;
+    } cases[] = {
+        {"SELECT Number, Reported FROM Reports ORDER BY Number", 10},
+        {"SELECT TOP 3 Number FROM Reports ORDER BY Reported DESC", 3},
+        {"SELECT TOP 50 PERCENT Number FROM Reports ORDER BY Number", 5},
+        {"SELECT Number FROM Reports WHERE Number > :Low ORDER BY Number", 6},
+        {"SELECT Number + :Step AS Next FROM Reports WHERE Number <= :Low ORDER BY Next", 4},
+        {"SELECT TOP 2 (SELECT COUNT(*) FROM Reports) AS Total FROM Reports", 2},
+        {"SELECT DISTINCT Number / 4 FROM Reports", 3},
+        {"SELECT COUNT(*) FROM Reports", 1},
+        {"SELECT MAX(Reported) FROM Reports WHERE Number > :Low + 100", 1},
+        {"SELECT Number / 4, COUNT(*) FROM Reports GROUP BY Number / 4", 3},
+        {"SELECT Number FROM Reports WHERE Number < 3 UNION SELECT Number FROM Reports WHERE "
+         "Number > 8",
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        db::Parameters parameters{{QStringLiteral("Low"), 4}, {QStringLiteral("Step"), 1}};
+        const auto list =
+            connection_->Query(QString::fromLatin1(c.sql), parameters, db::Fetch::OnDemand);
+        EXPECT_EQ(list->TotalRowCount(), c.count);
+        list->FetchAll();
+        EXPECT_EQ(list->RowCount(), c.count);
+    }
+}
+
 TEST_F(FetchTest, AListOutlivesItsConnection) {
     const auto list = connection_->Query(
         QStringLiteral("SELECT Number FROM Reports ORDER BY Number"), {}, db::Fetch::OnDemand);

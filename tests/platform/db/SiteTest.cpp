@@ -301,7 +301,7 @@ TEST(SiteTest, ColumnsKeepTheirServerTypesAndCompareWithoutLetterCase) {
                        "UNIQUE (Code, Size)"));
     const auto connection = site.Connect(QStringLiteral("OFFENSE"));
     const auto table = connection->Catalogue().FindTable(QStringLiteral("Attachments"));
-    ASSERT_TRUE(table.has_value());
+    ASSERT_TRUE(table);
     QStringList declared;
     for (const auto& column : table->columns)
         declared << column.declaredType;

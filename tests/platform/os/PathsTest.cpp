@@ -83,6 +83,13 @@ TEST(DriveTable, RejectsMalformedEntries) {
         os::DriveTable::Parse(QStringLiteral("# comment\nC: fixed /\n\nE: fixed /mnt/e"));
     ASSERT_EQ(table.Drives().size(), 2u);
     EXPECT_EQ(table.FindDrive(u'e')->folder, QStringLiteral("/mnt/e"));
+    // The folder is the rest of the entry, blanks and all.
+    const os::DriveTable blanks = os::DriveTable::Parse(
+        QStringLiteral("D:  fixed  /mnt/my disk ;\\\\srv\\data /srv/a share"));
+    EXPECT_EQ(blanks.FindDrive(u'D')->folder, QStringLiteral("/mnt/my disk"));
+    ASSERT_TRUE(blanks.FindShare(QStringLiteral("\\\\srv\\data")));
+    EXPECT_EQ(blanks.FindShare(QStringLiteral("\\\\srv\\data"))->folder,
+              QStringLiteral("/srv/a share"));
 }
 
 // The program's copies of other users' files go to a folder of its own in

@@ -10,12 +10,17 @@
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/IncrementalSearchEdit.h"
 #include "tests/support/TempSite.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -157,8 +162,9 @@ TEST_F(ControlsTest, CheckBoxWritesItsValuesAndRichEditReplacesItsSelection) {
     finished.SetValueUnchecked(QString());
     finished.SetDataSource(&source_);
     finished.SetDataField(QStringLiteral("Finished"));
+    finished.show();
     EXPECT_TRUE(finished.isChecked());
-    finished.click();
+    test::Click(&finished);
     EXPECT_FALSE(finished.isChecked());
     EXPECT_EQ(persons_->State(), db::DataSetState::Edit);
     persons_->Post();
@@ -380,3 +386,26 @@ TEST_F(ControlsTest, FormShortcutsWorkWhileAControlHasTheFocus) {
 }
 
 }  // namespace
+
+TEST(DatePickerTest, TheOpenCalendarTakesEnterBeforeTheWindowsShortcuts) {
+    test::ScopedClock clock(EncodeDate(2026, 12, 10));
+    QWidget window;
+    auto* picker = new ui::DatePicker(&window);
+    auto* enter = new QShortcut(Qt::Key_Return, &window);
+    enter->setContext(Qt::WidgetWithChildrenShortcut);
+    QSignalSpy shortcuts(enter, &QShortcut::activated);
+    QSignalSpy closeUps(picker, &ui::DatePicker::CloseUp);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    picker->setFocus();
+    QTest::keyClick(picker, Qt::Key_Down, Qt::AltModifier);
+    const QCalendarWidget* calendar = picker->Calendar();
+    ASSERT_TRUE(calendar && calendar->isVisible());
+    ASSERT_TRUE(calendar->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(picker->text(), QStringLiteral("12/9/2026"));
+    EXPECT_EQ(closeUps.count(), 1);
+    EXPECT_EQ(shortcuts.count(), 0);
+    EXPECT_FALSE(calendar->isVisible());
+}

@@ -1,5 +1,6 @@
 #include "platform/ui/CrashDialog.h"
 #include "platform/ui/CrashReportHooks.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -39,11 +40,11 @@ TEST(CrashDialog, PresetsAndTheUsersChoices) {
     EXPECT_TRUE(answer.attachScreenshot);
     EXPECT_FALSE(answer.terminate);
 
-    Child<QPushButton>(dialog, "btnDetails")->click();
+    test::Click(Child<QPushButton>(dialog, "btnDetails"));
     EXPECT_TRUE(Child<QPlainTextEdit>(dialog, "memDetails")->isVisibleTo(&dialog));
     Child<QPlainTextEdit>(dialog, "memReproduce")->setPlainText(QStringLiteral("Saving a report"));
     Child<QCheckBox>(dialog, "chkScreenshot")->setChecked(false);
-    Child<QPushButton>(dialog, "btnContinue")->click();
+    test::Click(Child<QPushButton>(dialog, "btnContinue"));
     answer = dialog.Answer();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(answer.send);
@@ -55,7 +56,7 @@ TEST(CrashDialog, NothingToSendAndTerminate) {
     ui::CrashDialog dialog(Request(false, true));
     EXPECT_FALSE(Child<QCheckBox>(dialog, "chkSend")->isEnabled());
     EXPECT_FALSE(dialog.Answer().send);
-    Child<QPushButton>(dialog, "btnTerminate")->click();
+    test::Click(Child<QPushButton>(dialog, "btnTerminate"));
     EXPECT_TRUE(dialog.Answer().terminate);
 }
 

@@ -2,6 +2,7 @@
 #include "platform/ui/QtDialogService.h"
 #include "platform/ui/TaskDialog.h"
 #include "platform/ui/TimedMessageWindow.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 #include <QCommandLinkButton>
@@ -40,8 +41,7 @@ TEST(TaskDialog, ClickingAButtonAnswersItsResult) {
     ui::QtDialogService service;
     ScopedTaskDialogHandler handler([](QDialog& dialog) {
         for (QPushButton* button : dialog.findChildren<QPushButton*>())
-            if (button->text() == QLatin1String("Yes to &All"))
-                QTest::mouseClick(button, Qt::LeftButton);
+            if (button->text() == QLatin1String("Yes to &All")) test::Click(button);
     });
     EXPECT_EQ(service.ShowTaskDialog(Request()), core::TaskDialogRequest::FirstCustomResult);
 }
@@ -90,20 +90,27 @@ TEST(TaskDialog, ShowsLineBreaksOnceAndCommandLinks) {
     EXPECT_TRUE(link->isDefault());
 }
 
-TEST(TimedMessage, GeometryFollowsTheText) {
+TEST(TimedMessage, TheTextIsLaidOutBesideItsIconAndShownWhole) {
     ui::TimedMessageWindow shortText(QStringLiteral("Invalid Login Attempt"),
                                      QStringLiteral("Password incorrect"));
     const int h = QFontMetrics(shortText.font()).height();
+    const QRect icon = shortText.Icon()->geometry();
+    EXPECT_FALSE(shortText.Icon()->pixmap().isNull());
+    EXPECT_EQ(icon.topLeft(), QPoint(10, 10));
+    const QRect text(icon.right() + 11, 10, 450 - icon.right() - 21, 3 * h);
+    EXPECT_EQ(shortText.Label()->geometry(), text);
     EXPECT_EQ(shortText.width(), 450);
-    EXPECT_EQ(shortText.height(), 3 * h + 4 * h + 22);
-    EXPECT_EQ(shortText.Label()->geometry(), QRect(10, 10, 430, 3 * h));
+    EXPECT_EQ(shortText.height(), std::max(3 * h, icon.height()) + 20);
     EXPECT_FALSE(shortText.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(shortText.windowFlags() & Qt::WindowStaysOnTopHint);
 
     const QString longText = QStringLiteral("word ").repeated(200);
     ui::TimedMessageWindow tall(QStringLiteral("Caption"), longText);
-    const int lines = QFontMetrics(tall.font()).horizontalAdvance(longText) / 450 + 3;
-    EXPECT_EQ(tall.Label()->height(), lines * h);
+    const QLabel& label = *tall.Label();
+    const int lines = QFontMetrics(tall.font()).horizontalAdvance(longText) / label.width() + 3;
+    EXPECT_EQ(label.height(), lines * h);
+    EXPECT_GE(label.height(), label.heightForWidth(label.width()));
+    EXPECT_EQ(tall.height(), label.geometry().bottom() + 11);
 
     shortText.ShowFor(0);
     EXPECT_FALSE(shortText.isVisible());

@@ -151,6 +151,29 @@ TEST_F(GridTest, CellColoursComeFromTheRowTheyPaint) {
     EXPECT_EQ(highlights, std::vector<bool>{true});
 }
 
+TEST_F(GridTest, TheSelectedRowKeepsTheColoursOfItsCells) {
+    grid_.SetRowSelect(true);
+    grid_.SetReadOnly(true);
+    grid_.SetFixedCols(1);
+    grid_.Model().SetCalcCellColors([](const db::Field& field, bool, ui::CellColors& colors) {
+        if (field.FieldName() == QLatin1String("OFFENSENO")) colors.background = Qt::yellow;
+    });
+    grid_.show();
+    reports_.First();
+    auto* fixed = grid_.findChild<QTableView*>(QStringLiteral("fixedColumns"));
+    ASSERT_NE(fixed, nullptr);
+    ASSERT_TRUE(fixed->selectionModel()->isRowSelected(0, {}));
+    const QImage picture = grid_.grab().toImage();
+    const auto colourAt = [&](const QWidget* view, const QRect& cell) {
+        return picture.pixelColor(view->mapTo(&grid_, cell.center()));
+    };
+    const QModelIndex selected = grid_.Model().index(0, 0);
+    EXPECT_EQ(colourAt(fixed->viewport(), fixed->visualRect(selected)), QColor(Qt::yellow));
+    const QModelIndex date = grid_.Model().index(0, 1);
+    EXPECT_EQ(colourAt(grid_.viewport(), grid_.visualRect(date)),
+              grid_.palette().color(QPalette::Active, QPalette::Highlight));
+}
+
 TEST_F(GridTest, FixedColumnsStayWhileTheOthersScrollSideways) {
     grid_.SetFixedCols(1);
     grid_.SetTitleButtons(true);
@@ -158,13 +181,29 @@ TEST_F(GridTest, FixedColumnsStayWhileTheOthersScrollSideways) {
     grid_.show();
     auto* fixed = grid_.findChild<QTableView*>(QStringLiteral("fixedColumns"));
     ASSERT_NE(fixed, nullptr);
-    EXPECT_EQ(fixed->width(), grid_.columnWidth(0));
+    EXPECT_EQ(fixed->width(), 12 * grid_.fontMetrics().horizontalAdvance(u'0') + 4);
     EXPECT_FALSE(fixed->isColumnHidden(0));
     EXPECT_TRUE(fixed->isColumnHidden(1));
     const int left = fixed->x();
-    grid_.horizontalScrollBar()->setValue(grid_.horizontalScrollBar()->maximum());
-    EXPECT_GT(grid_.horizontalScrollBar()->value(), 0);
-    EXPECT_EQ(fixed->x(), left);
+    // Scrolled sideways, no column passes under the fixed ones, and titles and
+    // rows line up across both.
+    const auto x = [this](const QWidget* w, int at) { return w->mapTo(&grid_, QPoint(at, 0)).x(); };
+    const auto y = [this](const QWidget* w, int at) { return w->mapTo(&grid_, QPoint(0, at)).y(); };
+    const QScrollBar& sideways = *grid_.horizontalScrollBar();
+    ASSERT_GT(sideways.maximum(), 0);
+    for (int value = 0; value <= sideways.maximum(); ++value) {
+        SCOPED_TRACE(value);
+        grid_.horizontalScrollBar()->setValue(value);
+        const int first = grid_.columnAt(0);
+        EXPECT_EQ(x(grid_.viewport(), 0), fixed->geometry().right() + 1);
+        EXPECT_EQ(
+            x(grid_.horizontalHeader(), grid_.horizontalHeader()->sectionViewportPosition(first)),
+            x(grid_.viewport(), grid_.columnViewportPosition(first)));
+        EXPECT_EQ(fixed->x(), left);
+    }
+    EXPECT_EQ(y(fixed->viewport(), 0), y(grid_.viewport(), 0));
+    EXPECT_EQ(y(fixed->viewport(), fixed->rowViewportPosition(2)),
+              y(grid_.viewport(), grid_.rowViewportPosition(2)));
 
     // The fixed columns share the grid's current row and title buttons.
     reports_.Last();

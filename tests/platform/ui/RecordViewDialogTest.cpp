@@ -6,6 +6,7 @@
 #include "platform/ui/RecordViewDialog.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempSite.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 #include <QLabel>
@@ -46,7 +47,7 @@ protected:
             auto* edit = form.findChild<ui::DBEdit*>(field);
             edit->selectAll();
             QTest::keyClicks(edit, typed);
-            form.findChild<QPushButton*>(button)->click();
+            test::Click(form.findChild<QPushButton*>(button));
             return form.result();
         });
     }
@@ -106,9 +107,9 @@ TEST_F(RecordViewDialogTest, NavigatorMovesThroughTheRows) {
     dialog_.SetShowNavigator(true);
     EXPECT_TRUE(dialog_.ShowNavigator());
     auto* name = dialog_.findChild<ui::DBEdit*>(QStringLiteral("AGENCYNAME"));
-    dialog_.findChild<QToolButton*>(QStringLiteral("btnNext"))->click();
+    test::Click(dialog_.findChild<QToolButton*>(QStringLiteral("btnNext")));
     EXPECT_EQ(name->text(), QStringLiteral("COUNTY SHERIFF"));
-    dialog_.findChild<QToolButton*>(QStringLiteral("btnFirst"))->click();
+    test::Click(dialog_.findChild<QToolButton*>(QStringLiteral("btnFirst")));
     EXPECT_EQ(name->text(), QStringLiteral("TOWN POLICE"));
 }
 

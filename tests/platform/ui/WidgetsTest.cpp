@@ -2,12 +2,17 @@
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Modal.h"
+#include "tests/support/UserActions.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <QDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 
 namespace {
 class DerivedDialog : public QDialog {
@@ -53,3 +58,40 @@ TEST(Hourglass, CursorComesBackAfterAnException) {
 }
 
 #include "WidgetsTest.moc"
+
+// The tests' clicks fail loudly, and do nothing, where a user could not click.
+TEST(UserActions, OnlyWhatAUserCouldClickIsClicked) {
+    QWidget form;
+    form.setObjectName(QStringLiteral("form"));
+    auto* button = new QPushButton(QStringLiteral("OK"), &form);
+    button->setObjectName(QStringLiteral("btnOK"));
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    auto* bar = new QMenuBar(&form);
+    QMenu* hiddenMenu = bar->addMenu(QStringLiteral("Utilities"));
+    QAction* inHiddenMenu = hiddenMenu->addAction(QStringLiteral("Change"));
+    hiddenMenu->menuAction()->setVisible(false);
+    QAction* inMenu = bar->addMenu(QStringLiteral("File"))->addAction(QStringLiteral("Open"));
+    int triggers = 0;
+    for (QAction* action : {inHiddenMenu, inMenu})
+        QObject::connect(action, &QAction::triggered, [&] { ++triggers; });
+
+    test::Click(form, QStringLiteral("btnOK"));
+    test::Trigger(inMenu);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(triggers, 1);
+
+    EXPECT_NONFATAL_FAILURE(test::Click(form, QStringLiteral("btnMissing")),
+                            "no button btnMissing");
+    EXPECT_NONFATAL_FAILURE(test::Click(nullptr), "missing");
+    button->setEnabled(false);
+    EXPECT_NONFATAL_FAILURE(test::Click(button), "btnOK is disabled");
+    button->setEnabled(true);
+    button->hide();
+    EXPECT_NONFATAL_FAILURE(test::Click(button), "btnOK is hidden");
+    EXPECT_NONFATAL_FAILURE(test::Trigger(inHiddenMenu), "\"Change\" is hidden");
+    inMenu->setEnabled(false);
+    EXPECT_NONFATAL_FAILURE(test::Trigger(inMenu), "\"Open\" is disabled");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(triggers, 1);
+}

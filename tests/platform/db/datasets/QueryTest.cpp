@@ -468,6 +468,42 @@ TEST_F(QueryTest, LongTextColumnsAreMemoFieldsWithoutADeclaration) {
               QVariant(18));
 }
 
+TEST_F(QueryTest, EachOpenGivesFieldsAsNewForTheColumnsItReads) {
+    db::Query q;
+    q.SetConnection(&database_);
+    q.SetSQL(QStringLiteral("SELECT UniqueKey, LName FROM Off_Per ORDER BY UniqueKey"));
+    q.Open();
+    db::Field& name = q.FieldByName(QStringLiteral("LName"));
+    name.SetDisplayFormat(QStringLiteral("mm/dd/yyyy"));
+    name.OnGetText = [](db::Field&, QString& text, bool) { text = QStringLiteral("hidden"); };
+    q.Close();
+    EXPECT_EQ(q.FieldCount(), 0);
+    EXPECT_EQ(q.FindField(QStringLiteral("LName")), nullptr);
+
+    q.Open();
+    db::Field& again = q.FieldByName(QStringLiteral("lname"));
+    EXPECT_TRUE(again.DisplayFormat().isEmpty());
+    EXPECT_FALSE(again.OnGetText);
+    EXPECT_EQ(again.DisplayText(), QStringLiteral("Smith"));
+    q.Close();
+
+    // Other columns make other fields.
+    q.SetSQL(QStringLiteral("SELECT FName, LName AS Family FROM Off_Per ORDER BY UniqueKey"));
+    q.Open();
+    ASSERT_EQ(q.FieldCount(), 2);
+    EXPECT_EQ(q.Fields(1).FieldName(), QStringLiteral("Family"));
+    EXPECT_EQ(q.FindField(QStringLiteral("LName")), nullptr);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("FName")).AsString(), QStringLiteral("Ann"));
+    q.Close();
+
+    // A field declared while closed takes its name from the columns.
+    q.AddField(QStringLiteral("FName"), db::FieldType::String, 30, db::FieldKind::Calculated);
+    q.Open();
+    ASSERT_EQ(q.FieldCount(), 3);
+    EXPECT_EQ(q.Fields(0).FieldName(), QStringLiteral("FName_1"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("FName")).Kind(), db::FieldKind::Calculated);
+}
+
 TEST_F(QueryTest, UpdateStatementsTakeThePlaceOfTheGeneratedOnes) {
     auto q = Persons();
     q->SetUpdateStatements(

@@ -154,7 +154,7 @@ const SessionCase kSessionCases[] = {
          EXPECT_TRUE(db::SessionFile::IsAlive(loop));
          EXPECT_TRUE(db::SessionFile::IsAlive(folder + "/missing.session"));
      }},
-    {"SessionFilesAreReadableByEveryUser",
+    {"SessionFilesAreTheSiteGroupsWhateverTheUmask",
      [](const SessionSite& site, const Store& store) {
          const mode_t previous = ::umask(077);
          SessionConnection a(site.Path(), store);
@@ -166,7 +166,8 @@ const SessionCase kSessionCases[] = {
                               .constData(),
                           &file),
                    0);
-         EXPECT_EQ(file.st_mode & 0044, 0044u);
+         // The site's users test each other's sessions; nobody else reads them.
+         EXPECT_EQ(file.st_mode & 0777, 0660u);
      }},
     {"ReadsBeginNoSession",
      [](const SessionSite& site, const Store& store) {

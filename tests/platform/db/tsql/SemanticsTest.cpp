@@ -29,36 +29,36 @@ int ErrorNumberOf(const std::function<void()>& run) {
 
 class Semantics : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterTestFunctions(db.Handle()); }
+    void SetUp() override { RegisterTestFunctions(db_.Handle()); }
 
     QVariant One(const QString& sql, const QVariantMap& parameters = {}) {
-        const Result r = db.Run(sql, parameters);
+        const Result r = db_.Run(sql, parameters);
         EXPECT_EQ(r.rows.size(), 1u) << sql.toStdString();
         return r.rows.empty() ? QVariant() : r.Value();
     }
     std::vector<QVariant> Column(const QString& sql, const QVariantMap& parameters = {}) {
         std::vector<QVariant> values;
-        for (const auto& row : db.Run(sql, parameters).rows)
+        for (const auto& row : db_.Run(sql, parameters).rows)
             values.push_back(row.at(0));
         return values;
     }
 
-    TsqlDatabase db;
+    TsqlDatabase db_;
 };
 
 // --- dates ---
 
 TEST_F(Semantics, DateTextsReadByMonthDayYearAgainstDateTimeColumns) {
-    db.Declare("OFFENSE", "CREATE TABLE Incident (Id int, Occurred datetime)");
-    db.Run("INSERT INTO Incident (Id, Occurred) VALUES (1, '12/9/2026 11:00 PM')");
-    db.Run("INSERT INTO Incident (Id, Occurred) VALUES (2, '12/10/2026')");
-    db.Run("INSERT INTO Incident (Id, Occurred) VALUES (3, '12/10/2026 23:59:59')");
-    db.Run("INSERT INTO Incident (Id, Occurred) VALUES (4, '12/11/2026 00:00')");
+    db_.Declare("OFFENSE", "CREATE TABLE Incident (Id int, Occurred datetime)");
+    db_.Run("INSERT INTO Incident (Id, Occurred) VALUES (1, '12/9/2026 11:00 PM')");
+    db_.Run("INSERT INTO Incident (Id, Occurred) VALUES (2, '12/10/2026')");
+    db_.Run("INSERT INTO Incident (Id, Occurred) VALUES (3, '12/10/2026 23:59:59')");
+    db_.Run("INSERT INTO Incident (Id, Occurred) VALUES (4, '12/11/2026 00:00')");
     EXPECT_EQ(Column("SELECT Id FROM Incident WHERE Occurred BETWEEN '12/10/2026' AND "
                      "'12/10/2026 11:59:59 PM' ORDER BY Id"),
               (std::vector<QVariant>{2, 3}));
 
-    db.Run("INSERT INTO Incident (Id, Occurred) VALUES (5, '12/12/2026 8:40:00 AM')");
+    db_.Run("INSERT INTO Incident (Id, Occurred) VALUES (5, '12/12/2026 8:40:00 AM')");
     EXPECT_EQ(One("SELECT Occurred FROM Incident WHERE Id = 5"), QVariant(At(2026, 12, 12, 8, 40)));
     EXPECT_EQ(One("SELECT Occurred FROM Incident WHERE Id = :Id", {{"Id", 5}}).toDateTime(),
               At(2026, 12, 12, 8, 40));
@@ -67,23 +67,23 @@ TEST_F(Semantics, DateTextsReadByMonthDayYearAgainstDateTimeColumns) {
               QVariant(5));
 
     EXPECT_EQ(
-        ErrorNumberOf([&] { db.Run("SELECT Id FROM Incident WHERE Occurred < '13/45/2026'"); }),
+        ErrorNumberOf([&] { db_.Run("SELECT Id FROM Incident WHERE Occurred < '13/45/2026'"); }),
         241);
     EXPECT_EQ(
         ErrorNumberOf([&] {
-            db.Run("SELECT Id FROM Incident WHERE Occurred < :When", {{"When", "13/45/2026"}});
+            db_.Run("SELECT Id FROM Incident WHERE Occurred < :When", {{"When", "13/45/2026"}});
         }),
         241);
 }
 
 TEST_F(Semantics, DayNumbersCountFromNineteenHundred) {
-    db.Declare("OFFENSE",
-               "CREATE TABLE CaseSolvability (Id int, SuspenseDate datetime, "
-               "SuspenseDays int, Closed datetime)");
-    db.Run("INSERT INTO CaseSolvability (Id, SuspenseDays) VALUES (1, 0)");
+    db_.Declare("OFFENSE",
+                "CREATE TABLE CaseSolvability (Id int, SuspenseDate datetime, "
+                "SuspenseDays int, Closed datetime)");
+    db_.Run("INSERT INTO CaseSolvability (Id, SuspenseDays) VALUES (1, 0)");
     // GETDATE() reads the program's clock.
     ::test::ScopedClock clock(EncodeDate(2026, 12, 10) + EncodeTime(13, 0, 0, 0));
-    db.Run(
+    db_.Run(
         "UPDATE CaseSolvability SET SuspenseDate = CAST((GETDATE() + 0.5) - 1 as Integer) + "
         "SuspenseDays WHERE SuspenseDays >= 0");
     EXPECT_EQ(One("SELECT SuspenseDate FROM CaseSolvability").toDateTime(),
@@ -93,7 +93,7 @@ TEST_F(Semantics, DayNumbersCountFromNineteenHundred) {
                   "FROM CaseSolvability"),
               QVariant("X0"));
     EXPECT_EQ(One("SELECT YEAR('12/10/2026 8:40 PM')"), QVariant(2026));
-    EXPECT_EQ(ErrorNumberOf([&] { db.Run("SELECT CONVERT(datetime, 3000000)"); }), 8115);
+    EXPECT_EQ(ErrorNumberOf([&] { db_.Run("SELECT CONVERT(datetime, 3000000)"); }), 8115);
     EXPECT_EQ(One("SELECT CONVERT(varchar, CAST('12/1/2026 8:05' AS datetime))"),
               QVariant("Dec  1 2026  8:05AM"));
     // A date-time turned into text reads back as the same date-time.
@@ -108,8 +108,8 @@ TEST_F(Semantics, DayNumbersCountFromNineteenHundred) {
 // open: beside a literal, in CAST and CONVERT, alone. A column beside it
 // decides as before.
 TEST_F(Semantics, AParameterTakesTheTypeOfItsValueWhereTheStatementLeavesItOpen) {
-    db.Declare("OFFENSE", "CREATE TABLE Dated (Id int, Code varchar(5))");
-    db.Run("INSERT INTO Dated (Id, Code) VALUES (1, '12')");
+    db_.Declare("OFFENSE", "CREATE TABLE Dated (Id int, Code varchar(5))");
+    db_.Run("INSERT INTO Dated (Id, Code) VALUES (1, '12')");
     const QDateTime when = At(2026, 12, 10, 14, 30);
     struct Case {
         const char* sql;
@@ -140,16 +140,16 @@ TEST_F(Semantics, AParameterTakesTheTypeOfItsValueWhereTheStatementLeavesItOpen)
 // Texts holding "%1" to "%99" reach SQLite as written through every path that
 // puts a literal into the generated text.
 TEST_F(Semantics, LiteralsHoldingPercentPlaceholdersStayAsWritten) {
-    db.Declare("OFFENSE", "CREATE TABLE Pct (Id int, Fixed char(12), Free varchar(20))");
-    db.Catalogue().Load("-- @ function OFFENSE.fntv_Echo(@Text char(12)) returns varchar(20)");
+    db_.Declare("OFFENSE", "CREATE TABLE Pct (Id int, Fixed char(12), Free varchar(20))");
+    db_.Catalogue().Load("-- @ function OFFENSE.fntv_Echo(@Text char(12)) returns varchar(20)");
     sqlite3_create_function_v2(
-        db.Handle(), "fntv_Echo", 1, SQLITE_UTF8, nullptr,
+        db_.Handle(), "fntv_Echo", 1, SQLITE_UTF8, nullptr,
         [](sqlite3_context* ctx, int, sqlite3_value** argv) { sqlite3_result_value(ctx, argv[0]); },
         nullptr, nullptr, nullptr);
-    db.Run("INSERT INTO Pct (Id, Fixed, Free) VALUES (1, '%2 %2', '%1')");
-    db.Run("INSERT INTO Pct (Id, Fixed) SELECT 2, '%99'");
-    db.Run("INSERT INTO Pct (Id, Fixed, Free) VALUES (3, NULL, '%2 %2')");
-    db.Run("UPDATE Pct SET Free = '%99 %1' WHERE Id = 2");
+    db_.Run("INSERT INTO Pct (Id, Fixed, Free) VALUES (1, '%2 %2', '%1')");
+    db_.Run("INSERT INTO Pct (Id, Fixed) SELECT 2, '%99'");
+    db_.Run("INSERT INTO Pct (Id, Fixed, Free) VALUES (3, NULL, '%2 %2')");
+    db_.Run("UPDATE Pct SET Free = '%99 %1' WHERE Id = 2");
     struct Case {
         const char* sql;
         std::vector<QVariant> values;
@@ -171,7 +171,7 @@ TEST_F(Semantics, LiteralsHoldingPercentPlaceholdersStayAsWritten) {
         {"SELECT dbo.fntv_Echo('%2 %2')", {"%2 %2       "}},
     };
     for (const Case& c : cases) {
-        const Result r = db.Run(c.sql);
+        const Result r = db_.Run(c.sql);
         std::vector<QVariant> values;
         for (const auto& row : r.rows)
             values.push_back(row.at(0));
@@ -187,15 +187,15 @@ TEST_F(Semantics, TextComparesIgnoringCaseAndTrailingBlanks) {
     EXPECT_EQ(One("SELECT UPPER('é')"), QVariant("É"));
     EXPECT_EQ(One("SELECT LEN('ab  ')"), QVariant(2));
 
-    db.Declare("CFG", "CREATE TABLE CADGEO (Id int, STREET varchar(40))");
-    db.Run("INSERT INTO CADGEO (Id, STREET) VALUES (1, 'ABCD')");
-    db.Run("INSERT INTO CADGEO (Id, STREET) VALUES (2, 'ab')");
+    db_.Declare("CFG", "CREATE TABLE CADGEO (Id int, STREET varchar(40))");
+    db_.Run("INSERT INTO CADGEO (Id, STREET) VALUES (1, 'ABCD')");
+    db_.Run("INSERT INTO CADGEO (Id, STREET) VALUES (2, 'ab')");
     EXPECT_EQ(Column("SELECT Id FROM CADGEO WHERE LEFT(STREET, 3) = 'abc'"),
               (std::vector<QVariant>{1}));
 
-    db.Declare("CFG", "CREATE TABLE Names (Name varchar(10))");
+    db_.Declare("CFG", "CREATE TABLE Names (Name varchar(10))");
     for (const char* name : {"b", "A", "a ", "B"})
-        db.Run("INSERT INTO Names (Name) VALUES (:Name)", {{"Name", name}});
+        db_.Run("INSERT INTO Names (Name) VALUES (:Name)", {{"Name", name}});
     const auto distinct = Column("SELECT DISTINCT ISNULL(Name, '') AS N FROM Names ORDER BY N");
     ASSERT_EQ(distinct.size(), 2u);
     EXPECT_EQ(distinct[0].toString().trimmed().toLower(), "a");
@@ -207,48 +207,72 @@ TEST_F(Semantics, TextComparesIgnoringCaseAndTrailingBlanks) {
     EXPECT_EQ(One("SELECT COUNT(*) FROM (SELECT Name FROM Names GROUP BY Name) AS G"), QVariant(2));
 }
 
+// A pattern written in the statement and one bound to a parameter find the
+// same rows, and both seek the index over their constant prefix.
 TEST_F(Semantics, LikeHonoursSetsAndKeepsTheIndex) {
-    db.Declare("CFG", "CREATE TABLE Street (Name varchar(20))");
-    sqlite3_exec(db.Handle(), "CREATE INDEX IX_Street ON Street (Name)", nullptr, nullptr, nullptr);
-    for (const char* name : {"apple", "Banana", "cherry", "abcde", "ABC"})
-        db.Run("INSERT INTO Street (Name) VALUES (:N)", {{"N", name}});
+    db_.Declare("CFG", "CREATE TABLE Street (Name varchar(20))");
+    sqlite3_exec(db_.Handle(), "CREATE INDEX IX_Street ON Street (Name)", nullptr, nullptr,
+                 nullptr);
+    for (const char* name : {"apple", "Banana", "cherry", "abcde", "ABC", "abd", "ab"})
+        db_.Run("INSERT INTO Street (Name) VALUES (:N)", {{"N", name}});
+    const QString top = QString(QChar(0xFFFF));
+    db_.Run("INSERT INTO Street (Name) VALUES (:N)", {{"N", top + QStringLiteral("z")}});
     struct Case {
-        const char* pattern;
+        QString pattern;
         std::vector<QVariant> names;
     } cases[] = {
-        {"[ab]%", {"abcde", "ABC", "apple", "Banana"}},
-        {"[^a]%", {"Banana", "cherry"}},
+        {"[ab]%", {"ab", "abcde", "ABC", "abd", "apple", "Banana"}},
+        {"[^a]%", {"Banana", "cherry", top + QStringLiteral("z")}},
         {"abc%", {"abcde", "ABC"}},
-        {"_b_", {"ABC"}},
+        {"AB%", {"ab", "abcde", "ABC", "abd"}},
+        {"ab", {"ab"}},
+        {"_b_", {"ABC", "abd"}},
         {"%an%", {"Banana"}},
+        {top + QStringLiteral("%"), {top + QStringLiteral("z")}},
+    };
+    const auto sorted = [](std::vector<QVariant> names) {
+        std::sort(names.begin(), names.end(), [](const QVariant& a, const QVariant& b) {
+            return a.toString().toLower() < b.toString().toLower();
+        });
+        return names;
     };
     for (const Case& c : cases) {
-        auto names =
-            Column(QStringLiteral("SELECT Name FROM Street WHERE Name LIKE '%1'").arg(c.pattern));
-        std::sort(names.begin(), names.end(),
-                  [](const QVariant& a, const QVariant& b) { return a.toString() < b.toString(); });
-        auto expected = c.names;
-        std::sort(expected.begin(), expected.end(),
-                  [](const QVariant& a, const QVariant& b) { return a.toString() < b.toString(); });
-        EXPECT_EQ(names, expected) << c.pattern;
+        SCOPED_TRACE(c.pattern.toStdString());
+        EXPECT_EQ(
+            sorted(Column(
+                QStringLiteral("SELECT Name FROM Street WHERE Name LIKE '%1'").arg(c.pattern))),
+            sorted(c.names))
+            << "written";
+        EXPECT_EQ(sorted(Column("SELECT Name FROM Street WHERE Name LIKE :P", {{"P", c.pattern}})),
+                  sorted(c.names))
+            << "bound";
     }
-    const Result plan = db.Run("SELECT Name FROM Street WHERE Name LIKE 'abc%'");
-    const QString sql = db.Sql("SELECT Name FROM Street WHERE Name LIKE 'abc%'");
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray explain = ("EXPLAIN QUERY PLAN " + sql).toUtf8();
-    ASSERT_EQ(sqlite3_prepare_v2(db.Handle(), explain.constData(), -1, &stmt, nullptr), SQLITE_OK);
-    QString detail;
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        detail += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)));
-    sqlite3_finalize(stmt);
-    EXPECT_TRUE(detail.contains("IX_Street")) << detail.toStdString();
-    EXPECT_EQ(plan.rows.size(), 2u);
+    EXPECT_EQ(Column("SELECT Name FROM Street WHERE Name LIKE :P", {{"P", QVariant()}}),
+              std::vector<QVariant>{})
+        << "nothing is LIKE null";
+    EXPECT_EQ(Column("SELECT Name FROM Street WHERE NOT Name LIKE :P", {{"P", "a%"}}).size(), 3u);
+
+    for (const char* condition : {"Name LIKE 'abc%'", "Name LIKE :P"}) {
+        SCOPED_TRACE(condition);
+        const QString sql = db_.Sql(QStringLiteral("SELECT Name FROM Street WHERE ") + condition);
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray explain = ("EXPLAIN QUERY PLAN " + sql).toUtf8();
+        ASSERT_EQ(sqlite3_prepare_v2(db_.Handle(), explain.constData(), -1, &stmt, nullptr),
+                  SQLITE_OK);
+        QString detail;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            detail +=
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)));
+        sqlite3_finalize(stmt);
+        EXPECT_TRUE(detail.contains("SEARCH") && detail.contains("IX_Street"))
+            << detail.toStdString();
+    }
 }
 
 // Literals holding NUL and other characters below 32 reach SQLite whole; a
 // text cut at its NUL would find every row that begins alike.
 TEST_F(Semantics, LiteralsKeepControlCharacters) {
-    db.Declare("OFFENSE", "CREATE TABLE Notes (Id int, V varchar(max))");
+    db_.Declare("OFFENSE", "CREATE TABLE Notes (Id int, V varchar(max))");
     QString alternating;
     for (int i = 0; i < 3000; ++i)
         alternating += i % 2 ? QChar(u'x') : QChar(u'\0');
@@ -263,8 +287,8 @@ TEST_F(Semantics, LiteralsKeepControlCharacters) {
         return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
     };
     for (int i = 0; i < int(std::size(values)); ++i)
-        db.Run(QStringLiteral("INSERT INTO Notes (Id, V) VALUES (") + QString::number(i) +
-               QStringLiteral(", ") + literal(values[i]) + u')');
+        db_.Run(QStringLiteral("INSERT INTO Notes (Id, V) VALUES (") + QString::number(i) +
+                QStringLiteral(", ") + literal(values[i]) + u')');
     for (int i = 0; i < int(std::size(values)); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(One(QStringLiteral("SELECT V FROM Notes WHERE Id = ") + QString::number(i)),
@@ -287,9 +311,9 @@ TEST_F(Semantics, LiteralsKeepControlCharacters) {
 // String functions give variable-length text over fixed-width columns, so
 // nothing pads a trimmed value back; a fixed-width value itself stays padded.
 TEST_F(Semantics, StringFunctionsOverFixedWidthTextGiveVariableLengthText) {
-    db.Declare("OFFENSE", "CREATE TABLE Timed (Id int, OCCUR_TIME char(5), CallNo char(5))");
-    db.Run("INSERT INTO Timed (Id, OCCUR_TIME, CallNo) VALUES (1, NULL, NULL)");
-    db.Run("INSERT INTO Timed (Id, OCCUR_TIME, CallNo) VALUES (2, '', ' 101 ')");
+    db_.Declare("OFFENSE", "CREATE TABLE Timed (Id int, OCCUR_TIME char(5), CallNo char(5))");
+    db_.Run("INSERT INTO Timed (Id, OCCUR_TIME, CallNo) VALUES (1, NULL, NULL)");
+    db_.Run("INSERT INTO Timed (Id, OCCUR_TIME, CallNo) VALUES (2, '', ' 101 ')");
     const QVariant null;
     struct Case {
         const char* sql;
@@ -336,22 +360,22 @@ TEST_F(Semantics, PlusFollowsTheOperandTypes) {
     EXPECT_TRUE(One("SELECT 'a' + NULL").isNull());
     EXPECT_EQ(One("SELECT :a + :b", {{"a", "1"}, {"b", "2"}}), QVariant("12"));
     EXPECT_EQ(One("SELECT :a + :b", {{"a", 1}, {"b", 2}}), QVariant(3));
-    EXPECT_EQ(ErrorNumberOf([&] { db.Run("SELECT CONVERT(int, 'ab1')"); }), 245);
-    EXPECT_EQ(ErrorNumberOf([&] { db.Run("SELECT 1 + 'x'"); }), 245);
-    EXPECT_EQ(ErrorNumberOf([&] { db.Run("SELECT CONVERT(int, '1.5')"); }), 245);
+    EXPECT_EQ(ErrorNumberOf([&] { db_.Run("SELECT CONVERT(int, 'ab1')"); }), 245);
+    EXPECT_EQ(ErrorNumberOf([&] { db_.Run("SELECT 1 + 'x'"); }), 245);
+    EXPECT_EQ(ErrorNumberOf([&] { db_.Run("SELECT CONVERT(int, '1.5')"); }), 245);
     EXPECT_EQ(One("SELECT CONVERT(int, ' ')"), QVariant(0));
 
-    db.Declare("OFFENSE", "CREATE TABLE Codes (Code varchar(5))");
-    db.Run("INSERT INTO Codes (Code) VALUES ('012')");
+    db_.Declare("OFFENSE", "CREATE TABLE Codes (Code varchar(5))");
+    db_.Run("INSERT INTO Codes (Code) VALUES ('012')");
     EXPECT_EQ(One("SELECT COUNT(*) FROM Codes WHERE Code = 12"), QVariant(1));
 
-    db.Declare("OFFENSE", "CREATE TABLE Scores (Score int)");
+    db_.Declare("OFFENSE", "CREATE TABLE Scores (Score int)");
     for (int score : {1, 2})
-        db.Run("INSERT INTO Scores (Score) VALUES (:S)", {{"S", score}});
+        db_.Run("INSERT INTO Scores (Score) VALUES (:S)", {{"S", score}});
     EXPECT_EQ(One("SELECT AVG(Score) FROM Scores"), QVariant(1));
     EXPECT_EQ(One("SELECT AVG(CONVERT(float, Score)) FROM Scores"), QVariant(1.5));
     for (int score : {3, 4, 5})
-        db.Run("INSERT INTO Scores (Score) VALUES (:S)", {{"S", score}});
+        db_.Run("INSERT INTO Scores (Score) VALUES (:S)", {{"S", score}});
     // TOP n PERCENT rounds up: 30 percent of five rows is two.
     EXPECT_EQ(
         Column("SELECT TOP 30 PERCENT Score FROM Scores WHERE Score > :Min ORDER BY Score DESC",
@@ -362,21 +386,39 @@ TEST_F(Semantics, PlusFollowsTheOperandTypes) {
               (std::vector<QVariant>{9, 2, 1}));
 }
 
+// A decimal is rounded to its scale and written as text with all its decimals.
+TEST_F(Semantics, DecimalsRoundToTheirScale) {
+    const struct {
+        const char* sql;
+        QVariant value;
+    } cases[] = {
+        {"SELECT CONVERT(varchar(20), CONVERT(decimal(18, 2), 511999 / 1024.0))", "500.00"},
+        {"SELECT CONVERT(varchar(20), CONVERT(decimal(18, 2), 1536001 / 1048576.0))", "1.46"},
+        {"SELECT CONVERT(varchar(20), CAST(2.5 AS decimal(9, 3)))", "2.500"},
+        {"SELECT CONVERT(varchar(20), CONVERT(decimal(18, 2), -0.004))", "0.00"},
+        {"SELECT CONVERT(decimal(18, 2), 1.006)", 1.01},
+        {"SELECT CONVERT(decimal, 2.5)", 3},
+        {"SELECT CONVERT(varchar(20), CONVERT(decimal(5, 0), 7.4))", "7"},
+        {"SELECT CONVERT(varchar(20), CONVERT(decimal(18, 2), NULL))", QVariant()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(One(c.sql), c.value) << c.sql;
+}
+
 TEST_F(Semantics, CharBitAndUnionTypes) {
-    db.Declare("OFFENSE", "CREATE TABLE Flags (Code char(5), Done bit, At datetime)");
-    db.Run("INSERT INTO Flags (Code, Done, At) VALUES ('ab', 1, '12/10/2026')");
-    db.Run("INSERT INTO Flags (Code, Done, At) VALUES (:Code, :Done, :At)",
-           {{"Code", "cd"}, {"Done", false}, {"At", At(2026, 12, 11)}});
+    db_.Declare("OFFENSE", "CREATE TABLE Flags (Code char(5), Done bit, At datetime)");
+    db_.Run("INSERT INTO Flags (Code, Done, At) VALUES ('ab', 1, '12/10/2026')");
+    db_.Run("INSERT INTO Flags (Code, Done, At) VALUES (:Code, :Done, :At)",
+            {{"Code", "cd"}, {"Done", false}, {"At", At(2026, 12, 11)}});
     EXPECT_EQ(Column("SELECT Code FROM Flags ORDER BY Code"),
               (std::vector<QVariant>{"ab   ", "cd   "}));
     EXPECT_EQ(Column("SELECT Done FROM Flags ORDER BY Code"), (std::vector<QVariant>{true, false}));
-    db.Declare("OFFENSE", "CREATE TABLE Keyed (K varchar(5) NOT NULL PRIMARY KEY, V int NULL)");
-    EXPECT_ANY_THROW(db.Run("INSERT INTO Keyed (K, V) VALUES (NULL, 1)"));
-    db.Run("INSERT INTO Keyed (K, V) VALUES ('a', 1)");
-    EXPECT_ANY_THROW(db.Run("INSERT INTO Keyed (K, V) VALUES ('A', 2)"));  // one key, either case
+    db_.Declare("OFFENSE", "CREATE TABLE Keyed (K varchar(5) NOT NULL PRIMARY KEY, V int NULL)");
+    EXPECT_ANY_THROW(db_.Run("INSERT INTO Keyed (K, V) VALUES (NULL, 1)"));
+    db_.Run("INSERT INTO Keyed (K, V) VALUES ('a', 1)");
+    EXPECT_ANY_THROW(db_.Run("INSERT INTO Keyed (K, V) VALUES ('A', 2)"));  // one key, either case
     EXPECT_EQ(Column("SELECT Code FROM Flags WHERE Code = 'ab'").size(), 1u);
 
-    const Result u = db.Run("SELECT NULL AS X UNION ALL SELECT At FROM Flags WHERE Code = 'ab'");
+    const Result u = db_.Run("SELECT NULL AS X UNION ALL SELECT At FROM Flags WHERE Code = 'ab'");
     ASSERT_EQ(u.columns.size(), 1u);
     EXPECT_EQ(u.columns[0].type.type, SqlType::DateTime);
     EXPECT_EQ(u.Value(1, 0), QVariant(At(2026, 12, 10)));
@@ -388,39 +430,39 @@ TEST_F(Semantics, CharBitAndUnionTypes) {
 
 // A table the catalogue does not know: its names take the run-time forms.
 TEST_F(Semantics, UndeclaredTablesTakeRunTimeForms) {
-    sqlite3_exec(db.Handle(), "CREATE TABLE Undeclared (Code TEXT, Descr TEXT, N INTEGER)", nullptr,
-                 nullptr, nullptr);
-    db.Run("INSERT INTO Undeclared (Code, Descr, N) VALUES ('AB', 'Text', 5)");
+    sqlite3_exec(db_.Handle(), "CREATE TABLE Undeclared (Code TEXT, Descr TEXT, N INTEGER)",
+                 nullptr, nullptr, nullptr);
+    db_.Run("INSERT INTO Undeclared (Code, Descr, N) VALUES ('AB', 'Text', 5)");
     EXPECT_EQ(One("SELECT Code + ' - ' + Descr FROM Undeclared WHERE Code = 'ab'"),
               QVariant("AB - Text"));
     EXPECT_EQ(One("SELECT N + 1 FROM Undeclared"), QVariant(6));
     // An unqualified name in a subquery over an undeclared table is that
     // table's, not the outer table's.
-    db.Declare("OFFENSE", "CREATE TABLE Outer2 (Code varchar(5))");
-    db.Run("INSERT INTO Outer2 (Code) VALUES ('zz')");
+    db_.Declare("OFFENSE", "CREATE TABLE Outer2 (Code varchar(5))");
+    db_.Run("INSERT INTO Outer2 (Code) VALUES ('zz')");
     EXPECT_EQ(One("SELECT COUNT(*) FROM Outer2 WHERE EXISTS (SELECT 1 FROM Undeclared WHERE Code = "
                   "'AB')"),
               QVariant(1));
-    sqlite3_exec(db.Handle(), "UPDATE Undeclared SET Code = '012'", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_.Handle(), "UPDATE Undeclared SET Code = '012'", nullptr, nullptr, nullptr);
     EXPECT_EQ(One("SELECT COUNT(*) FROM Undeclared WHERE Code = 12"), QVariant(1));
 }
 
 // A database kept in a file of its own is attached under its name.
 TEST_F(Semantics, AttachedDatabasesQualifyTheirTables) {
-    sqlite3_exec(db.Handle(), "ATTACH ':memory:' AS MOBILE", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_.Handle(), "ATTACH ':memory:' AS MOBILE", nullptr, nullptr, nullptr);
     TableInfo saved;
     saved.database = "MOBILE";
     saved.name = "SavedSearch";
     saved.attachedAs = "MOBILE";
     saved.columns = {{"Name", {SqlType::VarChar, 30}}, {"Hits", {SqlType::Int}}};
-    db.Catalogue().AddTable(saved);
-    db.Run("CREATE TABLE Mobile..SavedSearch (Name varchar(30), Hits int)");
-    db.Run("INSERT INTO SavedSearch (Name, Hits) VALUES ('a', 1)");
-    db.Run("UPDATE Mobile.dbo.SavedSearch SET Hits = Hits + 1 WHERE Name = 'A'");
+    db_.Catalogue().AddTable(saved);
+    db_.Run("CREATE TABLE Mobile..SavedSearch (Name varchar(30), Hits int)");
+    db_.Run("INSERT INTO SavedSearch (Name, Hits) VALUES ('a', 1)");
+    db_.Run("UPDATE Mobile.dbo.SavedSearch SET Hits = Hits + 1 WHERE Name = 'A'");
     EXPECT_EQ(One("SELECT S.Hits FROM SavedSearch S"), QVariant(2));
-    db.Run("DELETE FROM SavedSearch WHERE SavedSearch.Name = 'a'");
+    db_.Run("DELETE FROM SavedSearch WHERE SavedSearch.Name = 'a'");
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db.Handle(), "SELECT COUNT(*) FROM MOBILE.SavedSearch", -1, &stmt, nullptr);
+    sqlite3_prepare_v2(db_.Handle(), "SELECT COUNT(*) FROM MOBILE.SavedSearch", -1, &stmt, nullptr);
     ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(stmt, 0), 0);
     sqlite3_finalize(stmt);
@@ -429,14 +471,14 @@ TEST_F(Semantics, AttachedDatabasesQualifyTheirTables) {
 // --- APPLY and table-valued functions ---
 
 TEST_F(Semantics, OuterApplyTakesTheNewestRowOrNulls) {
-    db.Declare("MNI", "CREATE TABLE MNI (ECSOID varchar(15), LName varchar(30))");
-    db.Declare("MNI",
-               "CREATE TABLE MNI_ADD (ECSOID varchar(15), Street varchar(40), AddDate datetime)");
-    db.Run("INSERT INTO MNI (ECSOID, LName) VALUES ('1', 'Two')");
-    db.Run("INSERT INTO MNI (ECSOID, LName) VALUES ('2', 'None')");
-    db.Run("INSERT INTO MNI_ADD (ECSOID, Street, AddDate) VALUES ('1', 'Old Rd', '1/1/2020')");
-    db.Run("INSERT INTO MNI_ADD (ECSOID, Street, AddDate) VALUES ('1', 'New St', '1/1/2024')");
-    const Result r = db.Run(
+    db_.Declare("MNI", "CREATE TABLE MNI (ECSOID varchar(15), LName varchar(30))");
+    db_.Declare("MNI",
+                "CREATE TABLE MNI_ADD (ECSOID varchar(15), Street varchar(40), AddDate datetime)");
+    db_.Run("INSERT INTO MNI (ECSOID, LName) VALUES ('1', 'Two')");
+    db_.Run("INSERT INTO MNI (ECSOID, LName) VALUES ('2', 'None')");
+    db_.Run("INSERT INTO MNI_ADD (ECSOID, Street, AddDate) VALUES ('1', 'Old Rd', '1/1/2020')");
+    db_.Run("INSERT INTO MNI_ADD (ECSOID, Street, AddDate) VALUES ('1', 'New St', '1/1/2024')");
+    const Result r = db_.Run(
         "SELECT MNI.LName, A.Street, A.AddDate FROM MNI OUTER APPLY (SELECT TOP 1 Street, AddDate "
         "FROM MNI_ADD WHERE ECSOID = MNI.ECSOID ORDER BY AddDate DESC) A ORDER BY MNI.ECSOID");
     ASSERT_EQ(r.rows.size(), 2u);
@@ -448,53 +490,53 @@ TEST_F(Semantics, OuterApplyTakesTheNewestRowOrNulls) {
 }
 
 TEST_F(Semantics, TableValuedFunctionsInFromAndApply) {
-    db.Catalogue().Load("-- @ tvf OFFENSE.fntv_Count(@n int) returns (Value int)");
+    db_.Catalogue().Load("-- @ tvf OFFENSE.fntv_Count(@n int) returns (Value int)");
     EXPECT_EQ(Column("SELECT Value FROM Offense.dbo.fntv_Count(:k)", {{"k", 3}}),
               (std::vector<QVariant>{1, 2, 3}));
     EXPECT_TRUE(Column("SELECT Value FROM fntv_Count(NULL)").empty());
-    db.Declare("OFFENSE", "CREATE TABLE Outer1 (K varchar(5), N int)");
-    db.Run("INSERT INTO Outer1 (K, N) VALUES ('a', 2)");
-    db.Run("INSERT INTO Outer1 (K, N) VALUES ('b', 1)");
-    db.Run("INSERT INTO Outer1 (K, N) VALUES ('c', NULL)");
-    const Result r = db.Run(
+    db_.Declare("OFFENSE", "CREATE TABLE Outer1 (K varchar(5), N int)");
+    db_.Run("INSERT INTO Outer1 (K, N) VALUES ('a', 2)");
+    db_.Run("INSERT INTO Outer1 (K, N) VALUES ('b', 1)");
+    db_.Run("INSERT INTO Outer1 (K, N) VALUES ('c', NULL)");
+    const Result r = db_.Run(
         "SELECT A.K, F.Value FROM Outer1 A CROSS APPLY fntv_Count(A.N) F ORDER BY A.K, F.Value");
     ASSERT_EQ(r.rows.size(), 3u);
     EXPECT_EQ(r.Value(2, 0), QVariant("b"));
     const Result outer =
-        db.Run("SELECT A.K, F.Value FROM Outer1 A OUTER APPLY fntv_Count(A.N) F ORDER BY A.K");
+        db_.Run("SELECT A.K, F.Value FROM Outer1 A OUTER APPLY fntv_Count(A.N) F ORDER BY A.K");
     EXPECT_EQ(outer.rows.size(), 4u);
 }
 
 // --- ANY, CONTAINS, SOUNDEX ---
 
 TEST_F(Semantics, AnyIsIn) {
-    db.Declare("OFFENSE", "CREATE TABLE Offense (UniqueKey varchar(22))");
-    db.Declare("RMS", "CREATE TABLE CIC_Entry (ReportFKey varchar(22))");
+    db_.Declare("OFFENSE", "CREATE TABLE Offense (UniqueKey varchar(22))");
+    db_.Declare("RMS", "CREATE TABLE CIC_Entry (ReportFKey varchar(22))");
     for (const char* k : {"k1", "k2", "k3"})
-        db.Run("INSERT INTO Offense (UniqueKey) VALUES (:K)", {{"K", k}});
-    db.Run("INSERT INTO RMS..CIC_Entry (ReportFKey) VALUES ('K2')");
+        db_.Run("INSERT INTO Offense (UniqueKey) VALUES (:K)", {{"K", k}});
+    db_.Run("INSERT INTO RMS..CIC_Entry (ReportFKey) VALUES ('K2')");
     EXPECT_EQ(Column("SELECT UniqueKey FROM Offense A WHERE (/*NIC Number*/A.UniqueKey = ANY "
                      "(SELECT ReportFKey FROM RMS..CIC_Entry))"),
               (std::vector<QVariant>{"k2"}));
     // A sub-query in the value list of IN is a table sub-query, every row of it.
-    db.Run("INSERT INTO RMS..CIC_Entry (ReportFKey) VALUES ('k3')");
+    db_.Run("INSERT INTO RMS..CIC_Entry (ReportFKey) VALUES ('k3')");
     EXPECT_EQ(Column("SELECT UniqueKey FROM Offense WHERE UniqueKey IN ((SELECT ReportFKey FROM "
                      "RMS..CIC_Entry)) ORDER BY UniqueKey"),
               (std::vector<QVariant>{"k2", "k3"}));
 }
 
 TEST_F(Semantics, ContainsRunsOverTheFullTextIndex) {
-    db.Declare("OFFENSE", "CREATE TABLE Off_Nar (Id int, Narrative varchar(max))");
-    db.Catalogue().Load("-- @ fulltext OFFENSE.Off_Nar(Narrative)");
-    sqlite3_exec(db.Handle(), "CREATE VIRTUAL TABLE Off_Nar_FTS USING fts5(Narrative)", nullptr,
+    db_.Declare("OFFENSE", "CREATE TABLE Off_Nar (Id int, Narrative varchar(max))");
+    db_.Catalogue().Load("-- @ fulltext OFFENSE.Off_Nar(Narrative)");
+    sqlite3_exec(db_.Handle(), "CREATE VIRTUAL TABLE Off_Nar_FTS USING fts5(Narrative)", nullptr,
                  nullptr, nullptr);
     const char* texts[] = {"the burglary of a garage", "a stolen bicycle near the garage",
                            "burgled shed, no bicycle"};
     for (int i = 0; i < 3; ++i) {
-        db.Run("INSERT INTO Off_Nar (Id, Narrative) VALUES (:Id, :T)",
-               {{"Id", i + 1}, {"T", texts[i]}});
+        db_.Run("INSERT INTO Off_Nar (Id, Narrative) VALUES (:Id, :T)",
+                {{"Id", i + 1}, {"T", texts[i]}});
         sqlite3_exec(
-            db.Handle(),
+            db_.Handle(),
             QStringLiteral("INSERT INTO Off_Nar_FTS (rowid, Narrative) SELECT rowid, Narrative "
                            "FROM Off_Nar WHERE Id = %1")
                 .arg(i + 1)
@@ -522,14 +564,14 @@ TEST_F(Semantics, ContainsRunsOverTheFullTextIndex) {
                   c.ids)
             << c.condition;
     EXPECT_EQ(ErrorNumberOf(
-                  [&] { db.Run("SELECT Id FROM Off_Nar WHERE CONTAINS(Narrative, '\"stolen')"); }),
+                  [&] { db_.Run("SELECT Id FROM Off_Nar WHERE CONTAINS(Narrative, '\"stolen')"); }),
               7630);
     EXPECT_EQ(
-        ErrorNumberOf([&] { db.Run("SELECT Id FROM Off_Nar WHERE CONTAINS(Narrative, '')"); }),
+        ErrorNumberOf([&] { db_.Run("SELECT Id FROM Off_Nar WHERE CONTAINS(Narrative, '')"); }),
         7645);
     EXPECT_EQ(
         ErrorNumberOf([&] {
-            db.Run(
+            db_.Run(
                 "SELECT Id FROM Off_Nar WHERE CONTAINS(Narrative, 'ISABOUT (shed WEIGHT (1.5))')");
         }),
         7632);
@@ -541,16 +583,16 @@ TEST_F(Semantics, ContainsRunsOverTheFullTextIndex) {
 }
 
 TEST_F(Semantics, ContainsSearchesTheNamedColumnOfAnIndexOfSeveral) {
-    db.Declare("OFFENSE", "CREATE TABLE Off_Doc (Id int, Title varchar(50), Body varchar(max))");
-    db.Catalogue().Load("-- @ fulltext OFFENSE.Off_Doc(Title, Body)");
-    sqlite3_exec(db.Handle(), "CREATE VIRTUAL TABLE Off_Doc_FTS USING fts5(Title, Body)", nullptr,
+    db_.Declare("OFFENSE", "CREATE TABLE Off_Doc (Id int, Title varchar(50), Body varchar(max))");
+    db_.Catalogue().Load("-- @ fulltext OFFENSE.Off_Doc(Title, Body)");
+    sqlite3_exec(db_.Handle(), "CREATE VIRTUAL TABLE Off_Doc_FTS USING fts5(Title, Body)", nullptr,
                  nullptr, nullptr);
-    sqlite3_exec(db.Handle(),
+    sqlite3_exec(db_.Handle(),
                  "INSERT INTO Off_Doc_FTS (rowid, Title, Body) VALUES (1, 'stolen car', 'garage'), "
                  "(2, 'garage', 'stolen bike')",
                  nullptr, nullptr, nullptr);
-    db.Run("INSERT INTO Off_Doc (Id, Title, Body) VALUES (1, 'stolen car', 'garage')");
-    db.Run("INSERT INTO Off_Doc (Id, Title, Body) VALUES (2, 'garage', 'stolen bike')");
+    db_.Run("INSERT INTO Off_Doc (Id, Title, Body) VALUES (1, 'stolen car', 'garage')");
+    db_.Run("INSERT INTO Off_Doc (Id, Title, Body) VALUES (2, 'garage', 'stolen bike')");
     EXPECT_EQ(Column("SELECT Id FROM Off_Doc WHERE CONTAINS(Title, 'stolen')"),
               (std::vector<QVariant>{1}));
     EXPECT_EQ(Column("SELECT D.Id FROM Off_Doc D WHERE CONTAINS(D.body, 'stolen NEAR bike')"),
@@ -575,16 +617,16 @@ TEST(Soundex, FollowsTheServersRules) {
 // --- assignment and batches ---
 
 TEST_F(Semantics, OutputAssignmentNamesAndRowCount) {
-    db.Catalogue().Load("-- @ function OFFENSE.fntv_Next(@OffenseNo varchar(15)) returns int");
+    db_.Catalogue().Load("-- @ function OFFENSE.fntv_Next(@OffenseNo varchar(15)) returns int");
     const Result next =
-        db.Run("SELECT :NextExhibitNo = dbo.fntv_Next(:OffenseNo)", {{"OffenseNo", "abc"}});
+        db_.Run("SELECT :NextExhibitNo = dbo.fntv_Next(:OffenseNo)", {{"OffenseNo", "abc"}});
     EXPECT_TRUE(next.rows.empty());
     EXPECT_EQ(next.outputs.value("NextExhibitNo"), QVariant(4));
 
-    db.Declare("EMPMAST", "CREATE TABLE Users (UserName varchar(15), PwdChangeNow bit)");
-    db.Run("INSERT INTO Users (UserName, PwdChangeNow) VALUES ('A', 1)");
-    db.Run("INSERT INTO Users (UserName, PwdChangeNow) VALUES ('B', 1)");
-    const Result named = db.Run("SELECT Name = UserName FROM Users WHERE UserName = 'a'");
+    db_.Declare("EMPMAST", "CREATE TABLE Users (UserName varchar(15), PwdChangeNow bit)");
+    db_.Run("INSERT INTO Users (UserName, PwdChangeNow) VALUES ('A', 1)");
+    db_.Run("INSERT INTO Users (UserName, PwdChangeNow) VALUES ('B', 1)");
+    const Result named = db_.Run("SELECT Name = UserName FROM Users WHERE UserName = 'a'");
     ASSERT_EQ(named.columns.size(), 1u);
     EXPECT_EQ(named.columns[0].name, "Name");
     EXPECT_EQ(One("UPDATE Users SET PwdChangeNow = 0 WHERE UserName = :UserName\n\n"
@@ -596,8 +638,8 @@ TEST_F(Semantics, OutputAssignmentNamesAndRowCount) {
 // --- bytes and the catalogue views ---
 
 TEST_F(Semantics, WriteFollowsTheServersRules) {
-    db.Declare("OFFENSE", "CREATE TABLE Att (K varchar(5), Attachment varbinary(max))");
-    db.Run("INSERT INTO Att (K, Attachment) VALUES ('a', :B)", {{"B", QByteArray("0123456789")}});
+    db_.Declare("OFFENSE", "CREATE TABLE Att (K varchar(5), Attachment varbinary(max))");
+    db_.Run("INSERT INTO Att (K, Attachment) VALUES ('a', :B)", {{"B", QByteArray("0123456789")}});
     const QString write = "UPDATE Att SET Attachment .Write(:Value, :Offset, :Size) WHERE K = 'a'";
     const QString read = "SELECT Attachment FROM Att WHERE K = 'a'";
     struct Case {
@@ -613,17 +655,17 @@ TEST_F(Semantics, WriteFollowsTheServersRules) {
     };
     for (const Case& c : cases) {
         const QVariant value = c.value ? QVariant(QByteArray(c.value)) : QVariant();
-        db.Run(write, {{"Value", value}, {"Offset", c.offset}, {"Size", c.size}});
+        db_.Run(write, {{"Value", value}, {"Offset", c.offset}, {"Size", c.size}});
         EXPECT_EQ(One(read).toByteArray(), QByteArray(c.expected)) << c.expected;
     }
     EXPECT_EQ(One("SELECT ISNULL(DATALENGTH(Attachment), 0) FROM Att WHERE K = 'a'"), QVariant(4));
     // The placeholder the store writes first is an int: four bytes.
-    db.Run("UPDATE Att SET Attachment = 42 WHERE K = 'a'");
+    db_.Run("UPDATE Att SET Attachment = 42 WHERE K = 'a'");
     EXPECT_EQ(One(read).toByteArray(), QByteArray::fromHex("0000002A"));
-    db.Run(write, {{"Value", QByteArray("file")}, {"Offset", 0}, {"Size", 4}});
+    db_.Run(write, {{"Value", QByteArray("file")}, {"Offset", 0}, {"Size", 4}});
     EXPECT_EQ(One(read).toByteArray(), QByteArray("file"));
-    db.Run("UPDATE Att SET Attachment .Write(:Value, :Offset, :Size) WHERE K = 'a'",
-           {{"Value", QByteArray("0123456789")}, {"Offset", 0}, {"Size", 10}});
+    db_.Run("UPDATE Att SET Attachment .Write(:Value, :Offset, :Size) WHERE K = 'a'",
+            {{"Value", QByteArray("0123456789")}, {"Offset", 0}, {"Size", 10}});
     EXPECT_EQ(One("SELECT AttachmentChunk = SUBSTRING(CONVERT(varbinary(max), Attachment), "
                   ":Offset, :Count) "
                   "FROM Att WHERE K = :K",
@@ -633,9 +675,9 @@ TEST_F(Semantics, WriteFollowsTheServersRules) {
 }
 
 TEST_F(Semantics, CatalogueViewsAnswerWithTheServersValues) {
-    db.Declare("OFFENSE",
-               "CREATE TABLE Off_Attachments (UniqueKey varchar(50), Name nvarchar(50), "
-               "Notes nvarchar(max), Attachment varbinary(max))");
+    db_.Declare("OFFENSE",
+                "CREATE TABLE Off_Attachments (UniqueKey varchar(50), Name nvarchar(50), "
+                "Notes nvarchar(max), Attachment varbinary(max))");
     EXPECT_EQ(
         One("SELECT c.user_type_id 'TypeId' FROM sys.columns c INNER JOIN sys.types t ON "
             "c.user_type_id = t.user_type_id WHERE c.object_id = OBJECT_ID('Off_Attachments') "
@@ -658,9 +700,9 @@ TEST_F(Semantics, CatalogueViewsAnswerWithTheServersValues) {
 // --- lexical rules ---
 
 TEST_F(Semantics, LexicalForms) {
-    db.Declare("CFG",
-               "CREATE TABLE FssUcrNibrsXref (CodeID int, [Default] bit, [a]]b] varchar(5))");
-    db.Run(
+    db_.Declare("CFG",
+                "CREATE TABLE FssUcrNibrsXref (CodeID int, [Default] bit, [a]]b] varchar(5))");
+    db_.Run(
         "INSERT INTO FssUcrNibrsXref (CodeID, \"Default\", [a]]b]) VALUES (1, 1, 'Boating & "
         "Resource')");
     EXPECT_EQ(One("SELECT F.CodeID FROM FssUcrNibrsXref F LEFT JOIN FssUcrNibrsXref G ON "
@@ -672,8 +714,8 @@ TEST_F(Semantics, LexicalForms) {
                   "'Boating & Resource';"),
               QVariant(1));
     // A misspelt quoted name fails instead of becoming a string.
-    EXPECT_ANY_THROW(db.Run("SELECT F.\"Defualt\" FROM FssUcrNibrsXref F"));
-    EXPECT_ANY_THROW(db.Run("SELECT \"Defualt\" FROM FssUcrNibrsXref F"));
+    EXPECT_ANY_THROW(db_.Run("SELECT F.\"Defualt\" FROM FssUcrNibrsXref F"));
+    EXPECT_ANY_THROW(db_.Run("SELECT \"Defualt\" FROM FssUcrNibrsXref F"));
     EXPECT_TRUE(
         FindMacros("SELECT * FROM T WHERE A = 'Boating & Resource' /* &X */ &USERFILTER").size() ==
         1);

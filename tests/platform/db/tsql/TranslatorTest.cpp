@@ -19,8 +19,8 @@ protected:
         flags.columns = {{"UniqueKey", {SqlType::VarChar, 22}},
                          {"UserName", {SqlType::VarChar, 30}},
                          {"StartDateTime", {SqlType::DateTime}}};
-        catalogue.AddTable(flags);
-        catalogue.Load(
+        catalogue_.AddTable(flags);
+        catalogue_.Load(
             "-- @ table EMPMAST.EmpMast\n"
             "CREATE TABLE EmpMast (PerNo varchar(10), Name varchar(50))\n"
             "-- @ table OFFENSE.Offense\n"
@@ -31,20 +31,20 @@ protected:
     }
 
     std::shared_ptr<const Translation> Translate(const QString& sql) {
-        return translator.Translate(sql);
+        return translator_.Translate(sql);
     }
 
     QString ErrorOf(const QString& sql) {
         try {
-            translator.Translate(sql);
+            translator_.Translate(sql);
         } catch (const EDatabaseError& e) {
             return e.Message();
         }
         return QString();
     }
 
-    MemoryCatalogue catalogue;
-    Translator translator{catalogue, "OFFENSE"};
+    MemoryCatalogue catalogue_;
+    Translator translator_{catalogue_, "OFFENSE"};
 };
 
 TEST_F(Translation_, CallEscapesInTheirThreeForms) {
@@ -143,11 +143,11 @@ TEST_F(Translation_, TableReferencesResolveByPosition) {
          "Vehicle"},  // unknown: itself, in the current database
     };
     for (const Case& c : cases) {
-        const TableInfo t = translator.ResolveTable(c.reference);
+        const TableInfo t = translator_.ResolveTable(c.reference);
         EXPECT_EQ(t.database, c.database) << c.reference;
         EXPECT_EQ(t.name, c.name) << c.reference;
     }
-    EXPECT_EQ(translator.ResolveTable("RMS..RMSEditFlags").kind, TableKind::SessionOwned);
+    EXPECT_EQ(translator_.ResolveTable("RMS..RMSEditFlags").kind, TableKind::SessionOwned);
 
     const auto t =
         Translate("SELECT O.OffenseNo FROM Offense..Offense O (nolock) JOIN EmpMast ON 1 = 1");
@@ -262,7 +262,7 @@ TEST_F(Translation_, MalformedStatementsAreSyntaxErrorsNamingThePosition) {
     };
     for (const Case& c : cases) {
         try {
-            translator.Translate(c.sql);
+            translator_.Translate(c.sql);
             ADD_FAILURE() << c.sql;
         } catch (const EDatabaseError& e) {
             EXPECT_EQ(e.ErrorNumber(), 102) << c.sql;
@@ -293,7 +293,7 @@ TEST_F(Translation_, AQualifierNamingAnotherDatabaseIsAnInvalidObject) {
     };
     for (const Case& c : cases) {
         try {
-            translator.Translate(c.sql);
+            translator_.Translate(c.sql);
             ADD_FAILURE() << c.sql;
         } catch (const EDatabaseError& e) {
             EXPECT_EQ(e.ErrorNumber(), 208) << c.sql;
@@ -309,10 +309,10 @@ TEST_F(Translation_, TranslationsAreCachedUntilTheCatalogueChanges) {
     const QString sql = "SELECT Name FROM EmpMast";
     const auto first = Translate(sql);
     EXPECT_EQ(Translate(sql), first);
-    catalogue.Load("-- @ table EMPMAST.EmpMast\nCREATE TABLE EmpMast (Unit varchar(10))");
+    catalogue_.Load("-- @ table EMPMAST.EmpMast\nCREATE TABLE EmpMast (Unit varchar(10))");
     const auto after = Translate(sql);
     EXPECT_NE(after, first);
-    Translator small(catalogue, "OFFENSE", 2);
+    Translator small(catalogue_, "OFFENSE", 2);
     const auto a = small.Translate("SELECT 1");
     small.Translate("SELECT 2");
     small.Translate("SELECT 3");

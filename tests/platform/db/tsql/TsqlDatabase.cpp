@@ -97,7 +97,7 @@ Result TsqlDatabase::Run(const QString& sql, const QVariantMap& parameters) {
             QVariant value;
             for (auto it = parameters.begin(); it != parameters.end(); ++it)
                 if (it.key().compare(p.name, Qt::CaseInsensitive) == 0) value = it.value();
-            Bind(stmt, int(i) + 1, ToStorage(value, s.bindings[i].bindAs));
+            Bind(stmt, int(i) + 1, BoundValue(s.bindings[i], value));
         }
         std::vector<std::vector<QVariant>> rows;
         int rc;

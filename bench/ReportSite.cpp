@@ -1,0 +1,144 @@
+#include "bench/ReportSite.h"
+
+#include "foundation/dmCharges.h"
+#include "foundation/dmMastCfg.h"
+#include "platform/os/System.h"
+#include "server/ServerObjects.h"
+#include "server/Site.h"
+
+namespace bench {
+
+namespace {
+
+QString Key(const char* kind, int i) {
+    return QStringLiteral("BENCH%1%2").arg(QLatin1String(kind)).arg(i, 14, 10, QChar(u'0'));
+}
+
+// 10 persons, 10 charges, 10 property items, 5 vehicles, 5 narratives, 3
+// businesses and 3 weapons, with relationships, person, business and weapon links.
+void AddReport(const server::SiteFolder& site) {
+    const auto offense = site.Connect(QStringLiteral("OFFENSE"));
+    if (offense
+            ->Query(QStringLiteral("SELECT 1 FROM Offense WHERE UniqueKey = :Key"),
+                    {{QStringLiteral("Key"), ReportKey}})
+            ->RowCount() > 0)
+        return;
+    offense->StartTransaction();
+    const auto insert = [&](const char* sql, db::Parameters&& parameters) {
+        parameters.Set(QStringLiteral("No"), ReportNo);
+        parameters.Set(QStringLiteral("Report"), ReportKey);
+        offense->Execute(QString::fromLatin1(sql), parameters);
+    };
+    insert(
+        "INSERT INTO Offense (UniqueKey, OFFENSENO, OFFDESC, OCCUR_DATE, REP_DATE, SUP_DATE, "
+        "SUP_TIME, OffenseStatus) VALUES (:Report, :No, 'BURGLARY', '2026-11-30', '2026-11-30', "
+        "'2026-12-01', '09:00', 8001)",
+        {});
+    for (int i = 0; i < 10; ++i) {
+        const bool victim = i < 5;
+        insert(
+            "INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, TYPE, CODE, "
+            "ECSOID, LNAME, FNAME, MNAME, DOB, STREET, CITY) VALUES (:Key, :No, :Report, :Code, "
+            ":Code, :Mni, :Last, 'ANN', 'B', '1980-01-01', 'MAIN ST', 'TOWN')",
+            {{QStringLiteral("Key"), Key("PER", i)},
+             {QStringLiteral("Code"), victim ? QStringLiteral("V") : QStringLiteral("S")},
+             {QStringLiteral("Mni"), QStringLiteral("NOLINK26%1").arg(i + 1)},
+             {QStringLiteral("Last"), QStringLiteral("PERSON %1").arg(i)}});
+        insert(
+            "INSERT INTO Off_Afss (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, CHARGENUM, FSN, "
+            "FSDESC, FCICCODEV, COUNTS) VALUES (:Key, :No, :Report, :Num, '812.014', 'THEFT', "
+            "'LARC', 1)",
+            {{QStringLiteral("Key"), Key("CHG", i)}, {QStringLiteral("Num"), i + 1}});
+        insert(
+            "INSERT INTO Off_Prp (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, CODE, SERNO, "
+            "DESCRIPT, QUANTITY) VALUES (:Key, :No, :Report, 'S', :Serial, 'TV', 1)",
+            {{QStringLiteral("Key"), Key("PRP", i)},
+             {QStringLiteral("Serial"), QStringLiteral("SN%1").arg(i)}});
+        // Each person is related to the first victim and charged with the like-numbered charge.
+        insert(
+            "INSERT INTO Off_PerXref (UNIQUEKEY, PERSON1ID, PERSON2ID, RELPER1TOPER2, Priority, "
+            "OffenseNo) VALUES (:Key, :Victim, :Person, 1, 1, :No)",
+            {{QStringLiteral("Key"), Key("REL", i)},
+             {QStringLiteral("Victim"), Key("PER", 0)},
+             {QStringLiteral("Person"), Key("PER", i)}});
+        insert(
+            "INSERT INTO Off_PerChargeXref (UNIQUEKEY, PERSONID, CHARGEID, Priority) VALUES "
+            "(:Key, :Person, :Charge, 1)",
+            {{QStringLiteral("Key"), Key("PCH", i)},
+             {QStringLiteral("Person"), Key("PER", i)},
+             {QStringLiteral("Charge"), Key("CHG", i)}});
+    }
+    for (int i = 0; i < 5; ++i) {
+        insert(
+            "INSERT INTO Off_Veh (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, YEAR, MAKE, "
+            "MODEL) VALUES (:Key, :No, :Report, '2020', 'FORD', 'F150')",
+            {{QStringLiteral("Key"), Key("VEH", i)}});
+        insert(
+            "INSERT INTO Off_Nar (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, SORTORDER, TYPE, "
+            "NARRATIVE) VALUES (:Key, :No, :Report, :Order, 'O', 'The officer arrived.')",
+            {{QStringLiteral("Key"), Key("NAR", i)}, {QStringLiteral("Order"), i}});
+    }
+    for (int i = 0; i < 3; ++i) {
+        insert(
+            "INSERT INTO OFF_BUSINESS (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, MBINO, "
+            "BUSINESS) VALUES (:Key, :No, :Report, :Mbi, 'ACME')",
+            {{QStringLiteral("Key"), Key("BUS", i)},
+             {QStringLiteral("Mbi"), QStringLiteral("NOLINK26%1").arg(i + 1)}});
+        insert(
+            "INSERT INTO Off_BusChargeXref (UNIQUEKEY, BUSINESSID, CHARGEID, Priority, "
+            "OffenseNo) VALUES (:Key, :Business, :Charge, 1, :No)",
+            {{QStringLiteral("Key"), Key("BCH", i)},
+             {QStringLiteral("Business"), Key("BUS", i)},
+             {QStringLiteral("Charge"), Key("CHG", i)}});
+        insert(
+            "INSERT INTO OFF_WEAPON (UNIQUEKEY, OFFENSENO, WEAPONDESCR, PRIORITY) VALUES "
+            "(:Key, :No, 'KNIFE', :Priority)",
+            {{QStringLiteral("Key"), Key("WPN", i)}, {QStringLiteral("Priority"), i + 1}});
+        for (const char* type : {"P", "C"})
+            insert(
+                "INSERT INTO Off_WeaponXref (UNIQUEKEY, OFFENSENO, WEAPONID, LINK, LINKTYPE) "
+                "VALUES (:Key, :No, :Weapon, :Link, :Type)",
+                {{QStringLiteral("Key"), Key(*type == 'P' ? "WXP" : "WXC", i)},
+                 {QStringLiteral("Weapon"), Key("WPN", i)},
+                 {QStringLiteral("Link"), Key(*type == 'P' ? "PER" : "CHG", i)},
+                 {QStringLiteral("Type"), QString::fromLatin1(type)}});
+    }
+    offense->Commit();
+}
+
+}  // namespace
+
+ReportSite& ReportSite::Instance() {
+    static ReportSite site;
+    return site;
+}
+
+ReportSite::~ReportSite() = default;
+
+ReportSite::ReportSite() {
+    root_ = qEnvironmentVariable("TERVALA_BENCH_SITE_100K");
+    if (root_.isEmpty()) {
+        error_ = QStringLiteral("TERVALA_BENCH_SITE_100K is not set; run tools/bench");
+        return;
+    }
+    server::RegisterServerObjects();
+    AddReport(server::SiteFolder(root_));
+    os::SetProgramFile(root_ + QStringLiteral("/Tervala.App/offense"));
+    MastCfgLoggedInPerNo.Install([] { return QString(); });
+    MastCfgUserPrimaryAgency.Install([] { return QString(); });
+    TdtmOffense::MNIFactory.Install([]() -> TdtmMNI* { return nullptr; });
+    mastCfg_ = std::make_unique<TdtmMastCfg>();
+    dtmMastCfg = mastCfg_.get();
+    charges_ = std::make_unique<TdtmCharges>();
+    dtmCharges = charges_.get();
+    offense_ = std::make_unique<TdtmOffense>();
+    dtmOffense = offense_.get();
+    offense_->InitializeAndActivateDataSets();
+    offense_->InitializeAndActivateDataSets2();
+    offense_->SetParamsAndOpenOffense(ReportKey);  // warms the statement caches
+    db::SetStatementLogForTesting(&statements_);
+    offense_->SetParamsAndOpenOffense(ReportKey);
+    db::SetStatementLogForTesting(nullptr);
+}
+
+}  // namespace bench

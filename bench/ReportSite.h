@@ -1,0 +1,44 @@
+#pragma once
+
+#include "offense/dmOffense.h"
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class TdtmCharges;
+class TdtmMastCfg;
+
+namespace bench {
+
+// The report that the report benchmarks open: 10 persons, 10 charges, 10
+// property items, 5 vehicles, 5 narratives, 3 businesses and 3 weapons, with
+// relationships, person, business and weapon links, added once to the
+// 100,000-report site that tools/bench caches.
+inline const QString ReportKey = QStringLiteral("BENCHREPORT00000000001");
+inline const QString ReportNo = QStringLiteral("BENCH00000001");
+
+// The program's data modules over the cached site, started as at start-up,
+// with the statements that opening the report ran.
+class ReportSite {
+public:
+    static ReportSite& Instance();
+    ~ReportSite();
+    const QString& Error() const { return error_; }
+    const QString& Root() const { return root_; }
+    TdtmOffense& Module() { return *offense_; }
+    const std::vector<db::LoggedStatement>& Statements() const { return statements_; }
+
+private:
+    ReportSite();
+
+    QString error_;
+    QString root_;
+    std::unique_ptr<TdtmMastCfg> mastCfg_;
+    std::unique_ptr<TdtmCharges> charges_;
+    std::unique_ptr<TdtmOffense> offense_;
+    std::vector<db::LoggedStatement> statements_;
+};
+
+}  // namespace bench

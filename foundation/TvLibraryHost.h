@@ -1,0 +1,89 @@
+/* What the program lends a library it loads by name: its databases, unique
+   keys and windows, as plain C functions. A shared library that linked the
+   program's static engine would bring a second engine into the process, blind
+   to the program's connections, sessions and record locks; through this
+   table the library works on the program's own.
+
+   After loading a library the program calls its export "TvAttachHost" once,
+   when it has one, with the table, which lives as long as the program. A
+   library checks version and size before it keeps the table.
+
+   Texts are UTF-8. Statements are the system's SQL with :Name parameters,
+   run on the database that a program name ("MNI", "MBI") selects in the
+   site's configuration. Every function runs on the program's user-interface
+   thread. */
+#ifndef TERVALA_TV_LIBRARY_HOST_H
+#define TERVALA_TV_LIBRARY_HOST_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define TV_HOST_VERSION 1
+
+/* The kinds of a parameter's value. */
+enum TvValueKind { TV_NULL, TV_TEXT, TV_INTEGER, TV_FLOAT, TV_BOOLEAN, TV_DATETIME };
+
+/* A named parameter: text in text; an integer, a float, a Boolean (0 or 1)
+   or a date-time (days since 30 December 1899, the time of day as the
+   fraction) in number. */
+typedef struct TvParam {
+    const char* name; /* without ':' */
+    int kind;         /* a TvValueKind */
+    const char* text;
+    double number;
+} TvParam;
+
+/* The rows of a result, the program's until freed. */
+typedef struct TvRows TvRows;
+
+typedef struct TvLibraryHost {
+    uint32_t version; /* TV_HOST_VERSION */
+    uint32_t size;    /* sizeof(TvLibraryHost) */
+
+    /* Runs a statement; its last result set, or NULL on failure. */
+    TvRows* (*query)(const char* program, const char* sql, const TvParam* params, int count);
+    /* Runs a statement; the rows it changed, or -1 on failure. */
+    int64_t (*execute)(const char* program, const char* sql, const TvParam* params, int count);
+    /* Runs work in one transaction on the program's database: committed when
+       work answers 1, rolled back whole when it answers anything else or a
+       statement fails. 1 when committed, 0 otherwise. */
+    int (*transaction)(const char* program, int (*work)(void* context), void* context);
+    /* The message of the last failure. */
+    const char* (*error)(void);
+
+    int (*row_count)(const TvRows* rows);
+    /* The index of a column by its name in any letter case; -1 when there is
+       no such column. */
+    int (*column)(const TvRows* rows, const char* name);
+    /* A value as text (date-times as yyyy-mm-ddThh:nn:ss, Booleans as 1 or
+       0): NULL when it is null or there is no such row or column. Valid
+       until the next call of text on the same rows, or until they are freed. */
+    const char* (*text)(TvRows* rows, int row, int column);
+    /* The same as a number: numbers, Booleans as 0 or 1, date-times as day
+       numbers; 0 when null or not a number. */
+    double (*number)(const TvRows* rows, int row, int column);
+    void (*free_rows)(TvRows* rows);
+
+    /* A new unique key of 22 characters into buffer, which holds 23 bytes. */
+    void (*unique_key)(char* buffer);
+    /* The window the library's windows belong to (a QWidget*), or NULL. */
+    void* (*parent_widget)(void);
+    /* Shows a dialog (a QDialog*) modally, as the program shows its own
+       forms; the dialog's result. */
+    int (*show_modal)(void* dialog);
+    /* Shows an error message box as the program shows its own. */
+    void (*show_error)(const char* message);
+} TvLibraryHost;
+
+/* The export "TvAttachHost": 0 when the library keeps the table; any other
+   answer refuses it, and the program does not use the library. */
+typedef int (*TvAttachHostProc)(const TvLibraryHost* host);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

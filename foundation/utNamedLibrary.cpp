@@ -1,0 +1,64 @@
+#include "foundation/utNamedLibrary.h"
+
+#include "foundation/TvLibraryHost.h"
+#include "foundation/utConfigInfo.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+#include "platform/os/Paths.h"
+
+#include <QLibrary>
+
+TNamedLibrary::TNamedLibrary(QString FileName, TLibraryErrors Errors, const TvLibraryHost* Host)
+    : fileName_(std::move(FileName)), errors_(Errors), host_(Host) {}
+
+// The library stays loaded: QLibrary's end does not unload it.
+TNamedLibrary::~TNamedLibrary() = default;
+
+QString TNamedLibrary::PlatformFileName() const {
+    return fileName_.endsWith(QLatin1String(".dll"), Qt::CaseInsensitive)
+               ? fileName_.chopped(4) + QStringLiteral(".so")
+               : fileName_;
+}
+
+QString TNamedLibrary::Path() const {
+    return GetLibFolder() + PlatformFileName();
+}
+
+void TNamedLibrary::Load() {
+    if (library_) return;
+    const QString path = Path();
+    const bool link = errors_ == TLibraryErrors::Link;
+    if (link && !os::FileExists(path))
+        throw Exception(Format(QStringLiteral("%s not found"), {path}));
+    auto library = std::make_unique<QLibrary>(os::NativePath(path));
+    if (!library->load())
+        throw Exception(link ? Format(QStringLiteral("Error loading %s"), {path})
+                             : library->errorString());
+    library_ = std::move(library);
+    AttachHost();
+}
+
+void TNamedLibrary::AttachHost() {
+    if (!host_) return;
+    const auto attach = reinterpret_cast<TvAttachHostProc>(library_->resolve("TvAttachHost"));
+    if (!attach || attach(host_) == 0) return;
+    Unload();
+    throw Exception(Format(QStringLiteral("Error loading %s"), {Path()}));
+}
+
+void TNamedLibrary::Unload() {
+    if (!library_) return;
+    library_->unload();
+    library_.reset();
+}
+
+QFunctionPointer TNamedLibrary::Resolve(const char* ProcName) const {
+    if (!library_) throw Exception(PlatformFileName() + QStringLiteral(" is not loaded"));
+    if (const QFunctionPointer proc = library_->resolve(ProcName)) return proc;
+    // QLibrary gives no text of its own for a missing export.
+    throw Exception(errors_ == TLibraryErrors::Link
+                        ? Format(QStringLiteral("%s not found in %s"),
+                                 {QLatin1String(ProcName), PlatformFileName()})
+                        : QStringLiteral("Cannot resolve symbol \"%1\" in %2")
+                              .arg(QLatin1String(ProcName), library_->fileName()));
+}

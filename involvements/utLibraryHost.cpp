@@ -1,0 +1,243 @@
+#include "involvements/utLibraryHost.h"
+
+#include "foundation/TvLibraryHost.h"
+#include "foundation/TvSQLDatabase.h"
+#include "foundation/utConfigInfo.h"
+#include "foundation/utTransLog.h"
+#include "offense/fmOFF.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/DialogService.h"
+#include "platform/core/Exceptions.h"
+#include "platform/db/Connection.h"
+#include "platform/os/System.h"
+#include "platform/ui/Modal.h"
+
+#include <QDialog>
+#include <QStringEncoder>
+#include <cstring>
+#include <map>
+#include <memory>
+
+// The rows handed to a library, with the text last read from them.
+struct TvRows {
+    std::unique_ptr<db::Result> result;
+    QByteArray text;
+};
+
+namespace {
+
+// The host's connections, one per program name, on the site of the program
+// file, which finds the site's configuration: another program file (a test
+// of another site) starts them afresh.
+class TSiteConnections {
+public:
+    db::Connection& Connection(const QString& program) {
+        if (const QString programFile = os::ProgramFile(); programFile != programFile_) {
+            databases_.clear();
+            config_ = std::make_unique<TTvConfigInfo>();
+            programFile_ = programFile;
+        }
+        std::unique_ptr<TTvSQLDatabase>& database = databases_[program.toUpper()];
+        if (!database) {
+            database = std::make_unique<TTvSQLDatabase>();
+            database->SetTvConfigInfo(config_.get());
+            database->SetProgramName(program);
+        }
+        return database->Connection();
+    }
+
+private:
+    QString programFile_;
+    std::unique_ptr<TTvConfigInfo> config_;
+    std::map<QString, std::unique_ptr<TTvSQLDatabase>> databases_;
+};
+
+TSiteConnections& Connections() {
+    static TSiteConnections connections;
+    return connections;
+}
+
+thread_local QByteArray LastError;
+
+// Runs a host call; an error becomes the last error and the failure answer.
+template <typename T, typename Call>
+T Guarded(T failure, Call call) {
+    try {
+        return call();
+    } catch (const std::exception& e) {
+        LastError = e.what();
+    } catch (...) {
+        LastError = "Unknown error";
+    }
+    return failure;
+}
+
+db::Parameters ToParameters(const TvParam* params, int count) {
+    db::Parameters parameters;
+    for (int i = 0; i < count; ++i) {
+        const TvParam& p = params[i];
+        QVariant value;
+        switch (p.kind) {
+            case TV_TEXT:
+                value = QString::fromUtf8(p.text ? p.text : "");
+                break;
+            case TV_INTEGER:
+                value = static_cast<qlonglong>(p.number);
+                break;
+            case TV_FLOAT:
+                value = p.number;
+                break;
+            case TV_BOOLEAN:
+                value = p.number != 0;
+                break;
+            case TV_DATETIME:
+                value = DateTimeToQDateTime(p.number);
+                break;
+            default:
+                break;
+        }
+        parameters.Set(QString::fromUtf8(p.name), value);
+    }
+    return parameters;
+}
+
+const QVariant* ValueOf(const TvRows* rows, int row, int column) {
+    if (!rows || row < 0 || row >= rows->result->RowCount() || column < 0 ||
+        column >= rows->result->ColumnCount())
+        return nullptr;
+    return &rows->result->Value(row, column);
+}
+
+TvRows* Query(const char* program, const char* sql, const TvParam* params, int count) {
+    return Guarded<TvRows*>(nullptr, [&] {
+        db::Parameters parameters = ToParameters(params, count);
+        auto rows = std::make_unique<TvRows>();
+        rows->result = Connections()
+                           .Connection(QString::fromUtf8(program))
+                           .Query(QString::fromUtf8(sql), parameters);
+        return rows.release();
+    });
+}
+
+int64_t Execute(const char* program, const char* sql, const TvParam* params, int count) {
+    return Guarded<int64_t>(-1, [&] {
+        db::Parameters parameters = ToParameters(params, count);
+        return Connections()
+            .Connection(QString::fromUtf8(program))
+            .Execute(QString::fromUtf8(sql), parameters);
+    });
+}
+
+int Transaction(const char* program, int (*work)(void*), void* context) {
+    return Guarded(0, [&] {
+        db::Connection& connection = Connections().Connection(QString::fromUtf8(program));
+        if (connection.InTransaction())
+            throw EDatabaseError(QStringLiteral("A transaction is already open on ") +
+                                 connection.Description());
+        connection.StartTransaction();
+        try {
+            if (work(context) != 1) {
+                connection.Rollback();
+                return 0;
+            }
+            connection.Commit();
+        } catch (...) {
+            if (connection.InTransaction()) connection.Rollback();
+            throw;
+        }
+        return 1;
+    });
+}
+
+const char* Error() {
+    return LastError.constData();
+}
+
+int RowCount(const TvRows* rows) {
+    return rows ? static_cast<int>(rows->result->RowCount()) : 0;
+}
+
+int Column(const TvRows* rows, const char* name) {
+    return rows ? rows->result->ColumnIndex(QString::fromUtf8(name)) : -1;
+}
+
+// The text into the rows' own buffer, which keeps its room from read to read.
+const char* Utf8(TvRows* rows, QStringView text) {
+    rows->text.resize(text.size() * 3 + 1);
+    char* end = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(rows->text.data(), text);
+    *end = '\0';
+    return rows->text.constData();
+}
+
+const char* Text(TvRows* rows, int row, int column) {
+    const QVariant* value = ValueOf(rows, row, column);
+    if (!value || value->isNull()) return nullptr;
+    switch (value->typeId()) {
+        case QMetaType::QString:
+            return Utf8(rows, *static_cast<const QString*>(value->constData()));
+        case QMetaType::QDateTime:
+            return Utf8(rows, value->toDateTime().toString(Qt::ISODate).left(19));
+        case QMetaType::Bool:
+            return value->toBool() ? "1" : "0";
+        default:
+            return Utf8(rows, value->toString());
+    }
+}
+
+double Number(const TvRows* rows, int row, int column) {
+    const QVariant* value = ValueOf(rows, row, column);
+    if (!value || value->isNull()) return 0;
+    if (value->typeId() == QMetaType::QDateTime) return QDateTimeToDateTime(value->toDateTime());
+    return value->toDouble();
+}
+
+void FreeRows(TvRows* rows) {
+    delete rows;
+}
+
+void UniqueKey(char* buffer) {
+    const QByteArray key = CreateUniqueKey().toLatin1().left(22);
+    std::memcpy(buffer, key.constData(), static_cast<std::size_t>(key.size()) + 1);
+}
+
+void* ParentWidget() {
+    return LibraryParentWindow();
+}
+
+int ShowModal(void* dialog) {
+    return Guarded(0, [&] { return ui::ShowModal(*static_cast<QDialog*>(dialog)); });
+}
+
+void ShowError(const char* message) {
+    Guarded(0, [&] {
+        core::MessageDlg(QString::fromUtf8(message), core::MsgDlgType::Error,
+                         {core::MsgDlgBtn::OK});
+        return 0;
+    });
+}
+
+const TvLibraryHost Host{TV_HOST_VERSION,
+                         sizeof(TvLibraryHost),
+                         Query,
+                         Execute,
+                         Transaction,
+                         Error,
+                         RowCount,
+                         Column,
+                         Text,
+                         Number,
+                         FreeRows,
+                         UniqueKey,
+                         ParentWidget,
+                         ShowModal,
+                         ShowError};
+
+}  // namespace
+
+const TvLibraryHost* LibraryHost() {
+    return &Host;
+}
+
+QWidget* LibraryParentWindow() {
+    return frmOFF && frmOFF->windowHandle() ? frmOFF : nullptr;
+}

@@ -1,0 +1,208 @@
+#pragma once
+
+#include "foundation/utThemeSupport.h"
+#include "offense/utReportEditor.h"
+#include "offense/utReportEditorHooks.h"
+#include "offense/utReportSections.h"
+#include "platform/core/DialogService.h"
+#include "platform/ui/DataSource.h"
+
+#include <QPointer>
+#include <array>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QAbstractButton;
+class QAction;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QStackedLayout;
+class QToolButton;
+class TTvEditFlag;
+class TTvGridSorter;
+class TTvSectionPanel;
+namespace ui {
+class DBEdit;
+class DBGrid;
+class DBLookupCombo;
+}  // namespace ui
+
+// Whether a check-out message is shown.
+enum TShowCkedOutMsg { skmNoShowMsg, skmShowMsg };
+
+// The window in which one report (or, in the case-management variation, one
+// case) is viewed and edited: its sections in one scrolling page or on the
+// case-edit frame's tabs, one section at a time opened for editing behind
+// the edit guard, and saved when editing ends. One instance serves the run.
+class TfrmOffenseReport : public TOrvThemeForm, public IReportEditor, public IReportEditorHost {
+    Q_OBJECT
+
+public:
+    explicit TfrmOffenseReport(QWidget* owner = nullptr);
+    ~TfrmOffenseReport() override;
+
+    // IReportEditor: the main window's entries.
+    void DoOffense(const QString& sOffenseNumber, const QString& sUserName) override;
+    bool Add(const QString& ALoginName, QString& ANewOffenseNumber, QString& AUniqueKey) override;
+    void Delete(const QString& AOffenseNumber, const QString& ALoginName) override;
+
+    // IReportEditorHost.
+    QWidget* Form() override { return this; }
+    bool SetEditFlagActive(bool AActive, bool AExclusiveLock) override;
+
+    // The edit guard: true when the caller may change the report now, holding
+    // the edit flag. Editors outside pass false.
+    bool CAN_EDIT(bool BypassUnapprove);
+    bool CheckedOut(TShowCkedOutMsg ShowCkedOutMsg, core::MsgDlgType MsgType);
+    bool IsCheckedOutServer();
+    bool isExportedByMobile();
+    bool allowUserReportAccess();
+    bool onReportCleared();
+    bool onReportApproved();
+    bool onReportFinished();
+
+    // Sections, edit mode and saving.
+    QString xsOffNo() const { return GetxsOffNo(); }
+    QString GetxsOffNo() const;
+    void SetEditMode(const QString& AMode);
+    void UpdateCrimeSceneExplanations();
+    void QuitEditing();
+    void PostAllChanges();
+    void ShowSection(TTvSectionPanel* APanel);
+    void SetPanelActive(TTvSectionPanel* APanel, bool AActive);
+    bool UseTabbedView() const { return FUseTabbedView; }
+    void SetUseTabbedView(bool Value);
+    void SetEditLinkedReports(bool Value);
+    void SetEditAssistingAgencies(bool Value);
+    void SetEditCICHistory(bool Value);
+    void SetEditSRR(bool Value);
+
+    void UpdateStatusPanels();
+    void UpdateOffenseStatusFlag();
+
+    // Handlers, by their component names.
+    void FormShow();
+    void actEditSectionExecute(TReportSection ASection);
+    void actEditCICHistoryExecute();
+    void actQuitEditingExecute() { QuitEditing(); }
+    void actPageUpExecute();
+    void actPageDownExecute();
+    void actGoToTopExecute();
+    void actGoToBottomExecute();
+    void DBLkpCmbBxOFFDESCCloseUp();
+    bool FormKeyPress(QKeyEvent* event);
+
+    TTvSectionPanel* Panel(TReportSection ASection) const;
+    QAction* EditAction(TReportSection ASection) const;
+    ui::DBGrid* Grid(TReportSection ASection) const;
+
+    // What the section Parts read and write.
+    QString xsUserName, xsAccessLevel, xsCallNo, xsOrigOffenseStatus, EvdSubmitterPerNo;
+    bool xbIsEdit = false;
+    bool FEditLinkedReports = false, FEditAssistingAgencies = false, FEditCICHistory = false,
+         FEditSRR = false;
+
+    QMenu *mnuFile, *mnuEdit, *mnuNavigate, *mnuReportStatus, *mnuHelp, *miSaveAs, *miPrintPreview,
+        *miPrint, *miCustomReports;
+    QAction *actSaveAsZipFile, *actSaveToFolder, *actSendAsEmail, *actExit, *actQuitEditing,
+        *actPageUp, *actPageDown, *actGoToTop, *actGoToBottom, *actValidateEditRules,
+        *actMarkFinishedUnfinished, *actSupervisorApproval, *actUnapproveClosedReport,
+        *actUCRReview, *actSupervisorReview, *actCaseScreeningOfficerApproval,
+        *actAssignLeadInvestigator, *actInvestigativeTimeLog, *actEnterInvestigativeTime,
+        *actUndoCheckOut, *actCheckOutStatus, *actHelp, *actAbout;
+    // The preview and print items of the four report outputs, in their order.
+    std::array<QAction*, 4> miPreviewReports{}, miPrintReports{};
+
+    QLabel *pnlIncompleteNarratives, *lblCICFlag, *lblUnfinished, *lblFinished, *lblUnapproved,
+        *lblApproved, *pnlOffenseStatus, *lblUCRReviewed, *lblApprovedBy, *lblSupName;
+    QToolButton* btnErrorsAndWarnings;
+    QScrollArea* sbMain;
+    QWidget* sbMainContents;
+    ui::DBLookupCombo *DBLkpCmbBxOFFDESC, *DBLkupCmboBxIDNO, *DBLkupCboBxForward,
+        *dlcbOffenseStatus, *dlcbCircumstances, *DBLkupCmbBxArrestNo;
+    QLabel *lblArrestNo, *lblCircumstances;
+    ui::DBEdit *edtIDOffName, *edtIDOff;
+    std::array<QLabel*, 4> lblGeoAreas{};
+    // The UCR fields' labels and controls, navy unless the agency reports NIBRS.
+    QList<QWidget*> UcrMarked;
+
+    TTvGridSorter* PropertyGridSorter = nullptr;
+    ICaseEditFrame* CaseEditFrame() const { return fraCaseEdit.get(); }
+    ICICOffenseHelper* CICHelper() const { return FCICHelper.get(); }
+    TTvEditFlag& EditFlag() const { return *FEditFlag; }
+    // The four report outputs, null where the library is not available.
+    const std::array<std::unique_ptr<IReportOutput>, 4>& ReportOutputs() const {
+        return FReportOutputs;
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // Esc and the window's close road are one: the close event saves.
+    void reject() override { close(); }
+    bool FormKeyDown(QKeyEvent* event) override;
+
+private:
+    // A section's controls as the table made them.
+    struct TSectionControls {
+        TTvSectionPanel* panel = nullptr;
+        QAction* action = nullptr;
+        ui::DBGrid* grid = nullptr;  // null for the sections of fields
+        QWidget* focus = nullptr;    // focused when the section opens
+        std::vector<std::pair<QAbstractButton*, TSectionButtonDef>> buttons;
+    };
+
+    // A section button offers its action only once its handler is connected.
+    static void EnableSectionButton(QAbstractButton* button, bool enabled);
+
+    void CreateMenus();
+    void CreateStatusBars();
+    void CreateSections();
+    void CreateGridSection(TReportSection ASection);
+    QWidget* CreateOffenseHeader();
+    QWidget* CreateModusOperandi();
+    QWidget* CreateForwardTo();
+    QWidget* MarkUcrField(QWidget* AControl);
+    void RegisterPanelsWithFrame();
+    void LoadReportOutputs();
+    void LoadReportOutputDll(int AIndex, const QString& AFileName);
+    void SetDefaultMenuShortCut(QMenu* AMenu, const std::array<QAction*, 4>& AItems,
+                                const QKeySequence& AShortCut);
+    void ReadSectionSettings();
+    void HidePanel(TReportSection ASection);
+    void ShowCheckedOutLayout(bool ACheckedOut);
+    void ShowNibrsLayout();
+    void ShowMobileLayout();
+    void FormClose();
+
+    // Opening a section once the guard has passed, and again after a failed save.
+    void EnterSection(TReportSection ASection);
+    void WriteSectionAudit(const QString& ANote);
+    void ReleaseFlagAfterQuestion(bool AWasActive);
+    bool RequestReviewAuthorityOverride(const QString& what);
+    bool SectionInEditMode() const;
+    void PostDataSet(db::DataSet& ADataSet);
+    void SetListEditMode(bool& AFlag, TReportSection ASection, bool Value);
+    QString FlagUserPerNo() const;
+    void EnableForwardToControls();
+
+    std::array<std::unique_ptr<TSectionControls>, ReportSectionCount> FSections;
+    QStackedLayout* FClientArea = nullptr;
+    std::unique_ptr<TTvEditFlag> FEditFlag;
+    std::unique_ptr<ICaseEditFrame> fraCaseEdit;
+    std::unique_ptr<ICICOffenseHelper> FCICHelper;
+    std::array<std::unique_ptr<IReportOutput>, 4> FReportOutputs;
+    std::unique_ptr<IReportList> TvReportList;
+    std::unique_ptr<ICaseExport> FCaseExport;
+    // The lists without a data source of the offense data module.
+    ui::DataSource dtsDVSupplements, dtsLinkedReportsGrid, dtsCICHistory;
+    bool FUseTabbedView = false;
+    // The section open for editing; none in view mode.
+    std::optional<TReportSection> FEditSection;
+};
+
+// The global instance; null until start-up creates it.
+extern QPointer<TfrmOffenseReport> frmOffenseReport;

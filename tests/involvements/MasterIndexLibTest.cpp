@@ -1,0 +1,216 @@
+#include "involvements/utMasterIndexLib.h"
+#include "offense/fmOFF.h"
+#include "platform/db/Connection.h"
+#include "tests/foundation/MastCfgSite.h"
+#include "tests/involvements/StandInSite.h"
+#include "tests/offense/MainWindowSite.h"
+#include "tests/support/DemoSite.h"
+
+#include <gtest/gtest.h>
+#include <QLabel>
+
+// The master-index library: how the program makes it ready, and its
+// stand-in's master name index on the demo site.
+
+namespace {
+
+// The main window made, as the program has it once it has started.
+class MasterIndexLibTest : public test::MainWindowTest {
+protected:
+    MasterIndexLibTest() {
+        Window().winId();
+        frmOFF = &Window();
+    }
+    ~MasterIndexLibTest() override { frmOFF = nullptr; }
+
+    // The parent of the window the person index opens; its search is cancelled.
+    static QWidget* SearchWindowParent(IMasterIndexes& indexes) {
+        QWidget* parent = nullptr;
+        bool shown = false;
+        const test::ScopedModalHandler handler(u"TfrmMNISearch"_qs, [&](QDialog& form) {
+            shown = true;
+            parent = form.parentWidget();
+            test::Click(form, "btnCancel");
+            return form.result();
+        });
+        EXPECT_EQ(indexes.PersonIndex()->LinkPerson(nullptr, u"Offense Report"_qs,
+                                                    u"Information provided from Offense Report"_qs),
+                  nullptr);
+        EXPECT_TRUE(shown);
+        return parent;
+    }
+};
+
+TEST_F(MasterIndexLibTest, AReadyLibraryIsGivenTheMainWindow) {
+    test::PlaceLibrary(QStringLiteral(TEST_STAND_IN_DIR "/MasterIndexLib.so"),
+                       u"MasterIndexLib.so"_qs);
+    TMasterIndexLib library;
+    std::shared_ptr<IMasterIndexes> indexes;
+    EXPECT_EQ(library.GetIndex(indexes), 0);
+    ASSERT_NE(indexes, nullptr);
+    EXPECT_EQ(SearchWindowParent(*indexes), &Window());
+}
+
+TEST_F(MasterIndexLibTest, ALibraryNotReadyIsNotGivenTheWindowAndAMissingOneIsLookedForAgain) {
+    try {
+        MasterIndexLibrary();
+        ADD_FAILURE() << "loaded";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().startsWith(u"Cannot load library "_qs)) << e.what();
+    }
+    test::PlaceLibrary(QStringLiteral(TEST_MASTERINDEXLIB_NOT_READY), u"MasterIndexLib.so"_qs);
+    TMasterIndexLib library;
+    std::shared_ptr<IMasterIndexes> indexes;
+    EXPECT_EQ(library.GetIndex(indexes), 1) << "the library's own answer";
+    EXPECT_EQ(SearchWindowParent(*indexes), nullptr);
+    ASSERT_NE(MasterIndexLibrary(), nullptr) << "the next call loads";
+}
+
+// The stand-in's master name index on the demo site.
+class PersonIndexTest : public test::MastCfgFixture<test::DemoSite> {
+protected:
+    PersonIndexTest() { test::PlaceStandIns(); }
+
+    static std::shared_ptr<IPersonIndex> Index() { return MasterIndexLibrary()->PersonIndex(); }
+    // A report person as the offense person gateway reads one.
+    static std::shared_ptr<IPerson> ReportPerson() {
+        return TPerson::Builder()
+            ->WithLastName(u"HARWOOD"_qs)
+            .WithFirstName(u"NINA"_qs)
+            .WithMiddleName(u"J"_qs)
+            .WithDOB(EncodeDate(1990, 7, 4))
+            .WithRace(u"W"_qs)
+            .WithSex(u"F"_qs)
+            .WithWeight(130)
+            .WithAddress(TAddress::Builder()
+                             ->WithStreetNumber(u"5"_qs)
+                             .WithStreetName(u"ELM ST"_qs)
+                             .WithCity(u"TERVALA"_qs)
+                             .WithState(u"FL"_qs)
+                             .WithLatitude(30.5)
+                             .Build())
+            .WithOccupation(TOccupation::Builder()
+                                ->WithBusinessName(u"SUNCOAST DINER"_qs)
+                                .WithPosition(u"COOK"_qs)
+                                .Build())
+            .Build();
+    }
+    static std::shared_ptr<IPerson> Link(const std::shared_ptr<IPerson>& person) {
+        return Index()->LinkPerson(person, u"Offense Report"_qs,
+                                   u"Information provided from Offense Report"_qs);
+    }
+    // The master-name rows and the sequence, to see that nothing was left.
+    QStringList MasterNames() const {
+        QStringList rows;
+        for (const char* table : {"MNI", "MNI_ADD", "MNI_OCCU"})
+            rows << site_.Rows(u"MNI"_qs, u"SELECT COUNT(*) FROM "_qs + QLatin1String(table));
+        return rows + site_.Rows(u"MNI"_qs, u"SELECT LastNumber FROM MNI_Sequence"_qs);
+    }
+};
+
+TEST_F(PersonIndexTest, ThePersonChosenComesBackWithItsCurrentAddressAndOccupation) {
+    QStringList filled;
+    const test::ScopedModalHandler handler(u"TfrmMNISearch"_qs, [&](QDialog& form) {
+        filled = {test::Child<QLineEdit>(form, "edtLastName").text(),
+                  test::Child<QLineEdit>(form, "edtFirstName").text()};
+        test::Type(form, "edtLastName", u"HAR"_qs);
+        test::Type(form, "edtFirstName", {});
+        test::Click(form, "btnSearch");
+        test::SelectRow(form, "grdNames", u"HARPER"_qs);
+        test::Click(form, "btnSelect");
+        return form.result();
+    });
+    const auto person = Link(ReportPerson());
+    EXPECT_EQ(filled, (QStringList{u"HARWOOD"_qs, u"NINA"_qs})) << "the report person's names";
+    ASSERT_NE(person, nullptr);
+    EXPECT_EQ((QStringList{person->MNINo(), person->LastName(), person->FirstName(),
+                           person->MiddleName(), person->Race(), person->Sex()}),
+              (QStringList{u"MNI000124"_qs, u"HARPER"_qs, u"ELLEN"_qs, u"Q"_qs, u"W"_qs, u"F"_qs}));
+    EXPECT_EQ(person->DOB(), EncodeDate(1978, 3, 14));
+    EXPECT_FALSE(person->LEO());
+    EXPECT_EQ(person->Address()->StreetName(), u"OAK AVE"_qs) << "current, though older";
+    EXPECT_EQ(person->Occupation()->BusinessName(), u"ACME HARDWARE"_qs);
+    EXPECT_EQ(person->Occupation()->Position(), u"CASHIER"_qs);
+    EXPECT_EQ(person->Occupation()->Address()->Phone(), u"8505550142"_qs);
+}
+
+TEST_F(PersonIndexTest, GivingUpAnswersNothing) {
+    const test::ScopedModalHandler handler(u"TfrmMNISearch"_qs, [](QDialog& form) {
+        test::Click(form, "btnCancel");
+        return form.result();
+    });
+    EXPECT_EQ(Link(ReportPerson()), nullptr);
+}
+
+// New adds the record, its current address and its occupation with a number
+// of the sequence, in one transaction: with each write failing in turn,
+// nothing is left and no number is used.
+TEST_F(PersonIndexTest, ANewRecordIsAddedWholeOrNotAtAll) {
+    const QStringList before = MasterNames();
+    const test::ScopedModalHandler handler(u"TfrmMNISearch"_qs, [](QDialog& form) {
+        test::Click(form, "btnNew");
+        // A failure is shown and the window stays.
+        if (form.result() != QDialog::Accepted) test::Click(form, "btnCancel");
+        return form.result();
+    });
+    std::shared_ptr<IPerson> added;
+    int k = 1;
+    for (; !added; ++k) {
+        SCOPED_TRACE(k);
+        db::FailSiteWriteForTesting(k);
+        if (k <= 4) dialogs_.Expect(core::MsgDlgType::Error, u"failed as the test asked"_qs);
+        added = Link(ReportPerson());
+        if (!added) {
+            EXPECT_EQ(MasterNames(), before);
+        }
+    }
+    db::FailSiteWriteForTesting(0);
+    EXPECT_EQ(k, 6) << "the number, the record, its address and its occupation: four writes";
+    EXPECT_EQ(added->MNINo(), u"MNI000128"_qs);
+    EXPECT_EQ(added->LastName(), u"HARWOOD"_qs);
+    EXPECT_EQ(added->DOB(), EncodeDate(1990, 7, 4));
+    EXPECT_EQ(added->Weight(), 130);
+    EXPECT_EQ(added->Address()->StreetName(), u"ELM ST"_qs);
+    EXPECT_EQ(added->Address()->Latitude(), 30.5);
+    EXPECT_EQ(added->Occupation()->BusinessName(), u"SUNCOAST DINER"_qs);
+    EXPECT_EQ(
+        site_.Value(u"MNI"_qs, u"SELECT CURRENTADD FROM MNI_ADD WHERE ECSOID = 'MNI000128'"_qs),
+        QVariant(true));
+    EXPECT_EQ(site_.Value(u"MNI"_qs, u"SELECT LastNumber FROM MNI_Sequence"_qs), QVariant(128));
+}
+
+TEST_F(PersonIndexTest, ARecordOpensReadOnlyWithItsAddressesOccupationsAndPhones) {
+    QString names;
+    QStringList addresses, occupations, phones;
+    const test::ScopedModalHandler handler(u"TfrmMNIRecord"_qs, [&](QDialog& form) {
+        names = test::Child<QLabel>(form, "lblNames").text();
+        addresses = test::GridRows(form, "grdAddresses", 3);
+        occupations = test::GridRows(form, "grdOccupations", 2);
+        phones = test::GridRows(form, "grdPhones", 1);
+        test::Click(form, "btnClose");
+        return form.result();
+    });
+    const auto indexes = MasterIndexLibrary();
+    indexes->SetUserName(u"ADMIN"_qs);
+    indexes->PersonIndex()->ViewPerson(u"MNI000124"_qs);
+    indexes->BringToFront();
+    EXPECT_EQ(names, u"MNI000124 HARPER, ELLEN Q\nDOB: 03/14/1978  Race: W  Sex: F"_qs);
+    ASSERT_EQ(addresses.size(), 2);
+    EXPECT_TRUE(addresses[0].startsWith(u"22 OAK AVE, TERVALA, FL 32001|"_qs));
+    EXPECT_TRUE(addresses[0].endsWith(u"|Yes"_qs)) << "the current one first";
+    EXPECT_TRUE(addresses[1].startsWith(u"900 BAY DR"_qs));
+    EXPECT_EQ(occupations, QStringList{u"ACME HARDWARE|CASHIER"_qs});
+    EXPECT_EQ(phones, QStringList{u"8505550142"_qs});
+
+    dialogs_.Expect(core::MsgDlgType::Error, u"No master-name record MNI000999."_qs);
+    indexes->PersonIndex()->ViewPerson(u"MNI000999"_qs);
+}
+
+TEST_F(PersonIndexTest, TheVehicleIndexAnswersNothingYet) {
+    const auto vehicles = MasterIndexLibrary()->VehicleIndex();
+    EXPECT_EQ(vehicles->AddVehicle(u"Offense Report"_qs), nullptr);
+    EXPECT_EQ(vehicles->GetVehicle(u"MVI000001"_qs), nullptr);
+    vehicles->ViewVehicle(u"MVI000001"_qs);  // opens nothing: no window is expected
+}
+
+}  // namespace

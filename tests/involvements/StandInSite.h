@@ -1,0 +1,91 @@
+#pragma once
+
+#include "foundation/utConfigInfo.h"
+#include "platform/os/Paths.h"
+#include "platform/ui/Modal.h"
+
+#include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <functional>
+#include <stdexcept>
+
+// The master-index stand-ins as the build makes them, and their windows as a
+// test answers them.
+namespace test {
+
+// Copies a built library into the site's library folder under its file name.
+inline void PlaceLibrary(const QString& built, const QString& fileName) {
+    const QString file = os::NativePath(GetLibFolder() + fileName);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile::remove(file);
+    if (!QFile::copy(built, file))
+        throw std::runtime_error("a library could not be copied into the site");
+}
+
+// The three stand-ins of the build's libs folder.
+inline void PlaceStandIns() {
+    for (const char* name : {"MasterIndexLib.so", "MNILib.so", "MBILib.so"})
+        PlaceLibrary(QStringLiteral(TEST_STAND_IN_DIR "/") + QLatin1String(name),
+                     QLatin1String(name));
+}
+
+// Answers the windows of a class for the length of a test.
+class ScopedModalHandler {
+public:
+    ScopedModalHandler(const QString& className, ui::ModalHandler handler) : className_(className) {
+        ui::SetModalHandler(className_, std::move(handler));
+    }
+    ~ScopedModalHandler() { ui::ClearModalHandler(className_); }
+    ScopedModalHandler(const ScopedModalHandler&) = delete;
+    ScopedModalHandler& operator=(const ScopedModalHandler&) = delete;
+
+private:
+    QString className_;
+};
+
+template <typename T>
+T& Child(QWidget& form, const char* name) {
+    T* child = form.findChild<T*>(QLatin1String(name));
+    if (!child) throw std::runtime_error(std::string("no control ") + name);
+    return *child;
+}
+
+// Clicks a button that is there and enabled.
+inline void Click(QWidget& form, const char* name) {
+    auto& button = Child<QAbstractButton>(form, name);
+    EXPECT_TRUE(button.isEnabled()) << name;
+    button.click();
+}
+
+inline void Type(QWidget& form, const char* name, const QString& text) {
+    Child<QLineEdit>(form, name).setText(text);
+}
+
+// The text of each row's first cells, joined by '|'.
+inline QStringList GridRows(QWidget& form, const char* name, int columns) {
+    auto& grid = Child<QTableWidget>(form, name);
+    QStringList rows;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < columns; ++column)
+            cells << (grid.item(row, column) ? grid.item(row, column)->text() : QString());
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+// Makes current the grid's row whose first cell is text.
+inline void SelectRow(QWidget& form, const char* name, const QString& text) {
+    auto& grid = Child<QTableWidget>(form, name);
+    for (int row = 0; row < grid.rowCount(); ++row)
+        if (grid.item(row, 0)->text() == text) return grid.selectRow(row);
+    ADD_FAILURE() << "no row " << text.toStdString();
+}
+
+}  // namespace test

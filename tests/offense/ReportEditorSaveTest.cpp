@@ -1,0 +1,177 @@
+// Saving when a section is quit: the order of the datasets, each row with its
+// audit row, a failure at every write, and closing that cannot save.
+#include "foundation/TvSectionPanel.h"
+#include "foundation/utRMSEditFlags.h"
+#include "offense/dmOffense.h"
+#include "platform/db/Connection.h"
+#include "tests/offense/ReportEditorSite.h"
+#include "tests/offense/SaveScenario.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QRegularExpression>
+#include <QTest>
+
+using test::SaveScenario;
+
+namespace {
+
+class ReportEditorSaveTest : public test::ReportEditorTest {
+protected:
+    ReportEditorSaveTest() {
+        Grant(QStringLiteral("OFFENSE_REPORTS"), QStringLiteral("FA"));
+        Report(SaveScenario::Number);
+        SaveScenario::Reset(site_);
+    }
+    ~ReportEditorSaveTest() override { db::FailSiteWriteForTesting(0); }
+
+    static bool Pending(const db::DataSet& d) {
+        return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
+    }
+    // Per change, in saving order: whether its dataset still holds it unsaved.
+    static std::vector<bool> Held() {
+        TdtmOffense& m = *dtmOffense;
+        return {Pending(m.tblOFF_AFSS) &&
+                    m.tblOFF_AFSS.FieldByName(QStringLiteral("FSDESC")).AsString() == u"AFTER",
+                Pending(m.tblOFF_NAR) &&
+                    m.tblOFF_NAR.FieldByName(QStringLiteral("NARRATIVE")).AsString() == u"AFTER",
+                Pending(m.tblOFF_PER) &&
+                    m.tblOFF_PER.FieldByName(QStringLiteral("LNAME")).AsString() == u"AFTER",
+                Pending(m.tblOFFENSE) &&
+                    m.tblOFFENSE.FieldByName(QStringLiteral("OFFDESC")).AsString() == u"AFTER"};
+    }
+};
+
+TEST_F(ReportEditorSaveTest, EveryPendingDatasetIsPostedInItsOrder) {
+    const QString number = SaveScenario::Number, report = SaveScenario::ReportKey;
+    const auto insert = [this, &number, &report](const char* sql) {
+        site_.Execute(QStringLiteral("OFFENSE"), QString::fromLatin1(sql),
+                      {{QStringLiteral("No"), number}, {QStringLiteral("Report"), report}});
+    };
+    insert(
+        "INSERT INTO Off_Prp (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, DESCRIPT) "
+        "VALUES ('PRP1', :No, :Report, 'TV')");
+    insert(
+        "INSERT INTO Off_Veh (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, MAKE) "
+        "VALUES ('VEH1', :No, :Report, 'FORD')");
+    insert("INSERT INTO Off_Agencies (UNIQUEKEY, OFFENSENO, Name) VALUES ('AGN1', :No, 'SMITH')");
+    insert(
+        "INSERT INTO Off_BRSS (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, Violation) "
+        "VALUES ('BRS1', :No, :Report, 'V1')");
+    insert(
+        "INSERT INTO Off_Vessels (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, VesselMake) "
+        "VALUES ('VSL1', :No, :Report, 'M1')");
+    site_.Execute(QStringLiteral("RMS"),
+                  QStringLiteral("INSERT INTO RMS_Linked_Reports (UniqueKey, ReportNum, "
+                                 "LinkToReportNum) VALUES ('LNK1', :No, 'SO26OFF000002')"),
+                  {{QStringLiteral("No"), number}});
+    std::vector<db::LoggedStatement> log;
+    Open(number, [&](TfrmOffenseReport& editor) {
+        editor.EditAction(TReportSection::Offense)->trigger();
+        ASSERT_TRUE(editor.xbIsEdit);
+        TdtmOffense& m = *dtmOffense;
+        SaveScenario::MakeChangesPending(m);
+        for (auto [dataSet, field] :
+             {std::pair<db::DataSet*, const char*>{&m.tblOFF_PRP, "DESCRIPT"},
+              {&m.tblOFF_VEH, "MAKE"},
+              {&m.tblRMSLinkedReports, "Comment"},
+              {&m.tblOff_Agencies, "Name"},
+              {&m.tblOFF_BRSS, "Violation"},
+              {&m.tblOFF_Vessels, "VesselMake"}}) {
+            ASSERT_FALSE(dataSet->IsEmpty()) << dataSet->objectName().toStdString();
+            dataSet->Edit();
+            dataSet->FieldByName(QString::fromLatin1(field)).SetAsString(QStringLiteral("AFTER"));
+        }
+        db::SetStatementLogForTesting(&log);
+        editor.QuitEditing();
+        db::SetStatementLogForTesting(nullptr);
+        EXPECT_FALSE(editor.xbIsEdit);
+        EXPECT_FALSE(editor.EditFlag().Active());
+    });
+    // The first write of each table, in the order the statements ran.
+    QStringList order;
+    static const QRegularExpression write(
+        QStringLiteral("^\\s*(?:INSERT\\s+(?:INTO\\s+)?|UPDATE\\s+)([\\w.\\[\\]]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const db::LoggedStatement& statement : log) {
+        const QRegularExpressionMatch match = write.match(statement.sql);
+        if (!match.hasMatch()) continue;
+        QString table = match.captured(1).toUpper().remove(u'[').remove(u']');
+        table = table.section(u'.', -1);
+        if (table != u"OFF_LOG" && !order.contains(table)) order << table;
+    }
+    EXPECT_EQ(order, QStringList({"OFF_AFSS", "OFF_NAR", "OFF_PER", "OFF_PRP", "OFF_VEH",
+                                  "RMS_LINKED_REPORTS", "OFF_AGENCIES", "OFFENSE", "OFF_BRSS",
+                                  "OFF_VESSELS"}));
+    EXPECT_EQ(SaveScenario::Stored(site_), QStringList({"stored, audited 1", "stored, audited 1",
+                                                        "stored, audited 1", "stored, audited 1"}));
+}
+
+TEST_F(ReportEditorSaveTest, AFailureAtAnyWriteKeepsTheRestUnderTheGuardUntilTheNextQuit) {
+    int failures = 0;
+    for (int k = 1;; ++k) {
+        SaveScenario::Reset(site_);
+        bool failed = false;
+        Open(SaveScenario::Number, [&](TfrmOffenseReport& editor) {
+            editor.EditAction(TReportSection::Offense)->trigger();
+            ASSERT_TRUE(editor.xbIsEdit);
+            SaveScenario::MakeChangesPending(*dtmOffense);
+            db::FailSiteWriteForTesting(k);
+            try {
+                editor.QuitEditing();
+            } catch (const EDatabaseError&) {
+                failed = true;
+            }
+            db::FailSiteWriteForTesting(0);
+            if (!failed) return;
+            // What was saved is saved whole; the rest waits in its datasets,
+            // with the section open and its flag held.
+            const QStringList stored = SaveScenario::Stored(site_);
+            const std::vector<bool> held = Held();
+            bool saving = true;
+            for (int i = 0; i < 4; ++i) {
+                if (stored[i] != u"stored, audited 1") saving = false;
+                EXPECT_EQ(stored[i], saving ? u"stored, audited 1"_qs : u"not stored, audited 0"_qs)
+                    << "write " << k << ", change " << i;
+                EXPECT_EQ(held[i], !saving) << "write " << k << ", change " << i;
+            }
+            EXPECT_TRUE(editor.xbIsEdit);
+            EXPECT_TRUE(editor.EditFlag().Active());
+            EXPECT_TRUE(editor.Panel(TReportSection::Offense)->isEnabled());
+            editor.QuitEditing();
+            EXPECT_FALSE(editor.EditFlag().Active());
+        });
+        EXPECT_EQ(SaveScenario::Stored(site_),
+                  QStringList({"stored, audited 1", "stored, audited 1", "stored, audited 1",
+                               "stored, audited 1"}))
+            << "write " << k;
+        if (!failed) break;
+        ++failures;
+    }
+    // Four rows and four audit rows.
+    EXPECT_EQ(failures, 8);
+}
+
+TEST_F(ReportEditorSaveTest, ACloseThatCannotSaveStaysOpenWithTheChanges) {
+    Open(SaveScenario::Number, [&](TfrmOffenseReport& editor) {
+        editor.EditAction(TReportSection::Offense)->trigger();
+        SaveScenario::MakeChangesPending(*dtmOffense);
+        db::FailSiteWriteForTesting(1);
+        dialogs_.Expect(core::MsgDlgType::Error, QStringLiteral("Site write 1 failed"));
+        EXPECT_FALSE(editor.close());
+        db::FailSiteWriteForTesting(0);
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_TRUE(editor.xbIsEdit);
+        EXPECT_EQ(Held(), std::vector<bool>({true, true, true, true}));
+        // Esc takes the same road, and saves now.
+        QTest::keyClick(&editor, Qt::Key_Escape);
+        EXPECT_FALSE(editor.xbIsEdit);
+        EXPECT_TRUE(editor.isVisible()) << "Esc in edit mode quits editing only";
+        QTest::keyClick(&editor, Qt::Key_Escape);
+        EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_EQ(SaveScenario::Stored(site_), QStringList({"stored, audited 1", "stored, audited 1",
+                                                        "stored, audited 1", "stored, audited 1"}));
+}
+
+}  // namespace

@@ -1,0 +1,295 @@
+// The report editor's window: opening a report, the caption, the status
+// panels, the layouts of the sections and the menus.
+#include "foundation/TvSectionPanel.h"
+#include "foundation/utRMSEditFlags.h"
+#include "offense/dmOffense.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupCombo.h"
+#include "tests/offense/ReportEditorSite.h"
+
+#include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+
+using test::TestSite;
+
+namespace {
+
+const QString Number = QStringLiteral("SO26OFF000001");
+
+class ReportEditorShowTest : public test::ReportEditorTest {
+protected:
+    ReportEditorShowTest() {
+        Grant(QStringLiteral("OFFENSE_REPORTS"), QStringLiteral("FA"));
+        Report(Number, QStringLiteral("OFFDESC = 'BURGLARY', OffenseStatus = 8001"));
+    }
+};
+
+TEST_F(ReportEditorShowTest, AnUnknownNumberRaisesBeforeAnythingIsShown) {
+    TfrmOffenseReport& editor = Editor();
+    bool shown = false;
+    ui::SetModalHandler(QStringLiteral("TfrmOffenseReport"), [&shown](QDialog&) {
+        shown = true;
+        return 0;
+    });
+    const int logRows =
+        site_.Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT COUNT(*) FROM Off_Log"))
+            .toInt();
+    try {
+        editor.DoOffense(QStringLiteral("SO26OFF999999"), TestSite::UserName);
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Offense number 'SO26OFF999999' not found."));
+    }
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_FALSE(dtmOffense->tblOFFENSE.Active());
+    EXPECT_FALSE(dtmOffense->tblOFF_PER.Active());
+    EXPECT_EQ(site_.Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT COUNT(*) FROM Off_Log"))
+                  .toInt(),
+              logRows);
+}
+
+TEST_F(ReportEditorShowTest, TheCaptionNamesTheReportTheTrimmedLoginAndTheLevel) {
+    QString caption;
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        caption = editor.windowTitle();
+        // The objects of later subsystems are absent, and so are their items.
+        EXPECT_FALSE(editor.miSaveAs->isEnabled());
+        EXPECT_FALSE(editor.actSendAsEmail->isEnabled());
+        EXPECT_FALSE(editor.miCustomReports->isEnabled());
+        EXPECT_FALSE(editor.actInvestigativeTimeLog->isVisible());
+        EXPECT_FALSE(editor.actEnterInvestigativeTime->isVisible());
+        EXPECT_FALSE(editor.actValidateEditRules->isVisible());
+    });
+    EXPECT_EQ(caption, QStringLiteral("OFFENSE REPORT: ") + Number + QString(30, u' ') +
+                           QStringLiteral("[USER: TESTUSER] [FA]"));
+}
+
+}  // namespace
+
+namespace {
+
+QColor Background(const QWidget* widget) {
+    return widget->palette().color(QPalette::Window);
+}
+
+TEST_F(ReportEditorShowTest, TheStatusFlagTakesTheStatusColour) {
+    site_.Execute(QStringLiteral("CFG"),
+                  QStringLiteral("INSERT INTO CfgChoices (GroupID, ChoiceID, LongDescr, Include) "
+                                 "VALUES (8, 8001, 'Active', 1)"));
+    const struct {
+        int status;
+        QColor back, text;
+    } cases[] = {
+        {8001, Qt::yellow, Qt::black},
+        {8002, Qt::cyan, Qt::black},
+        {8003, Qt::green, Qt::black},
+        {8004, Qt::magenta, Qt::black},
+        {8005, Qt::blue, Qt::yellow},
+        {8006, QColor(0xA6, 0xCA, 0xF0), Qt::black},
+        {8007, QColor(0xC0, 0xDC, 0xC0), Qt::black},
+        {8008, QColor(0x80, 0x80, 0x00), Qt::black},
+        {9999, QColor(), Qt::black},
+    };
+    for (const auto& c : cases) {
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("UPDATE Offense SET OffenseStatus = :Status"),
+                      {{QStringLiteral("Status"), c.status}});
+        Open(Number, [&](TfrmOffenseReport& editor) {
+            const QColor back =
+                c.back.isValid() ? c.back : editor.palette().color(QPalette::Window);
+            EXPECT_EQ(Background(editor.pnlOffenseStatus), back) << c.status;
+            EXPECT_EQ(editor.pnlOffenseStatus->palette().color(QPalette::WindowText), c.text)
+                << c.status;
+            if (c.status == 8001) {
+                EXPECT_EQ(editor.pnlOffenseStatus->text(), QStringLiteral("ACTIVE"));
+            }
+        });
+    }
+}
+
+TEST_F(ReportEditorShowTest, AnotherReportAfterAnOpenSectionStartsInViewMode) {
+    Report(QStringLiteral("SO26OFF000002"));
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        editor.EditAction(TReportSection::Persons)->trigger();
+        ASSERT_TRUE(editor.xbIsEdit);
+        dtmOffense->SetUcrOverride(true);
+    });
+    Open(QStringLiteral("SO26OFF000002"), [&](TfrmOffenseReport& editor) {
+        EXPECT_FALSE(editor.xbIsEdit);
+        EXPECT_FALSE(editor.EditFlag().Active());
+        EXPECT_FALSE(dtmOffense->UcrOverride());
+        EXPECT_EQ(hooks_.frame->activePanel, nullptr);
+        for (int i = 0; i < ReportSectionCount; ++i)
+            EXPECT_FALSE(editor.Panel(static_cast<TReportSection>(i))->Highlighted()) << i;
+        EXPECT_FALSE(editor.Panel(TReportSection::Offense)->isEnabled());
+        EXPECT_EQ(editor.windowTitle().left(29), QStringLiteral("OFFENSE REPORT: SO26OFF000002"));
+        EXPECT_EQ(hooks_.frame->caseNumber, QStringLiteral("SO26OFF000002"));
+        EXPECT_EQ(hooks_.cicHelper->reportNumber, QStringLiteral("SO26OFF000002"));
+    });
+}
+
+// The review labels and the charge columns follow the agency's reporting.
+void ExpectReviewLayout(TfrmOffenseReport& editor, bool nibrs) {
+    const ui::DataSetModel& charges = editor.Grid(TReportSection::Charges)->Model();
+    QStringList titles;
+    for (int i = 0; i < charges.columnCount(); ++i)
+        titles << charges.headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_EQ(titles.contains(QStringLiteral("NIBRS")), nibrs);
+    EXPECT_EQ(titles.contains(QStringLiteral("UCR")), !nibrs);
+    EXPECT_EQ(editor.lblUCRReviewed->text(),
+              nibrs ? QStringLiteral("NIBRS Reviewed:") : QStringLiteral("UCR Reviewed:"));
+    EXPECT_EQ(editor.actUCRReview->text(),
+              nibrs ? QStringLiteral("NIBRS Review") : QStringLiteral("UC&R Review"));
+    EXPECT_EQ(editor.dlcbCircumstances->isVisibleTo(&editor), !nibrs);
+    EXPECT_EQ(editor.UcrMarked.front()->palette().color(QPalette::WindowText) == Qt::black, nibrs);
+}
+
+TEST_F(ReportEditorShowTest, AnAgencyReportingNibrsShowsTheNibrsLayout) {
+    Open(Number, [&](TfrmOffenseReport& editor) { ExpectReviewLayout(editor, true); });
+}
+
+TEST_F(ReportEditorShowTest, AnAgencyReportingUcrShowsTheUcrLayout) {
+    site_.Execute(QStringLiteral("CFG"), QStringLiteral("UPDATE CFGAGNCY SET UseNIBRS = 0"));
+    Open(Number, [&](TfrmOffenseReport& editor) { ExpectReviewLayout(editor, false); });
+}
+
+TEST_F(ReportEditorShowTest, ACheckedOutReportShowsTheViewLayout) {
+    for (const bool checkedOut : {true, false}) {
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("UPDATE Offense SET CHECKEDOUT = :Out, CHECKEDOUTUSER = "
+                                     "'00100', CHECKEDOUTON = '2026-01-05'"),
+                      {{QStringLiteral("Out"), checkedOut}});
+        Open(Number, [&](TfrmOffenseReport& editor) {
+            EXPECT_EQ(editor.mnuEdit->title(),
+                      checkedOut ? QStringLiteral("&View") : QStringLiteral("&Edit"));
+            EXPECT_EQ(editor.findChild<QAbstractButton*>(QStringLiteral("btnViewPer"))->text(),
+                      checkedOut ? QStringLiteral("&View") : QStringLiteral("Edit/&View"));
+            EXPECT_EQ(editor.actQuitEditing->isVisible(), !checkedOut);
+            EXPECT_EQ(editor.actUndoCheckOut->isVisible(), checkedOut);
+            EXPECT_EQ(editor.actCheckOutStatus->isVisible(), checkedOut);
+        });
+    }
+}
+
+TEST_F(ReportEditorShowTest, HiddenSectionsCloseUpThePage) {
+    for (const char* id : {"SRR", "Domestic Violence"})
+        site_.Execute(QStringLiteral("CFG"),
+                      QStringLiteral("INSERT INTO SharedINI (UNIQUEKEY, VariableGroup, VariableId, "
+                                     "VariableValue) VALUES (:Id, 'RMS_SectionCfg', :Id, 'False')"),
+                      {{QStringLiteral("Id"), QLatin1String(id)}});
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        int shown = 0;
+        for (int i = 0; i < ReportSectionCount; ++i) {
+            const auto section = static_cast<TReportSection>(i);
+            const bool hidden =
+                section == TReportSection::SRR || section == TReportSection::DVSupplements ||
+                section == TReportSection::Vessels || section == TReportSection::VesselCharges;
+            TTvSectionPanel* panel = editor.Panel(section);
+            EXPECT_EQ(panel->isVisibleTo(editor.sbMainContents), !hidden) << i;
+            EXPECT_EQ(editor.EditAction(section)->isVisible(), !hidden) << i;
+            if (!hidden) shown += panel->height();
+        }
+        for (TCaseEditSheet sheet : {TCaseEditSheet::tsSRR, TCaseEditSheet::tsDVSupplements,
+                                     TCaseEditSheet::tsVessels, TCaseEditSheet::tsVesselOffenses})
+            EXPECT_FALSE(hooks_.frame->tabVisible.at(sheet));
+        EXPECT_EQ(editor.sbMainContents->layout()->sizeHint().height(), shown);
+    });
+}
+
+// A print library bridge over files of the test: only the comprehensive one exists.
+class TestReportOutput : public IReportOutput {
+public:
+    explicit TestReportOutput(QString folder) : folder_(std::move(folder)) {}
+    QString LibraryFileName() const override { return folder_ + u'/' + name_; }
+    void SetLibraryFileName(const QString& AValue) override { name_ = AValue; }
+    void SetEnabled(bool) override {}
+    void SetUserName(const QString&) override {}
+    void SetIsCopy(bool) override {}
+    void SetReportNumber(const QString&) override {}
+    void SetUsePreviewer(bool) override {}
+    void Preview() override {}
+    void Print() override {}
+
+private:
+    QString folder_;
+    QString name_;
+};
+
+class RecordingCaseExport : public ICaseExport {
+public:
+    void SetOffenseReport(IReportOutput* AValue) override { offenseReport = AValue; }
+    void SetCADCallPage(QWidget*) override {}
+    void SetOffenseNumber(const QString& AValue) override { offenseNumber = AValue; }
+    void SetIncludeCADCall(bool) override {}
+    void SetIncludeDomesticViolenceReports(bool) override {}
+    void SetIncludeSubjectResistanceReports(bool) override {}
+    void SetIncludeCaseAttachments(bool) override {}
+    void SaveToZipFile() override {}
+    void SaveToFolder() override {}
+    void SendAsMailAttachment() override {}
+
+    IReportOutput* offenseReport = nullptr;
+    QString offenseNumber;
+};
+
+TEST_F(ReportEditorShowTest, WithoutPrintLibrariesNothingPrints) {
+    RecordingCaseExport* exporter = nullptr;
+    CreateCaseExport.Install([&exporter](TTvSQLDatabase&, QWidget*) {
+        auto made = std::make_unique<RecordingCaseExport>();
+        exporter = made.get();
+        return std::unique_ptr<ICaseExport>(std::move(made));
+    });
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        EXPECT_FALSE(editor.miPrintPreview->isEnabled());
+        EXPECT_FALSE(editor.miPrint->isEnabled());
+        for (QAction* item : editor.miPreviewReports)
+            EXPECT_FALSE(item->isVisible());
+        for (QAction* item : editor.miPrintReports)
+            EXPECT_FALSE(item->isVisible());
+        EXPECT_EQ(editor.miPrintPreview->defaultAction(), nullptr);
+        EXPECT_FALSE(editor.miCustomReports->isEnabled());
+        EXPECT_TRUE(editor.miSaveAs->isEnabled());
+    });
+    ASSERT_NE(exporter, nullptr);
+    EXPECT_EQ(exporter->offenseReport, nullptr);
+    EXPECT_EQ(exporter->offenseNumber, Number);
+}
+
+TEST_F(ReportEditorShowTest, OnlyTheComprehensiveLibraryTakesTheDefaultKeys) {
+    const QString folder = site_.Root() + QStringLiteral("/Lib");
+    QDir().mkpath(folder);
+    QFile library(folder + QStringLiteral("/OffPrintComprehensive.dll"));
+    ASSERT_TRUE(library.open(QIODevice::WriteOnly));
+    library.close();
+    CreateReportOutput.Install([folder] { return std::make_unique<TestReportOutput>(folder); });
+    RecordingCaseExport* exporter = nullptr;
+    CreateCaseExport.Install([&exporter](TTvSQLDatabase&, QWidget*) {
+        auto made = std::make_unique<RecordingCaseExport>();
+        exporter = made.get();
+        return std::unique_ptr<ICaseExport>(std::move(made));
+    });
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        EXPECT_TRUE(editor.miPrintPreview->isEnabled());
+        EXPECT_TRUE(editor.miPrint->isEnabled());
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(editor.miPreviewReports[i]->isVisible(), i == 1) << i;
+            EXPECT_EQ(editor.miPrintReports[i]->isVisible(), i == 1) << i;
+        }
+        EXPECT_EQ(editor.miPrintPreview->defaultAction(), editor.miPreviewReports[1]);
+        EXPECT_EQ(editor.miPreviewReports[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+        EXPECT_EQ(editor.miPrint->defaultAction(), editor.miPrintReports[1]);
+        EXPECT_EQ(editor.miPrintReports[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        ASSERT_NE(exporter, nullptr);
+        EXPECT_EQ(exporter->offenseReport, editor.ReportOutputs()[1].get());
+        EXPECT_NE(exporter->offenseReport, nullptr);
+    });
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include "tests/support/ReportEditorDoubles.h"
+
+#include "foundation/TvSectionPanel.h"
+
+namespace test {
+
+RecordingCaseEditFrame::RecordingCaseEditFrame(QWidget* parent) : QWidget(parent) {
+    for (const char* name : {"actEditSolvability", "actEditAssignments", "actEditAttachments",
+                             "actViewRelatedEvidence", "actViewCadCall"}) {
+        auto* action = new QAction(QString::fromLatin1(name), this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setVisible(false);
+    }
+}
+
+void RecordingCaseEditFrame::AddPanel(TTvSectionPanel* APanel, TCaseEditSheet ASheet,
+                                      TCaseEditPanelAlign AAlign) {
+    registered.push_back({APanel, ASheet, AAlign});
+}
+
+void RecordingCaseEditFrame::SetPanelActive(TTvSectionPanel* APanel, bool AActive) {
+    APanel->SetHighlighted(AActive);
+    if (AActive)
+        activePanel = APanel;
+    else if (activePanel == APanel)
+        activePanel = nullptr;
+}
+
+ReportEditorHookDoubles::ReportEditorHookDoubles() {
+    CreateCaseEditFrame.Install([this](IReportEditorHost& AEditor) {
+        auto made = std::make_unique<RecordingCaseEditFrame>(AEditor.Form());
+        frame = made.get();
+        return std::unique_ptr<ICaseEditFrame>(std::move(made));
+    });
+    CreateCICOffenseHelper.Install([this] {
+        auto made = std::make_unique<RecordingCICHelper>();
+        cicHelper = made.get();
+        return std::unique_ptr<ICICOffenseHelper>(std::move(made));
+    });
+    CreateReportOutput.Install([]() -> std::unique_ptr<IReportOutput> { return nullptr; });
+    CreateReportList.Install([](QObject*) -> std::unique_ptr<IReportList> { return nullptr; });
+    CreateCaseExport.Install(
+        [](TTvSQLDatabase&, QWidget*) -> std::unique_ptr<ICaseExport> { return nullptr; });
+    VolkeryDataModule.Install([]() -> ICaseDataModule* { return nullptr; });
+    EditRuleValidation.Install([]() -> IEditRuleValidation* { return nullptr; });
+}
+
+ReportEditorHookDoubles::~ReportEditorHookDoubles() {
+    CreateCaseEditFrame.Reset();
+    CreateCICOffenseHelper.Reset();
+    CreateReportOutput.Reset();
+    CreateReportList.Reset();
+    CreateCaseExport.Reset();
+    VolkeryDataModule.Reset();
+    EditRuleValidation.Reset();
+}
+
+}  // namespace test

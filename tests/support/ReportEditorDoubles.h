@@ -1,0 +1,95 @@
+#pragma once
+
+#include "offense/utReportEditorHooks.h"
+
+#include <QAction>
+#include <QStringList>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace test {
+
+// The case-edit frame as the editor sees it: it records the panels it was
+// given and the calls it had, highlights panels and keeps the active one;
+// it moves no panel.
+class RecordingCaseEditFrame : public QWidget, public ICaseEditFrame {
+public:
+    explicit RecordingCaseEditFrame(QWidget* parent);
+
+    QWidget* Widget() override { return this; }
+    void AddPanel(TTvSectionPanel* APanel, TCaseEditSheet ASheet,
+                  TCaseEditPanelAlign AAlign) override;
+    void MovePanelsToTabs() override { calls << QStringLiteral("MovePanelsToTabs"); }
+    void MovePanelsToScrollBox() override { calls << QStringLiteral("MovePanelsToScrollBox"); }
+    void SetTabVisible(TCaseEditSheet ASheet, bool AVisible) override {
+        tabVisible[ASheet] = AVisible;
+    }
+    void SetOnQuitEditing(std::function<void()> AHandler) override {
+        onQuitEditing = std::move(AHandler);
+    }
+    void SetPanelsEnabled(bool AEnabled) override { panelsEnabled = AEnabled; }
+    void SetPanelActive(TTvSectionPanel* APanel, bool AActive) override;
+    TTvSectionPanel* ActivePanel() const override { return activePanel; }
+    void DisplayPanelTab(TTvSectionPanel*) override { calls << QStringLiteral("DisplayPanelTab"); }
+    void GoToFirstTab() override { calls << QStringLiteral("GoToFirstTab"); }
+    void GoToLastTab() override { calls << QStringLiteral("GoToLastTab"); }
+    void GoToPriorTab() override { calls << QStringLiteral("GoToPriorTab"); }
+    void GoToNextTab() override { calls << QStringLiteral("GoToNextTab"); }
+    void SetCaseExport(ICaseExport* AExport) override { caseExport = AExport; }
+    void SetCaseNumber(const QString& AOffenseNumber) override { caseNumber = AOffenseNumber; }
+    void FrameShow() override { calls << QStringLiteral("FrameShow"); }
+    void FrameClose() override { calls << QStringLiteral("FrameClose"); }
+
+    struct Registered {
+        TTvSectionPanel* panel;
+        TCaseEditSheet sheet;
+        TCaseEditPanelAlign align;
+    };
+    std::vector<Registered> registered;
+    std::map<TCaseEditSheet, bool> tabVisible;
+    QStringList calls;
+    std::function<void()> onQuitEditing;
+    TTvSectionPanel* activePanel = nullptr;
+    ICaseExport* caseExport = nullptr;
+    QString caseNumber;
+    bool panelsEnabled = false;
+};
+
+// The CIC link with a level the test sets; it records what it was told.
+class RecordingCICHelper : public ICICOffenseHelper {
+public:
+    void SetCICFlagPanel(QWidget* APanel) override { flagPanel = APanel; }
+    void SetReportNumber(const QString& AValue) override { reportNumber = AValue; }
+    QString ReportNumber() const override { return reportNumber; }
+    QString CICAccessLevel() const override { return accessLevel; }
+    void UpdateCICFlags() override { ++flagUpdates; }
+    void UpdateCICStatus() override {}
+    bool CheckCIC(const QString&, const QString&) override { return true; }
+    void DeleteCIC(const QString&, const QString&) override {}
+    void ViewCICListPerson() override {}
+    void ViewCICListVehicle() override {}
+    void ViewCICListVessel() override {}
+    void ViewCICListProperty() override {}
+    bool ViewCICHistoryEntry(const QString&, bool) override { return false; }
+
+    QWidget* flagPanel = nullptr;
+    QString reportNumber;
+    QString accessLevel = QStringLiteral("FA");
+    int flagUpdates = 0;
+};
+
+// The report editor's hooks for a test: the recording frame and CIC link,
+// and creators that make nothing for the rest, as the program installs
+// them until their subsystems exist. Reset on destruction.
+class ReportEditorHookDoubles {
+public:
+    ReportEditorHookDoubles();
+    ~ReportEditorHookDoubles();
+
+    RecordingCaseEditFrame* frame = nullptr;  // the last one made
+    RecordingCICHelper* cicHelper = nullptr;
+};
+
+}  // namespace test

@@ -1,0 +1,14 @@
+#include "validation/utValidationInstall.h"
+
+#include "offense/utReportEditorHooks.h"
+#include "validation/utValidationRules.h"
+
+void InstallEditRuleValidation() {
+    ::ValidateDataSetRules.Install(
+        [](db::DataSet& dataSet, int mode, TRuleFieldMessages& fieldMessages,
+           TValidationMessages& messages, db::Database* rulesConnection, const QString& tableName,
+           bool reportUnnamedSQLRules) {
+            validation::ValidateDataSetRules(dataSet, mode, fieldMessages, messages, rulesConnection,
+                                 tableName, reportUnnamedSQLRules);
+        });
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "common/utValidationMessage.h"
+
+#include <QList>
+#include <QString>
+
+namespace db {
+class Database;
+class DataSet;
+}  // namespace db
+
+// Edit rules: rows the agency keeps in vwtv_ValidationRules (with their
+// dependent rows in CfgValidationRulesDepData) that a report's rows must
+// pass. Rules of types 4 and 0 clear and cut fields of the validated dataset
+// and post them; the others report. Report values reach rules only as the
+// bound UniqueKey and in comparisons made here. The editors reach the
+// engine through the hooks of offense/utReportEditorHooks.h, which carry the
+// same names; hence the namespace.
+
+namespace validation {
+
+enum class TDepDataLogicalOperator { ddoNone = 0, ddoAnd = 1, ddoOr = 2 };
+
+// A member of a group, or a group of a rule, with its join to the one before.
+struct TDepDataResult {
+    TDepDataLogicalOperator Operator = TDepDataLogicalOperator::ddoNone;
+    bool Violation = false;
+};
+
+// "and" joins OR the violations (all parts must be met), "or" joins AND them
+// (one met part is enough).
+bool CombineViolations(const QList<TDepDataResult>& AResults);
+
+// The rule table name: ATableName when given, else the first table after
+// FROM in the query's statement, upper case, without "dbo." or brackets.
+QString ResolveRuleTableName(db::DataSet& ADataSet, const QString& ATableName);
+
+// AMode 0 checks the current row, 1 every row (leaving the first current).
+// A rules view that cannot be read raises EDatabaseError; a rule that cannot
+// be applied adds a warning that says why.
+void ValidateDataSetRules(db::DataSet& ADataSet, int AMode, TRuleFieldMessages& AFieldMessages,
+                          TValidationMessages& AMessages, db::Database* ARulesConnection,
+                          const QString& ATableName, bool AReportUnnamedSQLRules);
+
+// The dataset routines the changing rules use; an attempt that raises counts
+// as failed and the error goes no further.
+bool IsDataSetEditing(db::DataSet& ADataSet);
+bool EditWithRetry(db::DataSet& ADataSet, int AAttempts);
+bool PostWithRetry(db::DataSet& ADataSet, bool AEditFirst, int AAttempts);
+bool CancelIfEditing(db::DataSet& ADataSet);
+bool PostIfEditing(db::DataSet& ADataSet);
+
+}  // namespace validation
