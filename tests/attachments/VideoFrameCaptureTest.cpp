@@ -271,6 +271,14 @@ TEST(VideoFrameCapture, ARemovedDeviceLetsTheClashingIpCameraBackInTheList) {
     EXPECT_EQ(cameras.GetIndexByName(QStringLiteral("Lobby")), 0);
     EXPECT_EQ(capture.devices.Device(), 0) << "Cam A stays chosen";
     ASSERT_TRUE(capture.WaitForPicture());
+
+    // Plugged in again, it clashes again.
+    site.Dialogs().Expect(core::MsgDlgType::Error, QStringLiteral("IP Camera named [Lobby]"));
+    capture.devices.Plug(QStringLiteral("Lobby"));
+    EXPECT_EQ(cameras.IgnoreCameras(), QStringList{"Lobby"});
+    EXPECT_EQ(capture.form.VideoCaptureConfig().cmbVideoDevice->findText(QStringLiteral("Lobby")),
+              1)
+        << "listed once, as the device";
     test::Click(capture.form.btnCancel);
 }
 

@@ -24,9 +24,6 @@ public:
     void SetPlayed(qint64 samples) { played_ = samples; }
     void EndPlayback();  // the last sample has been played
 
-    bool Recording() const { return recording_; }
-    bool Playing() const { return playing_; }
-
     void StartRecording() override;
     void StopRecording() override;
     void StartPlayback(const QByteArray& samples) override;

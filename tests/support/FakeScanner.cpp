@@ -7,18 +7,11 @@
 namespace test {
 
 QList<devices::ScannerSource> FakeScanner::Sources() {
-    calls << QStringLiteral("sources");
     if (!loaded) throw Exception(QStringLiteral("The scanner library is not loaded."));
     return sources;
 }
 
-bool FakeScanner::Open(const QString& name) {
-    calls << QStringLiteral("open ") + name;
-    return opens;
-}
-
 void FakeScanner::StartScan() {
-    calls << QStringLiteral("scan");
     scanning_ = true;
     cancelled_ = false;
     QMetaObject::invokeMethod(
@@ -33,7 +26,6 @@ void FakeScanner::StartScan() {
 }
 
 void FakeScanner::Cancel() {
-    calls << QStringLiteral("cancel");
     if (scanning_) cancelled_ = true;
 }
 

@@ -15,12 +15,9 @@ public:
     bool opens = true;
     devices::ScanResult next{devices::ScanResult::Status::Done, {}, {}};
 
-    // What happened, in order: "open test:0", "scan", "cancel".
-    QStringList calls;
-
     bool Loaded() const override { return loaded; }
     QList<devices::ScannerSource> Sources() override;
-    bool Open(const QString& name) override;
+    bool Open(const QString&) override { return opens; }
     void StartScan() override;
     void Cancel() override;
     bool Scanning() const override { return scanning_; }

@@ -49,7 +49,6 @@ void FakeVideoSource::SetFormat(int index) {
 }
 
 void FakeVideoSource::Start() {
-    ++starts;
     running_ = false;
     const bool works = device_ >= 0 && !broken.contains(names_[device_]);
     QMetaObject::invokeMethod(

@@ -18,12 +18,10 @@ public:
                                         {QSize(1280, 720), QStringLiteral("MJPEG"), 5, 30}};
     QStringList broken;  // names of devices that fail when started
     QSize frameSize{64, 48};
-    int starts = 0;
 
     void Plug(const QString& name);
     void Unplug(const QString& name);
     void SendFrame();
-    bool Running() const { return running_; }
 
     QStringList DeviceNames() const override { return names_; }
     int Device() const override { return device_; }
