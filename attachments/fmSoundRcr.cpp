@@ -10,9 +10,9 @@
 #include "platform/devices/WaveFile.h"
 #include "platform/os/Paths.h"
 
-#include <QCloseEvent>
 #include <QFile>
 #include <QGridLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -347,7 +347,7 @@ void TfrmSoundRcr::btnSaveClick() {
     accept();
 }
 
-void TfrmSoundRcr::closeEvent(QCloseEvent* event) {
+void TfrmSoundRcr::hideEvent(QHideEvent* event) {
     ClosePlayer();
-    TOrvThemeForm::closeEvent(event);
+    TOrvThemeForm::hideEvent(event);
 }

@@ -64,7 +64,8 @@ public:
     QTimer* tmrPosition;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    // However the form closes, the player stops.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     enum class TMode { Stopped, Recording, Playing, Paused };

@@ -75,8 +75,10 @@ public:
         if (!source_) return;
         TakeInput();
         source_->disconnect(this);
+        input_->disconnect(this);
         source_->stop();
-        source_.reset();
+        // Later: this may run inside a signal of the source or its input.
+        source_.release()->deleteLater();
         input_ = nullptr;
     }
 

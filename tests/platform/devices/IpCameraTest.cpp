@@ -81,3 +81,19 @@ TEST(IpCamera, OnlyHttpAddressesAreCameras) {
         EXPECT_EQ(outcome.failure, QStringLiteral("Only http and https addresses are cameras."));
     }
 }
+
+TEST(IpCamera, ACertificateNobodyTrustsIsRefused) {
+    test::TempTree folder;
+    QSslCertificate certificate;
+    QSslKey key;
+    ASSERT_TRUE(test::MakeUntrustedCertificate(folder.Path(), certificate, key));
+    test::HttpServer server(certificate, key);
+    server.Answer("/snapshot.jpg", 200, "image/jpeg", test::MarkedJpeg(QSize(80, 60)));
+    devices::IpCamera camera;
+    camera.SetCamera(server.UrlOf(QStringLiteral("/snapshot.jpg"), QStringLiteral("https")), {},
+                     {});
+    const Outcome outcome = Watch(camera);
+    EXPECT_TRUE(outcome.frame.isNull());
+    EXPECT_FALSE(outcome.failure.isEmpty());
+    EXPECT_EQ(server.Requests().size(), 0u) << "nothing asked over the refused connection";
+}
