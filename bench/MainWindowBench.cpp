@@ -63,9 +63,9 @@ public:
         return request.buttons.Has(core::MsgDlgBtn::No) ? core::ModalResult::No
                                                         : core::ModalResult::OK;
     }
-    int ShowTaskDialog(const core::TaskDialogRequest& request) override {
+    core::TaskDialogResult RunTaskDialog(const core::TaskDialogRequest& request) override {
         std::fprintf(stderr, "task dialog: %s\n", qPrintable(request.instruction));
-        return static_cast<int>(core::ModalResult::Cancel);
+        return {static_cast<int>(core::ModalResult::Cancel), {}};
     }
     void ShowTimedMessage(const core::TimedMessageRequest&) override {}
     core::CrashDialogAnswer ShowCrashDialog(const core::CrashDialogRequest& request) override {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace core {
@@ -62,6 +63,18 @@ struct TaskDialogRequest {
     bool commandLinks = false;
     int escapeResult = 0;  // what Esc and the close box answer; 0: they do nothing
     int helpContext = 0;
+    // A one-line edit under the content; what it holds when the dialog closes
+    // comes back with the result.
+    struct InputLine {
+        QString text;
+        int maxLength = 0;  // characters; 0: no limit
+    };
+    std::optional<InputLine> input;
+};
+
+struct TaskDialogResult {
+    int result = 0;  // a modal result code, 100 + n for custom button n
+    QString input;   // the input line's text; empty without one
 };
 
 struct TimedMessageRequest {
@@ -96,8 +109,9 @@ class DialogService {
 public:
     virtual ~DialogService() = default;
     virtual ModalResult ShowMessage(const MessageRequest& request) = 0;
-    // The result: a modal result code, 100 + n for custom button n.
-    virtual int ShowTaskDialog(const TaskDialogRequest& request) = 0;
+    virtual TaskDialogResult RunTaskDialog(const TaskDialogRequest& request) = 0;
+    // The result code alone: a modal result code, 100 + n for custom button n.
+    int ShowTaskDialog(const TaskDialogRequest& request) { return RunTaskDialog(request).result; }
     // Shows a window for the given seconds; nothing else runs on the thread meanwhile.
     virtual void ShowTimedMessage(const TimedMessageRequest& request) = 0;
     virtual CrashDialogAnswer ShowCrashDialog(const CrashDialogRequest& request) = 0;

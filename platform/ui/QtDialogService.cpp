@@ -13,9 +13,10 @@ core::ModalResult QtDialogService::ShowMessage(const core::MessageRequest& reque
     return static_cast<core::ModalResult>(ShowTaskDialog(ToTaskDialogRequest(request)));
 }
 
-int QtDialogService::ShowTaskDialog(const core::TaskDialogRequest& request) {
+core::TaskDialogResult QtDialogService::RunTaskDialog(const core::TaskDialogRequest& request) {
     TaskDialog dialog(request, QApplication::activeWindow());
-    return ShowModal(dialog);
+    const int result = ShowModal(dialog);
+    return {result, dialog.InputText()};
 }
 
 void QtDialogService::ShowTimedMessage(const core::TimedMessageRequest& request) {

@@ -9,7 +9,7 @@ namespace ui {
 class QtDialogService : public core::DialogService {
 public:
     core::ModalResult ShowMessage(const core::MessageRequest& request) override;
-    int ShowTaskDialog(const core::TaskDialogRequest& request) override;
+    core::TaskDialogResult RunTaskDialog(const core::TaskDialogRequest& request) override;
     void ShowTimedMessage(const core::TimedMessageRequest& request) override;
     core::CrashDialogAnswer ShowCrashDialog(const core::CrashDialogRequest& request) override;
 };

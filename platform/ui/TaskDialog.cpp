@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QCommandLinkButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 
@@ -134,6 +135,12 @@ TaskDialog::TaskDialog(const core::TaskDialogRequest& request, QWidget* parent)
     auto* texts = new QVBoxLayout;
     texts->addWidget(instruction);
     texts->addWidget(content);
+    if (request.input) {
+        input_ = new QLineEdit(request.input->text, this);
+        input_->setObjectName(QStringLiteral("edtInput"));
+        if (request.input->maxLength > 0) input_->setMaxLength(request.input->maxLength);
+        texts->addWidget(input_);
+    }
 
     auto* top = new QHBoxLayout;
     if (IconOf(request.icon) != QStyle::SP_CustomBase) {
@@ -186,6 +193,11 @@ TaskDialog::TaskDialog(const core::TaskDialogRequest& request, QWidget* parent)
         defaultButton->setDefault(true);
         defaultButton->setFocus();
     }
+    if (input_) input_->setFocus();
+}
+
+QString TaskDialog::InputText() const {
+    return input_ ? input_->text() : QString();
 }
 
 void TaskDialog::reject() {

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+class QLineEdit;
+
 namespace ui {
 
 // The dialog behind every message box and task dialog: an icon, the main
@@ -18,6 +20,9 @@ public:
 
     void reject() override;
 
+    // The input line's text; empty without one.
+    QString InputText() const;
+
     // Texts keep their bytes; on screen CR LF, LF CR and LF are one line break each.
     static QString DisplayText(const QString& text);
     static QString ButtonCaption(core::MsgDlgBtn button);
@@ -25,6 +30,7 @@ public:
 
 private:
     int escapeResult_;
+    QLineEdit* input_ = nullptr;
 };
 
 // A message box request as a task dialog request: the text as instruction,

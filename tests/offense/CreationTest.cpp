@@ -33,9 +33,9 @@ public:
         Record(request.text);
         return core::ModalResult::OK;
     }
-    int ShowTaskDialog(const core::TaskDialogRequest& request) override {
+    core::TaskDialogResult RunTaskDialog(const core::TaskDialogRequest& request) override {
         Record(request.instruction);
-        return 0;
+        return {};
     }
     void ShowTimedMessage(const core::TimedMessageRequest&) override {}
     core::CrashDialogAnswer ShowCrashDialog(const core::CrashDialogRequest&) override { return {}; }

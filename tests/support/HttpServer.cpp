@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QSslSocket>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -63,6 +64,82 @@ QString HttpServer::Url(const QString& scheme) const {
     return QStringLiteral("%1://127.0.0.1:%2/upload").arg(scheme).arg(serverPort());
 }
 
+QString HttpServer::UrlOf(const QString& path, const QString& scheme) const {
+    return QStringLiteral("%1://127.0.0.1:%2%3").arg(scheme).arg(serverPort()).arg(path);
+}
+
+void HttpServer::Answer(const QByteArray& path, int status, const QByteArray& contentType,
+                        const QByteArray& body) {
+    Route& route = routes_[path];
+    route.kind = Route::Kind::Answer;
+    route.status = status;
+    route.contentType = contentType;
+    route.body = body;
+}
+
+void HttpServer::StreamMjpeg(const QByteArray& path, const QList<QByteArray>& parts,
+                             int intervalMs) {
+    Route& route = routes_[path];
+    route.kind = Route::Kind::Stream;
+    route.parts = parts;
+    route.intervalMs = intervalMs;
+}
+
+void HttpServer::Silence(const QByteArray& path) {
+    routes_[path].kind = Route::Kind::Silence;
+}
+
+void HttpServer::RequireBasic(const QByteArray& path, const QByteArray& user,
+                              const QByteArray& password) {
+    routes_[path].authorization = "Basic " + (user + ':' + password).toBase64();
+}
+
+void HttpServer::Respond(QTcpSocket* socket, const Request& request) {
+    const auto route = routes_.constFind(request.path.split('?').first());
+    if (route == routes_.constEnd()) {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        socket->disconnectFromHost();
+        return;
+    }
+    if (!route->authorization.isEmpty() &&
+        request.Header("Authorization") != route->authorization) {
+        socket->write(
+            "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"camera\"\r\n"
+            "Content-Length: 0\r\n\r\n");
+        return;  // the connection stays for the next try
+    }
+    switch (route->kind) {
+        case Route::Kind::Silence:
+            return;
+        case Route::Kind::Stream:
+            Stream(socket, *route);
+            return;
+        case Route::Kind::Answer:
+            socket->write("HTTP/1.1 " + QByteArray::number(route->status) +
+                          " Answer\r\nContent-Type: " + route->contentType +
+                          "\r\nContent-Length: " + QByteArray::number(route->body.size()) +
+                          "\r\nConnection: close\r\n\r\n" + route->body);
+            socket->disconnectFromHost();
+            return;
+    }
+}
+
+void HttpServer::Stream(QTcpSocket* socket, const Route& route) {
+    socket->write(
+        "HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=frame\r\n"
+        "Connection: close\r\n\r\n");
+    auto* timer = new QTimer(socket);  // goes with the connection
+    auto next = std::make_shared<qsizetype>(0);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, parts = route.parts, next] {
+        if (parts.isEmpty()) return;
+        const QByteArray& part = parts[*next % parts.size()];
+        ++*next;
+        socket->write("--frame\r\nContent-Type: image/jpeg\r\nContent-Length: " +
+                      QByteArray::number(part.size()) + "\r\n\r\n" + part + "\r\n");
+    });
+    timer->start(route.intervalMs);
+}
+
 void HttpServer::incomingConnection(qintptr descriptor) {
     const bool tls = !certificate_.isNull() && PeekFirstByte(descriptor) == 0x16;
     if (!tls) {
@@ -98,9 +175,8 @@ void HttpServer::Serve(QTcpSocket* socket, bool tls) {
         if (buffer->size() < headerEnd + 4 + length) return;
         request.body = buffer->mid(headerEnd + 4, length);
         requests_.push_back(request);
-        buffer->clear();
-        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-        socket->disconnectFromHost();
+        buffer->remove(0, headerEnd + 4 + length);
+        Respond(socket, request);
     });
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QString>
@@ -11,8 +13,9 @@ namespace test {
 
 // A small HTTP server on 127.0.0.1 for tests. With a certificate it speaks
 // TLS as well as plain HTTP on the same port, telling them apart by the first
-// byte, so a client that falls back to plain HTTP is caught too. It answers
-// every request 200 with an empty body. It runs on the test's event loop.
+// byte, so a client that falls back to plain HTTP is caught too. A path
+// answers as its route says; any other request gets 200 with an empty body.
+// It runs on the test's event loop.
 class HttpServer : public QTcpServer {
     Q_OBJECT
 
@@ -33,6 +36,20 @@ public:
     HttpServer(const QSslCertificate& certificate, const QSslKey& key);
 
     QString Url(const QString& scheme = QStringLiteral("http")) const;
+    // The address of a path ("/camera") on this server.
+    QString UrlOf(const QString& path, const QString& scheme = QStringLiteral("http")) const;
+
+    // Routes by path. A path answers one response:
+    void Answer(const QByteArray& path, int status, const QByteArray& contentType,
+                const QByteArray& body);
+    // ... or an MJPEG stream (multipart/x-mixed-replace) of the parts in turn,
+    // one each interval, each with its Content-Length, until the client goes:
+    void StreamMjpeg(const QByteArray& path, const QList<QByteArray>& parts, int intervalMs);
+    // ... or nothing: the request is read and never answered.
+    void Silence(const QByteArray& path);
+    // A path's route is kept behind a Basic challenge: 401 until a request
+    // carries these credentials.
+    void RequireBasic(const QByteArray& path, const QByteArray& user, const QByteArray& password);
     const std::vector<Request>& Requests() const { return requests_; }
     int TlsConnections() const { return tlsConnections_; }
 
@@ -40,8 +57,20 @@ protected:
     void incomingConnection(qintptr descriptor) override;
 
 private:
+    struct Route {
+        enum class Kind { Answer, Stream, Silence } kind = Kind::Answer;
+        int status = 200;
+        QByteArray contentType;
+        QByteArray body;
+        QList<QByteArray> parts;
+        int intervalMs = 0;
+        QByteArray authorization;  // "Basic ..." when the route is kept behind one
+    };
     void Serve(QTcpSocket* socket, bool tls);
+    void Respond(QTcpSocket* socket, const Request& request);
+    static void Stream(QTcpSocket* socket, const Route& route);
 
+    QHash<QByteArray, Route> routes_;
     QSslCertificate certificate_;
     QSslKey key_;
     std::vector<Request> requests_;

@@ -15,19 +15,26 @@ ScriptedDialogs::~ScriptedDialogs() {
 
 ScriptedDialogs& ScriptedDialogs::Expect(core::MsgDlgType type, const QString& textContains,
                                          core::ModalResult answer) {
-    expected_.push_back({false, type, textContains, static_cast<int>(answer)});
+    expected_.push_back({false, type, textContains, static_cast<int>(answer), {}});
     return *this;
 }
 
 ScriptedDialogs& ScriptedDialogs::ExpectTask(const QString& textContains, int result) {
-    expected_.push_back({true, core::MsgDlgType::Plain, textContains, result});
+    expected_.push_back({true, core::MsgDlgType::Plain, textContains, result, {}});
     return *this;
 }
 
-int ScriptedDialogs::Answer(bool task, core::MsgDlgType type, const QString& text) {
+ScriptedDialogs& ScriptedDialogs::ExpectInput(const QString& textContains, int result,
+                                              const QString& input) {
+    expected_.push_back({true, core::MsgDlgType::Plain, textContains, result, input});
+    return *this;
+}
+
+ScriptedDialogs::Expectation ScriptedDialogs::Answer(bool task, core::MsgDlgType type,
+                                                     const QString& text) {
     if (expected_.empty()) {
         ADD_FAILURE() << "Unexpected prompt: " << text.toStdString();
-        return 0;
+        return {};
     }
     const Expectation e = expected_.front();
     expected_.pop_front();
@@ -38,17 +45,24 @@ int ScriptedDialogs::Answer(bool task, core::MsgDlgType type, const QString& tex
     }
     EXPECT_TRUE(text.contains(e.textContains)) << "Prompt \"" << text.toStdString() << "\" lacks \""
                                                << e.textContains.toStdString() << "\"";
-    return e.answer;
+    return e;
 }
 
 core::ModalResult ScriptedDialogs::ShowMessage(const core::MessageRequest& request) {
     shown_.push_back(request);
-    return static_cast<core::ModalResult>(Answer(false, request.type, request.text));
+    return static_cast<core::ModalResult>(Answer(false, request.type, request.text).answer);
 }
 
-int ScriptedDialogs::ShowTaskDialog(const core::TaskDialogRequest& request) {
+core::TaskDialogResult ScriptedDialogs::RunTaskDialog(const core::TaskDialogRequest& request) {
     tasks_.push_back(request);
-    return Answer(true, request.icon, request.instruction + u'\n' + request.content);
+    const QString text = request.instruction + u'\n' + request.content;
+    const Expectation e = Answer(true, request.icon, text);
+    EXPECT_EQ(e.input.has_value(), request.input.has_value())
+        << "An input line where none was expected, or none where one was: " << text.toStdString();
+    if (!request.input) return {e.answer, {}};
+    const QString typed = e.input.value_or(request.input->text);
+    const int limit = request.input->maxLength;
+    return {e.answer, limit > 0 ? typed.left(limit) : typed};
 }
 
 void ScriptedDialogs::ShowTimedMessage(const core::TimedMessageRequest& request) {

@@ -21,9 +21,12 @@ public:
                             core::ModalResult answer = core::ModalResult::OK);
     // The next prompt must be a task dialog whose instruction or content holds this text.
     ScriptedDialogs& ExpectTask(const QString& textContains, int result);
+    // The same for a task dialog with an input line, which the answer fills
+    // with the text (cut to the line's maximum length, as typing would).
+    ScriptedDialogs& ExpectInput(const QString& textContains, int result, const QString& input);
 
     core::ModalResult ShowMessage(const core::MessageRequest& request) override;
-    int ShowTaskDialog(const core::TaskDialogRequest& request) override;
+    core::TaskDialogResult RunTaskDialog(const core::TaskDialogRequest& request) override;
     void ShowTimedMessage(const core::TimedMessageRequest& request) override;
 
     const std::vector<core::MessageRequest>& Shown() const { return shown_; }
@@ -43,8 +46,9 @@ private:
         core::MsgDlgType type;
         QString textContains;
         int answer;
+        std::optional<QString> input;
     };
-    int Answer(bool task, core::MsgDlgType type, const QString& text);
+    Expectation Answer(bool task, core::MsgDlgType type, const QString& text);
 
     std::deque<Expectation> expected_;
     std::vector<core::MessageRequest> shown_;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QMenu>
+#include <QTest>
 
 namespace test {
 
@@ -84,6 +86,15 @@ void Trigger(const QWidget& form, const QString& name) {
         return;
     }
     Trigger(action);
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
+    const QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        QTest::qWait(10);
+    }
+    return true;
 }
 
 }  // namespace test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QAbstractButton;
 class QAction;
@@ -17,5 +18,9 @@ void Trigger(QAction* action);
 // The control of that name below the form.
 void Click(const QWidget& form, const QString& name);
 void Trigger(const QWidget& form, const QString& name);
+
+// Runs the event loop until the condition holds; false when it still does
+// not after the milliseconds (a bound for a test that hangs, not a measure).
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 30000);
 
 }  // namespace test

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <QCommandLinkButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -114,4 +115,28 @@ TEST(TimedMessage, TheTextIsLaidOutBesideItsIconAndShownWhole) {
     shortText.ShowFor(0);
     EXPECT_FALSE(shortText.isVisible());
     EXPECT_EQ(shortText.windowTitle(), QStringLiteral("Invalid Login Attempt"));
+}
+
+TEST(TaskDialog, AnInputLineComesBackWithTheResultWithinItsLength) {
+    ui::QtDialogService service;
+    core::TaskDialogRequest request = Request();
+    request.input = core::TaskDialogRequest::InputLine{QStringLiteral("old"), 5};
+    ScopedTaskDialogHandler handler([](QDialog& dialog) {
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("edtInput"));
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(edit->text(), QStringLiteral("old"));
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("Garage camera"));
+        dialog.findChild<QPushButton*>(QStringLiteral("btnYes"))->click();
+    });
+    const core::TaskDialogResult answer = service.RunTaskDialog(request);
+    EXPECT_EQ(answer.result, int(core::ModalResult::Yes));
+    EXPECT_EQ(answer.input, QStringLiteral("Garag"));
+
+    // Without an input line there is no edit and no text.
+    ScopedTaskDialogHandler plain([](QDialog& dialog) {
+        EXPECT_FALSE(dialog.findChild<QLineEdit*>());
+        dialog.findChild<QPushButton*>(QStringLiteral("btnNo"))->click();
+    });
+    EXPECT_EQ(service.RunTaskDialog(Request()).input, QString());
 }
