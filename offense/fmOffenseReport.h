@@ -9,10 +9,14 @@
 
 #include <QPointer>
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
+
+enum TtvTransEventType : std::uint8_t;
 
 class QAbstractButton;
 class QAction;
@@ -183,7 +187,8 @@ private:
     // Opening a section once the guard has passed, and again after a failed save.
     void EnterSection(TReportSection ASection);
     void WriteSectionAudit(const QString& ANote);
-    void ReleaseFlagAfterQuestion(bool AWasActive);
+    void WriteReportEvent(TtvTransEventType AEvent, const QString& ANote = {});
+    bool OfferWithExclusiveFlag(const std::function<bool()>& AOffer);
     bool RequestReviewAuthorityOverride(const QString& what);
     bool SectionInEditMode() const;
     void PostDataSet(db::DataSet& ADataSet);

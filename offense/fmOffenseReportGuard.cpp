@@ -113,93 +113,73 @@ bool TfrmOffenseReport::onReportCleared() {
 
 // The offers hold the flag exclusively while they ask: the ordinary flag the
 // guard took is given up first, or taking it exclusively would change nothing.
-void TfrmOffenseReport::ReleaseFlagAfterQuestion(bool AWasActive) {
+// Afterwards the flag is as it was; false when another user holds it.
+bool TfrmOffenseReport::OfferWithExclusiveFlag(const std::function<bool()>& AOffer) {
+    const bool wasActive = FEditFlag->Active();
+    const auto restore = [&] {
+        SetEditFlagActive(false, false);
+        if (wasActive) SetEditFlagActive(true, false);
+    };
     SetEditFlagActive(false, false);
-    if (AWasActive) SetEditFlagActive(true, false);
+    bool outcome = false;
+    try {
+        if (SetEditFlagActive(true, true)) {
+            PostAllChanges();
+            outcome = AOffer();
+        }
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    return outcome;
 }
 
 bool TfrmOffenseReport::onReportApproved() {
-    const bool wasActive = FEditFlag->Active();
-    SetEditFlagActive(false, false);
-    bool outcome = false;
-    try {
-        if (SetEditFlagActive(true, true)) {
-            PostAllChanges();
-            switch (Ask(QStringLiteral("This report is APPROVED, modifications will require "
-                                       "Re-approval\nMark this report Unapproved?"),
-                        core::MsgDlgType::Confirmation,
-                        {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No, core::MsgDlgBtn::Ignore})) {
-                case core::ModalResult::Ignore:
-                    outcome = RequestReviewAuthorityOverride(
-                        QStringLiteral("an APPROVED REPORT without unapproval."));
-                    break;
-                case core::ModalResult::Yes: {
-                    TTvMSQuery& report = dtmOffense->tblOFFENSE;
-                    report.Edit();
-                    report.FieldByName(QStringLiteral("SUP_DATE")).Clear();
-                    report.FieldByName(QStringLiteral("SUPAPPROVE")).Clear();
-                    report.Post();
-                    report.Refresh();
-                    TtvTransEvent event;
-                    event.sKEY1 = xsOffNo();
-                    event.tvEVENT = etUnapprove;
-                    event.sEVENT_TABLE = QStringLiteral("OFFENSE");
-                    event.sUSER_ID = xsUserName;
-                    event.sUSER_KEY = dtmOffense->UserPerNo();
-                    WriteTransLog(dtmOffense->tblOff_Log, event);
-                    outcome = dtmOffense->isFinishedReport() ? onReportFinished() : true;
-                    UpdateStatusPanels();
-                    break;
-                }
-                default:
-                    break;
+    return OfferWithExclusiveFlag([this] {
+        switch (Ask(QStringLiteral("This report is APPROVED, modifications will require "
+                                   "Re-approval\nMark this report Unapproved?"),
+                    core::MsgDlgType::Confirmation,
+                    {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No, core::MsgDlgBtn::Ignore})) {
+            case core::ModalResult::Ignore:
+                return RequestReviewAuthorityOverride(
+                    QStringLiteral("an APPROVED REPORT without unapproval."));
+            case core::ModalResult::Yes: {
+                TTvMSQuery& report = dtmOffense->tblOFFENSE;
+                report.Edit();
+                report.FieldByName(QStringLiteral("SUP_DATE")).Clear();
+                report.FieldByName(QStringLiteral("SUPAPPROVE")).Clear();
+                report.Post();
+                report.Refresh();
+                WriteReportEvent(etUnapprove);
+                const bool outcome = dtmOffense->isFinishedReport() ? onReportFinished() : true;
+                UpdateStatusPanels();
+                return outcome;
             }
+            default:
+                return false;
         }
-    } catch (...) {
-        ReleaseFlagAfterQuestion(wasActive);
-        throw;
-    }
-    ReleaseFlagAfterQuestion(wasActive);
-    return outcome;
+    });
 }
 
 bool TfrmOffenseReport::onReportFinished() {
-    const bool wasActive = FEditFlag->Active();
-    SetEditFlagActive(false, false);
-    bool outcome = false;
-    try {
-        if (SetEditFlagActive(true, true)) {
-            PostAllChanges();
-            if (Ask(QStringLiteral("This report is marked Finished.\nMark this report Unfinished?"),
-                    core::MsgDlgType::Confirmation,
-                    {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) == core::ModalResult::Yes) {
-                TTvMSQuery& report = dtmOffense->tblOFFENSE;
-                report.Edit();
-                report.FieldByName(QStringLiteral("OfficerCompleted")).SetAsBoolean(false);
-                for (const char* column :
-                     {"OfficerCompletedDateTime", "UCRREVIEWD", "UCRREVIEWER", "UCRREVIEWPERNO"})
-                    report.FieldByName(QString::fromLatin1(column)).Clear();
-                report.Post();
-                report.Refresh();
-                if (!dtmOffense->TvConfigInfo.IsMobile()) {
-                    TtvTransEvent event;
-                    event.sKEY1 = xsOffNo();
-                    event.tvEVENT = etUnfinish;
-                    event.sEVENT_TABLE = QStringLiteral("OFFENSE");
-                    event.sUSER_ID = xsUserName;
-                    event.sUSER_KEY = dtmOffense->UserPerNo();
-                    WriteTransLog(dtmOffense->tblOff_Log, event);
-                }
-                UpdateStatusPanels();
-                outcome = true;
-            }
-        }
-    } catch (...) {
-        ReleaseFlagAfterQuestion(wasActive);
-        throw;
-    }
-    ReleaseFlagAfterQuestion(wasActive);
-    return outcome;
+    return OfferWithExclusiveFlag([this] {
+        if (Ask(QStringLiteral("This report is marked Finished.\nMark this report Unfinished?"),
+                core::MsgDlgType::Confirmation,
+                {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) != core::ModalResult::Yes)
+            return false;
+        TTvMSQuery& report = dtmOffense->tblOFFENSE;
+        report.Edit();
+        report.FieldByName(QStringLiteral("OfficerCompleted")).SetAsBoolean(false);
+        for (const char* column :
+             {"OfficerCompletedDateTime", "UCRREVIEWD", "UCRREVIEWER", "UCRREVIEWPERNO"})
+            report.FieldByName(QString::fromLatin1(column)).Clear();
+        report.Post();
+        report.Refresh();
+        if (!dtmOffense->TvConfigInfo.IsMobile()) WriteReportEvent(etUnfinish);
+        UpdateStatusPanels();
+        return true;
+    });
 }
 
 bool TfrmOffenseReport::RequestReviewAuthorityOverride(const QString& what) {

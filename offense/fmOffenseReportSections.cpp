@@ -343,16 +343,21 @@ void TfrmOffenseReport::EnterSection(TReportSection ASection) {
     if (controls.focus) controls.focus->setFocus();
 }
 
-void TfrmOffenseReport::WriteSectionAudit(const QString& ANote) {
-    if (dtmOffense->TvConfigInfo.IsMobile()) return;
+// The report's own Off_Log row, as the editor's user.
+void TfrmOffenseReport::WriteReportEvent(TtvTransEventType AEvent, const QString& ANote) {
     TtvTransEvent event;
     event.sKEY1 = xsOffNo();
-    event.tvEVENT = etUpdate;
+    event.tvEVENT = AEvent;
     event.sEVENT_TABLE = QStringLiteral("OFFENSE");
     event.sUSER_ID = xsUserName;
     event.sUSER_KEY = dtmOffense->UserPerNo();
     event.sNOTE3 = ANote;
     WriteTransLog(dtmOffense->tblOff_Log, event);
+}
+
+void TfrmOffenseReport::WriteSectionAudit(const QString& ANote) {
+    if (dtmOffense->TvConfigInfo.IsMobile()) return;
+    WriteReportEvent(etUpdate, ANote);
     if (TOffenseTransEvents* events = dtmOffense->TransEvents())
         events->evTransOffense.tvEVENT = etUpdate;
 }
