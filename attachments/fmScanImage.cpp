@@ -6,10 +6,8 @@
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QMenu>
 #include <QPainter>
 #include <QPrintDialog>
@@ -18,8 +16,6 @@
 #include <QToolButton>
 
 namespace {
-
-constexpr int JpegQuality = 90;
 
 void ErrorBox(const QString& text) {
     core::MessageDlg(text, core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
@@ -128,13 +124,7 @@ TfrmScanImage::TfrmScanImage(QWidget* owner, std::unique_ptr<devices::IScanner> 
 TfrmScanImage::~TfrmScanImage() = default;
 
 QByteArray TfrmScanImage::JPEGImage() const {
-    if (Picture().isNull()) return {};
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(JpegQuality);
-    return writer.write(Picture()) ? bytes : QByteArray();
+    return imgScan->JPEG();
 }
 
 const QImage& TfrmScanImage::Picture() const {

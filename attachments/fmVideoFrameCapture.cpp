@@ -12,10 +12,8 @@
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QBuffer>
 #include <QComboBox>
 #include <QHideEvent>
-#include <QImageWriter>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,7 +26,6 @@
 
 namespace {
 
-constexpr int JpegQuality = 90;
 constexpr double FrontalAspect = 0.8;
 
 QString Malfunction() {
@@ -236,13 +233,7 @@ QString TfrmVideoFrameCapture::VideoSubtypeName() const {
 }
 
 QByteArray TfrmVideoFrameCapture::JPEGImage() const {
-    if (Picture().isNull()) return {};
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(JpegQuality);
-    return writer.write(Picture()) ? bytes : QByteArray();
+    return imgFrozen->JPEG();
 }
 
 const QImage& TfrmVideoFrameCapture::Picture() const {

@@ -1,11 +1,23 @@
 #include "platform/ui/PictureView.h"
 
+#include <QBuffer>
+#include <QImageWriter>
 #include <QPainter>
 
 namespace ui {
 
 PictureView::PictureView(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
+}
+
+QByteArray PictureView::JPEG() const {
+    if (picture_.isNull()) return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(90);
+    return writer.write(picture_) ? bytes : QByteArray();
 }
 
 void PictureView::SetPicture(const QImage& picture) {

@@ -15,6 +15,9 @@ public:
 
     const QImage& Picture() const { return picture_; }
     void SetPicture(const QImage& picture);
+    // The picture as JPEG bytes at the capture dialogs' quality; empty
+    // without a picture.
+    QByteArray JPEG() const;
     bool Center() const { return center_; }
     void SetCenter(bool value);
     // Scaled up or down to fit, proportions kept.
