@@ -87,6 +87,15 @@ public:
     void UpdateStatusPanels();
     void UpdateOffenseStatusFlag();
 
+    // The status workflow and the edit-rule validation call each other: the
+    // finish and review steps validate first, and the errors window marks the
+    // report when its warnings are ignored.
+    enum class TValidationMode { vmValidateOnly, vmReview, vmFinish, vmSubmissionResults };
+    bool ValidateAndMark(TValidationMode AMode, const QString& AUserName,
+                         const QStringList& AResponseLines = {});
+    void MarkReportFinished(const QString& AUser);
+    void MarkReportReviewed(const QString& AReviewer);
+
     // Handlers, by their component names.
     void FormShow();
     void actEditSectionExecute(TReportSection ASection);
