@@ -9,14 +9,18 @@
 #include "platform/core/WinPath.h"
 #include "platform/devices/WaveFile.h"
 #include "platform/os/Paths.h"
+#include "platform/ui/Modal.h"
 
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSlider>
 #include <QTimer>
 #include <cerrno>
@@ -29,6 +33,7 @@ namespace {
 
 constexpr int PositionTimerMs = 40;  // often enough for the eye
 const char* const WorkingFileName = "AudioFile.wav";
+const char* const SaveFailedText = "Unable to save the audio file. \n\rPlease check the filename.";
 
 qint64 SamplesToMs(qint64 samples) {
     return devices::WaveFile::Milliseconds(samples);
@@ -36,6 +41,42 @@ qint64 SamplesToMs(qint64 samples) {
 
 qint64 MsToSamples(qint64 ms) {
     return ms * devices::AudioSampleRate / 1000;
+}
+
+// A dialog over ".wav" files, opened in a folder of this machine.
+void PrepareWaveDialog(QFileDialog& dialog, const char* name, QFileDialog::AcceptMode mode,
+                       const QString& folder) {
+    dialog.setObjectName(QLatin1String(name));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("wav"));
+    dialog.setNameFilters({QStringLiteral("Wave Files (*.wav)")});
+    if (!folder.isEmpty()) dialog.setDirectory(folder);
+}
+
+// The file the dialog chose; empty when it was cancelled.
+QString RunFileDialog(QFileDialog& dialog) {
+    if (ui::ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+// Writes a copy of one file over another whole or not at all, so that a
+// failure keeps what the target held.
+bool CopyOver(const QString& source, const QString& target) {
+    QFile in(source);
+    QSaveFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return false;
+    while (!in.atEnd()) {
+        const QByteArray block = in.read(1 << 16);
+        if (block.isEmpty() || out.write(block) != block.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    return out.commit();
 }
 
 // The temporary folder + "Audio" + now in the day-number form times 1000000,
@@ -118,6 +159,7 @@ TfrmSoundRcr::TfrmSoundRcr(QWidget* owner, std::unique_ptr<devices::IAudioDevice
     layout->addWidget(memComments, 6, 0, 1, 5);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     btnOpen->setVisible(fUseDialogs);
+    btnOpen->setAutoDefault(false);
     btnSave->setDefault(true);
 
     tmrPosition->setInterval(PositionTimerMs);
@@ -130,6 +172,7 @@ TfrmSoundRcr::TfrmSoundRcr(QWidget* owner, std::unique_ptr<devices::IAudioDevice
     connect(btnPause, &QPushButton::clicked, this, &TfrmSoundRcr::btnPauseClick);
     connect(btnStop, &QPushButton::clicked, this, &TfrmSoundRcr::btnStopClick);
     connect(btnClear, &QPushButton::clicked, this, &TfrmSoundRcr::btnClearClick);
+    connect(btnOpen, &QPushButton::clicked, this, &TfrmSoundRcr::btnOpenClick);
     connect(btnSave, &QPushButton::clicked, this, &TfrmSoundRcr::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(player_.get(), &devices::IAudioDevice::Recorded, this, &TfrmSoundRcr::PlayerRecorded);
@@ -147,8 +190,9 @@ TfrmSoundRcr::TfrmSoundRcr(QWidget* owner, std::unique_ptr<devices::IAudioDevice
 
 TfrmSoundRcr::~TfrmSoundRcr() {
     ClosePlayer();
-    for (const QString& file : {fFilename, WorkingFile()})
-        if (!file.isEmpty()) QFile::remove(os::NativePath(file));
+    // A file saved through the dialog is the user's; the working folder never is.
+    if (!fUseDialogs && !fFilename.isEmpty()) QFile::remove(os::NativePath(fFilename));
+    QFile::remove(os::NativePath(WorkingFile()));
     DeleteFolder(fTempFilePath);
 }
 
@@ -162,13 +206,24 @@ void TfrmSoundRcr::SetCommentsVisible(bool Value) {
     memComments->setVisible(Value);
 }
 
+void TfrmSoundRcr::SetUseDialogs(bool Value) {
+    fUseDialogs = Value;
+    btnOpen->setVisible(Value);
+    btnOpen->setEnabled(btnRecord->isEnabled());
+    lblFileName->setVisible(!Value);
+    edtFileName->setVisible(!Value);
+}
+
 QString TfrmSoundRcr::WorkingFile() const {
-    return fFilePath + QLatin1String(WorkingFileName);
+    return fTempFilePath + QLatin1String(WorkingFileName);
 }
 
 void TfrmSoundRcr::Enable(std::initializer_list<QPushButton*> Buttons, bool Value) {
-    for (QPushButton* button : Buttons)
+    for (QPushButton* button : Buttons) {
         button->setEnabled(Value);
+        // Another recording may be opened whenever a new one may be started.
+        if (button == btnRecord) btnOpen->setEnabled(Value);
+    }
 }
 
 void TfrmSoundRcr::ClosePlayer() {
@@ -187,8 +242,13 @@ void TfrmSoundRcr::ResetToBlankRecording() {
         throw Exception(QStringLiteral("Cannot write the recording %1: %2")
                             .arg(WorkingFile(), working.errorString()));
     working.close();
+    LoadWorkingFile();
+}
+
+void TfrmSoundRcr::LoadWorkingFile() {
     wave_ = std::make_unique<devices::WaveFile>(os::NativePath(WorkingFile()));
     position_ = 0;
+    tbPosition->setValue(0);
     tbPosition->setMaximum(static_cast<int>(SamplesToMs(wave_->Samples())));
     ShowLength();
     ShowPosition(0);
@@ -331,20 +391,70 @@ void TfrmSoundRcr::PlayerFailed(const QString& Message) {
     core::MessageDlg(Message, core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
 }
 
+void TfrmSoundRcr::btnOpenClick() {
+    QFileDialog dialog(this, QStringLiteral("Open"));
+    PrepareWaveDialog(dialog, "OpenDialog", QFileDialog::AcceptOpen, os::NativePath(fFilePath));
+    const QString chosen = RunFileDialog(dialog);
+    if (chosen.isEmpty()) return;
+    ClosePlayer();
+    try {
+        // Only a recording the recorder can append to; the chosen file stays as it is.
+        devices::WaveFile check(chosen);
+        if (!CopyOver(chosen, os::NativePath(WorkingFile())))
+            throw Exception(QStringLiteral("Cannot read the recording %1.").arg(chosen));
+    } catch (const std::exception& e) {
+        core::MessageDlg(QString::fromUtf8(e.what()), core::MsgDlgType::Error,
+                         {core::MsgDlgBtn::OK});
+        return;
+    }
+    LoadWorkingFile();
+    recorded_ = true;
+    const QFileInfo info(chosen);
+    fFilePath = IncludeTrailingPathDelimiter(os::DrivePath(info.absolutePath()));
+    edtFileName->setText(info.fileName());
+    Enable({btnRecord, btnAppend, btnPlay, btnClear, btnSave}, true);
+    Enable({btnStop, btnPause}, false);
+}
+
 void TfrmSoundRcr::btnSaveClick() {
-    if (FileNameHasInvalidChars(edtFileName->text())) return;
-    // The recording ends here; the form may stay open after a failed move.
+    // The recording ends here; the form may stay open after a failed save.
+    if (fUseDialogs ? SaveThroughDialog() : SaveInWorkingFolder()) accept();
+}
+
+bool TfrmSoundRcr::SaveInWorkingFolder() {
+    if (FileNameHasInvalidChars(edtFileName->text())) return false;
     if (mode_ != TMode::Stopped) btnStopClick();
     fFilename = fFilePath + ChangeFileExt(edtFileName->text(), QStringLiteral(".wav"));
     if (fFilename != WorkingFile() &&
         !QFile::rename(os::NativePath(WorkingFile()), os::NativePath(fFilename))) {
         fFilename.clear();
-        core::MessageDlg(QStringLiteral("Unable to save the audio file. \n\rPlease check the "
-                                        "filename."),
-                         core::MsgDlgType::Warning, {core::MsgDlgBtn::OK});
-        return;
+        core::MessageDlg(QLatin1String(SaveFailedText), core::MsgDlgType::Warning,
+                         {core::MsgDlgBtn::OK});
+        return false;
     }
-    accept();
+    return true;
+}
+
+bool TfrmSoundRcr::SaveThroughDialog() {
+    QFileDialog dialog(this, QStringLiteral("Save As"));
+    PrepareWaveDialog(dialog, "SaveDialog", QFileDialog::AcceptSave, os::NativePath(fFilePath));
+    dialog.selectFile(edtFileName->text());
+    const QString chosen = RunFileDialog(dialog);
+    if (chosen.isEmpty()) return false;
+    if (mode_ != TMode::Stopped) btnStopClick();
+    const QFileInfo info(chosen);
+    const QString target =
+        info.absolutePath() + u'/' + ChangeFileExt(info.fileName(), QStringLiteral(".wav"));
+    // A copy: the working file goes with the form, the saved one is the user's.
+    if (target != QFileInfo(os::NativePath(WorkingFile())).absoluteFilePath() &&
+        !CopyOver(os::NativePath(WorkingFile()), target)) {
+        core::MessageDlg(QLatin1String(SaveFailedText), core::MsgDlgType::Warning,
+                         {core::MsgDlgBtn::OK});
+        return false;
+    }
+    fFilename = os::DrivePath(target);
+    fFilePath = IncludeTrailingPathDelimiter(os::DrivePath(info.absolutePath()));
+    return true;
 }
 
 void TfrmSoundRcr::hideEvent(QHideEvent* event) {

@@ -24,7 +24,8 @@ QString RecorderTimeText(qint64 Milliseconds);
 // folder, plays it back, appends to it or clears it, and names it; when
 // closed with OK, Filename is the recording under the name given and
 // Comments the comments for it. The working folder, the recording in it and
-// Filename go with the form.
+// Filename go with the form. With UseDialogs, "Open" loads a recording and
+// Save writes it where a save dialog says; that file stays.
 class TfrmSoundRcr : public TOrvThemeForm {
     Q_OBJECT
 
@@ -40,7 +41,8 @@ public:
     void SetCommentsVisible(bool Value);
     // Open and save dialogs in place of the name box: not used here.
     bool UseDialogs() const { return fUseDialogs; }
-    // The working recording, Filepath + "AudioFile.wav".
+    void SetUseDialogs(bool Value);
+    // The working recording, the working folder as made + "AudioFile.wav".
     QString WorkingFile() const;
 
     QLabel* lblFileName;
@@ -76,7 +78,11 @@ private:
     void btnPauseClick();
     void btnStopClick();
     void btnClearClick();
+    void btnOpenClick();
     void btnSaveClick();
+    // Save's two ways; false when the form stays open.
+    bool SaveInWorkingFolder();
+    bool SaveThroughDialog();
     void tmrPositionTimer();
     void tbPositionChange();
     void edtFileNameChange();
@@ -84,6 +90,8 @@ private:
     void PlayerFailed(const QString& Message);
 
     void ResetToBlankRecording();
+    // Shows the working file, now holding another recording, at its start.
+    void LoadWorkingFile();
     // Starts recording at the end of the recording; false, after the error
     // box, when the device will not record.
     bool StartRecording();

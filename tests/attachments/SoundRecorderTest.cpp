@@ -4,6 +4,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/devices/WaveFile.h"
 #include "platform/os/Paths.h"
+#include "platform/ui/Modal.h"
 #include "tests/support/FakeAudioDevice.h"
 #include "tests/support/FakeDesktop.h"
 #include "tests/support/PulseAudioServer.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,11 +35,20 @@ namespace {
 
 constexpr int WaitMs = 30000;
 
-// The user's temporary folder on drive T: of the test's own.
+// The user's temporary folder on drive T: of the test's own, and the user's
+// documents on drive D:.
 class RecorderFolder {
 public:
     RecorderFolder()
-        : desktop_(tree_.Path()), drives_(QStringLiteral("T: fixed %1/tmp").arg(tree_.Path())) {}
+        : desktop_(tree_.Path()),
+          drives_(QStringLiteral("T: fixed %1/tmp;D: fixed %1/docs").arg(tree_.Path())) {
+        tree_.MakeFolder(QStringLiteral("docs"));
+    }
+    // A file of the documents' folder, made with those bytes.
+    QString Document(const QString& name, const QByteArray& contents) {
+        return tree_.WriteFile(QStringLiteral("docs/") + name, contents);
+    }
+    QString Documents() const { return tree_.Path() + QStringLiteral("/docs"); }
 
 private:
     test::TempTree tree_;
@@ -233,6 +244,117 @@ TEST(SoundRecorder, EachFormHasItsOwnRecordingAndFolder) {
         EXPECT_FALSE(second.form.btnSave->isEnabled()) << "no recording of its own yet";
     }
     EXPECT_FALSE(QFileInfo::exists(os::NativePath(first))) << "the folder goes with the form";
+}
+
+namespace {
+
+// Answers the open and save dialogs as the test says: the file chosen, or
+// none for Cancel; and what each dialog offered.
+class ScriptedFileDialogs {
+public:
+    ScriptedFileDialogs() {
+        ui::SetModalHandler(QStringLiteral("QFileDialog"), [this](QDialog& form) {
+            auto& dialog = static_cast<QFileDialog&>(form);
+            shown << dialog.objectName();
+            filters = dialog.nameFilters();
+            offered = dialog.selectedFiles().value(0);
+            if (answer.isEmpty()) return int(QDialog::Rejected);
+            dialog.selectFile(answer);
+            return int(QDialog::Accepted);
+        });
+    }
+    ~ScriptedFileDialogs() { ui::ClearModalHandler(QStringLiteral("QFileDialog")); }
+
+    QString answer;
+    QStringList shown;
+    QStringList filters;
+    QString offered;
+};
+
+QByteArray Recording(int samples, char value) {
+    QByteArray bytes = devices::WaveFile::Header(samples) + QByteArray(samples, value);
+    if (samples % 2) bytes += '\0';
+    return bytes;
+}
+
+}  // namespace
+
+TEST(SoundRecorder, WithDialogsOpenLoadsARecordingAndSaveWritesWhereTheDialogSays) {
+    RecorderFolder folder;
+    test::ScriptedDialogs dialogs;
+    ScriptedFileDialogs files;
+    const QByteArray mine = Recording(101, '\x90');
+    const QString opened = folder.Document(QStringLiteral("interview.wav"), mine);
+    const QString foreign = folder.Document(QStringLiteral("song.wav"), QByteArray("RIFF....WAVE"));
+    QString working;
+    {
+        FakeRecorder recorder;
+        TfrmSoundRcr& form = recorder.form;
+        working = form.Filepath();
+        form.SetUseDialogs(true);
+        EXPECT_TRUE(form.UseDialogs());
+        EXPECT_FALSE(form.btnOpen->isHidden());
+        EXPECT_TRUE(form.edtFileName->isHidden() && form.lblFileName->isHidden())
+            << "the dialogs name the file";
+        const auto enabled = [&] {
+            QStringList list = recorder.Enabled();
+            if (form.btnOpen->isEnabled()) list << form.btnOpen->text();
+            return list.join(u' ');
+        };
+        EXPECT_EQ(enabled(), QStringLiteral("Record Cancel Open"));
+
+        // Cancelled, and a file of another layout: the blank recording stays.
+        test::Click(form.btnOpen);
+        EXPECT_EQ(files.shown, QStringList{"OpenDialog"});
+        EXPECT_EQ(files.filters, QStringList{"Wave Files (*.wav)"});
+        files.answer = foreign;
+        dialogs.Expect(core::MsgDlgType::Error, QStringLiteral("song.wav"));
+        test::Click(form.btnOpen);
+        EXPECT_EQ(recorder.Samples(), 0);
+        EXPECT_EQ(enabled(), QStringLiteral("Record Cancel Open"));
+
+        files.answer = opened;
+        test::Click(form.btnOpen);
+        EXPECT_EQ(recorder.Samples(), 101);
+        EXPECT_EQ(form.lblLength->text(), RecorderTimeText(devices::WaveFile::Milliseconds(101)));
+        EXPECT_EQ(enabled(), QStringLiteral("Record Append Play Clear Save Cancel Open"));
+
+        // Appending changes the working copy, not the file opened.
+        test::Click(form.btnAppend);
+        EXPECT_EQ(enabled(), QStringLiteral("Stop Save Cancel"));
+        recorder.device.Feed(QByteArray(50, '\x70'));
+        test::Click(form.btnStop);
+        EXPECT_EQ(recorder.Samples(), 151);
+        QFile original(opened);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        EXPECT_EQ(original.readAll(), mine);
+
+        // Save: Cancel and a name that cannot be written keep the form open.
+        files.shown.clear();
+        files.answer.clear();
+        test::Click(form.btnSave);
+        EXPECT_EQ(files.shown, QStringList{"SaveDialog"});
+        EXPECT_EQ(files.offered, folder.Documents() + QStringLiteral("/interview.wav"))
+            << "the folder and name of the file opened";
+        EXPECT_EQ(form.result(), 0);
+        QDir(folder.Documents()).mkdir(QStringLiteral("taken.wav"));
+        files.answer = folder.Documents() + QStringLiteral("/taken.wav");
+        dialogs.Expect(core::MsgDlgType::Warning,
+                       QStringLiteral("Unable to save the audio file. \n\rPlease check the "
+                                      "filename."));
+        test::Click(form.btnSave);
+        EXPECT_EQ(form.result(), 0);
+
+        files.answer = folder.Documents() + QStringLiteral("/memo.mp3");
+        test::Click(form.btnSave);
+        EXPECT_EQ(form.result(), int(QDialog::Accepted));
+        EXPECT_EQ(form.Filename(), QStringLiteral("D:\\memo.wav"));
+        EXPECT_EQ(devices::WaveFile(os::NativePath(form.Filename())).Samples(), 151);
+    }
+    EXPECT_TRUE(QFile::exists(folder.Documents() + QStringLiteral("/memo.wav")))
+        << "the file saved through the dialog is the user's";
+    EXPECT_TRUE(QFile::exists(opened));
+    EXPECT_FALSE(QFileInfo::exists(os::NativePath(working))) << "the working folder goes";
 }
 
 TEST(SoundRecorder, ADeviceThatRefusesTheFormatIsAnErrorNotAnEmptyRecording) {

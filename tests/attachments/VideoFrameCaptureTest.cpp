@@ -4,6 +4,7 @@
 #include "attachments/TvVideoSettings.h"
 #include "attachments/fmVideoCaptureConfig.h"
 #include "platform/devices/VideoCapture.h"
+#include "platform/ui/ChoiceDialog.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/PictureView.h"
 #include "tests/attachments/CameraSite.h"
@@ -17,6 +18,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -239,6 +242,45 @@ TEST(VideoFrameCapture, AttachedCamerasAreChosenAgainByName) {
     EXPECT_TRUE(site.VideoSettings().contains(QStringLiteral("RotationAngle (WS01)=90")));
     EXPECT_TRUE(site.VideoSettings().contains(QStringLiteral("VideoDeviceName (WS01)=Cam A")));
     EXPECT_TRUE(site.VideoSettings().contains(QStringLiteral("VideoSize (WS01)=1280x720")));
+}
+
+TEST(VideoFrameCapture, AnAttachedCamerasFormatIsPickedAndItsDisplayShownInDialogsOfOurOwn) {
+    test::CameraSite site;
+    Store(QStringLiteral("Cam A"), 0);
+    CaptureForm capture({QStringLiteral("Cam A")});
+    TfrmVideoFrameCapture& form = capture.form;
+    capture.Show();
+    ASSERT_TRUE(capture.WaitForPicture());
+    QStringList offered;
+    ui::SetModalHandler(QStringLiteral("ui::ChoiceDialog"), [&offered](QDialog& dialog) {
+        auto& choice = static_cast<ui::ChoiceDialog&>(dialog);
+        for (int row = 0; row < choice.lstEntries->count(); ++row)
+            offered << choice.lstEntries->item(row)->text();
+        choice.lstEntries->setCurrentRow(1);
+        return int(QDialog::Accepted);
+    });
+    test::Trigger(form.actVideoFormat);
+    ui::ClearModalHandler(QStringLiteral("ui::ChoiceDialog"));
+    EXPECT_EQ(offered, (QStringList{"640x480 YUYV (5 - 30 frames a second)",
+                                    "1280x720 MJPEG (5 - 30 frames a second)"}));
+    EXPECT_EQ(capture.devices.Format(), 1);
+    EXPECT_EQ(form.VideoSizeName(), QStringLiteral("1280x720"));
+    EXPECT_TRUE(capture.WaitForPicture()) << "the picture comes back in the new format";
+
+    QStringList shown;
+    ui::SetModalHandler(QStringLiteral("ui::PropertySheetDialog"), [&shown](QDialog& dialog) {
+        for (const QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+            EXPECT_TRUE(edit->isReadOnly());
+            shown << edit->objectName() + u'=' + edit->text();
+        }
+        return int(QDialog::Accepted);
+    });
+    test::Trigger(form.actVideoDisplay);
+    ui::ClearModalHandler(QStringLiteral("ui::PropertySheetDialog"));
+    EXPECT_EQ(shown, (QStringList{"edtName=Cam A", "edtId=/dev/video0", "edtFormat=1280x720 MJPEG",
+                                  "edtFramerates=5 - 30"}));
+    EXPECT_TRUE(capture.WaitForPicture());
+    test::Click(form.btnCancel);
 }
 
 TEST(VideoFrameCapture, WithoutACameraItIsMalfunctioningAndStillCloses) {
