@@ -99,7 +99,7 @@ bool TfrmOffenseReport::Add(const QString& ALoginName, QString& ANewOffenseNumbe
         if (arrestNo.isEmpty()) return false;
         const QString incidentNo = GetIncidentNumberForArrest(arrestNo);
         if (incidentNo.isEmpty()) return false;
-        number = m.ImportFromArrest(arrestNo, incidentNo);
+        number = m.ImportFromArrest(arrestNo, incidentNo).trimmed();
         return true;
     };
     bool created = false;
