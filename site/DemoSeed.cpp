@@ -126,6 +126,7 @@ public:
         Reports();
         Calls();
         ArrestForImport();
+        ApprovedUnfinished();
         Sequences();
     }
 
@@ -878,6 +879,13 @@ private:
                   {{"ArrestNo", arrestNo},
                    {"ProbCause", "The store's manager saw the defendant leave with two drills he "
                                  "had not paid for and held him until officers arrived."}});
+    }
+
+    // Approved by a supervisor before its officer marked it finished: its
+    // deletion is refused as approved.
+    void ApprovedUnfinished() {
+        Report(year_, "Criminal mischief", "PATROL", false, "X", 8001,
+               {{"SUPNAME", Name(Employees[0])}, {"SUPNO", Employees[0].callNo}});
     }
 
     // The numbers used above are taken from their sequences, so that
