@@ -75,7 +75,8 @@ int TfrmOffenseReport::AskReportCreationMethod(bool AFromCAD) {
              QStringLiteral("Create the report using report numbers entered manually")});
     request.customButtons.push_back(
         {QStringLiteral("From an arrest report"),
-         QStringLiteral("Copy the incident, persons, charges and narrative from an arrest report")});
+         QStringLiteral(
+             "Copy the incident, persons, charges and narrative from an arrest report")});
     request.commonButtons = {core::MsgDlgBtn::Cancel};
     request.escapeResult = static_cast<int>(core::ModalResult::Cancel);
     switch (core::Dialogs().ShowTaskDialog(request) - core::TaskDialogRequest::FirstCustomResult) {
@@ -236,8 +237,8 @@ bool TfrmOffenseReport::OpenReportToDelete(const QString& AOffenseNumber) {
 // refusal's message.
 bool TfrmOffenseReport::DeleteRefused(const QString& AOffenseNumber) {
     TdtmOffense& m = *dtmOffense;
-    const QString cannot = QStringLiteral("CANNOT DELETE OFFENSE #: [") + AOffenseNumber +
-                           QStringLiteral("] !\n");
+    const QString cannot =
+        QStringLiteral("CANNOT DELETE OFFENSE #: [") + AOffenseNumber + QStringLiteral("] !\n");
     // The workflow marks a finished report in OfficerCompleted alone.
     if (m.tblOFFENSE.FieldByName(QStringLiteral("FINISHED")).AsString() == u"X" ||
         m.isFinishedReport()) {
@@ -290,13 +291,13 @@ void TfrmOffenseReport::Delete(const QString& AOffenseNumber, const QString& ALo
     if (!OpenReportToDelete(AOffenseNumber) || DeleteRefused(AOffenseNumber)) return;
 
     if (!m.tblRMSLinkedReportsGrid.IsEmpty()) {
-        if (core::MessageDlg(
-                QStringLiteral("Cannot delete offense report ") + AOffenseNumber +
-                    QStringLiteral(",\nbecause it is associated with other reports.\n"
-                                   "Open the other reports and remove this report\n"
-                                   "from their associated reports lists."),
-                core::MsgDlgType::Warning,
-                {core::MsgDlgBtn::OK, core::MsgDlgBtn::Cancel}) != core::ModalResult::OK)
+        if (core::MessageDlg(QStringLiteral("Cannot delete offense report ") + AOffenseNumber +
+                                 QStringLiteral(",\nbecause it is associated with other reports.\n"
+                                                "Open the other reports and remove this report\n"
+                                                "from their associated reports lists."),
+                             core::MsgDlgType::Warning,
+                             {core::MsgDlgBtn::OK, core::MsgDlgBtn::Cancel}) !=
+            core::ModalResult::OK)
             return;
         ShowReverseLinkedReports(AOffenseNumber, ALoginName);
         // The dialog may have shown other reports in this editor, which
@@ -325,10 +326,10 @@ void TfrmOffenseReport::Delete(const QString& AOffenseNumber, const QString& ALo
     }
     // What was read before the flag may have changed meanwhile.
     if (!OpenReportToDelete(AOffenseNumber) || DeleteRefused(AOffenseNumber)) return;
-    if (core::MessageDlg(QStringLiteral("DELETE OFFENSE #: [") + AOffenseNumber +
-                             QStringLiteral("]?"),
-                         core::MsgDlgType::Warning,
-                         {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) != core::ModalResult::Yes ||
+    if (core::MessageDlg(
+            QStringLiteral("DELETE OFFENSE #: [") + AOffenseNumber + QStringLiteral("]?"),
+            core::MsgDlgType::Warning,
+            {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) != core::ModalResult::Yes ||
         core::MessageDlg(QStringLiteral("DELETE OFFENSE... ARE YOU REALLY SURE???"),
                          core::MsgDlgType::Warning,
                          {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) != core::ModalResult::Yes)

@@ -816,8 +816,8 @@ private:
     // reserved from the offense sequence and used by no report, and its
     // incident has the dispatch report-number row the import looks for.
     void ArrestForImport() {
-        const QString offenseNo = server::FormatReportNumber(Agency, year_, QStringLiteral("OFF"),
-                                                             ++lastNumber_[year_]);
+        const QString offenseNo =
+            server::FormatReportNumber(Agency, year_, QStringLiteral("OFF"), ++lastNumber_[year_]);
         const QString incidentNo =
             server::FormatReportNumber(Agency, year_, QStringLiteral("CAD"), ++lastCall_);
         const QString arrestNo =
@@ -875,10 +875,10 @@ private:
                                {"ACL", "M"},
                                {"COUNTS", 1},
                                {"Priority", 1}});
-        w_.Insert("Arr_PC",
-                  {{"ArrestNo", arrestNo},
-                   {"ProbCause", "The store's manager saw the defendant leave with two drills he "
-                                 "had not paid for and held him until officers arrived."}});
+        w_.Insert("Arr_PC", {{"ArrestNo", arrestNo},
+                             {"ProbCause",
+                              "The store's manager saw the defendant leave with two drills he "
+                              "had not paid for and held him until officers arrived."}});
     }
 
     // Approved by a supervisor before its officer marked it finished: its

@@ -53,9 +53,9 @@ void CheckQuestion(const test::ScriptedDialogs& dialogs, const QuestionCase& c) 
     EXPECT_EQ(asked.customButtons[0].caption, QString::fromLatin1(c.caption));
     EXPECT_EQ(asked.customButtons[0].note, QString::fromLatin1(c.note));
     EXPECT_EQ(asked.customButtons[1].caption, QStringLiteral("From an arrest report"));
-    EXPECT_EQ(asked.customButtons[1].note,
-              QStringLiteral(
-                  "Copy the incident, persons, charges and narrative from an arrest report"));
+    EXPECT_EQ(
+        asked.customButtons[1].note,
+        QStringLiteral("Copy the incident, persons, charges and narrative from an arrest report"));
     EXPECT_EQ(asked.commonButtons, std::vector<core::MsgDlgBtn>{core::MsgDlgBtn::Cancel});
     EXPECT_EQ(asked.escapeResult, CancelButton);
 }
@@ -253,7 +253,8 @@ protected:
     // Every call, the one call chosen and linked.
     static void Link(TfrmCallHistory& form) {
         test::Trigger(form.actLast7Days);
-        ASSERT_TRUE(dtmOffense->qryCallHist.Locate(QStringLiteral("UniqueKey"), QStringLiteral("C1")));
+        ASSERT_TRUE(
+            dtmOffense->qryCallHist.Locate(QStringLiteral("UniqueKey"), QStringLiteral("C1")));
         test::Click(form.btnLinkToReport);
     }
     const QString linkQuestion_ = QStringLiteral("Add New Offense Record # [ SO26OFF000021 ] ?");
@@ -362,11 +363,10 @@ TEST_F(AddFromArrestTest, SearchesFindOnlyArrestsAReportMayComeFrom) {
                     QStringLiteral("An incident [SO26CAD000099] does not exist with offense "
                                    "number [SO26OFF000012]."));
     EXPECT_FALSE(Add());
-    EXPECT_EQ(events_, QStringList({"box Offense or Arrest Number", "grid",
-                                    "box Offense or Arrest Number",
-                                    "box Offense or Arrest Number",
-                                    "box Enter Incident (CAD) Number",
-                                    "box Enter Incident (CAD) Number"}));
+    EXPECT_EQ(events_,
+              QStringList({"box Offense or Arrest Number", "grid", "box Offense or Arrest Number",
+                           "box Offense or Arrest Number", "box Enter Incident (CAD) Number",
+                           "box Enter Incident (CAD) Number"}));
     ExpectNothing({"SO26OFF000013"});
 }
 

@@ -87,11 +87,11 @@ protected:
                       {{QStringLiteral("Per"), QStringLiteral("P") + number},
                        {QStringLiteral("No"), number},
                        {QStringLiteral("Key"), key}});
-        site_.Execute(QStringLiteral("OFFENSE"),
-                      QStringLiteral("INSERT INTO Off_Vessels (UniqueKey, "
-                                     "OffenseReportUniqueFKey) VALUES (:V, :Key)"),
-                      {{QStringLiteral("V"), QStringLiteral("V") + number},
-                       {QStringLiteral("Key"), key}});
+        site_.Execute(
+            QStringLiteral("OFFENSE"),
+            QStringLiteral("INSERT INTO Off_Vessels (UniqueKey, "
+                           "OffenseReportUniqueFKey) VALUES (:V, :Key)"),
+            {{QStringLiteral("V"), QStringLiteral("V") + number}, {QStringLiteral("Key"), key}});
     }
     // Every row of the report, table by table, in one line.
     QString Parts(const QString& number) {
@@ -149,7 +149,8 @@ protected:
     }
     void ExpectTheQuestions(ModalResult first, ModalResult second = ModalResult::Yes) {
         dialogs_.Expect(MsgDlgType::Warning, firstQuestion_, first);
-        if (first == ModalResult::Yes) dialogs_.Expect(MsgDlgType::Warning, secondQuestion_, second);
+        if (first == ModalResult::Yes)
+            dialogs_.Expect(MsgDlgType::Warning, secondQuestion_, second);
     }
     // Kept: every part, no audit row, no flag.
     void ExpectKept(const QString& number = Number) {
@@ -197,8 +198,8 @@ const std::vector<RefusalCase>& Refusals() {
          "USER: [TESTUSER] Has No Access Rights to Delete OFFENSE REPORT SO26OFF000001."},
         {"UnknownNumber", "", none, true, "SO26OFF000099", MsgDlgType::Warning,
          "Offense number 'SO26OFF000099' not found."},
-        {"FinishedColumnOnly", "FINISHED = 'X', OfficerCompleted = 0", none, true,
-         "SO26OFF000001", MsgDlgType::Warning, Finished},
+        {"FinishedColumnOnly", "FINISHED = 'X', OfficerCompleted = 0", none, true, "SO26OFF000001",
+         MsgDlgType::Warning, Finished},
         {"OfficerCompletedOnly", "OfficerCompleted = 1", none, true, "SO26OFF000001",
          MsgDlgType::Warning, Finished},
         {"Approved", "SUPAPPROVE = 'X', OfficerCompleted = 0", none, true, "SO26OFF000001",
@@ -239,16 +240,16 @@ const std::vector<RefusalCase>& Refusals() {
          true, "SO26OFF000001", MsgDlgType::Warning,
          "Cannot delete offense report SO26OFF000001\r\nbecause persons on this report are "
          "linked to the following arrest report(s):\r\nSO26ARR000003 - ROE RICK"},
-        {"CheckedOut",
-         "CHECKEDOUT = 1, CHECKEDOUTUSER = '200', CHECKEDOUTON = '2026-01-05'", none, true,
-         "SO26OFF000001", MsgDlgType::Warning,
+        {"CheckedOut", "CHECKEDOUT = 1, CHECKEDOUTUSER = '200', CHECKEDOUTON = '2026-01-05'", none,
+         true, "SO26OFF000001", MsgDlgType::Warning,
          "Report SO26OFF000001 is checked out and cannot be modified.\n\n\rCurrently checked out "
          "by OTHER USER, SO, 202   since 1/5/2026."},
     };
     return cases;
 }
 
-class DeleteRefusalTest : public DeleteFixture, public ::testing::WithParamInterface<RefusalCase> {};
+class DeleteRefusalTest : public DeleteFixture,
+                          public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(DeleteRefusalTest, ShowsItsMessageAndDeletesNothing) {
     const RefusalCase& c = GetParam();
