@@ -104,7 +104,6 @@ bool TfrmOffenseReport::Add(const QString& ALoginName, QString& ANewOffenseNumbe
         return true;
     };
     bool created = false;
-    // A taken number was refused with its warning after the rollback.
     try {
         if (m.TvConfigInfo.IsMobile() || !m.UseCad()) {
             switch (AskReportCreationMethod(false)) {
@@ -142,6 +141,7 @@ bool TfrmOffenseReport::Add(const QString& ALoginName, QString& ANewOffenseNumbe
             }
         }
     } catch (const EAbort&) {
+        // A taken number, refused with its warning after the rollback.
         return false;
     }
     if (!created || number.isEmpty()) return false;
