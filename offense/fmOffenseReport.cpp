@@ -440,14 +440,6 @@ void TfrmOffenseReport::DoOffense(const QString& sOffenseNumber, const QString& 
     ui::ShowModal(*this);
 }
 
-bool TfrmOffenseReport::Add(const QString&, QString&, QString&) {
-    throw Exception(QStringLiteral("TfrmOffenseReport.Add is not available yet."));
-}
-
-void TfrmOffenseReport::Delete(const QString&, const QString&) {
-    throw Exception(QStringLiteral("TfrmOffenseReport.Delete is not available yet."));
-}
-
 void TfrmOffenseReport::showEvent(QShowEvent* event) {
     TOrvThemeForm::showEvent(event);
     if (!event->spontaneous()) FormShow();

@@ -205,6 +205,13 @@ private:
     QString FlagUserPerNo() const;
     void EnableForwardToControls();
 
+    // Creating and deleting reports.
+    int AskReportCreationMethod(bool AFromCAD);
+    QString SelectArrestReport();
+    QString GetIncidentNumberForArrest(const QString& AArrestNumber);
+    bool OpenReportToDelete(const QString& AOffenseNumber);
+    bool DeleteRefused(const QString& AOffenseNumber);
+
     std::array<std::unique_ptr<TSectionControls>, ReportSectionCount> FSections;
     QStackedLayout* FClientArea = nullptr;
     std::unique_ptr<TTvEditFlag> FEditFlag;

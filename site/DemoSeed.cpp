@@ -125,6 +125,8 @@ public:
         Statutes();
         Reports();
         Calls();
+        ArrestForImport();
+        ApprovedUnfinished();
         Sequences();
     }
 
@@ -518,7 +520,7 @@ private:
         const QString stolen =
             Report(year_, "Stolen vehicle", "PATROL", true, nullptr, 0, {{"EnteredInCIC", "Y"}});
         Involvements(stolen);
-        BusinessBurglary(Report(year_, "Burglary of a business", "PATROL", true, nullptr, 0),
+        BusinessBurglary(Report(year_, "Burglary of a business", "PATROL", false, nullptr, 0),
                          stolen);
         Attachments(stolen);
     }
@@ -808,6 +810,82 @@ private:
             w_.Insert("CADCall_RepNo", {{"OffenseNo", offenseNo}, {"IncidentNo", incidentNo}});
         }
         lastCall_ = 4;
+    }
+
+    // An arrest report a new report can be made from: its offense number is
+    // reserved from the offense sequence and used by no report, and its
+    // incident has the dispatch report-number row the import looks for.
+    void ArrestForImport() {
+        const QString offenseNo =
+            server::FormatReportNumber(Agency, year_, QStringLiteral("OFF"), ++lastNumber_[year_]);
+        const QString incidentNo =
+            server::FormatReportNumber(Agency, year_, QStringLiteral("CAD"), ++lastCall_);
+        const QString arrestNo =
+            server::FormatReportNumber(Agency, year_, QStringLiteral("ARR"), ++lastArrest_);
+        w_.Insert("CADCall_RepNo", {{"OffenseNo", offenseNo}, {"IncidentNo", incidentNo}});
+        const QDateTime arrested = now_.addDays(-1);
+        const Employee& officer = Employees[1];
+        const QDateTime born(QDate(year_ - 27, 3, 14), QTime(0, 0), Qt::UTC);
+        const QString arrest = w_.Insert("Arrest", {{"ArrestNo", arrestNo},
+                                                    {"OffenseNo", offenseNo},
+                                                    {"Other", incidentNo},
+                                                    {"ArrestType", "A"},
+                                                    {"RepOffPerNo", officer.perNo},
+                                                    {"RepOffName", Name(officer)},
+                                                    {"RepOffUnit", "PATROL"},
+                                                    {"RepOffNo", officer.callNo},
+                                                    {"ReportDate", Day(arrested)},
+                                                    {"ReportTime", "16:40"},
+                                                    {"OCCUR_DATE", Day(arrested)},
+                                                    {"OCCUR_TIME", "16:05"},
+                                                    {"OC_HOUSENU", "410"},
+                                                    {"OC_STREET", "HARBOR BLVD"},
+                                                    {"OC_CITY", "TERVALA"},
+                                                    {"OC_STATE", "FL"},
+                                                    {"OC_ZONE", "Z1"},
+                                                    {"LName", "MERCER"},
+                                                    {"FName", "DALE"},
+                                                    {"MName", "A"},
+                                                    {"DOB", born},
+                                                    {"Race", "W"},
+                                                    {"Sex", "M"},
+                                                    {"Height", "510"},
+                                                    {"Weight", "180"},
+                                                    {"Hair", "BRO"},
+                                                    {"Eyes", "BLU"}});
+        w_.Insert("Arr_Per", {{"ArrestReportUniqueFKey", arrest},
+                              {"ArrestNo", arrestNo},
+                              {"CODE", "A"},
+                              {"SHOWCODE", "A"},
+                              {"LNAME", "MERCER"},
+                              {"FNAME", "DALE"},
+                              {"MNAME", "A"},
+                              {"DOB", born},
+                              {"RACE", "W"},
+                              {"SEX", "M"},
+                              {"HouseNu", "77"},
+                              {"Street", "BAY DR"},
+                              {"City", "TERVALA"},
+                              {"State", "FL"},
+                              {"IsUnknown", false}});
+        w_.Insert("Arr_Afss", {{"ArrestNo", arrestNo},
+                               {"ChargeNum", 2},
+                               {"FSN", "812.014"},
+                               {"FSDESC", "Theft"},
+                               {"ACL", "M"},
+                               {"COUNTS", 1},
+                               {"Priority", 1}});
+        w_.Insert("Arr_PC", {{"ArrestNo", arrestNo},
+                             {"ProbCause",
+                              "The store's manager saw the defendant leave with two drills he "
+                              "had not paid for and held him until officers arrived."}});
+    }
+
+    // Approved by a supervisor before its officer marked it finished: its
+    // deletion is refused as approved.
+    void ApprovedUnfinished() {
+        Report(year_, "Criminal mischief", "PATROL", false, "X", 8001,
+               {{"SUPNAME", Name(Employees[0])}, {"SUPNO", Employees[0].callNo}});
     }
 
     // The numbers used above are taken from their sequences, so that

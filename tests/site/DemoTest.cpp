@@ -146,6 +146,38 @@ TEST(Demo, ARestrictedReportAdmitsItsInvestigatorAndNotTheOfficer) {
     }
 }
 
+// One arrest report waits for its offense report: its offense number was
+// drawn from the sequence and no report has it, its incident has the dispatch
+// report-number row, and it has a person, a charge and a probable cause.
+TEST(Demo, AnArrestReportIsReadyForImport) {
+    const DemoSite site;
+    const QStringList ready = site.Rows(
+        QStringLiteral("OFFENSE"),
+        QStringLiteral(
+            "SELECT A.ArrestNo, A.OffenseNo, A.Other FROM Arrest..Arrest A WHERE "
+            "IsNull(A.OffenseNo, '') <> '' AND IsNull(A.OffenseReportUniqueFKey, '') = '' AND "
+            "A.OffenseNo NOT IN (SELECT OffenseNo FROM Offense..Offense) AND EXISTS (SELECT 1 "
+            "FROM CAD..CADCall_RepNo R WHERE R.OffenseNo = A.OffenseNo AND R.IncidentNo = "
+            "A.Other)"));
+    ASSERT_EQ(ready.size(), 1);
+    const QStringList values = ready.front().split(u'|');
+    const QString arrestNo = values.at(0), offenseNo = values.at(1);
+    EXPECT_LE(offenseNo.right(6).toInt(),
+              site.Value(QStringLiteral("CFG"),
+                         QStringLiteral("SELECT LastNumber FROM CfgNumberSequence WHERE "
+                                        "NumberType = 'OFF' AND SequenceYear = :Year"),
+                         {{QStringLiteral("Year"), 2000 + offenseNo.mid(2, 2).toInt()}})
+                  .toInt());
+    for (const char* table : {"Arr_Per", "Arr_Afss", "Arr_PC"})
+        EXPECT_EQ(site.Value(QStringLiteral("ARREST"),
+                             QStringLiteral("SELECT Count(*) FROM ") + QLatin1String(table) +
+                                 QStringLiteral(" WHERE ArrestNo = :No"),
+                             {{QStringLiteral("No"), arrestNo}})
+                      .toInt(),
+                  1)
+            << table;
+}
+
 // What the offense data module reads when it starts.
 TEST(Demo, TheReportModuleFindsItsConfiguration) {
     struct Case {
