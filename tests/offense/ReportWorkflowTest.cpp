@@ -1,0 +1,421 @@
+// The report's status workflow as one decision table: each step against the
+// report's state, the users' rights and the second logins, for the messages
+// shown, the logins asked, the columns and audit rows written, the flag and
+// the user logged in afterwards. Then the steps against another workstation,
+// finishing with narratives, the review, and the closing checks.
+#include "foundation/TvSectionPanel.h"
+#include "foundation/fmLoginDialog.h"
+#include "foundation/utRMSEditFlags.h"
+#include "offense/dmOffense.h"
+#include "offense/utApplicationIdentity.h"
+#include "outside/utUltraUcrSubmission.h"
+#include "platform/db/Connection.h"
+#include "tests/offense/ReportEditorSite.h"
+#include "tests/support/ChildProcess.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <deque>
+
+using core::ModalResult;
+using core::MsgDlgType;
+using test::TestSite;
+
+namespace {
+
+const QString Number = QStringLiteral("SO26OFF000001");
+const QString Key = QStringLiteral("KSO26OFF000001");
+
+// Report states.
+const char* const Unfinished = "OffenseStatus = 8001, OfficerCompleted = 0";
+const char* const Finished =
+    "OffenseStatus = 8001, OfficerCompleted = 1, OfficerCompletedDateTime = '2026-01-02', "
+    "REPTAKER = 'TAKER'";
+const char* const Approved =
+    "OffenseStatus = 8001, OfficerCompleted = 1, SUPAPPROVE = 'X', SUPPERNO = '900'";
+const char* const Reviewed =
+    "OffenseStatus = 8001, OfficerCompleted = 1, SUPAPPROVE = 'X', SUPPERNO = '900', "
+    "UCRREVIEWD = '2026-01-03', UCRREVIEWER = 'OLD', UCRREVIEWPERNO = '900'";
+const char* const Closed =
+    "OffenseStatus = 8003, OfficerCompleted = 1, SUPAPPROVE = 'X', SUPPERNO = '900'";
+const char* const FinishedClosedStatus =
+    "OffenseStatus = 8003, OfficerCompleted = 1, REPTAKER = 'TAKER'";
+
+const QString NoRights =
+    QStringLiteral("USER: [TESTUSER] Has No Access Rights to Change OFFENSE REPORTS...");
+const QString MniNoRights =
+    QStringLiteral("USER: [MNI] Has No Access Rights to Change OFFENSE REPORTS...");
+const QString FinishQuestion = QStringLiteral("Mark This Offense Report FINISHED?");
+const QString UnfinishQuestion = QStringLiteral("Mark This Offense Report UNFINISHED?");
+const QString NarrativesQuestion = QStringLiteral(
+    "There are narratives that are marked Not Finished,\r\ndo you wish to continue to mark this "
+    "report finished?");
+const QString ReviewQuestion = QStringLiteral(
+    "Do you want to mark the report UCR reviewed without submitting to your assigned \"Crime "
+    "Reporting System\" since none of the charges have UCR codes assigned?\r\n\r\n\r\nNOTE: If "
+    "you answer \"Yes\", the report will NOT be submitted and will ONLY be mark UCR "
+    "reviewed.\r\n\r\n(Any future changes to the report will clear the UCR Review and will "
+    "require re-submission.)");
+
+struct Prompt {
+    MsgDlgType type;
+    QString text;
+    ModalResult answer = ModalResult::OK;
+};
+
+// The editor's user's rights.
+enum Rights : unsigned {
+    None = 0,
+    ReportFA = 1,      // else "LA" for the report
+    Approve = 2,       // OFFENSE / OFFENSE_APPROVE "FA"
+    Review = 4,        // UCR / UCR_AED "FA"
+    Solvability = 8,   // VOLKERY / SOLVABILITY "FA"
+    Mni = 16,          // the editor's login is "MNI"
+};
+
+struct WorkflowCase {
+    const char* name;
+    const char* step;  // the action's object name
+    const char* report;
+    int unfinishedNarratives;  // besides one finished narrative
+    unsigned rights;
+    std::vector<const char*> logins;  // second logins in order: a user, or "" to cancel
+    std::vector<Prompt> prompts;
+    std::vector<const char*> captions;  // the second logins' captions asked
+    // OfficerCompleted|SUPAPPROVE|SUPPERNO|CSSPERNO|UCRREVIEWPERNO afterwards
+    const char* columns;
+    std::vector<const char*> events;  // EVENT|USER_ID|NOTE3
+    bool held;                        // flag held, Forward To in edit
+    const char* userAfter;            // the user logged in afterwards
+};
+
+std::ostream& operator<<(std::ostream& out, const WorkflowCase& c) {
+    return out << c.name;
+}
+
+const unsigned All = ReportFA | Approve | Review | Solvability;
+
+// Users of the second logins: SUPER may approve and review, PLAIN nothing.
+const std::vector<WorkflowCase>& Cases() {
+    static const std::vector<WorkflowCase> cases = {
+        // ---- finish and unfinish
+        {"FinishYes", "actMarkFinishedUnfinished", Unfinished, 0, ReportFA, {},
+         {{MsgDlgType::Confirmation, FinishQuestion, ModalResult::Yes}}, {}, "true||||",
+         {"13|TESTUSER|"}, false, "TESTUSER"},
+        {"FinishNo", "actMarkFinishedUnfinished", Unfinished, 0, ReportFA, {},
+         {{MsgDlgType::Confirmation, FinishQuestion, ModalResult::No}}, {}, "false||||", {},
+         false, "TESTUSER"},
+        {"FinishWithNarrativeYes", "actMarkFinishedUnfinished", Unfinished, 1, ReportFA, {},
+         {{MsgDlgType::Confirmation, FinishQuestion, ModalResult::Yes},
+          {MsgDlgType::Confirmation, NarrativesQuestion, ModalResult::Yes}},
+         {}, "true||||", {"13|TESTUSER|"}, false, "TESTUSER"},
+        {"FinishWithNarrativeNo", "actMarkFinishedUnfinished", Unfinished, 1, ReportFA, {},
+         {{MsgDlgType::Confirmation, FinishQuestion, ModalResult::Yes},
+          {MsgDlgType::Confirmation, NarrativesQuestion, ModalResult::No}},
+         {}, "false||||", {}, false, "TESTUSER"},
+        {"FinishLimitedLevel", "actMarkFinishedUnfinished", Unfinished, 0, All & ~ReportFA, {},
+         {{MsgDlgType::Information, NoRights}}, {}, "false||||", {}, false, "TESTUSER"},
+        {"FinishAsMni", "actMarkFinishedUnfinished", Unfinished, 0, ReportFA | Mni, {},
+         {{MsgDlgType::Confirmation, FinishQuestion, ModalResult::Yes}}, {}, "true||||",
+         {"13|MNI|"}, false, "TESTUSER"},
+        {"UnfinishYesClearsTheReview", "actMarkFinishedUnfinished", Finished, 0, ReportFA, {},
+         {{MsgDlgType::Confirmation, UnfinishQuestion, ModalResult::Yes}}, {}, "false||||",
+         {"14|TESTUSER|"}, false, "TESTUSER"},
+        {"UnfinishNo", "actMarkFinishedUnfinished", Finished, 1, ReportFA, {},
+         {{MsgDlgType::Confirmation, UnfinishQuestion, ModalResult::No}}, {}, "true||||", {},
+         false, "TESTUSER"},
+        {"UnfinishApproved", "actMarkFinishedUnfinished", Approved, 0, All, {},
+         {{MsgDlgType::Information, QStringLiteral("You Cannot Change an APPROVED REPORT...")}},
+         {}, "true|X|900||", {}, false, "TESTUSER"},
+        {"UnfinishApprovedLimitedBothMessages", "actMarkFinishedUnfinished", Reviewed, 0, None,
+         {},
+         {{MsgDlgType::Information, NoRights},
+          {MsgDlgType::Information, QStringLiteral("You Cannot Change an APPROVED REPORT...")}},
+         {}, "true|X|900||900", {}, false, "TESTUSER"},
+        {"FinishClosedStatusUnfinishes", "actMarkFinishedUnfinished", FinishedClosedStatus, 0,
+         ReportFA, {}, {{MsgDlgType::Confirmation, UnfinishQuestion, ModalResult::Yes}}, {},
+         "false||||", {"14|TESTUSER|"}, false, "TESTUSER"},
+
+        // ---- case screening
+        {"ScreeningWithTheRight", "actCaseScreeningOfficerApproval", Finished, 0, All, {}, {}, {},
+         "true|||00100|", {"9|TESTUSER|Case Screening Officer Approval"}, true, "TESTUSER"},
+        {"ScreeningOfAnUnfinishedReport", "actCaseScreeningOfficerApproval", Unfinished, 1,
+         ReportFA, {"SUPER"}, {}, {"CASE SCREEN APPROVAL"}, "false|||300|",
+         {"9|SUPER|Case Screening Officer Approval"}, true, "TESTUSER"},
+        {"ScreeningByAUserWithoutTheRight", "actCaseScreeningOfficerApproval", Finished, 0,
+         ReportFA, {"PLAIN"},
+         {{MsgDlgType::Warning, QStringLiteral("NO SUPERVISOR ACCESS SET FOR: PLAIN")}},
+         {"CASE SCREEN APPROVAL"}, "true||||", {}, false, "TESTUSER"},
+        {"ScreeningCancelled", "actCaseScreeningOfficerApproval", Approved, 0, ReportFA, {""},
+         {{MsgDlgType::Warning, QStringLiteral("NO SUPERVISOR ACCESS SET FOR: ")}},
+         {"CASE SCREEN APPROVAL"}, "true|X|900||", {}, false, "TESTUSER"},
+        {"ScreeningAsMni", "actCaseScreeningOfficerApproval", Finished, 0, All | Mni, {},
+         {{MsgDlgType::Information, MniNoRights}}, {}, "true||||", {}, false, "TESTUSER"},
+
+        // ---- lead investigator
+        {"AssignWithTheRight", "actAssignLeadInvestigator", Approved, 0, All, {}, {}, {},
+         "true|X|900||", {"15|TESTUSER|"}, true, "TESTUSER"},
+        {"AssignByAnother", "actAssignLeadInvestigator", Closed, 0, ReportFA, {"SUPER"}, {},
+         {"SUPERVISOR APPROVAL"}, "true|X|900||", {"15|SUPER|"}, true, "TESTUSER"},
+        {"AssignRefused", "actAssignLeadInvestigator", Unfinished, 0, ReportFA, {"PLAIN"},
+         {{MsgDlgType::Warning, QStringLiteral("NO SUPERVISOR ACCESS SET FOR: PLAIN")}},
+         {"SUPERVISOR APPROVAL"}, "false||||", {}, false, "TESTUSER"},
+        {"AssignAsMniPasses", "actAssignLeadInvestigator", Unfinished, 0, All | Mni, {}, {}, {},
+         "false||||", {"15|TESTUSER|"}, true, "TESTUSER"},
+
+        // ---- supervisor approval
+        {"ApproveWithTheRight", "actSupervisorApproval", Finished, 0, All, {}, {}, {},
+         "true|X|00100||", {"9|TESTUSER|"}, true, "TESTUSER"},
+        {"ApproveByAnotherNamesTheEditorsUser", "actSupervisorApproval", Finished, 0, ReportFA,
+         {"SUPER"}, {}, {"SUPERVISOR APPROVAL"}, "true|X|300||", {"9|TESTUSER|"}, true,
+         "TESTUSER"},
+        {"ApproveCancelledIsSilent", "actSupervisorApproval", Finished, 0, ReportFA, {""}, {},
+         {"SUPERVISOR APPROVAL"}, "true||||", {}, false, "TESTUSER"},
+        {"ApproveByAUserWithoutTheRight", "actSupervisorApproval", Finished, 0, ReportFA,
+         {"PLAIN"},
+         {{MsgDlgType::Warning, QStringLiteral("NO SUPERVISOR ACCESS SET FOR: PLAIN")}},
+         {"SUPERVISOR APPROVAL"}, "true||||", {}, false, "TESTUSER"},
+        {"ApproveWithAnUnfinishedNarrativeBeforeAnyLogin", "actSupervisorApproval", Finished, 1,
+         ReportFA, {},
+         {{MsgDlgType::Warning, QStringLiteral("All Narratives must be marked finished before "
+                                               "report can be approved. ")}},
+         {}, "true||||", {}, false, "TESTUSER"},
+        {"ApproveAnUnfinishedReport", "actSupervisorApproval", Unfinished, 0, All, {},
+         {{MsgDlgType::Warning, QStringLiteral("Report Not Finished per Report Taker: ")}}, {},
+         "false||||", {}, false, "TESTUSER"},
+        {"ApproveTwice", "actSupervisorApproval", Approved, 0, All, {},
+         {{MsgDlgType::Warning, QStringLiteral("This Report Has Already been Approved")}}, {},
+         "true|X|900||", {}, false, "TESTUSER"},
+        {"ApproveAClosedStatusReport", "actSupervisorApproval", FinishedClosedStatus, 0, All, {},
+         {}, {}, "true|X|00100||", {"9|TESTUSER|"}, true, "TESTUSER"},
+        {"ApproveAsMni", "actSupervisorApproval", Finished, 0, All | Mni, {},
+         {{MsgDlgType::Information, MniNoRights}}, {}, "true||||", {}, false, "TESTUSER"},
+
+        // ---- unapprove closed
+        {"UnapproveClosedWithTheRight", "actUnapproveClosedReport", Closed, 0, All, {}, {}, {},
+         "true||900||", {"10|TESTUSER|"}, false, "TESTUSER"},
+        {"UnapproveClosedByAnAuthorityReplacesTheUser", "actUnapproveClosedReport", Closed, 0,
+         ReportFA, {"SUPER"}, {}, {"UNAPPROVAL AUTHORITY"}, "true||900||", {"10|TESTUSER|"},
+         false, "SUPER"},
+        {"UnapproveClosedByAUserWithoutTheRight", "actUnapproveClosedReport", Closed, 0,
+         ReportFA, {"PLAIN"},
+         {{MsgDlgType::Warning, QStringLiteral("NO SUPERVISOR ACCESS SET FOR: PLAIN")}},
+         {"UNAPPROVAL AUTHORITY"}, "true|X|900||", {}, false, "PLAIN"},
+        {"UnapproveNotClosed", "actUnapproveClosedReport", Approved, 0, All, {},
+         {{MsgDlgType::Warning, QStringLiteral("Report is not marked closed and approved!")}},
+         {}, "true|X|900||", {}, false, "TESTUSER"},
+        {"UnapproveClosedStatusNotApproved", "actUnapproveClosedReport", FinishedClosedStatus, 0,
+         All, {},
+         {{MsgDlgType::Warning, QStringLiteral("Report is not marked closed and approved!")}},
+         {}, "true||||", {}, false, "TESTUSER"},
+        {"UnapproveAsMni", "actUnapproveClosedReport", Closed, 0, All | Mni, {},
+         {{MsgDlgType::Information, MniNoRights}}, {}, "true|X|900||", {}, false, "TESTUSER"},
+
+        // ---- UCR or NIBRS review
+        {"ReviewYes", "actUCRReview", Approved, 0, All, {},
+         {{MsgDlgType::Warning, ReviewQuestion, ModalResult::Yes},
+          {MsgDlgType::Information, QStringLiteral("Review status updated. ")}},
+         {}, "true|X|900||00100", {"12|TESTUSER|"}, false, "TESTUSER"},
+        {"ReviewNo", "actUCRReview", Approved, 0, All, {},
+         {{MsgDlgType::Warning, ReviewQuestion, ModalResult::No}}, {}, "true|X|900||", {}, false,
+         "TESTUSER"},
+        {"ReviewByAnotherReplacesTheUser", "actUCRReview", Closed, 0, ReportFA, {"SUPER"},
+         {{MsgDlgType::Warning, ReviewQuestion, ModalResult::Yes},
+          {MsgDlgType::Information, QStringLiteral("Review status updated. ")}},
+         {"NIBRS REVIEW"}, "true|X|900||300", {"12|TESTUSER|"}, false, "SUPER"},
+        {"ReviewCancelled", "actUCRReview", Approved, 0, ReportFA, {""}, {}, {"NIBRS REVIEW"},
+         "true|X|900||", {}, false, ""},
+        {"ReviewByAUserWithoutTheRight", "actUCRReview", Approved, 0, ReportFA, {"PLAIN"},
+         {{MsgDlgType::Warning, QStringLiteral("NO UCR REVIEW ACCESS SET FOR: PLAIN")}},
+         {"NIBRS REVIEW"}, "true|X|900||", {}, false, "PLAIN"},
+        {"ReviewUnapproved", "actUCRReview", Finished, 0, All, {},
+         {{MsgDlgType::Warning, QStringLiteral("This Report Has Not been Approved.")}}, {},
+         "true||||", {}, false, "TESTUSER"},
+        {"ReviewUnfinishedApproved", "actUCRReview",
+         "OffenseStatus = 8001, OfficerCompleted = 0, SUPAPPROVE = 'X', SUPPERNO = '900'", 0, All,
+         {}, {{MsgDlgType::Warning, QStringLiteral("Report Not Marked Finished.")}}, {},
+         "false|X|900||", {}, false, "TESTUSER"},
+        {"ReviewTwice", "actUCRReview", Reviewed, 0, All, {},
+         {{MsgDlgType::Warning, QStringLiteral("Report already reviewed.")}}, {},
+         "true|X|900||900", {}, false, "TESTUSER"},
+        {"ReviewAsMni", "actUCRReview", Approved, 0, All | Mni, {},
+         {{MsgDlgType::Information, MniNoRights}}, {}, "true|X|900||", {}, false, "TESTUSER"},
+    };
+    return cases;
+}
+
+// Users for the second logins and the events they leave.
+class WorkflowFixture : public test::ReportEditorTest {
+protected:
+    WorkflowFixture() {
+        site_.Execute(QStringLiteral("EMPMAST"),
+                      QStringLiteral("UPDATE EmpMast SET FNAME = 'TEST', LNAME = 'USER' WHERE "
+                                     "PERNO = :PerNo"),
+                      {{QStringLiteral("PerNo"), TestSite::PerNo}});
+        AddUser(QStringLiteral("SUPER"), QStringLiteral("300"), QStringLiteral("303"));
+        AddUser(QStringLiteral("PLAIN"), QStringLiteral("400"), QStringLiteral("404"));
+        for (const char* section : {"OFFENSE_APPROVE", "OFFENSE_REPORTS"})
+            GrantTo(QStringLiteral("300"), QStringLiteral("OFFENSE"), QString::fromLatin1(section),
+                    QStringLiteral("FA"));
+        GrantTo(QStringLiteral("300"), QStringLiteral("UCR"), QStringLiteral("UCR_AED"),
+                QStringLiteral("FA"));
+        FinishSRRNarratives.Install([this](const QString& key) { srrCalls_ << u'F' + key; });
+        ApproveSRRNarratives.Install([this](const QString& key) { srrCalls_ << u'A' + key; });
+        InstallUltraUcrSubmissionStandIn();
+        AnswerSecondLogins({});
+    }
+    ~WorkflowFixture() override {
+        FinishSRRNarratives.Reset();
+        ApproveSRRNarratives.Reset();
+        AgencyUsesUltraUcr.Reset();
+    }
+
+    void GrantRights(unsigned rights) {
+        Grant(QStringLiteral("OFFENSE_REPORTS"),
+              (rights & ReportFA) ? QStringLiteral("FA") : QStringLiteral("LA"));
+        if (rights & Approve) Grant(QStringLiteral("OFFENSE_APPROVE"), QStringLiteral("FA"));
+        if (rights & Review)
+            Grant(QStringLiteral("UCR_AED"), QStringLiteral("FA"), QStringLiteral("UCR"));
+        if (rights & Solvability)
+            Grant(QStringLiteral("SOLVABILITY"), QStringLiteral("FA"), QStringLiteral("VOLKERY"));
+    }
+    void Narrative(const QString& key, bool finished, bool approved = false) {
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("INSERT INTO Off_Nar (UNIQUEKEY, OFFENSENO, "
+                                     "OffenseReportUniqueFKey, NARRATIVE, FINISHED, Approved) "
+                                     "VALUES (:Key, :No, :Report, 'Text', :Finished, :Approved)"),
+                      {{QStringLiteral("Key"), key},
+                       {QStringLiteral("No"), Number},
+                       {QStringLiteral("Report"), Key},
+                       {QStringLiteral("Finished"), finished},
+                       {QStringLiteral("Approved"), approved}});
+    }
+
+    // Second logins answer from the queue; the program's own login as the fixture's.
+    void AnswerSecondLogins(const std::vector<const char*>& logins) {
+        logins_.assign(logins.begin(), logins.end());
+        ui::SetModalHandler(QStringLiteral("TfrmLoginDialog"), [this](QDialog& dialog) {
+            auto& form = static_cast<TfrmLoginDialog&>(dialog);
+            const QString title = form.windowTitle();
+            const QString prefix = QStringLiteral("Orv Login: ");
+            const bool second = !editor_ ? false : title.startsWith(prefix);
+            if (!second) {
+                form.edtUserName->setText(TestSite::UserName);
+                form.edtPassword->setText(Password);
+                form.btnLogin->click();
+                return form.result();
+            }
+            captions_ << title.mid(prefix.size());
+            EXPECT_FALSE(logins_.empty()) << "an unexpected login " << title.toStdString();
+            const QString user = logins_.empty() ? QString() : QString::fromLatin1(logins_.front());
+            if (!logins_.empty()) logins_.pop_front();
+            form.edtUserName->setText(user);
+            form.edtPassword->setText(Password);
+            (user.isEmpty() ? form.btnCancel : form.btnLogin)->click();
+            return form.result();
+        });
+    }
+
+    QString Columns() {
+        return site_
+            .Rows(QStringLiteral("OFFENSE"),
+                  QStringLiteral("SELECT OfficerCompleted, SUPAPPROVE, SUPPERNO, CSSPERNO, "
+                                 "UCRREVIEWPERNO FROM Offense"))
+            .join(QString());
+    }
+    QStringList Events() {
+        return site_.Rows(QStringLiteral("OFFENSE"),
+                          QStringLiteral("SELECT EVENT, USER_ID, NOTE3 FROM Off_Log WHERE KEY1 = "
+                                         ":No AND EVENT NOT IN (1, 19) ORDER BY EVENT_STAMP"),
+                          {{QStringLiteral("No"), Number}});
+    }
+    QStringList NarrativeStates() {
+        return site_.Rows(QStringLiteral("OFFENSE"),
+                          QStringLiteral("SELECT UNIQUEKEY, FINISHED, Approved FROM Off_Nar "
+                                         "ORDER BY UNIQUEKEY"));
+    }
+    int FlagRows() {
+        return site_
+            .Value(QStringLiteral("RMS"), QStringLiteral("SELECT COUNT(*) FROM RMSEditFlags"))
+            .toInt();
+    }
+    std::vector<QString> ShownTexts() {
+        std::vector<QString> shown;
+        for (const auto& request : dialogs_.Shown())
+            shown.push_back(request.text);
+        return shown;
+    }
+    // Runs one step in the open editor; an error of the step is returned.
+    QString Run(TfrmOffenseReport& editor, const char* step) {
+        try {
+            editor.findChild<QAction*>(QString::fromLatin1(step))->trigger();
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return {};
+    }
+
+    std::deque<const char*> logins_;
+    QStringList captions_;
+    QStringList srrCalls_;
+};
+
+class WorkflowTableTest : public WorkflowFixture,
+                          public ::testing::WithParamInterface<WorkflowCase> {};
+
+TEST_P(WorkflowTableTest, Decides) {
+    const WorkflowCase& c = GetParam();
+    GrantRights(c.rights);
+    Report(Number, QString::fromLatin1(c.report));
+    Narrative(QStringLiteral("N0"), true);
+    for (int i = 0; i < c.unfinishedNarratives; ++i)
+        Narrative(QStringLiteral("N%1").arg(i + 1), false);
+    Editor();
+    AnswerSecondLogins(c.logins);
+    const QString before = Columns();
+    bool held = false, edit = false, forwardToEnabled = false;
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        if (c.rights & Mni) editor.xsUserName = QStringLiteral("MNI");
+        for (const Prompt& p : c.prompts)
+            dialogs_.Expect(p.type, p.text, p.answer);
+        EXPECT_EQ(Run(editor, c.step), QString());
+        held = editor.EditFlag().Active() && FlagRows() == 1;
+        edit = editor.xbIsEdit;
+        forwardToEnabled = editor.Panel(TReportSection::ForwardTo)->isEnabled();
+        if (!c.held) {
+            EXPECT_EQ(FlagRows(), 0);
+        }
+        // Refusals leave the row as it was.
+        if (c.events.empty()) {
+            EXPECT_EQ(Columns(), before);
+        }
+    });
+    std::vector<QString> expected;
+    for (const Prompt& p : c.prompts)
+        expected.push_back(p.text);
+    EXPECT_EQ(ShownTexts(), expected);
+    EXPECT_EQ(captions_, [&] {
+        QStringList captions;
+        for (const char* caption : c.captions)
+            captions << QString::fromLatin1(caption);
+        return captions;
+    }());
+    EXPECT_TRUE(logins_.empty());
+    EXPECT_EQ(held, c.held);
+    EXPECT_EQ(edit, c.held);
+    EXPECT_EQ(forwardToEnabled, c.held);
+    EXPECT_EQ(Columns(), QString::fromLatin1(c.columns));
+    QStringList events;
+    for (const char* event : c.events)
+        events << QString::fromLatin1(event);
+    EXPECT_EQ(Events(), events);
+    EXPECT_EQ(dtmAccess->UserName(), QString::fromLatin1(c.userAfter));
+    EXPECT_EQ(FlagRows(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WorkflowTableTest, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<WorkflowCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
