@@ -436,6 +436,7 @@ void TfrmOffenseReport::actSupervisorApprovalExecute() {
         TTvMSStoredProc approve;
         approve.SetConnection(&m.dbOffense);
         approve.SetStoredProcName(QStringLiteral("sptv_ApproveNarrative"));
+        approve.Prepare();
         for (narratives.First(); !narratives.Eof(); narratives.Next()) {
             if (narratives.FieldByName(QStringLiteral("Approved")).AsBoolean()) continue;
             approve.ParamByName(QStringLiteral("PerNo")).SetValue(approverPerNo);

@@ -3,6 +3,9 @@
 
 #include "server/ObjectKit.h"
 
+#include "platform/core/DateTime.h"
+#include "platform/core/FormatDateTime.h"
+
 namespace server {
 
 namespace {
@@ -60,10 +63,11 @@ std::unique_ptr<db::Result> ApproveNarrative(db::Connection& connection, db::Par
             {{QStringLiteral("PerNo"), p.Value(QStringLiteral("@PerNo"))}});
         return connection.Execute(
             QStringLiteral("UPDATE Off_Nar SET Approved = 1, SUPNAME = :SupName, "
-                           "SUPDATE = CONVERT(date, GETDATE()), "
-                           "SUPTIME = CONVERT(char(5), GETDATE(), 108) "
-                           "WHERE UNIQUEKEY = :NarrativeKey"),
+                           "SUPDATE = :SupDate, SUPTIME = :SupTime WHERE UNIQUEKEY = "
+                           ":NarrativeKey"),
             {{QStringLiteral("SupName"), name.isNull() ? QVariant(QString()) : name},
+             {QStringLiteral("SupDate"), DateTimeToQDateTime(::Date())},
+             {QStringLiteral("SupTime"), FormatDateTime(QStringLiteral("hh:nn"), ::Now())},
              {QStringLiteral("NarrativeKey"), p.Value(QStringLiteral("@NarrativeKey"))}});
     });
     const bool found = approved > 0;

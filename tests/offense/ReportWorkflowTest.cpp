@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QLabel>
 #include <deque>
 
 using core::ModalResult;
@@ -160,8 +161,8 @@ const std::vector<WorkflowCase>& Cases() {
         {"AssignRefused", "actAssignLeadInvestigator", Unfinished, 0, ReportFA, {"PLAIN"},
          {{MsgDlgType::Warning, QStringLiteral("NO SUPERVISOR ACCESS SET FOR: PLAIN")}},
          {"SUPERVISOR APPROVAL"}, "false||||", {}, false, "TESTUSER"},
-        {"AssignAsMniPasses", "actAssignLeadInvestigator", Unfinished, 0, All | Mni, {}, {}, {},
-         "false||||", {"15|TESTUSER|"}, true, "TESTUSER"},
+        {"AssignAsMniPasses", "actAssignLeadInvestigator", Unfinished, 0, All | Mni, {"SUPER"},
+         {}, {"SUPERVISOR APPROVAL"}, "false||||", {"15|SUPER|"}, true, "TESTUSER"},
 
         // ---- supervisor approval
         {"ApproveWithTheRight", "actSupervisorApproval", Finished, 0, All, {}, {}, {},
@@ -212,16 +213,11 @@ const std::vector<WorkflowCase>& Cases() {
          {{MsgDlgType::Information, MniNoRights}}, {}, "true|X|900||", {}, false, "TESTUSER"},
 
         // ---- UCR or NIBRS review
-        {"ReviewYes", "actUCRReview", Approved, 0, All, {},
-         {{MsgDlgType::Warning, ReviewQuestion, ModalResult::Yes},
-          {MsgDlgType::Information, QStringLiteral("Review status updated. ")}},
-         {}, "true|X|900||00100", {"12|TESTUSER|"}, false, "TESTUSER"},
-        {"ReviewNo", "actUCRReview", Approved, 0, All, {},
-         {{MsgDlgType::Warning, ReviewQuestion, ModalResult::No}}, {}, "true|X|900||", {}, false,
-         "TESTUSER"},
+        {"ReviewWithTheRight", "actUCRReview", Approved, 0, All, {},
+         {{MsgDlgType::Information, QStringLiteral("Review status updated. ")}}, {},
+         "true|X|900||00100", {"12|TESTUSER|"}, false, "TESTUSER"},
         {"ReviewByAnotherReplacesTheUser", "actUCRReview", Closed, 0, ReportFA, {"SUPER"},
-         {{MsgDlgType::Warning, ReviewQuestion, ModalResult::Yes},
-          {MsgDlgType::Information, QStringLiteral("Review status updated. ")}},
+         {{MsgDlgType::Information, QStringLiteral("Review status updated. ")}},
          {"NIBRS REVIEW"}, "true|X|900||300", {"12|TESTUSER|"}, false, "SUPER"},
         {"ReviewCancelled", "actUCRReview", Approved, 0, ReportFA, {""}, {}, {"NIBRS REVIEW"},
          "true|X|900||", {}, false, ""},
@@ -259,6 +255,14 @@ protected:
                     QStringLiteral("FA"));
         GrantTo(QStringLiteral("300"), QStringLiteral("UCR"), QStringLiteral("UCR_AED"),
                 QStringLiteral("FA"));
+        // The agency reports to a crime-statistics system other than the state's.
+        site_.Execute(QStringLiteral("CFG"),
+                      QStringLiteral("INSERT INTO CfgUCRSystem (UniqueKey, Description) VALUES "
+                                     "('federal', 'NIBRS')"));
+        site_.Execute(QStringLiteral("CFG"),
+                      QStringLiteral("INSERT INTO CfgAgencyUCRSystemMap (UniqueKey, FK_Agency, "
+                                     "FK_UCRSystem) SELECT 'map1', UNIQUEKEY, 'federal' FROM "
+                                     "CFGAGNCY WHERE [PRIMARY] = 1"));
         FinishSRRNarratives.Install([this](const QString& key) { srrCalls_ << u'F' + key; });
         ApproveSRRNarratives.Install([this](const QString& key) { srrCalls_ << u'A' + key; });
         InstallUltraUcrSubmissionStandIn();
@@ -417,5 +421,407 @@ INSTANTIATE_TEST_SUITE_P(Table, WorkflowTableTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<WorkflowCase>& info) {
                              return std::string(info.param.name);
                          });
+
+
+// ---- Finishing with unfinished narratives
+
+TEST_F(WorkflowFixture, FinishingAnsweredNoLeavesNoTraceAndYesFinishesEveryNarrative) {
+    GrantRights(ReportFA);
+    Report(Number, QString::fromLatin1(Unfinished));
+    Narrative(QStringLiteral("N1"), false);
+    Narrative(QStringLiteral("N2"), false);
+    const QStringList narratives = NarrativeStates();
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        dialogs_.Expect(MsgDlgType::Confirmation, FinishQuestion, ModalResult::Yes);
+        dialogs_.Expect(MsgDlgType::Confirmation, NarrativesQuestion, ModalResult::No);
+        EXPECT_EQ(Run(editor, "actMarkFinishedUnfinished"), QString());
+        EXPECT_TRUE(editor.lblUnfinished->isVisibleTo(&editor));
+    });
+    EXPECT_EQ(Events(), QStringList());
+    EXPECT_EQ(srrCalls_, QStringList());
+    EXPECT_EQ(NarrativeStates(), narratives);
+    EXPECT_EQ(Columns(), QStringLiteral("false||||"));
+
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        dialogs_.Expect(MsgDlgType::Confirmation, FinishQuestion, ModalResult::Yes);
+        dialogs_.Expect(MsgDlgType::Confirmation, NarrativesQuestion, ModalResult::Yes);
+        EXPECT_EQ(Run(editor, "actMarkFinishedUnfinished"), QString());
+        EXPECT_TRUE(editor.lblFinished->isVisibleTo(&editor));
+    });
+    EXPECT_EQ(Events(), QStringList{QStringLiteral("13|TESTUSER|")});
+    EXPECT_EQ(srrCalls_, QStringList{u'F' + Key});
+    EXPECT_EQ(NarrativeStates(),
+              (QStringList{QStringLiteral("N1|true|false"), QStringLiteral("N2|true|false")}));
+    EXPECT_EQ(Columns(), QStringLiteral("true||||"));
+}
+
+// ---- Approval of the narratives
+
+TEST_F(WorkflowFixture, ApprovalApprovesAndStampsTheNarrativesAndTheSubjectResistanceOnes) {
+    GrantRights(All);
+    Report(Number, QString::fromLatin1(Finished));
+    Narrative(QStringLiteral("N1"), true);
+    Narrative(QStringLiteral("N2"), true, true);
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        EXPECT_EQ(Run(editor, "actSupervisorApproval"), QString());
+        EXPECT_TRUE(editor.lblApproved->isVisibleTo(&editor));
+    });
+    EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT UNIQUEKEY, Approved, SUPNAME FROM Off_Nar ORDER BY "
+                                        "UNIQUEKEY")),
+              (QStringList{QStringLiteral("N1|true|TEST USER"), QStringLiteral("N2|true|")}));
+    EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT SUPNAME, SUPPERNO, SUPAPPROVE FROM Offense")),
+              QStringList{QStringLiteral("TEST USER|00100|X")});
+    EXPECT_EQ(srrCalls_, QStringList{u'A' + Key});
+}
+
+// ---- The review and the state submission
+
+class ReviewTest : public WorkflowFixture {
+protected:
+    ReviewTest() {
+        GrantRights(All);
+        Report(Number, QString::fromLatin1(Approved));
+    }
+    ~ReviewTest() override { SubmitUltraUcrReport.Reset(); }
+    void Charge(int nibrsType) {
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("INSERT INTO Off_Afss (UNIQUEKEY, OFFENSENO, "
+                                     "OffenseReportUniqueFKey, FSN, NIBRSTYPE) VALUES (:Key, :No, "
+                                     ":Report, '784.03', :Type)"),
+                      {{QStringLiteral("Key"), CreateUniqueKey()},
+                       {QStringLiteral("No"), Number},
+                       {QStringLiteral("Report"), Key},
+                       {QStringLiteral("Type"), nibrsType}});
+    }
+    // The agency takes part in the state's submission.
+    void TakePart() {
+        AgencyUsesUltraUcr.Install([](const QString&) { return true; });
+    }
+};
+
+TEST_F(ReviewTest, WithoutTheStateSystemTheRowIsStampedByItsStatement) {
+    std::vector<db::LoggedStatement> log;
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        dialogs_.Expect(MsgDlgType::Information, QStringLiteral("Review status updated. "));
+        db::SetStatementLogForTesting(&log);
+        EXPECT_EQ(Run(editor, "actUCRReview"), QString());
+        db::SetStatementLogForTesting(nullptr);
+        EXPECT_FALSE(editor.EditFlag().Active());
+    });
+    const QString update = QStringLiteral(
+        "UPDATE Offense SET UCRREVIEWD = GetDate(), UCRREVIEWER = :UCRREVIEWER, UCRREVIEWPERNO = "
+        ":UCRREVIEWPERNO WHERE UniqueKey = :UniqueKey");
+    const auto found = std::find_if(log.begin(), log.end(),
+                                    [&](const db::LoggedStatement& s) { return s.sql == update; });
+    ASSERT_NE(found, log.end());
+    QStringList values;
+    for (const db::Parameter& parameter : found->parameters.Items())
+        values << db::BareParameterName(parameter.name).toString() + u'=' +
+                      parameter.value.toString();
+    EXPECT_EQ(values, (QStringList{QStringLiteral("UCRREVIEWER=TESTUSER"),
+                                   QStringLiteral("UCRREVIEWPERNO=00100"),
+                                   QStringLiteral("UniqueKey=") + Key}));
+    EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT UCRREVIEWER, CASE WHEN UCRREVIEWD IS NULL THEN 0 "
+                                        "ELSE 1 END FROM Offense")),
+              QStringList{QStringLiteral("TESTUSER|1")});
+    EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT EVENT, EVENT_TABLE, USER_ID, USER_KEY FROM Off_Log "
+                                        "WHERE EVENT = 12")),
+              QStringList{QStringLiteral("12|Offense|TESTUSER|00100")});
+}
+
+TEST_F(ReviewTest, AnAgencyMappedToTheStateSystemIsRefusedByTheStandIn) {
+    site_.Execute(QStringLiteral("CFG"),
+                  QStringLiteral("INSERT INTO CfgAgencyUCRSystemMap (UniqueKey, FK_Agency, "
+                                 "FK_UCRSystem) SELECT 'map2', UNIQUEKEY, "
+                                 "'2os9XpV5X6RRaVdTnPpRRg' FROM CFGAGNCY WHERE [PRIMARY] = 1"));
+    const QString before = Columns();
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        EXPECT_EQ(Run(editor, "actUCRReview"),
+                  QStringLiteral("State crime-statistics submission is not available in this "
+                                 "installation."));
+        EXPECT_FALSE(editor.EditFlag().Active());
+        EXPECT_EQ(FlagRows(), 0);
+    });
+    EXPECT_EQ(Columns(), before);
+    EXPECT_EQ(Events(), QStringList());
+}
+
+TEST_F(ReviewTest, WithoutCodedChargesTheLongQuestionDecides) {
+    TakePart();
+    Charge(0);
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        dialogs_.Expect(MsgDlgType::Warning, ReviewQuestion, ModalResult::No);
+        EXPECT_EQ(Run(editor, "actUCRReview"), QString());
+        EXPECT_FALSE(editor.EditFlag().Active());
+    });
+    ASSERT_EQ(dialogs_.Shown().size(), 1u);
+    EXPECT_EQ(dialogs_.Shown()[0].caption, QString());
+    EXPECT_EQ(dialogs_.Shown()[0].text, ReviewQuestion);
+    EXPECT_EQ(Events(), QStringList());
+    EXPECT_EQ(Columns(), QStringLiteral("true|X|900||"));
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        dialogs_.Expect(MsgDlgType::Warning, ReviewQuestion, ModalResult::Yes);
+        dialogs_.Expect(MsgDlgType::Information, QStringLiteral("Review status updated. "));
+        EXPECT_EQ(Run(editor, "actUCRReview"), QString());
+    });
+    EXPECT_EQ(Events(), QStringList{QStringLiteral("12|TESTUSER|")});
+    EXPECT_EQ(Columns(), QStringLiteral("true|X|900||00100"));
+}
+
+TEST_F(ReviewTest, ACodedChargeIsSubmittedWithoutTheQuestion) {
+    TakePart();
+    Charge(0);
+    Charge(13);
+    std::vector<TUltraUcrSubmission> submitted;
+    SubmitUltraUcrReport.Install([&](TUltraUcrSubmission& submission) {
+        submitted.push_back(submission);
+        return true;
+    });
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        dialogs_.Expect(MsgDlgType::Information, QStringLiteral("Review status updated. "));
+        EXPECT_EQ(Run(editor, "actUCRReview"), QString());
+    });
+    ASSERT_EQ(submitted.size(), 1u);
+    EXPECT_EQ(submitted[0].ReportUniqueKey, Key);
+    EXPECT_EQ(submitted[0].ReportOrvNumber, Number);
+    EXPECT_EQ(submitted[0].SubmissionActionType, TSubmissionActionType::atAddReport);
+    EXPECT_EQ(submitted[0].SubmissionReportType, TSubmissionReportType::rtOffenseReport);
+    EXPECT_EQ(Columns(), QStringLiteral("true|X|900||00100"));
+}
+
+// ---- The case review, with a case module of the test's
+
+class TestCaseModule : public ICaseDataModule {
+public:
+    void SetCaseNumber(const QString&) override {}
+    void PostCaseChanges() override {}
+    void CloseQueries() override {}
+    TTvAccessLevel VolkeryAccessLevel(const QString&) override { return TTvAccessLevel::salNone; }
+    bool CanAddTimeLog() const override { return false; }
+    bool UpdateReviewDate(const QString& AOffenseNumber) override {
+        reviewed << AOffenseNumber;
+        return answer;
+    }
+    QStringList reviewed;
+    bool answer = true;
+};
+
+TEST_F(WorkflowFixture, TheCaseReviewGoesThroughTheCaseModule) {
+    TestCaseModule cases;
+    GrantRights(All);
+    Report(Number, QString::fromLatin1(Approved));
+    Editor();
+    ConfigureApplicationIdentity(QStringLiteral("volkery"), {});
+    VolkeryDataModule.Install([&]() -> ICaseDataModule* { return &cases; });
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        EXPECT_TRUE(editor.actSupervisorReview->isVisible());
+        dialogs_.Expect(MsgDlgType::Confirmation,
+                        QStringLiteral("The Case Review Date has been updated"));
+        EXPECT_EQ(Run(editor, "actSupervisorReview"), QString());
+        cases.answer = false;
+        dialogs_.Expect(MsgDlgType::Confirmation,
+                        QStringLiteral("The Case Review Date has not been updated \n\rsince the "
+                                       "number of review days is not set."));
+        EXPECT_EQ(Run(editor, "actSupervisorReview"), QString());
+        EXPECT_EQ(FlagRows(), 0);
+    });
+    VolkeryDataModule.Install([]() -> ICaseDataModule* { return nullptr; });
+    EXPECT_EQ(cases.reviewed, (QStringList{Number, Number}));
+    EXPECT_EQ(Events(), (QStringList{QStringLiteral("9|TESTUSER|Case Review Date"),
+                                     QStringLiteral("9|TESTUSER|Case Review Date")}));
+}
+
+TEST_F(WorkflowFixture, TheCaseReviewWithoutTheRightsNamesTheCancelledReviewer) {
+    TestCaseModule cases;
+    GrantRights(ReportFA);
+    Report(Number, QString::fromLatin1(Approved));
+    Editor();
+    ConfigureApplicationIdentity(QStringLiteral("volkery"), {});
+    VolkeryDataModule.Install([&]() -> ICaseDataModule* { return &cases; });
+    AnswerSecondLogins({""});
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        dialogs_.Expect(MsgDlgType::Warning,
+                        QStringLiteral("No SOLVABILITY or SUPERVISOR Access Rights set for: "));
+        EXPECT_EQ(Run(editor, "actSupervisorReview"), QString());
+    });
+    VolkeryDataModule.Install([]() -> ICaseDataModule* { return nullptr; });
+    EXPECT_EQ(captions_, QStringList{QStringLiteral("SUPERVISOR REVIEW")});
+    EXPECT_TRUE(cases.reviewed.isEmpty());
+    EXPECT_EQ(Events(), QStringList());
+}
+
+TEST_F(WorkflowFixture, TheOffenseVariationHidesTheCaseReview) {
+    GrantRights(All);
+    Report(Number, QString::fromLatin1(Approved));
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        EXPECT_FALSE(editor.actSupervisorReview->isVisible());
+        EXPECT_TRUE(editor.actSupervisorApproval->isVisible());
+        EXPECT_TRUE(editor.actAssignLeadInvestigator->isVisible());
+    });
+}
+
+// ---- The closing checks
+
+struct CloseCase {
+    const char* name;
+    const char* report;
+    std::vector<Prompt> prompts;
+    bool canClose;
+};
+
+const QString ClearedNoDate =
+    QStringLiteral("Offense is marked cleared, a Cleared date should be entered!");
+const QString ClearedNoAge = QStringLiteral(
+    "Offense is marked cleared by arrest, an age classification should be entered!");
+const QString ClearedNoType =
+    QStringLiteral("Offense is marked cleared, a Clearence type should be selected!");
+const QString InactiveWithDate =
+    QStringLiteral("Offense is marked inactive, a Cleared date not should be entered!");
+
+TEST_F(WorkflowFixture, ClosingChecksAsATable) {
+    const auto ok = [](const QString& text) {
+        return Prompt{MsgDlgType::Warning, text, ModalResult::OK};
+    };
+    const auto ignore = [](const QString& text) {
+        return Prompt{MsgDlgType::Warning, text, ModalResult::Ignore};
+    };
+    const char* const byArrest = "LCLEARED = 1, ClearanceType = 9001, OffenseStatus = 8001";
+    const char* const inactiveNoType =
+        "LCLEARED = 1, OffenseStatus = 8002, CLEARDATE = '2026-01-05'";
+    const CloseCase cases[] = {
+        {"FirstOKKeepsOpenWithoutTheRest", byArrest, {ok(ClearedNoDate)}, false},
+        {"IgnoreThenOK", byArrest, {ignore(ClearedNoDate), ok(ClearedNoAge)}, false},
+        {"AllIgnored", byArrest, {ignore(ClearedNoDate), ignore(ClearedNoAge)}, true},
+        {"NoTypeAndInactive", inactiveNoType,
+         {ignore(ClearedNoType), ignore(InactiveWithDate)}, true},
+        {"InactiveOK", "OffenseStatus = 8008, CLEARDATE = '2026-01-05'", {ok(InactiveWithDate)},
+         false},
+        {"NothingToAsk", "LCLEARED = 1, ClearanceType = 9002, CLEARDATE = '2026-01-05'", {},
+         true},
+    };
+    GrantRights(ReportFA);
+    Report(Number);
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("UPDATE Offense SET LCLEARED = 0, ClearanceType = NULL, "
+                                     "CLEARDATE = NULL, CLEAR_AJ = NULL, OffenseStatus = 8001"));
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("UPDATE Offense SET ") + QString::fromLatin1(c.report));
+        const std::size_t shownBefore = dialogs_.Shown().size();
+        bool canClose = false, outsideEdit = false;
+        Open(Number, [&](TfrmOffenseReport& editor) {
+            outsideEdit = editor.FormCloseQuery();
+            for (const Prompt& p : c.prompts)
+                dialogs_.Expect(p.type, p.text, p.answer);
+            editor.xbIsEdit = true;
+            canClose = editor.FormCloseQuery();
+            editor.xbIsEdit = false;
+        });
+        EXPECT_TRUE(outsideEdit);
+        EXPECT_EQ(canClose, c.canClose);
+        std::vector<QString> shown, expected;
+        for (std::size_t i = shownBefore; i < dialogs_.Shown().size(); ++i)
+            shown.push_back(dialogs_.Shown()[i].text);
+        for (const Prompt& p : c.prompts)
+            expected.push_back(p.text);
+        EXPECT_EQ(shown, expected);
+    }
+}
+
+TEST_F(WorkflowFixture, AnOKKeepsTheEditorOpen) {
+    GrantRights(ReportFA);
+    Report(Number, QStringLiteral("LCLEARED = 1, ClearanceType = 9002"));
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        editor.EditAction(TReportSection::ForwardTo)->trigger();
+        ASSERT_TRUE(editor.xbIsEdit);
+        dialogs_.Expect(MsgDlgType::Warning, ClearedNoDate, ModalResult::OK);
+        editor.close();
+        EXPECT_TRUE(editor.isVisible());
+        dialogs_.Expect(MsgDlgType::Warning, ClearedNoDate, ModalResult::Ignore);
+        editor.close();
+        EXPECT_FALSE(editor.isVisible());
+    });
+}
+
+// ---- Another workstation
+
+// The report editor of a second process (its routine lives with the editor's
+// process tests): a flag it holds refuses every exclusive step, and a lock
+// on the report row makes the approval fail without a trace.
+class WorkflowProcessTest : public WorkflowFixture {
+protected:
+    WorkflowProcessTest() {
+        AddUser(QStringLiteral("OTHER"), QStringLiteral("200"), QStringLiteral("202"));
+        GrantTo(QStringLiteral("200"), QStringLiteral("OFFENSE"), QStringLiteral("OFFENSE_REPORTS"),
+                QStringLiteral("FA"));
+        GrantRights(All);
+    }
+    std::unique_ptr<test::ChildProcess> Other() {
+        auto child = std::make_unique<test::ChildProcess>(
+            QStringLiteral("ReportEditor"),
+            QStringList{site_.Root(), QStringLiteral("OTHER"), QStringLiteral("200"), Number});
+        EXPECT_EQ(child->ReadLine(), QStringLiteral("ready"));
+        return child;
+    }
+    void Close(test::ChildProcess& child) {
+        child.WriteLine(QStringLiteral("close"));
+        EXPECT_EQ(child.Wait(), 0);
+    }
+};
+
+TEST_F(WorkflowProcessTest, AnotherUsersFlagRefusesEveryExclusiveStepButTheAssignment) {
+    Report(Number, QString::fromLatin1(Unfinished));
+    Editor();
+    auto other = Other();
+    other->WriteLine(QStringLiteral("open actEditPersons"));
+    ASSERT_EQ(other->ReadLine(), QStringLiteral("open 1"));
+    const QString refusal = QStringLiteral(
+        "Offense report SO26OFF000001 is being edited by the following user(s) and cannot be "
+        "changed: \r\nOTHER USER (Call No: 202)");
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        for (const char* step :
+             {"actMarkFinishedUnfinished", "actCaseScreeningOfficerApproval",
+              "actSupervisorApproval", "actUnapproveClosedReport", "actUCRReview"}) {
+            SCOPED_TRACE(step);
+            dialogs_.Expect(MsgDlgType::Warning, refusal);
+            EXPECT_EQ(Run(editor, step), QString());
+            EXPECT_FALSE(editor.EditFlag().Active());
+            EXPECT_FALSE(editor.xbIsEdit);
+        }
+        EXPECT_EQ(Run(editor, "actAssignLeadInvestigator"), QString());
+        EXPECT_TRUE(editor.EditFlag().Active());
+        EXPECT_TRUE(editor.xbIsEdit);
+        editor.QuitEditing();
+    });
+    Close(*other);
+    EXPECT_EQ(dialogs_.Shown().size(), 5u);
+    EXPECT_EQ(Columns(), QStringLiteral("false||||"));
+    EXPECT_EQ(Events(), QStringList{QStringLiteral("15|TESTUSER|")});
+}
+
+TEST_F(WorkflowProcessTest, ARecordLockOnTheReportRowFailsTheApprovalWithoutATrace) {
+    Report(Number, QString::fromLatin1(Finished));
+    Editor();
+    auto other = Other();
+    other->WriteLine(QStringLiteral("type LOCKED"));
+    ASSERT_EQ(other->ReadLine(), QStringLiteral("typed"));
+    const QString before = Columns();
+    QString error;
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        error = Run(editor, "actSupervisorApproval");
+        EXPECT_FALSE(editor.EditFlag().Active());
+        EXPECT_FALSE(editor.xbIsEdit);
+    });
+    Close(*other);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Columns(), before);
+    EXPECT_EQ(Events(), QStringList());
+    EXPECT_TRUE(srrCalls_.isEmpty());
+}
 
 }  // namespace
