@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QLabel>
+#include <QTest>
 #include <deque>
 
 using core::ModalResult;
@@ -455,6 +456,22 @@ TEST_F(WorkflowFixture, FinishingAnsweredNoLeavesNoTraceAndYesFinishesEveryNarra
     EXPECT_EQ(Columns(), QStringLiteral("true||||"));
 }
 
+// ---- The status labels
+
+TEST_F(WorkflowFixture, DoubleClicksOnTheStatusLabelsRunTheirSteps) {
+    GrantRights(ReportFA);
+    Report(Number, QString::fromLatin1(Unfinished));
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        dialogs_.Expect(MsgDlgType::Confirmation, FinishQuestion, ModalResult::No);
+        QTest::mouseDClick(editor.lblUnfinished, Qt::LeftButton);
+        dialogs_.Expect(MsgDlgType::Warning,
+                        QStringLiteral("Report Not Finished per Report Taker: "));
+        QTest::mouseDClick(editor.lblUnapproved, Qt::LeftButton);
+        EXPECT_FALSE(editor.EditFlag().Active());
+    });
+    EXPECT_EQ(dialogs_.Shown().size(), 2u);
+}
+
 // ---- Approval of the narratives
 
 TEST_F(WorkflowFixture, ApprovalApprovesAndStampsTheNarrativesAndTheSubjectResistanceOnes) {
@@ -822,6 +839,59 @@ TEST_F(WorkflowProcessTest, ARecordLockOnTheReportRowFailsTheApprovalWithoutATra
     EXPECT_EQ(Columns(), before);
     EXPECT_EQ(Events(), QStringList());
     EXPECT_TRUE(srrCalls_.isEmpty());
+}
+
+// ---- A laptop
+
+// A laptop offers finishing only; its finish is audited, its unfinish not.
+class MobileWorkflowTest : public test::OffenseFixture<test::MobileTestSite> {
+protected:
+    ~MobileWorkflowTest() override {
+        ui::ClearModalHandler(QStringLiteral("TfrmOffenseReport"));
+        editor_.reset();
+        frmOffenseReport = nullptr;
+        FinishSRRNarratives.Reset();
+    }
+    test::ReportEditorHookDoubles hooks_;
+    std::unique_ptr<TfrmOffenseReport> editor_;
+};
+
+TEST_F(MobileWorkflowTest, TheDesktopStepsAreHiddenAndOnlyTheFinishIsAudited) {
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("INSERT INTO Offense (UNIQUEKEY, OFFENSENO, OfficerCompleted) "
+                                 "VALUES (:Key, :No, 0)"),
+                  {{QStringLiteral("Key"), Key}, {QStringLiteral("No"), Number}});
+    Offense();
+    QStringList finished;
+    FinishSRRNarratives.Install([&](const QString& key) { finished << key; });
+    editor_ = std::make_unique<TfrmOffenseReport>();
+    frmOffenseReport = editor_.get();
+    ui::SetModalHandler(QStringLiteral("TfrmOffenseReport"), [this](QDialog& form) {
+        auto& editor = static_cast<TfrmOffenseReport&>(form);
+        editor.show();
+        for (QAction* action : {editor.actSupervisorApproval, editor.actUnapproveClosedReport,
+                                editor.actCaseScreeningOfficerApproval,
+                                editor.actAssignLeadInvestigator, editor.actSupervisorReview}) {
+            EXPECT_FALSE(action->isVisible()) << action->objectName().toStdString();
+            EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+        }
+        EXPECT_TRUE(editor.actMarkFinishedUnfinished->isVisible());
+        dialogs_.Expect(MsgDlgType::Confirmation, FinishQuestion, ModalResult::Yes);
+        editor.actMarkFinishedUnfinished->trigger();
+        EXPECT_TRUE(dtmOffense->isFinishedReport());
+        dialogs_.Expect(MsgDlgType::Confirmation, UnfinishQuestion, ModalResult::Yes);
+        editor.actMarkFinishedUnfinished->trigger();
+        EXPECT_FALSE(dtmOffense->isFinishedReport());
+        editor.close();
+        return 0;
+    });
+    editor_->DoOffense(Number, QStringLiteral("JDOE"));
+    EXPECT_EQ(dialogs_.Shown().size(), 2u);
+    EXPECT_EQ(finished, QStringList{Key});
+    EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT EVENT, USER_ID FROM Off_Log WHERE KEY1 = :No"),
+                         {{QStringLiteral("No"), Number}}),
+              QStringList{QStringLiteral("13|JDOE")});
 }
 
 }  // namespace
