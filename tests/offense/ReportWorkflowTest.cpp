@@ -40,6 +40,9 @@ const char* const Reviewed =
     "UCRREVIEWD = '2026-01-03', UCRREVIEWER = 'OLD', UCRREVIEWPERNO = '900'";
 const char* const Closed =
     "OffenseStatus = 8003, OfficerCompleted = 1, SUPAPPROVE = 'X', SUPPERNO = '900'";
+const char* const CheckedOutReport =
+    "OffenseStatus = 8001, OfficerCompleted = 0, CHECKEDOUT = 1, CHECKEDOUTUSER = '200', "
+    "CHECKEDOUTON = '2026-01-05'";
 const char* const FinishedClosedStatus =
     "OffenseStatus = 8003, OfficerCompleted = 1, REPTAKER = 'TAKER'";
 
@@ -47,6 +50,13 @@ const QString NoRights =
     QStringLiteral("USER: [TESTUSER] Has No Access Rights to Change OFFENSE REPORTS...");
 const QString MniNoRights =
     QStringLiteral("USER: [MNI] Has No Access Rights to Change OFFENSE REPORTS...");
+const QString CheckedOutMessage = QStringLiteral(
+    "Report SO26OFF000001 is checked out and cannot be modified.\n\n\rCurrently checked out by "
+    "200 since 1/5/2026.");
+const QString Approved_ = QStringLiteral("You Cannot Change an APPROVED REPORT...");
+const QString AlreadyApproved = QStringLiteral("This Report Has Already been Approved");
+const QString NotClosed = QStringLiteral("Report is not marked closed and approved!");
+const QString NotApproved = QStringLiteral("This Report Has Not been Approved.");
 const QString FinishQuestion = QStringLiteral("Mark This Offense Report FINISHED?");
 const QString UnfinishQuestion = QStringLiteral("Mark This Offense Report UNFINISHED?");
 const QString NarrativesQuestion = QStringLiteral(
@@ -138,6 +148,16 @@ const std::vector<WorkflowCase>& Cases() {
          ReportFA, {}, {{MsgDlgType::Confirmation, UnfinishQuestion, ModalResult::Yes}}, {},
          "false||||", {"14|TESTUSER|"}, false, "TESTUSER"},
 
+        {"FinishReviewed", "actMarkFinishedUnfinished", Reviewed, 0, All, {},
+         {{MsgDlgType::Information, Approved_}}, {}, "true|X|900||900", {}, false, "TESTUSER"},
+        {"FinishClosed", "actMarkFinishedUnfinished", Closed, 1, All, {},
+         {{MsgDlgType::Information, Approved_}}, {}, "true|X|900||", {}, false, "TESTUSER"},
+        {"UnfinishWithAnUnfinishedNarrative", "actMarkFinishedUnfinished", Finished, 1, ReportFA,
+         {}, {{MsgDlgType::Confirmation, UnfinishQuestion, ModalResult::Yes}}, {}, "false||||",
+         {"14|TESTUSER|"}, false, "TESTUSER"},
+        {"FinishCheckedOut", "actMarkFinishedUnfinished", CheckedOutReport, 0, All, {},
+         {{MsgDlgType::Warning, CheckedOutMessage}}, {}, "false||||", {}, false, "TESTUSER"},
+
         // ---- case screening
         {"ScreeningWithTheRight", "actCaseScreeningOfficerApproval", Finished, 0, All, {}, {}, {},
          "true|||00100|", {"9|TESTUSER|Case Screening Officer Approval"}, true, "TESTUSER"},
@@ -154,6 +174,17 @@ const std::vector<WorkflowCase>& Cases() {
         {"ScreeningAsMni", "actCaseScreeningOfficerApproval", Finished, 0, All | Mni, {},
          {{MsgDlgType::Information, MniNoRights}}, {}, "true||||", {}, false, "TESTUSER"},
 
+        {"ScreeningAnUnfinishedReportWithTheRight", "actCaseScreeningOfficerApproval",
+         Unfinished, 0, Approve, {}, {}, {}, "false|||00100|",
+         {"9|TESTUSER|Case Screening Officer Approval"}, true, "TESTUSER"},
+        {"ScreeningReviewed", "actCaseScreeningOfficerApproval", Reviewed, 0, All, {}, {}, {},
+         "true|X|900|00100|900", {"9|TESTUSER|Case Screening Officer Approval"}, true,
+         "TESTUSER"},
+        {"ScreeningClosed", "actCaseScreeningOfficerApproval", Closed, 0, All, {}, {}, {},
+         "true|X|900|00100|", {"9|TESTUSER|Case Screening Officer Approval"}, true, "TESTUSER"},
+        {"ScreeningCheckedOut", "actCaseScreeningOfficerApproval", CheckedOutReport, 0, All, {},
+         {{MsgDlgType::Warning, CheckedOutMessage}}, {}, "false||||", {}, false, "TESTUSER"},
+
         // ---- lead investigator
         {"AssignWithTheRight", "actAssignLeadInvestigator", Approved, 0, All, {}, {}, {},
          "true|X|900||", {"15|TESTUSER|"}, true, "TESTUSER"},
@@ -164,6 +195,16 @@ const std::vector<WorkflowCase>& Cases() {
          {"SUPERVISOR APPROVAL"}, "false||||", {}, false, "TESTUSER"},
         {"AssignAsMniPasses", "actAssignLeadInvestigator", Unfinished, 0, All | Mni, {"SUPER"},
          {}, {"SUPERVISOR APPROVAL"}, "false||||", {"15|SUPER|"}, true, "TESTUSER"},
+
+        {"AssignFinished", "actAssignLeadInvestigator", Finished, 1, Approve, {}, {}, {},
+         "true||||", {"15|TESTUSER|"}, true, "TESTUSER"},
+        {"AssignReviewed", "actAssignLeadInvestigator", Reviewed, 0, All, {}, {}, {},
+         "true|X|900||900", {"15|TESTUSER|"}, true, "TESTUSER"},
+        {"AssignCancelled", "actAssignLeadInvestigator", Finished, 0, ReportFA, {""},
+         {{MsgDlgType::Warning, QStringLiteral("NO SUPERVISOR ACCESS SET FOR: ")}},
+         {"SUPERVISOR APPROVAL"}, "true||||", {}, false, "TESTUSER"},
+        {"AssignCheckedOut", "actAssignLeadInvestigator", CheckedOutReport, 0, All, {},
+         {{MsgDlgType::Warning, CheckedOutMessage}}, {}, "false||||", {}, false, "TESTUSER"},
 
         // ---- supervisor approval
         {"ApproveWithTheRight", "actSupervisorApproval", Finished, 0, All, {}, {}, {},
@@ -193,6 +234,21 @@ const std::vector<WorkflowCase>& Cases() {
         {"ApproveAsMni", "actSupervisorApproval", Finished, 0, All | Mni, {},
          {{MsgDlgType::Information, MniNoRights}}, {}, "true||||", {}, false, "TESTUSER"},
 
+        {"ApproveReviewed", "actSupervisorApproval", Reviewed, 0, All, {},
+         {{MsgDlgType::Warning, AlreadyApproved}}, {}, "true|X|900||900", {}, false, "TESTUSER"},
+        {"ApproveClosed", "actSupervisorApproval", Closed, 1, All, {},
+         {{MsgDlgType::Warning, AlreadyApproved}}, {}, "true|X|900||", {}, false, "TESTUSER"},
+        {"ApproveUnfinishedWithAnUnfinishedNarrative", "actSupervisorApproval", Unfinished, 1, All,
+         {},
+         {{MsgDlgType::Warning, QStringLiteral("All Narratives must be marked finished before "
+                                               "report can be approved. ")}},
+         {}, "false||||", {}, false, "TESTUSER"},
+        {"ApproveByALimitedLevelUserWithTheRight", "actSupervisorApproval", Finished, 0,
+         Approve, {}, {}, {}, "true|X|00100||", {"9|TESTUSER|"}, true, "TESTUSER"},
+        {"ApproveWithTheReviewRightOnly", "actSupervisorApproval", Finished, 0,
+         ReportFA | Review, {"SUPER"}, {}, {"SUPERVISOR APPROVAL"}, "true|X|300||",
+         {"9|TESTUSER|"}, true, "TESTUSER"},
+
         // ---- unapprove closed
         {"UnapproveClosedWithTheRight", "actUnapproveClosedReport", Closed, 0, All, {}, {}, {},
          "true||900||", {"10|TESTUSER|"}, false, "TESTUSER"},
@@ -212,6 +268,15 @@ const std::vector<WorkflowCase>& Cases() {
          {}, "true||||", {}, false, "TESTUSER"},
         {"UnapproveAsMni", "actUnapproveClosedReport", Closed, 0, All | Mni, {},
          {{MsgDlgType::Information, MniNoRights}}, {}, "true|X|900||", {}, false, "TESTUSER"},
+
+        {"UnapproveUnfinished", "actUnapproveClosedReport", Unfinished, 0, All, {},
+         {{MsgDlgType::Warning, NotClosed}}, {}, "false||||", {}, false, "TESTUSER"},
+        {"UnapproveFinished", "actUnapproveClosedReport", Finished, 1, All, {},
+         {{MsgDlgType::Warning, NotClosed}}, {}, "true||||", {}, false, "TESTUSER"},
+        {"UnapproveReviewed", "actUnapproveClosedReport", Reviewed, 0, All, {},
+         {{MsgDlgType::Warning, NotClosed}}, {}, "true|X|900||900", {}, false, "TESTUSER"},
+        {"UnapproveClosedCancelledLeavesNobodyLoggedIn", "actUnapproveClosedReport", Closed, 0,
+         ReportFA, {""}, {}, {"UNAPPROVAL AUTHORITY"}, "true|X|900||", {}, false, ""},
 
         // ---- UCR or NIBRS review
         {"ReviewWithTheRight", "actUCRReview", Approved, 0, All, {},
@@ -237,6 +302,18 @@ const std::vector<WorkflowCase>& Cases() {
          "true|X|900||900", {}, false, "TESTUSER"},
         {"ReviewAsMni", "actUCRReview", Approved, 0, All | Mni, {},
          {{MsgDlgType::Information, MniNoRights}}, {}, "true|X|900||", {}, false, "TESTUSER"},
+        {"ReviewUnfinished", "actUCRReview", Unfinished, 1, All, {},
+         {{MsgDlgType::Warning, NotApproved}}, {}, "false||||", {}, false, "TESTUSER"},
+        {"ReviewFinishedClosedStatus", "actUCRReview", FinishedClosedStatus, 0, All, {},
+         {{MsgDlgType::Warning, NotApproved}}, {}, "true||||", {}, false, "TESTUSER"},
+        {"ReviewWithTheApproveRightOnly", "actUCRReview", Approved, 0, ReportFA | Approve,
+         {"SUPER"}, {{MsgDlgType::Information, QStringLiteral("Review status updated. ")}},
+         {"NIBRS REVIEW"}, "true|X|900||300", {"12|TESTUSER|"}, false, "SUPER"},
+        {"ReviewAnApprovedReportWithAnUnfinishedNarrative", "actUCRReview", Approved, 1, All, {},
+         {{MsgDlgType::Information, QStringLiteral("Review status updated. ")}}, {},
+         "true|X|900||00100", {"12|TESTUSER|"}, false, "TESTUSER"},
+        {"ReviewCheckedOut", "actUCRReview", CheckedOutReport, 0, All, {},
+         {{MsgDlgType::Warning, CheckedOutMessage}}, {}, "false||||", {}, false, "TESTUSER"},
     };
     return cases;
 }
