@@ -59,8 +59,8 @@ void InOneTransaction(const std::function<void()>& AChange) {
         m.dbOffense.Commit();
     } catch (...) {
         m.dbOffense.Rollback();
-        for (db::DataSet* dataSet : {static_cast<db::DataSet*>(&m.tblOFFENSE),
-                                     static_cast<db::DataSet*>(&m.tblOFF_NAR)})
+        for (db::DataSet* dataSet :
+             {static_cast<db::DataSet*>(&m.tblOFFENSE), static_cast<db::DataSet*>(&m.tblOFF_NAR)})
             if (Editing(*dataSet)) dataSet->Cancel();
         throw;
     }
@@ -113,9 +113,9 @@ const std::vector<const char*> SupervisorDateTime = {"lblSUPDATE", "lblSUPTIME"}
 const std::vector<const char*> SupervisorBoxes = {"chkL_SCONCUR", "chkL_SPTLFU", "chkL_SINVFU"};
 const std::vector<const char*> ScreeningControls = {"chkL_ICONCUR", "chkL_IPTLFU", "chkL_IINVFU",
                                                     "edtCSSNAME",   "lblCSSDATE",  "lblCSSTIME"};
-const std::vector<const char*> ClearanceControls = {"chkLCLEARED",       "dlcbClearanceType",
+const std::vector<const char*> ClearanceControls = {"chkLCLEARED",         "dlcbClearanceType",
                                                     "dlcbExceptClearType", "edtNUMOFCLEARANCES",
-                                                    "edtCLEARDATE",      "cbCLEAR_AJ"};
+                                                    "edtCLEARDATE",        "cbCLEAR_AJ"};
 const std::vector<const char*> ReportingOfficerControls = {
     "edtOFFREPNO", "edtOFFREPNAME", "edtOFFREPUNIT", "btnSelectReportingOfficer"};
 const std::vector<const char*> ForwardUnit = {"DBLkupCboBxForward"};
@@ -183,10 +183,9 @@ bool TfrmOffenseReport::OpenStatusStep(bool AShowForwardTo, bool ACheckMNI) {
 }
 
 bool TfrmOffenseReport::HasApproveRight(const QString& ALogin) {
-    return dtmOffense->GetOffenseAccessLevel(ALogin, QStringLiteral("RMS"),
-                                             QStringLiteral("OFFENSE"),
-                                             QStringLiteral("OFFENSE_APPROVE"),
-                                             xsOffNo()) == QLatin1String("FA");
+    return dtmOffense->GetOffenseAccessLevel(
+               ALogin, QStringLiteral("RMS"), QStringLiteral("OFFENSE"),
+               QStringLiteral("OFFENSE_APPROVE"), xsOffNo()) == QLatin1String("FA");
 }
 
 // The editor's user when it has the right, else whoever logs in (empty when
@@ -325,11 +324,10 @@ void TfrmOffenseReport::actCaseScreeningOfficerApprovalExecute() {
     const auto right = [this](const QString& login) { return HasApproveRight(login); };
     const QString screener = SecondLogin(QStringLiteral("CASE SCREEN APPROVAL"), false, right);
     if (!HasApproveRight(screener)) {
-        Say(QStringLiteral("NO SUPERVISOR ACCESS SET FOR: ") + screener,
-            core::MsgDlgType::Warning);
-        for (const auto* group : {&SupervisorDateTime, &SupervisorBoxes, &ScreeningControls,
-                                  &ClearanceControls, &ReportingOfficerControls, &ForwardUnit,
-                                  &LeadInvestigatorControls})
+        Say(QStringLiteral("NO SUPERVISOR ACCESS SET FOR: ") + screener, core::MsgDlgType::Warning);
+        for (const auto* group :
+             {&SupervisorDateTime, &SupervisorBoxes, &ScreeningControls, &ClearanceControls,
+              &ReportingOfficerControls, &ForwardUnit, &LeadInvestigatorControls})
             SetForwardToControlsEnabled(*group, false);
         return;
     }
@@ -346,7 +344,8 @@ void TfrmOffenseReport::actCaseScreeningOfficerApprovalExecute() {
         Column("CSSNAME").SetAsString(GetUserLongName(screener));
         Column("CSSPERNO").SetAsString(dtmAccess->GetLoginPERNO(screener));
         if (Desktop())
-            WriteReportEvent(etApprove, QStringLiteral("Case Screening Officer Approval"), screener);
+            WriteReportEvent(etApprove, QStringLiteral("Case Screening Officer Approval"),
+                             screener);
     } catch (...) {
         if (Editing(report)) report.Cancel();
         SetEditMode(QStringLiteral("OFF"));
@@ -409,8 +408,7 @@ void TfrmOffenseReport::actSupervisorApprovalExecute() {
     const QString approver = SecondLogin(QStringLiteral("SUPERVISOR APPROVAL"), false, right);
     if (approver.isEmpty()) return;
     if (!HasApproveRight(approver)) {
-        Say(QStringLiteral("NO SUPERVISOR ACCESS SET FOR: ") + approver,
-            core::MsgDlgType::Warning);
+        Say(QStringLiteral("NO SUPERVISOR ACCESS SET FOR: ") + approver, core::MsgDlgType::Warning);
         return;
     }
     const QString approverPerNo = dtmAccess->GetLoginPERNO(approver);
@@ -501,10 +499,9 @@ void TfrmOffenseReport::actSupervisorReviewExecute() {
     if (!OpenStatusStep(false, true)) return;
     const auto right = [this](const QString& login) { return HasApproveRight(login); };
     const QString reviewer = SecondLogin(QStringLiteral("SUPERVISOR REVIEW"), false, right);
-    const bool solvability =
-        dtmOffense->GetOffenseAccessLevel(reviewer, QStringLiteral("RMS"),
-                                          QStringLiteral("VOLKERY"), QStringLiteral("SOLVABILITY"),
-                                          xsOffNo()) == QLatin1String("FA");
+    const bool solvability = dtmOffense->GetOffenseAccessLevel(
+                                 reviewer, QStringLiteral("RMS"), QStringLiteral("VOLKERY"),
+                                 QStringLiteral("SOLVABILITY"), xsOffNo()) == QLatin1String("FA");
     if (!HasApproveRight(reviewer) || !solvability) {
         Say(QStringLiteral("No SOLVABILITY or SUPERVISOR Access Rights set for: ") + reviewer,
             core::MsgDlgType::Warning);
@@ -589,16 +586,21 @@ bool TfrmOffenseReport::SubmitToStateRepository() {
         return false;
     }
     const QString text =
-        QStringLiteral("Do you want to mark the report UCR reviewed without submitting to your "
-                       "assigned \"Crime Reporting System\" since none of the charges have UCR "
-                       "codes assigned?") +
+        QStringLiteral(
+            "Do you want to mark the report UCR reviewed without submitting to your "
+            "assigned \"Crime Reporting System\" since none of the charges have UCR "
+            "codes assigned?") +
         CRLF + CRLF + CRLF +
-        QStringLiteral("NOTE: If you answer \"Yes\", the report will NOT be submitted and will "
-                       "ONLY be mark UCR reviewed.") +
+        QStringLiteral(
+            "NOTE: If you answer \"Yes\", the report will NOT be submitted and will "
+            "ONLY be mark UCR reviewed.") +
         CRLF + CRLF +
-        QStringLiteral("(Any future changes to the report will clear the UCR Review and will "
-                       "require re-submission.)");
-    return core::Dialogs().ShowMessage({core::MsgDlgType::Warning, QString(), text,
+        QStringLiteral(
+            "(Any future changes to the report will clear the UCR Review and will "
+            "require re-submission.)");
+    return core::Dialogs().ShowMessage({core::MsgDlgType::Warning,
+                                        QString(),
+                                        text,
                                         {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}}) ==
            core::ModalResult::Yes;
 }
@@ -622,7 +624,9 @@ bool TfrmOffenseReport::FormCloseQuery() {
     if (!xbIsEdit) return true;
     const TTvMSQuery& report = dtmOffense->tblOFFENSE;
     if (!report.Active() || report.IsEmpty()) return true;
-    const auto empty = [](const char* column) { return Column(column).AsString().trimmed().isEmpty(); };
+    const auto empty = [](const char* column) {
+        return Column(column).AsString().trimmed().isEmpty();
+    };
     const bool cleared = Column("LCLEARED").AsBoolean();
     const int status = Column("OffenseStatus").AsInteger();
     const std::pair<bool, const char*> checks[] = {
@@ -635,8 +639,9 @@ bool TfrmOffenseReport::FormCloseQuery() {
         {(status == 8002 || status == 8008) && !empty("CLEARDATE"),
          "Offense is marked inactive, a Cleared date not should be entered!"}};
     for (const auto& [asked, text] : checks)
-        if (asked && Say(QString::fromLatin1(text), core::MsgDlgType::Warning,
-                         {core::MsgDlgBtn::OK, core::MsgDlgBtn::Ignore}) != core::ModalResult::Ignore)
+        if (asked &&
+            Say(QString::fromLatin1(text), core::MsgDlgType::Warning,
+                {core::MsgDlgBtn::OK, core::MsgDlgBtn::Ignore}) != core::ModalResult::Ignore)
             return false;
     return true;
 }
