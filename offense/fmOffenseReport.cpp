@@ -119,6 +119,7 @@ TfrmOffenseReport::TfrmOffenseReport(QWidget* owner)
 
     CreateMenus();
     CreateStatusBars();
+    ConnectStatusWorkflow();
     // The agency's reporting system is read once, when the data module is made.
     if (m.bUseNIBRS) ShowNibrsLayout();
 
@@ -461,6 +462,7 @@ void TfrmOffenseReport::FormShow() {
                    xsOffNo() + QString(30, u' ') + QStringLiteral("[USER: ") +
                    xsUserName.trimmed() + QStringLiteral("] [") + xsAccessLevel + u']');
     UpdateStatusPanels();
+    UpdateStatusActions();
     Panel(S::ForwardTo)->setEnabled(false);
 
     const TGeoAreaNames& areas = GeoAreaNames();
@@ -586,6 +588,10 @@ void TfrmOffenseReport::ShowCheckedOutLayout(bool ACheckedOut) {
 void TfrmOffenseReport::closeEvent(QCloseEvent* event) {
     // The save comes while the close can still be refused: a failure keeps
     // the report open with what was typed.
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
     try {
         QuitEditing();
     } catch (const Exception& e) {

@@ -96,6 +96,19 @@ public:
     void MarkReportFinished(const QString& AUser);
     void MarkReportReviewed(const QString& AReviewer);
 
+    // The Report Status menu's steps and the closing checks.
+    void actMarkFinishedUnfinishedExecute();
+    void actCaseScreeningOfficerApprovalExecute();
+    void actAssignLeadInvestigatorExecute();
+    void actSupervisorApprovalExecute();
+    void actUnapproveClosedReportExecute();
+    void actSupervisorReviewExecute();
+    void actUCRReviewExecute();
+    // Which status steps this installation offers.
+    void UpdateStatusActions();
+    // False when the user chose to keep the editor open.
+    bool FormCloseQuery();
+
     // Handlers, by their component names.
     void FormShow();
     void actEditSectionExecute(TReportSection ASection);
@@ -196,7 +209,10 @@ private:
     // Opening a section once the guard has passed, and again after a failed save.
     void EnterSection(TReportSection ASection);
     void WriteSectionAudit(const QString& ANote);
-    void WriteReportEvent(TtvTransEventType AEvent, const QString& ANote = {});
+    // The user is the editor's unless another is named.
+    void WriteReportEvent(TtvTransEventType AEvent, const QString& ANote = {},
+                          const QString& AUser = {},
+                          const QString& ATable = QStringLiteral("OFFENSE"));
     bool OfferWithExclusiveFlag(const std::function<bool()>& AOffer);
     bool RequestReviewAuthorityOverride(const QString& what);
     bool SectionInEditMode() const;
@@ -211,6 +227,19 @@ private:
     QString GetIncidentNumberForArrest(const QString& AArrestNumber);
     bool OpenReportToDelete(const QString& AOffenseNumber);
     bool DeleteRefused(const QString& AOffenseNumber);
+
+    // The status workflow's own routines.
+    void ConnectStatusWorkflow();
+    bool OpenStatusStep(bool AShowForwardTo, bool ACheckMNI);
+    QString SecondLogin(const QString& ACaption, bool APrimaryLogin,
+                        const std::function<bool(const QString&)>& AHasRight);
+    bool HasApproveRight(const QString& ALogin);
+    void EnterForwardToEdit(QWidget* AFocus);
+    void SetForwardToControlsEnabled(const std::vector<const char*>& ANames, bool AEnabled);
+    bool AllNarrativesFinished();
+    bool SubmitToStateRepository();
+    bool HasNibrsCodedCharges(const QString& AUniqueKey);
+    QString GetUserLongName(const QString& ALoginName);
 
     std::array<std::unique_ptr<TSectionControls>, ReportSectionCount> FSections;
     QStackedLayout* FClientArea = nullptr;

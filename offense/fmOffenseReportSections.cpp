@@ -4,6 +4,7 @@
 #include "offense/fmOffenseReport.h"
 
 #include "foundation/TvSectionButtonBar.h"
+#include "foundation/dmAccess.h"
 #include "foundation/TvSectionPanel.h"
 #include "foundation/utTransLog.h"
 #include "offense/dmOffense.h"
@@ -344,13 +345,16 @@ void TfrmOffenseReport::EnterSection(TReportSection ASection) {
 }
 
 // The report's own Off_Log row, as the editor's user.
-void TfrmOffenseReport::WriteReportEvent(TtvTransEventType AEvent, const QString& ANote) {
+void TfrmOffenseReport::WriteReportEvent(TtvTransEventType AEvent, const QString& ANote,
+                                         const QString& AUser, const QString& ATable) {
     TtvTransEvent event;
     event.sKEY1 = xsOffNo();
     event.tvEVENT = AEvent;
-    event.sEVENT_TABLE = QStringLiteral("OFFENSE");
-    event.sUSER_ID = xsUserName;
-    event.sUSER_KEY = dtmOffense->UserPerNo();
+    event.sEVENT_TABLE = ATable;
+    const bool editorUser = AUser.isEmpty() || AUser == xsUserName;
+    event.sUSER_ID = editorUser ? xsUserName : AUser;
+    event.sUSER_KEY =
+        editorUser ? dtmOffense->UserPerNo() : dtmAccess->GetLoginPERNO(AUser);
     event.sNOTE3 = ANote;
     WriteTransLog(dtmOffense->tblOff_Log, event);
 }

@@ -17,6 +17,7 @@
 #include "offense/utReportEditorHooks.h"
 #include "offense/utStartup.h"
 #include "outside/utCICOffenseHelper.h"
+#include "outside/utUltraUcrSubmission.h"
 #include "outside/utUltraUcrWithdrawal.h"
 #include "platform/os/System.h"
 #include "platform/ui/Application.h"
@@ -55,12 +56,14 @@ void InstallCreationHooks() {
 
 // The outside-system links that exist. The history forms' hooks (ShowCICList,
 // ViewCICEntry) stay empty until the forms exist, so the history views raise.
-// The state crime-statistics withdrawal is a stand-in until its service exists.
+// The state crime-statistics withdrawal and submission are stand-ins until
+// its service exists.
 void InstallOutsideSystemHooks() {
     CreateCICOffenseHelper.Install([]() -> std::unique_ptr<ICICOffenseHelper> {
         return std::make_unique<TCICOffenseHelper>();
     });
     InstallUltraUcrWithdrawalStandIn();
+    InstallUltraUcrSubmissionStandIn();
 }
 
 // Nobody is logged in before the login and on a laptop, which has no

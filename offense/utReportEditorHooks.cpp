@@ -17,6 +17,8 @@ core::Hook<std::unique_ptr<IGenericRecordSelect>(QWidget*)> CreateGenericRecordS
     "CreateGenericRecordSelect");
 core::Hook<bool(const QString&, const QString&, TSubmissionReportType)> WithdrawUltraUcrReport(
     "WithdrawUltraUcrReport");
+core::Hook<bool(const QString&)> AgencyUsesUltraUcr("AgencyUsesUltraUcr");
+core::Hook<bool(TUltraUcrSubmission&)> SubmitUltraUcrReport("SubmitUltraUcrReport");
 
 IEditRuleValidation* frmValidationRulesMsg = nullptr;
 core::Hook<void(db::DataSet&, int, TRuleFieldMessages&, TValidationMessages&, db::Database*,

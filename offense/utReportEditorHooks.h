@@ -231,6 +231,9 @@ public:
     // The current user's level for a case section ("ATTACHMENTS" ...).
     virtual TTvAccessLevel VolkeryAccessLevel(const QString& ASection) = 0;
     virtual bool CanAddTimeLog() const = 0;
+    // Stamps the case's supervisor review; false when the agency sets no
+    // number of review days.
+    virtual bool UpdateReviewDate(const QString& AOffenseNumber) = 0;
 };
 
 // Null while no case data module exists: nothing to post or close, every
@@ -346,6 +349,24 @@ extern core::Hook<std::unique_ptr<IGenericRecordSelect>(QWidget* AOwner)>
 // The state crime-statistics service, asked before a report is deleted.
 
 enum class TSubmissionReportType { rtOffenseReport, rtArrestReport };
+
+enum class TSubmissionActionType { atDeleteReport, atAddReport };
+
+// One submission request to the state service and its result.
+struct TUltraUcrSubmission {
+    QString ReportUniqueKey;
+    QString ReportOrvNumber;
+    TSubmissionActionType SubmissionActionType = TSubmissionActionType::atAddReport;
+    TSubmissionReportType SubmissionReportType = TSubmissionReportType::rtOffenseReport;
+    QStringList ResponseMessageList;
+    QString GeneratedUltraXML;
+};
+
+// Whether the agency (its UniqueKey) submits to the state service; raises
+// when its configuration is inconsistent.
+extern core::Hook<bool(const QString& AAgencyKey)> AgencyUsesUltraUcr;
+// Runs the submission; false with the service's response lines in it.
+extern core::Hook<bool(TUltraUcrSubmission& ASubmission)> SubmitUltraUcrReport;
 
 // Whether the report may be deleted: true when it was never submitted or its
 // withdrawal went through; false after the service's failure message.

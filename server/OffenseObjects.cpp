@@ -3,6 +3,9 @@
 
 #include "server/ObjectKit.h"
 
+#include "platform/core/DateTime.h"
+#include "platform/core/FormatDateTime.h"
+
 namespace server {
 
 namespace {
@@ -52,9 +55,20 @@ int ReportApprovalStatus(db::Connection& connection, const QVariant& offenseNo) 
 
 std::unique_ptr<db::Result> ApproveNarrative(db::Connection& connection, db::Parameters& p) {
     const qint64 approved = WithinTransaction(connection, [&] {
+        // The narrative report prints who approved the text and when.
+        const QVariant name = SelectValue(
+            connection,
+            QStringLiteral("SELECT LTRIM(RTRIM(ISNULL(FNAME, '') + ' ' + ISNULL(LNAME, ''))) "
+                           "FROM EMPMAST.dbo.EmpMast WHERE PERNO = :PerNo"),
+            {{QStringLiteral("PerNo"), p.Value(QStringLiteral("@PerNo"))}});
         return connection.Execute(
-            QStringLiteral("UPDATE Off_Nar SET Approved = 1 WHERE UNIQUEKEY = :NarrativeKey"),
-            {{QStringLiteral("NarrativeKey"), p.Value(QStringLiteral("@NarrativeKey"))}});
+            QStringLiteral("UPDATE Off_Nar SET Approved = 1, SUPNAME = :SupName, "
+                           "SUPDATE = :SupDate, SUPTIME = :SupTime WHERE UNIQUEKEY = "
+                           ":NarrativeKey"),
+            {{QStringLiteral("SupName"), name.isNull() ? QVariant(QString()) : name},
+             {QStringLiteral("SupDate"), DateTimeToQDateTime(::Date())},
+             {QStringLiteral("SupTime"), FormatDateTime(QStringLiteral("hh:nn"), ::Now())},
+             {QStringLiteral("NarrativeKey"), p.Value(QStringLiteral("@NarrativeKey"))}});
     });
     const bool found = approved > 0;
     p.Set(QStringLiteral("@ErrorMsg"),

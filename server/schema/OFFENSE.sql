@@ -399,7 +399,10 @@ CREATE TABLE Off_Nar (
     REPTAKER                  varchar(15),
     REPTAKERPERNO             varchar(15),
     Approved                  bit,
-    FINISHED                  bit
+    FINISHED                  bit,
+    SUPNAME                   varchar(40),
+    SUPDATE                   datetime,
+    SUPTIME                   char(5)
 );
 CREATE UNIQUE INDEX Off_Nar_UNIQUEKEY ON Off_Nar (UNIQUEKEY);
 CREATE INDEX Off_Nar_OFFENSENO ON Off_Nar (OFFENSENO);

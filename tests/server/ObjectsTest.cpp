@@ -34,6 +34,7 @@ const char* const Seed[] = {
     "('f3', 'TYPE', 'PI', 'Pistol', 2)",
     "INSERT INTO Off_Nar (UNIQUEKEY, OFFENSENO, NARRATIVE, Approved) VALUES ('nar1', "
     "'SO26OFF000001', 'Text', 0)",
+    "INSERT INTO EMPMAST.dbo.EmpMast (PERNO, FNAME, LNAME) VALUES ('00100', 'JANE', 'DOE')",
     "INSERT INTO Off_Prp (UNIQUEKEY, OFFENSENO, DESCRIPT, SERNO, PersonOwnerFKey, "
     "PersonSeizedFromFKey, "
     "PersonReleasedToFKey) VALUES ('prp1', 'SO26OFF000001', 'Bicycle', 'SN123', 'per1', 'per2', "
@@ -160,8 +161,10 @@ TEST_F(Objects, Procedures) {
          {"@ErrorMsg", QString()},
          -1,
          {},
-         "SELECT Approved FROM Off_Nar WHERE UNIQUEKEY = 'nar1'",
-         true},
+         "SELECT CONVERT(varchar(1), Approved) + '|' + SUPNAME + '|' + CASE WHEN SUPDATE IS "
+         "NULL OR SUPTIME IS NULL THEN 'unstamped' ELSE 'stamped' END FROM Off_Nar WHERE "
+         "UNIQUEKEY = 'nar1'",
+         QStringLiteral("1|JANE DOE|stamped")},
         {"OFFENSE",
          "sptv_ApproveNarrative",
          {{"@PerNo", "00100"}, {"@NarrativeKey", "none"}, {"@ErrorMsg", QString()}},

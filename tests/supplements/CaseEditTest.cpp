@@ -30,6 +30,7 @@ public:
         return levels.value(ASection, L::salNone);
     }
     bool CanAddTimeLog() const override { return false; }
+    bool UpdateReviewDate(const QString&) override { return false; }
 
     QString caseNumber;
     QMap<QString, TTvAccessLevel> levels;
