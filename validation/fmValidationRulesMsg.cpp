@@ -119,11 +119,7 @@ TfrmValidationRulesMsg::TfrmValidationRulesMsg(QWidget* owner) : TOrvThemeForm(o
     layout->addWidget(grdMessages, 1);
     layout->addWidget(pnlButtons);
 
-    if (owner) {
-        const QRect frame = owner->geometry();
-        FCurrentPositionLeft = frame.left() + frame.width() / 2 - width() / 2;
-        move(FCurrentPositionLeft, frame.top() + frame.height() - height() - 35);
-    }
+    if (owner) PlaceOver(owner);
     FillGrid();
 }
 
@@ -144,8 +140,16 @@ void TfrmValidationRulesMsg::Reparent(QWidget* AParent) {
     if (visible) show();
 }
 
+// Centred over the owner's lower edge.
+void TfrmValidationRulesMsg::PlaceOver(QWidget* AOwner) {
+    const QRect frame = AOwner->geometry();
+    FCurrentPositionLeft = frame.left() + frame.width() / 2 - width() / 2;
+    move(FCurrentPositionLeft, frame.top() + frame.height() - height() - 35);
+}
+
 void TfrmValidationRulesMsg::SetOriginalPopupParent(QWidget* AEditor) {
     FOriginalPopupParent = AEditor;
+    if (AEditor) PlaceOver(AEditor);
 }
 
 void TfrmValidationRulesMsg::ResetPopupParent() {

@@ -67,6 +67,7 @@ private:
     // What closing does besides hiding, without the enable step.
     void AfterHide();
     void Reparent(QWidget* AParent);
+    void PlaceOver(QWidget* AOwner);
 
     int FErrorCount = 0;
     int FWarningCount = 0;

@@ -110,6 +110,21 @@ TEST_F(ReportEditorValidationTest, ACleanReportPassesAndFreesAnEarlierWindow) {
     EXPECT_FALSE(rule.isEmpty());
 }
 
+// The window's enable step releases the flag, so an open section ends first.
+TEST_F(ReportEditorValidationTest, ValidatingOnDemandQuitsEditingFirst) {
+    AddRule("Offense", 2, 1, "OC_CITY", "The city should be entered.");
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        editor.EditAction(TReportSection::Offense)->trigger();
+        ASSERT_TRUE(editor.xbIsEdit);
+        EXPECT_EQ(FlagRows(), 1);
+        editor.actValidateEditRules->trigger();
+        ASSERT_NE(Window(), nullptr);
+        EXPECT_FALSE(editor.xbIsEdit);
+        EXPECT_EQ(FlagRows(), 0);
+        EXPECT_TRUE(ContentEnabled(editor));
+    });
+}
+
 TEST_F(ReportEditorValidationTest, AFinishRunWithWarningsOnlyOffersToIgnoreThem) {
     AddRule("Offense", 2, 1, "OC_CITY", "The city should be entered.");
     Open(Number, [&](TfrmOffenseReport& editor) {
