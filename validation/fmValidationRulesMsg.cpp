@@ -18,9 +18,11 @@
 
 namespace {
 
-QString Counted(int count, const char* noun) {
+// "2 Errors"; the toggles read "0 Error", the summary "0 Errors".
+QString Counted(int count, const char* noun, bool zeroPlural) {
+    const bool plural = count > 1 || (count == 0 && zeroPlural);
     return QString::number(count) + u' ' + QLatin1String(noun) +
-           (count > 1 ? QStringLiteral("s") : QString());
+           (plural ? QStringLiteral("s") : QString());
 }
 
 QIcon ErrorIcon() {
@@ -30,14 +32,6 @@ QIcon ErrorIcon() {
 QIcon WarningIcon() {
     return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
 }
-
-// The hourglass for the time of a refresh, restored also on an exception.
-struct HourglassCursor {
-    HourglassCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~HourglassCursor() { QApplication::restoreOverrideCursor(); }
-    HourglassCursor(const HourglassCursor&) = delete;
-    HourglassCursor& operator=(const HourglassCursor&) = delete;
-};
 
 }  // namespace
 
@@ -239,8 +233,8 @@ void TfrmValidationRulesMsg::FillGrid() {
 }
 
 void TfrmValidationRulesMsg::SetCaptionsAndButtons(bool AShowButtons) {
-    sbErrors->setText(Counted(FErrorCount, "Error"));
-    sbWarnings->setText(Counted(FWarningCount, "Warning"));
+    sbErrors->setText(Counted(FErrorCount, "Error", false));
+    sbWarnings->setText(Counted(FWarningCount, "Warning", false));
     if (AShowButtons) {
         QString caption = QStringLiteral("Edit Report");
         if (FErrorCount + FWarningCount > 0) caption += QStringLiteral(" to Correct");
@@ -263,14 +257,10 @@ void TfrmValidationRulesMsg::SetCaptionsAndButtons(bool AShowButtons) {
 
 QString TfrmValidationRulesMsg::ErrorsAndWarningsMessage() const {
     if (FErrorCount == 0 && FWarningCount == 0) return QStringLiteral("0 Errors and 0 Warnings");
-    const auto part = [](int count, const char* noun) {
-        return QString::number(count) + u' ' + QLatin1String(noun) +
-               (count == 1 ? QString() : QStringLiteral("s"));
-    };
     QString text;
-    if (FErrorCount > 0) text = part(FErrorCount, "Error");
+    if (FErrorCount > 0) text = Counted(FErrorCount, "Error", true);
     if (FErrorCount > 0 && FWarningCount > 0) text += QStringLiteral(" and ");
-    if (FWarningCount > 0) text += part(FWarningCount, "Warning");
+    if (FWarningCount > 0) text += Counted(FWarningCount, "Warning", true);
     return text;
 }
 
@@ -312,7 +302,7 @@ void TfrmValidationRulesMsg::ShowForm(bool AByPassValidation) {
         return;
     }
     show();
-    const HourglassCursor hourglass;
+    const core::HourglassGuard hourglass;
     repaint();
     if (!AByPassValidation) btnRefresh->click();
 }
