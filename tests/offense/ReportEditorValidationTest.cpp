@@ -305,10 +305,21 @@ TEST_F(ReportEditorValidationTest, ChangingRulesWriteOnlyInTheStepsThatMayChange
         EXPECT_EQ(ReportRow(), before);
         EXPECT_EQ(LogRows(), logBefore);
 
+        db::DataSet& report = dtmOffense->tblOFFENSE;
+        const db::DataSet::Event kept = report.AfterPost;
+        QList<bool> heldAtPosts;
+        report.AfterPost = [&, kept](db::DataSet& d) {
+            heldAtPosts << (editor.EditFlag().Active() && editor.EditFlag().ExclusiveLock() &&
+                            FlagRows() == 1);
+            if (kept) kept(d);
+        };
         ASSERT_TRUE(editor.SetEditFlagActive(true, true));
         EXPECT_FALSE(editor.ValidateAndMark(Mode::vmFinish, test::TestSite::UserName));
+        report.AfterPost = kept;
         EXPECT_EQ(Window()->ErrorCount(), 1);
         EXPECT_EQ(FlagRows(), 0);
+        // The changed row is written once, under the step's exclusive flag.
+        EXPECT_EQ(heldAtPosts, QList<bool>{true});
     });
     const QStringList after = ReportRow();
     ASSERT_EQ(after.size(), 1);
