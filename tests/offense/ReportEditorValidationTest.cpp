@@ -8,6 +8,7 @@
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/RuleMark.h"
 #include "tests/offense/ReportEditorSite.h"
+#include "tests/support/ChildProcess.h"
 #include "validation/fmValidationRulesMsg.h"
 #include "validation/utValidationInstall.h"
 
@@ -223,6 +224,18 @@ TEST_F(ReportEditorValidationTest, AFinishRunWithAnErrorEndsWithTheReportUnfinis
                     .toString()
                     .trimmed()
                     .isEmpty());
+    // Another workstation (the report editor's process test routine) may
+    // take the report exclusively.
+    AddUser(QStringLiteral("OTHER"), QStringLiteral("200"), QStringLiteral("202"));
+    GrantTo(QStringLiteral("200"), QStringLiteral("OFFENSE"), QStringLiteral("OFFENSE_REPORTS"),
+            QStringLiteral("FA"));
+    test::ChildProcess other(QStringLiteral("ReportEditor"),
+                             {site_.Root(), QStringLiteral("OTHER"), QStringLiteral("200"), Number});
+    EXPECT_EQ(other.ReadLine(), QStringLiteral("ready"));
+    other.WriteLine(QStringLiteral("exclusive"));
+    EXPECT_EQ(other.ReadLine(), QStringLiteral("exclusive 1"));
+    other.WriteLine(QStringLiteral("close"));
+    EXPECT_EQ(other.Wait(), 0);
 }
 
 TEST_F(ReportEditorValidationTest, SubmissionResultsShowWithoutRefreshOrIgnore) {
