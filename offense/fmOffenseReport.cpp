@@ -250,8 +250,10 @@ void TfrmOffenseReport::CreateMenus() {
     mnuReportStatus = menuBar->addMenu(QStringLiteral("&Report Status"));
     mnuReportStatus->setObjectName(QStringLiteral("mnuReportStatus"));
     actValidateEditRules =
-        Pending(NewAction(this, "actValidateEditRules", QStringLiteral("Validate Edit Rules"),
-                          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)));
+        NewAction(this, "actValidateEditRules", QStringLiteral("Validate Edit Rules"),
+                  QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
+    connect(actValidateEditRules, &QAction::triggered, this,
+            &TfrmOffenseReport::actValidateEditRulesExecute);
     actMarkFinishedUnfinished = Pending(NewAction(
         this, "actMarkFinishedUnfinished", QStringLiteral("&Mark Report Finished / UnFinished"),
         QKeySequence(Qt::ALT | Qt::Key_F)));
@@ -364,6 +366,12 @@ void TfrmOffenseReport::CreateStatusBars() {
     btnErrorsAndWarnings->setText(QStringLiteral("Errors and Warnings"));
     btnErrorsAndWarnings->hide();
     bottomRow->addWidget(btnErrorsAndWarnings);
+    actErrorsAndWarnings =
+        NewAction(this, "actErrorsAndWarnings", QStringLiteral("Errors and Warnings"));
+    actErrorsAndWarnings->setVisible(false);
+    connect(actErrorsAndWarnings, &QAction::triggered, this,
+            &TfrmOffenseReport::actErrorsAndWarningsExecute);
+    connect(btnErrorsAndWarnings, &QToolButton::clicked, actErrorsAndWarnings, &QAction::trigger);
 }
 
 // ---------------------------------------------------------------------------
@@ -600,6 +608,7 @@ void TfrmOffenseReport::closeEvent(QCloseEvent* event) {
         return;
     }
     FormClose();
+    FreeValidationWindow();
     // A menu still open goes with the window: its sections need the report.
     for (QMenu* menu : findChildren<QMenu*>())
         menu->hide();

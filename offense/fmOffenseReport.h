@@ -4,6 +4,7 @@
 #include "offense/utReportEditor.h"
 #include "offense/utReportEditorHooks.h"
 #include "offense/utReportSections.h"
+#include "offense/utReportValidation.h"
 #include "platform/core/DialogService.h"
 #include "platform/ui/DataSource.h"
 
@@ -95,6 +96,14 @@ public:
                          const QStringList& AResponseLines = {});
     void MarkReportFinished(const QString& AUser);
     void MarkReportReviewed(const QString& AReviewer);
+    // The validation pass, the errors window's refresh and its enable step.
+    void RunValidationRules(TRuleFieldMessages& AFieldMessages, TValidationMessages& AMessages);
+    void RevalidateReport();
+    void ValidationWindowClosed();
+    void actValidateEditRulesExecute();
+    void actErrorsAndWarningsExecute();
+    void actErrorsAndWarningsUpdate();
+    QAction* actErrorsAndWarnings = nullptr;
 
     // The Report Status menu's steps and the closing checks.
     void actMarkFinishedUnfinishedExecute();
@@ -220,6 +229,12 @@ private:
     void SetListEditMode(bool& AFlag, TReportSection ASection, bool Value);
     QString FlagUserPerNo() const;
     void EnableForwardToControls();
+    // The editor's content (never the window itself, which the errors window
+    // hangs under) is off while the errors window decides.
+    void SetContentEnabled(bool AEnabled);
+    void FreeValidationWindow();
+    // The values the changing rules gave, written to the report's rows.
+    void WriteValidationChanges(const std::vector<TValidationChange>& AChanges);
 
     // Creating and deleting reports.
     int AskReportCreationMethod(bool AFromCAD);
@@ -254,6 +269,8 @@ private:
     bool FUseTabbedView = false;
     // The section open for editing; none in view mode.
     std::optional<TReportSection> FEditSection;
+    TValidationMode validationMode_ = TValidationMode::vmValidateOnly;
+    QList<QPointer<QObject>> disabledContent_;
 };
 
 // The global instance; null until start-up creates it.

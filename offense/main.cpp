@@ -51,7 +51,6 @@ void InstallCreationHooks() {
     CreateCaseExport.Install(
         [](TTvSQLDatabase&, QWidget*) -> std::unique_ptr<ICaseExport> { return nullptr; });
     VolkeryDataModule.Install([]() -> ICaseDataModule* { return nullptr; });
-    EditRuleValidation.Install([]() -> IEditRuleValidation* { return nullptr; });
 }
 
 // The outside-system links that exist. The history forms' hooks (ShowCICList,

@@ -47,9 +47,10 @@ void ValidationEditorClosed(QWidget* AIndicator) {
     AIndicator->hide();
     if (!frmValidationRulesMsg) return;
     frmValidationRulesMsg->RemoveControl(AIndicator);
-    if (frmValidationRulesMsg->Form()->isVisible()) {
-        frmValidationRulesMsg->Form()->close();
-        frmValidationRulesMsg->ResetPopupParent();
-        frmValidationRulesMsg->ShowForm(false);
-    }
+    // Back to the report editor even when hidden: the closing editor would
+    // take its child window with it.
+    const bool wasVisible = frmValidationRulesMsg->Form()->isVisible();
+    if (wasVisible) frmValidationRulesMsg->Form()->close();
+    frmValidationRulesMsg->ResetPopupParent();
+    if (wasVisible) frmValidationRulesMsg->ShowForm(false);
 }

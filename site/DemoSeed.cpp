@@ -123,6 +123,7 @@ public:
         People();
         CodeTables();
         Statutes();
+        ValidationRules();
         Reports();
         Calls();
         ArrestForImport();
@@ -442,6 +443,53 @@ private:
                                               {"Default", true}});
             }
         }
+    }
+
+    // The agency's edit rules: the Battery reports pass them, the unfinished
+    // burglary has one warning, the stolen vehicle errors and warnings.
+    void ValidationRules() {
+        std::map<QString, QString> groups;
+        for (const char* group : {"Offense Report", "Persons", "Vehicles", "Property"})
+            groups[QLatin1String(group)] =
+                w_.Insert("CfgValidationRuleGroups", {{"GroupName", group}, {"State", "FL"}});
+        const auto rule = [&](const char* table, int type, int action, const char* field,
+                              const char* group, const char* message, const Row& more = {}) {
+            Row row = {{"TableName", table},
+                       {"RuleType", type},
+                       {"ActionType", action},
+                       {"IfFieldName", field},
+                       {"MessageToUser", message},
+                       {"GroupUniqueFKey", groups[QLatin1String(group)]}};
+            for (const auto& value : more)
+                row.push_back(value);
+            return w_.Insert("CfgValidationRules", row);
+        };
+        rule("Offense", 2, 1, "OffenseStatus", "Offense Report",
+             "An offense status should be chosen before the report is approved.");
+        rule("Offense", 6, 0, "OCCUR_DATE", "Offense Report",
+             "The occurrence date cannot be in the future.",
+             {{"DateNoPast", false}, {"DateNoFuture", true}});
+        const QString victim = rule("Off_Per", 1, 0, "CODE", "Persons",
+                                    "A victim's race and sex are required.");
+        int member = 0;
+        for (const char* required : {"SEX", "RACE"}) {
+            ++member;
+            w_.Insert("CfgValidationRulesDepData", {{"UniqueFKey", victim},
+                                                    {"GroupName", 1},
+                                                    {"GroupMember", member},
+                                                    {"LogicalOperator", member == 1 ? 0 : 1},
+                                                    {"IfFieldNameDataRule", 2},
+                                                    {"IfFieldNameIsValue", "V"},
+                                                    {"ThenFieldNameDataRule", 0},
+                                                    {"ThenFieldName", required}});
+        }
+        rule("Off_Per", 2, 1, "ETHNICITY", "Persons", "A person's ethnicity should be entered.");
+        rule("Off_Veh", 8, 0, "VIN", "Vehicles", "A vehicle needs its VIN or its tag number.",
+             {{"SQLStatement",
+               "SELECT @Result = CASE WHEN ISNULL(VIN,'') <> '' OR ISNULL(TAG,'') <> '' THEN 1 "
+               "ELSE 0 END FROM Offense..Off_Veh WHERE UniqueKey = @UniqueKey"}});
+        rule("Off_Prp", 2, 1, "QUANTITY", "Property",
+             "The quantity of a property item should be entered.");
     }
 
     // One report; returns its key.

@@ -1,6 +1,8 @@
 #include "validation/utValidationInstall.h"
 
 #include "offense/utReportEditorHooks.h"
+#include "validation/fmValidationRulesMsg.h"
+#include "validation/utRuleControls.h"
 #include "validation/utValidationRules.h"
 
 void InstallEditRuleValidation() {
@@ -8,7 +10,12 @@ void InstallEditRuleValidation() {
         [](db::DataSet& dataSet, int mode, TRuleFieldMessages& fieldMessages,
            TValidationMessages& messages, db::Database* rulesConnection, const QString& tableName,
            bool reportUnnamedSQLRules) {
-            validation::ValidateDataSetRules(dataSet, mode, fieldMessages, messages, rulesConnection,
-                                 tableName, reportUnnamedSQLRules);
+            validation::ValidateDataSetRules(dataSet, mode, fieldMessages, messages,
+                                             rulesConnection, tableName, reportUnnamedSQLRules);
         });
+    ::MarkRuleControls.Install([](QWidget* form, const TRuleFieldMessages& fieldMessages) {
+        validation::MarkRuleControls(form, fieldMessages);
+    });
+    EditRuleValidation.Install(
+        []() -> IEditRuleValidation* { return new TfrmValidationRulesMsg(); });
 }

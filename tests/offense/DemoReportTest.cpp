@@ -1,5 +1,8 @@
+#include "offense/utReportEditorHooks.h"
+#include "offense/utReportValidation.h"
 #include "tests/offense/OffenseSite.h"
 #include "tests/support/DemoSite.h"
+#include "validation/utValidationInstall.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +47,51 @@ TEST_F(DemoReportTest, TheBusinessBurglaryListsItsBusinessChargesWeaponLinkAndAs
                          u"SELECT VariableId, VariableValue FROM SharedINI WHERE "
                          "VariableGroup = 'RMS_SectionCfg' ORDER BY VariableId"_qs),
               QStringList({u"Domestic Violence|FALSE"_qs, u"SRR|FALSE"_qs}));
+}
+
+// The demo's edit rules: what each report's validation finds.
+TEST_F(DemoReportTest, TheDemoRulesPassTheBatteriesAndFindTheStolenVehiclesFaults) {
+    InstallEditRuleValidation();
+    TdtmOffense& m = Offense();
+    const auto validate = [&](const QString& key) {
+        m.SetParamsAndOpenOffense(key);
+        TReportValidation run;
+        ValidateReportTables(m, run);
+        int errors = 0, warnings = 0;
+        QStringList texts;
+        for (const TValidationMessage& message : run.Messages) {
+            (message.MessageType == atError ? errors : warnings) += 1;
+            texts << message.Group + u": "_qs + message.Message;
+        }
+        return std::tuple{errors, warnings, texts};
+    };
+    const QStringList batteries =
+        site_.Rows(u"OFFENSE"_qs, u"SELECT UniqueKey FROM Offense WHERE OFFDESC = 'Battery'"_qs);
+    ASSERT_EQ(batteries.size(), 8);
+    for (const QString& key : batteries)
+        EXPECT_EQ(std::get<0>(validate(key)) + std::get<1>(validate(key)), 0) << key.toStdString();
+    const auto keyOf = [&](const char* description) {
+        return site_
+            .Value(u"OFFENSE"_qs, u"SELECT UniqueKey FROM Offense WHERE OFFDESC = :D"_qs,
+                   {{u"D"_qs, QString::fromLatin1(description)}})
+            .toString();
+    };
+    const auto [burglaryErrors, burglaryWarnings, burglary] =
+        validate(keyOf("Burglary of a residence"));
+    EXPECT_EQ(burglaryErrors, 0);
+    EXPECT_EQ(burglary, QStringList{u"Offense Report: An offense status should be chosen before "
+                                    "the report is approved."_qs});
+    const auto [stolenErrors, stolenWarnings, stolen] = validate(keyOf("Stolen vehicle"));
+    EXPECT_EQ(stolenErrors, 2) << stolen.join(u'\n').toStdString();
+    EXPECT_EQ(stolenWarnings, 4) << stolen.join(u'\n').toStdString();
+
+    site_.Execute(u"OFFENSE"_qs, u"UPDATE Offense SET OCCUR_DATE = :Day WHERE UniqueKey = :Key"_qs,
+                  {{u"Day"_qs, QDateTime::currentDateTime().addDays(2)}, {u"Key"_qs, batteries.first()}});
+    EXPECT_EQ(std::get<2>(validate(batteries.first())),
+              QStringList{u"Offense Report: The occurrence date cannot be in the future."_qs});
+    ValidateDataSetRules.Reset();
+    MarkRuleControls.Reset();
+    EditRuleValidation.Reset();
 }
 
 }  // namespace

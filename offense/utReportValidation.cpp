@@ -1,0 +1,79 @@
+#include "offense/utReportValidation.h"
+
+#include "foundation/utDataRoutines.h"
+#include "offense/dmOffense.h"
+#include "offense/utReportEditorHooks.h"
+
+#include <deque>
+
+namespace {
+
+// A report table's copy for the rules: its post and delete steps keep the
+// rows in memory, noting each changed value.
+class TValidationCopy : public db::Query {
+public:
+    TValidationCopy(QString tableName, std::vector<TValidationChange>& changes)
+        : tableName_(std::move(tableName)), changes_(changes) {}
+
+protected:
+    void InternalPost() override {
+        const db::Field* key = FindField(QStringLiteral("UniqueKey"));
+        for (const db::Field* field : ChangedFields())
+            changes_.push_back(
+                {tableName_, key ? key->AsString() : QString(), field->FieldName(), field->Value()});
+        db::DataSet::InternalPost();
+    }
+    void InternalDelete() override { db::DataSet::InternalDelete(); }
+
+private:
+    QString tableName_;
+    std::vector<TValidationChange>& changes_;
+};
+
+bool MontanaIbrsSkip(TdtmOffense& m) {
+    if (m.tblOFFENSE.FieldByName(QStringLiteral("ClearanceType")).AsInteger() != 9002)
+        return false;
+    return m.qryAgencyUCRSystem.RecordCount() == 1 &&
+           m.qryAgencyUCRSystem.FieldByName(QStringLiteral("Description")).AsString().trimmed() ==
+               QLatin1String("Montana IBRS");
+}
+
+}  // namespace
+
+void ValidateReportTables(TdtmOffense& m, TReportValidation& ARun) {
+    const struct {
+        db::Query* dataSet;
+        const char* table;
+        bool validated;
+    } tables[] = {
+        {&m.tblOFFENSE, "Offense", true},
+        {&m.tblOff_Business, "Off_Business", true},
+        {&m.tblOFF_PER, "Off_Per", true},
+        {&m.tblOFF_VEH, "Off_Veh", true},
+        {&m.tblOFF_PRP, "Off_Prp", true},
+        {&m.tblOff_Weapon, "Off_Weapon", true},
+        {&m.tblOFF_AFSS, "Off_AFSS", true},
+        {&m.tblOff_Agencies, "Off_Agencies", true},
+        {&m.tblOFF_BRSS, "Off_BRSS", ARun.BoatingShown},
+        {&m.tblOFF_Vessels, "Off_Vessels", ARun.VesselsShown},
+    };
+    std::deque<db::ControlsDisabled> quiet;
+    for (const auto& table : tables)
+        quiet.emplace_back(*table.dataSet);
+    struct CloseAfter {
+        db::DataSet& query;
+        ~CloseAfter() { query.Close(); }
+    } closeSystems{m.qryAgencyUCRSystem};
+    m.qryAgencyUCRSystem.Close();
+    m.qryAgencyUCRSystem.Open();
+    if (MontanaIbrsSkip(m)) return;
+
+    for (const auto& table : tables) {
+        if (!table.validated) continue;
+        const QString name = QString::fromLatin1(table.table);
+        TValidationCopy copy(name, ARun.Changes);
+        CloneQuery(*table.dataSet, copy);
+        ValidateDataSetRules(copy, table.dataSet == &m.tblOFFENSE ? 0 : 1, ARun.FieldMessages,
+                             ARun.Messages, &m.dbMobileForms, name, false);
+    }
+}
