@@ -18,6 +18,8 @@ core::Hook<std::unique_ptr<IGenericRecordSelect>(QWidget*)> CreateGenericRecordS
 core::Hook<bool(const QString&, const QString&, TSubmissionReportType)> WithdrawUltraUcrReport(
     "WithdrawUltraUcrReport");
 
+core::Hook<bool(TGeoAddressValues&)> GeoValidateAddress("GeoValidateAddress");
+
 IEditRuleValidation* frmValidationRulesMsg = nullptr;
 core::Hook<void(db::DataSet&, int, TRuleFieldMessages&, TValidationMessages&, db::Database*,
                 const QString&, bool)>

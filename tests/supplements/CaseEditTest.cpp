@@ -30,6 +30,7 @@ public:
         return levels.value(ASection, L::salNone);
     }
     bool CanAddTimeLog() const override { return false; }
+    void RefreshInvestigativeTeam() override {}
 
     QString caseNumber;
     QMap<QString, TTvAccessLevel> levels;
