@@ -564,8 +564,8 @@ void TfrmOffenseReport::ConnectHeaderFields() {
     // The identifying officer.
     connect(DBLkupCmboBxIDNO, &ui::DBLookupCombo::Enter, this,
             [] { SetDataSetsOrderBy({&dtmMastCfg->qryEmpMast}, QStringLiteral("CALLNO")); });
-    connect(DBLkupCmboBxIDNO, &QComboBox::activated, this, [this](int AIndex) {
-        const QVariant callNo = DBLkupCmboBxIDNO->itemData(AIndex);
+    connect(DBLkupCmboBxIDNO, &QComboBox::activated, this, [this] {
+        const QVariant callNo = DBLkupCmboBxIDNO->LookupValue();
         db::DataSet& employees = dtmMastCfg->qryEmpMast;
         if (callNo.isNull() || !employees.Locate(QStringLiteral("CALLNO"), callNo)) return;
         EditReport();
@@ -586,8 +586,9 @@ void TfrmOffenseReport::ConnectHeaderFields() {
     connect(DBLkupCmbBxArrestNo, &ui::DBLookupCombo::DropDown, this, [] {
         if (!dtmOffense->tblArrest.Active()) dtmOffense->tblArrest.Open();
     });
+    // Closed once the choice is taken, which comes after the close-up.
     connect(DBLkupCmbBxArrestNo, &ui::DBLookupCombo::CloseUp, this,
-            [] { dtmOffense->tblArrest.Close(); });
+            [] { dtmOffense->tblArrest.Close(); }, Qt::QueuedConnection);
 
     // Each person's age on the occurrence date.
     auto* occurred = static_cast<ui::DBEdit*>(control("edtOCCUR_DATE"));

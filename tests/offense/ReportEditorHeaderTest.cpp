@@ -2,6 +2,8 @@
 // padding, the clearance controls, the status event, the location pair and
 // the geo validation of the occurrence address.
 #include "foundation/TvSectionPanel.h"
+#include "foundation/dmMastCfg.h"
+#include "foundation/utDataRoutines.h"
 #include "offense/dmOffense.h"
 #include "offense/utOffenseTransEvents.h"
 #include "platform/core/DateTime.h"
@@ -263,6 +265,27 @@ TEST_F(ReportEditorHeaderTest, TheLocationTypeFollowsItsCategory) {
         Q_EMIT category->activated(category->currentIndex());
         EXPECT_EQ(type->Tag(), 40);
         EXPECT_EQ(Column("LocationType").AsInteger(), 4001);
+    });
+}
+
+TEST_F(ReportEditorHeaderTest, TheIdentifyingOfficerBringsHisNameAndLeavesNoneWhenEmptied) {
+    Report(Number, QStringLiteral("ID_OFF = '999', ID_OFFNAME = 'OLD NAME', ID_OFFPERNO = '9'"));
+    site_.Execute(QStringLiteral("EMPMAST"), QStringLiteral("UPDATE EmpMast SET ISAPPARATUS = 0"));
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        ASSERT_TRUE(dtmMastCfg->qryEmpMast.Active());
+        editor.EditAction(S::Offense)->trigger();
+        ui::DBLookupCombo* officer = editor.DBLkupCmboBxIDNO;
+        officer->setFocus();
+        EXPECT_TRUE(GetQueryOrderBy(dtmMastCfg->qryEmpMast).contains(QStringLiteral("CALLNO")));
+        // The list's key as stored, blank-padded.
+        officer->SetLookupValue(QStringLiteral("101  "));
+        Q_EMIT officer->activated(0);
+        EXPECT_EQ(Column("ID_OFFNAME").AsString(), QStringLiteral("TEST USER"));
+        EXPECT_EQ(Column("ID_OFFPERNO").AsString(), test::TestSite::PerNo);
+        officer->SetLookupValue(QVariant());
+        Leave(editor);
+        EXPECT_TRUE(Column("ID_OFFNAME").AsString().isEmpty());
+        EXPECT_TRUE(Column("ID_OFFPERNO").AsString().isEmpty());
     });
 }
 
