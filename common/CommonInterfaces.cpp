@@ -190,9 +190,8 @@ QString ClearIfZero(const QString& text) {
 
 QString PadStreetNumber(const QString& text) {
     const QString trimmed = text.trimmed();
-    const bool zero = std::none_of(trimmed.begin(), trimmed.end(), [](QChar c) {
-        return c.isDigit() && c != u'0';
-    });
+    const bool zero = std::none_of(trimmed.begin(), trimmed.end(),
+                                   [](QChar c) { return c.isDigit() && c != u'0'; });
     if (zero) return QString(8, u' ');
     return trimmed.size() > 8 ? trimmed.right(8) : trimmed.rightJustified(8, u' ');
 }

@@ -73,8 +73,8 @@ void TfrmOffenseReport::ConnectForwardTo() {
             LookUpOfficer(k.field, k.officer, ReportField(k.perNo).AsString(), text.front());
             return true;
         });
-    connect(static_cast<QAbstractButton*>(control("chkLCLEARED")), &QAbstractButton::clicked,
-            this, &TfrmOffenseReport::chkLCLEAREDClick);
+    connect(static_cast<QAbstractButton*>(control("chkLCLEARED")), &QAbstractButton::clicked, this,
+            &TfrmOffenseReport::chkLCLEAREDClick);
     // The status flag opens the section that sets the status.
     OnControlEvent(pnlOffenseStatus, QEvent::MouseButtonDblClick, [this](QEvent*) {
         EditAction(TReportSection::ForwardTo)->trigger();
@@ -160,8 +160,9 @@ void TfrmOffenseReport::SetLeadInvestigator(const QString& APerNo, const QString
     const QString number = xsOffNo().trimmed();
     TTvMSQuery team;
     team.SetConnection(&dtmOffense->dbOffense);
-    team.SetSQL(QStringLiteral("SELECT UniqueKey, CaseNumber, PerNo, RoleID, DateAssigned FROM "
-                               "CaseInvTeam WHERE CaseNumber = :CaseNumber"));
+    team.SetSQL(
+        QStringLiteral("SELECT UniqueKey, CaseNumber, PerNo, RoleID, DateAssigned FROM "
+                       "CaseInvTeam WHERE CaseNumber = :CaseNumber"));
     team.ParamByName(QStringLiteral("CaseNumber")).SetValue(number);
     team.Open();
     // The statement holds the case's rows only; its number is stored blank-padded.

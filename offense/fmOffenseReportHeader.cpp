@@ -330,13 +330,12 @@ void TfrmOffenseReport::EnableForwardToControls() {
             if (auto* control = body->findChild<QWidget*>(QString::fromLatin1(name)))
                 control->setEnabled(enabled);
     };
-    enable({"chkLCLEARED", "dlcbClearanceType", "dlcbExceptClearType", "edtCLEARDATE",
-            "cbCLEAR_AJ", "btnSelectReportingOfficer", "edtOFFREPNO", "edtOFFREPNAME",
-            "DBLkupCboBxForward"},
+    enable({"chkLCLEARED", "dlcbClearanceType", "dlcbExceptClearType", "edtCLEARDATE", "cbCLEAR_AJ",
+            "btnSelectReportingOfficer", "edtOFFREPNO", "edtOFFREPNAME", "DBLkupCboBxForward"},
            true);
     enable({"lblSUPDATE", "lblSUPTIME", "chkL_SCONCUR", "chkL_SPTLFU", "chkL_SINVFU",
-            "chkL_ICONCUR", "chkL_IPTLFU", "chkL_IINVFU", "edtCSSNAME", "lblCSSDATE",
-            "lblCSSTIME", "edtINVASSNO", "edtINVASSNAME", "btnSelectLeadInvestigator"},
+            "chkL_ICONCUR", "chkL_IPTLFU", "chkL_IINVFU", "edtCSSNAME", "lblCSSDATE", "lblCSSTIME",
+            "edtINVASSNO", "edtINVASSNAME", "btnSelectLeadInvestigator"},
            false);
     UpdateClearanceControls();
 }
@@ -470,9 +469,9 @@ void TfrmOffenseReport::ConnectHeaderFields() {
                 EditReport();
                 ReportField(stamp.date).SetAsDateTime(Now());
             } else {
-                dtmOffense->SetCurrentDateTime(report, QString::fromLatin1(stamp.date),
-                                               stamp.time ? QString::fromLatin1(stamp.time)
-                                                          : QString());
+                dtmOffense->SetCurrentDateTime(
+                    report, QString::fromLatin1(stamp.date),
+                    stamp.time ? QString::fromLatin1(stamp.time) : QString());
             }
             edit->selectAll();
             return true;
@@ -501,10 +500,9 @@ void TfrmOffenseReport::ConnectHeaderFields() {
         return true;
     });
 
-    for (const char* name :
-         {"dlcbOffenseStatus", "dlcbClearanceType", "dlcbExceptClearType", "dlcbLightingCond",
-          "dlcbLocationCategory", "dlcbLocationType", "dlcbLocationStatus", "dlcbFirearmType",
-          "dlcbCircumstances"})
+    for (const char* name : {"dlcbOffenseStatus", "dlcbClearanceType", "dlcbExceptClearType",
+                             "dlcbLightingCond", "dlcbLocationCategory", "dlcbLocationType",
+                             "dlcbLocationStatus", "dlcbFirearmType", "dlcbCircumstances"})
         ConnectSharedLookup(lookup(name));
     for (const char* name : {"dlcbOffenseStatus", "dlcbClearanceType"}) {
         ui::DBLookupCombo* combo = lookup(name);
@@ -569,7 +567,8 @@ void TfrmOffenseReport::ConnectHeaderFields() {
         db::DataSet& employees = dtmMastCfg->qryEmpMast;
         if (callNo.isNull() || !employees.Locate(QStringLiteral("CALLNO"), callNo)) return;
         EditReport();
-        ReportField("id_offname").SetAsString(employees.FieldByName(QStringLiteral("NAME")).AsString());
+        ReportField("id_offname")
+            .SetAsString(employees.FieldByName(QStringLiteral("NAME")).AsString());
         ReportField("id_offperno")
             .SetAsString(employees.FieldByName(QStringLiteral("PERNO")).AsString());
     });
@@ -587,8 +586,9 @@ void TfrmOffenseReport::ConnectHeaderFields() {
         if (!dtmOffense->tblArrest.Active()) dtmOffense->tblArrest.Open();
     });
     // Closed once the choice is taken, which comes after the close-up.
-    connect(DBLkupCmbBxArrestNo, &ui::DBLookupCombo::CloseUp, this,
-            [] { dtmOffense->tblArrest.Close(); }, Qt::QueuedConnection);
+    connect(
+        DBLkupCmbBxArrestNo, &ui::DBLookupCombo::CloseUp, this,
+        [] { dtmOffense->tblArrest.Close(); }, Qt::QueuedConnection);
 
     // Each person's age on the occurrence date.
     auto* occurred = static_cast<ui::DBEdit*>(control("edtOCCUR_DATE"));
@@ -604,8 +604,8 @@ void TfrmOffenseReport::ConnectHeaderFields() {
         UpdateCrimeSceneExplanations();
         return false;
     });
-    for (const char* name :
-         {"chkL_SCONCUR", "chkL_SPTLFU", "chkL_SINVFU", "chkL_ICONCUR", "chkL_IPTLFU", "chkL_IINVFU"}) {
+    for (const char* name : {"chkL_SCONCUR", "chkL_SPTLFU", "chkL_SINVFU", "chkL_ICONCUR",
+                             "chkL_IPTLFU", "chkL_IINVFU"}) {
         QWidget* box = control(name);
         OnControlEvent(box, QEvent::FocusIn, [box](QEvent*) {
             SetHighlighted(box, true);
@@ -654,8 +654,9 @@ void TfrmOffenseReport::UpdateClearanceControls() {
     const bool open = report.Active() && !report.IsEmpty();
     const bool cleared = open && ReportField("LCLEARED").AsBoolean();
     const bool editing = open && Editing(report);
-    for (const char* name : {"dlcbClearanceType", "lblCLEARDATE", "edtCLEARDATE",
-                             "edtNUMOFCLEARANCES", "lblNUMOFCLEARANCES", "lblCLEAR_AJ", "cbCLEAR_AJ"})
+    for (const char* name :
+         {"dlcbClearanceType", "lblCLEARDATE", "edtCLEARDATE", "edtNUMOFCLEARANCES",
+          "lblNUMOFCLEARANCES", "lblCLEAR_AJ", "cbCLEAR_AJ"})
         body->findChild<QWidget*>(QString::fromLatin1(name))->setEnabled(cleared);
     if (editing && !cleared)
         for (const char* column : {"ClearanceType", "ExceptClearType", "CLEARDATE", "CLEAR_AJ"})
@@ -672,9 +673,9 @@ void TfrmOffenseReport::ValidateOccurrenceAddress() {
         return body->findChild<ui::DBEdit*>(QString::fromLatin1(AName));
     };
     // What was typed goes into the row first, so that it is not typed back over the answer.
-    for (const char* name : {"edtOC_HOUSENU", "edtOC_QUAD", "edtOC_STREET", "edtOC_HOUSESU",
-                             "edtOC_CITY", "edtOC_ZIP", "edtOC_ZONE", "edtOC_DISTGRD",
-                             "edtOC_LAWSUB2", "edtOC_LAWSUB3"})
+    for (const char* name :
+         {"edtOC_HOUSENU", "edtOC_QUAD", "edtOC_STREET", "edtOC_HOUSESU", "edtOC_CITY", "edtOC_ZIP",
+          "edtOC_ZONE", "edtOC_DISTGRD", "edtOC_LAWSUB2", "edtOC_LAWSUB3"})
         edit(name)->UpdateRecord();
     const auto text = [&edit](const char* AName, int AWidth) {
         return Fixed(edit(AName)->text(), AWidth);
@@ -705,11 +706,16 @@ void TfrmOffenseReport::ValidateOccurrenceAddress() {
     EditReport();
     ReportField("OC_HOUSENU").SetAsString(PadStreetNumber(values.StreetNumber));
     const std::pair<const char*, const QString*> columns[] = {
-        {"OC_QUAD", &values.StreetDirection}, {"OC_STREET", &values.Street},
-        {"OC_HOUSESU", &values.Apartment},    {"OC_CITY", &values.City},
-        {"OC_STATE", &values.State},          {"OC_ZIP", &values.Zip},
-        {"OC_ZONE", &values.PrimaryArea},     {"OC_DISTGRD", &values.LawSubAreas[0]},
-        {"OC_LAWSUB2", &values.LawSubAreas[1]}, {"OC_LAWSUB3", &values.LawSubAreas[2]}};
+        {"OC_QUAD", &values.StreetDirection},
+        {"OC_STREET", &values.Street},
+        {"OC_HOUSESU", &values.Apartment},
+        {"OC_CITY", &values.City},
+        {"OC_STATE", &values.State},
+        {"OC_ZIP", &values.Zip},
+        {"OC_ZONE", &values.PrimaryArea},
+        {"OC_DISTGRD", &values.LawSubAreas[0]},
+        {"OC_LAWSUB2", &values.LawSubAreas[1]},
+        {"OC_LAWSUB3", &values.LawSubAreas[2]}};
     for (const auto& [column, value] : columns)
         ReportField(column).SetAsString(*value);
     ReportField("OC_LATITUDE").SetAsString(ClearIfZero(values.MapY));

@@ -54,8 +54,9 @@ void InstallCreationHooks() {
     // No dispatch geography to validate against: as when the user cancels,
     // nothing is written.
     GeoValidateAddress.Install([](TGeoAddressValues&) {
-        core::MessageDlg(QStringLiteral("Address validation is not available in this installation."),
-                         core::MsgDlgType::Information, {core::MsgDlgBtn::OK});
+        core::MessageDlg(
+            QStringLiteral("Address validation is not available in this installation."),
+            core::MsgDlgType::Information, {core::MsgDlgBtn::OK});
         return false;
     });
 }

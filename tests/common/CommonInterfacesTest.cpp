@@ -119,9 +119,8 @@ TEST(ClearIfZero, ClearsOnlyAnExactZero) {
 
 TEST(PadStreetNumber, RightAlignsInEightAndBlanksNoNumber) {
     const std::pair<const char*, const char*> cases[] = {
-        {"12", "      12"},        {" 12 ", "      12"}, {"", "        "},
-        {"0", "        "},         {"000", "        "}, {"ABC", "        "},
-        {"123456789", "23456789"}, {"12B", "     12B"}};
+        {"12", "      12"},  {" 12 ", "      12"}, {"", "        "},          {"0", "        "},
+        {"000", "        "}, {"ABC", "        "},  {"123456789", "23456789"}, {"12B", "     12B"}};
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(PadStreetNumber(QString::fromLatin1(text)), QString::fromLatin1(expected))
             << text;

@@ -110,8 +110,9 @@ protected:
         });
     }
     QVariant Stored(const QString& column) {
-        const QVariant value = site_.Value(
-            QStringLiteral("OFFENSE"), QStringLiteral("SELECT ") + column + QStringLiteral(" FROM Offense"));
+        const QVariant value =
+            site_.Value(QStringLiteral("OFFENSE"),
+                        QStringLiteral("SELECT ") + column + QStringLiteral(" FROM Offense"));
         // Fixed-width columns come back blank-padded.
         return value.typeId() == QMetaType::QString ? QVariant(value.toString().trimmed()) : value;
     }
@@ -121,8 +122,9 @@ protected:
                               ->Query(QStringLiteral("SELECT UniqueKey, CaseNumber, PerNo, "
                                                      "RoleID, DateAssigned FROM CaseInvTeam"));
         for (int row = 0; row < team->RowCount(); ++row)
-            rows << team->Value(row, 1).toString().trimmed() + u' ' + team->Value(row, 2).toString() + u' ' +
-                        team->Value(row, 3).toString() + u' ' +
+            rows << team->Value(row, 1).toString().trimmed() + u' ' +
+                        team->Value(row, 2).toString() + u' ' + team->Value(row, 3).toString() +
+                        u' ' +
                         FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"),
                                        QDateTimeToDateTime(team->Value(row, 4).toDateTime()));
         return rows;
@@ -177,8 +179,8 @@ TEST_F(ReportEditorForwardTest, TheLeadInvestigatorKeepsOneTeamRowForTheCase) {
     Open(Number, [this](TfrmOffenseReport& editor) {
         editor.EditAction(S::ForwardTo)->trigger();
         Pick(QStringLiteral("00300"));
-        ASSERT_TRUE(editor.LookUpOfficer(TTvSearchField::sfName,
-                                         TForwardToOfficer::foLeadInvestigator, QString(), QChar()));
+        ASSERT_TRUE(editor.LookUpOfficer(
+            TTvSearchField::sfName, TForwardToOfficer::foLeadInvestigator, QString(), QChar()));
         // Written at once, before the section is quit.
         EXPECT_EQ(Team(), QStringList({"SO26OFF000001 00300 111001 2026-03-04 14:07"}));
         SetClock([] { return EncodeDate(2026, 3, 5) + EncodeTime(9, 0, 0, 0); });
@@ -207,9 +209,11 @@ TEST_F(ReportEditorForwardTest, ARestrictedCaseKeepsItsLeadInvestigator) {
                           {{QStringLiteral("No"), Number}});
         ui::SetModalHandler(QStringLiteral("TfrmSearchEmpMast"), [&](QDialog& dialog) {
             auto& form = static_cast<TfrmSearchEmpMast&>(dialog);
-            if (restricted) dialogs_.Expect(MsgDlgType::Warning, prevention);
-            else dialogs_.Expect(MsgDlgType::Confirmation, QStringLiteral("Remove Lead Investigator?"),
-                                 core::ModalResult::No);
+            if (restricted)
+                dialogs_.Expect(MsgDlgType::Warning, prevention);
+            else
+                dialogs_.Expect(MsgDlgType::Confirmation,
+                                QStringLiteral("Remove Lead Investigator?"), core::ModalResult::No);
             test::Click(form.btnRemovePerson);
             test::Click(form.btnCancel);
             return form.result();
@@ -256,16 +260,16 @@ TEST_F(ReportEditorForwardTest, PrintingPostsTheChangesKeepsTheFlagAndDrawsTheGr
         };
         const QStringList prepared = {"Enabled=1", "UserName=TESTUSER", "IsCopy=0",
                                       "ReportNumber=SO26OFF000001"};
-        const Case cases[] = {{editor.miPrintReports[1], prepared + QStringList{"Print"}},
-                              {editor.miPreviewReports[3],
-                               prepared + QStringList{"UsePreviewer=0", "Preview"}}};
+        const Case cases[] = {
+            {editor.miPrintReports[1], prepared + QStringList{"Print"}},
+            {editor.miPreviewReports[3], prepared + QStringList{"UsePreviewer=0", "Preview"}}};
         for (const Case& c : cases) {
             editor.EditAction(S::Offense)->trigger();
             dtmOffense->tblOFFENSE.Edit();
             dtmOffense->tblOFFENSE.FieldByName(QStringLiteral("OFFDESC"))
                 .SetAsString(c.item->text());
             calls.clear();
-            c.item->trigger();
+            test::Trigger(c.item);
             EXPECT_EQ(calls, c.calls) << c.item->objectName().toStdString();
             EXPECT_EQ(Stored(QStringLiteral("OFFDESC")).toString(), c.item->text());
             EXPECT_FALSE(editor.Panel(S::Offense)->isEnabled());
@@ -337,10 +341,10 @@ TEST_F(ReportEditorForwardTest, TheCheckOutItemsShowOnlyForACheckedOutReport) {
             dialogs_.Expect(MsgDlgType::Information,
                             QStringLiteral("Report SO26OFF000001 is checked out.\n\n\rCurrently "
                                            "checked out by "));
-            editor.actCheckOutStatus->trigger();
+            test::Trigger(editor.actCheckOutStatus);
             dialogs_.Expect(MsgDlgType::Warning, QStringLiteral("Continue undoing check out?"),
                             core::ModalResult::Yes);
-            editor.actUndoCheckOut->trigger();
+            test::Trigger(editor.actUndoCheckOut);
             EXPECT_FALSE(editor.actUndoCheckOut->isVisible());
         });
     }

@@ -78,20 +78,35 @@ TEST_F(ReportEditorHeaderTest, TheDateAndTimeKeysStampTheirColumnsFromTheClock) 
         bool swallowed;
     };
     const Case cases[] = {
-        {S::Offense, "edtOCCUR_DATE", '*', {{"OCCUR_DATE", "03/04/2026"}, {"OCCUR_TIME", "14:07"}},
+        {S::Offense,
+         "edtOCCUR_DATE",
+         '*',
+         {{"OCCUR_DATE", "03/04/2026"}, {"OCCUR_TIME", "14:07"}},
          true},
-        {S::Offense, "edtOCCUR_DAT2", '*', {{"OCCUR_DAT2", "03/04/2026"}, {"OCCUR_TIM2", "14:07"}},
+        {S::Offense,
+         "edtOCCUR_DAT2",
+         '*',
+         {{"OCCUR_DAT2", "03/04/2026"}, {"OCCUR_TIM2", "14:07"}},
          true},
         {S::Offense, "edtREP_DATE", '*', {{"REP_DATE", "03/04/2026"}, {"REP_TIME", "14:07"}}, true},
         {S::Offense, "edtARR_DATE", '*', {{"ARR_DATE", "03/04/2026"}, {"ARR_TIME", "14:07"}}, true},
-        {S::Offense, "edtCOMP_DATE", '*', {{"COMP_DATE", "03/04/2026"}, {"COMP_TIME", "14:07"}},
+        {S::Offense,
+         "edtCOMP_DATE",
+         '*',
+         {{"COMP_DATE", "03/04/2026"}, {"COMP_TIME", "14:07"}},
          true},
         {S::ForwardTo, "edtCLEARDATE", '*', {{"CLEARDATE", "03/04/2026"}}, true},
-        {S::ForwardTo, "edtStatuteLimitationsDate", '*', {{"StatuteLimitationsDate", "03/04/2026"}},
+        {S::ForwardTo,
+         "edtStatuteLimitationsDate",
+         '*',
+         {{"StatuteLimitationsDate", "03/04/2026"}},
          true},
         {S::Offense, "edtReportDateTime", '*', {{"ReportDateTime", "03/04/2026 14:07"}}, true},
-        {S::Offense, "edtReportCompletedDateTime", '*',
-         {{"ReportCompletedDateTime", "03/04/2026 14:07"}}, true},
+        {S::Offense,
+         "edtReportCompletedDateTime",
+         '*',
+         {{"ReportCompletedDateTime", "03/04/2026 14:07"}},
+         true},
         {S::Offense, "edtOCCUR_TIME", ':', {{"OCCUR_TIME", "14:07"}}, false},
         {S::Offense, "edtOCCUR_TIM2", ':', {{"OCCUR_TIM2", "14:07"}}, false},
         {S::Offense, "edtREP_TIME", ':', {{"REP_TIME", "14:07"}}, false},
@@ -107,11 +122,11 @@ TEST_F(ReportEditorHeaderTest, TheDateAndTimeKeysStampTheirColumnsFromTheClock) 
             QTest::keyClick(edit, c.key);
             for (const auto& [column, shown] : c.stamped) {
                 const db::Field& field = Column(column);
-                const QString text = field.DataType() == db::FieldType::String
-                                         ? field.AsString()
-                                         : FormatDateTime(QStringLiteral("mm/dd/yyyy hh:nn"),
-                                                          field.AsDateTime())
-                                               .remove(QStringLiteral(" 00:00"));
+                const QString text =
+                    field.DataType() == db::FieldType::String
+                        ? field.AsString()
+                        : FormatDateTime(QStringLiteral("mm/dd/yyyy hh:nn"), field.AsDateTime())
+                              .remove(QStringLiteral(" 00:00"));
                 EXPECT_EQ(text, QLatin1String(shown)) << c.control << ' ' << column;
             }
             EXPECT_FALSE(edit->displayText().contains(u'*')) << c.control;
@@ -122,9 +137,10 @@ TEST_F(ReportEditorHeaderTest, TheDateAndTimeKeysStampTheirColumnsFromTheClock) 
         }
     });
     // Stored, each column of its own key.
-    EXPECT_EQ(site_.Value(QStringLiteral("OFFENSE"),
-                          QStringLiteral("SELECT OCCUR_TIM2 FROM Offense WHERE OFFENSENO = '") +
-                              Number + u'\'')
+    EXPECT_EQ(site_
+                  .Value(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT OCCUR_TIM2 FROM Offense WHERE OFFENSENO = '") +
+                             Number + u'\'')
                   .toString(),
               QStringLiteral("14:07"));
 }
@@ -169,10 +185,12 @@ TEST_F(ReportEditorHeaderTest, TheClearanceControlsFollowClearedAndTheClearanceT
                                   "CLEARDATE = '2026-01-02', CLEAR_AJ = 'A', NUMOFCLEARANCES = 1"));
     Open(Number, [&](TfrmOffenseReport& editor) {
         editor.EditAction(S::ForwardTo)->trigger();
-        const auto enabled = [&editor](const char* name) { return Find(editor, name)->isEnabled(); };
-        for (const char* name : {"dlcbClearanceType", "lblCLEARDATE", "edtCLEARDATE",
-                                 "edtNUMOFCLEARANCES", "lblNUMOFCLEARANCES", "lblCLEAR_AJ",
-                                 "cbCLEAR_AJ", "dlcbExceptClearType"})
+        const auto enabled = [&editor](const char* name) {
+            return Find(editor, name)->isEnabled();
+        };
+        for (const char* name :
+             {"dlcbClearanceType", "lblCLEARDATE", "edtCLEARDATE", "edtNUMOFCLEARANCES",
+              "lblNUMOFCLEARANCES", "lblCLEAR_AJ", "cbCLEAR_AJ", "dlcbExceptClearType"})
             EXPECT_TRUE(enabled(name)) << name;
 
         // Another clearance type takes the exceptional type away.
@@ -193,9 +211,9 @@ TEST_F(ReportEditorHeaderTest, TheClearanceControlsFollowClearedAndTheClearanceT
             EXPECT_FALSE(enabled(name)) << name;
         editor.QuitEditing();
     });
-    EXPECT_TRUE(site_.Value(QStringLiteral("OFFENSE"),
-                            QStringLiteral("SELECT CLEARDATE FROM Offense"))
-                    .isNull());
+    EXPECT_TRUE(
+        site_.Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT CLEARDATE FROM Offense"))
+            .isNull());
 }
 
 TEST_F(ReportEditorHeaderTest, AStatusChangeMarksTheReportEventAndALightingChangeDoesNot) {
@@ -270,6 +288,7 @@ TEST_F(ReportEditorHeaderTest, TheLocationTypeFollowsItsCategory) {
 
 TEST_F(ReportEditorHeaderTest, TheIdentifyingOfficerBringsHisNameAndLeavesNoneWhenEmptied) {
     Report(Number, QStringLiteral("ID_OFF = '999', ID_OFFNAME = 'OLD NAME', ID_OFFPERNO = '9'"));
+    // The list leaves apparatus out; the fixture's employee is a person.
     site_.Execute(QStringLiteral("EMPMAST"), QStringLiteral("UPDATE EmpMast SET ISAPPARATUS = 0"));
     Open(Number, [&](TfrmOffenseReport& editor) {
         ASSERT_TRUE(dtmMastCfg->qryEmpMast.Active());
@@ -302,7 +321,8 @@ TEST_F(ReportEditorHeaderTest, GeoValidationWritesTheChosenAddress) {
         values.State = QStringLiteral("FL");
         values.Zip = QStringLiteral("32000");
         values.PrimaryArea = QStringLiteral("  Z1");
-        values.LawSubAreas = {QStringLiteral("  D1"), QStringLiteral("  L2"), QStringLiteral("  L3")};
+        values.LawSubAreas = {QStringLiteral("  D1"), QStringLiteral("  L2"),
+                              QStringLiteral("  L3")};
         values.MapY = QStringLiteral("0");
         values.MapX = QStringLiteral("-82.25");
         return true;
@@ -338,9 +358,9 @@ TEST_F(ReportEditorHeaderTest, GeoValidationWritesTheChosenAddress) {
     EXPECT_EQ(asked[0].FireSubAreas[2], QString(4, u' '));
     EXPECT_EQ(asked[0].MapY, QStringLiteral(" "));
     const auto stored = [this](const char* column) {
-        return site_.Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT ") +
-                                                          QLatin1String(column) +
-                                                          QStringLiteral(" FROM Offense"));
+        return site_.Value(
+            QStringLiteral("OFFENSE"),
+            QStringLiteral("SELECT ") + QLatin1String(column) + QStringLiteral(" FROM Offense"));
     };
     EXPECT_EQ(stored("OC_STREET").toString(), QStringLiteral("MAIN ST"));
     EXPECT_TRUE(stored("OC_LATITUDE").toString().isEmpty());

@@ -10,9 +10,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QImage>
 #include <QSet>
+#include <QTemporaryDir>
 
 namespace {
 
