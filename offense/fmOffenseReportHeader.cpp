@@ -445,7 +445,6 @@ void SetHighlighted(QWidget* AControl, bool AOn) {
 }  // namespace
 
 void TfrmOffenseReport::ConnectHeaderFields() {
-    TdtmOffense& m = *dtmOffense;
     const auto control = [this](const char* AName) {
         QWidget* found = findChild<QWidget*>(QString::fromLatin1(AName));
         Q_ASSERT(found);
@@ -616,7 +615,6 @@ void TfrmOffenseReport::ConnectHeaderFields() {
             return false;
         });
     }
-    (void)m;
     ConnectForwardTo();
 }
 

@@ -2,6 +2,7 @@
 // report outputs, the dissemination entry of a catalogue report and the
 // check-out items.
 #include "foundation/TvSectionPanel.h"
+#include "foundation/dmAccess.h"
 #include "foundation/fmDisseminationLog.h"
 #include "foundation/fmSearchEmpMast.h"
 #include "foundation/utRMSEditFlags.h"
@@ -74,6 +75,19 @@ public:
 
 private:
     std::function<void(const QString&, const QString&)>& afterPrint_;
+};
+
+// The case data module as Forward To uses it: it counts the team's refreshes.
+class CountingCaseModule : public ICaseDataModule {
+public:
+    void SetCaseNumber(const QString&) override {}
+    void PostCaseChanges() override {}
+    void CloseQueries() override {}
+    TTvAccessLevel VolkeryAccessLevel(const QString&) override { return TTvAccessLevel::salNone; }
+    bool CanAddTimeLog() const override { return false; }
+    void RefreshInvestigativeTeam() override { ++refreshed; }
+
+    int refreshed = 0;
 };
 
 class ReportEditorForwardTest : public test::ReportEditorTest {
@@ -195,6 +209,27 @@ TEST_F(ReportEditorForwardTest, TheLeadInvestigatorKeepsOneTeamRowForTheCase) {
     EXPECT_EQ(Stored(QStringLiteral("INVASSNO")).toString(), QStringLiteral("401"));
     EXPECT_EQ(Stored(QStringLiteral("INVASSNAME")).toString(), QStringLiteral("CROSS, CAL"));
     EXPECT_EQ(Stored(QStringLiteral("invassperno")).toString(), QStringLiteral("00400"));
+}
+
+TEST_F(ReportEditorForwardTest, TheCaseManagementVariationShowsTheTeamItsLeadInvestigatorJoins) {
+    Report(Number);
+    CountingCaseModule cases;
+    VolkeryDataModule.Install([&cases]() -> ICaseDataModule* { return &cases; });
+    for (const bool volkery : {false, true}) {
+        ConfigureApplicationIdentity(volkery ? QStringLiteral("volkery") : QStringLiteral("offense"),
+                                     {});
+        cases.refreshed = 0;
+        Pick(volkery ? QStringLiteral("00400") : QStringLiteral("00300"));
+        Open(Number, [](TfrmOffenseReport& editor) {
+            editor.EditAction(S::ForwardTo)->trigger();
+            ASSERT_TRUE(editor.LookUpOfficer(TTvSearchField::sfName,
+                                             TForwardToOfficer::foLeadInvestigator, QString(),
+                                             QChar()));
+            editor.QuitEditing();
+        });
+        EXPECT_EQ(cases.refreshed, volkery ? 1 : 0) << (volkery ? "volkery" : "offense");
+    }
+    EXPECT_EQ(Team().size(), 1);
 }
 
 TEST_F(ReportEditorForwardTest, ARestrictedCaseKeepsItsLeadInvestigator) {
