@@ -412,6 +412,17 @@ const std::pair<const char*, int> PaddedAddressParts[] = {
     {"edtOC_HOUSENU", 8}, {"edtOC_HOUSESU", 5}, {"edtOC_ZONE", 4},
     {"edtOC_DISTGRD", 4}, {"edtOC_LAWSUB2", 4}, {"edtOC_LAWSUB3", 4}};
 
+// What was typed, into the field before the leaving control's own handling;
+// a text the field refuses is left to the control, which reports it.
+bool WriteTyped(ui::DBEdit& AEdit) {
+    try {
+        AEdit.UpdateRecord();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // A text blank-padded or cut to its width.
 QString Fixed(const QString& AText, int AWidth) {
     return AText.leftJustified(AWidth, u' ', true);
@@ -480,7 +491,7 @@ void TfrmOffenseReport::ConnectHeaderFields() {
     for (const auto& [name, width] : PaddedAddressParts) {
         auto* edit = static_cast<ui::DBEdit*>(control(name));
         OnControlEvent(edit, QEvent::FocusOut, [edit, width = width](QEvent*) {
-            edit->UpdateRecord();
+            if (!WriteTyped(*edit)) return false;
             db::Field* field = edit->Field();
             if (!field || field->AsString().isEmpty()) return false;
             const QString padded = PadLeftToWidth(field->AsString().trimmed(), width);
@@ -592,7 +603,7 @@ void TfrmOffenseReport::ConnectHeaderFields() {
     // Each person's age on the occurrence date.
     auto* occurred = static_cast<ui::DBEdit*>(control("edtOCCUR_DATE"));
     OnControlEvent(occurred, QEvent::FocusOut, [occurred](QEvent*) {
-        occurred->UpdateRecord();
+        if (!WriteTyped(*occurred)) return false;
         if (dtmOffense->tblOFF_PER.Active()) dtmOffense->tblOFF_PER.Refresh();
         return false;
     });

@@ -216,15 +216,14 @@ TEST_F(ReportEditorForwardTest, TheCaseManagementVariationShowsTheTeamItsLeadInv
     CountingCaseModule cases;
     VolkeryDataModule.Install([&cases]() -> ICaseDataModule* { return &cases; });
     for (const bool volkery : {false, true}) {
-        ConfigureApplicationIdentity(volkery ? QStringLiteral("volkery") : QStringLiteral("offense"),
-                                     {});
+        ConfigureApplicationIdentity(
+            volkery ? QStringLiteral("volkery") : QStringLiteral("offense"), {});
         cases.refreshed = 0;
         Pick(volkery ? QStringLiteral("00400") : QStringLiteral("00300"));
         Open(Number, [](TfrmOffenseReport& editor) {
             editor.EditAction(S::ForwardTo)->trigger();
-            ASSERT_TRUE(editor.LookUpOfficer(TTvSearchField::sfName,
-                                             TForwardToOfficer::foLeadInvestigator, QString(),
-                                             QChar()));
+            ASSERT_TRUE(editor.LookUpOfficer(
+                TTvSearchField::sfName, TForwardToOfficer::foLeadInvestigator, QString(), QChar()));
             editor.QuitEditing();
         });
         EXPECT_EQ(cases.refreshed, volkery ? 1 : 0) << (volkery ? "volkery" : "offense");
