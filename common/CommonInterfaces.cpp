@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 
+#include <algorithm>
 #include <limits>
 
 TAddress::TAddress(const IAddress& source)
@@ -185,6 +186,14 @@ TV_WITH(WithUniqueKey, const QString&, FUniqueKey)
 
 QString ClearIfZero(const QString& text) {
     return text == QLatin1String("0") ? QString() : text;
+}
+
+QString PadStreetNumber(const QString& text) {
+    const QString trimmed = text.trimmed();
+    const bool zero = std::none_of(trimmed.begin(), trimmed.end(),
+                                   [](QChar c) { return c.isDigit() && c != u'0'; });
+    if (zero) return QString(8, u' ');
+    return trimmed.size() > 8 ? trimmed.right(8) : trimmed.rightJustified(8, u' ');
 }
 
 QString CICItemCategoryName(TCICItemCategory category) {

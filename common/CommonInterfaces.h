@@ -542,6 +542,11 @@ TUseMNI ReadUseMNI(const QString& FileName, const QString& Section, TUseMNI Defa
 // 0 means none.
 QString ClearIfZero(const QString& text);
 
+// A house number as addresses store it: the trimmed text right-aligned in 8
+// (a longer one keeps its last 8); no number, or one whose digits give 0, is
+// 8 blanks.
+QString PadStreetNumber(const QString& text);
+
 // The crime-information-center entry types.
 enum TCICItemCategory { ccUnknown, ccArticle, ccVessel, ccFirearm, ccVehicle, ccPerson };
 // "Unknown", "Article", ... as the history list shows them.

@@ -132,6 +132,7 @@ TfrmOffenseReport::TfrmOffenseReport(QWidget* owner)
     miPrintPreview->setEnabled(std::any_of(miPreviewReports.begin(), miPreviewReports.end(),
                                            [](QAction* item) { return item->isVisible(); }));
     miPrint->setEnabled(miPrintPreview->isEnabled());
+    ConnectHeaderFields();
     xbIsEdit = false;
 
     if (Desktop()) {
@@ -164,6 +165,10 @@ TfrmOffenseReport::TfrmOffenseReport(QWidget* owner)
     SetUseTabbedView(IsVolkeryVariation());
 
     TvReportList = CreateReportList(this);
+    if (TvReportList)
+        TvReportList->SetAfterPrint([this](const QString& ADescription, const QString& AReportNo) {
+            LogReportDissemination(ADescription, AReportNo);
+        });
     FCaseExport = CreateCaseExport(m.dbOffense, this);
     if (FCaseExport) {
         const auto first = std::find_if(FReportOutputs.begin(), FReportOutputs.end(),

@@ -18,6 +18,7 @@
 #include <vector>
 
 enum TtvTransEventType : std::uint8_t;
+enum class TTvSearchField;
 
 class QAbstractButton;
 class QAction;
@@ -34,6 +35,9 @@ class DBEdit;
 class DBGrid;
 class DBLookupCombo;
 }  // namespace ui
+
+// The two officers of the Forward To section that the employee search sets.
+enum class TForwardToOfficer { foReportingOfficer, foLeadInvestigator };
 
 // Whether a check-out message is shown.
 enum TShowCkedOutMsg { skmNoShowMsg, skmShowMsg };
@@ -88,6 +92,30 @@ public:
     void UpdateStatusPanels();
     void UpdateOffenseStatusFlag();
 
+    // The header's fields.
+    void UpdateClearanceControls();
+    // Enter in the occurrence street: the address against the dispatch geography.
+    void ValidateOccurrenceAddress();
+
+    // Forward To.
+    void chkLCLEAREDClick();
+    bool LookUpOfficer(TTvSearchField ASearchField, TForwardToOfficer AOfficer,
+                       const QString& APerNo, QChar AKey);
+    void SetReportingOfficer(const QString& APerNo, const QString& AName, const QString& ACallNo,
+                             const QString& AUnit);
+    void SetLeadInvestigator(const QString& APerNo, const QString& AName, const QString& ACallNo,
+                             const QString& AUnit);
+    bool IsCaseRestrictedAccess(const QString& AOffenseNo);
+
+    // Printing and check-out.
+    void PrepareReportOutput(IReportOutput& AOutput);
+    void PreviewReportOutput(IReportOutput& AOutput);
+    void PrintReportOutput(IReportOutput& AOutput);
+    void FinishReportOutput();
+    void LogReportDissemination(const QString& ADescription, const QString& AReportNo);
+    void actUndoCheckOutExecute();
+    void actCheckOutStatusExecute();
+
     // The status workflow and the edit-rule validation call each other: the
     // finish and review steps validate first, and the errors window marks the
     // report when its warnings are ignored.
@@ -139,6 +167,8 @@ public:
     // What the section Parts read and write.
     QString xsUserName, xsAccessLevel, xsCallNo, xsOrigOffenseStatus, EvdSubmitterPerNo;
     bool xbIsEdit = false;
+    // The shared lookup combo that has the focus.
+    ui::DBLookupCombo* comboBoxEntered = nullptr;
     bool FEditLinkedReports = false, FEditAssistingAgencies = false, FEditCICHistory = false,
          FEditSRR = false;
 
@@ -255,6 +285,9 @@ private:
     bool SubmitToStateRepository();
     bool HasNibrsCodedCharges(const QString& AUniqueKey);
     QString GetUserLongName(const QString& ALoginName);
+    void ConnectHeaderFields();
+    void ConnectForwardTo();
+    void ConnectSharedLookup(ui::DBLookupCombo* ACombo);
 
     std::array<std::unique_ptr<TSectionControls>, ReportSectionCount> FSections;
     QStackedLayout* FClientArea = nullptr;

@@ -3,6 +3,7 @@
 #include "offense/fmOffenseReport.h"
 
 #include "foundation/TvSectionPanel.h"
+#include "foundation/dmCounties.h"
 #include "foundation/dmMastCfg.h"
 #include "offense/dmOffense.h"
 #include "platform/ui/DBCheckBox.h"
@@ -12,7 +13,17 @@
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DBText.h"
 
+#include "common/CommonInterfaces.h"
+#include "foundation/utChoices.h"
+#include "foundation/utDataRoutines.h"
+#include "foundation/utTvUtils.h"
+#include "offense/utOffenseTransEvents.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/FormatDateTime.h"
+#include "platform/ui/Controls.h"
+
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -121,7 +132,8 @@ QWidget* TfrmOffenseReport::CreateOffenseHeader() {
     g.Lookup(QStringLiteral("State"), "dlcbOC_STATE", "OC_STATE", &dtmMastCfg->tblCFGSTATE, "CODE",
              "CODE");
     g.Edit(QStringLiteral("Zip"), "edtOC_ZIP", "OC_ZIP");
-    g.Edit(QStringLiteral("County"), "edtOC_COUNTY", "OC_COUNTY");
+    g.Lookup(QStringLiteral("County"), "dlcbOC_COUNTY", "OC_COUNTY",
+             dtmCounties ? &dtmCounties->qryCfgCounties : nullptr, "County", "County");
     g.NextRow();
     const char* areaFields[] = {"OC_ZONE", "OC_DISTGRD", "OC_LAWSUB2", "OC_LAWSUB3"};
     const char* areaLabels[] = {"lblGeoArea", "lblGeoSub1", "lblGeoSub2", "lblGeoSub3"};
@@ -184,7 +196,7 @@ QWidget* TfrmOffenseReport::CreateModusOperandi() {
 
     const auto marked = [this](QWidget* w) { return MarkUcrField(w); };
     marked(g.Label(QStringLiteral("Location Category")));
-    auto* category = g.Choice(QString(), "dlcbLocationCategory", "LocationCategory", 39);
+    auto* category = g.Choice(QString(), "dlcbLocationCategory", "LocationCategory", 3);
     marked(category);
     marked(g.Label(QStringLiteral("Location Type")));
     marked(g.Choice(QString(), "dlcbLocationType", "LocationType", 0));
@@ -280,9 +292,13 @@ QWidget* TfrmOffenseReport::CreateForwardTo() {
     MarkUcrField(g.Choice(QString(), "dlcbClearanceType", "ClearanceType", 9));
     MarkUcrField(g.Choice(QString(), "dlcbExceptClearType", "ExceptClearType", 10));
     g.NextRow();
-    g.Edit(QStringLiteral("# Clear"), "edtNUMOFCLEARANCES", "NUMOFCLEARANCES");
-    g.Date(QStringLiteral("Date Cleared:"), "edtCLEARDATE", "CLEARDATE");
-    g.Label(QStringLiteral("Age Classification"));
+    g.Label(QStringLiteral("# Clear"), "lblNUMOFCLEARANCES");
+    g.Bind(new ui::DBEdit(body), "edtNUMOFCLEARANCES", "NUMOFCLEARANCES");
+    g.Label(QStringLiteral("Date Cleared:"), "lblCLEARDATE");
+    g.Bind(new ui::DBDateTimeEdit(ui::DBDateTimeEdit::Kind::Date, body), "edtCLEARDATE",
+           "CLEARDATE")
+        ->SetDisplayFormat(QStringLiteral("mm/dd/yy"));
+    g.Label(QStringLiteral("Age Classification"), "lblCLEAR_AJ");
     auto* ages = g.Bind(new ui::DBComboBox(body), "cbCLEAR_AJ", "CLEAR_AJ");
     ages->AddItem(QStringLiteral("Adult"), QStringLiteral("A"));
     ages->AddItem(QStringLiteral("Juvenile"), QStringLiteral("J"));
@@ -309,12 +325,19 @@ QWidget* TfrmOffenseReport::MarkUcrField(QWidget* AControl) {
 // fill; the approvals' own fields stay for the status steps.
 void TfrmOffenseReport::EnableForwardToControls() {
     const QWidget* body = Panel(TReportSection::ForwardTo);
-    for (const char* name :
-         {"lblSUPDATE", "lblSUPTIME", "chkL_SCONCUR", "chkL_SPTLFU", "chkL_SINVFU", "chkL_ICONCUR",
-          "chkL_IPTLFU", "chkL_IINVFU", "edtCSSNAME", "lblCSSDATE", "lblCSSTIME", "edtINVASSNO",
-          "edtINVASSNAME"})
-        if (auto* control = body->findChild<QWidget*>(QString::fromLatin1(name)))
-            control->setEnabled(false);
+    const auto enable = [body](std::initializer_list<const char*> names, bool enabled) {
+        for (const char* name : names)
+            if (auto* control = body->findChild<QWidget*>(QString::fromLatin1(name)))
+                control->setEnabled(enabled);
+    };
+    enable({"chkLCLEARED", "dlcbClearanceType", "dlcbExceptClearType", "edtCLEARDATE", "cbCLEAR_AJ",
+            "btnSelectReportingOfficer", "edtOFFREPNO", "edtOFFREPNAME", "DBLkupCboBxForward"},
+           true);
+    enable({"lblSUPDATE", "lblSUPTIME", "chkL_SCONCUR", "chkL_SPTLFU", "chkL_SINVFU",
+            "chkL_ICONCUR", "chkL_IPTLFU", "chkL_IINVFU", "edtCSSNAME", "lblCSSDATE", "lblCSSTIME",
+            "edtINVASSNO", "edtINVASSNAME", "btnSelectLeadInvestigator"},
+           false);
+    UpdateClearanceControls();
 }
 
 void TfrmOffenseReport::UpdateCrimeSceneExplanations() {
@@ -339,4 +362,373 @@ void TfrmOffenseReport::DBLkpCmbBxOFFDESCCloseUp() {
             .toString();
     report.FieldByName(QStringLiteral("OFFDESC")).SetAsString(code + u' ' + description);
     report.FieldByName(QStringLiteral("DISP01")).SetAsString(code);
+}
+
+// ---------------------------------------------------------------------------
+// The fields' behaviours.
+
+namespace {
+
+bool Editing(const db::DataSet& ADataSet) {
+    return ADataSet.State() == db::DataSetState::Edit ||
+           ADataSet.State() == db::DataSetState::Insert;
+}
+
+db::Field& ReportField(const char* AName) {
+    return dtmOffense->tblOFFENSE.FieldByName(QString::fromLatin1(AName));
+}
+
+void EditReport() {
+    if (!Editing(dtmOffense->tblOFFENSE)) dtmOffense->tblOFFENSE.Edit();
+}
+
+// The date and time keys: "*" stamps a date (and its time), ":" a time.
+struct TStampKey {
+    const char* control;
+    QChar key;
+    const char* date;  // null for a time field
+    const char* time;  // null for a date without its time
+    bool dateTime;     // a date-and-time column, set directly
+};
+const TStampKey StampKeys[] = {
+    {"edtOCCUR_DATE", u'*', "OCCUR_DATE", "OCCUR_TIME", false},
+    {"edtOCCUR_DAT2", u'*', "OCCUR_DAT2", "OCCUR_TIM2", false},
+    {"edtREP_DATE", u'*', "REP_DATE", "REP_TIME", false},
+    {"edtARR_DATE", u'*', "ARR_DATE", "ARR_TIME", false},
+    {"edtCOMP_DATE", u'*', "COMP_DATE", "COMP_TIME", false},
+    {"edtCLEARDATE", u'*', "CLEARDATE", nullptr, false},
+    {"edtStatuteLimitationsDate", u'*', "StatuteLimitationsDate", nullptr, false},
+    {"edtReportDateTime", u'*', "ReportDateTime", nullptr, true},
+    {"edtReportCompletedDateTime", u'*', "ReportCompletedDateTime", nullptr, true},
+    {"edtOCCUR_TIME", u':', nullptr, "OCCUR_TIME", false},
+    {"edtOCCUR_TIM2", u':', nullptr, "OCCUR_TIM2", false},
+    {"edtREP_TIME", u':', nullptr, "REP_TIME", false},
+    {"edtARR_TIME", u':', nullptr, "ARR_TIME", false},
+    {"edtCOMP_TIME", u':', nullptr, "COMP_TIME", false},
+};
+
+// Address parts stored right-aligned in their widths.
+const std::pair<const char*, int> PaddedAddressParts[] = {
+    {"edtOC_HOUSENU", 8}, {"edtOC_HOUSESU", 5}, {"edtOC_ZONE", 4},
+    {"edtOC_DISTGRD", 4}, {"edtOC_LAWSUB2", 4}, {"edtOC_LAWSUB3", 4}};
+
+// What was typed, into the field before the leaving control's own handling;
+// a text the field refuses is left to the control, which reports it.
+bool WriteTyped(ui::DBEdit& AEdit) {
+    try {
+        AEdit.UpdateRecord();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// A text blank-padded or cut to its width.
+QString Fixed(const QString& AText, int AWidth) {
+    return AText.leftJustified(AWidth, u' ', true);
+}
+
+// The whole choice list while it lives, then the filter and row as they were.
+class UnfilteredChoices {
+public:
+    explicit UnfilteredChoices(db::DataSet& AChoices)
+        : choices_(AChoices), filtered_(AChoices.Filtered()), position_(AChoices.GetBookmark()) {
+        choices_.SetFiltered(false);
+    }
+    ~UnfilteredChoices() {
+        choices_.SetFiltered(filtered_);
+        if (position_ && choices_.BookmarkValid(position_)) choices_.GotoBookmark(position_);
+    }
+    UnfilteredChoices(const UnfilteredChoices&) = delete;
+    UnfilteredChoices& operator=(const UnfilteredChoices&) = delete;
+
+private:
+    db::DataSet& choices_;
+    bool filtered_;
+    db::Bookmark position_;
+};
+
+void SetHighlighted(QWidget* AControl, bool AOn) {
+    AControl->setAutoFillBackground(AOn);
+    AControl->setBackgroundRole(AOn ? QPalette::Highlight : QPalette::Window);
+}
+
+}  // namespace
+
+void TfrmOffenseReport::ConnectHeaderFields() {
+    const auto control = [this](const char* AName) {
+        QWidget* found = findChild<QWidget*>(QString::fromLatin1(AName));
+        Q_ASSERT(found);
+        return found;
+    };
+    const auto lookup = [&control](const char* AName) {
+        return static_cast<ui::DBLookupCombo*>(control(AName));
+    };
+
+    for (const TStampKey& stamp : StampKeys) {
+        auto* edit = static_cast<ui::DBEdit*>(control(stamp.control));
+        OnControlEvent(edit, QEvent::KeyPress, [edit, stamp](QEvent* AEvent) {
+            if (static_cast<QKeyEvent*>(AEvent)->text() != QString(stamp.key)) return false;
+            TTvMSQuery& report = dtmOffense->tblOFFENSE;
+            if (!stamp.date) {
+                EditReport();
+                ReportField(stamp.time).SetAsString(FormatDateTime(QStringLiteral("hh:nn"), Now()));
+                return false;  // the mask takes the ":" as its literal
+            }
+            if (stamp.dateTime) {
+                EditReport();
+                ReportField(stamp.date).SetAsDateTime(Now());
+            } else {
+                dtmOffense->SetCurrentDateTime(
+                    report, QString::fromLatin1(stamp.date),
+                    stamp.time ? QString::fromLatin1(stamp.time) : QString());
+            }
+            edit->selectAll();
+            return true;
+        });
+    }
+
+    for (const auto& [name, width] : PaddedAddressParts) {
+        auto* edit = static_cast<ui::DBEdit*>(control(name));
+        OnControlEvent(edit, QEvent::FocusOut, [edit, width = width](QEvent*) {
+            if (!WriteTyped(*edit)) return false;
+            db::Field* field = edit->Field();
+            if (!field || field->AsString().isEmpty()) return false;
+            const QString padded = PadLeftToWidth(field->AsString().trimmed(), width);
+            if (padded != field->AsString()) {
+                EditReport();
+                field->SetAsString(padded);
+            }
+            return false;
+        });
+    }
+    OnControlEvent(control("edtOC_STREET"), QEvent::KeyPress, [this](QEvent* AEvent) {
+        const int key = static_cast<QKeyEvent*>(AEvent)->key();
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !dtmOffense->UseGeoValidation())
+            return false;
+        ValidateOccurrenceAddress();
+        return true;
+    });
+
+    for (const char* name : {"dlcbOffenseStatus", "dlcbClearanceType", "dlcbExceptClearType",
+                             "dlcbLightingCond", "dlcbLocationCategory", "dlcbLocationType",
+                             "dlcbLocationStatus", "dlcbFirearmType", "dlcbCircumstances"})
+        ConnectSharedLookup(lookup(name));
+    for (const char* name : {"dlcbOffenseStatus", "dlcbClearanceType"}) {
+        ui::DBLookupCombo* combo = lookup(name);
+        const auto update = [this, combo] {
+            UpdateClearanceControls();
+            if (combo == dlcbOffenseStatus) UpdateOffenseStatusFlag();
+        };
+        connect(combo, &QComboBox::activated, this, update);
+        connect(combo, &ui::DBLookupCombo::KeyUp, this, update);
+    }
+
+    // The location type follows its category's sub-group.
+    ui::DBLookupCombo* category = lookup("dlcbLocationCategory");
+    ui::DBLookupCombo* type = lookup("dlcbLocationType");
+    const auto followCategory = [type](bool AEntering) {
+        TdtmOffense& m = *dtmOffense;
+        int subGroup = 0;
+        if (!GetChoiceSubGroupID(ReportField("LocationCategory").AsInteger(), m.tblCfgChoices,
+                                 subGroup))
+            return;
+        if (AEntering && type->Tag() == subGroup) return;
+        type->SetTag(subGroup);
+        if (AEntering) {
+            type->SetDropDownRows(-1);
+            type->SetDropDownWidth(-1);
+        }
+        // The type's group is looked up over every choice, not only those of
+        // the combo being chosen from.
+        const UnfilteredChoices unfiltered(m.tblCfgChoices);
+        db::Field& field = ReportField("LocationType");
+        const QVariant group = m.tblCfgChoices.Lookup(QStringLiteral("ChoiceID"), field.Value(),
+                                                      QStringLiteral("GroupID"));
+        if (group.isNull() || group.toInt() == subGroup) return;
+        EditReport();
+        m.SetDefaultLocationType(subGroup, field);
+    };
+    connect(category, &QComboBox::activated, this, [followCategory] { followCategory(false); });
+    connect(type, &ui::DBLookupCombo::Enter, this, [this, type, followCategory] {
+        followCategory(true);
+        comboBoxEntered = type;
+        if (!dtmOffense->tblCfgChoices.Active()) dtmOffense->tblCfgChoices.Open();
+        PrepareLookupComboDropDown(*type);
+    });
+
+    // State and county.
+    ui::DBLookupCombo* state = lookup("dlcbOC_STATE");
+    ui::DBLookupCombo* county = lookup("dlcbOC_COUNTY");
+    const auto changeState = [state, county] {
+        if (dtmCounties) dtmCounties->ChangeState(state->currentText(), county);
+    };
+    connect(state, &QComboBox::activated, this, changeState);
+    connect(state, &ui::DBLookupCombo::Exit, this, changeState);
+    connect(county, &ui::DBLookupCombo::Enter, this, [state] {
+        if (dtmCounties) dtmCounties->FilterByState(state->currentText());
+    });
+
+    // The identifying officer.
+    connect(DBLkupCmboBxIDNO, &ui::DBLookupCombo::Enter, this,
+            [] { SetDataSetsOrderBy({&dtmMastCfg->qryEmpMast}, QStringLiteral("CALLNO")); });
+    connect(DBLkupCmboBxIDNO, &QComboBox::activated, this, [this] {
+        const QVariant callNo = DBLkupCmboBxIDNO->LookupValue();
+        db::DataSet& employees = dtmMastCfg->qryEmpMast;
+        if (callNo.isNull() || !employees.Locate(QStringLiteral("CALLNO"), callNo)) return;
+        EditReport();
+        ReportField("id_offname")
+            .SetAsString(employees.FieldByName(QStringLiteral("NAME")).AsString());
+        ReportField("id_offperno")
+            .SetAsString(employees.FieldByName(QStringLiteral("PERNO")).AsString());
+    });
+    connect(DBLkupCmboBxIDNO, &ui::DBLookupCombo::Exit, this, [] {
+        if (!dtmOffense->tblOFFENSE.Active() || dtmOffense->tblOFFENSE.IsEmpty() ||
+            !ReportField("ID_OFF").AsString().isEmpty())
+            return;
+        EditReport();
+        ReportField("ID_OFFNAME").Clear();
+        ReportField("ID_OFFPERNO").Clear();
+    });
+
+    // The warrant and arrest list is read only while it is dropped down.
+    connect(DBLkupCmbBxArrestNo, &ui::DBLookupCombo::DropDown, this, [] {
+        if (!dtmOffense->tblArrest.Active()) dtmOffense->tblArrest.Open();
+    });
+    // Closed once the choice is taken, which comes after the close-up.
+    connect(
+        DBLkupCmbBxArrestNo, &ui::DBLookupCombo::CloseUp, this,
+        [] { dtmOffense->tblArrest.Close(); }, Qt::QueuedConnection);
+
+    // Each person's age on the occurrence date.
+    auto* occurred = static_cast<ui::DBEdit*>(control("edtOCCUR_DATE"));
+    OnControlEvent(occurred, QEvent::FocusOut, [occurred](QEvent*) {
+        if (!WriteTyped(*occurred)) return false;
+        if (dtmOffense->tblOFF_PER.Active()) dtmOffense->tblOFF_PER.Refresh();
+        return false;
+    });
+
+    auto* scene = static_cast<ui::DBCheckBox*>(control("chkCRIMESCENE"));
+    connect(scene, &QAbstractButton::clicked, this, [this] { UpdateCrimeSceneExplanations(); });
+    OnControlEvent(scene, QEvent::FocusOut, [this](QEvent*) {
+        UpdateCrimeSceneExplanations();
+        return false;
+    });
+    for (const char* name : {"chkL_SCONCUR", "chkL_SPTLFU", "chkL_SINVFU", "chkL_ICONCUR",
+                             "chkL_IPTLFU", "chkL_IINVFU"}) {
+        QWidget* box = control(name);
+        OnControlEvent(box, QEvent::FocusIn, [box](QEvent*) {
+            SetHighlighted(box, true);
+            return false;
+        });
+        OnControlEvent(box, QEvent::FocusOut, [box](QEvent*) {
+            SetHighlighted(box, false);
+            return false;
+        });
+    }
+    ConnectForwardTo();
+}
+
+void TfrmOffenseReport::ConnectSharedLookup(ui::DBLookupCombo* ACombo) {
+    TdtmOffense& m = *dtmOffense;
+    if (ACombo->objectName() != QLatin1String("dlcbLocationType"))
+        connect(ACombo, &ui::DBLookupCombo::Enter, this, [this, ACombo, &m] {
+            comboBoxEntered = ACombo;
+            if (!m.tblCfgChoices.Active()) m.tblCfgChoices.Open();
+            xsOrigOffenseStatus = m.tblOFFENSE.Active() && !m.tblOFFENSE.IsEmpty()
+                                      ? ReportField("OffenseStatus").AsString()
+                                      : QString();
+            PrepareLookupComboDropDown(*ACombo);
+        });
+    connect(ACombo, &ui::DBLookupCombo::Exit, this, [this, &m] {
+        comboBoxEntered = nullptr;
+        RestoreLookupFilter();
+        if (!m.tblCfgChoices.Active()) m.tblCfgChoices.Open();
+        UpdateOffenseStatusFlag();
+        if (m.TvConfigInfo.IsMobile() || !m.tblOFFENSE.Active() || m.tblOFFENSE.IsEmpty()) return;
+        if (ReportField("OffenseStatus").AsString() != xsOrigOffenseStatus)
+            if (TOffenseTransEvents* events = m.TransEvents())
+                events->evTransOffense.tvEVENT = etUpdate;
+    });
+    if (ACombo != dlcbOffenseStatus)
+        connect(ACombo, &ui::DBLookupCombo::KeyUp, this,
+                [ACombo](int AKey, Qt::KeyboardModifiers AShift) {
+                    ClearLookupOnKey(*ACombo, AKey, AShift);
+                });
+}
+
+void TfrmOffenseReport::UpdateClearanceControls() {
+    const QWidget* body = Panel(TReportSection::ForwardTo);
+    TTvMSQuery& report = dtmOffense->tblOFFENSE;
+    const bool open = report.Active() && !report.IsEmpty();
+    const bool cleared = open && ReportField("LCLEARED").AsBoolean();
+    const bool editing = open && Editing(report);
+    for (const char* name :
+         {"dlcbClearanceType", "lblCLEARDATE", "edtCLEARDATE", "edtNUMOFCLEARANCES",
+          "lblNUMOFCLEARANCES", "lblCLEAR_AJ", "cbCLEAR_AJ"})
+        body->findChild<QWidget*>(QString::fromLatin1(name))->setEnabled(cleared);
+    if (editing && !cleared)
+        for (const char* column : {"ClearanceType", "ExceptClearType", "CLEARDATE", "CLEAR_AJ"})
+            if (!ReportField(column).IsNull()) ReportField(column).Clear();
+    const bool exceptional = cleared && ReportField("ClearanceType").AsInteger() == 9004;
+    body->findChild<QWidget*>(QStringLiteral("dlcbExceptClearType"))->setEnabled(exceptional);
+    if (!exceptional && editing && !ReportField("ExceptClearType").IsNull())
+        ReportField("ExceptClearType").Clear();
+}
+
+void TfrmOffenseReport::ValidateOccurrenceAddress() {
+    const QWidget* body = Panel(TReportSection::Offense);
+    const auto edit = [body](const char* AName) {
+        return body->findChild<ui::DBEdit*>(QString::fromLatin1(AName));
+    };
+    // What was typed goes into the row first, so that it is not typed back over the answer.
+    for (const char* name :
+         {"edtOC_HOUSENU", "edtOC_QUAD", "edtOC_STREET", "edtOC_HOUSESU", "edtOC_CITY", "edtOC_ZIP",
+          "edtOC_ZONE", "edtOC_DISTGRD", "edtOC_LAWSUB2", "edtOC_LAWSUB3"})
+        edit(name)->UpdateRecord();
+    const auto text = [&edit](const char* AName, int AWidth) {
+        return Fixed(edit(AName)->text(), AWidth);
+    };
+    const QString fourBlanks(4, u' '), oneBlank(1, u' ');
+    TGeoAddressValues values;
+    values.StreetNumber = PadStreetNumber(edit("edtOC_HOUSENU")->text().trimmed());
+    values.StreetDirection = text("edtOC_QUAD", 2);
+    values.Street = text("edtOC_STREET", 30);
+    values.CrossStreets = QString(30, u' ');
+    values.Apartment = text("edtOC_HOUSESU", 5);
+    values.City = text("edtOC_CITY", 18);
+    values.State =
+        Fixed(body->findChild<QComboBox*>(QStringLiteral("dlcbOC_STATE"))->currentText(), 2);
+    values.Zip = text("edtOC_ZIP", 5);
+    values.PlaceName = QString(55, u' ');
+    values.PrimaryArea = text("edtOC_ZONE", 4);
+    values.LawSubAreas = {text("edtOC_DISTGRD", 4), text("edtOC_LAWSUB2", 4),
+                          text("edtOC_LAWSUB3", 4)};
+    values.FireSubAreas = {fourBlanks, fourBlanks, fourBlanks};
+    values.EmsSubAreas = {fourBlanks, fourBlanks, fourBlanks};
+    values.Directions = {oneBlank, oneBlank, oneBlank, oneBlank, oneBlank};
+    values.MapY = oneBlank;
+    values.MapX = oneBlank;
+    if (!GeoValidateAddress(values)) return;
+
+    TTvMSQuery& report = dtmOffense->tblOFFENSE;
+    EditReport();
+    ReportField("OC_HOUSENU").SetAsString(PadStreetNumber(values.StreetNumber));
+    const std::pair<const char*, const QString*> columns[] = {
+        {"OC_QUAD", &values.StreetDirection},
+        {"OC_STREET", &values.Street},
+        {"OC_HOUSESU", &values.Apartment},
+        {"OC_CITY", &values.City},
+        {"OC_STATE", &values.State},
+        {"OC_ZIP", &values.Zip},
+        {"OC_ZONE", &values.PrimaryArea},
+        {"OC_DISTGRD", &values.LawSubAreas[0]},
+        {"OC_LAWSUB2", &values.LawSubAreas[1]},
+        {"OC_LAWSUB3", &values.LawSubAreas[2]}};
+    for (const auto& [column, value] : columns)
+        ReportField(column).SetAsString(*value);
+    ReportField("OC_LATITUDE").SetAsString(ClearIfZero(values.MapY));
+    ReportField("OC_LONGITUDE").SetAsString(ClearIfZero(values.MapX));
+    PostDataSet(report);
+    edit("edtOC_HOUSESU")->setFocus();
 }

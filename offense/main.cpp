@@ -51,6 +51,14 @@ void InstallCreationHooks() {
     CreateCaseExport.Install(
         [](TTvSQLDatabase&, QWidget*) -> std::unique_ptr<ICaseExport> { return nullptr; });
     VolkeryDataModule.Install([]() -> ICaseDataModule* { return nullptr; });
+    // No dispatch geography to validate against: as when the user cancels,
+    // nothing is written.
+    GeoValidateAddress.Install([](TGeoAddressValues&) {
+        core::MessageDlg(
+            QStringLiteral("Address validation is not available in this installation."),
+            core::MsgDlgType::Information, {core::MsgDlgBtn::OK});
+        return false;
+    });
 }
 
 // The outside-system links that exist. The history forms' hooks (ShowCICList,

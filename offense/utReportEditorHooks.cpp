@@ -20,6 +20,8 @@ core::Hook<bool(const QString&, const QString&, TSubmissionReportType)> Withdraw
 core::Hook<bool(const QString&)> AgencyUsesUltraUcr("AgencyUsesUltraUcr");
 core::Hook<bool(TUltraUcrSubmission&)> SubmitUltraUcrReport("SubmitUltraUcrReport");
 
+core::Hook<bool(TGeoAddressValues&)> GeoValidateAddress("GeoValidateAddress");
+
 IEditRuleValidation* frmValidationRulesMsg = nullptr;
 core::Hook<void(db::DataSet&, int, TRuleFieldMessages&, TValidationMessages&, db::Database*,
                 const QString&, bool)>

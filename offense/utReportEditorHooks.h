@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -234,6 +235,8 @@ public:
     // Stamps the case's supervisor review; false when the agency sets no
     // number of review days.
     virtual bool UpdateReviewDate(const QString& AOffenseNumber) = 0;
+    // The case's investigative team again, after the editor wrote a member.
+    virtual void RefreshInvestigativeTeam() = 0;
 };
 
 // Null while no case data module exists: nothing to post or close, every
@@ -373,3 +376,20 @@ extern core::Hook<bool(TUltraUcrSubmission& ASubmission)> SubmitUltraUcrReport;
 extern core::Hook<bool(const QString& AReportKey, const QString& AReportNumber,
                        TSubmissionReportType AReportType)>
     WithdrawUltraUcrReport;
+
+// ---------------------------------------------------------------------------
+// Address validation against the dispatch geography: Enter in the report
+// header's street field while the site validates addresses.
+
+// The values in and out, each blank-padded to its width going in.
+struct TGeoAddressValues {
+    QString StreetNumber, StreetDirection, Street, CrossStreets, Apartment, City, State, Zip,
+        PlaceName, PrimaryArea;
+    std::array<QString, 3> LawSubAreas, FireSubAreas, EmsSubAreas;
+    std::array<QString, 5> Directions;
+    QString MapY, MapX;
+};
+
+// True when the values hold the location to write back; false when the user
+// chose none.
+extern core::Hook<bool(TGeoAddressValues& AValues)> GeoValidateAddress;

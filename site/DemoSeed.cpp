@@ -125,6 +125,7 @@ public:
         Statutes();
         ValidationRules();
         Reports();
+        StatusWorkflow();
         Calls();
         ArrestForImport();
         ApprovedUnfinished();
@@ -196,7 +197,6 @@ private:
               "Closed - Leads Exhausted", "Closed - Statute Limitation", "Closed - Unfounded",
               "Inactive - Below Threshold"}},
             {24, {"Yes", "No", "Unknown"}},
-            {39, {"Residence", "Highway", "Parking Lot"}},
             {44, {"Handgun", "Knife/Cutting Instrument", "Blunt Object"}},
             {63, {"Cleared by Arrest", "Exceptionally Cleared"}},
             {88, {"Investigators Only", "Command Staff Only"}},
@@ -571,6 +571,80 @@ private:
         BusinessBurglary(Report(year_, "Burglary of a business", "PATROL", false, nullptr, 0),
                          stolen);
         Attachments(stolen);
+    }
+
+    // What the status steps work on: a user whose rights end at the reports,
+    // location categories that lead their types, and a report before and
+    // after finishing with its narratives.
+    void StatusWorkflow() {
+        w_.Insert("Users",
+                  {{"UserName", DemoDeputy.userName},
+                   {"PerNo", DemoDeputy.perNo},
+                   {"UseWindowsAuthentication", false},
+                   {"EncryptedPassword", server::HashPassword(QLatin1String(DemoDeputy.password))},
+                   {"PwdLastChanged", now_},
+                   {"PwdChangeNow", false}});
+        for (const char* section : {"OFFENSE_REPORTS", "CIC"})
+            w_.Insert("AccessV4", {{"SUITE", "RMS"},
+                                   {"MODULE", "OFFENSE"},
+                                   {"SECTION", section},
+                                   {"LEVEL", "FA"},
+                                   {"PERNO", DemoDeputy.perNo}});
+        w_.Insert("OFF_USER", {{"USERNAME", DemoDeputy.userName}, {"FORWARDTO", "PATROL"}});
+
+        // Categories in group 3, each naming the group of its types (3 × 100 + n).
+        const std::pair<const char*, QStringList> categories[] = {
+            {"Residential", {"Residence", "Apartment"}},
+            {"Public Way", {"Highway", "Street"}},
+            {"Commercial", {"Parking Lot", "Store"}}};
+        int category = 0;
+        for (const auto& [description, types] : categories) {
+            const int subGroup = 300 + ++category;
+            w_.Insert("CfgChoices", {{"GroupID", 3},
+                                     {"ChoiceID", 3000 + category},
+                                     {"SubGroupID", subGroup},
+                                     {"LongDescr", description},
+                                     {"Include", true},
+                                     {"Default", category == 1},
+                                     {"Priority", category}});
+            for (int n = 1; n <= types.size(); ++n)
+                w_.Insert("CfgChoices", {{"GroupID", subGroup},
+                                         {"ChoiceID", subGroup * 1000 + n},
+                                         {"LongDescr", types[n - 1]},
+                                         {"Include", true},
+                                         {"Default", n == 1},
+                                         {"Priority", n}});
+        }
+
+        const Row located = {{"LocationCategory", 3001}, {"LocationType", 301001}};
+        const QString unfinished =
+            Report(year_, "Criminal mischief", "PATROL", false, nullptr, 8001, located);
+        Narrative(unfinished, 1, "Someone spray-painted the garage door overnight.", false, false);
+        const QString finished =
+            Report(year_, "Theft from a vehicle", "PATROL", true, nullptr, 8001, located);
+        Narrative(finished, 1, "A purse was taken from the unlocked car in the driveway.", true,
+                  false);
+        Narrative(finished, 2, "A neighbour's camera shows a man on a bicycle at 3 a.m.", true,
+                  false);
+    }
+
+    void Narrative(const QString& report, int order, const char* text, bool finished,
+                   bool approved) {
+        const Employee& officer = Employees[3];
+        w_.Insert("Off_Nar", {{"OFFENSENO", numbers_[report]},
+                              {"OffenseReportUniqueFKey", report},
+                              {"SORTORDER", order},
+                              {"DATE", Day(now_)},
+                              {"TIME", now_},
+                              {"TYPE", "O"},
+                              {"NARRATIVE", text},
+                              {"OFFREPNAME", Name(officer)},
+                              {"OFFREPNO", officer.callNo},
+                              {"OFFREPPERNO", officer.perNo},
+                              {"REPTAKER", DemoDeputy.userName},
+                              {"REPTAKERPERNO", officer.perNo},
+                              {"Approved", approved},
+                              {"FINISHED", finished}});
     }
 
     // The report whose business, charges, weapon, associated report and
@@ -987,6 +1061,15 @@ void WriteReportsMenu(const server::SiteFolder& site) {
         throw Exception(QStringLiteral("Cannot write %1: %2").arg(fileName, ini.errorString()));
 }
 
+// The demo has no dispatch geography to validate addresses against.
+void SwitchGeoValidationOff(const server::SiteFolder& site) {
+    QFile ini(site.IniFile());
+    const QByteArray text = "\n[Modules]\nGeoValidation=0\n";
+    if (!ini.open(QIODevice::Append) || ini.write(text) != text.size())
+        throw Exception(
+            QStringLiteral("Cannot write %1: %2").arg(site.IniFile(), ini.errorString()));
+}
+
 // A laptop's configuration row: the officer, the agency, his call number and
 // the geo-area labels, as the laptop's login reads them.
 void ConfigureLaptop(const server::SiteFolder& site) {
@@ -1011,6 +1094,7 @@ void SeedDemo(const server::SiteFolder& site, const QString& serverKey, const QD
     DemoSeed(*connection, serverKey, now).Run();
     connection->Commit();
     WriteReportsMenu(site);
+    SwitchGeoValidationOff(site);
     if (kind == server::SiteKind::Mobile) ConfigureLaptop(site);
 }
 

@@ -16,6 +16,9 @@ struct DemoUser {
 inline constexpr DemoUser DemoAdministrator = {"ADMIN", "ADMIN2026", "00100"};
 inline constexpr DemoUser DemoOfficer = {"OFFICER", "OFFICER2026", "00200"};
 inline constexpr DemoUser DemoClerk = {"CLERK", "CLERK2026", "00300"};  // must change it
+// Full access to offense reports and CIC only, so that the status steps ask
+// for a second login.
+inline constexpr DemoUser DemoDeputy = {"DEPUTY", "DEPUTY2026", "00400"};
 
 inline constexpr char DemoAgency[] = "SO";
 
@@ -23,8 +26,9 @@ inline constexpr char DemoAgency[] = "SO";
 // and its configuration, code tables, reports in every state the main list
 // shows, and dispatch calls received in the seven days before now, which the
 // call-history import finds, in one transaction; then the case-management
-// variation's Reports menu and, on a laptop's site, the laptop's
-// configuration row for the demo officer.
+// variation's Reports menu, the site file's switch that turns geo validation
+// off (the demo has no dispatch geography) and, on a laptop's site, the
+// laptop's configuration row for the demo officer.
 void SeedDemo(const server::SiteFolder& site, const QString& serverKey, const QDateTime& now,
               server::SiteKind kind = server::SiteKind::Desktop);
 

@@ -61,6 +61,7 @@ void DBLookupCombo::SetLookupValue(const QVariant& key) {
 }
 
 void DBLookupCombo::showPopup() {
+    Q_EMIT DropDown();
     clear();
     db::DataSet* list = listDataSet_;
     const db::Field* keyField = list && list->Active() ? list->FindField(keyField_) : nullptr;
@@ -77,6 +78,11 @@ void DBLookupCombo::showPopup() {
     if (dropDownRows_ > 0) setMaxVisibleItems(dropDownRows_);
     if (dropDownWidth_ > 0) view()->setMinimumWidth(dropDownWidth_);
     QComboBox::showPopup();
+}
+
+void DBLookupCombo::hidePopup() {
+    QComboBox::hidePopup();
+    Q_EMIT CloseUp();
 }
 
 void DBLookupCombo::Choose(int index) {

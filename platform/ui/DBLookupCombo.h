@@ -47,12 +47,16 @@ public:
     void SetLookupValue(const QVariant& key);
 
     void showPopup() override;
+    void hidePopup() override;
 
 Q_SIGNALS:
     // The focus came in or went out (not to or from the drop-down).
     void Enter();
     void Exit();
     void KeyUp(int key, Qt::KeyboardModifiers modifiers);
+    // The drop-down is about to fill from the list dataset, and has closed.
+    void DropDown();
+    void CloseUp();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

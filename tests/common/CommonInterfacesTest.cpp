@@ -117,6 +117,15 @@ TEST(ClearIfZero, ClearsOnlyAnExactZero) {
         EXPECT_EQ(ClearIfZero(QString::fromLatin1(text)), QString::fromLatin1(expected)) << text;
 }
 
+TEST(PadStreetNumber, RightAlignsInEightAndBlanksNoNumber) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"12", "      12"},  {" 12 ", "      12"}, {"", "        "},          {"0", "        "},
+        {"000", "        "}, {"ABC", "        "},  {"123456789", "23456789"}, {"12B", "     12B"}};
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(PadStreetNumber(QString::fromLatin1(text)), QString::fromLatin1(expected))
+            << text;
+}
+
 TEST(CICItemCategory, OrdinalsAndNamesAsTheHistoryListShowsThem) {
     const char* const names[] = {"Unknown", "Article", "Vessel", "Firearm", "Vehicle", "Person"};
     const TCICItemCategory categories[] = {ccUnknown, ccArticle, ccVessel,

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QImage>
 #include <QSet>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -43,7 +45,8 @@ TEST(Demo, EachUserLogsInAndHasTheRightsOfHisRole) {
     };
     const Case cases[] = {{site::DemoAdministrator, false, QStringLiteral("FA")},
                           {site::DemoOfficer, false, QStringLiteral("LA")},
-                          {site::DemoClerk, true, QVariant()}};
+                          {site::DemoClerk, true, QVariant()},
+                          {site::DemoDeputy, false, QStringLiteral("FA")}};
     const DemoSite site;
     const auto empMast = site.Connect(QStringLiteral("EMPMAST"));
     for (const Case& c : cases) {
@@ -120,6 +123,57 @@ TEST(Demo, TheMainListShowsEveryReportState) {
     for (int status = 8001; status <= 8008; ++status)
         expected.insert(QStringLiteral("approved %1").arg(status));
     EXPECT_EQ(states, expected);
+}
+
+// The status steps' material: the deputy's rights end at the reports, each
+// location category leads to its types, and a report before and after
+// finishing with narratives to match; the demo validates no address.
+TEST(Demo, TheStatusStepsHaveTheirUserReportsAndLocationChoices) {
+    const DemoSite site;
+    const auto deputy = site.Query(
+        QStringLiteral("UserAccess"),
+        QStringLiteral("SELECT Module, Section, [Level] FROM AccessV4 WHERE PerNo = '00400' "
+                       "ORDER BY Section"));
+    ASSERT_EQ(deputy->RowCount(), 2);
+    EXPECT_EQ(deputy->Value(0, 1).toString(), QStringLiteral("CIC"));
+    EXPECT_EQ(deputy->Value(1, 1).toString(), QStringLiteral("OFFENSE_REPORTS"));
+
+    const auto categories = site.Query(
+        QStringLiteral("CFG"),
+        QStringLiteral("SELECT C.ChoiceID, C.SubGroupID, (SELECT COUNT(*) FROM CfgChoices T "
+                       "WHERE T.GroupID = C.SubGroupID AND T.[Default] = 1) FROM CfgChoices C "
+                       "WHERE C.GroupID = 3"));
+    ASSERT_EQ(categories->RowCount(), 3);
+    for (qsizetype row = 0; row < categories->RowCount(); ++row)
+        EXPECT_EQ(categories->Value(row, 2).toInt(), 1) << categories->Value(row, 0).toInt();
+    EXPECT_EQ(site.Value(QStringLiteral("CFG"),
+                         QStringLiteral("SELECT COUNT(*) FROM CfgChoices WHERE GroupID = 39"))
+                  .toInt(),
+              0);
+
+    const auto narratives = site.Query(
+        QStringLiteral("OFFENSE"),
+        QStringLiteral("SELECT O.OFFDESC, O.FINISHED, N.FINISHED FROM Offense O JOIN Off_Nar N "
+                       "ON N.OffenseReportUniqueFKey = O.UNIQUEKEY WHERE O.OFFDESC IN "
+                       "('Criminal mischief', 'Theft from a vehicle') ORDER BY O.OFFDESC"));
+    ASSERT_EQ(narratives->RowCount(), 3);
+    EXPECT_EQ(narratives->Value(0, 1).toString().trimmed(), QString());
+    EXPECT_FALSE(narratives->Value(0, 2).toBool());
+    for (qsizetype row : {1, 2}) {
+        EXPECT_EQ(narratives->Value(row, 1).toString(), QStringLiteral("X"));
+        EXPECT_TRUE(narratives->Value(row, 2).toBool());
+    }
+}
+
+// The demo has no dispatch geography: its site file turns address validation off.
+TEST(Demo, TheSiteFileSwitchesGeoValidationOff) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    site::SeedDemo(server::SiteFolder(folder.path()), server::CreateSite(folder.path(), QString()),
+                   server::Now());
+    QFile ini(server::SiteFolder(folder.path()).IniFile());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("[Modules]\nGeoValidation=0\n"));
 }
 
 TEST(Demo, ARestrictedReportAdmitsItsInvestigatorAndNotTheOfficer) {

@@ -31,6 +31,7 @@ public:
     }
     bool CanAddTimeLog() const override { return false; }
     bool UpdateReviewDate(const QString&) override { return false; }
+    void RefreshInvestigativeTeam() override {}
 
     QString caseNumber;
     QMap<QString, TTvAccessLevel> levels;
