@@ -202,7 +202,9 @@ void Run(const db::LoggedStatement& statement) {
         statement.connection->Execute(statement.sql, parameters);
 }
 
-// A write of a report row opens its save's transaction; its audit row ends it.
+// A write of a report row opens its dataset's transaction, which lasts until
+// the next dataset's write: the editor posts each dataset in a transaction of
+// its own, audited or not (an edited narrative has no audit row).
 bool OpensTransaction(const QString& sql) {
     return (sql.startsWith(u"UPDATE"_qs, Qt::CaseInsensitive) ||
             sql.startsWith(u"INSERT"_qs, Qt::CaseInsensitive)) &&
@@ -219,15 +221,12 @@ void BM_DirectSave(benchmark::State& state) {
         state.ResumeTiming();
         db::Connection* open = nullptr;
         for (const db::LoggedStatement& statement : log.save) {
-            if (!open && OpensTransaction(statement.sql)) {
+            if (OpensTransaction(statement.sql)) {
+                if (open) open->Commit();
                 open = statement.connection;
                 open->StartTransaction();
             }
             Run(statement);
-            if (open && statement.sql.contains(u"Off_Log"_qs, Qt::CaseInsensitive)) {
-                open->Commit();
-                open = nullptr;
-            }
         }
         if (open) open->Commit();
     }

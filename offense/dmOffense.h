@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class TOffenseTransEvents;
 struct TtvTransEvent;
@@ -226,6 +227,7 @@ public:
     // link to the same report only when the user confirms it.
     void tblRMSLinkedReportsAfterInsert();
     void tblRMSLinkedReportsAfterEdit();
+    void tblRMSLinkedReportsBeforePost();
     void tblRMSLinkedReportsAfterPost();
     void tblRMSLinkedReportsBeforeDelete();
     // A relationship row is being inserted or edited.
@@ -325,6 +327,9 @@ private:
     QString sOldInvestigatorPerNo;
     // NOTE3 of the report row's post under way: a change of its stored status.
     QString statusChangeNote_;
+    // The link post under way repeats a link of the report: the user's answer,
+    // asked before the row is written so that its audit row commits with it.
+    std::optional<bool> linkAgain_;
 
     // Priorities, cross-references and report state.
     void ConnectCrossReferenceEvents();

@@ -109,15 +109,10 @@ void TdtmOffense::ConnectCrossReferenceEvents() {
     tblRMSLinkedReports.AfterInsert = handler(&TdtmOffense::tblRMSLinkedReportsAfterInsert);
     tblRMSLinkedReports.AfterEdit = handler(&TdtmOffense::tblRMSLinkedReportsAfterEdit);
     // A link's audit row commits with it; a second link to the same report
-    // is audited once the user confirms it.
+    // only when the user confirmed it before the write.
+    tblRMSLinkedReports.BeforePost = handler(&TdtmOffense::tblRMSLinkedReportsBeforePost);
     tblRMSLinkedReports.OnRowWritten = [this](db::DataSet& links) {
-        const QVariant same = DBSelectValue(
-            dbRMS,
-            QStringLiteral("SELECT COUNT(*) FROM RMS_Linked_Reports WHERE ReportNum = :ReportNum "
-                           "AND LinkToReportNum = :LinkToReportNum"),
-            {links.FieldByName(QStringLiteral("ReportNum")).Value(),
-             links.FieldByName(QStringLiteral("LinkToReportNum")).Value()});
-        if (same.toInt() < 2) WritePostAudit(links);
+        if (linkAgain_.value_or(true)) WritePostAudit(links);
     };
     tblRMSLinkedReports.AfterPost = handler(&TdtmOffense::tblRMSLinkedReportsAfterPost);
     tblRMSLinkedReports.BeforeDelete = handler(&TdtmOffense::tblRMSLinkedReportsBeforeDelete);
@@ -175,8 +170,32 @@ void TdtmOffense::tblRMSLinkedReportsAfterEdit() {
     MarkLinkEvent(*this, etUpdate);
 }
 
+// Asked before the write, so that a confirmed second link is audited with
+// its row; the post still writes a refused one, which the after-post rule
+// deletes again with its delete audit row.
+void TdtmOffense::tblRMSLinkedReportsBeforePost() {
+    linkAgain_.reset();
+    db::Query& links = tblRMSLinkedReports;
+    const QString number = links.FieldByName(QStringLiteral("LinkToReportNum")).AsString();
+    const QVariant others = DBSelectValue(
+        dbRMS,
+        QStringLiteral("SELECT COUNT(*) FROM RMS_Linked_Reports WHERE ReportNum = :ReportNum AND "
+                       "LinkToReportNum = :LinkToReportNum AND UniqueKey <> :UniqueKey"),
+        {links.FieldByName(QStringLiteral("ReportNum")).Value(), number,
+         links.FieldByName(QStringLiteral("UniqueKey")).AsString()});
+    if (others.toInt() < 1) return;
+    linkAgain_ =
+        core::MessageDlg(QStringLiteral("This report already links to report number ") +
+                             number.trimmed() +
+                             QStringLiteral(".\nAre you sure you want to make another link?"),
+                         core::MsgDlgType::Confirmation,
+                         {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) == core::ModalResult::Yes;
+}
+
 void TdtmOffense::tblRMSLinkedReportsAfterPost() {
     db::Query& links = tblRMSLinkedReports;
+    const bool refused = linkAgain_ == false;
+    linkAgain_.reset();
     RefreshDataSetKeepPosition(links);
     const QString number = links.FieldByName(QStringLiteral("LinkToReportNum")).AsString();
     const db::Bookmark posted = links.GetBookmark();
@@ -187,16 +206,7 @@ void TdtmOffense::tblRMSLinkedReportsAfterPost() {
     try {
         links.SetFilter(QStringLiteral("LinkToReportNum = ") + QuotedStr(number));
         links.SetFiltered(true);
-        // A second link to the same report the user confirms is audited as
-        // every other link is.
-        if (links.RecordCount() < 2 ||
-            core::MessageDlg(
-                QStringLiteral("This report already links to report number ") + number.trimmed() +
-                    QStringLiteral(".\nAre you sure you want to make another link?"),
-                core::MsgDlgType::Confirmation,
-                {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) == core::ModalResult::Yes) {
-            WritePostAudit(links);
-        } else {
+        if (refused) {
             links.GotoBookmark(posted);
             links.Delete();
         }

@@ -20,6 +20,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/PictureDelegate.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -37,7 +38,6 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -90,27 +90,6 @@ QLabel* StatusPanel(QStatusBar* bar, const char* name, int width) {
     bar->addWidget(panel);
     return panel;
 }
-
-// A picture column: the picture where the value is set, no text.
-class TPictureDelegate : public QStyledItemDelegate {
-public:
-    TPictureDelegate(QObject* owner, QIcon picture)
-        : QStyledItemDelegate(owner), picture_(std::move(picture)) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (option->text.toInt() > 0) {
-            option->icon = picture_;
-            option->features |= QStyleOptionViewItem::HasDecoration;
-            option->decorationAlignment = Qt::AlignCenter;
-        }
-        option->text.clear();
-    }
-
-private:
-    QIcon picture_;
-};
 
 QString CsvField(const QString& text) {
     return u'"' + QString(text).replace(u'"', QLatin1String("\"\"")) + u'"';
@@ -434,11 +413,11 @@ void TfrmOFF::CreateGrid() {
     const ui::DataSetModel& model = DBGridOFFENSE->Model();
     DBGridOFFENSE->setItemDelegateForColumn(
         model.ColumnOf(QStringLiteral("CheckedOutImg")),
-        new TPictureDelegate(DBGridOFFENSE, style()->standardIcon(QStyle::SP_ArrowRight)));
+        new ui::PictureDelegate(DBGridOFFENSE, style()->standardIcon(QStyle::SP_ArrowRight)));
     DBGridOFFENSE->setItemDelegateForColumn(
         model.ColumnOf(QStringLiteral("CICIndex")),
-        new TPictureDelegate(DBGridOFFENSE,
-                             style()->standardIcon(QStyle::SP_MessageBoxInformation)));
+        new ui::PictureDelegate(DBGridOFFENSE,
+                                style()->standardIcon(QStyle::SP_MessageBoxInformation)));
     DBGridOFFENSE->SetRowSelect(true);
     DBGridOFFENSE->SetReadOnly(true);
     DBGridOFFENSE->SetFixedCols(1);

@@ -11,6 +11,7 @@
 #include "offense/utOffenseTransEvents.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/PictureDelegate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <deque>
 
@@ -165,6 +167,11 @@ void TfrmOffenseReport::CreateGridSection(TReportSection ASection) {
     grid->SetReadOnly(true);
     grid->SetRowSelect(true);
     grid->SetColumns(def.columns);
+    // The crime-information-center column shows its picture, not the index.
+    if (const int cic = grid->Model().ColumnOf(QStringLiteral("EnteredInCICImageIndex")); cic >= 0)
+        grid->setItemDelegateForColumn(
+            cic, new ui::PictureDelegate(
+                     grid, grid->style()->standardIcon(QStyle::SP_MessageBoxInformation)));
     panel->SetGrid(grid);
     controls.grid = grid;
 

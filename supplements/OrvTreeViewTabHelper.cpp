@@ -50,6 +50,25 @@ bool TOrvTreeViewTabHelper::IsStaticNode(const QTreeWidgetItem* AItem) const {
 void TOrvTreeViewTabHelper::LoadTabsIntoTreeView() {
     const QSignalBlocker blocker(FTreeView);
     std::vector<QTreeWidgetItem*> items = AllItems(FTreeView);
+    std::vector<LoadedPage> pages;
+    for (int i = 0; i < FPageControl->PageCount(); ++i) {
+        QWidget* page = FPageControl->Pages(i);
+        if (page->isEnabled())
+            pages.push_back({page, FPageControl->Caption(page), FPageControl->PageTag(page)});
+    }
+    // Rebuilding the same items costs every showing of a report.
+    const auto pageItems = std::count_if(items.begin(), items.end(),
+                                         [](const QTreeWidgetItem* item) { return PageOf(item); });
+    if (pages == loaded_ && pageItems == static_cast<qsizetype>(pages.size())) {
+        for (const LoadedPage& loaded : pages)
+            FPageControl->SetTabVisible(loaded.page, false);
+        for (QTreeWidgetItem* item : items)
+            if (PageOf(item) && PageOf(item) == FPageControl->ActivePage())
+                FTreeView->setCurrentItem(item);
+        UpdateTabImages();
+        return;
+    }
+    loaded_ = std::move(pages);
     std::for_each(items.rbegin(), items.rend(), [this](QTreeWidgetItem* item) {
         if (!IsStaticNode(item)) delete item;
     });

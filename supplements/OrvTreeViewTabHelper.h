@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QList>
 #include <QObject>
+#include <QString>
 #include <vector>
 
 class QTreeWidget;
@@ -31,7 +32,9 @@ public:
     // The images the page image indexes refer to.
     void SetImages(const QList<QIcon>& AImages);
 
-    // Rebuilds the page items: one for each enabled page.
+    // Rebuilds the page items: one for each enabled page. When the enabled
+    // pages, their captions and tags are those of the items, the items stay
+    // and only the tabs, the current item and the images are set again.
     void LoadTabsIntoTreeView();
     // Copies the page images into the items and the groups.
     void UpdateTabImages();
@@ -49,4 +52,12 @@ private:
     QTreeWidget* FTreeView;
     std::vector<QTreeWidgetItem*> FStaticNodes;
     QList<QIcon> images_;
+    // What the page items were made from: each enabled page, caption and tag.
+    struct LoadedPage {
+        QWidget* page;
+        QString caption;
+        int tag;
+        bool operator==(const LoadedPage&) const = default;
+    };
+    std::vector<LoadedPage> loaded_;
 };

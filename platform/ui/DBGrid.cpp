@@ -23,6 +23,9 @@ public:
     // would measure them again: the hint is kept while the titles, their
     // pictures and the font stay the same.
     QSize sizeHint() const override {
+        // The titles are read again only after the model or the font changed.
+        if (!keyStale_ && hint_.isValid()) return hint_;
+        keyStale_ = false;
         QString key = font().key();
         for (int i = 0; model() && i < count(); ++i)
             key +=
@@ -37,6 +40,25 @@ public:
     }
 
 protected:
+    void setModel(QAbstractItemModel* model) override {
+        if (model == this->model()) return;
+        QHeaderView::setModel(model);
+        keyStale_ = true;
+        if (!model) return;
+        // A model given up keeps its connections: they can only make the
+        // hint stale, which costs one more reading of the titles.
+        const auto stale = [this] { keyStale_ = true; };
+        connect(model, &QAbstractItemModel::modelReset, this, stale);
+        connect(model, &QAbstractItemModel::headerDataChanged, this, stale);
+        connect(model, &QAbstractItemModel::columnsInserted, this, stale);
+        connect(model, &QAbstractItemModel::columnsRemoved, this, stale);
+        connect(model, &QAbstractItemModel::layoutChanged, this, stale);
+    }
+    void changeEvent(QEvent* event) override {
+        QHeaderView::changeEvent(event);
+        keyStale_ = true;
+    }
+
     void paintSection(QPainter* painter, const QRect& rect, int section) const override {
         if (!HasGroups()) {
             QHeaderView::paintSection(painter, rect, section);
@@ -88,6 +110,7 @@ private:
 
     mutable QString hintKey_;
     mutable QSize hint_;
+    mutable bool keyStale_ = true;
 };
 
 // A cell that the colour hook gives a background keeps it in a selected row:

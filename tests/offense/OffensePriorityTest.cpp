@@ -344,4 +344,38 @@ TEST_F(ReportLinkTest, ASecondLinkToTheSameReportStaysOnlyWhenConfirmed) {
     EXPECT_EQ(Links().size(), 3);
 }
 
+TEST_F(ReportLinkTest, AConfirmedSecondLinkCommitsWithItsAuditRow) {
+    Link(u"SO26OFF00000002"_qs);
+    const QString question =
+        u"This report already links to report number SO26OFF00000002.\n"
+        "Are you sure you want to make another link?"_qs;
+    TdtmOffense& module = Offense();
+    TTvMSQuery& links = module.tblRMSLinkedReports;
+
+    // The audit write fails inside the saving transaction: the link is not
+    // stored and waits in its dataset to post again.
+    dialogs_.Expect(core::MsgDlgType::Confirmation, question, core::ModalResult::Yes);
+    links.Append();
+    links.FieldByName(u"LinkToReportNum"_qs).SetAsString(u"SO26OFF00000002"_qs);
+    module.dbRMS.StartTransaction();
+    db::FailSiteWriteForTesting(2);
+    EXPECT_THROW(links.Post(), EDatabaseError);
+    db::FailSiteWriteForTesting(0);
+    module.dbRMS.Rollback();
+    EXPECT_EQ(links.State(), db::DataSetState::Insert);
+    EXPECT_EQ(Links().size(), 1);
+    EXPECT_EQ(Log().size(), 1);
+
+    dialogs_.Expect(core::MsgDlgType::Confirmation, question, core::ModalResult::Yes);
+    module.dbRMS.StartTransaction();
+    links.Post();
+    module.dbRMS.Commit();
+    EXPECT_EQ(Links().size(), 2);
+    const QStringList log = Log();
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_TRUE(log[1].startsWith(u"0|RMS_Linked_Reports|SO26OFF00000001|"_qs))
+        << log[1].toStdString();
+    EXPECT_TRUE(log[1].endsWith(u"|SO26OFF00000002|||TESTUSER"_qs)) << log[1].toStdString();
+}
+
 }  // namespace

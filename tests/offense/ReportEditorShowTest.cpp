@@ -5,6 +5,7 @@
 #include "offense/dmOffense.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/PictureDelegate.h"
 #include "tests/offense/ReportEditorSite.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +201,31 @@ TEST_F(ReportEditorShowTest, HiddenSectionsCloseUpThePage) {
                                      TCaseEditSheet::tsVessels, TCaseEditSheet::tsVesselOffenses})
             EXPECT_FALSE(hooks_.frame->tabVisible.at(sheet));
         EXPECT_EQ(editor.sbMainContents->layout()->sizeHint().height(), shown);
+    });
+}
+
+// The crime-information-center columns draw the center's picture for an
+// entered item and nothing for another (a person not entered: index -1),
+// never the image index.
+TEST_F(ReportEditorShowTest, TheCICColumnsShowPicturesNotIndexes) {
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, "
+                                 "OffenseReportUniqueFKey, CODE, LNAME) SELECT 'PER1', OFFENSENO, "
+                                 "UNIQUEKEY, 'V', 'DOE' FROM Offense"));
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        for (TReportSection section : {TReportSection::Persons, TReportSection::Vehicles,
+                                       TReportSection::Vessels, TReportSection::Property}) {
+            ui::DBGrid* grid = editor.Grid(section);
+            const int column = grid->Model().ColumnOf(QStringLiteral("EnteredInCICImageIndex"));
+            ASSERT_GE(column, 0) << static_cast<int>(section);
+            EXPECT_NE(dynamic_cast<ui::PictureDelegate*>(grid->itemDelegateForColumn(column)),
+                      nullptr)
+                << static_cast<int>(section);
+        }
+        ui::DBGrid* persons = editor.Grid(TReportSection::Persons);
+        const QModelIndex cell = persons->Model().index(
+            0, persons->Model().ColumnOf(QStringLiteral("EnteredInCICImageIndex")));
+        EXPECT_EQ(cell.data().toInt(), -1);
     });
 }
 

@@ -61,7 +61,30 @@ TEST_F(TreeViewTabHelperTest, TagsPlacePagesBeforeOrUnderTheGroupsAndGroupsShowT
     EXPECT_TRUE(pages_.TabVisible(disabled));  // no item, and its tab as it was
     EXPECT_TRUE(Item("First")->isSelected());
 
-    helper.LoadTabsIntoTreeView();  // again: the groups stay, the pages' items come anew
+    // Again with the same pages: the items stay, their tabs are hidden again
+    // and the active page's item is current again.
+    QTreeWidgetItem* alpha = Item(QStringLiteral("Alpha"));
+    pages_.SetTabVisible(first, true);
+    pages_.SetActivePage(pages_.Pages(2));
+    {
+        const QSignalBlocker blocker(&tree_);
+        tree_.setCurrentItem(Item(QStringLiteral("First")));
+    }
+    helper.LoadTabsIntoTreeView();
+    EXPECT_EQ(Lines(), expected);
+    EXPECT_EQ(Item(QStringLiteral("Alpha")), alpha);
+    EXPECT_FALSE(pages_.TabVisible(first));
+    EXPECT_EQ(tree_.currentItem(), alpha);
+
+    // A page enabled or moved to another group makes the items anew.
+    disabled->setEnabled(true);
+    pages_.SetPageTag(pages_.Pages(2), 1);
+    helper.LoadTabsIntoTreeView();
+    EXPECT_EQ(Lines(), (QStringList{"First 0", "Group A 1", "  Disabled -1", "  Zeta 1",
+                                    "Group B 2", "  Alpha 2", "  Beta -1", "Group C 5", "Last 0"}));
+    disabled->setEnabled(false);
+    pages_.SetPageTag(pages_.Pages(2), 0);
+    helper.LoadTabsIntoTreeView();
     EXPECT_EQ(Lines(), expected);
 
     pages_.SetImageIndex(first, 2);

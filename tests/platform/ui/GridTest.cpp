@@ -3,6 +3,7 @@
 #include "platform/db/datasets/Query.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/PictureDelegate.h"
 #include "tests/support/TempSite.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 
 namespace {
@@ -212,6 +214,32 @@ TEST_F(GridTest, FixedColumnsStayWhileTheOthersScrollSideways) {
     QTest::mouseClick(fixed->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_EQ(clicks.count(), 1);
     EXPECT_EQ(clicks.at(0).at(0).toString(), QStringLiteral("OFFENSENO"));
+}
+
+// What a picture column draws for an image index: the picture above zero,
+// otherwise nothing, and never the number.
+TEST(PictureDelegateTest, ShowsThePictureForAPositiveIndexAndNeverTheNumber) {
+    struct Exposed : ui::PictureDelegate {
+        using ui::PictureDelegate::initStyleOption;
+        using ui::PictureDelegate::PictureDelegate;
+    };
+    QPixmap pixmap(8, 8);
+    pixmap.fill(Qt::red);
+    Exposed delegate(nullptr, QIcon(pixmap));
+    QStandardItemModel model;
+    const struct {
+        QVariant value;
+        bool picture;
+    } cases[] = {{1, true}, {2, true}, {0, false}, {-1, false}, {QVariant(), false}};
+    for (const auto& c : cases) {
+        auto* item = new QStandardItem;
+        item->setData(c.value, Qt::DisplayRole);
+        model.appendRow(item);
+        QStyleOptionViewItem option;
+        delegate.initStyleOption(&option, item->index());
+        EXPECT_TRUE(option.text.isEmpty()) << c.value.toString().toStdString();
+        EXPECT_EQ(!option.icon.isNull(), c.picture) << c.value.toString().toStdString();
+    }
 }
 
 }  // namespace
