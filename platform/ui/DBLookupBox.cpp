@@ -92,9 +92,4 @@ bool DBLookupBox::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void DBLookupBox::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange) dialog_.setFont(font());
-}
-
 }  // namespace ui

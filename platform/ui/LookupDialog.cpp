@@ -13,6 +13,9 @@
 namespace ui {
 
 LookupDialog::LookupDialog(QWidget* parent) : QDialog(parent) {
+    // The form's font, as its own controls have it.
+    setAttribute(Qt::WA_WindowPropagation);
+    if (parent) setFont(parent->font());
     edtSearch = new IncrementalSearchEdit(this);
     edtSearch->setObjectName(QStringLiteral("edtSearch"));
     grdLookup = new DBGrid(this);

@@ -133,11 +133,14 @@ SpellHighlighter::SpellHighlighter(QWidget* edit, SpellChecker* checker)
         setDocument(plain->document());
     else if (auto* rich = qobject_cast<QTextEdit*>(edit))
         setDocument(rich->document());
+    // At once, not when the event loop next runs.
+    rehighlight();
     edit->installEventFilter(this);
     connect(checker, &SpellChecker::WordsChanged, this, &SpellHighlighter::rehighlight);
 }
 
 bool SpellHighlighter::Active() const {
+    if (!edit_->isEnabled()) return false;
     if (const auto* plain = qobject_cast<const QPlainTextEdit*>(edit_)) return !plain->isReadOnly();
     if (const auto* rich = qobject_cast<const QTextEdit*>(edit_)) return !rich->isReadOnly();
     return false;
@@ -162,7 +165,9 @@ void SpellHighlighter::highlightBlock(const QString& text) {
 }
 
 bool SpellHighlighter::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edit_ && event->type() == QEvent::ReadOnlyChange) rehighlight();
+    if (watched == edit_ &&
+        (event->type() == QEvent::ReadOnlyChange || event->type() == QEvent::EnabledChange))
+        rehighlight();
     return QSyntaxHighlighter::eventFilter(watched, event);
 }
 

@@ -74,7 +74,8 @@ private:
 };
 
 // Underlines the words the checker does not know while the edit (a
-// QPlainTextEdit or QTextEdit) is not read-only. Owned by the edit.
+// QPlainTextEdit or QTextEdit, such as ui::DBMemo or ui::DBRichEdit) is
+// enabled and not read-only. Owned by the edit.
 class SpellHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 

@@ -80,7 +80,12 @@ protected:
 };
 
 TEST_F(LookupDialogTest, SearchMovesToTheTypedNameAndOkOrCancelSaySo) {
-    ui::LookupDialog dialog;
+    QWidget form;
+    QFont font = form.font();
+    font.setPointSize(15);
+    form.setFont(font);
+    ui::LookupDialog dialog(&form);
+    EXPECT_EQ(dialog.btnOK->font().pointSize(), 15);  // the form's font
     dialog.SetDataSource(&personSource_);
     dialog.SetColumns({{QStringLiteral("Lname"), QStringLiteral("Last Name")},
                        {QStringLiteral("Fname"), QStringLiteral("First Name")}});

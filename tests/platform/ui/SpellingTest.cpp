@@ -16,6 +16,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <functional>
 
 namespace {
@@ -84,12 +86,14 @@ TEST_F(SpellingTest, TheDialogChangesIgnoresAndAddsWordsAndAddWritesTheWordList)
     ui::DBMemo memo;
     memo.SetDataSource(&source_);
     memo.SetDataField(QStringLiteral("Statement"));
-    auto* underline = new ui::SpellHighlighter(&memo, &checker);
+    new ui::SpellHighlighter(&memo, &checker);
+    // The words underlined in a line, as the edit draws them.
     const auto unknown = [&](int block) {
         QStringList words;
-        const QString text = memo.document()->findBlockByNumber(block).text();
-        for (const auto& [start, length] : underline->UnknownWords(text))
-            words << text.mid(start, length);
+        const QTextBlock line = memo.document()->findBlockByNumber(block);
+        for (const QTextLayout::FormatRange& range : line.layout()->formats())
+            if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+                words << line.text().mid(range.start, range.length);
         return words;
     };
     EXPECT_EQ(unknown(0), QStringList({"sceen", "blu"}));
@@ -97,6 +101,9 @@ TEST_F(SpellingTest, TheDialogChangesIgnoresAndAddsWordsAndAddWritesTheWordList)
     memo.setReadOnly(true);  // underlined only while it can be edited
     EXPECT_EQ(unknown(0), QStringList());
     memo.setReadOnly(false);
+    memo.setEnabled(false);
+    EXPECT_EQ(unknown(0), QStringList());
+    memo.setEnabled(true);
 
     // Each prompt: the word asked about and the button the user clicks.
     struct Step {
