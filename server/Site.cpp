@@ -111,6 +111,14 @@ QString CreateSite(const QString& folder, const QString& libPath, SiteKind kind)
              {QStringLiteral("LogFile"), logFolder + QStringLiteral("\\%1.log").arg(program)}});
     cfg->Commit();
     WriteSiteConfiguration(site, serverKey, libPath);
+    // The spell checker's switch, which the login copies: it names the
+    // Hunspell dictionary.
+    const QString switchFile = site.Root() + QStringLiteral("/Tervala.Cfg/American.adm");
+    QFile dictionary(switchFile);
+    if (!os::MakeGroupOnlyFile(switchFile) ||
+        !dictionary.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        dictionary.write("[Dictionary]\nName=en_US\n") < 0)
+        throw Exception(QStringLiteral("Cannot write %1.").arg(switchFile));
     return serverKey;
 }
 

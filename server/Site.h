@@ -53,7 +53,8 @@ void WriteSiteConfiguration(const SiteFolder& site, const QString& serverKey,
 // Creates a site in a new or empty folder: the folders Tervala.Cfg, Data,
 // Help, Log and Lib, the databases of the site, the site's CfgServer row, one
 // ConnectLib row per program name (UseInitial 0, its own Initial Catalog, help
-// and log file in drive form), and Tervala.ini (WriteSiteConfiguration).
+// and log file in drive form), Tervala.ini (WriteSiteConfiguration) and
+// beside it the spell checker's switch American.adm.
 // libPath is the folder of the site's libraries, empty for its own Lib folder.
 // Returns the server key. EDatabaseError or Exception on failure.
 QString CreateSite(const QString& folder, const QString& libPath,

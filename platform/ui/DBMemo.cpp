@@ -5,14 +5,19 @@ namespace ui {
 DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), link_(this) {
     link_.OnDataChange = [this] {
         const db::Field* field = link_.Field();
-        const QString text = field ? field->AsString() : QString();
+        const QString text = field ? FieldDataLink::ShownLines(field->AsString()) : QString();
         if (text != toPlainText()) setPlainText(text);
+        shown_ = text;
     };
     link_.OnUpdateData = [this] {
-        if (db::Field* field = link_.Field()) FieldDataLink::WriteText(*field, toPlainText());
+        if (db::Field* field = link_.Field())
+            FieldDataLink::WriteText(*field, FieldDataLink::StoredLines(toPlainText()));
     };
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        // A highlighter's formats signal a change too: only new text counts.
         const QString typed = toPlainText();
+        if (typed == shown_) return;
+        shown_ = typed;
         const int position = textCursor().position();
         link_.UserChanged([&] {
             setPlainText(typed);

@@ -27,6 +27,7 @@ protected:
 
 private:
     FieldDataLink link_;
+    QString shown_;  // the text as last shown or changed
 };
 
 }  // namespace ui

@@ -14,8 +14,10 @@ DBRichEdit::DBRichEdit(QWidget* parent) : QTextEdit(parent), link_(this) {
         if (db::Field* field = link_.Field()) FieldDataLink::WriteText(*field, Document());
     };
     connect(this, &QTextEdit::textChanged, this, [this] {
-        // Only a change that starts the edit needs the document kept.
-        const QString typed = link_.Editing() ? QString() : Document();
+        // A highlighter's formats signal a change too: only new text counts.
+        const QString typed = Document();
+        if (typed == shown_) return;
+        shown_ = typed;
         const int start = SelStart();
         link_.UserChanged([&] {
             ShowDocument(typed);
@@ -25,14 +27,15 @@ DBRichEdit::DBRichEdit(QWidget* parent) : QTextEdit(parent), link_(this) {
 }
 
 QString DBRichEdit::Document() const {
-    return plainText_ ? toPlainText() : toHtml();
+    return plainText_ ? FieldDataLink::StoredLines(toPlainText()) : toHtml();
 }
 
 void DBRichEdit::ShowDocument(const QString& stored) {
     if (!plainText_ && Qt::mightBeRichText(stored))
         setHtml(stored);
     else
-        setPlainText(stored);
+        setPlainText(FieldDataLink::ShownLines(stored));
+    shown_ = Document();
 }
 
 int DBRichEdit::SelStart() const {

@@ -49,6 +49,7 @@ private:
 
     FieldDataLink link_;
     bool plainText_ = false;
+    QString shown_;  // the document as last shown or changed
 };
 
 }  // namespace ui

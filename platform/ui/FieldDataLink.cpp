@@ -129,4 +129,15 @@ void FieldDataLink::WriteValue(db::Field& field, const QVariant& value) {
     }
 }
 
+QString FieldDataLink::ShownLines(const QString& stored) {
+    QString shown = stored;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(u'\r', u'\n');
+    return shown;
+}
+
+QString FieldDataLink::StoredLines(const QString& shown) {
+    return ShownLines(shown).replace(u'\n', QStringLiteral("\r\n"));
+}
+
 }  // namespace ui

@@ -52,6 +52,11 @@ public:
     // Writes a value; a value the field cannot take raises EDBEditError.
     static void WriteValue(db::Field& field, const QVariant& value);
 
+    // Plain text as stored holds CR LF between lines; read, CR LF, a lone CR
+    // or a lone LF is one line break.
+    static QString ShownLines(const QString& stored);
+    static QString StoredLines(const QString& shown);
+
     std::function<void()> OnDataChange;
     std::function<void()> OnUpdateData;
 

@@ -1,3 +1,4 @@
+#include "platform/core/IniFile.h"
 #include "server/Site.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -76,7 +77,12 @@ TEST(SiteFolder, ANewSiteIsItsUsersAloneAndSoIsWhatTheEngineMakesInIt) {
                          {u"Help"_qs, FolderMode},
                          {u"Log"_qs, FolderMode},
                          {u"Tervala.Cfg/Tervala.ini"_qs, FileMode},
+                         {u"Tervala.Cfg/American.adm"_qs, FileMode},
                          {u"Data/Tervala.db"_qs, FileMode}});
+    // The spell checker's switch names the Hunspell dictionary.
+    EXPECT_EQ(core::IniFile::Load(root + u"/Tervala.Cfg/American.adm"_qs)
+                  .ReadString(u"Dictionary"_qs, u"Name"_qs, QString()),
+              u"en_US"_qs);
     ExpectPrivateWhileInUse(root);
 }
 
