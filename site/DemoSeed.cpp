@@ -618,7 +618,7 @@ private:
 
         const Row located = {{"LocationCategory", 3001}, {"LocationType", 301001}};
         const QString unfinished =
-            Report(year_, "Criminal mischief", "PATROL", false, nullptr, 8001, located);
+            Report(year_, "Vandalism", "PATROL", false, nullptr, 8001, located);
         Narrative(unfinished, 1, "Someone spray-painted the garage door overnight.", false, false);
         const QString finished =
             Report(year_, "Theft from a vehicle", "PATROL", true, nullptr, 8001, located);

@@ -155,11 +155,11 @@ TEST(Demo, TheStatusStepsHaveTheirUserReportsAndLocationChoices) {
         QStringLiteral("OFFENSE"),
         QStringLiteral("SELECT O.OFFDESC, O.FINISHED, N.FINISHED FROM Offense O JOIN Off_Nar N "
                        "ON N.OffenseReportUniqueFKey = O.UNIQUEKEY WHERE O.OFFDESC IN "
-                       "('Criminal mischief', 'Theft from a vehicle') ORDER BY O.OFFDESC"));
+                       "('Vandalism', 'Theft from a vehicle') ORDER BY O.OFFDESC"));
     ASSERT_EQ(narratives->RowCount(), 3);
-    EXPECT_EQ(narratives->Value(0, 1).toString().trimmed(), QString());
-    EXPECT_FALSE(narratives->Value(0, 2).toBool());
-    for (qsizetype row : {1, 2}) {
+    EXPECT_EQ(narratives->Value(2, 1).toString().trimmed(), QString());
+    EXPECT_FALSE(narratives->Value(2, 2).toBool());
+    for (qsizetype row : {0, 1}) {
         EXPECT_EQ(narratives->Value(row, 1).toString(), QStringLiteral("X"));
         EXPECT_TRUE(narratives->Value(row, 2).toBool());
     }
