@@ -86,6 +86,7 @@ public:
     TTvAccessLevel VolkeryAccessLevel(const QString&) override { return TTvAccessLevel::salNone; }
     bool CanAddTimeLog() const override { return false; }
     void RefreshInvestigativeTeam() override { ++refreshed; }
+    bool UpdateReviewDate(const QString&) override { return false; }
 
     int refreshed = 0;
 };
