@@ -1340,6 +1340,7 @@ public:
     void CloseQueries() override {}
     TTvAccessLevel VolkeryAccessLevel(const QString&) override { return TTvAccessLevel::salNone; }
     bool CanAddTimeLog() const override { return false; }
+    void RefreshInvestigativeTeam() override {}
     bool UpdateReviewDate(const QString& AOffenseNumber) override {
         reviewed << AOffenseNumber;
         return answer;
