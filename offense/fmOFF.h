@@ -6,7 +6,8 @@
 
 #include <QColor>
 #include <QKeySequence>
-#include <QLibrary>
+#include "foundation/TvReportLibrary.h"
+#include "foundation/utNamedLibrary.h"
 #include <QPointer>
 #include <QStringList>
 #include <memory>
@@ -36,8 +37,6 @@ public:
     virtual void Login() = 0;
 };
 
-// The report DLL's entry: parent window, a callback, the report file.
-using TGetParametersAndShow = void (*)(void* Parent, void (*AProc)(), const wchar_t* sName);
 
 // The status colour of a report row from its CombinedFinish,
 // CombinedApproved and OffenseStatus.
@@ -159,8 +158,8 @@ private:
     QPointer<TfrmColorLegend> colorLegend_;  // made on first use
     std::unique_ptr<TOffenseTransEvents> transEvents_;
     std::unique_ptr<ITervalaMail> FTervalaMail;
-    QLibrary reportLibrary_;
-    TGetParametersAndShow xGetParametersAndShow = nullptr;
+    std::unique_ptr<TNamedLibrary> reportLibrary_;  // the report library, kept once loaded
+    TvReportGetParametersAndShow* xGetParametersAndShow = nullptr;
     QStringList slReports;
     QList<QKeySequence> OldDeleteShortCut, OldSearchShortCut;
     QMetaObject::Connection focusConnection_;
