@@ -288,3 +288,18 @@ TEST_F(ReportOutputTest, EachLibraryExportsItsContractsNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReportOutputTest, TwoOutputsLoadedTogetherEachDrawTheirOwnLayout) {
+    const auto detailed = Output(QStringLiteral("OffPrintDetailed.dll"));
+    const auto comprehensive = Output(QStringLiteral("OffPrintComprehensive.dll"));
+    detailed->SetEnabled(true);
+    comprehensive->SetEnabled(true);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_FALSE(Printed(*detailed, Temp(u"d.pdf"_qs)).contains(u"ACME PAWNBROKERS"_qs));
+        EXPECT_TRUE(Printed(*comprehensive, Temp(u"c.pdf"_qs)).contains(u"ACME PAWNBROKERS"_qs));
+    }
+}
+
+}  // namespace
