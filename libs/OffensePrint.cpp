@@ -284,25 +284,18 @@ bool PrintWithDialog(const layout::Document& doc) {
     return true;
 }
 
-// A modal preview; true when the user printed from it.
+// A modal preview; true when the user printed from it (the preview dialog
+// accepts only after printing).
 bool PreviewModal(const layout::Document& doc) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setResolution(layout::Resolution);
     layout::SetUpPage(printer);
     QPrintPreviewDialog dialog(&printer, standin::ModalParent());
     dialog.setWindowTitle(doc.heading.value(0));
-    bool printed = false;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&](QPrinter* target) {
-                         Guard([&] {
-                             layout::Draw(doc, *target);
-                             // Painting outside the preview is the user's print.
-                             if (target != &printer) printed = true;
-                         });
-                     });
+                     [&](QPrinter* target) { Guard([&] { layout::Draw(doc, *target); }); });
     const ArrowCursor arrow;
-    standin::ShowModal(dialog);
-    return printed;
+    return standin::ShowModal(dialog) == QDialog::Accepted;
 }
 
 void Preview(const char* number, const char* user, uint8_t isCopy, bool usePreviewer,

@@ -69,6 +69,12 @@ TEST_F(ReportOutputTest, TheBridgeLoadsBindsAndAnswersAsTheContractSays) {
         EXPECT_EQ(names.size(), 50);
         EXPECT_TRUE(names.front().endsWith(u'='));
         EXPECT_EQ(output->GetParamValue(QStringLiteral("Long")).toString(), QString(255, u'x'));
+        // A PDF the library could not write is no success.
+        const QString nowhere = Temp(QStringLiteral("missing/folder/x.pdf"));
+        output->SetParamValue(QStringLiteral("Title"), QString());
+        EXPECT_EQ(ErrorOf([&] { output->SaveToPDF(nowhere); }),
+                  QStringLiteral("Report ") + OutputNumber +
+                      QStringLiteral(" could not be saved to file ") + nowhere);
         EXPECT_TRUE(output->ParamsEditable());
         // Neither SetLabels nor DesignReport is exported.
         dialogs_.Expect(core::MsgDlgType::Information, QStringLiteral("DLLSetLabels was not assigned."))
@@ -187,6 +193,12 @@ TEST_F(ReportOutputTest, PrintingGoesThroughThePrintDialogAndPreviewsMatchThePdf
     bool printed = true;
     output->PreviewEx(printed);
     EXPECT_FALSE(printed);
+    // Printing from the preview accepts it: was-printed stays set.
+    const test::ScopedModalHandler printing(u"QPrintPreviewDialog"_qs, [](QDialog&) {
+        return static_cast<int>(QDialog::Accepted);
+    });
+    output->PreviewEx(printed);
+    EXPECT_TRUE(printed);
 }
 
 TEST_F(ReportOutputTest, HostileReportNumbersFindNothingAndChangeNothing) {
