@@ -7,6 +7,8 @@
 #include "tests/documents/OutputSite.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QSet>
 #include <QMenu>
 
 // The report library through its bridge, its report definitions, and the
@@ -322,6 +324,28 @@ TEST_F(ReportLibraryTest, TheCatalogueMakesItsItemsAndPrints) {
         for (QAction* item : items)
             EXPECT_TRUE(item->isEnabled());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReportLibraryTest, EachCataloguePrintLeavesNothingBehind) {
+    const QWidgetList before = QApplication::topLevelWidgets();
+    const test::RenderPreviews previews;
+    TTvReportInfo info(u"Reports\\status.xml"_qs, u"Status"_qs, u"By status"_qs, false, nullptr);
+    info.SetParamValues(8001);
+    for (int round = 0; round < 50; ++round) {
+        info.Print();
+        ASSERT_FALSE(test::Mapped(Lib(u"Crystal.so"_qs))) << round;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        const QWidgetList after = QApplication::topLevelWidgets();
+        EXPECT_EQ(QSet<QWidget*>(after.begin(), after.end()),
+                  QSet<QWidget*>(before.begin(), before.end()))
+            << round;
+    }
+    EXPECT_EQ(previews.pages.size(), 50u);
 }
 
 }  // namespace
