@@ -26,7 +26,7 @@ public:
         return site;
     }
     const QString& Error() const { return error_; }
-    TtvReportOutput& Output() { return output_; }
+    TtvReportOutput& Output() { return *output_; }
     QString Target(const char* name) const { return folder_.filePath(QLatin1String(name)); }
     const std::vector<db::LoggedStatement>& Statements() const { return statements_; }
 
@@ -37,13 +37,14 @@ private:
         if (!error_.isEmpty()) return;
         SetProgramLibraryHost(LibraryHost());
         try {
-            output_.SetLibraryFileName(QStringLiteral("OffPrintComprehensive.dll"));
-            output_.SetReportNumber(ReportNo);
-            output_.SetUserName(QStringLiteral("BENCH"));
-            output_.SetEnabled(true);
-            output_.SaveToPDF(Target("warm.pdf"));
+            output_ = std::make_unique<TtvReportOutput>();
+            output_->SetLibraryFileName(QStringLiteral("OffPrintComprehensive.dll"));
+            output_->SetReportNumber(ReportNo);
+            output_->SetUserName(QStringLiteral("BENCH"));
+            output_->SetEnabled(true);
+            output_->SaveToPDF(Target("warm.pdf"));
             db::SetStatementLogForTesting(&statements_);
-            output_.SaveToPDF(Target("logged.pdf"));
+            output_->SaveToPDF(Target("logged.pdf"));
             db::SetStatementLogForTesting(nullptr);
         } catch (const std::exception& e) {
             db::SetStatementLogForTesting(nullptr);
@@ -53,7 +54,7 @@ private:
 
     QString error_;
     QTemporaryDir folder_;
-    TtvReportOutput output_;
+    std::unique_ptr<TtvReportOutput> output_;
     std::vector<db::LoggedStatement> statements_;
 };
 

@@ -23,9 +23,9 @@ QString PlatformName(const QString& AName) {
 
 }  // namespace
 
-TtvReportOutput::TtvReportOutput() {
-    SetLibraryFileName(QStringLiteral("OffenseReportPrint.dll"));
-}
+// The default name is resolved when a name is set: making a bridge reads no
+// configuration.
+TtvReportOutput::TtvReportOutput() : FLibraryFileName(QStringLiteral("OffenseReportPrint.so")) {}
 
 TtvReportOutput::~TtvReportOutput() {
     if (!FEnabled) return;
