@@ -226,6 +226,20 @@ bool Compose(const QString& number, const QString& user, bool isCopy, layout::Do
                            {"MODELNO", "Model"},
                            {"SERNO", "Serial No"}});
     if (Comprehensive()) {
+        doc.sections << Table(QStringLiteral("Vessels"),
+                              items(QStringLiteral("SELECT * FROM Off_Vessels WHERE "
+                                                   "OffenseNo = :Number ORDER BY VesselYear")),
+                              {{"VesselYear", "Year"},
+                               {"VesselMake", "Make"},
+                               {"VesselHIN", "HIN"},
+                               {"VesselRegNo", "Registration"}});
+        doc.sections << Table(QStringLiteral("Assisting Agencies"),
+                              items(QStringLiteral("SELECT * FROM Off_Agencies WHERE "
+                                                   "OffenseNo = :Number ORDER BY Agency, Name")),
+                              {{"Agency", "Agency"},
+                               {"AgencyReportNo", "Report No"},
+                               {"Name", "Officer"},
+                               {"CallNo", "Call No"}});
         doc.sections << Table(QStringLiteral("Forward To"),
                               items(QStringLiteral("SELECT * FROM Offense WHERE "
                                                    "OFFENSENO = :Number")),
