@@ -539,8 +539,9 @@ void TfrmOFF::miReportClick(int Index) {
                              ? QFileInfo(QString(entry).replace(u'\\', u'/')).absoluteFilePath()
                              : native;
     const QByteArray name = file.toUtf8();
-    xGetParametersAndShow(0, nullptr, nullptr, name.constData());
     QString error;
+    TakeLibraryError(error);  // none of an earlier call is this one's
+    xGetParametersAndShow(0, nullptr, nullptr, name.constData());
     if (TakeLibraryError(error))
         core::MessageDlg(error, core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
 }

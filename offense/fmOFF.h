@@ -1,13 +1,13 @@
 #pragma once
 
+#include "foundation/TvReportLibrary.h"
+#include "foundation/utNamedLibrary.h"
 #include "foundation/utThemeSupport.h"
 #include "platform/core/Hook.h"
 #include "platform/ui/DataSetModel.h"
 
 #include <QColor>
 #include <QKeySequence>
-#include "foundation/TvReportLibrary.h"
-#include "foundation/utNamedLibrary.h"
 #include <QPointer>
 #include <QStringList>
 #include <memory>
@@ -36,7 +36,6 @@ public:
     virtual ~ITervalaMail() = default;
     virtual void Login() = 0;
 };
-
 
 // The status colour of a report row from its CombinedFinish,
 // CombinedApproved and OffenseStatus.
