@@ -21,7 +21,7 @@
 extern "C" {
 #endif
 
-#define TV_HOST_VERSION 1
+#define TV_HOST_VERSION 2
 
 /* The kinds of a parameter's value. */
 enum TvValueKind { TV_NULL, TV_TEXT, TV_INTEGER, TV_FLOAT, TV_BOOLEAN, TV_DATETIME };
@@ -76,6 +76,27 @@ typedef struct TvLibraryHost {
     int (*show_modal)(void* dialog);
     /* Shows an error message box as the program shows its own. */
     void (*show_error)(const char* message);
+
+    /* Since version 2. */
+    /* Records an error of the running export: the program raises it as its
+       own error once the export has returned. The first one of a call wins. */
+    void (*report_error)(const char* message);
+    /* The window a library's modal window belongs to: the active modal
+       window, else the parent window; NULL when neither exists. */
+    void* (*modal_parent)(void);
+    /* A value as the program shows it (dates as mm/dd/yyyy, times as hh:nn,
+       Booleans as True or False); "" for null. Valid as text's answer. */
+    const char* (*display_text)(TvRows* rows, int row, int column);
+    /* A typed date as the program reads one: 1 and the day number in day
+       when valid, 0 otherwise. */
+    int (*parse_date)(const char* text, double* day);
+    /* The program clock as a day number (time of day as the fraction). */
+    double (*now)(void);
+    /* As query, but refuses (NULL) a statement that would change anything. */
+    TvRows* (*query_read_only)(const char* program, const char* sql, const TvParam* params,
+                               int count);
+    /* Notes an export's call by its name in the program's call log. */
+    void (*log_call)(const char* exportName);
 } TvLibraryHost;
 
 /* The export "TvAttachHost": 0 when the library keeps the table; any other

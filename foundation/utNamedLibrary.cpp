@@ -4,9 +4,11 @@
 #include "foundation/utConfigInfo.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/WinPath.h"
 #include "platform/os/Paths.h"
 
 #include <QLibrary>
+#include <utility>
 
 TNamedLibrary::TNamedLibrary(QString FileName, TLibraryErrors Errors, const TvLibraryHost* Host)
     : fileName_(std::move(FileName)), errors_(Errors), host_(Host) {}
@@ -21,6 +23,7 @@ QString TNamedLibrary::PlatformFileName() const {
 }
 
 QString TNamedLibrary::Path() const {
+    if (!ExtractFilePath(fileName_).isEmpty()) return os::ExpandFileName(PlatformFileName());
     return GetLibFolder() + PlatformFileName();
 }
 
@@ -46,10 +49,15 @@ void TNamedLibrary::AttachHost() {
     throw Exception(Format(QStringLiteral("Error loading %s"), {Path()}));
 }
 
-void TNamedLibrary::Unload() {
-    if (!library_) return;
-    library_->unload();
+bool TNamedLibrary::Unload() {
+    if (!library_) return true;
+    const bool unloaded = library_->unload();
     library_.reset();
+    return unloaded;
+}
+
+QFunctionPointer TNamedLibrary::TryResolve(const char* ProcName) const {
+    return library_ ? library_->resolve(ProcName) : nullptr;
 }
 
 QFunctionPointer TNamedLibrary::Resolve(const char* ProcName) const {
@@ -61,4 +69,34 @@ QFunctionPointer TNamedLibrary::Resolve(const char* ProcName) const {
                                  {QLatin1String(ProcName), PlatformFileName()})
                         : QStringLiteral("Cannot resolve symbol \"%1\" in %2")
                               .arg(QLatin1String(ProcName), library_->fileName()));
+}
+
+namespace {
+const TvLibraryHost* programHost = nullptr;
+}
+
+const TvLibraryHost* ProgramLibraryHost() {
+    return programHost;
+}
+
+void SetProgramLibraryHost(const TvLibraryHost* Host) {
+    programHost = Host;
+}
+
+namespace {
+QString pendingError;
+bool errorPending = false;
+}  // namespace
+
+void ReportLibraryError(const QString& AMessage) {
+    if (errorPending) return;
+    errorPending = true;
+    pendingError = AMessage;
+}
+
+bool TakeLibraryError(QString& AMessage) {
+    if (!errorPending) return false;
+    errorPending = false;
+    AMessage = std::exchange(pendingError, QString());
+    return true;
 }

@@ -16,7 +16,8 @@ enum class TLibraryErrors {
 };
 
 // A library the program loads by file name from the site's library folder
-// (GetLibFolder), named as the site names it: a ".dll" is read as ".so".
+// (GetLibFolder), named as the site names it: a ".dll" is read as ".so". A
+// name with a folder part is loaded from there instead.
 // Loaded on the first Load, it stays loaded until a caller unloads it, this
 // object's end included: what the library made stays valid. A failed load
 // keeps nothing, so the next Load tries again. After each load, when the
@@ -38,13 +39,21 @@ public:
     bool Loaded() const { return library_ != nullptr; }
     // Nothing when loaded; raises Exception as the errors say.
     void Load();
-    void Unload();
+    // False when the system kept the library mapped.
+    bool Unload();
 
     // An export of the loaded library; raises Exception when it has none.
     QFunctionPointer Resolve(const char* ProcName) const;
     template <typename Proc>
     Proc GetProc(const char* ProcName) const {
         return reinterpret_cast<Proc>(Resolve(ProcName));
+    }
+    // The export, or null when the library is not loaded or has none.
+    QFunctionPointer TryResolve(const char* ProcName) const;
+    // Binds an export by the type its contract declares: null when missing.
+    template <typename Function>
+    Function* Bind(const char* ProcName) const {
+        return reinterpret_cast<Function*>(TryResolve(ProcName));
     }
 
 private:
@@ -55,3 +64,14 @@ private:
     const TvLibraryHost* host_;
     std::unique_ptr<QLibrary> library_;  // null until loaded
 };
+
+// The host table the program lends the libraries it loads (set once at
+// start); null until set.
+const TvLibraryHost* ProgramLibraryHost();
+void SetProgramLibraryHost(const TvLibraryHost* Host);
+
+// What a library reported through the host table during an export; the
+// first report of a call wins. Bridges raise it once the export returned:
+// TakeLibraryError answers true once, with the text, then clears it.
+void ReportLibraryError(const QString& AMessage);
+bool TakeLibraryError(QString& AMessage);

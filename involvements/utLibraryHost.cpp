@@ -3,17 +3,21 @@
 #include "foundation/TvLibraryHost.h"
 #include "foundation/TvSQLDatabase.h"
 #include "foundation/utConfigInfo.h"
+#include "foundation/utNamedLibrary.h"
 #include "foundation/utTransLog.h"
 #include "offense/fmOFF.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/FormatDateTime.h"
 #include "platform/db/Connection.h"
 #include "platform/os/System.h"
 #include "platform/ui/Modal.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QStringEncoder>
+#include <QStringList>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -58,6 +62,7 @@ TSiteConnections& Connections() {
 }
 
 thread_local QByteArray LastError;
+
 
 // Runs a host call; an error becomes the last error and the failure answer.
 template <typename T, typename Call>
@@ -115,6 +120,32 @@ TvRows* Query(const char* program, const char* sql, const TvParam* params, int c
         rows->result = Connections()
                            .Connection(QString::fromUtf8(program))
                            .Query(QString::fromUtf8(sql), parameters);
+        return rows.release();
+    });
+}
+
+// The statement runs in a transaction that is always rolled back: whatever
+// it would write is undone, and a statement that wrote or gave no rows is
+// refused.
+TvRows* QueryReadOnly(const char* program, const char* sql, const TvParam* params, int count) {
+    return Guarded<TvRows*>(nullptr, [&] {
+        db::Parameters parameters = ToParameters(params, count);
+        db::Connection& connection = Connections().Connection(QString::fromUtf8(program));
+        if (connection.InTransaction())
+            throw EDatabaseError(QStringLiteral("A transaction is already open on ") +
+                                 connection.Description());
+        auto rows = std::make_unique<TvRows>();
+        connection.StartTransaction();
+        try {
+            rows->result = connection.Query(QString::fromUtf8(sql), parameters);
+            connection.Rollback();
+        } catch (...) {
+            if (connection.InTransaction()) connection.Rollback();
+            throw;
+        }
+        if (rows->result->ColumnCount() == 0 || rows->result->RowsAffected() != 0)
+            throw EDatabaseError(QStringLiteral("Only reading statements are allowed: ") +
+                                 QString::fromUtf8(sql));
         return rows.release();
     });
 }
@@ -184,6 +215,52 @@ const char* Text(TvRows* rows, int row, int column) {
     }
 }
 
+const char* DisplayText(TvRows* rows, int row, int column) {
+    const QVariant* value = ValueOf(rows, row, column);
+    if (!value || value->isNull()) return "";
+    switch (value->typeId()) {
+        case QMetaType::QDateTime: {
+            const TDateTime day = QDateTimeToDateTime(value->toDateTime());
+            const bool dateOnly = value->toDateTime().time() == QTime(0, 0);
+            return Utf8(rows, FormatDateTime(dateOnly ? QStringLiteral("mm/dd/yyyy")
+                                                      : QStringLiteral("mm/dd/yyyy hh:nn"),
+                                             day));
+        }
+        case QMetaType::Bool:
+            return value->toBool() ? "True" : "False";
+        default:
+            return Text(rows, row, column);
+    }
+}
+
+int ParseDate(const char* text, double* day) {
+    return Guarded(0, [&] {
+        TDateTime value = 0;
+        if (!TryStrToDate(QString::fromUtf8(text ? text : "").trimmed(), value)) return 0;
+        if (day) *day = value;
+        return 1;
+    });
+}
+
+double ClockNow() {
+    return Now();
+}
+
+void ReportError(const char* message) {
+    ReportLibraryError(QString::fromUtf8(message ? message : ""));
+}
+
+QStringList CallLog;
+
+void LogCall(const char* exportName) {
+    CallLog << QString::fromUtf8(exportName ? exportName : "");
+}
+
+void* ModalParent() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return LibraryParentWindow();
+}
+
 double Number(const TvRows* rows, int row, int column) {
     const QVariant* value = ValueOf(rows, row, column);
     if (!value || value->isNull()) return 0;
@@ -230,7 +307,14 @@ const TvLibraryHost Host{TV_HOST_VERSION,
                          UniqueKey,
                          ParentWidget,
                          ShowModal,
-                         ShowError};
+                         ShowError,
+                         ReportError,
+                         ModalParent,
+                         DisplayText,
+                         ParseDate,
+                         ClockNow,
+                         QueryReadOnly,
+                         LogCall};
 
 }  // namespace
 
@@ -240,4 +324,8 @@ const TvLibraryHost* LibraryHost() {
 
 QWidget* LibraryParentWindow() {
     return frmOFF && frmOFF->windowHandle() ? frmOFF : nullptr;
+}
+
+QStringList& LibraryCallLog() {
+    return CallLog;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class QWidget;
 struct TvLibraryHost;
 
@@ -12,3 +14,7 @@ const TvLibraryHost* LibraryHost();
 // The window the libraries' windows belong to: the main window once it is
 // shown; none before, as the program has no hidden application window.
 QWidget* LibraryParentWindow();
+
+// The exports the libraries reported as called, oldest first, for tests and
+// diagnosis; the caller may clear it.
+QStringList& LibraryCallLog();

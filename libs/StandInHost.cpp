@@ -67,6 +67,10 @@ QString Rows::Text(int row, int column) const {
     return QString::fromUtf8(Host().text(rows_, row, column));
 }
 
+QString Rows::Display(int row, int column) const {
+    return QString::fromUtf8(Host().display_text(rows_, row, column));
+}
+
 double Rows::Number(int row, int column) const {
     return Host().number(rows_, row, column);
 }
@@ -105,6 +109,14 @@ Rows Query(const char* program, const QString& sql, const Params& params) {
     const std::vector<TvParam> values = ToHost(params);
     TvRows* rows = Host().query(program, sql.toUtf8().constData(), values.data(),
                                 static_cast<int>(values.size()));
+    if (!rows) Fail();
+    return Rows(rows);
+}
+
+Rows QueryReadOnly(const char* program, const QString& sql, const Params& params) {
+    const std::vector<TvParam> values = ToHost(params);
+    TvRows* rows = Host().query_read_only(program, sql.toUtf8().constData(), values.data(),
+                                          static_cast<int>(values.size()));
     if (!rows) Fail();
     return Rows(rows);
 }
@@ -156,6 +168,26 @@ int ShowModal(QDialog& dialog) {
 void ShowError(const QString& message) {
     // Without a host there is nobody to tell.
     if (host) host->show_error(message.toUtf8().constData());
+}
+
+void ReportError(const QString& message) {
+    if (host) host->report_error(message.toUtf8().constData());
+}
+
+QWidget* ModalParent() {
+    return static_cast<QWidget*>(Host().modal_parent());
+}
+
+bool ParseDate(const QString& text, double& day) {
+    return Host().parse_date(text.toUtf8().constData(), &day) == 1;
+}
+
+void LogCall(const char* exportName) {
+    if (host) host->log_call(exportName);
+}
+
+double Now() {
+    return Host().now();
 }
 
 QString PrefixPattern(const QString& typed) {

@@ -57,6 +57,8 @@ public:
     int Column(const char* name) const;
     // Empty for null.
     QString Text(int row, int column) const;
+    // As the program shows the value: dates mm/dd/yyyy, Booleans True/False.
+    QString Display(int row, int column) const;
     // Numbers, Booleans as 0 or 1, date-times as day numbers; 0 for null.
     double Number(int row, int column) const;
     QString Text(int row, const char* column) const { return Text(row, Column(column)); }
@@ -82,6 +84,8 @@ private:
 
 // Statements of the system's SQL on a program's database; HostError on failure.
 Rows Query(const char* program, const QString& sql, const Params& params = {});
+// A statement that must only read (HostError when it would change anything).
+Rows QueryReadOnly(const char* program, const QString& sql, const Params& params = {});
 qint64 Execute(const char* program, const QString& sql, const Params& params = {});
 // Runs work in one transaction, committed when it returns and rolled back
 // whole when it raises; HostError then, with the failure's message.
@@ -92,6 +96,17 @@ QWidget* ParentWidget();
 int ShowModal(QDialog& dialog);
 // Never raises.
 void ShowError(const QString& message);
+// Hands an export's failure to the program, which raises it once the export
+// returned. Never raises.
+void ReportError(const QString& message);
+// The window a modal window of the library belongs to, or null.
+QWidget* ModalParent();
+// A typed date as the program reads it; false when it is none.
+bool ParseDate(const QString& text, double& day);
+// Notes an export's call in the program's call log. Never raises.
+void LogCall(const char* exportName);
+// The program clock, a day number.
+double Now();
 
 // A typed name as a LIKE pattern of the names that begin with it: blanks
 // trimmed, LIKE's wildcard characters dropped.

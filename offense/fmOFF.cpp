@@ -237,7 +237,7 @@ TfrmOFF::~TfrmOFF() {
     // class's members are gone.
     disconnect(focusConnection_);
     FTervalaMail.reset();
-    if (reportLibrary_.isLoaded()) reportLibrary_.unload();
+    if (reportLibrary_) reportLibrary_->Unload();
 }
 
 void TfrmOFF::FitToScreen(const QRect& available) {
@@ -493,14 +493,19 @@ void TfrmOFF::CreateReportsMenu() {
 
 void TfrmOFF::miReportClick(int Index) {
     if (!xGetParametersAndShow) {
-        reportLibrary_.setFileName(QFileInfo(os::ProgramFile()).absolutePath() +
-                                   QStringLiteral("/Crystal.so"));
-        xGetParametersAndShow = reportLibrary_.load()
-                                    ? reinterpret_cast<TGetParametersAndShow>(
-                                          reportLibrary_.resolve("GetParametersAndShow"))
-                                    : nullptr;
+        reportLibrary_ = std::make_unique<TNamedLibrary>(
+            ExtractFilePath(os::ProgramFileWinPath()) + QStringLiteral("Crystal.dll"),
+            TLibraryErrors::Link, ProgramLibraryHost());
+        try {
+            reportLibrary_->Load();
+            xGetParametersAndShow =
+                reportLibrary_->Bind<TvReportGetParametersAndShow>("GetParametersAndShow");
+        } catch (const std::exception&) {
+            xGetParametersAndShow = nullptr;
+        }
         if (!xGetParametersAndShow) {
-            reportLibrary_.unload();
+            reportLibrary_->Unload();
+            reportLibrary_.reset();
             core::MessageDlg(QStringLiteral("Error Loading Crystal DLL."), core::MsgDlgType::Error,
                              {core::MsgDlgBtn::OK});
             return;
@@ -512,9 +517,12 @@ void TfrmOFF::miReportClick(int Index) {
     const QString file = native.isEmpty()
                              ? QFileInfo(QString(entry).replace(u'\\', u'/')).absoluteFilePath()
                              : native;
-    const std::wstring name = file.toStdWString();
-    xGetParametersAndShow(
-        nullptr, [] {}, name.c_str());
+    const QByteArray name = file.toUtf8();
+    QString error;
+    TakeLibraryError(error);  // none of an earlier call is this one's
+    xGetParametersAndShow(0, nullptr, nullptr, name.constData());
+    if (TakeLibraryError(error))
+        core::MessageDlg(error, core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
 }
 
 void TfrmOFF::WireSearch() {

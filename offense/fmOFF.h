@@ -1,12 +1,13 @@
 #pragma once
 
+#include "foundation/TvReportLibrary.h"
+#include "foundation/utNamedLibrary.h"
 #include "foundation/utThemeSupport.h"
 #include "platform/core/Hook.h"
 #include "platform/ui/DataSetModel.h"
 
 #include <QColor>
 #include <QKeySequence>
-#include <QLibrary>
 #include <QPointer>
 #include <QStringList>
 #include <memory>
@@ -35,9 +36,6 @@ public:
     virtual ~ITervalaMail() = default;
     virtual void Login() = 0;
 };
-
-// The report DLL's entry: parent window, a callback, the report file.
-using TGetParametersAndShow = void (*)(void* Parent, void (*AProc)(), const wchar_t* sName);
 
 // The status colour of a report row from its CombinedFinish,
 // CombinedApproved and OffenseStatus.
@@ -159,8 +157,8 @@ private:
     QPointer<TfrmColorLegend> colorLegend_;  // made on first use
     std::unique_ptr<TOffenseTransEvents> transEvents_;
     std::unique_ptr<ITervalaMail> FTervalaMail;
-    QLibrary reportLibrary_;
-    TGetParametersAndShow xGetParametersAndShow = nullptr;
+    std::unique_ptr<TNamedLibrary> reportLibrary_;  // the report library, kept once loaded
+    TvReportGetParametersAndShow* xGetParametersAndShow = nullptr;
     QStringList slReports;
     QList<QKeySequence> OldDeleteShortCut, OldSearchShortCut;
     QMetaObject::Connection focusConnection_;

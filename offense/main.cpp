@@ -1,5 +1,7 @@
 // The program's entry: unit initialisation in its order, the hooks filled by
 // explicit install calls, then the main block.
+#include "documents/utReportList.h"
+#include "documents/utReportOutput.h"
 #include "foundation/dmAccess.h"
 #include "foundation/dmMastCfg.h"
 #include "foundation/faRMSSearch.h"
@@ -9,6 +11,7 @@
 #include "foundation/utAppInfo.h"
 #include "foundation/utCrashReport.h"
 #include "involvements/dmMNI.h"
+#include "involvements/utLibraryHost.h"
 #include "offense/dmOffense.h"
 #include "offense/fmOFF.h"
 #include "offense/fmOffenseReport.h"
@@ -46,8 +49,12 @@ void InstallCreationHooks() {
     CaseInvTeamRoles.Install(NoCaseDataModuleYet);
     TfrmOFF::CreateMailBridge.Install(
         [](const QString&) -> std::unique_ptr<ITervalaMail> { return nullptr; });
-    CreateReportOutput.Install([]() -> std::unique_ptr<IReportOutput> { return nullptr; });
-    CreateReportList.Install([](QObject*) -> std::unique_ptr<IReportList> { return nullptr; });
+    SetProgramLibraryHost(LibraryHost());
+    CreateReportOutput.Install(
+        []() -> std::unique_ptr<IReportOutput> { return std::make_unique<TtvReportOutput>(); });
+    // The editor owns the catalogue through its pointer alone.
+    CreateReportList.Install(
+        [](QObject*) -> std::unique_ptr<IReportList> { return std::make_unique<TTvReportList>(); });
     CreateCaseExport.Install(
         [](TTvSQLDatabase&, QWidget*) -> std::unique_ptr<ICaseExport> { return nullptr; });
     VolkeryDataModule.Install([]() -> ICaseDataModule* { return nullptr; });

@@ -176,7 +176,7 @@ extern core::Hook<std::unique_ptr<IReportOutput>()> CreateReportOutput;
 // ---------------------------------------------------------------------------
 // The report catalogue behind "Custom Reports".
 
-enum class TTvReportKind { rkSingleRecord };
+enum class TTvReportKind { rkSingleRecord, rkMultiRecord, rkAll };
 
 class IReportList {
 public:

@@ -9,6 +9,7 @@
 #include "site/RowWriter.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -182,11 +183,41 @@ private:
             {"RMS_SectionCfg", "Domestic Violence", "FALSE"},
             {"CIC.Entry", "ElectronicEntryEnabled", "FALSE"},
             {"Printing", "DisseminationLog", "1"},
+            // The legacy print layouts are off.
+            {"EnabledOffenseReportDLLs", "OffPrintDetailedLegacy.dll", "False"},
+            {"EnabledOffenseReportDLLs", "OffPrintComprehensiveLegacy.dll", "False"},
         };
         for (const Setting& s : shared)
             w_.Insert(
                 "SharedINI",
                 {{"VariableGroup", s.group}, {"VariableId", s.id}, {"VariableValue", s.value}});
+        // The report catalogue of the offense reports.
+        const struct {
+            const char* key;
+            const char* applicabilityKey;
+            const char* title;
+            const char* file;
+            bool single;
+            const char* param;
+            bool isDefault;
+        } catalogue[] = {
+            {"DEMOREPORT000000000001", "DEMOAPPLIC000000000001", "Reports by Reporting Officer", "Reports\\ByOfficer.xml",
+             true, "ReportNumber", true},
+            {"DEMOREPORT000000000002", "DEMOAPPLIC000000000002", "Offense Reports by Status", "Reports\\ByStatus.xml", false,
+             "Status", false},
+        };
+        for (const auto& report : catalogue) {
+            w_.Insert("CfgReports", {{"UniqueKey", report.key},
+                                     {"Title", report.title},
+                                     {"FileName", report.file},
+                                     {"SingleRecordRpt", report.single},
+                                     {"ReportNumParamName", report.param}});
+            w_.Insert("CfgReportApplicability",
+                      {{"UniqueKey", report.applicabilityKey},
+                       {"FK_Report", report.key},
+                       {"ProgramGroup", "OFFENSE"},
+                       {"DefaultReport", report.isDefault}});
+        }
         int purpose = 0;
         for (const char* description : {"Court", "Prosecutor", "Victim", "Insurance Company"})
             w_.Insert("PrintPurpose",
@@ -1043,16 +1074,23 @@ private:
     int lastMasterBusiness_ = 0;
 };
 
-// The case-management variation's Reports menu, read from Volkery.ini beside
-// Tervala.ini; the reports' files named in drive form.
+// The report definitions of the catalogue and of the case-management
+// variation's Reports menu, in the program's Reports folder; Volkery.ini
+// beside Tervala.ini lists them in drive form.
 void WriteReportsMenu(const server::SiteFolder& site) {
+    const QString folder = site.Root() + QStringLiteral("/Tervala.App/Reports");
+    if (!QDir().mkpath(folder)) throw Exception(QStringLiteral("Cannot create ") + folder);
     QString text = QStringLiteral("[Reports]\n");
-    for (const auto& [name, file] : {std::pair{"Open Cases by Investigator", "OpenCases.rpt"},
-                                     {"Case Solvability", "Solvability.rpt"},
-                                     {"Tasks Due", "TasksDue.rpt"}})
-        text += QLatin1String(name) + u'=' +
-                os::DrivePath(site.Root() + QStringLiteral("/Reports/") + QLatin1String(file)) +
-                u'\n';
+    for (const auto& [name, file] : {std::pair{"Reports by Reporting Officer", "ByOfficer.xml"},
+                                     {"Offense Reports by Status", "ByStatus.xml"}}) {
+        const QString target = folder + u'/' + QLatin1String(file);
+        QFile::remove(target);
+        if (!QFile::copy(QStringLiteral(":/reports/") + QLatin1String(file), target) ||
+            !QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner |
+                                               QFile::ReadGroup | QFile::WriteGroup))
+            throw Exception(QStringLiteral("Cannot write ") + target);
+        text += QLatin1String(name) + u'=' + os::DrivePath(target) + u'\n';
+    }
     const QString fileName =
         QFileInfo(site.IniFile()).absolutePath() + QStringLiteral("/Volkery.ini");
     QFile ini(fileName);

@@ -59,7 +59,10 @@ protected:
                         nullptr,         nullptr,
                         nullptr,         nullptr,
                         nullptr,         nullptr,
-                        nullptr};
+                        nullptr,         nullptr,
+                        nullptr,         nullptr,
+                        nullptr,         nullptr,
+                        nullptr,         nullptr};
 };
 
 QString ErrorOf(const std::function<void()>& step) {

@@ -1,22 +1,27 @@
 // A report library for the tests: it remembers the report it was asked to
 // show, and how often.
+#include "foundation/TvReportLibrary.h"
+
 #include <string>
 
 namespace {
-std::wstring lastReport;
+std::string lastReport;
 int calls = 0;
 }  // namespace
 
 extern "C" {
 
-__attribute__((visibility("default"))) void GetParametersAndShow(void*, void (*AProc)(),
-                                                                 const wchar_t* sName) {
-    lastReport = sName;
+__attribute__((visibility("default"))) TvReportGetParametersAndShow GetParametersAndShow;
+
+__attribute__((visibility("default"))) void GetParametersAndShow(uintptr_t, TvReportDoneProc proc,
+                                                                 void* context,
+                                                                 const char* reportFile) {
+    lastReport = reportFile;
     ++calls;
-    if (AProc) AProc();
+    if (proc) proc(context);
 }
 
-__attribute__((visibility("default"))) const wchar_t* LastReport() {
+__attribute__((visibility("default"))) const char* LastReport() {
     return lastReport.c_str();
 }
 

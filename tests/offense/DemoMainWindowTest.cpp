@@ -55,7 +55,6 @@ TEST_F(DemoMainWindowTest, TheCaseManagementVariationShowsItsReportsMenu) {
     for (const QAction* report : window.mnuReports->actions())
         reports << report->text();
     EXPECT_TRUE(window.mnuReports->menuAction()->isVisible());
-    EXPECT_EQ(reports, QStringList({QStringLiteral("Case Solvability"),
-                                    QStringLiteral("Open Cases by Investigator"),
-                                    QStringLiteral("Tasks Due")}));
+    EXPECT_EQ(reports, QStringList({QStringLiteral("Offense Reports by Status"),
+                                    QStringLiteral("Reports by Reporting Officer")}));
 }

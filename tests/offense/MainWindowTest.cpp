@@ -508,10 +508,10 @@ TEST_F(ReportsMenuTest, AReportIsShownThroughTheLibraryLoadedOnFirstUse) {
     QLibrary library(ProgramFolder() + QStringLiteral("/Crystal.so"));
     ASSERT_TRUE(library.load());
     const auto calls = reinterpret_cast<int (*)()>(library.resolve("Calls"));
-    const auto last = reinterpret_cast<const wchar_t* (*)()>(library.resolve("LastReport"));
+    const auto last = reinterpret_cast<const char* (*)()>(library.resolve("LastReport"));
     ASSERT_TRUE(calls && last);
     EXPECT_EQ(calls(), 2);
-    const QString shown = QString::fromWCharArray(last());
+    const QString shown = QString::fromUtf8(last());
     EXPECT_TRUE(QFileInfo(shown).isAbsolute()) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(QStringLiteral("/weekly.rpt"))) << shown.toStdString();
 }
@@ -525,4 +525,14 @@ TEST_F(ReportsMenuTest, WithoutTheLibraryEachChoiceSaysSoAndTriesAgain) {
     test::Trigger(Reports()[0]);
     test::Trigger(Reports()[0]);
     EXPECT_TRUE(window.isVisible());
+    // Once the library is in place, the next choice shows the report.
+    ASSERT_TRUE(QDir().mkpath(ProgramFolder()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_CRYSTAL_LIBRARY),
+                            ProgramFolder() + QStringLiteral("/Crystal.so")));
+    test::Trigger(Reports()[0]);
+    QLibrary library(ProgramFolder() + QStringLiteral("/Crystal.so"));
+    ASSERT_TRUE(library.load());
+    const auto calls = reinterpret_cast<int (*)()>(library.resolve("Calls"));
+    ASSERT_TRUE(calls);
+    EXPECT_EQ(calls(), 1);
 }

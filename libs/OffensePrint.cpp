@@ -1,0 +1,509 @@
+// The print libraries: one offense report printed, previewed or saved as
+// PDF. One source for all five; TV_PRINT_LAYOUT picks the layout:
+// 0 OffenseReportPrint and 1 OffPrintDetailed (detailed), 2
+// OffPrintComprehensive, 3 OffPrintDetailedLegacy, 4
+// OffPrintComprehensiveLegacy. TV_OMIT_<export> leaves an export out (test
+// variants). Everything the library makes is gone when an export returns or,
+// for the previewer, when FreePreviewer or Uninitialize returns.
+#include "foundation/TvPrintLibrary.h"
+#include "libs/ReportLayout.h"
+#include "libs/StandInHost.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#ifndef TV_PRINT_LAYOUT
+#define TV_PRINT_LAYOUT 0
+#endif
+
+#define EXPORT extern "C" __attribute__((visibility("default")))
+
+using standin::Param;
+using standin::Params;
+using standin::Rows;
+
+namespace {
+
+enum class Layout { Detailed, Comprehensive, DetailedLegacy, ComprehensiveLegacy };
+
+constexpr Layout ThisLayout = TV_PRINT_LAYOUT == 2   ? Layout::Comprehensive
+                              : TV_PRINT_LAYOUT == 3 ? Layout::DetailedLegacy
+                              : TV_PRINT_LAYOUT == 4 ? Layout::ComprehensiveLegacy
+                                                     : Layout::Detailed;
+
+bool Comprehensive() {
+    return ThisLayout == Layout::Comprehensive || ThisLayout == Layout::ComprehensiveLegacy;
+}
+bool Legacy() {
+    return ThisLayout == Layout::DetailedLegacy || ThisLayout == Layout::ComprehensiveLegacy;
+}
+
+struct State {
+    std::map<QString, QString> params;
+    QString reportId;
+    std::unique_ptr<QPrintPreviewWidget> previewer;
+    std::unique_ptr<QPrinter> previewPrinter;
+    layout::Document previewed;
+};
+State* state = nullptr;
+
+State& Library() {
+    if (!state) state = new State;
+    return *state;
+}
+
+// Runs an export's body: no exception leaves the library.
+template <typename Body>
+void Guard(Body body) {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        standin::ReportError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        standin::ReportError(QStringLiteral("Unknown error in the print library."));
+    }
+}
+
+// The arrow while a window of the library is up, whatever the program shows.
+struct ArrowCursor {
+    ArrowCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~ArrowCursor() { QApplication::restoreOverrideCursor(); }
+    ArrowCursor(const ArrowCursor&) = delete;
+    ArrowCursor& operator=(const ArrowCursor&) = delete;
+};
+
+QString Utf8(const char* text) {
+    return QString::fromUtf8(text ? text : "");
+}
+
+// A table section of the rows' columns under their captions.
+layout::Section Table(const QString& heading, const Rows& rows,
+                      std::initializer_list<std::pair<const char*, const char*>> columns) {
+    layout::Section section;
+    section.heading = heading;
+    std::vector<int> index;
+    for (const auto& [field, caption] : columns) {
+        section.captions << QString::fromUtf8(caption);
+        index.push_back(rows.Column(field));
+    }
+    for (int r = 0; r < rows.Count(); ++r) {
+        QStringList cells;
+        for (const int c : index)
+            cells << rows.Display(r, c);
+        section.rows << cells;
+    }
+    if (Legacy()) {
+        // One "label: value" line per field, the rows one after the other.
+        layout::Section fields;
+        fields.kind = layout::Section::Fields;
+        fields.heading = heading;
+        for (const QStringList& row : section.rows)
+            for (int c = 0; c < section.captions.size(); ++c)
+                fields.fields.append({section.captions[c], row[c]});
+        return fields;
+    }
+    return section;
+}
+
+QString Joined(const QStringList& parts, const QString& separator = QStringLiteral(" ")) {
+    QStringList kept;
+    for (const QString& part : parts)
+        if (!part.trimmed().isEmpty()) kept << part.trimmed();
+    return kept.join(separator);
+}
+
+// The report as printed; false when no report has that number.
+bool Compose(const QString& number, const QString& user, bool isCopy, layout::Document& doc) {
+    // Stored numbers are fixed-width: trailing blanks do not count.
+    QString key = number;
+    while (key.endsWith(u' '))
+        key.chop(1);
+    const Params byNumber{Param::Text("Number", key)};
+    const Rows offense =
+        standin::Query("OFFENSE",
+                       QStringLiteral("SELECT O.*, C.LongDescr AS StatusText FROM Offense O "
+                                      "LEFT OUTER JOIN Cfg.dbo.CfgChoices C ON "
+                                      "C.ChoiceID = O.OffenseStatus WHERE O.OFFENSENO = :Number"),
+                       byNumber);
+    if (offense.Count() == 0) return false;
+    const auto field = [&](const char* name) { return offense.Display(0, offense.Column(name)); };
+
+    const auto title = Library().params.find(QStringLiteral("Title"));
+    doc.heading = {title != Library().params.end() && !title->second.isEmpty()
+                       ? title->second
+                       : QStringLiteral("OFFENSE REPORT"),
+                   field("OFFENSENO").trimmed(), field("OFFDESC")};
+    doc.isCopy = isCopy;
+    doc.footer = QStringLiteral("Printed ") +
+                 standin::DateText(standin::Now()) + u' ' + [] {
+                     const double now = standin::Now();
+                     const int minutes = static_cast<int>((now - std::floor(now)) * 1440 + 0.5);
+                     return QStringLiteral("%1:%2")
+                         .arg(minutes / 60 % 24, 2, 10, QChar(u'0'))
+                         .arg(minutes % 60, 2, 10, QChar(u'0'));
+                 }() + QStringLiteral(" by ") + user;
+
+    layout::Section header;
+    header.kind = layout::Section::Fields;
+    header.heading = QStringLiteral("Offense");
+    const standin::AddressLine location(offense, "OC_");
+    header.fields = {
+        {QStringLiteral("Description"), field("OFFDESC")},
+        {QStringLiteral("Occurred"), Joined({field("OCCUR_DATE"), field("OCCUR_TIME")})},
+        {QStringLiteral("Occurred to"), Joined({field("OCCUR_DAT2"), field("OCCUR_TIM2")})},
+        {QStringLiteral("Reported"), Joined({field("REP_DATE"), field("REP_TIME")})},
+        {QStringLiteral("Location"), location(0)},
+        {QStringLiteral("Reporting officer"), field("OFFREPNAME")},
+        {QStringLiteral("Status"), field("StatusText")},
+        {QStringLiteral("Cleared"), Joined({field("LCLEARED"), field("CLEARDATE")})},
+    };
+    doc.sections << header;
+
+    const auto items = [&](const QString& sql) {
+        return standin::Query("OFFENSE", sql, byNumber);
+    };
+    doc.sections << Table(QStringLiteral("Persons"),
+                          items(QStringLiteral("SELECT * FROM Off_Per WHERE OFFENSENO = :Number "
+                                               "ORDER BY TYPE, LNAME, FNAME")),
+                          {{"TYPE", "Type"},
+                           {"LNAME", "Last Name"},
+                           {"FNAME", "First Name"},
+                           {"MNAME", "Middle"},
+                           {"DOB", "DOB"},
+                           {"RACE", "Race"},
+                           {"SEX", "Sex"}});
+    if (Comprehensive()) {
+        doc.sections << Table(QStringLiteral("Businesses"),
+                              items(QStringLiteral("SELECT * FROM OFF_BUSINESS WHERE "
+                                                   "OFFENSENO = :Number ORDER BY BUSINESS")),
+                              {{"MBINO", "MBI No"},
+                               {"BUSINESS", "Business"},
+                               {"CONTACT", "Contact"},
+                               {"PHONE", "Phone"},
+                               {"CITY", "City"}});
+        doc.sections.back().widths = {12, 34, 22, 14, 18};
+    }
+    doc.sections << Table(QStringLiteral("Charges"),
+                          items(QStringLiteral("SELECT * FROM Off_Afss WHERE OFFENSENO = :Number "
+                                               "ORDER BY Priority, CHARGENUM")),
+                          {{"CHARGENUM", "Charge"},
+                           {"FSN", "Statute"},
+                           {"FSDESC", "Description"},
+                           {"COUNTS", "Counts"}});
+    if (Comprehensive())
+        doc.sections << Table(QStringLiteral("Weapons"),
+                              items(QStringLiteral(
+                                  "SELECT O.*, C1.LongDescr AS CalcWeapon FROM OFF_WEAPON O "
+                                  "LEFT OUTER JOIN Cfg.dbo.CfgChoices C1 ON C1.ChoiceID = "
+                                  "O.WEAPON WHERE O.OFFENSENO = :Number ORDER BY O.PRIORITY")),
+                              {{"CalcWeapon", "Weapon"}, {"WEAPONDESCR", "Description"}});
+    doc.sections << Table(QStringLiteral("Vehicles"),
+                          items(QStringLiteral("SELECT * FROM Off_Veh WHERE OFFENSENO = :Number "
+                                               "ORDER BY YEAR, MAKE")),
+                          {{"YEAR", "Year"},
+                           {"MAKE", "Make"},
+                           {"MODEL", "Model"},
+                           {"COLORSOLID", "Color"},
+                           {"TAG", "Tag"},
+                           {"STATE", "State"},
+                           {"VIN", "VIN"}});
+    doc.sections << Table(QStringLiteral("Property"),
+                          items(QStringLiteral("SELECT * FROM Off_Prp WHERE OFFENSENO = :Number "
+                                               "ORDER BY DESCRIPT")),
+                          {{"QUANTITY", "Qty"},
+                           {"DESCRIPT", "Description"},
+                           {"BRAND", "Brand"},
+                           {"MODELNO", "Model"},
+                           {"SERNO", "Serial No"}});
+    if (Comprehensive()) {
+        doc.sections << Table(QStringLiteral("Vessels"),
+                              items(QStringLiteral("SELECT * FROM Off_Vessels WHERE "
+                                                   "OffenseNo = :Number ORDER BY VesselYear")),
+                              {{"VesselYear", "Year"},
+                               {"VesselMake", "Make"},
+                               {"VesselHIN", "HIN"},
+                               {"VesselRegNo", "Registration"}});
+        doc.sections << Table(QStringLiteral("Assisting Agencies"),
+                              items(QStringLiteral("SELECT * FROM Off_Agencies WHERE "
+                                                   "OffenseNo = :Number ORDER BY Agency, Name")),
+                              {{"Agency", "Agency"},
+                               {"AgencyReportNo", "Report No"},
+                               {"Name", "Officer"},
+                               {"CallNo", "Call No"}});
+        doc.sections << Table(QStringLiteral("Forward To"),
+                              items(QStringLiteral("SELECT * FROM Offense WHERE "
+                                                   "OFFENSENO = :Number")),
+                              {{"DISP01", "Forward 1"},
+                               {"DISP02", "Forward 2"},
+                               {"DISP03", "Forward 3"},
+                               {"DISP04", "Forward 4"}});
+        layout::Section approval;
+        approval.kind = layout::Section::Fields;
+        approval.heading = QStringLiteral("Approval");
+        approval.fields = {{QStringLiteral("Supervisor"), field("SUPNAME")},
+                           {QStringLiteral("Approved"),
+                            Joined({field("SUP_DATE"), field("SUP_TIME")})}};
+        doc.sections << approval;
+    }
+
+    layout::Section narratives;
+    narratives.kind = layout::Section::Narratives;
+    narratives.heading = QStringLiteral("Narratives");
+    const Rows nar = items(
+        QStringLiteral("SELECT * FROM Off_Nar WHERE OFFENSENO = :Number ORDER BY SORTORDER, DATE"));
+    for (int r = 0; r < nar.Count(); ++r) {
+        const auto value = [&](const char* name) { return nar.Display(r, nar.Column(name)); };
+        const auto mark = [&](const char* name, const char* text) {
+            return nar.Number(r, nar.Column(name)) != 0 ? QString::fromUtf8(text) : QString();
+        };
+        narratives.narratives.append(
+            {Joined({value("DATE"), value("TIME"), value("OFFREPNAME"),
+                     mark("FINISHED", "Finished"), mark("Approved", "Approved"), field("SUPNAME"),
+                     field("SUP_DATE"), field("SUP_TIME")},
+                    QStringLiteral("  ")),
+             nar.Text(r, nar.Column("NARRATIVE"))});
+    }
+    doc.sections << narratives;
+    return true;
+}
+
+bool ComposeOrReport(const char* number, const char* user, uint8_t isCopy,
+                     layout::Document& doc) {
+    if (Compose(Utf8(number), Utf8(user), isCopy != 0, doc)) return true;
+    standin::ReportError(QStringLiteral("Offense report '") + Utf8(number) +
+                         QStringLiteral("' was not found."));
+    return false;
+}
+
+// Prints after the print dialog; true when the user printed.
+bool PrintWithDialog(const layout::Document& doc) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(layout::Resolution);
+    layout::SetUpPage(printer);
+    QPrintDialog dialog(&printer, standin::ModalParent());
+    const ArrowCursor arrow;
+    if (standin::ShowModal(dialog) != QDialog::Accepted) return false;
+    layout::SetUpPage(printer);
+    layout::Draw(doc, printer);
+    return true;
+}
+
+// A modal preview; true when the user printed from it (the preview dialog
+// accepts only after printing).
+bool PreviewModal(const layout::Document& doc) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(layout::Resolution);
+    layout::SetUpPage(printer);
+    QPrintPreviewDialog dialog(&printer, standin::ModalParent());
+    dialog.setWindowTitle(doc.heading.value(0));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&](QPrinter* target) { Guard([&] { layout::Draw(doc, *target); }); });
+    const ArrowCursor arrow;
+    return standin::ShowModal(dialog) == QDialog::Accepted;
+}
+
+void Preview(const char* number, const char* user, uint8_t isCopy, bool usePreviewer,
+             bool* wasPrinted) {
+    layout::Document doc;
+    if (!ComposeOrReport(number, user, isCopy, doc)) return;
+    State& s = Library();
+    if (usePreviewer && s.previewer) {
+        s.previewed = doc;
+        s.previewer->updatePreview();
+        if (wasPrinted) *wasPrinted = false;
+        return;
+    }
+    const bool printed = PreviewModal(doc);
+    if (wasPrinted) *wasPrinted = printed;
+}
+
+}  // namespace
+
+EXPORT int TvAttachHost(const TvLibraryHost* host) {
+    try {
+        return standin::AttachHost(host);
+    } catch (...) {
+        return 1;
+    }
+}
+
+#define DECLARE __attribute__((visibility("default")))
+extern "C" {
+DECLARE TvPrintInitialize Initialize;
+DECLARE TvPrintCreatePreviewer CreatePreviewer;
+DECLARE TvPrintFreePreviewer FreePreviewer;
+DECLARE TvPrintResetPreview ResetPreview;
+DECLARE TvPrintReport PrintReport;
+DECLARE TvPrintReport PreviewReport;
+DECLARE TvPrintPreviewReport2 PreviewReport2;
+DECLARE TvPrintPreviewReport3 PreviewReport3;
+DECLARE TvPrintSaveReportToPDF SaveReportToPDF;
+DECLARE TvPrintUninitialize Uninitialize;
+DECLARE TvPrintSetReportID SetReportID;
+DECLARE TvPrintGetParamNames GetParamNames;
+DECLARE TvPrintGetParamValue GetParamValue;
+DECLARE TvPrintSetParamValue SetParamValue;
+DECLARE TvPrintGetParamCount GetParamCount;
+}
+
+EXPORT void Initialize(uintptr_t) {
+    standin::LogCall("Initialize");
+    Guard([] { Library().params[QStringLiteral("Title")] = QString(); });
+}
+
+EXPORT uintptr_t CreatePreviewer() {
+    standin::LogCall("CreatePreviewer");
+    uintptr_t widget = 0;
+    Guard([&] {
+        State& s = Library();
+        if (!s.previewer) {
+            s.previewPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            s.previewPrinter->setResolution(layout::Resolution);
+            layout::SetUpPage(*s.previewPrinter);
+            s.previewer = std::make_unique<QPrintPreviewWidget>(s.previewPrinter.get());
+            QObject::connect(s.previewer.get(), &QPrintPreviewWidget::paintRequested,
+                             s.previewer.get(), [](QPrinter* printer) {
+                                 Guard([&] { layout::Draw(Library().previewed, *printer); });
+                             });
+        }
+        widget = reinterpret_cast<uintptr_t>(static_cast<QWidget*>(s.previewer.get()));
+    });
+    return widget;
+}
+
+EXPORT void FreePreviewer() {
+    standin::LogCall("FreePreviewer");
+    Guard([] {
+        State& s = Library();
+        s.previewer.reset();
+        s.previewPrinter.reset();
+        s.previewed = {};
+    });
+}
+
+EXPORT void ResetPreview() {
+    standin::LogCall("ResetPreview");
+    Guard([] {
+        State& s = Library();
+        s.previewed = {};
+        if (s.previewer) s.previewer->updatePreview();
+    });
+}
+
+EXPORT void PrintReport(const char* number, const char* user, uint8_t isCopy, void*) {
+    standin::LogCall("PrintReport");
+    Guard([&] {
+        layout::Document doc;
+        if (ComposeOrReport(number, user, isCopy, doc)) PrintWithDialog(doc);
+    });
+}
+
+EXPORT void PreviewReport(const char* number, const char* user, uint8_t isCopy, void*) {
+    standin::LogCall("PreviewReport");
+    Guard([&] { Preview(number, user, isCopy, false, nullptr); });
+}
+
+#ifndef TV_OMIT_PreviewReport2
+EXPORT void PreviewReport2(const char* number, const char* user, uint8_t isCopy, void*,
+                           uint8_t usePreviewer) {
+    standin::LogCall("PreviewReport2");
+    Guard([&] { Preview(number, user, isCopy, usePreviewer != 0, nullptr); });
+}
+#endif
+
+#ifndef TV_OMIT_PreviewReport3
+EXPORT void PreviewReport3(const char* number, const char* user, uint8_t isCopy, void*,
+                           uint8_t usePreviewer, uint8_t* wasPrinted) {
+    standin::LogCall("PreviewReport3");
+    Guard([&] {
+        bool printed = false;
+        Preview(number, user, isCopy, usePreviewer != 0, &printed);
+        if (wasPrinted && !printed) *wasPrinted = 0;
+    });
+}
+#endif
+
+#ifndef TV_OMIT_SaveReportToPDF
+EXPORT void SaveReportToPDF(const char* target, const char* number, const char* user,
+                            uint8_t isCopy, void*) {
+    standin::LogCall("SaveReportToPDF");
+    Guard([&] {
+        layout::Document doc;
+        if (!ComposeOrReport(number, user, isCopy, doc)) return;
+        QPdfWriter writer(Utf8(target));
+        writer.setResolution(layout::Resolution);
+        writer.setCreator(QStringLiteral("Tervala"));
+        layout::SetUpPage(writer);
+        layout::Draw(doc, writer);
+    });
+}
+#endif
+
+#ifndef TV_OMIT_Uninitialize
+EXPORT void Uninitialize() {
+    standin::LogCall("Uninitialize");
+    Guard([] {
+        delete state;
+        state = nullptr;
+    });
+}
+#endif
+
+EXPORT void SetReportID(const char* id) {
+    standin::LogCall("SetReportID");
+    Guard([&] { Library().reportId = Utf8(id); });
+}
+
+EXPORT void GetParamNames(char** names, int32_t count, int32_t maxLength) {
+    standin::LogCall("GetParamNames");
+    Guard([&] {
+        int i = 0;
+        for (const auto& [name, value] : Library().params) {
+            if (i >= count) break;
+            const QByteArray utf8 = name.toUtf8();
+            int length = static_cast<int>(std::min<qsizetype>(utf8.size(), maxLength));
+            // Never half a character.
+            while (length > 0 && length < utf8.size() && (utf8[length] & 0xC0) == 0x80)
+                --length;
+            std::memcpy(names[i], utf8.constData(), static_cast<std::size_t>(length));
+            names[i][length] = '\0';
+            ++i;
+        }
+    });
+}
+
+EXPORT void GetParamValue(const char* name, char* value, int32_t maxLength) {
+    standin::LogCall("GetParamValue");
+    Guard([&] {
+        const auto found = Library().params.find(Utf8(name));
+        const QByteArray utf8 =
+            found == Library().params.end() ? QByteArray() : found->second.toUtf8();
+        int length = static_cast<int>(std::min<qsizetype>(utf8.size(), maxLength));
+        while (length > 0 && length < utf8.size() && (utf8[length] & 0xC0) == 0x80)
+            --length;
+        std::memcpy(value, utf8.constData(), static_cast<std::size_t>(length));
+        value[length] = '\0';
+    });
+}
+
+EXPORT void SetParamValue(const char* name, const char* value) {
+    standin::LogCall("SetParamValue");
+    Guard([&] { Library().params[Utf8(name)] = Utf8(value); });
+}
+
+EXPORT int32_t GetParamCount() {
+    standin::LogCall("GetParamCount");
+    int32_t count = 0;
+    Guard([&] { count = static_cast<int32_t>(Library().params.size()); });
+    return count;
+}

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "foundation/utNamedLibrary.h"
+#include "involvements/utLibraryHost.h"
+#include "platform/core/DateTime.h"
+#include "tests/foundation/MastCfgSite.h"
+#include "tests/involvements/StandInSite.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <dlfcn.h>
+
+// The print and report libraries on a test site, with one report that has
+// a row in every section, and the tools that read the PDFs they write.
+namespace test {
+
+inline const QString OutputNumber = QStringLiteral("2026OFF000777");
+
+// The text of a PDF as pdftotext lays it out; empty when there is no file.
+inline QString PdfText(const QString& file) {
+    if (!QFile::exists(file)) return {};
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    tool.waitForFinished(-1);
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+inline int PdfPages(const QString& file) {
+    QProcess tool;
+    tool.start(QStringLiteral("pdfinfo"), {file});
+    tool.waitForFinished(-1);
+    for (const QString& line : QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n'))
+        if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
+    return 0;
+}
+
+// Whether a library of that file is mapped in this process.
+inline bool Mapped(const QString& file) {
+    void* handle = dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_NOLOAD);
+    if (!handle) return false;
+    dlclose(handle);
+    return true;
+}
+
+// The names a library exports, sorted.
+inline QStringList Exports(const QString& file) {
+    QProcess tool;
+    tool.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), file});
+    tool.waitForFinished(-1);
+    QStringList names;
+    for (const QString& line : QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n')) {
+        const QStringList parts = line.split(u' ', Qt::SkipEmptyParts);
+        if (parts.size() == 3 && parts[1] == u"T") names << parts[2];
+    }
+    names.sort();
+    return names;
+}
+
+// The print dialog answered with a PDF file, or rejected when the file is empty.
+class PrintToFile {
+public:
+    explicit PrintToFile(QString file)
+        : handler_(QStringLiteral("QPrintDialog"), [file](QDialog& form) {
+              if (file.isEmpty()) return static_cast<int>(QDialog::Rejected);
+              auto& dialog = static_cast<QPrintDialog&>(form);
+              dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+              dialog.printer()->setOutputFileName(file);
+              return static_cast<int>(QDialog::Accepted);
+          }) {}
+
+private:
+    ScopedModalHandler handler_;
+};
+
+// Previews are rendered through their preview widget, then closed; the pages
+// each showed.
+class RenderPreviews {
+public:
+    RenderPreviews()
+        : handler_(QStringLiteral("QPrintPreviewDialog"), [this](QDialog& form) {
+              auto* widget = form.findChild<QPrintPreviewWidget*>();
+              if (widget) {
+                  widget->updatePreview();
+                  pages.push_back(widget->pageCount());
+              }
+              return static_cast<int>(QDialog::Rejected);
+          }) {}
+    std::vector<int> pages;
+
+private:
+    ScopedModalHandler handler_;
+};
+
+class OutputFixture : public MastCfgFixture<TestSite> {
+protected:
+    OutputFixture() {
+        SetProgramLibraryHost(LibraryHost());
+        for (const char* name : {"OffenseReportPrint.so", "OffPrintDetailed.so",
+                                 "OffPrintComprehensive.so", "OffPrintDetailedLegacy.so",
+                                 "OffPrintComprehensiveLegacy.so", "Crystal.so"})
+            PlaceLibrary(QStringLiteral(TEST_OUTPUT_DIR "/") + QLatin1String(name),
+                         QLatin1String(name));
+        LibraryCallLog().clear();
+        AddReport(OutputNumber, QStringLiteral("Burglary of a residence"));
+    }
+
+    QString Lib(const QString& name) const { return os::NativePath(GetLibFolder() + name); }
+    QString Temp(const QString& name) const { return temp_.filePath(name); }
+
+    void Run(const char* database, const QString& sql, db::Parameters&& parameters = {}) {
+        site_.Execute(QLatin1String(database), sql, std::move(parameters));
+    }
+
+    // A report with a row in every section and a narrative of three pages.
+    void AddReport(const QString& number, const QString& description,
+                   const QString& narrative = {}) {
+        const QString key = number + QStringLiteral("K");
+        const auto p = [&](std::initializer_list<std::pair<const char*, QVariant>> values) {
+            db::Parameters parameters;
+            parameters.Set(QStringLiteral("No"), number);
+            parameters.Set(QStringLiteral("Key"), key);
+            for (const auto& [name, value] : values)
+                parameters.Set(QLatin1String(name), value);
+            return parameters;
+        };
+        Run("OFFENSE",
+            QStringLiteral("INSERT INTO Offense (UniqueKey, OFFENSENO, OFFDESC, REP_DATE, "
+                           "REP_TIME, OC_STREET, OC_CITY, SUPNAME) VALUES (:Key, :No, :Desc, "
+                           "'2026-03-04', '10:15', 'MAIN ST', 'TERVALA', 'SGT STONE')"),
+            p({{"Desc", description}}));
+        Run("OFFENSE",
+            QStringLiteral("INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, "
+                           "TYPE, LNAME, FNAME) VALUES (:Item, :No, :Key, 'V', 'QUILLFEATHER', "
+                           "'ANNA')"),
+            p({{"Item", number + QStringLiteral("P")}}));
+        Run("OFFENSE",
+            QStringLiteral("INSERT INTO Off_Afss (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, "
+                           "CHARGENUM, FSN, FSDESC) VALUES (:Item, :No, :Key, 1, '810.02', "
+                           "'BURGLARY OF DWELLING')"),
+            p({{"Item", number + QStringLiteral("C")}}));
+        Run("OFFENSE",
+            QStringLiteral("INSERT INTO Off_Veh (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, "
+                           "MAKE, MODEL, TAG) VALUES (:Item, :No, :Key, 'TOYOTA', 'CAMRY', "
+                           "'ZEBRA42')"),
+            p({{"Item", number + QStringLiteral("V")}}));
+        Run("OFFENSE",
+            QStringLiteral("INSERT INTO Off_Prp (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, "
+                           "DESCRIPT, SERNO) VALUES (:Item, :No, :Key, 'LAPTOP COMPUTER', "
+                           "'SN-998877')"),
+            p({{"Item", number + QStringLiteral("R")}}));
+        Run("OFFENSE",
+            QStringLiteral("INSERT INTO OFF_BUSINESS (UNIQUEKEY, OFFENSENO, "
+                           "OffenseReportUniqueFKey, BUSINESS) VALUES (:Item, :No, :Key, "
+                           "'ACME PAWNBROKERS')"),
+            p({{"Item", number + QStringLiteral("B")}}));
+        Run("OFFENSE",
+            QStringLiteral("INSERT INTO OFF_WEAPON (UNIQUEKEY, OFFENSENO, WEAPONDESCR) VALUES "
+                           "(:Item, :No, 'CROWBAR OF IRON')"),
+            p({{"Item", number + QStringLiteral("W")}}));
+        QString text = narrative;
+        if (text.isEmpty()) {
+            for (int i = 0; i < 220; ++i)
+                text += QStringLiteral("Line %1 of the account.\r\n").arg(i);
+            text += QStringLiteral("The suspect fled northbound.");
+        }
+        Run("OFFENSE",
+            QStringLiteral("INSERT INTO Off_Nar (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, "
+                           "SORTORDER, NARRATIVE, OFFREPNAME, FINISHED) VALUES (:Item, :No, "
+                           ":Key, 1, :Text, 'OFC SMITH', 1)"),
+            p({{"Text", text}, {"Item", number + QStringLiteral("N")}}));
+    }
+
+    ScopedProgramFile program_{site_.Root() + QStringLiteral("/Tervala.App/offense")};
+    QTemporaryDir temp_;
+    ScriptedDialogs dialogs_;
+};
+
+}  // namespace test
