@@ -5,6 +5,7 @@
 #include "foundation/dmAccess.h"
 #include "foundation/dmMastCfg.h"
 #include "foundation/utDataRoutines.h"
+#include "foundation/utRMSEditFlags.h"
 #include "foundation/utTvUtils.h"
 #include "involvements/utMasterIndexLib.h"
 #include "offense/dmOffense.h"
@@ -68,7 +69,7 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     connect(actEditMNI, &QAction::triggered, this, [this] { actEditMNIExecute(); });
     connect(actEditStatement, &QAction::triggered, this, [this] { actEditStatementExecute(); });
     connect(actUpdateFromMNI, &QAction::triggered, this, [this] {
-        if (!CanEdit() || !FPresenter) return;
+        if (!CanEdit() || !CheckLinkedArrestReports() || !FPresenter) return;
         FPresenter->UpdateFromMNI();
         dtmOffense->tblOFF_PER.Refresh();
     });
@@ -421,10 +422,20 @@ void TfrmOff_Person::FormShow() {
 // ---------------------------------------------------------------------------
 // The edit actions.
 
+bool TfrmOff_Person::EnterEdit() {
+    if (EditingEnabled()) return true;
+    try {
+        dtmOffense->tblOFF_PER.Edit();
+    } catch (const Exception& e) {
+        // A row locked elsewhere: its holder is named, and nothing changes.
+        core::MessageDlg(e.Message(), core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
+        return false;
+    }
+    return true;
+}
+
 void TfrmOff_Person::actEditInvolvementExecute() {
-    if (!CanEdit()) return;
-    db::DataSet& person = dtmOffense->tblOFF_PER;
-    if (!EditingEnabled()) person.Edit();
+    if (!CanEdit() || !CheckLinkedArrestReports() || !EnterEdit()) return;
     FEditMode.insert(emInvolvement);
     UpdateActionStates();
     pcPerson->setCurrentWidget(tsPerson);
@@ -435,8 +446,7 @@ void TfrmOff_Person::actEditInvolvementExecute() {
 }
 
 void TfrmOff_Person::actEditStatementExecute() {
-    if (!CanEdit()) return;
-    if (!EditingEnabled()) dtmOffense->tblOFF_PER.Edit();
+    if (!CanEdit() || !CheckLinkedArrestReports() || !EnterEdit()) return;
     FEditMode.insert(emStatement);
     UpdateActionStates();
     pcPerson->setCurrentWidget(tsStatement);
@@ -458,9 +468,8 @@ void TfrmOff_Person::actEditMNIExecute() {
         }
         return;
     }
-    if (!CanEdit()) return;
+    if (!CanEdit() || !EnterEdit()) return;
     BindDetailFields(true);
-    if (!EditingEnabled()) dtmOffense->tblOFF_PER.Edit();
     FEditMode.insert(emDetails);
     UpdateActionStates();
     gbDetails->setEnabled(true);

@@ -4,8 +4,10 @@
 #include "involvements/OffensePersonInterfaces.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <set>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -73,6 +75,13 @@ public:
     void actEditMNIUpdate();
     void UpdateActionStates();
 
+    // The guard over linked arrest reports; true when the edit may go on.
+    bool CheckLinkedArrestReports();
+    bool CheckLinkedArrestReportRights(const QStringList& Linked, const QStringList& Approved);
+    bool FlagLinkedArrestReports(const QStringList& Linked);
+    // One flag per linked arrest report while the person is edited.
+    std::vector<std::unique_ptr<TTvEditFlag>> ArrestEditFlagList;
+
     bool bShowPersonInfoTab = true;
     QString OldPersonType;
     bool HaveShownLinkedArrestReportsWarning = false;
@@ -107,6 +116,8 @@ private:
     // The person row with the linked arrest reports' update, all or nothing.
     void PostPerson();
     bool IsLinkedPerson() const;
+    // Puts the person row into edit; false after the lock error.
+    bool EnterEdit();
     bool MayViewPerson() const;
     void dtpDOBExit();
 

@@ -3,6 +3,7 @@
 
 #include "foundation/TvSQLDatabase.h"
 #include "foundation/utDataRoutines.h"
+#include "foundation/utRMSEditFlags.h"
 #include "foundation/utTvUtils.h"
 #include "involvements/TMNIPersonPresenter.h"
 #include "involvements/TMNIPersonView.h"
@@ -195,10 +196,11 @@ void TfrmOff_Person::PostPerson() {
     std::vector<TTransactionStep> steps;
     if (UpdateLinkedArrestReportsOnPost) {
         const QString key = GetPersonKey();
-        const QString info = FormatPersonName(PersonField("FNAME").AsString().trimmed(),
-                                              PersonField("MNAME").AsString().trimmed(),
-                                              PersonField("LNAME").AsString().trimmed(),
-                                              PersonField("TITLE").AsString().trimmed(), 0);
+        const auto text = [](const char* name) { return PersonField(name).AsString().trimmed(); };
+        const QString info = u'(' + text("CODE") + QStringLiteral(") ") +
+                             FormatPersonName(text("CalcFName"), text("CalcMName"),
+                                              text("CalcLName"), text("CalcTitle"), 0) +
+                             QStringLiteral(" [") + text("CalcMNINo") + u']';
         const QString offenseNo = PersonField("OFFENSENO").AsString().trimmed();
         steps.emplace_back([&m, key, info, offenseNo, this] {
             m.UpdateAndLogLinkedArrestReports(m.dbOffense, FUserName, key, offenseNo, info);
@@ -210,5 +212,6 @@ void TfrmOff_Person::PostPerson() {
 
 void TfrmOff_Person::FormClose() {
     SetPersonTypeList(QString());
+    ArrestEditFlagList.clear();
     ValidationEditorClosed(btnErrorsAndWarnings);
 }

@@ -164,3 +164,173 @@ TEST_F(MobilePersonEditorTest, ALaptopThatWouldLinkSaysSoAndAddsNothing) {
                   0);
     }
 }
+
+namespace {
+
+// A victim P1 of the report, linked to arrest report A1 (another person is
+// its arrestee).
+class PersonGuardTest : public PersonEditorTest {
+protected:
+    PersonGuardTest() {
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, "
+                                     "OffenseReportUniqueFKey, CODE, LNAME, FNAME, ECSOID) VALUES "
+                                     "('P1', :No, :Report, 'V', 'BROWN', 'ANN', 'NOLINK261')"),
+                      {{QStringLiteral("No"), Number}, {QStringLiteral("Report"), ReportKey}});
+    }
+    void Arrest(const QString& finished, const QString& approved, const QString& status) {
+        site_.Execute(QStringLiteral("ARREST"), QStringLiteral("DELETE FROM Arrest"));
+        site_.Execute(QStringLiteral("ARREST"), QStringLiteral("DELETE FROM Arr_Per"));
+        site_.Execute(QStringLiteral("ARREST"),
+                      QStringLiteral("INSERT INTO Arrest (UniqueKey, ArrestNo, "
+                                     "ArrestReportPersonFKey, Finished, ArrSupApp, WARSTATUS) "
+                                     "VALUES ('KA1', 'A1', 'ARRESTEE', :Finished, :Approved, "
+                                     ":Status)"),
+                      {{QStringLiteral("Finished"), finished},
+                       {QStringLiteral("Approved"), approved},
+                       {QStringLiteral("Status"), status}});
+        site_.Execute(QStringLiteral("ARREST"),
+                      QStringLiteral("INSERT INTO Arr_Per (UniqueKey, ArrestReportUniqueFKey, "
+                                     "OffenseReportPersonUniqueFKey, ArrestNo) VALUES ('A1-P1', "
+                                     "'KA1', 'P1', 'A1')"));
+    }
+    // Runs the steps in the editor of P1, opened as the persons section would.
+    void OnP1(const std::function<void(TfrmOff_Person&)>& steps) {
+        OnPersonEditor(steps);
+        Open(Number, [](TfrmOffenseReport&) {
+            ASSERT_TRUE(dtmOffense->tblOFF_PER.Locate(QStringLiteral("UniqueKey"),
+                                                      QStringLiteral("P1")));
+            ViewOffensePerson();
+        });
+    }
+    QStringList ArrestRows() {
+        return site_.Rows(QStringLiteral("ARREST"),
+                          QStringLiteral("SELECT ArrestNo, Finished, ArrSupApp FROM Arrest"));
+    }
+    QStringList ArrestLog() {
+        return site_.Rows(QStringLiteral("ARREST"),
+                          QStringLiteral("SELECT KEY1, EVENT FROM Arr_Log ORDER BY EVENT"));
+    }
+};
+
+}  // namespace
+
+namespace {
+
+// The arrest rights the user has; the login reads them once.
+enum Rights { NoArrestRights, EditOnly, EditAndApprove };
+
+struct GuardCase {
+    const char* name;
+    Rights rights;
+    const char* finished;
+    const char* approved;
+    const char* status;
+    bool override_;
+    int confirmation;     // 0: not asked
+    const char* refusal;  // the task dialog that refuses, or none
+    bool passes, updateOnPost;
+};
+
+constexpr int Begin = core::TaskDialogRequest::FirstCustomResult;
+
+const GuardCase GuardCases[] = {
+    {"served", NoArrestRights, "X", "", "S", false, 0, "linked to a served report", false, false},
+    {"no rights", NoArrestRights, "X", "", "", false, Begin, "A1 (Not authorized to edit)", false,
+     false},
+    {"approved, no approve right", EditOnly, "X", "X", "", false, Begin,
+     "A1 (Not authorized to unapprove)", false, false},
+    {"finished, edit right", EditOnly, "X", "", "", false, Begin, nullptr, true, true},
+    {"declined", EditAndApprove, "X", "X", "", false, Begin + 1, nullptr, false, false},
+    {"approved", EditAndApprove, "X", "X", "", false, Begin, nullptr, true, true},
+    {"unfinished", EditAndApprove, "", "", "", false, Begin, nullptr, true, false},
+    {"override", EditAndApprove, "X", "X", "S", true, Begin, nullptr, true, false},
+};
+
+}  // namespace
+
+class PersonGuardTableTest : public PersonGuardTest {
+protected:
+    void Run(Rights rights) {
+        if (rights != NoArrestRights)
+            Grant(QStringLiteral("ARREST_REPORTS"), QStringLiteral("FA"), QStringLiteral("ARREST"));
+        if (rights == EditAndApprove)
+            Grant(QStringLiteral("ARREST_APPROVE"), QStringLiteral("FA"), QStringLiteral("ARREST"));
+        for (const GuardCase& c : GuardCases) {
+            if (c.rights != rights) continue;
+            SCOPED_TRACE(c.name);
+            Arrest(QLatin1String(c.finished), QLatin1String(c.approved), QLatin1String(c.status));
+            if (c.confirmation)
+                dialogs_.ExpectTask(QStringLiteral("may affect linked arrest reports"),
+                                    c.confirmation);
+            if (c.refusal) dialogs_.ExpectTask(QLatin1String(c.refusal), 1);
+            OnP1([&c](TfrmOff_Person& form) {
+                dtmOffense->SetUcrOverride(c.override_);
+                EXPECT_EQ(form.CheckLinkedArrestReports(), c.passes);
+                EXPECT_EQ(form.UpdateLinkedArrestReportsOnPost, c.updateOnPost);
+                EXPECT_EQ(form.ArrestEditFlagList.size(), c.passes ? 1u : 0u);
+                // Once passed, it does not ask again in this showing.
+                if (c.passes) {
+                    EXPECT_TRUE(form.CheckLinkedArrestReports());
+                }
+            });
+        }
+    }
+};
+
+TEST_F(PersonGuardTableTest, WithoutArrestRights) {
+    Run(NoArrestRights);
+}
+
+TEST_F(PersonGuardTableTest, WithTheEditRightOnly) {
+    Run(EditOnly);
+}
+
+TEST_F(PersonGuardTableTest, WithTheEditAndApproveRights) {
+    Run(EditAndApprove);
+}
+
+TEST_F(PersonGuardTest, TheSaveUnapprovesTheArrestReportWithThePersonOrNotAtAll) {
+    Grant(QStringLiteral("ARREST_REPORTS"), QStringLiteral("FA"), QStringLiteral("ARREST"));
+    Grant(QStringLiteral("ARREST_APPROVE"), QStringLiteral("FA"), QStringLiteral("ARREST"));
+    Arrest(QStringLiteral("X"), QStringLiteral("X"), QString());
+    const QStringList arrests = ArrestRows();
+    const QString person = site_.Rows(QStringLiteral("OFFENSE"),
+                                      QStringLiteral("SELECT * FROM Off_Per")).join(u'\n');
+    int failures = 0;
+    // The person row, the arrest report and its three audit rows.
+    const int SaveWrites = 5;
+    dialogs_.ExpectTask(QStringLiteral("may affect linked arrest reports"),
+                        core::TaskDialogRequest::FirstCustomResult);
+    OnP1([&](TfrmOff_Person& form) {
+        form.actEditInvolvement->trigger();
+        ASSERT_EQ(dtmOffense->tblOFF_PER.State(), db::DataSetState::Edit);
+        dtmOffense->tblOFF_PER.FieldByName(QStringLiteral("LNAME")).SetAsString(
+            QStringLiteral("GREEN"));
+        for (int k = 1; k <= SaveWrites; ++k) {
+            SCOPED_TRACE(k);
+            db::FailSiteWriteForTesting(k);
+            dialogs_.Expect(core::MsgDlgType::Error, QStringLiteral("Site write"));
+            form.close();
+            db::FailSiteWriteForTesting(0);
+            ASSERT_TRUE(form.isVisible());
+            ++failures;
+            EXPECT_EQ(dtmOffense->tblOFF_PER.State(), db::DataSetState::Edit);
+            EXPECT_EQ(ArrestRows(), arrests);
+            EXPECT_EQ(ArrestLog(), QStringList());
+            EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"), QStringLiteral("SELECT * FROM Off_Per"))
+                          .join(u'\n'),
+                      person);
+        }
+    });
+    // Every write of the save failed once, then all went through together.
+    EXPECT_EQ(failures, SaveWrites);
+    EXPECT_EQ(ArrestRows(), QStringList{QStringLiteral("A1||")});
+    EXPECT_EQ(ArrestLog(), (QStringList{QStringLiteral("A1|1"), QStringLiteral("A1|10"),
+                                        QStringLiteral("A1|14")}));
+    EXPECT_EQ(site_.Value(QStringLiteral("OFFENSE"),
+                          QStringLiteral("SELECT LNAME FROM Off_Per WHERE UniqueKey = 'P1'"))
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("GREEN"));
+}
