@@ -115,6 +115,9 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     dlcbPersonType->SetKeyField(QStringLiteral("Code"));
     dlcbPersonType->SetListField(QStringLiteral("Description"));
     involvement->addRow(QStringLiteral("Person Type"), dlcbPersonType);
+    connect(dlcbPersonType, &ui::DBLookupCombo::Enter, this,
+            [this] { OldPersonType = PersonText("CODE").toUpper(); });
+    connect(dlcbPersonType, &ui::DBLookupCombo::Exit, this, [this] { UpdatePersonTypeLayout(); });
     // Choice lists of these come with the involvement page's rules.
     dlcbResidence = combo(gbInvolvement, "dlcbResidence", "Residence");
     involvement->addRow(QStringLiteral("Residence"), dlcbResidence);
@@ -330,11 +333,65 @@ void TfrmOff_Person::BindDetailFields(bool Real) {
         control->SetDataField(QLatin1String(Real ? fields.second : fields.first));
 }
 
+namespace {
+
+bool VictimOrOffender(const QString& code) {
+    return code == u"V" || code == u"S" || code == u"RE";
+}
+
+bool Offender(const QString& code) {
+    return code == u"S" || code == u"RE";
+}
+
+}  // namespace
+
 void TfrmOff_Person::UpdatePersonTypeLayout() {
-    // The victim page shows for victims only, and never for an offender
-    // added from a victim's list.
-    const bool victim = PersonText("CODE") == u"V";
-    pcPerson->setTabVisible(pcPerson->indexOf(tsVictimInfo), victim && bShowPersonInfoTab);
+    TdtmOffense& m = *dtmOffense;
+    const QString newCode = PersonText("CODE").toUpper();
+    if (EditingEnabled()) PersonField("arrest").SetAsBoolean(false);
+    QString code = newCode;
+    if (EditingEnabled() && VictimOrOffender(OldPersonType) && newCode != OldPersonType &&
+        !(Offender(OldPersonType) && Offender(newCode))) {
+        const QString charges =
+            VictimOrOffender(newCode) ? QString() : QStringLiteral(" and related charges");
+        if (core::MessageDlg(QStringLiteral("Changing the Person Type will remove all "
+                                            "relationships") +
+                                 charges + QStringLiteral(".\r\r  Do you wish to continue with "
+                                                          "the change?"),
+                             core::MsgDlgType::Confirmation,
+                             {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) ==
+            core::ModalResult::Yes) {
+            for (const char* name :
+                 {"VictimType", "HomicideCircumstances", "HOMICIDECIRCUMSTANCES2",
+                  "LawEnforcementAssignment", "LeoOnDutyAgency", "VICSTAT", "JustHomicideCircum",
+                  "LawEnforceActivity", "VicRelToOff"})
+                PersonField(name).Clear();
+            PersonField("OffenderKnown").SetAsBoolean(false);
+            // Deleted by the closing save; until then only hidden, so that a
+            // cancel keeps them.
+            removeRelationships_ = true;
+            removeRelatedCharges_ = removeRelatedCharges_ || !charges.isEmpty();
+            ReopenDataSetWithParams(m.tblOffPerXref, QStringLiteral("ID"), QString());
+            if (removeRelatedCharges_)
+                ReopenDataSetWithParams(m.tblOffPerChargeXref, QStringLiteral("ID"), QString());
+            OldPersonType = newCode;
+        } else {
+            PersonField("CODE").SetAsString(OldPersonType);
+            code = OldPersonType;
+        }
+    }
+    // The victim page shows for victims and offenders, and never for an
+    // offender added from a victim's list.
+    pcPerson->setTabVisible(pcPerson->indexOf(tsVictimInfo),
+                            VictimOrOffender(code) && bShowPersonInfoTab);
+    pcPerson->setTabText(pcPerson->indexOf(tsVictimInfo),
+                         Offender(code) ? QStringLiteral("Offender Inf&ormation")
+                                        : QStringLiteral("Victim Inf&ormation"));
+    if (!VictimOrOffender(code) && EditingEnabled()) {
+        PersonField("VICSTAT").Clear();
+        PersonField("VicRelToOff").Clear();
+        PersonField("OffenderKnown").SetAsBoolean(false);
+    }
 }
 
 void TfrmOff_Person::dtpDOBExit() {
@@ -389,6 +446,7 @@ void TfrmOff_Person::FormShow() {
             m.qryCfgOffenseReportPersonType.Open();
         }
     }
+    OldPersonType = PersonText("CODE").toUpper();
     if (pcPerson->isTabVisible(pcPerson->indexOf(tsPerson))) {
         pcPerson->setCurrentWidget(tsPerson);
         UpdatePersonTypeLayout();

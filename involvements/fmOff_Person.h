@@ -127,6 +127,9 @@ private:
     // What the presenter holds; kept alive with the form.
     std::shared_ptr<void> collaborators_;
     bool updateFromMNIVisible_ = false;
+    // A confirmed type change: the rows go with the person's closing save.
+    bool removeRelationships_ = false;
+    bool removeRelatedCharges_ = false;
 
     friend std::unique_ptr<TfrmOff_Person> CreatePersonForm();
 };

@@ -150,6 +150,8 @@ void InstallPersonEditor() {
 void TfrmOff_Person::actCancelChangesExecute() {
     db::DataSet& person = dtmOffense->tblOFF_PER;
     if (EditingEnabled()) person.Cancel();
+    // The rows a type change hid stay.
+    removeRelationships_ = removeRelatedCharges_ = false;
     close();
 }
 
@@ -194,6 +196,18 @@ bool TfrmOff_Person::FormCloseQuery() {
 void TfrmOff_Person::PostPerson() {
     TdtmOffense& m = *dtmOffense;
     std::vector<TTransactionStep> steps;
+    const QString person = GetPersonKey();
+    if (removeRelationships_)
+        steps.emplace_back([&m, person] {
+            DeleteRecords(m.dbOffense, {QStringLiteral("Off_PerXref")},
+                          QStringLiteral("(PERSON1ID = :Person1) OR (PERSON2ID = :Person2)"),
+                          {person, person});
+        });
+    if (removeRelatedCharges_)
+        steps.emplace_back([&m, person] {
+            DeleteRecords(m.dbOffense, {QStringLiteral("Off_PerChargeXref")},
+                          QStringLiteral("PERSONID = :Person"), {person});
+        });
     if (UpdateLinkedArrestReportsOnPost) {
         const QString key = GetPersonKey();
         const auto text = [](const char* name) { return PersonField(name).AsString().trimmed(); };
@@ -208,6 +222,7 @@ void TfrmOff_Person::PostPerson() {
     }
     steps.emplace_back(m.tblOFF_PER);
     PostInTransaction(m.dbOffense, steps);
+    removeRelationships_ = removeRelatedCharges_ = false;
 }
 
 void TfrmOff_Person::FormClose() {

@@ -334,3 +334,61 @@ TEST_F(PersonGuardTest, TheSaveUnapprovesTheArrestReportWithThePersonOrNotAtAll)
                   .trimmed(),
               QStringLiteral("GREEN"));
 }
+
+TEST_F(PersonGuardTest, AConfirmedTypeChangeRemovesTheLinksOnlyWithTheSave) {
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("INSERT INTO Off_PerXref (UNIQUEKEY, PERSON1ID, PERSON2ID, "
+                                 "Priority) VALUES ('X1', 'P1', 'S1', 1)"));
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("INSERT INTO Off_PerChargeXref (UNIQUEKEY, PERSONID, CHARGEID, "
+                                 "Priority) VALUES ('C1', 'P1', 'CH1', 1)"));
+    const auto links = [this] {
+        return site_.Value(QStringLiteral("OFFENSE"),
+                           QStringLiteral("SELECT (SELECT COUNT(*) FROM Off_PerXref) * 10 + "
+                                          "(SELECT COUNT(*) FROM Off_PerChargeXref)"))
+            .toInt();
+    };
+    const struct {
+        const char* name;
+        const char* newCode;
+        core::ModalResult answer;  // None: not asked
+        const char* question;
+        bool cancel;
+        const char* codeAfter;
+        int linksAfter;
+    } cases[] = {
+        {"suspect to respondent", "RE", core::ModalResult::None, nullptr, false, "RE", 11},
+        {"No keeps the type", "W", core::ModalResult::No, " and related charges.", false, "V", 11},
+        {"Yes, then cancel", "W", core::ModalResult::Yes, " and related charges.", true, "V", 11},
+        {"victim to suspect", "S", core::ModalResult::Yes, "relationships.\r\r  Do you wish",
+         false, "S", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool fromSuspect = QLatin1String(c.newCode) == u"RE";
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("UPDATE Off_Per SET CODE = :Code WHERE UniqueKey = 'P1'"),
+                      {{QStringLiteral("Code"), fromSuspect ? QStringLiteral("S")
+                                                            : QStringLiteral("V")}});
+        if (c.question)
+            dialogs_.Expect(core::MsgDlgType::Confirmation, QLatin1String(c.question), c.answer);
+        OnP1([&](TfrmOff_Person& form) {
+            form.actEditInvolvement->trigger();
+            dtmOffense->tblOFF_PER.FieldByName(QStringLiteral("CODE"))
+                .SetAsString(QLatin1String(c.newCode));
+            form.UpdatePersonTypeLayout();
+            // The rows are hidden at once but still stored.
+            EXPECT_EQ(links(), 11);
+            if (c.answer == core::ModalResult::Yes) {
+                EXPECT_TRUE(dtmOffense->tblOffPerXref.IsEmpty());
+            }
+            if (c.cancel) form.actCancelChanges->trigger();
+        });
+        EXPECT_EQ(site_.Value(QStringLiteral("OFFENSE"),
+                              QStringLiteral("SELECT CODE FROM Off_Per WHERE UniqueKey = 'P1'"))
+                      .toString()
+                      .trimmed(),
+                  QLatin1String(c.codeAfter));
+        EXPECT_EQ(links(), c.linksAfter);
+    }
+}
