@@ -7,11 +7,13 @@
 #include "platform/core/FormatDateTime.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/Modal.h"
 #include "tests/offense/ReportEditorSite.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -390,5 +392,57 @@ TEST_F(PersonGuardTest, AConfirmedTypeChangeRemovesTheLinksOnlyWithTheSave) {
                       .trimmed(),
                   QLatin1String(c.codeAfter));
         EXPECT_EQ(links(), c.linksAfter);
+    }
+}
+
+TEST_F(PersonGuardTest, ShowingAPersonSetsTypeBoxDetailsAndCaption) {
+    const auto add = [this](const char* key, const char* dob, const char* number,
+                            const char* last) {
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, "
+                                     "OffenseReportUniqueFKey, CODE, LNAME, FNAME, DOB, ECSOID) "
+                                     "VALUES (:Key, :No, :Report, 'W', :Last, 'AL', :Dob, :Number)"),
+                      {{QStringLiteral("Key"), QLatin1String(key)},
+                       {QStringLiteral("No"), Number},
+                       {QStringLiteral("Report"), ReportKey},
+                       {QStringLiteral("Last"), QLatin1String(last)},
+                       {QStringLiteral("Dob"), QLatin1String(dob)},
+                       {QStringLiteral("Number"), QLatin1String(number)}});
+    };
+    add("J1", "2015-01-01", "NOLINK262", "YOUNG");
+    add("J2", "2015-01-01", "MNI000123", "YOUNGER");
+    add("A1", "1980-01-01", "MNI000124", "ADULT");
+    add("S1", "1980-01-01", "SEALED", "[SEALED]");
+    const struct {
+        const char* key;
+        bool typeEnabled;
+        const char* mniCaption;
+        bool mniEnabled;
+        const char* title;  // null: not compared
+    } cases[] = {
+        {"P1", true, "Edit &Details", true, "Person [BROWN, ANN]"},
+        {"J1", false, "Edit &Details", true, nullptr},
+        {"J2", false, "Edit/view &MNI", false, nullptr},
+        {"A1", true, "Edit/view &MNI", true, "Person [ADULT, AL]"},
+        {"S1", true, "Edit/view &MNI", false, "Person [SEALED]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        OnPersonEditor([&c](TfrmOff_Person& form) {
+            // Its box waits for "Edit &involvement"; the box itself says the rest.
+            EXPECT_EQ(form.dlcbPersonType->isEnabledTo(form.gbInvolvement), c.typeEnabled);
+            EXPECT_EQ(form.btnEditMNI->text(), QLatin1String(c.mniCaption));
+            EXPECT_EQ(form.btnEditMNI->isEnabled(), c.mniEnabled);
+            EXPECT_FALSE(form.gbDetails->isEnabled());
+            EXPECT_FALSE(form.btnUpdateFromMNI->isVisible());
+            if (c.title) {
+                EXPECT_EQ(form.windowTitle(), QLatin1String(c.title));
+            }
+        });
+        Open(Number, [&c](TfrmOffenseReport&) {
+            ASSERT_TRUE(dtmOffense->tblOFF_PER.Locate(QStringLiteral("UniqueKey"),
+                                                      QLatin1String(c.key)));
+            ViewOffensePerson();
+        });
     }
 }
