@@ -446,3 +446,20 @@ TEST_F(PersonGuardTest, ShowingAPersonSetsTypeBoxDetailsAndCaption) {
         });
     }
 }
+
+TEST_F(PersonGuardTest, ARowLockedElsewhereShowsTheLockErrorAndEntersNoMode) {
+    const auto other = site_.Connect(QStringLiteral("OFFENSE"));
+    other->Execute(QStringLiteral(
+        "CREATE TABLE [tempdb].[dbo].[##LOCK-OFFENSE.Off_Per.P1] (DatabaseName VARCHAR(30))"));
+    dialogs_.Expect(core::MsgDlgType::Error, QString());
+    OnP1([](TfrmOff_Person& form) {
+        form.actEditInvolvement->trigger();
+        EXPECT_EQ(dtmOffense->tblOFF_PER.State(), db::DataSetState::Browse);
+        EXPECT_EQ(form.EditMode().count(emInvolvement), 0u);
+        EXPECT_FALSE(form.gbInvolvement->isEnabled());
+    });
+    ASSERT_EQ(dialogs_.Shown().size(), 1u);
+    EXPECT_TRUE(dialogs_.Shown().front().text.contains(u"P1") ||
+                dialogs_.Shown().front().text.contains(u"lock", Qt::CaseInsensitive))
+        << dialogs_.Shown().front().text.toStdString();
+}
