@@ -2,6 +2,7 @@
 // and saving, and the laptop's refusal to add without the name index.
 #include "involvements/fmOff_Person.h"
 #include "offense/dmOffense.h"
+#include "foundation/utRMSEditFlags.h"
 #include "offense/utReportEditorHooks.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/FormatDateTime.h"
@@ -462,4 +463,31 @@ TEST_F(PersonGuardTest, ARowLockedElsewhereShowsTheLockErrorAndEntersNoMode) {
     EXPECT_TRUE(dialogs_.Shown().front().text.contains(u"P1") ||
                 dialogs_.Shown().front().text.contains(u"lock", Qt::CaseInsensitive))
         << dialogs_.Shown().front().text.toStdString();
+}
+
+TEST_F(PersonGuardTest, AnArrestReportHeldExclusivelyElsewhereRefusesAndKeepsNoFlag) {
+    AddUser(QStringLiteral("OTHER"), QStringLiteral("00300"), QStringLiteral("301"));
+    Grant(QStringLiteral("ARREST_REPORTS"), QStringLiteral("FA"), QStringLiteral("ARREST"));
+    Arrest(QStringLiteral("X"), QString(), QString());
+    const int Begin = core::TaskDialogRequest::FirstCustomResult;
+    dialogs_.ExpectTask(QStringLiteral("may affect linked arrest reports"), Begin);
+    dialogs_.ExpectTask(QStringLiteral("OTHER USER (Call No: 301)"), 1);
+    dialogs_.ExpectTask(QStringLiteral("may affect linked arrest reports"), Begin);
+    OnP1([](TfrmOff_Person& form) {
+        TTvEditFlag other;
+        other.SetConnectionString(dtmOffense->dbRMS.ConnectionString());
+        other.SetRecordType(QStringLiteral("Arrest"));
+        other.SetUserPerNo(QStringLiteral("00300"));
+        other.SetRecordKey(QStringLiteral("A1"));
+        other.SetExclusiveLock(true);
+        other.SetActive(true);
+        ASSERT_TRUE(other.Active());
+        EXPECT_FALSE(form.CheckLinkedArrestReports());
+        EXPECT_TRUE(form.ArrestEditFlagList.empty());
+        // Our refusal left nothing behind: the other holder sees no one.
+        EXPECT_EQ(other.MatchingFlagCount(), 0);
+        other.SetActive(false);
+        EXPECT_TRUE(form.CheckLinkedArrestReports());
+        EXPECT_EQ(form.ArrestEditFlagList.size(), 1u);
+    });
 }
