@@ -388,6 +388,89 @@ void DeleteRecords(TTvSQLDatabase& Connection, const QStringList& TableNames, co
     }
 }
 
+namespace {
+
+// A posted row as the user left it, to be pending again after a rollback.
+struct PostedRow {
+    db::DataSet* dataSet;
+    bool inserting;
+    QVariant key;  // the UniqueKey, or the row number without one
+    std::vector<std::pair<QString, QVariant>> values;
+};
+
+PostedRow PendingRow(db::DataSet& dataSet) {
+    PostedRow row{&dataSet, dataSet.State() == db::DataSetState::Insert, {}, {}};
+    dataSet.UpdateRecord();
+    if (db::Field* key = dataSet.FindField(UniqueKeyName))
+        row.key = key->Value();
+    else
+        row.key = dataSet.RecNo();
+    for (int i = 0; i < dataSet.FieldCount(); ++i) {
+        db::Field& field = dataSet.Fields(i);
+        if (field.Kind() == db::FieldKind::Data)
+            row.values.emplace_back(field.FieldName(), field.Value());
+    }
+    return row;
+}
+
+void MakePendingAgain(const PostedRow& row) {
+    db::DataSet& dataSet = *row.dataSet;
+    if (!dataSet.Active()) return;
+    dataSet.CheckBrowseMode();
+    // The cache holds what the rollback undid: the database's rows come back first.
+    dataSet.Refresh();
+    if (row.inserting) {
+        dataSet.Append();
+    } else {
+        if (dataSet.FindField(UniqueKeyName)) {
+            if (!dataSet.Locate(UniqueKeyName, row.key)) return;
+        } else {
+            dataSet.SetRecNo(row.key.toInt());
+            if (dataSet.RecNo() != row.key.toInt()) return;
+        }
+        dataSet.Edit();
+    }
+    for (const auto& [name, value] : row.values) {
+        db::Field& field = dataSet.FieldByName(name);
+        if (field.Value() != value) field.SetValue(value);
+    }
+}
+
+}  // namespace
+
+void PostInTransaction(TTvSQLDatabase& Connection, const std::vector<TTransactionStep>& Steps) {
+    const bool own = !Connection.InTransaction();
+    std::vector<PostedRow> posted;
+    if (own) Connection.StartTransaction();
+    try {
+        for (const TTransactionStep& step : Steps) {
+            if (step.Write) step.Write();
+            if (!step.DataSet) continue;
+            const db::DataSetState state = step.DataSet->State();
+            if (state != db::DataSetState::Edit && state != db::DataSetState::Insert) continue;
+            PostedRow row = PendingRow(*step.DataSet);
+            step.DataSet->Post();
+            posted.push_back(std::move(row));
+        }
+        if (own) Connection.Commit();
+    } catch (...) {
+        if (own && Connection.InTransaction()) Connection.Rollback();
+        // A caller's transaction is the caller's to end; its rows are only
+        // made pending again once it is gone.
+        if (own) {
+            for (auto it = posted.rbegin(); it != posted.rend(); ++it) {
+                try {
+                    MakePendingAgain(*it);
+                } catch (const std::exception&) {
+                    // The first error is the one to report; a row that
+                    // cannot be read again stays as the database has it.
+                }
+            }
+        }
+        throw;
+    }
+}
+
 void DeleteRecordsForProgram(const QString& ProgramName, const QStringList& TableNames,
                              const QString& Where) {
     TTvConfigInfo config;

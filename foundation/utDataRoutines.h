@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <vector>
 
 class TTvSQLDatabase;
@@ -83,6 +84,24 @@ bool DatabaseExists(db::Database& Database, const QString& Name);
 // Dest runs Source's final statement on Source's connection with its
 // parameter values, open when Source is.
 void CloneQuery(db::Query& Source, db::Query& Dest);
+
+// ---- Saving in one transaction
+
+// One write of a save: a dataset's pending row (nothing when it is browsing)
+// or statements of the caller's own.
+struct TTransactionStep {
+    TTransactionStep(db::DataSet& ADataSet) : DataSet(&ADataSet) {}
+    TTransactionStep(std::function<void()> AWrite) : Write(std::move(AWrite)) {}
+    db::DataSet* DataSet = nullptr;
+    std::function<void()> Write;
+};
+
+// Runs the steps in order in one transaction on Connection, or in the
+// caller's when one is open. When a step fails, its own transaction is rolled
+// back and every dataset posted before the failure is read again and put back
+// into insert or edit with the values the user gave, so that the save can be
+// retried; the failing dataset keeps its state. The error propagates.
+void PostInTransaction(TTvSQLDatabase& Connection, const std::vector<TTransactionStep>& Steps);
 
 // ---- Deleting under record locks
 

@@ -251,8 +251,9 @@ public:
     bool PersonLinkedToArrestReports(const QString& sPersonKey, const QString& sName,
                                      QStringList* lstReports = nullptr);
     // Sends back for rework the arrest reports that share the changed person,
-    // with their audit rows, all or nothing.
-    void UpdateAndLogLinkedArrestReports(const QString& sUser, const QString& sUniqueKey,
+    // with their audit rows, all or nothing, on AConnection (any connection
+    // of the site): in its open transaction, else in one of its own.
+    void UpdateAndLogLinkedArrestReports(TTvSQLDatabase& AConnection, const QString& sUser, const QString& sUniqueKey,
                                          const QString& sOffenseNo, const QString& sPersonInfo);
 
     // Creating a report: blank, from a dispatch call or from an arrest report,

@@ -237,7 +237,8 @@ bool TdtmOffense::PersonsLinkedToArrestReports(const QString& sOffenseNumber,
     return !lstReports.isEmpty();
 }
 
-void TdtmOffense::UpdateAndLogLinkedArrestReports(const QString& sUser, const QString& sUniqueKey,
+void TdtmOffense::UpdateAndLogLinkedArrestReports(TTvSQLDatabase& AConnection,
+                                                  const QString& sUser, const QString& sUniqueKey,
                                                   const QString& sOffenseNo,
                                                   const QString& sPersonInfo) {
     TtvTransEvent event;
@@ -248,15 +249,17 @@ void TdtmOffense::UpdateAndLogLinkedArrestReports(const QString& sUser, const QS
                    QStringLiteral(" via OffenseNo ") + sOffenseNo;
     const auto log = [&](TtvTransEventType type) {
         event.tvEVENT = type;
-        WriteTransLogByInsert(dbArrest, QStringLiteral("Arr_Log"), event);
+        WriteTransLogByInsert(AConnection, QStringLiteral("Arrest.dbo.Arr_Log"), event);
     };
 
-    dbArrest.StartTransaction();
+    // Inside the caller's transaction the arrest reports go back with its other writes.
+    const bool own = !AConnection.InTransaction();
+    if (own) AConnection.StartTransaction();
     try {
         // The arrest reports that list the person other than as their
         // arrestee, those without a recorded arrestee included.
         const auto arrests = Select(
-            dbArrest,
+            AConnection,
             QStringLiteral(
                 "SELECT DISTINCT Arrest.ArrestNo, Arrest.UniqueKey, Arrest.ArrSupApp, "
                 "Arrest.Finished\n"
@@ -277,7 +280,7 @@ void TdtmOffense::UpdateAndLogLinkedArrestReports(const QString& sUser, const QS
                                       text("UniqueKey")};
             event.sKEY1 = text("ArrestNo");
             if (text("ArrSupApp") == u"X") {
-                dbArrest.ExecSQL(QStringLiteral("UPDATE Arrest SET Finished = ' ', REPTAKERDE = "
+                AConnection.ExecSQL(QStringLiteral("UPDATE Arrest.dbo.Arrest SET Finished = ' ', REPTAKERDE = "
                                                 ":Date, REPTAKERTE = :Time,  ARRSUPAPP = '', "
                                                 "ARRSUPNAME = '', ARRSUPDATE = NULL, ARRSUPTIME = "
                                                 "'' WHERE UniqueKey =  :UniqueKey"),
@@ -285,7 +288,7 @@ void TdtmOffense::UpdateAndLogLinkedArrestReports(const QString& sUser, const QS
                 log(etUnfinish);
                 log(etUnapprove);
             } else if (text("Finished") == u"X") {
-                dbArrest.ExecSQL(QStringLiteral("UPDATE Arrest SET Finished = '', REPTAKERDE = "
+                AConnection.ExecSQL(QStringLiteral("UPDATE Arrest.dbo.Arrest SET Finished = '', REPTAKERDE = "
                                                 ":Date, REPTAKERTE = :Time WHERE UniqueKey =  "
                                                 ":UniqueKey"),
                                  values);
@@ -293,9 +296,9 @@ void TdtmOffense::UpdateAndLogLinkedArrestReports(const QString& sUser, const QS
             }
             log(etUpdate);
         }
-        dbArrest.Commit();
+        if (own) AConnection.Commit();
     } catch (...) {
-        dbArrest.Rollback();
+        if (own && AConnection.InTransaction()) AConnection.Rollback();
         throw;
     }
 }

@@ -6,6 +6,7 @@
 #include "foundation/TvSectionButtonBar.h"
 #include "foundation/dmAccess.h"
 #include "foundation/TvSectionPanel.h"
+#include "foundation/utDataRoutines.h"
 #include "foundation/utTransLog.h"
 #include "offense/dmOffense.h"
 #include "offense/utOffenseTransEvents.h"
@@ -420,17 +421,9 @@ void TfrmOffenseReport::PostDataSet(db::DataSet& ADataSet) {
     if (!Pending(ADataSet)) return;
     // The row and its audit row commit together, in the caller's transaction
     // when one is open.
-    auto& database =
-        static_cast<TTvSQLDatabase&>(*static_cast<db::SqlDataSet&>(ADataSet).Connection());
-    const bool own = !database.InTransaction();
-    if (own) database.StartTransaction();
-    try {
-        ADataSet.Post();
-        if (own) database.Commit();
-    } catch (...) {
-        if (own) database.Rollback();
-        throw;
-    }
+    PostInTransaction(
+        static_cast<TTvSQLDatabase&>(*static_cast<db::SqlDataSet&>(ADataSet).Connection()),
+        {ADataSet});
 }
 
 void TfrmOffenseReport::PostAllChanges() {

@@ -11,6 +11,7 @@
 #include "foundation/utAppInfo.h"
 #include "foundation/utCrashReport.h"
 #include "involvements/dmMNI.h"
+#include "involvements/fmOff_Person.h"
 #include "involvements/utLibraryHost.h"
 #include "offense/dmOffense.h"
 #include "offense/fmOFF.h"
@@ -38,6 +39,7 @@ namespace {
 // subsystem does not exist yet is an explicit empty one.
 void InstallCreationHooks() {
     InstallMNIDataModule();
+    fmOff_Person::InstallPersonEditor();
     CreateVolkeryDataModule.Install([](QObject*) -> QObject* { return nullptr; });
     CreateOffenseReportForm.Install([]() -> QWidget* {
         frmOffenseReport = new TfrmOffenseReport();

@@ -15,6 +15,8 @@ core::Hook<void(const QString&)> FinishSRRNarratives("FinishSRRNarratives");
 core::Hook<void(const QString&)> ApproveSRRNarratives("ApproveSRRNarratives");
 core::Hook<std::unique_ptr<IGenericRecordSelect>(QWidget*)> CreateGenericRecordSelect(
     "CreateGenericRecordSelect");
+core::Hook<void(const QString&, const QString&)> AddOffensePerson("AddOffensePerson");
+core::Hook<void()> ViewOffensePerson("ViewOffensePerson");
 core::Hook<bool(const QString&, const QString&, TSubmissionReportType)> WithdrawUltraUcrReport(
     "WithdrawUltraUcrReport");
 core::Hook<bool(const QString&)> AgencyUsesUltraUcr("AgencyUsesUltraUcr");

@@ -326,6 +326,15 @@ extern core::Hook<void(const QString& AOffenseKey)> FinishSRRNarratives;
 extern core::Hook<void(const QString& AOffenseKey)> ApproveSRRNarratives;
 
 // ---------------------------------------------------------------------------
+// The person editor. AddOffensePerson appends a person to the report of that
+// key and edits it: AddMode "" searches the master name index, "U" adds an
+// unknown person, "V" an offender from a victim's relationship list, "W" a
+// person from the weapon editor. ViewOffensePerson edits the current row of
+// the report's persons. Until installed both raise.
+extern core::Hook<void(const QString& OffenseKey, const QString& AddMode)> AddOffensePerson;
+extern core::Hook<void()> ViewOffensePerson;
+
+// ---------------------------------------------------------------------------
 // The record picker: the rows of the caller's query in a grid, one to pick.
 
 class IGenericRecordSelect {

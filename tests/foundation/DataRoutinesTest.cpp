@@ -2,6 +2,7 @@
 #include "foundation/TvSQLDatabase.h"
 #include "foundation/utDataRoutines.h"
 #include "platform/core/DialogService.h"
+#include "platform/db/Result.h"
 #include "tests/foundation/LockSite.h"
 
 #include <functional>
@@ -42,6 +43,20 @@ protected:
         query->SetConnection(&offense_);
         query->SetSQL(sql);
         return query;
+    }
+    // Every row of both tables, to compare before and after.
+    QString Dump() {
+        QString text;
+        for (const char* table : {"Off_Per", "Off_Veh"}) {
+            const auto result = other_->Query(QStringLiteral("SELECT * FROM %1 ORDER BY UniqueKey")
+                                                  .arg(QLatin1String(table)));
+            for (qsizetype row = 0; row < result->RowCount(); ++row) {
+                for (int column = 0; column < result->ColumnCount(); ++column)
+                    text += result->Value(row, column).toString() + u'|';
+                text += u'\n';
+            }
+        }
+        return text;
     }
     qsizetype Count(const char* where) {
         return Select(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(where)).toInt();
@@ -304,4 +319,66 @@ TEST_F(DataRoutinesTest, DeleteRecordsBindsTheValuesOfItsCondition) {
                   {QStringLiteral("26'3"), QStringLiteral("V3")});
     EXPECT_EQ(Count("Off_Veh"), 3);
     EXPECT_EQ(Count("Off_Veh WHERE UniqueKey = 'V3'"), 0);
+}
+
+TEST_F(DataRoutinesTest, PostInTransactionIsAllOrNothingAndLeavesTheRowsPending) {
+    auto vehicles = Query(QStringLiteral("SELECT * FROM Off_Veh ORDER BY UniqueKey"));
+    vehicles->Open();
+    auto persons = Query(QStringLiteral("SELECT * FROM Off_Per ORDER BY UniqueKey"));
+    persons->Open();
+    const QString before = Dump();
+    int statements = 0;
+    const auto save = [&] {
+        PostInTransaction(offense_,
+                          {*vehicles,
+                           TTransactionStep([&] {
+                               ++statements;
+                               offense_.ExecSQL(QStringLiteral(
+                                   "UPDATE Off_Per SET OffenseNo = '26-9' WHERE UniqueKey = 'K1'"));
+                           }),
+                           *persons});
+    };
+    const auto change = [&] {
+        ASSERT_TRUE(vehicles->Locate(QStringLiteral("UniqueKey"), QStringLiteral("V2")));
+        vehicles->Edit();
+        vehicles->FieldByName(QStringLiteral("OffenseNo")).SetAsString(QStringLiteral("26-7"));
+        persons->Append();
+        persons->FieldByName(QStringLiteral("UniqueKey")).SetAsString(QStringLiteral("K9"));
+        persons->FieldByName(QStringLiteral("OffenseNo")).SetAsString(QStringLiteral("26-8"));
+        persons->FieldByName(QStringLiteral("LName")).SetAsString(QStringLiteral("Doe"));
+    };
+    change();
+    // Each of the three writes fails in turn: nothing is kept, both rows are
+    // pending again with the user's values.
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        db::FailSiteWriteForTesting(k);
+        EXPECT_THROW(save(), EDatabaseError);
+        db::FailSiteWriteForTesting(0);
+        EXPECT_FALSE(offense_.InTransaction());
+        EXPECT_EQ(Dump(), before);
+        EXPECT_EQ(vehicles->State(), db::DataSetState::Edit);
+        EXPECT_EQ(vehicles->FieldByName(QStringLiteral("UniqueKey")).AsString(), u"V2");
+        EXPECT_EQ(vehicles->FieldByName(QStringLiteral("OffenseNo")).AsString(), u"26-7");
+        EXPECT_EQ(persons->State(), db::DataSetState::Insert);
+        EXPECT_EQ(persons->FieldByName(QStringLiteral("UniqueKey")).AsString(), u"K9");
+        EXPECT_EQ(persons->FieldByName(QStringLiteral("OffenseNo")).AsString(), u"26-8");
+    }
+    // The retry writes each row once.
+    save();
+    EXPECT_EQ(vehicles->State(), db::DataSetState::Browse);
+    EXPECT_EQ(persons->State(), db::DataSetState::Browse);
+    EXPECT_EQ(Count("Off_Veh WHERE UniqueKey = 'V2' AND OffenseNo = '26-7'"), 1);
+    EXPECT_EQ(Count("Off_Per WHERE UniqueKey = 'K9' AND OffenseNo = '26-8'"), 1);
+    EXPECT_EQ(Count("Off_Per WHERE UniqueKey = 'K1' AND OffenseNo = '26-9'"), 1);
+    EXPECT_EQ(Count("Off_Per"), 4);
+
+    // Inside the caller's transaction nothing is committed or rolled back.
+    vehicles->Edit();
+    vehicles->FieldByName(QStringLiteral("OffenseNo")).SetAsString(QStringLiteral("26-6"));
+    offense_.StartTransaction();
+    PostInTransaction(offense_, {*vehicles});
+    EXPECT_TRUE(offense_.InTransaction());
+    offense_.Rollback();
+    EXPECT_EQ(Count("Off_Veh WHERE OffenseNo = '26-6'"), 0);
 }

@@ -291,7 +291,7 @@ TEST_F(LinkedArrestTest, TheArrestReportsOfAReportAndOfItsPersonsComeSorted) {
 }
 
 TEST_F(LinkedArrestTest, ArrestReportsSharingAChangedPersonGoBackForRework) {
-    Offense().UpdateAndLogLinkedArrestReports(test::TestSite::UserName, u"P1"_qs, OffenseNo,
+    Offense().UpdateAndLogLinkedArrestReports(Offense().dbArrest, test::TestSite::UserName, u"P1"_qs, OffenseNo,
                                               u"Ann Brown"_qs);
     EXPECT_EQ(Arrests(), (QStringList{
                              u"A1||||NULL|3/14/2026|12:00"_qs,
@@ -329,7 +329,7 @@ TEST_F(LinkedArrestTest, AFailedWriteSendsNoArrestReportBack) {
         ASSERT_LT(k, 40);
         db::FailSiteWriteForTesting(k);
         try {
-            Offense().UpdateAndLogLinkedArrestReports(test::TestSite::UserName, u"P1"_qs, OffenseNo,
+            Offense().UpdateAndLogLinkedArrestReports(Offense().dbArrest, test::TestSite::UserName, u"P1"_qs, OffenseNo,
                                                       u"Ann Brown"_qs);
             break;
         } catch (const EDatabaseError&) {
@@ -342,6 +342,24 @@ TEST_F(LinkedArrestTest, AFailedWriteSendsNoArrestReportBack) {
     db::FailSiteWriteForTesting(0);
     // Three updates and nine audit rows.
     EXPECT_EQ(k, 13);
+    EXPECT_EQ(ArrestLog().size(), 9);
+}
+
+TEST_F(LinkedArrestTest, TheUpdateJoinsTheTransactionOfTheConnectionItIsGiven) {
+    const QStringList before = Arrests();
+    TTvSQLDatabase& offense = Offense().dbOffense;
+    offense.StartTransaction();
+    Offense().UpdateAndLogLinkedArrestReports(offense, test::TestSite::UserName, u"P1"_qs,
+                                              OffenseNo, u"Ann Brown"_qs);
+    ASSERT_TRUE(offense.InTransaction());
+    EXPECT_FALSE(Offense().dbArrest.InTransaction());
+    offense.Rollback();
+    EXPECT_EQ(Arrests(), before);
+    EXPECT_EQ(ArrestLog(), QStringList{});
+
+    Offense().UpdateAndLogLinkedArrestReports(offense, test::TestSite::UserName, u"P1"_qs,
+                                              OffenseNo, u"Ann Brown"_qs);
+    EXPECT_FALSE(offense.InTransaction());
     EXPECT_EQ(ArrestLog().size(), 9);
 }
 

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "foundation/utThemeSupport.h"
+#include "involvements/OffensePersonInterfaces.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <set>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QGroupBox;
+class TTvEditFlag;
+namespace ui {
+class DBEdit;
+class DBLookupCombo;
+class DBMemo;
+class DBGrid;
+class DBDateTimeEdit;
+}  // namespace ui
+
+// The pages a user has opened for editing, in the editor's order.
+enum TPersonEditMode {
+    emInvolvement,
+    emAdditionalInfo,
+    emStatement,
+    emDetails,
+    emAdditionalPersonInfo,
+    emRelatedPersons,
+    emRelatedCharges
+};
+using TPersonEditModes = std::set<TPersonEditMode>;
+
+// The modal editor of one report person: the current row of the offense data
+// module's tblOFF_PER.
+class TfrmOff_Person : public TOrvThemeForm, public IOffensePersonView {
+    Q_OBJECT
+
+public:
+    explicit TfrmOff_Person(QWidget* owner = nullptr);
+    ~TfrmOff_Person() override;
+
+    // IOffensePersonView
+    std::shared_ptr<IOffensePersonPresenter> GetPresenter() const override { return FPresenter; }
+    void SetPresenter(std::shared_ptr<IOffensePersonPresenter> Presenter) override;
+    bool GetUpdateFromMNIVisible() const override;
+    QString GetMNINo() const override;
+    QString GetPersonKey() const override;
+    QString UserName() const override { return FUserName; }
+    void SetUpdateFromMNIVisible(bool Value) override;
+
+    // Forwards to the presenter; false without one (a laptop).
+    bool AddFromMNI(const QString& OffenseKey);
+
+    bool EditingEnabled() const;
+    // The report editor's guard; false after its own refusal message.
+    bool CanEdit();
+    const TPersonEditModes& EditMode() const { return FEditMode; }
+    void SetEditMode(const TPersonEditModes& Value);
+
+    // The detail controls on the display columns (masks for juveniles the
+    // user may not see) or, Real, on the stored ones.
+    void BindDetailFields(bool Real);
+    void UpdatePersonTypeLayout();
+
+    // The actions, each asking CanEdit first.
+    void actEditInvolvementExecute();
+    void actEditMNIExecute();
+    void actEditStatementExecute();
+    void actCancelChangesExecute();
+    void actEditMNIUpdate();
+    void UpdateActionStates();
+
+    // The guard over linked arrest reports; true when the edit may go on.
+    bool CheckLinkedArrestReports();
+    bool CheckLinkedArrestReportRights(const QStringList& Linked, const QStringList& Approved);
+    bool FlagLinkedArrestReports(const QStringList& Linked);
+    // One flag per linked arrest report while the person is edited.
+    std::vector<std::unique_ptr<TTvEditFlag>> ArrestEditFlagList;
+
+    bool bShowPersonInfoTab = true;
+    QString OldPersonType;
+    bool HaveShownLinkedArrestReportsWarning = false;
+    bool UpdateLinkedArrestReportsOnPost = false;
+
+    QTabWidget* pcPerson;
+    QWidget *tsPerson, *tsVictimInfo, *tsAdditionalInfo, *tsStatement, *tsLinkedReports;
+    QGroupBox *gbInvolvement, *gbDetails, *gbWeapons;
+    ui::DBLookupCombo *dlcbPersonType, *dlcbResidence, *dlcbExtentOfInjury, *dlcbRace, *dlcbSex,
+        *dlcbEthnicity;
+    ui::DBEdit *edtLName, *edtFName, *edtMName, *edtTitle, *edtAge, *edtAgeOnDate, *edtSSN, *edtOCA,
+        *edtIDNo, *edtIDState, *edtIDType, *edtHeight, *edtWeight, *edtPhone;
+    ui::DBDateTimeEdit* dtpDOB;
+    QLabel* lblUnknown;
+    ui::DBMemo* memStatement;
+    ui::DBGrid* grdLinkedReports;
+    QPushButton *btnEditInvolvement, *btnEditMNI, *btnUpdateFromMNI, *btnCancel, *btnExit,
+        *btnErrorsAndWarnings;
+    QAction *actExit, *actCancelChanges, *actEditInvolvement, *actEditMNI, *actUpdateFromMNI,
+        *actEditStatement;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override { close(); }
+
+private:
+    void FormShow();
+    // False keeps the form open.
+    bool FormCloseQuery();
+    void FormClose();
+    // The person row with the linked arrest reports' update, all or nothing.
+    void PostPerson();
+    bool IsLinkedPerson() const;
+    // Puts the person row into edit; false after the lock error.
+    bool EnterEdit();
+    bool MayViewPerson() const;
+    void dtpDOBExit();
+
+    QString FUserName;
+    TPersonEditModes FEditMode;
+    std::shared_ptr<IOffensePersonPresenter> FPresenter;
+    // What the presenter holds; kept alive with the form.
+    std::shared_ptr<void> collaborators_;
+    bool updateFromMNIVisible_ = false;
+    // A confirmed type change: the rows go with the person's closing save.
+    bool removeRelationships_ = false;
+    bool removeRelatedCharges_ = false;
+
+    friend std::unique_ptr<TfrmOff_Person> CreatePersonForm();
+};
+
+// The unit's entry routines, which main.cpp installs in the report editor's
+// person hooks.
+std::unique_ptr<TfrmOff_Person> CreatePersonForm();
+namespace fmOff_Person {
+void AddOffensePerson(const QString& OffenseKey, const QString& AddMode);
+void ViewOffensePerson();
+void InstallPersonEditor();
+}  // namespace fmOff_Person

@@ -1,0 +1,232 @@
+// The person editor's entry routines, closing and saving.
+#include "involvements/fmOff_Person.h"
+
+#include "foundation/TvSQLDatabase.h"
+#include "foundation/utDataRoutines.h"
+#include "foundation/utRMSEditFlags.h"
+#include "foundation/utTvUtils.h"
+#include "involvements/TMNIPersonPresenter.h"
+#include "involvements/TMNIPersonView.h"
+#include "involvements/TMniPersonFinder.h"
+#include "involvements/TOffensePersonFinder.h"
+#include "involvements/TOffensePersonPresenter.h"
+#include "involvements/dmMNI.h"
+#include "offense/dmOffense.h"
+#include "offense/utReportEditorHooks.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/FormatDateTime.h"
+#include "platform/core/DialogService.h"
+#include "platform/core/Exceptions.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/Modal.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+db::Field& PersonField(const char* name) {
+    return dtmOffense->tblOFF_PER.FieldByName(QLatin1String(name));
+}
+
+QString DateText(TDateTime value) {
+    return FormatDateTime(QStringLiteral("ddddd"), value);
+}
+
+// The ages of the new row: by its DOB, else the age typed.
+void SetAges() {
+    db::Field& dob = PersonField("DOB");
+    if (dob.IsNull()) {
+        PersonField("CALCAGE").SetValue(PersonField("APPROX_AGE").Value());
+        PersonField("AGEONDATE").Clear();
+        return;
+    }
+    const QString born = DateText(dob.AsDateTime());
+    PersonField("CALCAGE").SetAsString(QString::number(CalcAge(born, DateText(Date()))));
+    const db::Field& occurred = dtmOffense->tblOFFENSE.FieldByName(QStringLiteral("OCCUR_DATE"));
+    if (!occurred.IsNull())
+        PersonField("AGEONDATE").SetAsInteger(CalcAge(born, DateText(occurred.AsDateTime())));
+}
+
+void SetPersonTypeList(const QString& CodeList) {
+    db::Query& types = dtmOffense->qryCfgOffenseReportPersonType;
+    types.Close();
+    types.MacroByName(QStringLiteral("CodeList")).SetValue(CodeList);
+    types.Open();
+}
+
+// A new row with the next placeholder number.
+void AppendUnlinkedPerson() {
+    TdtmOffense& m = *dtmOffense;
+    const QString number = m.CalcNoLinkEcsoid();
+    m.tblOFF_PER.Append();
+    PersonField("ECSOID").SetAsString(number);
+    PersonField("ECSOID_BAK").SetAsString(number);
+}
+
+}  // namespace
+
+std::unique_ptr<TfrmOff_Person> CreatePersonForm() {
+    auto form = std::make_unique<TfrmOff_Person>();
+    TdtmOffense& m = *dtmOffense;
+    // A laptop has no master name index: no finder, no presenter.
+    if (m.TvConfigInfo.IsMobile() || !dtmMNI) return form;
+    auto mniPresenter = std::make_shared<TMNIPersonPresenter>(
+        std::make_shared<TMNIPersonView>(), std::make_shared<TMniPersonFinder>(dtmMNI->dbMNI));
+    TOffensePersonPresenter::Create(*form, std::make_shared<TOffensePersonFinder>(m.dbOffense),
+                                    std::move(mniPresenter));
+    return form;
+}
+
+namespace fmOff_Person {
+
+void AddOffensePerson(const QString& OffenseKey, const QString& AddMode) {
+    TdtmOffense& m = *dtmOffense;
+    std::unique_ptr<TfrmOff_Person> form;
+    if (m.TvConfigInfo.IsMobile()) {
+        bool link = m.UseMNI == umYes;
+        if (m.UseMNI == umAsk)
+            link = core::MessageDlg(QStringLiteral("Do you want to link to the MNI?"),
+                                    core::MsgDlgType::Confirmation,
+                                    {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) ==
+                   core::ModalResult::Yes;
+        // Adding nothing without a word would look like a lost click.
+        if (link) {
+            core::MessageDlg(QStringLiteral("The master name index cannot be searched on this "
+                                            "laptop."),
+                             core::MsgDlgType::Information, {core::MsgDlgBtn::OK});
+            return;
+        }
+        AppendUnlinkedPerson();
+    } else if (AddMode == u"U") {
+        AppendUnlinkedPerson();
+        for (const char* name : {"LNAME", "MNAME", "FNAME"})
+            PersonField(name).SetAsString(QStringLiteral("UNKNOWN"));
+        PersonField("ISUNKNOWN").SetAsBoolean(true);
+    } else {
+        form = CreatePersonForm();
+        if (!form->AddFromMNI(OffenseKey)) return;
+    }
+    const QString offenseNo = m.GetOffenseNoByUniqueKey(OffenseKey);
+    PersonField("OFFENSENO").SetAsString(offenseNo);
+    PersonField("OFFENSENOB").SetAsString(offenseNo);
+    PersonField("OffenseReportUniqueFKey").SetAsString(OffenseKey);
+    SetAges();
+    if (!form) form = CreatePersonForm();
+    if (AddMode == u"V") {
+        SetPersonTypeList(QStringLiteral("AND Code = 'S'"));
+        form->bShowPersonInfoTab = false;
+    } else {
+        SetPersonTypeList(QString());
+    }
+    form->SetEditMode({emInvolvement, emAdditionalInfo, emStatement, emDetails,
+                       emAdditionalPersonInfo, emRelatedPersons, emRelatedCharges});
+    form->BindDetailFields(true);
+    form->pcPerson->setCurrentWidget(form->tsPerson);
+    ui::ShowModal(*form);
+    // A form closed without its own close leaves no row half-added.
+    if (m.tblOFF_PER.State() == db::DataSetState::Insert) m.tblOFF_PER.Cancel();
+}
+
+void ViewOffensePerson() {
+    std::unique_ptr<TfrmOff_Person> form = CreatePersonForm();
+    form->pcPerson->setCurrentWidget(form->tsPerson);
+    ui::ShowModal(*form);
+}
+
+void InstallPersonEditor() {
+    ::AddOffensePerson.Install(
+        [](const QString& key, const QString& mode) { AddOffensePerson(key, mode); });
+    ::ViewOffensePerson.Install([] { ViewOffensePerson(); });
+}
+
+}  // namespace fmOff_Person
+
+// ---------------------------------------------------------------------------
+// Closing and saving.
+
+void TfrmOff_Person::actCancelChangesExecute() {
+    db::DataSet& person = dtmOffense->tblOFF_PER;
+    if (EditingEnabled()) person.Cancel();
+    // The rows a type change hid stay.
+    removeRelationships_ = removeRelatedCharges_ = false;
+    close();
+}
+
+void TfrmOff_Person::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    // Not the dialog's own close, which would reject: rejecting closes here.
+    event->accept();
+}
+
+bool TfrmOff_Person::FormCloseQuery() {
+    TdtmOffense& m = *dtmOffense;
+    db::DataSet& person = m.tblOFF_PER;
+    if (!EditingEnabled()) return true;
+    if (PersonField("CODE").IsNull()) {
+        core::MessageDlg(QStringLiteral("Choose a person type before saving."),
+                         core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
+        FEditMode.insert(emInvolvement);
+        UpdateActionStates();
+        pcPerson->setCurrentWidget(tsPerson);
+        dlcbPersonType->setFocus();
+        return false;
+    }
+    if (edtAge->DataField().compare(QStringLiteral("CALCAGE"), Qt::CaseInsensitive) == 0 && !edtAge->isReadOnly())
+        PersonField("APPROX_AGE").SetAsString(edtAge->text());
+    const QString key = GetPersonKey();
+    try {
+        PostPerson();
+    } catch (const Exception& e) {
+        // Everything stays pending: the user may try again or cancel.
+        core::MessageDlg(e.Message(), core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
+        return false;
+    }
+    person.Refresh();
+    person.Locate(QStringLiteral("UniqueKey"), key);
+    return true;
+}
+
+void TfrmOff_Person::PostPerson() {
+    TdtmOffense& m = *dtmOffense;
+    std::vector<TTransactionStep> steps;
+    const QString person = GetPersonKey();
+    if (removeRelationships_)
+        steps.emplace_back([&m, person] {
+            DeleteRecords(m.dbOffense, {QStringLiteral("Off_PerXref")},
+                          QStringLiteral("(PERSON1ID = :Person1) OR (PERSON2ID = :Person2)"),
+                          {person, person});
+        });
+    if (removeRelatedCharges_)
+        steps.emplace_back([&m, person] {
+            DeleteRecords(m.dbOffense, {QStringLiteral("Off_PerChargeXref")},
+                          QStringLiteral("PERSONID = :Person"), {person});
+        });
+    if (UpdateLinkedArrestReportsOnPost) {
+        const QString key = GetPersonKey();
+        const auto text = [](const char* name) { return PersonField(name).AsString().trimmed(); };
+        const QString info = u'(' + text("CODE") + QStringLiteral(") ") +
+                             FormatPersonName(text("CalcFName"), text("CalcMName"),
+                                              text("CalcLName"), text("CalcTitle"), 0) +
+                             QStringLiteral(" [") + text("CalcMNINo") + u']';
+        const QString offenseNo = PersonField("OFFENSENO").AsString().trimmed();
+        steps.emplace_back([&m, key, info, offenseNo, this] {
+            m.UpdateAndLogLinkedArrestReports(m.dbOffense, FUserName, key, offenseNo, info);
+        });
+    }
+    steps.emplace_back(m.tblOFF_PER);
+    PostInTransaction(m.dbOffense, steps);
+    removeRelationships_ = removeRelatedCharges_ = false;
+}
+
+void TfrmOff_Person::FormClose() {
+    SetPersonTypeList(QString());
+    ArrestEditFlagList.clear();
+    ValidationEditorClosed(btnErrorsAndWarnings);
+}
