@@ -3,9 +3,11 @@
 #include "involvements/TOffenseVehicleGateway.h"
 #include "involvements/TOffenseVehiclePresenter.h"
 
+#include "foundation/TvMSQuery.h"
 #include "platform/db/datasets/DataSet.h"
 #include "tests/involvements/ReportSite.h"
 #include "tests/involvements/StandInSite.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +110,30 @@ TEST_F(MasterIndexUpdateTest, AVehicleTheIndexNoLongerHoldsEndsSilently) {
     UpdateFromMVI();  // no dialog is expected
     EXPECT_TRUE(dialogs_.Tasks().empty());
     EXPECT_EQ(Stored("MODEL"), u"F-150"_qs);
+}
+
+TEST_F(MasterIndexUpdateTest, ARowHeldElsewhereIsRefusedUntilItsHolderIsGone) {
+    WithAudit();
+    test::ChildProcess other(u"hold-row"_qs, {site_.Root(), u"V1"_qs, u"Off_Veh"_qs});
+    ASSERT_EQ(other.ReadLine(), u"holding"_qs);
+    dialogs_.ExpectTask(u"update this vehicle"_qs, 100);
+    try {
+        UpdateFromMVI();
+        ADD_FAILURE() << "updated a row held elsewhere";
+    } catch (const ETvDBLockError& e) {
+        EXPECT_TRUE(e.Message().contains(u"The record is already being edited."_qs)) << e.what();
+        EXPECT_TRUE(e.Message().contains(u"Table Name: Off_Veh"_qs)) << e.what();
+        EXPECT_EQ(e.UniqueKey(), u"V1"_qs);
+    }
+    EXPECT_EQ(Module().tblOFF_VEH.State(), db::DataSetState::Browse);
+    EXPECT_EQ(Stored("MODEL"), u"F-150"_qs);
+    EXPECT_EQ(AuditRows(), 0);
+
+    other.Kill();
+    dialogs_.ExpectTask(u"update this vehicle"_qs, 100);
+    UpdateFromMVI();
+    EXPECT_EQ(Stored("MODEL"), u"F150"_qs);
+    EXPECT_EQ(AuditRows(), 1);
 }
 
 }  // namespace
