@@ -5,6 +5,16 @@
 #include "common/Vehicles.h"
 #include "libs/StandInHost.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 namespace standin {
 
 namespace {
@@ -99,9 +109,183 @@ std::shared_ptr<IVehicle> ReadVehicle(const QString& MVINo) {
         .Build();
 }
 
+QString NewVehicle(QWidget* parent) {
+    TfrmMVINew form(parent);
+    return ShowModal(form) == QDialog::Accepted ? form.Number() : QString();
+}
+
 }  // namespace standin
 
 using namespace standin;
+
+namespace {
+
+const char* const FeatureCaptions[18] = {
+    "CB Radio / Antenna", "Clock",          "Decorative Paint", "Jacked Up Rear", "Loud Mufflers",
+    "Low Rider",          "Missing Parts",  "Painted Letters",  "Primer",         "Radio",
+    "Stickers",           "Tinted Windows", "Vinyl Top",        "Rust",           "Damage: Left",
+    "Damage: Right",      "Damage: Front",  "Damage: Rear"};
+
+}  // namespace
+
+TfrmMVINew::TfrmMVINew(QWidget* parent) : QDialog(parent), form_(new QFormLayout) {
+    setWindowTitle(QStringLiteral("New Master Vehicle"));
+    edtVIN = Edit("edtVIN", QStringLiteral("VIN"), 25);
+    edtYear = Edit("edtYear", QStringLiteral("Year"), 4);
+    edtMake = Edit("edtMake", QStringLiteral("Make"), 20);
+    edtModel = Edit("edtModel", QStringLiteral("Model"), 20);
+    cboBodyStyle = Codes("cboBodyStyle", QStringLiteral("Body Style"), "CFG",
+                         QStringLiteral("SELECT CODE, BODYSTYLE FROM VEHSTYLE ORDER BY CODE"));
+    edtDoors = Edit("edtDoors", QStringLiteral("Doors"), 2);
+    edtTag = Edit("edtTag", QStringLiteral("Tag"), 10);
+    cboState = Codes("cboState", QStringLiteral("State"), "CFG",
+                     QStringLiteral("SELECT CODE, DESCRIPT FROM CFGSTATE ORDER BY CODE"));
+    edtDecal = Edit("edtDecal", QStringLiteral("Decal"), 10);
+    edtDecalExp = Edit("edtDecalExp", QStringLiteral("Decal Expiration"), 10);
+    edtValue = Edit("edtValue", QStringLiteral("Value ($)"), 9);
+    cboCondition = Codes("cboCondition", QStringLiteral("Condition"), "CFG",
+                         QStringLiteral("SELECT ChoiceID, LongDescr FROM CfgChoices "
+                                        "WHERE GroupID = 29 ORDER BY ChoiceID"));
+    const char* const colorNames[3] = {"cboColorBody", "cboColorTop", "cboColorBottom"};
+    const QString colorCaptions[3] = {QStringLiteral("Color Body"), QStringLiteral("Color Top"),
+                                      QStringLiteral("Color Bottom")};
+    for (int i = 0; i < 3; ++i)
+        cboColor[i] = Codes(colorNames[i], colorCaptions[i], "CFG",
+                            QStringLiteral("SELECT CODE, DESCRIPT FROM VEHCLR ORDER BY CODE"));
+    edtOther = Edit("edtOther", QStringLiteral("Other Description"), 255);
+    auto* features = new QGridLayout;
+    for (int code = 1; code <= 18; ++code) {
+        auto* box = new QCheckBox(QLatin1String(FeatureCaptions[code - 1]), this);
+        box->setObjectName(QStringLiteral("chkFeature%1").arg(code));
+        features->addWidget(box, (code - 1) / 3, (code - 1) % 3);
+        chkFeature[code - 1] = box;
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &TfrmMVINew::btnOKClick);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form_);
+    layout->addLayout(features);
+    layout->addWidget(buttons);
+}
+
+QLineEdit* TfrmMVINew::Edit(const char* name, const QString& caption, int width) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QLatin1String(name));
+    edit->setMaxLength(width);
+    form_->addRow(caption, edit);
+    return edit;
+}
+
+QComboBox* TfrmMVINew::Codes(const char* name, const QString& caption, const char* program,
+                             const QString& sql) {
+    auto* box = new QComboBox(this);
+    box->setObjectName(QLatin1String(name));
+    box->addItem(QString(), QString());
+    const Rows rows = Query(program, sql);
+    for (int row = 0; row < rows.Count(); ++row)
+        box->addItem(rows.Text(row, 0).trimmed() + u"  "_qs + rows.Text(row, 1),
+                     rows.Text(row, 0).trimmed());
+    form_->addRow(caption, box);
+    return box;
+}
+
+void TfrmMVINew::btnOKClick() {
+    try {
+        Write();
+    } catch (const HostError& e) {
+        ShowError(e.Message());
+        return;
+    }
+    accept();
+}
+
+void TfrmMVINew::Write() {
+    const auto refuse = [](const QString& field, const QString& why) {
+        throw HostError(QStringLiteral("%1: %2").arg(field, why).toStdString());
+    };
+    const auto text = [&](QLineEdit* edit, const QString& field) {
+        const QString value = edit->text().trimmed().toUpper();
+        if (value.size() > edit->maxLength()) refuse(field, QStringLiteral("too long"));
+        return value;
+    };
+    const QString vin = text(edtVIN, QStringLiteral("VIN")),
+                  year = text(edtYear, QStringLiteral("Year")),
+                  tag = text(edtTag, QStringLiteral("Tag")),
+                  expiryText = text(edtDecalExp, QStringLiteral("Decal Expiration"));
+    if (!year.isEmpty()) {
+        bool ok = false;
+        const int y = year.toInt(&ok);
+        if (!ok || year.size() != 4 || y > QDate::currentDate().year() + 1)
+            refuse(
+                QStringLiteral("Year"),
+                QStringLiteral("four digits, not after %1").arg(QDate::currentDate().year() + 1));
+    }
+    double expiry = 0;
+    if (!expiryText.isEmpty()) {
+        const QDate date = QDate::fromString(expiryText, QStringLiteral("MM/dd/yyyy"));
+        if (!date.isValid())
+            refuse(QStringLiteral("Decal Expiration"), QStringLiteral("not a date"));
+        expiry = static_cast<double>(QDate(1899, 12, 30).daysTo(date));
+    }
+    const auto whole = [&](QLineEdit* edit, const QString& field) -> qint64 {
+        const QString value = edit->text().trimmed();
+        if (value.isEmpty()) return 0;
+        bool ok = false;
+        const qint64 n = value.toLongLong(&ok);
+        if (!ok || n < 0) refuse(field, QStringLiteral("a whole number"));
+        return n;
+    };
+    const qint64 doors = whole(edtDoors, QStringLiteral("Doors")),
+                 value = whole(edtValue, QStringLiteral("Value ($)"));
+    const QString key = NewKey();
+    QString number;
+    Transaction("RMS", [&] {
+        number = DrawNumber("RMS", "MVI_Sequence", "MVI");
+        Execute(
+            "RMS",
+            QStringLiteral(
+                "INSERT INTO Vehicle (UniqueKey, MVINo, VIN, Make, Model, [Year], BodyStyle, "
+                "Doors, Condition, RegistrationTag, RegistrationDecal, "
+                "RegistrationExpiration, RegistrationState, CreatedDate, [Value], "
+                "OtherDescription) VALUES (:Key, :MVINo, :VIN, :Make, :Model, :Year, "
+                ":BodyStyle, :Doors, :Condition, :Tag, :Decal, :Expiry, :State, "
+                "GETDATE(), :Value, :Other)"),
+            {Param::Text("Key", key), Param::Text("MVINo", number), Param::Text("VIN", vin),
+             Param::Text("Make", text(edtMake, QStringLiteral("Make"))),
+             Param::Text("Model", text(edtModel, QStringLiteral("Model"))),
+             Param::Text("Year", year),
+             Param::Text("BodyStyle", cboBodyStyle->currentData().toString()),
+             Param::Integer("Doors", doors),
+             Param::Integer("Condition", cboCondition->currentData().toInt()),
+             Param::Text("Tag", tag), Param::Text("Decal", text(edtDecal, QStringLiteral("Decal"))),
+             Param::Date("Expiry", expiry),
+             Param::Text("State", cboState->currentData().toString()),
+             Param::Integer("Value", value),
+             Param::Text("Other", text(edtOther, QStringLiteral("Other Description")))});
+        for (int location = 1; location <= 3; ++location) {
+            const QString color = cboColor[location - 1]->currentData().toString();
+            if (color.isEmpty()) continue;
+            Execute("RMS",
+                    QStringLiteral("INSERT INTO VehicleColor (UniqueKey, VehicleKey, "
+                                   "BodyLocation, Color) VALUES (:Key, :Vehicle, :Location, "
+                                   ":Color)"),
+                    {Param::Text("Key", NewKey()), Param::Text("Vehicle", key),
+                     Param::Integer("Location", location), Param::Text("Color", color)});
+        }
+        for (int code = 1; code <= 18; ++code) {
+            if (!chkFeature[code - 1]->isChecked()) continue;
+            Execute("RMS",
+                    QStringLiteral("INSERT INTO VehicleFeature (UniqueKey, VehicleKey, Feature) "
+                                   "VALUES (:Key, :Vehicle, :Feature)"),
+                    {Param::Text("Key", NewKey()), Param::Text("Vehicle", key),
+                     Param::Integer("Feature", code)});
+        }
+    });
+    number_ = number;
+}
 
 TfrmMVISearch::TfrmMVISearch(QWidget* parent, Add add)
     : TSearchForm(

@@ -391,8 +391,8 @@ public:
     int Reserved3() override { return 0; }
     std::shared_ptr<IVehicle> AddVehicle(const QString&) override {
         try {
-            TfrmMVISearch form(State().parent);
-            if (ShowModal(form) != QDialog::Accepted) return nullptr;
+            TfrmMVISearch form(State().parent, [] { return NewVehicle(State().parent); });
+            if (ShowModal(form) != QDialog::Accepted || form.Chosen().isEmpty()) return nullptr;
             return ReadVehicle(form.Chosen());
         } catch (const HostError& e) {
             ShowError(e.Message());

@@ -7,6 +7,8 @@
 #include "tests/support/DemoSite.h"
 
 #include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 
 // The master-index library: how the program makes it ready, and its
@@ -318,6 +320,79 @@ TEST_F(VehicleIndexTest, TheSearchRoutineIsExported) {
     EXPECT_EQ(search(u"QZ%"_qs, u"VIN_"_qs), u"MVI900002 MVI900003 MVI900001 MVI900004"_qs)
         << "wildcards typed are dropped";
     EXPECT_EQ(search(u"'QZ"_qs, {}), u""_qs);
+}
+
+// New checks the entries, naming a refused field with the window left open,
+// and writes the vehicle, its colours and features under a number of its own
+// sequence in one transaction: with each write failing in turn, nothing is
+// left and no number is used.
+TEST_F(VehicleIndexTest, ANewVehicleIsCheckedAndAddedWholeOrNotAtAll) {
+    const auto counts = [this] {
+        QStringList rows;
+        for (const char* table : {"Vehicle", "VehicleColor", "VehicleFeature", "MVI_Sequence"})
+            rows << site_.Rows(u"RMS"_qs, u"SELECT COUNT(*) FROM "_qs + QLatin1String(table));
+        return rows + site_.Rows(u"RMS"_qs, u"SELECT LastNumber FROM MVI_Sequence"_qs);
+    };
+    site_.Execute(u"RMS"_qs,
+                  u"INSERT INTO MVI_Sequence (UniqueKey, LastNumber) VALUES ('S1', 0)"_qs);
+    const QStringList before = counts();
+    const QString year = u"%1"_qs.arg(QDate::currentDate().year() + 2);
+    const test::ScopedModalHandler search(u"TfrmMVISearch"_qs, [](QDialog& form) {
+        test::Click(form, "btnNew");
+        return form.result();
+    });
+    const test::ScopedModalHandler fill(u"TfrmMVINew"_qs, [&](QDialog& form) {
+        test::Type(form, "edtVIN", u"1gcek19t45e123456"_qs);
+        test::Type(form, "edtYear", year);
+        test::Type(form, "edtMake", u"chevrolet"_qs);
+        test::Type(form, "edtModel", u"silverado"_qs);
+        test::Type(form, "edtTag", u"qzz900"_qs);
+        test::Type(form, "edtDecalExp", u"02/30/2027"_qs);
+        test::Type(form, "edtValue", u"15000"_qs);
+        test::Child<QCheckBox>(form, "chkFeature14").setChecked(true);
+        auto& color = test::Child<QComboBox>(form, "cboColorBody");
+        color.addItem(u"RED"_qs, u"RED"_qs);
+        color.setCurrentIndex(color.count() - 1);
+        test::Click(form, "btnOK");
+        if (form.result() != QDialog::Accepted) {
+            test::Type(form, "edtYear", u"2021"_qs);
+            test::Click(form, "btnOK");
+        }
+        if (form.result() != QDialog::Accepted) {
+            test::Type(form, "edtDecalExp", u"02/28/2027"_qs);
+            test::Click(form, "btnOK");
+        }
+        if (form.result() != QDialog::Accepted) test::Click(form, "btnCancel");
+        return form.result();
+    });
+    std::shared_ptr<IVehicle> added;
+    int k = 1;
+    for (; !added && k < 10; ++k) {
+        SCOPED_TRACE(k);
+        dialogs_.Expect(core::MsgDlgType::Error, u"Year: four digits, not after"_qs);
+        dialogs_.Expect(core::MsgDlgType::Error, u"Decal Expiration: not a date"_qs);
+        if (k <= 4) dialogs_.Expect(core::MsgDlgType::Error, u"failed as the test asked"_qs);
+        db::FailSiteWriteForTesting(k);
+        added = Vehicles()->AddVehicle(u"Offense Report"_qs);
+        if (!added) {
+            EXPECT_EQ(counts(), before);
+        }
+    }
+    db::FailSiteWriteForTesting(0);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(k, 6) << "the number, the vehicle, its colour and its feature: four writes";
+    EXPECT_EQ(added->MVINo(), u"MVI000001"_qs);
+    EXPECT_EQ((QStringList{added->VIN(), added->Make(), added->Model(), added->Year(),
+                           added->RegistrationTag()}),
+              (QStringList{u"1GCEK19T45E123456"_qs, u"CHEVROLET"_qs, u"SILVERADO"_qs, u"2021"_qs,
+                           u"QZZ900"_qs}));
+    EXPECT_EQ(added->RegistrationExpiration(), EncodeDate(2027, 2, 28));
+    EXPECT_EQ(added->Value(), 15000);
+    ASSERT_EQ(added->Colors().count(1), 1u);
+    EXPECT_EQ(added->Colors().at(1)->Color(), u"RED"_qs);
+    EXPECT_EQ(added->Features().size(), 1u);
+    EXPECT_EQ(added->Features().count(14), 1u);
+    EXPECT_EQ(site_.Value(u"RMS"_qs, u"SELECT LastNumber FROM MVI_Sequence"_qs), QVariant(1));
 }
 
 }  // namespace
