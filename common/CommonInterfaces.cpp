@@ -1,5 +1,7 @@
 #include "common/CommonInterfaces.h"
 
+#include "common/BuilderWith.h"
+
 #include "platform/core/Exceptions.h"
 
 #include <algorithm>
@@ -28,12 +30,6 @@ std::shared_ptr<IAddressBuilder> TAddress::Builder() {
     return std::make_shared<TAddressBuilder>();
 }
 
-// A With operation that stores its value and returns the builder.
-#define TV_SETTER(Builder, Interface, Operation, Type, Field) \
-    Interface& Builder::Operation(Type value) {               \
-        Field = std::move(value);                             \
-        return *this;                                         \
-    }
 
 #define TV_WITH(Name, Type, Field) \
     TV_SETTER(TAddressBuilder, IAddressBuilder, With##Name, Type, Field)

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <bitset>
+#include <map>
 #include <memory>
 
 // Values that several subsystems and the master-index libraries pass around.
@@ -437,6 +438,66 @@ private:
     bool FJuvenile = false;
 };
 
+// The vehicle values. Every vehicle has both maps, the same object on every
+// read; the builders and classes live in Vehicles, VehicleColor and
+// VehicleFeature.
+
+// Commercial-vehicle data: stored and returned, never read by this system.
+class IVehicleCommercial {
+public:
+    virtual ~IVehicleCommercial() = default;
+};
+
+class IVehicleColor {
+public:
+    virtual ~IVehicleColor() = default;
+    virtual QString UniqueKey() const = 0;
+    virtual QString VehicleKey() const = 0;  // the owning vehicle's key
+    // 1 solid (body), 2 top, 3 bottom.
+    virtual int BodyLocation() const = 0;
+    virtual QString Color() const = 0;  // a code of the colour table
+};
+
+class IVehicleFeature {
+public:
+    virtual ~IVehicleFeature() = default;
+    virtual QString UniqueKey() const = 0;
+    virtual QString VehicleKey() const = 0;
+    virtual int Feature() const = 0;  // 1 to 18
+};
+
+// Colours by body location, features by feature code.
+using TVehicleColors = std::map<int, std::shared_ptr<const IVehicleColor>>;
+using TVehicleFeatures = std::map<int, std::shared_ptr<const IVehicleFeature>>;
+
+class IVehicle {
+public:
+    virtual ~IVehicle() = default;
+    virtual QString MVINo() const = 0;
+    virtual QString VIN() const = 0;
+    virtual QString Make() const = 0;
+    virtual QString Model() const = 0;
+    virtual QString Year() const = 0;
+    virtual int VehicleType() const = 0;
+    virtual QString BodyStyle() const = 0;
+    virtual QString BodyTypeCategory() const = 0;
+    virtual int Doors() const = 0;
+    virtual int Condition() const = 0;  // a choice id
+    virtual QString SpecialFunction() const = 0;
+    virtual QString RegistrationTag() const = 0;
+    virtual QString RegistrationDecal() const = 0;
+    virtual TDateTime RegistrationExpiration() const = 0;  // 0: none
+    virtual QString RegistrationState() const = 0;
+    virtual bool RegistrationIsPermanent() const = 0;
+    virtual TDateTime CreatedDate() const = 0;
+    virtual int Value() const = 0;  // whole dollars; 0: none
+    virtual QString OtherDescription() const = 0;
+    virtual const TVehicleColors& Colors() const = 0;
+    virtual std::shared_ptr<IVehicleCommercial> Commercial() const = 0;  // may be null
+    virtual const TVehicleFeatures& Features() const = 0;
+    virtual QString UniqueKey() const = 0;
+};
+
 // The row-data gateway contract: one gateway stands for one row of one
 // dataset and turns it into a value and back.
 class IGateway {
@@ -457,6 +518,15 @@ public:
     virtual void SetPerson(std::shared_ptr<IPerson> Value) = 0;
 };
 
+class IVehicleGateway : public virtual IGateway {
+public:
+    // The cached or assigned vehicle, else the one read from the current
+    // row; null when the dataset has no row.
+    virtual std::shared_ptr<IVehicle> GetVehicle() = 0;
+    // The vehicle that Update will write; nothing is written yet.
+    virtual void SetVehicle(std::shared_ptr<IVehicle> Value) = 0;
+};
+
 class IPersonFinder {
 public:
     virtual ~IPersonFinder() = default;
@@ -470,7 +540,6 @@ public:
 // them, so each one's declaration order is its slot order: the operations
 // the program never calls keep their places as Reserved.
 
-class IVehicle;  // the vehicle value, defined with the vehicles
 class QWidget;
 
 class IIndex {

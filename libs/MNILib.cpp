@@ -51,29 +51,8 @@ EXPORT int MasterNameIndex_Search(const char* lastName, const char* firstName,
                                   void (*row)(void* context, const char* const* values, int count),
                                   void* context) {
     try {
-        const std::vector<Found> found =
-            SearchNames(QString::fromUtf8(lastName), QString::fromUtf8(firstName));
-        // Each record's texts one after the other in one buffer.
-        QByteArray texts;
-        std::vector<qsizetype> starts;
-        std::vector<const char*> values;
-        for (const Found& record : found) {
-            texts.clear();
-            starts.clear();
-            const auto add = [&](const QString& text) {
-                starts.push_back(texts.size());
-                texts += text.toUtf8();
-                texts += '\0';
-            };
-            add(record.number);
-            for (const QString& cell : record.cells)
-                add(cell);
-            values.clear();
-            for (const qsizetype start : starts)
-                values.push_back(texts.constData() + start);
-            row(context, values.data(), static_cast<int>(values.size()));
-        }
-        return static_cast<int>(found.size());
+        return SendFound(SearchNames(QString::fromUtf8(lastName), QString::fromUtf8(firstName)),
+                         row, context);
     } catch (const HostError& e) {
         ShowError(e.Message());
         return -1;

@@ -1,8 +1,8 @@
 // The master-index library's stand-in, MasterIndexLib.so: the master name
-// index's windows behind the program's interfaces. The vehicle index answers
-// nothing and opens nothing until the vehicles exist.
+// and vehicle indexes' windows behind the program's interfaces.
 #include "common/CommonInterfaces.h"
 #include "libs/MNIIndex.h"
+#include "libs/MVIIndex.h"
 #include "libs/StandInHost.h"
 
 #include <QDialogButtonBox>
@@ -58,6 +58,17 @@ public:
 
 private:
     QVBoxLayout* layout_;
+};
+
+// A master-vehicle record read-only: description, registration, colours
+// and features.
+class TfrmMVIRecord : public TfrmMNIRecord {
+    Q_OBJECT
+
+public:
+    TfrmMVIRecord(QWidget* parent, const QString& lines) : TfrmMNIRecord(parent, lines) {
+        setWindowTitle(QStringLiteral("Master Vehicle Record"));
+    }
 };
 
 namespace {
@@ -320,6 +331,27 @@ void ShowRecord(const QString& number) {
     ShowModal(form);
 }
 
+void ShowVehicle(const QString& number) {
+    const auto vehicle = ReadVehicle(number);
+    if (!vehicle)
+        throw HostError(QStringLiteral("No master-vehicle record %1.").arg(number).toStdString());
+    TfrmMVIRecord form(
+        State().parent,
+        QStringLiteral("%1 %2 %3 %4\nVIN: %5  Tag: %6 %7")
+            .arg(vehicle->MVINo(), vehicle->Year(), vehicle->Make(), vehicle->Model(),
+                 vehicle->VIN(), vehicle->RegistrationTag(), vehicle->RegistrationState()));
+    std::vector<QStringList> colors;
+    for (const auto& [location, color] : vehicle->Colors())
+        colors.push_back({QString::number(location), color->Color()});
+    form.AddGrid("grdColors", QStringLiteral("Colors"),
+                 {QStringLiteral("Location"), QStringLiteral("Color")}, colors);
+    std::vector<QStringList> features;
+    for (const auto& [code, feature] : vehicle->Features())
+        features.push_back({QString::number(code)});
+    form.AddGrid("grdFeatures", QStringLiteral("Features"), {QStringLiteral("Feature")}, features);
+    ShowModal(form);
+}
+
 class TPersonIndex : public IPersonIndex {
 public:
     int Reserved3() override { return 0; }
@@ -352,14 +384,32 @@ public:
     }
 };
 
-// Nothing yet: the vehicles come with the vehicle index.
+// The master vehicle index: the search window for "Offense Report", the
+// vehicle of a number, and its record read-only.
 class TVehicleIndex : public IVehicleIndex {
 public:
     int Reserved3() override { return 0; }
-    std::shared_ptr<IVehicle> AddVehicle(const QString&) override { return nullptr; }
+    std::shared_ptr<IVehicle> AddVehicle(const QString&) override {
+        try {
+            TfrmMVISearch form(State().parent, [] { return NewVehicle(State().parent); });
+            if (ShowModal(form) != QDialog::Accepted || form.Chosen().isEmpty()) return nullptr;
+            return ReadVehicle(form.Chosen());
+        } catch (const HostError& e) {
+            ShowError(e.Message());
+        }
+        return nullptr;
+    }
     int Reserved5() override { return 0; }
-    std::shared_ptr<IVehicle> GetVehicle(const QString&) override { return nullptr; }
-    void ViewVehicle(const QString&) override {}
+    std::shared_ptr<IVehicle> GetVehicle(const QString& MVINo) override {
+        return ReadVehicle(MVINo);
+    }
+    void ViewVehicle(const QString& MVINo) override {
+        try {
+            ShowVehicle(MVINo);
+        } catch (const HostError& e) {
+            ShowError(e.Message());
+        }
+    }
 };
 
 class TMasterIndexes : public IMasterIndexes {
@@ -415,6 +465,20 @@ public:
 
 EXPORT int TvAttachHost(const TvLibraryHost* host) {
     return AttachHost(host);
+}
+
+// What the vehicle search runs: each vehicle found as its MVI number and then
+// the grid's cells: MVI number, year, make, model, tag, state and VIN (UTF-8). The number of
+// vehicles, or -1 after a failure, which is shown.
+EXPORT int MasterVehicleIndex_Search(const char* tag, const char* vin, FoundRow row,
+                                     void* context) {
+    try {
+        return SendFound(SearchVehicles(QString::fromUtf8(tag), QString::fromUtf8(vin)), row,
+                         context);
+    } catch (const HostError& e) {
+        ShowError(e.Message());
+        return -1;
+    }
 }
 
 EXPORT void GetMasterIndexes(std::shared_ptr<IMasterIndexes>* Indexes) {

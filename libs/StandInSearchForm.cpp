@@ -13,6 +13,30 @@
 
 namespace standin {
 
+int SendFound(const std::vector<Found>& found, FoundRow row, void* context) {
+    // Each record's texts one after the other in one buffer.
+    QByteArray texts;
+    std::vector<qsizetype> starts;
+    std::vector<const char*> values;
+    for (const Found& record : found) {
+        texts.clear();
+        starts.clear();
+        const auto add = [&](const QString& text) {
+            starts.push_back(texts.size());
+            texts += text.toUtf8();
+            texts += '\0';
+        };
+        add(record.number);
+        for (const QString& cell : record.cells)
+            add(cell);
+        values.clear();
+        for (const qsizetype start : starts)
+            values.push_back(texts.constData() + start);
+        row(context, values.data(), static_cast<int>(values.size()));
+    }
+    return static_cast<int>(found.size());
+}
+
 TSearchForm::TSearchForm(QWidget* parent, const QString& caption,
                          const std::vector<Filter>& filters, const char* gridName,
                          const QStringList& columns, Search search, Add add)

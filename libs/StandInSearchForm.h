@@ -21,6 +21,11 @@ struct Found {
 // found, and Select, New (when the caller offers it) and Cancel. Select and a
 // double click answer the chosen record's number, New the number of the
 // record it added; a failure is shown and the window stays.
+// A search export's answer: each record's number and cells, as UTF-8 texts,
+// handed to row one record at a time. The number of records.
+using FoundRow = void (*)(void* context, const char* const* values, int count);
+int SendFound(const std::vector<Found>& found, FoundRow row, void* context);
+
 class TSearchForm : public QDialog {
     Q_OBJECT
 

@@ -25,6 +25,7 @@ CREATE TABLE MBI (
     COUNTY            varchar(25)
 );
 CREATE UNIQUE INDEX MBI_UniqueKey ON MBI (UniqueKey);
+CREATE INDEX MBI_ECSOBID ON MBI (ECSOBID);
 
 -- The last master-business number drawn ("MBI" and at least six digits), one
 -- row; a new business draws the next inside its writing transaction.

@@ -126,12 +126,12 @@ CREATE TABLE Vehicle (
     VIN                       varchar(25),
     Make                      varchar(20),
     Model                     varchar(20),
-    Year                      int,
-    VehicleType               varchar(20),
+    Year                      varchar(4),
+    VehicleType               int,
     BodyStyle                 varchar(20),
     BodyTypeCategory          varchar(20),
     Doors                     int,
-    Condition                 varchar(20),
+    Condition                 int,
     SpecialFunction           varchar(20),
     RegistrationTag           varchar(10),
     RegistrationDecal         varchar(10),
@@ -139,10 +139,39 @@ CREATE TABLE Vehicle (
     RegistrationState         char(2),
     RegistrationIsPermanent   bit,
     CreatedDate               datetime,
-    Value                     money,
+    Value                     int,
     OtherDescription          varchar(255)
 );
 CREATE UNIQUE INDEX Vehicle_UniqueKey ON Vehicle (UniqueKey);
+CREATE INDEX Vehicle_MVINo ON Vehicle (MVINo);
+CREATE INDEX Vehicle_RegistrationTag ON Vehicle (RegistrationTag);
+
+-- A master vehicle's colours by body location (1 body, 2 top, 3 bottom).
+CREATE TABLE VehicleColor (
+    UniqueKey      varchar(22),
+    VehicleKey     varchar(22),
+    BodyLocation   int,
+    Color          varchar(3)
+);
+CREATE UNIQUE INDEX VehicleColor_UniqueKey ON VehicleColor (UniqueKey);
+CREATE INDEX VehicleColor_VehicleKey ON VehicleColor (VehicleKey);
+
+-- A master vehicle's distinctive features, one row per feature code.
+CREATE TABLE VehicleFeature (
+    UniqueKey    varchar(22),
+    VehicleKey   varchar(22),
+    Feature      int
+);
+CREATE UNIQUE INDEX VehicleFeature_UniqueKey ON VehicleFeature (UniqueKey);
+CREATE INDEX VehicleFeature_VehicleKey ON VehicleFeature (VehicleKey);
+
+-- The last master-vehicle number drawn ("MVI" and six digits), one row; a
+-- new vehicle draws the next inside its writing transaction.
+CREATE TABLE MVI_Sequence (
+    UniqueKey    varchar(22) NOT NULL,
+    LastNumber   int NOT NULL
+);
+CREATE UNIQUE INDEX MVI_Sequence_UniqueKey ON MVI_Sequence (UniqueKey);
 
 CREATE TABLE VehiclePerson (
     UniqueKey     varchar(22),

@@ -16,14 +16,16 @@
 
 namespace {
 
-// Another workstation editing a report person until told to stop.
-int HoldPerson(const QStringList& arguments) {
+// Another workstation editing a report row until told to stop (or killed):
+// the site, the row's key and its table (Off_Per unless given).
+int HoldRow(const QStringList& arguments) {
     server::RegisterServerObjects();
     const auto connection = server::SiteFolder(arguments.value(0)).Connect(u"OFFENSE"_qs);
     db::Database database(*connection);
     TTvMSQuery query;
     query.SetConnection(&database);
-    query.SetSQL(u"SELECT * FROM Off_Per WHERE UNIQUEKEY = :Key"_qs);
+    query.SetSQL(
+        u"SELECT * FROM %1 WHERE UNIQUEKEY = :Key"_qs.arg(arguments.value(2, u"Off_Per"_qs)));
     query.ParamByName(u"Key"_qs).SetValue(arguments.value(1));
     query.Open();
     query.Edit();
@@ -32,7 +34,7 @@ int HoldPerson(const QStringList& arguments) {
     query.Cancel();
     return 0;
 }
-const test::ChildRoutineRegistrar holdPerson("hold-person", HoldPerson);
+const test::ChildRoutineRegistrar holdRow("hold-row", HoldRow);
 
 class OffensePersonGatewayTest : public test::ReportTest {
 protected:
@@ -251,7 +253,7 @@ TEST_F(OffensePersonGatewayTest, ARowHeldElsewhereIsNotUpdated) {
     const auto gateway = ModuleGateway();
     gateway->SetPerson(
         TPerson::Builder()->From(gateway->GetPerson()).WithFirstName(u"JUNE"_qs).Build());
-    test::ChildProcess other(u"hold-person"_qs, {site_.Root(), u"P1"_qs});
+    test::ChildProcess other(u"hold-row"_qs, {site_.Root(), u"P1"_qs});
     ASSERT_EQ(other.ReadLine(), u"holding"_qs);
 
     EXPECT_THROW(gateway->Update(), ETvDBLockError);

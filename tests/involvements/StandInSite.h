@@ -1,6 +1,8 @@
 #pragma once
 
 #include "foundation/utConfigInfo.h"
+#include "foundation/utNamedLibrary.h"
+#include "involvements/utLibraryHost.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Modal.h"
 
@@ -13,6 +15,8 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <functional>
+#include <map>
+#include <memory>
 #include <stdexcept>
 
 // The master-index stand-ins as the build makes them, and their windows as a
@@ -86,6 +90,32 @@ inline void SelectRow(QWidget& form, const char* name, const QString& text) {
     for (int row = 0; row < grid.rowCount(); ++row)
         if (grid.item(row, 0)->text() == text) return grid.selectRow(row);
     ADD_FAILURE() << "no row " << text.toStdString();
+}
+
+// A search export of a stand-in (its two filters and a row callback) run
+// once: each record as its texts joined by '|'.
+inline QStringList SearchExport(const QString& library, const char* export_, const QString& first,
+                                const QString& second) {
+    // Loaded once, and kept, as the program keeps them.
+    static std::map<QString, std::unique_ptr<TNamedLibrary>> libraries;
+    auto& kept = libraries[library];
+    if (!kept) kept = std::make_unique<TNamedLibrary>(library, TLibraryErrors::Link, LibraryHost());
+    TNamedLibrary& loaded = *kept;
+    loaded.Load();
+    using TRow = void (*)(void*, const char* const*, int);
+    const auto search = loaded.GetProc<int (*)(const char*, const char*, TRow, void*)>(export_);
+    QStringList rows;
+    const int count = search(
+        first.toUtf8().constData(), second.toUtf8().constData(),
+        [](void* context, const char* const* values, int n) {
+            QStringList cells;
+            for (int i = 0; i < n; ++i)
+                cells << QString::fromUtf8(values[i]);
+            static_cast<QStringList*>(context)->append(cells.join(u'|'));
+        },
+        &rows);
+    EXPECT_EQ(count, rows.size());
+    return rows;
 }
 
 }  // namespace test

@@ -20,23 +20,7 @@ protected:
 
 // The routine behind the master-name search window.
 QStringList Search(const QString& lastName, const QString& firstName = {}) {
-    static TNamedLibrary library(QStringLiteral("MNILib.dll"), TLibraryErrors::Link, LibraryHost());
-    library.Load();
-    using TRow = void (*)(void*, const char* const*, int);
-    const auto search =
-        library.GetProc<int (*)(const char*, const char*, TRow, void*)>("MasterNameIndex_Search");
-    QStringList rows;
-    const int count = search(
-        lastName.toUtf8().constData(), firstName.toUtf8().constData(),
-        [](void* context, const char* const* values, int n) {
-            QStringList cells;
-            for (int i = 0; i < n; ++i)
-                cells << QString::fromUtf8(values[i]);
-            static_cast<QStringList*>(context)->append(cells.join(u'|'));
-        },
-        &rows);
-    EXPECT_EQ(count, rows.size());
-    return rows;
+    return test::SearchExport(u"MNILib.dll"_qs, "MasterNameIndex_Search", lastName, firstName);
 }
 
 TEST_F(StandInTest, ASearchForHarShowsTheFiveDemoPersons) {

@@ -86,7 +86,10 @@ TEST(Schema, IndexesThatTheSearchNamesExistUnderTheirNames) {
     const Case cases[] = {{"Offense", "OFFNO", "OFFENSENO", true},
                           {"Arrest", "ARRESTNO", "ARRESTNO", false},
                           {"CFGAGNCY", "ORG_ABBREV", "ORG_ABBREV", false},
-                          {"FSS_AFIS", "FSN", "FSN", false}};
+                          {"FSS_AFIS", "FSN", "FSN", false},
+                          {"Vehicle", "Vehicle_MVINo", "MVINO", false},
+                          {"Vehicle", "Vehicle_RegistrationTag", "REGISTRATIONTAG", false},
+                          {"MBI", "MBI_ECSOBID", "ECSOBID", false}};
     const TestSite site;
     const auto cfg = site.Connect(QStringLiteral("CFG"));
     for (const Case& c : cases) {
@@ -117,7 +120,22 @@ TEST(Schema, ColumnsHaveTheTypesTheirReadersRelyOn) {
                           {"Offense", "OFFENSENO", "char(15)"},
                           {"EMPMAST", "CALLNO", "char(5)"},
                           {"vwtv_OffenseDispoCodes", "Code", "char(4)"},
-                          {"Off_Nar", "NARRATIVE", "varchar(max)"}};
+                          {"Off_Nar", "NARRATIVE", "varchar(max)"},
+                          {"Off_Veh", "DOORS", "varchar(2)"},
+                          {"Off_Veh", "Value", "int"},
+                          {"Off_Veh", "DECALEXP", "datetime"},
+                          {"Off_Veh", "RECOVERED", "datetime"},
+                          {"Off_Veh", "IS_CB", "bit"},
+                          {"Off_Veh", "IS_BURN", "bit"},
+                          {"Off_Veh", "TheftLocationCode", "int"},
+                          {"Off_Veh", "RECVRDCODE", "varchar(2)"},
+                          {"Off_Veh", "COLORTOP", "varchar(3)"},
+                          {"Vehicle", "Year", "varchar(4)"},
+                          {"Vehicle", "VehicleType", "int"},
+                          {"Vehicle", "Condition", "int"},
+                          {"Vehicle", "Value", "int"},
+                          {"VehicleColor", "Color", "varchar(3)"},
+                          {"VehicleFeature", "Feature", "int"}};
     const TestSite site;
     const auto cfg = site.Connect(QStringLiteral("CFG"));
     for (const Case& c : cases) {
