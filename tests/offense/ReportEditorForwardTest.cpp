@@ -12,6 +12,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "tests/offense/ReportEditorSite.h"
+#include "tests/support/ReportEditorDoubles.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -75,20 +76,6 @@ public:
 
 private:
     std::function<void(const QString&, const QString&)>& afterPrint_;
-};
-
-// The case data module as Forward To uses it: it counts the team's refreshes.
-class CountingCaseModule : public ICaseDataModule {
-public:
-    void SetCaseNumber(const QString&) override {}
-    void PostCaseChanges() override {}
-    void CloseQueries() override {}
-    TTvAccessLevel VolkeryAccessLevel(const QString&) override { return TTvAccessLevel::salNone; }
-    bool CanAddTimeLog() const override { return false; }
-    void RefreshInvestigativeTeam() override { ++refreshed; }
-    bool UpdateReviewDate(const QString&) override { return false; }
-
-    int refreshed = 0;
 };
 
 class ReportEditorForwardTest : public test::ReportEditorTest {
@@ -214,12 +201,12 @@ TEST_F(ReportEditorForwardTest, TheLeadInvestigatorKeepsOneTeamRowForTheCase) {
 
 TEST_F(ReportEditorForwardTest, TheCaseManagementVariationShowsTheTeamItsLeadInvestigatorJoins) {
     Report(Number);
-    CountingCaseModule cases;
+    test::RecordingCaseDataModule cases;
     VolkeryDataModule.Install([&cases]() -> ICaseDataModule* { return &cases; });
     for (const bool volkery : {false, true}) {
         ConfigureApplicationIdentity(
             volkery ? QStringLiteral("volkery") : QStringLiteral("offense"), {});
-        cases.refreshed = 0;
+        cases.teamRefreshes = 0;
         Pick(volkery ? QStringLiteral("00400") : QStringLiteral("00300"));
         Open(Number, [](TfrmOffenseReport& editor) {
             editor.EditAction(S::ForwardTo)->trigger();
@@ -227,7 +214,7 @@ TEST_F(ReportEditorForwardTest, TheCaseManagementVariationShowsTheTeamItsLeadInv
                 TTvSearchField::sfName, TForwardToOfficer::foLeadInvestigator, QString(), QChar()));
             editor.QuitEditing();
         });
-        EXPECT_EQ(cases.refreshed, volkery ? 1 : 0) << (volkery ? "volkery" : "offense");
+        EXPECT_EQ(cases.teamRefreshes, volkery ? 1 : 0) << (volkery ? "volkery" : "offense");
     }
     EXPECT_EQ(Team().size(), 1);
 }

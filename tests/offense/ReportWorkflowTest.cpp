@@ -11,6 +11,7 @@
 #include "outside/utUltraUcrSubmission.h"
 #include "platform/db/Connection.h"
 #include "tests/offense/ReportEditorSite.h"
+#include "tests/support/ReportEditorDoubles.h"
 #include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -1333,24 +1334,8 @@ TEST_F(ReviewTest, ACodedChargeIsSubmittedWithoutTheQuestion) {
 
 // ---- The case review, with a case module of the test's
 
-class TestCaseModule : public ICaseDataModule {
-public:
-    void SetCaseNumber(const QString&) override {}
-    void PostCaseChanges() override {}
-    void CloseQueries() override {}
-    TTvAccessLevel VolkeryAccessLevel(const QString&) override { return TTvAccessLevel::salNone; }
-    bool CanAddTimeLog() const override { return false; }
-    void RefreshInvestigativeTeam() override {}
-    bool UpdateReviewDate(const QString& AOffenseNumber) override {
-        reviewed << AOffenseNumber;
-        return answer;
-    }
-    QStringList reviewed;
-    bool answer = true;
-};
-
 TEST_F(WorkflowFixture, TheCaseReviewGoesThroughTheCaseModule) {
-    TestCaseModule cases;
+    test::RecordingCaseDataModule cases;
     GrantRights(All);
     Report(Number, QString::fromLatin1(Approved));
     Editor();
@@ -1361,7 +1346,7 @@ TEST_F(WorkflowFixture, TheCaseReviewGoesThroughTheCaseModule) {
         dialogs_.Expect(MsgDlgType::Confirmation,
                         QStringLiteral("The Case Review Date has been updated"));
         EXPECT_EQ(Run(editor, "actSupervisorReview"), QString());
-        cases.answer = false;
+        cases.reviewAnswer = false;
         dialogs_.Expect(MsgDlgType::Confirmation,
                         QStringLiteral("The Case Review Date has not been updated \n\rsince the "
                                        "number of review days is not set."));
@@ -1375,7 +1360,7 @@ TEST_F(WorkflowFixture, TheCaseReviewGoesThroughTheCaseModule) {
 }
 
 TEST_F(WorkflowFixture, TheCaseReviewWithoutTheRightsNamesTheCancelledReviewer) {
-    TestCaseModule cases;
+    test::RecordingCaseDataModule cases;
     GrantRights(ReportFA);
     Report(Number, QString::fromLatin1(Approved));
     Editor();

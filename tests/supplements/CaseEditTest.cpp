@@ -4,6 +4,7 @@
 #include "supplements/faCaseEdit.h"
 #include "tests/offense/OffenseSite.h"
 #include "tests/supplements/CaseEditHost.h"
+#include "tests/support/ReportEditorDoubles.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/UserActions.h"
 
@@ -20,22 +21,6 @@ namespace {
 
 using L = TTvAccessLevel;
 using FlagCalls = std::vector<std::pair<bool, bool>>;
-
-class FakeCaseDataModule : public ICaseDataModule {
-public:
-    void SetCaseNumber(const QString& AValue) override { caseNumber = AValue; }
-    void PostCaseChanges() override {}
-    void CloseQueries() override {}
-    TTvAccessLevel VolkeryAccessLevel(const QString& ASection) override {
-        return levels.value(ASection, L::salNone);
-    }
-    bool CanAddTimeLog() const override { return false; }
-    bool UpdateReviewDate(const QString&) override { return false; }
-    void RefreshInvestigativeTeam() override {}
-
-    QString caseNumber;
-    QMap<QString, TTvAccessLevel> levels;
-};
 
 class RecordingCaseExport : public ICaseExport {
 public:
@@ -95,7 +80,7 @@ protected:
     }
 
     test::ScriptedDialogs dialogs_;
-    FakeCaseDataModule* module_ = nullptr;
+    test::RecordingCaseDataModule* module_ = nullptr;
     test::CaseEditHost host_;
 };
 
@@ -174,7 +159,7 @@ TEST_F(CaseEditTest, TwentyPagesInOrderAndTheCasePagesHiddenWithoutACaseDataModu
 }
 
 TEST_F(CaseEditTest, ACaseLevelShowsItsPageAndActionAndNoCADCallPageMeansNoCADCallAction) {
-    FakeCaseDataModule module;
+    test::RecordingCaseDataModule module;
     module_ = &module;
     host_.CreateFrame();
     RecordingCaseExport exporter;
@@ -299,7 +284,7 @@ TEST_F(CaseEditTest, TheActivePanelAndItsPageAreHighlighted) {
 }
 
 TEST_F(CaseEditTest, EachPageBindsItsEditActionToTheButtonOnItsTab) {
-    FakeCaseDataModule module;  // the frame's own actions run only when granted
+    test::RecordingCaseDataModule module;  // the frame's own actions run only when granted
     for (const char* section : {"SOLVABILITY", "ASSIGNMENTS", "ATTACHMENTS", "EVIDENCE"})
         module.levels[QString::fromLatin1(section)] = L::salLimited;
     module_ = &module;
@@ -376,7 +361,7 @@ TEST_F(CaseEditTest, GoingToTheLastPageKeepsTheButtonBoundAndTheOtherMovesRebind
 }
 
 TEST_F(CaseEditTest, CaseActionsTakeTheEditFlagOnlyWithFullAccess) {
-    FakeCaseDataModule module;
+    test::RecordingCaseDataModule module;
     module_ = &module;
     host_.CreateFrame();
     host_.frame->MovePanelsToTabs();

@@ -1,6 +1,7 @@
 #include "tests/support/ReportEditorDoubles.h"
 
 #include "foundation/TvSectionPanel.h"
+#include "foundation/dmAccess.h"
 
 namespace test {
 
@@ -53,6 +54,10 @@ ReportEditorHookDoubles::~ReportEditorHookDoubles() {
     CreateCaseExport.Reset();
     VolkeryDataModule.Reset();
     EditRuleValidation.Reset();
+}
+
+TTvAccessLevel RecordingCaseDataModule::VolkeryAccessLevel(const QString& ASection) {
+    return levels.value(ASection, TTvAccessLevel::salNone);
 }
 
 }  // namespace test

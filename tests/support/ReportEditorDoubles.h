@@ -3,6 +3,7 @@
 #include "offense/utReportEditorHooks.h"
 
 #include <QAction>
+#include <QMap>
 #include <QStringList>
 #include <QWidget>
 #include <map>
@@ -78,6 +79,28 @@ public:
     QString reportNumber;
     QString accessLevel = QStringLiteral("FA");
     int flagUpdates = 0;
+};
+
+// The case data module with the levels a test grants; it records the case
+// shown, the reviews asked (answering as told) and the team refreshes.
+class RecordingCaseDataModule : public ICaseDataModule {
+public:
+    void SetCaseNumber(const QString& AValue) override { caseNumber = AValue; }
+    void PostCaseChanges() override {}
+    void CloseQueries() override {}
+    TTvAccessLevel VolkeryAccessLevel(const QString& ASection) override;
+    bool CanAddTimeLog() const override { return false; }
+    bool UpdateReviewDate(const QString& AOffenseNumber) override {
+        reviewed << AOffenseNumber;
+        return reviewAnswer;
+    }
+    void RefreshInvestigativeTeam() override { ++teamRefreshes; }
+
+    QString caseNumber;
+    QMap<QString, TTvAccessLevel> levels;
+    QStringList reviewed;
+    bool reviewAnswer = true;
+    int teamRefreshes = 0;
 };
 
 // The report editor's hooks for a test: the recording frame and CIC link,
