@@ -85,6 +85,7 @@ public:
     void CloseQueries() override {}
     TTvAccessLevel VolkeryAccessLevel(const QString&) override { return TTvAccessLevel::salNone; }
     bool CanAddTimeLog() const override { return false; }
+    bool UpdateReviewDate(const QString&) override { return false; }
     void RefreshInvestigativeTeam() override { ++refreshed; }
 
     int refreshed = 0;

@@ -1344,6 +1344,7 @@ public:
         reviewed << AOffenseNumber;
         return answer;
     }
+    void RefreshInvestigativeTeam() override {}
     QStringList reviewed;
     bool answer = true;
 };
