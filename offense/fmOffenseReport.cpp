@@ -14,6 +14,7 @@
 #include "offense/dmOffense.h"
 #include "offense/fmOFF.h"
 #include "offense/utApplicationIdentity.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
@@ -133,6 +134,7 @@ TfrmOffenseReport::TfrmOffenseReport(QWidget* owner)
                                            [](QAction* item) { return item->isVisible(); }));
     miPrint->setEnabled(miPrintPreview->isEnabled());
     ConnectHeaderFields();
+    PreferActionShortcuts(this);
     xbIsEdit = false;
 
     if (Desktop()) {

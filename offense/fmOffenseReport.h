@@ -260,7 +260,8 @@ private:
     QString FlagUserPerNo() const;
     void EnableForwardToControls();
     // The editor's content (never the window itself, which the errors window
-    // hangs under) is off while the errors window decides.
+    // hangs under) is off while the errors window decides. Turning it on is
+    // the one way back for the errors window and the status steps alike.
     void SetContentEnabled(bool AEnabled);
     void FreeValidationWindow();
     // The values the changing rules gave, written to the report's rows.

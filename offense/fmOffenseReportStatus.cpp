@@ -276,7 +276,7 @@ void TfrmOffenseReport::actMarkFinishedUnfinishedExecute() {
 void TfrmOffenseReport::MarkReportFinished(const QString& AUser) {
     TStepFlag flag(*this);
     TdtmOffense& m = *dtmOffense;
-    setEnabled(true);
+    SetContentEnabled(true);
     SetEditMode(QStringLiteral("OFF"));
     const bool allFinished = AllNarrativesFinished();
     if (allFinished || Confirmed(QStringLiteral("There are narratives that are marked Not "
@@ -556,7 +556,7 @@ void TfrmOffenseReport::MarkReportReviewed(const QString& AReviewer) {
     if (!SubmitToStateRepository()) return;
     TStepFlag flag(*this);
     TdtmOffense& m = *dtmOffense;
-    setEnabled(true);
+    SetContentEnabled(true);
     InOneTransaction([&] {
         m.dbOffense.ExecSQL(
             QStringLiteral("UPDATE Offense SET UCRREVIEWD = GetDate(), UCRREVIEWER = "

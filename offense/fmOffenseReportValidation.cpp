@@ -233,6 +233,7 @@ void TfrmOffenseReport::SetContentEnabled(bool AEnabled) {
         }
         return;
     }
+    setEnabled(true);
     for (const QPointer<QObject>& item : std::as_const(disabledContent_)) {
         if (auto* widget = qobject_cast<QWidget*>(item.data()))
             widget->setEnabled(true);

@@ -1,5 +1,8 @@
 #include "platform/ui/Controls.h"
 
+#include <QAction>
+#include <QMenuBar>
+#include <QShortcutEvent>
 #include <QWidget>
 
 namespace {
@@ -19,7 +22,39 @@ private:
     std::function<bool(QEvent*)> handler_;
 };
 
+// Both the menu bar and an action hear a shared key as an ambiguous
+// shortcut, which neither runs: the form's action takes it.
+class ActionShortcutFilter : public QObject {
+public:
+    explicit ActionShortcutFilter(QWidget* form) : QObject(form), form_(form) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Shortcut) return false;
+        auto* shortcut = static_cast<QShortcutEvent*>(event);
+        if (qobject_cast<QAction*>(watched) && !shortcut->isAmbiguous()) return false;
+        for (QAction* action : form_->findChildren<QAction*>()) {
+            if (action->menu() || !action->isEnabled() || !action->isVisible() ||
+                !action->shortcuts().contains(shortcut->key()))
+                continue;
+            action->trigger();
+            return true;
+        }
+        return false;
+    }
+    void Watch() {
+        for (QMenuBar* bar : form_->findChildren<QMenuBar*>()) bar->installEventFilter(this);
+        for (QAction* action : form_->findChildren<QAction*>())
+            if (!action->shortcuts().isEmpty()) action->installEventFilter(this);
+    }
+
+private:
+    QWidget* form_;
+};
+
 }  // namespace
+
+void PreferActionShortcuts(QWidget* form) {
+    (new ActionShortcutFilter(form))->Watch();
+}
 
 void SetControlsEnabled(QWidget* control, bool enabled) {
     if (!control) return;

@@ -12,3 +12,9 @@ void SetControlsEnabled(QWidget* control, bool enabled);
 // it; a handler that answers true takes the event from the control. The
 // handler goes with the control.
 void OnControlEvent(QWidget* control, QEvent::Type type, std::function<bool(QEvent*)> handler);
+
+// A form's own action shortcuts win over its menu bar's Alt+letter menus
+// ("&File" and an action on Alt+F): the key runs the action while it is
+// enabled and visible, and opens the menu otherwise. Call after the actions
+// exist.
+void PreferActionShortcuts(QWidget* form);

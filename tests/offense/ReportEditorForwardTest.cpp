@@ -139,7 +139,8 @@ protected:
 };
 
 TEST_F(ReportEditorForwardTest, F9EnablesTheReportingOfficerAndClearanceButNotTheApprovals) {
-    Report(Number, QStringLiteral("LCLEARED = 1, CLEARDATE = '2026-03-01', ClearanceType = 9002"));
+    // Cleared with its date and type, so that closing asks nothing.
+    Report(Number, QStringLiteral("LCLEARED = 1, CLEARDATE = '2026-01-02', ClearanceType = 9002"));
     Open(Number, [](TfrmOffenseReport& editor) {
         EXPECT_FALSE(editor.Panel(S::ForwardTo)->isEnabled());
         // A double-click on the status flag opens the section.

@@ -2,6 +2,7 @@
 // padding, the clearance controls, the status event, the location pair and
 // the geo validation of the occurrence address.
 #include "foundation/TvSectionPanel.h"
+#include "foundation/dmCounties.h"
 #include "foundation/dmMastCfg.h"
 #include "foundation/utDataRoutines.h"
 #include "offense/dmOffense.h"
@@ -383,6 +384,135 @@ TEST_F(ReportEditorHeaderTest, WithGeoValidationOffEnterInTheStreetDoesNothingSp
         QTest::keyClick(street, Qt::Key_Return);
     });
     EXPECT_EQ(asked, 0);
+}
+
+// Choosing a state keeps the county only when it lies in that state; the
+// county's list shows the state's counties.
+TEST_F(ReportEditorHeaderTest, TheCountyFollowsTheState) {
+    for (const auto& [key, code] : {std::pair{"S1", "FL"}, std::pair{"S2", "IL"}})
+        site_.Execute(QStringLiteral("CFG"),
+                      QStringLiteral("INSERT INTO CFGSTATE (UNIQUEKEY, CODE, DESCRIPT) VALUES "
+                                     "(:Key, :Code, :Code)"),
+                      {{QStringLiteral("Key"), QString::fromLatin1(key)},
+                       {QStringLiteral("Code"), QString::fromLatin1(code)}});
+    for (const auto& [key, county, state] : {std::tuple{"C1", "LEON", "FL"},
+                                            std::tuple{"C2", "DUVAL", "FL"},
+                                            std::tuple{"C3", "COOK", "IL"}})
+        site_.Execute(QStringLiteral("CFG"),
+                      QStringLiteral("INSERT INTO CfgStateCounty (UniqueKey, County, State) "
+                                     "VALUES (:Key, :County, :State)"),
+                      {{QStringLiteral("Key"), QString::fromLatin1(key)},
+                       {QStringLiteral("County"), QString::fromLatin1(county)},
+                       {QStringLiteral("State"), QString::fromLatin1(state)}});
+    Report(Number, QStringLiteral("OC_STATE = 'FL', OC_COUNTY = 'LEON'"));
+    TdtmCounties counties;
+    dtmCounties = &counties;
+    struct Case {
+        const char* state;
+        const char* county;
+        const char* kept;  // the county afterwards
+    };
+    const Case cases[] = {
+        {"FL", "LEON", "LEON"},
+        {"FL", "COOK", ""},
+        {"IL", "COOK", "COOK"},
+        {"IL", "DUVAL", ""},
+    };
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        editor.EditAction(S::Offense)->trigger();
+        auto* state = Find<ui::DBLookupCombo>(editor, "dlcbOC_STATE");
+        auto* county = Find<ui::DBLookupCombo>(editor, "dlcbOC_COUNTY");
+        county->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(counties.qryCfgCounties.RecordCount(), 2);
+        // Leaving the state shows every county again.
+        Q_EMIT state->Exit();
+        EXPECT_EQ(counties.qryCfgCounties.RecordCount(), 3);
+        for (const Case& c : cases) {
+            if (dtmOffense->tblOFFENSE.State() != db::DataSetState::Edit)
+                dtmOffense->tblOFFENSE.Edit();
+            Column("OC_STATE").SetAsString(QString::fromLatin1(c.state));
+            Column("OC_COUNTY").SetAsString(QString::fromLatin1(c.county));
+            QApplication::processEvents();
+            ASSERT_EQ(state->currentText().trimmed(), QLatin1String(c.state));
+            ASSERT_EQ(county->currentText().trimmed(), QLatin1String(c.county));
+            Q_EMIT state->activated(state->currentIndex());
+            EXPECT_EQ(Column("OC_COUNTY").AsString().trimmed(), QLatin1String(c.kept))
+                << c.state << ' ' << c.county;
+            // The list is whole again for the next report.
+            EXPECT_FALSE(counties.qryCfgCounties.Filtered());
+        }
+    });
+    dtmCounties = nullptr;
+}
+
+// The crime scene's four explanations are for a report without one, and the
+// supervisor's and investigator's boxes light up while they have the focus.
+TEST_F(ReportEditorHeaderTest, TheCrimeSceneExplanationsAndTheFocusHighlights) {
+    Report(Number);
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        editor.EditAction(S::ModusOperandi)->trigger();
+        auto* scene = Find<ui::DBCheckBox>(editor, "chkCRIMESCENE");
+        for (const bool checked : {true, false}) {
+            if (scene->isChecked() != checked) scene->click();
+            for (const char* name : {"edtID_EXP1", "edtID_EXP2", "edtID_EXP3", "edtID_EXP4"})
+                EXPECT_EQ(Find(editor, name)->isEnabled(), !checked) << name << ' ' << checked;
+        }
+        editor.QuitEditing();
+
+        editor.EditAction(S::ForwardTo)->trigger();
+        for (const char* name : {"chkL_SCONCUR", "chkL_SPTLFU", "chkL_SINVFU", "chkL_ICONCUR",
+                                 "chkL_IPTLFU", "chkL_IINVFU"}) {
+            QWidget* box = Find(editor, name);
+            // The status steps enable them; the highlight is the box's own.
+            box->setEnabled(true);
+            box->setFocus();
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), box) << name;
+            EXPECT_TRUE(box->autoFillBackground()) << name;
+            EXPECT_EQ(box->backgroundRole(), QPalette::Highlight) << name;
+            Find(editor, "DBLkupCboBxForward")->setFocus();
+            QApplication::processEvents();
+            EXPECT_FALSE(box->autoFillBackground()) << name;
+            EXPECT_EQ(box->backgroundRole(), QPalette::Window) << name;
+        }
+    });
+}
+
+// Leaving the occurred-from date reads the persons again (their ages follow
+// it); the warrant and arrest list is read only while it is dropped down.
+TEST_F(ReportEditorHeaderTest, TheOccurrenceDateRefreshesThePersonsAndTheArrestListIsReadOnDemand) {
+    Report(Number, QStringLiteral("OCCUR_DATE = '2026-01-02'"));
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        db::DataSet& persons = dtmOffense->tblOFF_PER;
+        ASSERT_TRUE(persons.Active());
+        editor.EditAction(S::Offense)->trigger();
+        auto* occurred = Find<ui::DBEdit>(editor, "edtOCCUR_DATE");
+        occurred->setFocus();
+        QApplication::processEvents();
+        const int before = persons.RecordCount();
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, "
+                                     "OffenseReportUniqueFKey, CODE, LNAME) VALUES ('P1', :No, "
+                                     ":Report, 'V', 'DOE')"),
+                      {{QStringLiteral("No"), Number},
+                       {QStringLiteral("Report"), QStringLiteral("K") + Number}});
+        QApplication::processEvents();
+        EXPECT_EQ(persons.RecordCount(), before);
+        Leave(editor);
+        EXPECT_EQ(persons.RecordCount(), before + 1);
+
+        db::DataSet& arrests = dtmOffense->tblArrest;
+        ui::DBLookupCombo* list = editor.DBLkupCmbBxArrestNo;
+        EXPECT_FALSE(arrests.Active());
+        Q_EMIT list->DropDown();
+        EXPECT_TRUE(arrests.Active());
+        Q_EMIT list->CloseUp();
+        // Still open for the choice the close-up brings.
+        EXPECT_TRUE(arrests.Active());
+        QApplication::processEvents();
+        EXPECT_FALSE(arrests.Active());
+    });
 }
 
 }  // namespace

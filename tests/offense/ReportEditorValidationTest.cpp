@@ -3,6 +3,7 @@
 #include "foundation/TvSectionPanel.h"
 #include "foundation/utRMSEditFlags.h"
 #include "offense/dmOffense.h"
+#include "offense/utReportEditorHooks.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SiteFile.h"
 #include "platform/ui/DBLookupCombo.h"
@@ -73,6 +74,12 @@ protected:
     QStringList LogRows() {
         return site_.Rows(QStringLiteral("OFFENSE"),
                           QStringLiteral("SELECT EVENT, EVENT_TABLE, KEY1, NOTE2 FROM Off_Log"));
+    }
+    bool Finished() {
+        return site_
+                   .Value(QStringLiteral("OFFENSE"),
+                          QStringLiteral("SELECT COALESCE(OfficerCompleted, 0) FROM Offense"))
+                   .toInt() == 1;
     }
     static bool ContentEnabled(TfrmOffenseReport& editor) {
         return editor.findChild<QMenuBar*>(QStringLiteral("MainMenu"))->isEnabled();
@@ -151,15 +158,10 @@ TEST_F(ReportEditorValidationTest, AFinishRunWithWarningsOnlyOffersToIgnoreThem)
         EXPECT_TRUE(ContentEnabled(editor));
         EXPECT_EQ(FlagRows(), 0);
     });
-    EXPECT_EQ(site_.Value(QStringLiteral("OFFENSE"),
-                          QStringLiteral("SELECT COALESCE(FINISHED, '') FROM Offense"))
-                  .toString()
-                  .trimmed(),
-              QString());
+    EXPECT_FALSE(Finished());
 }
 
 TEST_F(ReportEditorValidationTest, IgnoringTheWarningsMarksTheReportFinishedUnderTheFlag) {
-    GTEST_SKIP() << "needs MarkReportFinished, which the status workflow builds";
     AddRule("Offense", 2, 1, "OC_CITY", "The city should be entered.");
     bool heldAtPost = false;
     Open(Number, [&](TfrmOffenseReport& editor) {
@@ -179,14 +181,10 @@ TEST_F(ReportEditorValidationTest, IgnoringTheWarningsMarksTheReportFinishedUnde
         EXPECT_EQ(FlagRows(), 0);
     });
     EXPECT_TRUE(heldAtPost);
-    EXPECT_EQ(site_.Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT FINISHED FROM Offense"))
-                  .toString()
-                  .trimmed(),
-              QStringLiteral("X"));
+    EXPECT_TRUE(Finished());
 }
 
 TEST_F(ReportEditorValidationTest, IgnoringTheWarningsOfAReviewMarksTheReportReviewed) {
-    GTEST_SKIP() << "needs MarkReportReviewed, which the status workflow builds";
     AddRule("Offense", 2, 1, "OC_CITY", "The city should be entered.");
     Open(Number, [&](TfrmOffenseReport& editor) {
         ASSERT_TRUE(editor.SetEditFlagActive(true, true));
@@ -194,6 +192,7 @@ TEST_F(ReportEditorValidationTest, IgnoringTheWarningsOfAReviewMarksTheReportRev
         ASSERT_NE(Window(), nullptr);
         EXPECT_EQ(Window()->btnIgnoreWarnings->text(),
                   QStringLiteral("&Ignore Warnings and Mark Report Reviewed"));
+        dialogs_.Expect(core::MsgDlgType::Information, QStringLiteral("Review status updated. "));
         Window()->btnIgnoreWarnings->click();
         EXPECT_TRUE(ContentEnabled(editor));
         EXPECT_EQ(FlagRows(), 0);
@@ -219,11 +218,7 @@ TEST_F(ReportEditorValidationTest, AFinishRunWithAnErrorEndsWithTheReportUnfinis
         EXPECT_EQ(FlagRows(), 0);
         EXPECT_TRUE(editor.actErrorsAndWarnings->isVisible());
     });
-    EXPECT_TRUE(site_.Value(QStringLiteral("OFFENSE"),
-                            QStringLiteral("SELECT COALESCE(FINISHED, '') FROM Offense"))
-                    .toString()
-                    .trimmed()
-                    .isEmpty());
+    EXPECT_FALSE(Finished());
     // Another workstation (the report editor's process test routine) may
     // take the report exclusively.
     AddUser(QStringLiteral("OTHER"), QStringLiteral("200"), QStringLiteral("202"));
@@ -251,6 +246,77 @@ TEST_F(ReportEditorValidationTest, SubmissionResultsShowWithoutRefreshOrIgnore) 
         EXPECT_FALSE(window->pnlButtons->isVisibleTo(window));
         EXPECT_TRUE(ContentEnabled(editor));
     });
+}
+
+// The review's Ignore reaches a state submission that fails: its response
+// lines take the window over, and the report stays as it was.
+TEST_F(ReportEditorValidationTest, AFailedSubmissionAfterIgnoringLeavesTheReportUnreviewed) {
+    AddRule("Offense", 2, 1, "OC_CITY", "The city should be entered.");
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("INSERT INTO Off_Afss (UNIQUEKEY, OFFENSENO, "
+                                 "OffenseReportUniqueFKey, FSN, NIBRSTYPE) VALUES ('C1', :No, "
+                                 ":Report, '784.03', 13)"),
+                  {{QStringLiteral("No"), Number}, {QStringLiteral("Report"), QStringLiteral("K") + Number}});
+    AgencyUsesUltraUcr.Install([](const QString&) { return true; });
+    int submissions = 0;
+    SubmitUltraUcrReport.Install([&submissions](TUltraUcrSubmission& submission) {
+        ++submissions;
+        submission.ResponseMessageList = {QStringLiteral("Segment 1 rejected")};
+        return false;
+    });
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        ASSERT_TRUE(editor.SetEditFlagActive(true, true));
+        EXPECT_FALSE(editor.ValidateAndMark(Mode::vmReview, test::TestSite::UserName));
+        ASSERT_NE(Window(), nullptr);
+        Window()->btnIgnoreWarnings->click();
+        EXPECT_EQ(submissions, 1);
+        TfrmValidationRulesMsg* window = Window();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("ULTRA Submission Results"));
+        EXPECT_EQ(window->ErrorCount(), 1);
+        EXPECT_FALSE(window->btnRefresh->isVisibleTo(window));
+        EXPECT_FALSE(window->pnlButtons->isVisibleTo(window));
+        EXPECT_TRUE(ContentEnabled(editor));
+        EXPECT_TRUE(editor.isEnabled());
+        EXPECT_EQ(FlagRows(), 0);
+    });
+    SubmitUltraUcrReport.Reset();
+    EXPECT_TRUE(site_.Value(QStringLiteral("OFFENSE"),
+                            QStringLiteral("SELECT COALESCE(UCRREVIEWER, '') FROM Offense"))
+                    .toString()
+                    .trimmed()
+                    .isEmpty());
+    AddUser(QStringLiteral("OTHER"), QStringLiteral("200"), QStringLiteral("202"));
+    GrantTo(QStringLiteral("200"), QStringLiteral("OFFENSE"), QStringLiteral("OFFENSE_REPORTS"),
+            QStringLiteral("FA"));
+    test::ChildProcess other(QStringLiteral("ReportEditor"),
+                             {site_.Root(), QStringLiteral("OTHER"), QStringLiteral("200"), Number});
+    EXPECT_EQ(other.ReadLine(), QStringLiteral("ready"));
+    other.WriteLine(QStringLiteral("exclusive"));
+    EXPECT_EQ(other.ReadLine(), QStringLiteral("exclusive 1"));
+    other.WriteLine(QStringLiteral("close"));
+    EXPECT_EQ(other.Wait(), 0);
+}
+
+// A status step that follows an errors window turns the whole editor on
+// again, its content and actions included.
+TEST_F(ReportEditorValidationTest, AStatusStepAfterTheErrorsWindowLeavesTheEditorUsable) {
+    AddRule("Offense", 2, 1, "OC_CITY", "The city should be entered.");
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        ASSERT_TRUE(editor.SetEditFlagActive(true, true));
+        EXPECT_FALSE(editor.ValidateAndMark(Mode::vmFinish, test::TestSite::UserName));
+        ASSERT_NE(Window(), nullptr);
+        ASSERT_FALSE(ContentEnabled(editor));
+        QAction* finish = editor.findChild<QAction*>(QStringLiteral("actMarkFinishedUnfinished"));
+        ASSERT_FALSE(finish->isEnabled());
+        editor.setEnabled(false);
+        editor.MarkReportFinished(test::TestSite::UserName);
+        EXPECT_TRUE(editor.isEnabled());
+        EXPECT_TRUE(ContentEnabled(editor));
+        EXPECT_TRUE(finish->isEnabled());
+        EXPECT_TRUE(editor.actValidateEditRules->isEnabled());
+    });
+    EXPECT_TRUE(Finished());
 }
 
 // The rules read for each table, from the statements the run gave the engine.

@@ -44,6 +44,10 @@ ReportEditorHookDoubles::ReportEditorHookDoubles() {
         [](TTvSQLDatabase&, QWidget*) -> std::unique_ptr<ICaseExport> { return nullptr; });
     VolkeryDataModule.Install([]() -> ICaseDataModule* { return nullptr; });
     EditRuleValidation.Install([]() -> IEditRuleValidation* { return nullptr; });
+    FinishSRRNarratives.Install([](const QString&) {});
+    ApproveSRRNarratives.Install([](const QString&) {});
+    // The agency takes no part in the state's crime-statistics submission.
+    AgencyUsesUltraUcr.Install([](const QString&) { return false; });
 }
 
 ReportEditorHookDoubles::~ReportEditorHookDoubles() {
@@ -54,6 +58,9 @@ ReportEditorHookDoubles::~ReportEditorHookDoubles() {
     CreateCaseExport.Reset();
     VolkeryDataModule.Reset();
     EditRuleValidation.Reset();
+    FinishSRRNarratives.Reset();
+    ApproveSRRNarratives.Reset();
+    AgencyUsesUltraUcr.Reset();
 }
 
 TTvAccessLevel RecordingCaseDataModule::VolkeryAccessLevel(const QString& ASection) {

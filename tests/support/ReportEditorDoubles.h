@@ -104,8 +104,10 @@ public:
 };
 
 // The report editor's hooks for a test: the recording frame and CIC link,
-// and creators that make nothing for the rest, as the program installs
-// them until their subsystems exist. Reset on destruction.
+// creators that make nothing for the rest, as the program installs them
+// until their subsystems exist, and status steps that reach no
+// subject-resistance narratives and no state submission. Reset on
+// destruction.
 class ReportEditorHookDoubles {
 public:
     ReportEditorHookDoubles();

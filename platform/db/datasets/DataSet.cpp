@@ -765,6 +765,8 @@ void DataSet::SetFilter(const QString& text) {
         CheckBrowseMode();
         RebuildVisible();
         First();
+        // Other rows are shown: lookups show their text again.
+        Emit(DataChange::DataSet);
     }
 }
 
@@ -775,6 +777,7 @@ void DataSet::SetFiltered(bool value) {
     if (Active()) {
         RebuildVisible();
         First();
+        Emit(DataChange::DataSet);
     }
 }
 
@@ -784,6 +787,7 @@ void DataSet::SetFilterCaseInsensitive(bool value) {
         CheckBrowseMode();
         RebuildVisible();
         First();
+        Emit(DataChange::DataSet);
     }
 }
 

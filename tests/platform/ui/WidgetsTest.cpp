@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 class DerivedDialog : public QDialog {
@@ -44,6 +46,41 @@ TEST(Controls, SetControlsEnabledReachesEveryControlInside) {
     SetControlsEnabled(group, true);
     EXPECT_TRUE(inner->isEnabled());
     EXPECT_FALSE(inner->testAttribute(Qt::WA_Disabled));
+}
+
+// "&File" and an action on Alt+F: the action runs while it can, the menu
+// opens otherwise.
+TEST(Controls, AFormsActionShortcutWinsOverItsMenuLetter) {
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* bar = new QMenuBar(&form);
+    layout->setMenuBar(bar);
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("E&xit"));
+    QMenu* status = bar->addMenu(QStringLiteral("&Status"));
+    auto* finish = new QAction(QStringLiteral("&Finish"), &form);
+    finish->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F));
+    status->addAction(finish);
+    auto* edit = new QLineEdit(&form);
+    layout->addWidget(edit);
+    PreferActionShortcuts(&form);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    edit->setFocus();
+    int runs = 0;
+    QObject::connect(finish, &QAction::triggered, [&runs] { ++runs; });
+
+    QTest::keyClick(edit, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(file->isVisible());
+    EXPECT_TRUE(edit->text().isEmpty());
+
+    finish->setEnabled(false);
+    QTest::keyClick(edit, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(file->isVisible());
+    file->hide();
 }
 
 TEST(Hourglass, CursorComesBackAfterAnException) {

@@ -1,6 +1,7 @@
 #include "platform/db/datasets/VirtualTable.h"
 
 #include <gtest/gtest.h>
+#include <QSignalSpy>
 
 namespace {
 
@@ -98,4 +99,27 @@ TEST_F(FilterTest, ARowEditedOutOfTheFilterLeavesTheView) {
     EXPECT_EQ(Visible(), QStringList{"beta"});
     table_.SetFiltered(false);
     EXPECT_EQ(Visible().size(), 4);
+}
+
+// Controls showing the list, such as a lookup's text, hear of each change of
+// the rows shown.
+TEST_F(FilterTest, ChangingTheFilterTellsTheControls) {
+    QSignalSpy spy(&table_, &db::DataSet::DataChanged);
+    const auto changedRows = [&spy] {
+        bool found = false;
+        for (const QList<QVariant>& signal : std::as_const(spy))
+            found = found || signal.at(0).value<db::DataChange>() == db::DataChange::DataSet;
+        spy.clear();
+        return found;
+    };
+    table_.SetFilter(QStringLiteral("State = 'FL'"));
+    EXPECT_FALSE(changedRows());  // not filtered yet
+    table_.SetFiltered(true);
+    EXPECT_TRUE(changedRows());
+    table_.SetFilterCaseInsensitive(true);
+    EXPECT_TRUE(changedRows());
+    table_.SetFilter(QStringLiteral("GroupID = 7"));
+    EXPECT_TRUE(changedRows());
+    table_.SetFiltered(false);
+    EXPECT_TRUE(changedRows());
 }
