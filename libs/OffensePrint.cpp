@@ -200,6 +200,41 @@ bool Compose(const QString& number, const QString& user, bool isCopy, layout::Do
                            {"FSN", "Statute"},
                            {"FSDESC", "Description"},
                            {"COUNTS", "Counts"}});
+    const Params byKey{Param::Text("Key", field("UniqueKey").trimmed())};
+    if (Comprehensive()) {
+        doc.sections << Table(
+            QStringLiteral("Domestic Violence Supplements"),
+            items(QStringLiteral(
+                "SELECT V.LNAME AS VLNAME, V.FNAME AS VFNAME, V.MNAME AS VMNAME, "
+                "S.LNAME AS SLNAME, S.FNAME AS SFNAME, S.MNAME AS SMNAME "
+                "FROM Off_DVSupplement D LEFT OUTER JOIN Off_Per V ON V.UniqueKey = "
+                "D.VictimFKey LEFT OUTER JOIN Off_Per S ON S.UniqueKey = D.OffenderFKey "
+                "WHERE D.OffenseNo = :Number ORDER BY VLNAME, VFNAME, VMNAME, SLNAME, SFNAME, "
+                "SMNAME")),
+            {{"VLNAME", "Victim Last Name"},
+             {"VFNAME", "Victim First Name"},
+             {"VMNAME", "Victim Middle Name"},
+             {"SLNAME", "Offender Last Name"},
+             {"SFNAME", "Offender First Name"},
+             {"SMNAME", "Offender Middle Name"}});
+        doc.sections << Table(
+            QStringLiteral("Subject Resistance Reports"),
+            standin::Query(
+                "RMS",
+                QStringLiteral(
+                    "SELECT SRR.ReportDateTime, P.LName AS SubjectLName, P.FName AS "
+                    "SubjectFName, P.MName AS SubjectMName, P.Title AS SubjectTitle, "
+                    "SRR.RptOfficerName FROM SRR_SubjectResistance SRR LEFT OUTER JOIN "
+                    "Offense..Off_Per P ON P.UniqueKey = SRR.OffenseReportPersonUniqueFKey "
+                    "WHERE SRR.OffenseReportUniqueFKey = :Key ORDER BY ReportDateTime DESC"),
+                byKey),
+            {{"ReportDateTime", "Report Date"},
+             {"SubjectLName", "Last Name"},
+             {"SubjectFName", "First Name"},
+             {"SubjectMName", "Middle Name"},
+             {"SubjectTitle", "Title"},
+             {"RptOfficerName", "Reporting Officer"}});
+    }
     if (Comprehensive())
         doc.sections << Table(QStringLiteral("Weapons"),
                               items(QStringLiteral(
@@ -217,6 +252,48 @@ bool Compose(const QString& number, const QString& user, bool isCopy, layout::Do
                            {"TAG", "Tag"},
                            {"STATE", "State"},
                            {"VIN", "VIN"}});
+    if (Comprehensive()) {
+        // The header's modus operandi fields, code texts resolved.
+        const Rows mo = items(QStringLiteral(
+            "SELECT O.*, C1.LongDescr AS CalcCategory, C2.LongDescr AS CalcType, "
+            "C3.LongDescr AS CalcStatus, C4.LongDescr AS CalcLighting, "
+            "C5.LongDescr AS CalcCircumstances, C6.LongDescr AS CalcFirearm FROM Offense O "
+            "LEFT OUTER JOIN Cfg.dbo.CfgChoices C1 ON C1.ChoiceID = O.LocationCategory "
+            "LEFT OUTER JOIN Cfg.dbo.CfgChoices C2 ON C2.ChoiceID = O.LocationType "
+            "LEFT OUTER JOIN Cfg.dbo.CfgChoices C3 ON C3.ChoiceID = O.LocationStatus "
+            "LEFT OUTER JOIN Cfg.dbo.CfgChoices C4 ON C4.ChoiceID = O.LightingCond "
+            "LEFT OUTER JOIN Cfg.dbo.CfgChoices C5 ON C5.ChoiceID = O.Circumstances "
+            "LEFT OUTER JOIN Cfg.dbo.CfgChoices C6 ON C6.ChoiceID = O.FirearmType "
+            "WHERE O.OFFENSENO = :Number"));
+        const auto text = [&](const char* name) { return mo.Display(0, mo.Column(name)); };
+        const auto marks = [&](std::initializer_list<const char*> names) {
+            QStringList set;
+            for (const char* name : names)
+                if (mo.Number(0, mo.Column(name)) != 0) set << QString::fromUtf8(name);
+            return set.join(QStringLiteral(", "));
+        };
+        layout::Section details;
+        details.kind = layout::Section::Fields;
+        details.heading = QStringLiteral("Modus Operandi");
+        details.fields = {
+            {QStringLiteral("Location Category"), text("CalcCategory")},
+            {QStringLiteral("Location Type"), text("CalcType")},
+            {QStringLiteral("Location Status"), text("CalcStatus")},
+            {QStringLiteral("Lighting Condition"), text("CalcLighting")},
+            {QStringLiteral("# Premises Burglarized"), text("OC_NOPRIM")},
+            {QStringLiteral("Circumstances"), text("CalcCircumstances")},
+            {QStringLiteral("Weapons"),
+             marks({"WEAPON", "WEAPON_01", "WEAPON_02", "WEAPON_03", "WEAPON_04"})},
+            {QStringLiteral("Forced Entry"),
+             marks({"FORCED_ENTRY", "ENTRYM_01", "ENTRYM_02", "ENTRYM_03"})},
+            {QStringLiteral("Firearm Type"), text("CalcFirearm")},
+            {QStringLiteral("Location Description"), text("LocationDescr")},
+            {QStringLiteral("01 Crime Scene"), marks({"CRIMESCENE"})},
+            {QStringLiteral("Explanation"),
+             Joined({text("ID_EXP1"), text("ID_EXP2"), text("ID_EXP3"), text("ID_EXP4")})},
+        };
+        doc.sections << details;
+    }
     doc.sections << Table(QStringLiteral("Property"),
                           items(QStringLiteral("SELECT * FROM Off_Prp WHERE OFFENSENO = :Number "
                                                "ORDER BY DESCRIPT")),
@@ -233,6 +310,26 @@ bool Compose(const QString& number, const QString& user, bool isCopy, layout::Do
                                {"VesselMake", "Make"},
                                {"VesselHIN", "HIN"},
                                {"VesselRegNo", "Registration"}});
+        doc.sections << Table(
+            QStringLiteral("Associated Reports"),
+            standin::Query(
+                "RMS",
+                QStringLiteral(
+                    "SELECT A.LinkToReportNum, O.OffDesc AS OffenseDescLookup, O.OffRepName "
+                    "AS ReportingOfficerLookup, O.Rep_Date AS DateReportedLookup, A.Comment, "
+                    "A.Date, A.Time, A.UserName FROM RMS_Linked_Reports A LEFT OUTER JOIN "
+                    "Offense.dbo.Offense O ON O.OffenseNo = A.LinkToReportNum WHERE "
+                    "A.ReportNum = :Number ORDER BY A.LinkToReportNum"),
+                byNumber),
+            {{"LinkToReportNum", "Report Number"},
+             {"OffenseDescLookup", "Description"},
+             {"ReportingOfficerLookup", "Reporting Officer"},
+             {"DateReportedLookup", "Date Reported to Agency"},
+             {"Comment", "Comment"},
+             {"Date", "Date"},
+             {"Time", "Time"},
+             {"UserName", "Linked By"}});
+        doc.sections.back().widths = {30, 26, 16, 14, 16, 10, 9, 10};
         doc.sections << Table(QStringLiteral("Assisting Agencies"),
                               items(QStringLiteral("SELECT * FROM Off_Agencies WHERE "
                                                    "OffenseNo = :Number ORDER BY Agency, Name")),
@@ -240,6 +337,28 @@ bool Compose(const QString& number, const QString& user, bool isCopy, layout::Do
                                {"AgencyReportNo", "Report No"},
                                {"Name", "Officer"},
                                {"CallNo", "Call No"}});
+        doc.sections << Table(
+            QStringLiteral("CIC History"),
+            standin::Query(
+                "RMS",
+                QStringLiteral(
+                    "SELECT C.EventDateTime, CH.LongDescr AS EventCategoryName, CASE "
+                    "C.ItemCategory WHEN 1 THEN 'Article' WHEN 2 THEN 'Vessel' WHEN 3 THEN "
+                    "'Firearm' WHEN 4 THEN 'Vehicle' WHEN 5 THEN 'Person' ELSE 'Unknown' END "
+                    "AS ItemCategoryName, C.ItemDescription, C.NICNumber, E.Name AS "
+                    "UserFullName, C.Comments FROM CIC_Entry C LEFT OUTER JOIN "
+                    "Cfg.dbo.CfgChoices CH ON CH.ChoiceID = C.EventCategory LEFT OUTER JOIN "
+                    "EMPMAST.dbo.EmpMast E ON E.PerNo = C.USERPERNO WHERE C.ReportFKey = :Key "
+                    "ORDER BY C.EventDateTime"),
+                byKey),
+            {{"EventDateTime", "Date"},
+             {"EventCategoryName", "Action"},
+             {"ItemCategoryName", "Category"},
+             {"ItemDescription", "Description"},
+             {"NICNumber", "NIC Number"},
+             {"UserFullName", "Name"},
+             {"Comments", "Comments"}});
+        doc.sections.back().widths = {14, 14, 10, 28, 12, 16, 20};
         doc.sections << Table(QStringLiteral("Forward To"),
                               items(QStringLiteral("SELECT * FROM Offense WHERE "
                                                    "OFFENSENO = :Number")),

@@ -219,7 +219,7 @@ private:
                        {"DefaultReport", report.isDefault}});
         }
         int purpose = 0;
-        for (const char* description : {"Court", "Prosecutor", "Victim", "Insurance Company"})
+        for (const char* description : {"Court", "Prosecutor"})
             w_.Insert("PrintPurpose",
                       {{"PurposeID", ++purpose}, {"ShortDesc", description}, {"Include", true}});
         const ChoiceGroup groups[] = {

@@ -133,8 +133,9 @@ protected:
         };
         Run("OFFENSE",
             QStringLiteral("INSERT INTO Offense (UniqueKey, OFFENSENO, OFFDESC, REP_DATE, "
-                           "REP_TIME, OC_STREET, OC_CITY, SUPNAME) VALUES (:Key, :No, :Desc, "
-                           "'2026-03-04', '10:15', 'MAIN ST', 'TERVALA', 'SGT STONE')"),
+                           "REP_TIME, OC_STREET, OC_CITY, SUPNAME, LocationDescr) VALUES (:Key, :No, :Desc, "
+                           "'2026-03-04', '10:15', 'MAIN ST', 'TERVALA', 'SGT STONE', "
+                           "'BEHIND THE GARAGE')"),
             p({{"Desc", description}}));
         Run("OFFENSE",
             QStringLiteral("INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, "
@@ -165,6 +166,23 @@ protected:
             QStringLiteral("INSERT INTO OFF_WEAPON (UNIQUEKEY, OFFENSENO, WEAPONDESCR) VALUES "
                            "(:Item, :No, 'CROWBAR OF IRON')"),
             p({{"Item", number + QStringLiteral("W")}}));
+        Run("OFFENSE",
+            QStringLiteral("INSERT INTO Off_DVSupplement (UniqueKey, OffenseNo, VictimFKey) "
+                           "VALUES (:Item, :No, :Person)"),
+            p({{"Item", number + QStringLiteral("D")}, {"Person", number + QStringLiteral("P")}}));
+        Run("RMS",
+            QStringLiteral("INSERT INTO SRR_SubjectResistance (UniqueKey, OFFENSENO, "
+                           "OffenseReportUniqueFKey, RptOfficerName) VALUES (:Item, :No, :Key, "
+                           "'OFC RESISTER')"),
+            p({{"Item", number + QStringLiteral("S")}}));
+        Run("RMS",
+            QStringLiteral("INSERT INTO RMS_Linked_Reports (UniqueKey, ReportNum, "
+                           "LinkToReportNum) VALUES (:Item, :No, 'LINKED000123')"),
+            p({{"Item", number + QStringLiteral("L")}}));
+        Run("RMS",
+            QStringLiteral("INSERT INTO CIC_Entry (UniqueKey, ReportFKey, ItemCategory, "
+                           "ItemDescription) VALUES (:Item, :Key, 4, 'CIC ENTRY TAG')"),
+            p({{"Item", number + QStringLiteral("H")}}));
         QString text = narrative;
         if (text.isEmpty()) {
             for (int i = 0; i < 220; ++i)

@@ -154,6 +154,12 @@ TEST_F(ReportOutputTest, EachLayoutPrintsTheReportsSections) {
                 EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
             EXPECT_EQ(text.contains(QStringLiteral("ACME PAWNBROKERS")), c.comprehensive);
             EXPECT_EQ(text.contains(QStringLiteral("CROWBAR OF IRON")), c.comprehensive);
+            // The sections only the comprehensive layouts show, each with its row.
+            for (const char* only : {"Domestic Violence Supplements", "OFC RESISTER",
+                                     "BEHIND THE GARAGE", "LINKED000123", "CIC ENTRY TAG"})
+                EXPECT_EQ(text.contains(QLatin1String(only)), c.comprehensive) << only;
+            // The domestic-violence row names its victim.
+            EXPECT_EQ(text.count(QStringLiteral("QUILLFEATHER")), c.comprehensive ? 2 : 1);
             EXPECT_EQ(text.contains(QStringLiteral("COPY")), copy);
             EXPECT_GE(test::PdfPages(file), 3);
         }

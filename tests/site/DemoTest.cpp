@@ -488,7 +488,7 @@ TEST(Demo, TheDisseminationLogIsSwitchedOn) {
                                QStringLiteral("SO26OFF000001"),
                                QLatin1String(site::DemoAdministrator.userName));
     ui::ClearModalHandler(QStringLiteral("TfrmDisseminationLog"));
-    EXPECT_EQ(purposes, QStringList({"Court", "Insurance Company", "Prosecutor", "Victim"}));
+    EXPECT_EQ(purposes, QStringList({"Court", "Prosecutor"}));
     EXPECT_EQ(site.Rows(QStringLiteral("RMS"),
                         QStringLiteral("SELECT ReportNo, PerNo FROM DisseminationLog")),
               QStringList{QStringLiteral("SO26OFF000001|00100")});
