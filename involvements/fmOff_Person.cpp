@@ -20,6 +20,8 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DBMemo.h"
+#include "platform/ui/SpellChecker.h"
+#include "platform/ui/SpellingDialog.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -63,11 +65,14 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     actEditMNI = action("actEditMNI", QStringLiteral("Edit/view &MNI"));
     actUpdateFromMNI = action("actUpdateFromMNI", QStringLiteral("&Update From MNI"));
     actEditStatement = action("actEditStatement", QStringLiteral("Edit s&tatement"));
+    actSpellCheck = action("actSpellCheck", QStringLiteral("Spell chec&k"),
+                           QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(actExit, &QAction::triggered, this, [this] { close(); });
     connect(actCancelChanges, &QAction::triggered, this, [this] { actCancelChangesExecute(); });
     connect(actEditInvolvement, &QAction::triggered, this, [this] { actEditInvolvementExecute(); });
     connect(actEditMNI, &QAction::triggered, this, [this] { actEditMNIExecute(); });
     connect(actEditStatement, &QAction::triggered, this, [this] { actEditStatementExecute(); });
+    connect(actSpellCheck, &QAction::triggered, this, [this] { actSpellCheckExecute(); });
     connect(actUpdateFromMNI, &QAction::triggered, this, [this] {
         if (!CanEdit() || !CheckLinkedArrestReports() || !FPresenter) return;
         FPresenter->UpdateFromMNI();
@@ -202,7 +207,6 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
         personButtons->addWidget(w);
     personLayout->addLayout(personButtons);
 
-    // The statement: a plain memo until the checked one joins it.
     auto* statementLayout = new QVBoxLayout(tsStatement);
     memStatement = new ui::DBMemo(tsStatement);
     memStatement->setObjectName(QStringLiteral("memStatement"));
@@ -210,6 +214,8 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     memStatement->SetDataField(QStringLiteral("Statement"));
     memStatement->setReadOnly(true);
     statementLayout->addWidget(memStatement);
+    SpellChecker = new ui::SpellChecker(this);
+    new ui::SpellHighlighter(memStatement, SpellChecker);
 
     auto* linkedLayout = new QVBoxLayout(tsLinkedReports);
     grdLinkedReports = new ui::DBGrid(tsLinkedReports);
@@ -232,6 +238,7 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     bottom->addWidget(btnExit);
     layout->addLayout(bottom);
     gbWeapons = nullptr;
+    connect(pcPerson, &QTabWidget::currentChanged, this, [this] { UpdateActionStates(); });
 }
 
 TfrmOff_Person::~TfrmOff_Person() = default;
@@ -299,6 +306,8 @@ bool TfrmOff_Person::MayViewPerson() const {
 void TfrmOff_Person::UpdateActionStates() {
     gbInvolvement->setEnabled(FEditMode.count(emInvolvement) > 0);
     memStatement->setReadOnly(FEditMode.count(emStatement) == 0);
+    actSpellCheck->setEnabled(FEditMode.count(emStatement) > 0 &&
+                              pcPerson->currentWidget() == tsStatement);
     actEditMNIUpdate();
     const bool editing = EditingEnabled();
     actExit->setText(editing ? QStringLiteral("Save && e&xit") : QStringLiteral("E&xit"));
@@ -429,6 +438,8 @@ void TfrmOff_Person::FormShow() {
     BindDetailFields(false);
     HaveShownLinkedArrestReportsWarning = false;
     UpdateLinkedArrestReportsOnPost = false;
+    // Without the switch file or its dictionary the checker knows every word.
+    SpellChecker->SetFiles(ui::LoginSpellFiles(FUserName));
     // The type of a juvenile the user may not see stays as it is.
     if (!m.TvConfigInfo.IsMobile() && person.State() != db::DataSetState::Insert &&
         PersonField("IsJuvenile").AsBoolean() && !(dtmAccess && dtmAccess->CanViewJuvenileInfo())) {
@@ -510,6 +521,11 @@ void TfrmOff_Person::actEditStatementExecute() {
     pcPerson->setCurrentWidget(tsStatement);
     memStatement->setFocus();
     memStatement->moveCursor(QTextCursor::End);
+}
+
+void TfrmOff_Person::actSpellCheckExecute() {
+    if (!actSpellCheck->isEnabled()) return;
+    ui::CheckSpelling(memStatement, *SpellChecker);
 }
 
 void TfrmOff_Person::actEditMNIExecute() {

@@ -21,6 +21,7 @@ class DBLookupCombo;
 class DBMemo;
 class DBGrid;
 class DBDateTimeEdit;
+class SpellChecker;
 }  // namespace ui
 
 // The pages a user has opened for editing, in the editor's order.
@@ -73,6 +74,7 @@ public:
     void actEditStatementExecute();
     void actCancelChangesExecute();
     void actEditMNIUpdate();
+    void actSpellCheckExecute();
     void UpdateActionStates();
 
     // The guard over linked arrest reports; true when the edit may go on.
@@ -101,7 +103,9 @@ public:
     QPushButton *btnEditInvolvement, *btnEditMNI, *btnUpdateFromMNI, *btnCancel, *btnExit,
         *btnErrorsAndWarnings;
     QAction *actExit, *actCancelChanges, *actEditInvolvement, *actEditMNI, *actUpdateFromMNI,
-        *actEditStatement;
+        *actEditStatement, *actSpellCheck;
+    // Underlines the statement while it is edited; its files are the user's.
+    ui::SpellChecker* SpellChecker;
 
 protected:
     void showEvent(QShowEvent* event) override;
