@@ -66,6 +66,29 @@ void AppendUnlinkedPerson() {
     PersonField("ECSOID_BAK").SetAsString(number);
 }
 
+// Deletes of the person's link rows of the kinds asked for: relationships on
+// either side, related charges, weapon links.
+void AddLinkRemovals(std::vector<TTransactionStep>& steps, const QString& person,
+                     bool relationships, bool charges, bool weapons) {
+    TdtmOffense& m = *dtmOffense;
+    if (relationships)
+        steps.emplace_back([&m, person] {
+            DeleteRecords(m.dbOffense, {QStringLiteral("Off_PerXref")},
+                          QStringLiteral("(PERSON1ID = :Person1) OR (PERSON2ID = :Person2)"),
+                          {person, person});
+        });
+    if (charges)
+        steps.emplace_back([&m, person] {
+            DeleteRecords(m.dbOffense, {QStringLiteral("Off_PerChargeXref")},
+                          QStringLiteral("PERSONID = :Person"), {person});
+        });
+    if (weapons)
+        steps.emplace_back([&m, person] {
+            DeleteRecords(m.dbOffense, {QStringLiteral("Off_WeaponXref")},
+                          QStringLiteral("(LINK = :Link) AND (LINKTYPE = 'P')"), {person});
+        });
+}
+
 }  // namespace
 
 std::unique_ptr<TfrmOff_Person> CreatePersonForm() {
@@ -148,7 +171,24 @@ void InstallPersonEditor() {
 // Closing and saving.
 
 void TfrmOff_Person::actCancelChangesExecute() {
-    db::DataSet& person = dtmOffense->tblOFF_PER;
+    TdtmOffense& m = *dtmOffense;
+    db::DataSet& person = m.tblOFF_PER;
+    // Links posted while the person was being added carry its key: they go
+    // with it, all or none.
+    if (person.State() == db::DataSetState::Insert && !GetPersonKey().isEmpty()) {
+        std::vector<TTransactionStep> steps;
+        AddLinkRemovals(steps, GetPersonKey(), true, true, true);
+        try {
+            PostInTransaction(m.dbOffense, steps);
+        } catch (const Exception& e) {
+            core::MessageDlg(e.Message(), core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
+            return;
+        }
+        for (db::DataSet* links : {static_cast<db::DataSet*>(&m.tblOffPerXref),
+                                   static_cast<db::DataSet*>(&m.tblOffPerChargeXref),
+                                   static_cast<db::DataSet*>(&m.tblOff_WeaponXref)})
+            if (links->Active()) links->Refresh();
+    }
     if (EditingEnabled()) person.Cancel();
     // The rows a type change hid stay.
     removeRelationships_ = removeRelatedCharges_ = false;
@@ -197,17 +237,7 @@ void TfrmOff_Person::PostPerson() {
     TdtmOffense& m = *dtmOffense;
     std::vector<TTransactionStep> steps;
     const QString person = GetPersonKey();
-    if (removeRelationships_)
-        steps.emplace_back([&m, person] {
-            DeleteRecords(m.dbOffense, {QStringLiteral("Off_PerXref")},
-                          QStringLiteral("(PERSON1ID = :Person1) OR (PERSON2ID = :Person2)"),
-                          {person, person});
-        });
-    if (removeRelatedCharges_)
-        steps.emplace_back([&m, person] {
-            DeleteRecords(m.dbOffense, {QStringLiteral("Off_PerChargeXref")},
-                          QStringLiteral("PERSONID = :Person"), {person});
-        });
+    AddLinkRemovals(steps, person, removeRelationships_, removeRelatedCharges_, false);
     if (UpdateLinkedArrestReportsOnPost) {
         const QString key = GetPersonKey();
         const auto text = [](const char* name) { return PersonField(name).AsString().trimmed(); };
