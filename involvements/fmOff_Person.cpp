@@ -64,6 +64,8 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     actEditInvolvement = action("actEditInvolvement", QStringLiteral("Edit &involvement"));
     actEditMNI = action("actEditMNI", QStringLiteral("Edit/view &MNI"));
     actUpdateFromMNI = action("actUpdateFromMNI", QStringLiteral("&Update From MNI"));
+    actEditAdditionalInfo =
+        action("actEditAdditionalInfo", QStringLiteral("Edit a&dditional info"));
     actEditStatement = action("actEditStatement", QStringLiteral("Edit s&tatement"));
     actSpellCheck = action("actSpellCheck", QStringLiteral("Spell chec&k"),
                            QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -72,6 +74,8 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     connect(actEditInvolvement, &QAction::triggered, this, [this] { actEditInvolvementExecute(); });
     connect(actEditMNI, &QAction::triggered, this, [this] { actEditMNIExecute(); });
     connect(actEditStatement, &QAction::triggered, this, [this] { actEditStatementExecute(); });
+    connect(actEditAdditionalInfo, &QAction::triggered, this,
+            [this] { actEditAdditionalInfoExecute(); });
     connect(actSpellCheck, &QAction::triggered, this, [this] { actSpellCheckExecute(); });
     connect(actUpdateFromMNI, &QAction::triggered, this, [this] {
         if (!CanEdit() || !CheckLinkedArrestReports() || !FPresenter) return;
@@ -237,7 +241,35 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     bottom->addWidget(btnCancel);
     bottom->addWidget(btnExit);
     layout->addLayout(bottom);
-    gbWeapons = nullptr;
+
+    auto* additionalLayout = new QVBoxLayout(tsAdditionalInfo);
+    gbWeapons = new QGroupBox(QStringLiteral("Weapons"), tsAdditionalInfo);
+    gbWeapons->setObjectName(QStringLiteral("gbWeapons"));
+    auto* weapons = new QVBoxLayout(gbWeapons);
+    grdWeapons = new ui::DBGrid(gbWeapons);
+    grdWeapons->setObjectName(QStringLiteral("grdWeapons"));
+    grdWeapons->SetReadOnly(true);
+    grdWeapons->SetColumns({{QStringLiteral("WEAPONLOOKUP"), QStringLiteral("Weapon")},
+                            {QStringLiteral("WEAPONFEATURELOOKUP"), QStringLiteral("Weapon Feature")},
+                            {QStringLiteral("WEAPONDESCR"), QStringLiteral("Description")}});
+    grdWeapons->SetDataSource(&m.dtsOff_WeaponXref);
+    weapons->addWidget(grdWeapons);
+    auto* weaponButtons = new QHBoxLayout();
+    const auto weaponButton = [&](const char* name, const QString& caption, void (TfrmOff_Person::*click)()) {
+        auto* b = new QPushButton(caption, gbWeapons);
+        b->setObjectName(QLatin1String(name));
+        connect(b, &QPushButton::clicked, this, click);
+        weaponButtons->addWidget(b);
+        return b;
+    };
+    btnAddWeapon = weaponButton("btnAddWeapon", QStringLiteral("&Add"), &TfrmOff_Person::btnAddWeaponClick);
+    btnEditWeapon = weaponButton("btnEditWeapon", QStringLiteral("Ed&it"), &TfrmOff_Person::btnEditWeaponClick);
+    btnDeleteWeapon = weaponButton("btnDeleteWeapon", QStringLiteral("&Delete"),
+                                   &TfrmOff_Person::btnDeleteWeaponClick);
+    weaponButtons->addStretch();
+    weapons->addLayout(weaponButtons);
+    additionalLayout->addWidget(gbWeapons);
+    additionalLayout->addStretch();
     connect(pcPerson, &QTabWidget::currentChanged, this, [this] { UpdateActionStates(); });
 }
 
@@ -306,6 +338,7 @@ bool TfrmOff_Person::MayViewPerson() const {
 void TfrmOff_Person::UpdateActionStates() {
     gbInvolvement->setEnabled(FEditMode.count(emInvolvement) > 0);
     memStatement->setReadOnly(FEditMode.count(emStatement) == 0);
+    tsAdditionalInfo->setEnabled(FEditMode.count(emAdditionalInfo) > 0);
     actSpellCheck->setEnabled(FEditMode.count(emStatement) > 0 &&
                               pcPerson->currentWidget() == tsStatement);
     actEditMNIUpdate();
@@ -521,6 +554,14 @@ void TfrmOff_Person::actEditStatementExecute() {
     pcPerson->setCurrentWidget(tsStatement);
     memStatement->setFocus();
     memStatement->moveCursor(QTextCursor::End);
+}
+
+void TfrmOff_Person::actEditAdditionalInfoExecute() {
+    if (!CanEdit() || !CheckLinkedArrestReports() || !EnterEdit()) return;
+    FEditMode.insert(emAdditionalInfo);
+    UpdateActionStates();
+    pcPerson->setCurrentWidget(tsAdditionalInfo);
+    btnAddWeapon->setFocus();
 }
 
 void TfrmOff_Person::actSpellCheckExecute() {

@@ -75,6 +75,12 @@ public:
     void actCancelChangesExecute();
     void actEditMNIUpdate();
     void actSpellCheckExecute();
+    void actEditAdditionalInfoExecute();
+
+    // The person's weapon links, chosen from the report's weapons.
+    void btnAddWeaponClick();
+    void btnEditWeaponClick();
+    void btnDeleteWeaponClick();
     void UpdateActionStates();
 
     // The guard over linked arrest reports; true when the edit may go on.
@@ -99,11 +105,12 @@ public:
     ui::DBDateTimeEdit* dtpDOB;
     QLabel* lblUnknown;
     ui::DBMemo* memStatement;
-    ui::DBGrid* grdLinkedReports;
+    ui::DBGrid *grdLinkedReports, *grdWeapons;
+    QPushButton *btnAddWeapon, *btnEditWeapon, *btnDeleteWeapon;
     QPushButton *btnEditInvolvement, *btnEditMNI, *btnUpdateFromMNI, *btnCancel, *btnExit,
         *btnErrorsAndWarnings;
     QAction *actExit, *actCancelChanges, *actEditInvolvement, *actEditMNI, *actUpdateFromMNI,
-        *actEditStatement, *actSpellCheck;
+        *actEditStatement, *actSpellCheck, *actEditAdditionalInfo;
     // Underlines the statement while it is edited; its files are the user's.
     ui::SpellChecker* SpellChecker;
 
@@ -123,6 +130,10 @@ private:
     // Puts the person row into edit; false after the lock error.
     bool EnterEdit();
     bool MayViewPerson() const;
+    // The weapon dialog over the report's weapons; true on a choice.
+    bool ChooseWeapon();
+    // Posts the weapon link being chosen, or cancels it after the error.
+    void PostWeaponLink();
     void dtpDOBExit();
 
     QString FUserName;

@@ -22,6 +22,7 @@
 #include "platform/ui/Modal.h"
 
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -146,6 +147,8 @@ void AddOffensePerson(const QString& OffenseKey, const QString& AddMode) {
     }
     form->SetEditMode({emInvolvement, emAdditionalInfo, emStatement, emDetails,
                        emAdditionalPersonInfo, emRelatedPersons, emRelatedCharges});
+    // Opened from the weapon editor: the weapon is the one being edited.
+    if (AddMode == u"W") form->gbWeapons->hide();
     form->BindDetailFields(true);
     form->pcPerson->setCurrentWidget(form->tsPerson);
     ui::ShowModal(*form);

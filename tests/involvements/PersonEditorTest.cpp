@@ -10,6 +10,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DBMemo.h"
+#include "platform/ui/LookupDialog.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/SpellingDialog.h"
 #include "tests/offense/ReportEditorSite.h"
@@ -583,4 +584,72 @@ TEST_F(PersonGuardTest, TheStatementIsSpellCheckedWithTheUsersFiles) {
     QFile words(site_.Root() + QStringLiteral("/Tervala.Cfg/") + user + QStringLiteral("_sp.adl"));
     ASSERT_TRUE(words.open(QIODevice::ReadOnly));
     EXPECT_EQ(words.readAll(), QByteArray("Zorbly\n"));
+}
+
+// The weapons box links the person to the report's weapons once the
+// additional information is edited: empty lists say so, a cancelled choice
+// adds nothing, a choice is stored and changed, and a delete removes the
+// link only.
+TEST_F(PersonGuardTest, TheWeaponsBoxLinksThePersonToTheReportsWeapons) {
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("INSERT INTO OFF_WEAPON (UNIQUEKEY, OFFENSENO, WEAPONDESCR, "
+                                 "PRIORITY) VALUES ('WP1', :No, 'KNIFE', 1), "
+                                 "('WP2', :No, 'BAT', 2)"),
+                  {{QStringLiteral("No"), Number}});
+    const auto links = [this] {
+        return site_.Rows(QStringLiteral("OFFENSE"),
+                          QStringLiteral("SELECT WEAPONID, LINK, LINKTYPE, RTRIM(OFFENSENO) FROM "
+                                         "Off_WeaponXref ORDER BY WEAPONID"));
+    };
+    QString choice;  // empty: the dialog is cancelled
+    ui::SetModalHandler(QStringLiteral("ui::LookupDialog"), [&choice](QDialog& form) {
+        auto& dialog = static_cast<ui::LookupDialog&>(form);
+        EXPECT_EQ(dialog.windowTitle(), u"Offense Weapons");
+        EXPECT_FALSE(dialog.btnExtra->isEnabled());
+        if (choice.isEmpty()) {
+            test::Click(dialog.btnCancel);
+        } else {
+            EXPECT_TRUE(dtmOffense->tblOff_Weapon.Locate(QStringLiteral("UNIQUEKEY"), choice));
+            test::Click(dialog.btnOK);
+        }
+        return form.result();
+    });
+    dialogs_.Expect(core::MsgDlgType::Information, QStringLiteral("There are no weapons to view"));
+    dialogs_.Expect(core::MsgDlgType::Warning, QStringLiteral("THERE ARE NO RECORDS TO DELETE..."));
+    OnP1([&](TfrmOff_Person& form) {
+        EXPECT_FALSE(form.tsAdditionalInfo->isEnabled());
+        form.actEditAdditionalInfo->trigger();
+        EXPECT_TRUE(form.tsAdditionalInfo->isEnabled());
+        EXPECT_EQ(form.pcPerson->currentWidget(), form.tsAdditionalInfo);
+        test::Click(form.btnEditWeapon);
+        test::Click(form.btnDeleteWeapon);
+        test::Click(form.btnAddWeapon);
+        EXPECT_EQ(links(), QStringList());
+        choice = QStringLiteral("WP1");
+        test::Click(form.btnAddWeapon);
+        EXPECT_EQ(links(), QStringList({QStringLiteral("WP1|P1|P|") + Number}));
+        choice = QStringLiteral("WP2");
+        test::Click(form.btnEditWeapon);
+        EXPECT_EQ(links(), QStringList({QStringLiteral("WP2|P1|P|") + Number}));
+        EXPECT_EQ(dtmOffense->tblOff_WeaponXref.FieldByName(QStringLiteral("WEAPONDESCR"))
+                      .AsString(),
+                  u"BAT");
+    });
+    dialogs_.Expect(core::MsgDlgType::Confirmation,
+                    QStringLiteral("Deleting the weapon will remove it from this person only."),
+                    core::ModalResult::No);
+    dialogs_.Expect(core::MsgDlgType::Confirmation,
+                    QStringLiteral("Are you sure you want to delete this record?"),
+                    core::ModalResult::Yes);
+    OnP1([&](TfrmOff_Person& form) {
+        form.actEditAdditionalInfo->trigger();
+        test::Click(form.btnDeleteWeapon);
+        EXPECT_EQ(links().size(), 1);
+        test::Click(form.btnDeleteWeapon);
+        EXPECT_EQ(links(), QStringList());
+    });
+    ui::ClearModalHandler(QStringLiteral("ui::LookupDialog"));
+    EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT UNIQUEKEY FROM OFF_WEAPON ORDER BY 1")),
+              QStringList({QStringLiteral("WP1"), QStringLiteral("WP2")}));
 }
