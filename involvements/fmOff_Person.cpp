@@ -249,21 +249,25 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     grdWeapons = new ui::DBGrid(gbWeapons);
     grdWeapons->setObjectName(QStringLiteral("grdWeapons"));
     grdWeapons->SetReadOnly(true);
-    grdWeapons->SetColumns({{QStringLiteral("WEAPONLOOKUP"), QStringLiteral("Weapon")},
-                            {QStringLiteral("WEAPONFEATURELOOKUP"), QStringLiteral("Weapon Feature")},
-                            {QStringLiteral("WEAPONDESCR"), QStringLiteral("Description")}});
+    grdWeapons->SetColumns(
+        {{QStringLiteral("WEAPONLOOKUP"), QStringLiteral("Weapon")},
+         {QStringLiteral("WEAPONFEATURELOOKUP"), QStringLiteral("Weapon Feature")},
+         {QStringLiteral("WEAPONDESCR"), QStringLiteral("Description")}});
     grdWeapons->SetDataSource(&m.dtsOff_WeaponXref);
     weapons->addWidget(grdWeapons);
     auto* weaponButtons = new QHBoxLayout();
-    const auto weaponButton = [&](const char* name, const QString& caption, void (TfrmOff_Person::*click)()) {
+    const auto weaponButton = [&](const char* name, const QString& caption,
+                                  void (TfrmOff_Person::*click)()) {
         auto* b = new QPushButton(caption, gbWeapons);
         b->setObjectName(QLatin1String(name));
         connect(b, &QPushButton::clicked, this, click);
         weaponButtons->addWidget(b);
         return b;
     };
-    btnAddWeapon = weaponButton("btnAddWeapon", QStringLiteral("&Add"), &TfrmOff_Person::btnAddWeaponClick);
-    btnEditWeapon = weaponButton("btnEditWeapon", QStringLiteral("Ed&it"), &TfrmOff_Person::btnEditWeaponClick);
+    btnAddWeapon =
+        weaponButton("btnAddWeapon", QStringLiteral("&Add"), &TfrmOff_Person::btnAddWeaponClick);
+    btnEditWeapon =
+        weaponButton("btnEditWeapon", QStringLiteral("Ed&it"), &TfrmOff_Person::btnEditWeaponClick);
     btnDeleteWeapon = weaponButton("btnDeleteWeapon", QStringLiteral("&Delete"),
                                    &TfrmOff_Person::btnDeleteWeaponClick);
     weaponButtons->addStretch();
