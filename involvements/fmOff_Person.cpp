@@ -20,6 +20,8 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DBMemo.h"
+#include "platform/ui/SpellChecker.h"
+#include "platform/ui/SpellingDialog.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -62,12 +64,19 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     actEditInvolvement = action("actEditInvolvement", QStringLiteral("Edit &involvement"));
     actEditMNI = action("actEditMNI", QStringLiteral("Edit/view &MNI"));
     actUpdateFromMNI = action("actUpdateFromMNI", QStringLiteral("&Update From MNI"));
+    actEditAdditionalInfo =
+        action("actEditAdditionalInfo", QStringLiteral("Edit a&dditional info"));
     actEditStatement = action("actEditStatement", QStringLiteral("Edit s&tatement"));
+    actSpellCheck = action("actSpellCheck", QStringLiteral("Spell chec&k"),
+                           QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(actExit, &QAction::triggered, this, [this] { close(); });
     connect(actCancelChanges, &QAction::triggered, this, [this] { actCancelChangesExecute(); });
     connect(actEditInvolvement, &QAction::triggered, this, [this] { actEditInvolvementExecute(); });
     connect(actEditMNI, &QAction::triggered, this, [this] { actEditMNIExecute(); });
     connect(actEditStatement, &QAction::triggered, this, [this] { actEditStatementExecute(); });
+    connect(actEditAdditionalInfo, &QAction::triggered, this,
+            [this] { actEditAdditionalInfoExecute(); });
+    connect(actSpellCheck, &QAction::triggered, this, [this] { actSpellCheckExecute(); });
     connect(actUpdateFromMNI, &QAction::triggered, this, [this] {
         if (!CanEdit() || !CheckLinkedArrestReports() || !FPresenter) return;
         FPresenter->UpdateFromMNI();
@@ -202,7 +211,6 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
         personButtons->addWidget(w);
     personLayout->addLayout(personButtons);
 
-    // The statement: a plain memo until the checked one joins it.
     auto* statementLayout = new QVBoxLayout(tsStatement);
     memStatement = new ui::DBMemo(tsStatement);
     memStatement->setObjectName(QStringLiteral("memStatement"));
@@ -210,6 +218,8 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     memStatement->SetDataField(QStringLiteral("Statement"));
     memStatement->setReadOnly(true);
     statementLayout->addWidget(memStatement);
+    SpellChecker = new ui::SpellChecker(this);
+    new ui::SpellHighlighter(memStatement, SpellChecker);
 
     auto* linkedLayout = new QVBoxLayout(tsLinkedReports);
     grdLinkedReports = new ui::DBGrid(tsLinkedReports);
@@ -231,7 +241,40 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     bottom->addWidget(btnCancel);
     bottom->addWidget(btnExit);
     layout->addLayout(bottom);
-    gbWeapons = nullptr;
+
+    auto* additionalLayout = new QVBoxLayout(tsAdditionalInfo);
+    gbWeapons = new QGroupBox(QStringLiteral("Weapons"), tsAdditionalInfo);
+    gbWeapons->setObjectName(QStringLiteral("gbWeapons"));
+    auto* weapons = new QVBoxLayout(gbWeapons);
+    grdWeapons = new ui::DBGrid(gbWeapons);
+    grdWeapons->setObjectName(QStringLiteral("grdWeapons"));
+    grdWeapons->SetReadOnly(true);
+    grdWeapons->SetColumns(
+        {{QStringLiteral("WEAPONLOOKUP"), QStringLiteral("Weapon")},
+         {QStringLiteral("WEAPONFEATURELOOKUP"), QStringLiteral("Weapon Feature")},
+         {QStringLiteral("WEAPONDESCR"), QStringLiteral("Description")}});
+    grdWeapons->SetDataSource(&m.dtsOff_WeaponXref);
+    weapons->addWidget(grdWeapons);
+    auto* weaponButtons = new QHBoxLayout();
+    const auto weaponButton = [&](const char* name, const QString& caption,
+                                  void (TfrmOff_Person::*click)()) {
+        auto* b = new QPushButton(caption, gbWeapons);
+        b->setObjectName(QLatin1String(name));
+        connect(b, &QPushButton::clicked, this, click);
+        weaponButtons->addWidget(b);
+        return b;
+    };
+    btnAddWeapon =
+        weaponButton("btnAddWeapon", QStringLiteral("&Add"), &TfrmOff_Person::btnAddWeaponClick);
+    btnEditWeapon =
+        weaponButton("btnEditWeapon", QStringLiteral("Ed&it"), &TfrmOff_Person::btnEditWeaponClick);
+    btnDeleteWeapon = weaponButton("btnDeleteWeapon", QStringLiteral("&Delete"),
+                                   &TfrmOff_Person::btnDeleteWeaponClick);
+    weaponButtons->addStretch();
+    weapons->addLayout(weaponButtons);
+    additionalLayout->addWidget(gbWeapons);
+    additionalLayout->addStretch();
+    connect(pcPerson, &QTabWidget::currentChanged, this, [this] { UpdateActionStates(); });
 }
 
 TfrmOff_Person::~TfrmOff_Person() = default;
@@ -299,6 +342,9 @@ bool TfrmOff_Person::MayViewPerson() const {
 void TfrmOff_Person::UpdateActionStates() {
     gbInvolvement->setEnabled(FEditMode.count(emInvolvement) > 0);
     memStatement->setReadOnly(FEditMode.count(emStatement) == 0);
+    tsAdditionalInfo->setEnabled(FEditMode.count(emAdditionalInfo) > 0);
+    actSpellCheck->setEnabled(FEditMode.count(emStatement) > 0 &&
+                              pcPerson->currentWidget() == tsStatement);
     actEditMNIUpdate();
     const bool editing = EditingEnabled();
     actExit->setText(editing ? QStringLiteral("Save && e&xit") : QStringLiteral("E&xit"));
@@ -429,6 +475,8 @@ void TfrmOff_Person::FormShow() {
     BindDetailFields(false);
     HaveShownLinkedArrestReportsWarning = false;
     UpdateLinkedArrestReportsOnPost = false;
+    // Without the switch file or its dictionary the checker knows every word.
+    SpellChecker->SetFiles(ui::LoginSpellFiles(FUserName));
     // The type of a juvenile the user may not see stays as it is.
     if (!m.TvConfigInfo.IsMobile() && person.State() != db::DataSetState::Insert &&
         PersonField("IsJuvenile").AsBoolean() && !(dtmAccess && dtmAccess->CanViewJuvenileInfo())) {
@@ -510,6 +558,19 @@ void TfrmOff_Person::actEditStatementExecute() {
     pcPerson->setCurrentWidget(tsStatement);
     memStatement->setFocus();
     memStatement->moveCursor(QTextCursor::End);
+}
+
+void TfrmOff_Person::actEditAdditionalInfoExecute() {
+    if (!CanEdit() || !CheckLinkedArrestReports() || !EnterEdit()) return;
+    FEditMode.insert(emAdditionalInfo);
+    UpdateActionStates();
+    pcPerson->setCurrentWidget(tsAdditionalInfo);
+    btnAddWeapon->setFocus();
+}
+
+void TfrmOff_Person::actSpellCheckExecute() {
+    if (!actSpellCheck->isEnabled()) return;
+    ui::CheckSpelling(memStatement, *SpellChecker);
 }
 
 void TfrmOff_Person::actEditMNIExecute() {

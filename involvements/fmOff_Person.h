@@ -21,6 +21,7 @@ class DBLookupCombo;
 class DBMemo;
 class DBGrid;
 class DBDateTimeEdit;
+class SpellChecker;
 }  // namespace ui
 
 // The pages a user has opened for editing, in the editor's order.
@@ -73,6 +74,13 @@ public:
     void actEditStatementExecute();
     void actCancelChangesExecute();
     void actEditMNIUpdate();
+    void actSpellCheckExecute();
+    void actEditAdditionalInfoExecute();
+
+    // The person's weapon links, chosen from the report's weapons.
+    void btnAddWeaponClick();
+    void btnEditWeaponClick();
+    void btnDeleteWeaponClick();
     void UpdateActionStates();
 
     // The guard over linked arrest reports; true when the edit may go on.
@@ -97,11 +105,14 @@ public:
     ui::DBDateTimeEdit* dtpDOB;
     QLabel* lblUnknown;
     ui::DBMemo* memStatement;
-    ui::DBGrid* grdLinkedReports;
+    ui::DBGrid *grdLinkedReports, *grdWeapons;
+    QPushButton *btnAddWeapon, *btnEditWeapon, *btnDeleteWeapon;
     QPushButton *btnEditInvolvement, *btnEditMNI, *btnUpdateFromMNI, *btnCancel, *btnExit,
         *btnErrorsAndWarnings;
     QAction *actExit, *actCancelChanges, *actEditInvolvement, *actEditMNI, *actUpdateFromMNI,
-        *actEditStatement;
+        *actEditStatement, *actSpellCheck, *actEditAdditionalInfo;
+    // Underlines the statement while it is edited; its files are the user's.
+    ui::SpellChecker* SpellChecker;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -119,6 +130,10 @@ private:
     // Puts the person row into edit; false after the lock error.
     bool EnterEdit();
     bool MayViewPerson() const;
+    // The weapon dialog over the report's weapons; true on a choice.
+    bool ChooseWeapon();
+    // Posts the weapon link being chosen, or cancels it after the error.
+    void PostWeaponLink();
     void dtpDOBExit();
 
     QString FUserName;

@@ -22,6 +22,7 @@
 #include "platform/ui/Modal.h"
 
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -64,6 +65,29 @@ void AppendUnlinkedPerson() {
     m.tblOFF_PER.Append();
     PersonField("ECSOID").SetAsString(number);
     PersonField("ECSOID_BAK").SetAsString(number);
+}
+
+// Deletes of the person's link rows of the kinds asked for: relationships on
+// either side, related charges, weapon links.
+void AddLinkRemovals(std::vector<TTransactionStep>& steps, const QString& person,
+                     bool relationships, bool charges, bool weapons) {
+    TdtmOffense& m = *dtmOffense;
+    if (relationships)
+        steps.emplace_back([&m, person] {
+            DeleteRecords(m.dbOffense, {QStringLiteral("Off_PerXref")},
+                          QStringLiteral("(PERSON1ID = :Person1) OR (PERSON2ID = :Person2)"),
+                          {person, person});
+        });
+    if (charges)
+        steps.emplace_back([&m, person] {
+            DeleteRecords(m.dbOffense, {QStringLiteral("Off_PerChargeXref")},
+                          QStringLiteral("PERSONID = :Person"), {person});
+        });
+    if (weapons)
+        steps.emplace_back([&m, person] {
+            DeleteRecords(m.dbOffense, {QStringLiteral("Off_WeaponXref")},
+                          QStringLiteral("(LINK = :Link) AND (LINKTYPE = 'P')"), {person});
+        });
 }
 
 }  // namespace
@@ -123,6 +147,8 @@ void AddOffensePerson(const QString& OffenseKey, const QString& AddMode) {
     }
     form->SetEditMode({emInvolvement, emAdditionalInfo, emStatement, emDetails,
                        emAdditionalPersonInfo, emRelatedPersons, emRelatedCharges});
+    // Opened from the weapon editor: the weapon is the one being edited.
+    if (AddMode == u"W") form->gbWeapons->hide();
     form->BindDetailFields(true);
     form->pcPerson->setCurrentWidget(form->tsPerson);
     ui::ShowModal(*form);
@@ -148,7 +174,24 @@ void InstallPersonEditor() {
 // Closing and saving.
 
 void TfrmOff_Person::actCancelChangesExecute() {
-    db::DataSet& person = dtmOffense->tblOFF_PER;
+    TdtmOffense& m = *dtmOffense;
+    db::DataSet& person = m.tblOFF_PER;
+    // Links posted while the person was being added carry its key: they go
+    // with it, all or none.
+    if (person.State() == db::DataSetState::Insert && !GetPersonKey().isEmpty()) {
+        std::vector<TTransactionStep> steps;
+        AddLinkRemovals(steps, GetPersonKey(), true, true, true);
+        try {
+            PostInTransaction(m.dbOffense, steps);
+        } catch (const Exception& e) {
+            core::MessageDlg(e.Message(), core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
+            return;
+        }
+        for (db::DataSet* links : {static_cast<db::DataSet*>(&m.tblOffPerXref),
+                                   static_cast<db::DataSet*>(&m.tblOffPerChargeXref),
+                                   static_cast<db::DataSet*>(&m.tblOff_WeaponXref)})
+            if (links->Active()) links->Refresh();
+    }
     if (EditingEnabled()) person.Cancel();
     // The rows a type change hid stay.
     removeRelationships_ = removeRelatedCharges_ = false;
@@ -197,17 +240,7 @@ void TfrmOff_Person::PostPerson() {
     TdtmOffense& m = *dtmOffense;
     std::vector<TTransactionStep> steps;
     const QString person = GetPersonKey();
-    if (removeRelationships_)
-        steps.emplace_back([&m, person] {
-            DeleteRecords(m.dbOffense, {QStringLiteral("Off_PerXref")},
-                          QStringLiteral("(PERSON1ID = :Person1) OR (PERSON2ID = :Person2)"),
-                          {person, person});
-        });
-    if (removeRelatedCharges_)
-        steps.emplace_back([&m, person] {
-            DeleteRecords(m.dbOffense, {QStringLiteral("Off_PerChargeXref")},
-                          QStringLiteral("PERSONID = :Person"), {person});
-        });
+    AddLinkRemovals(steps, person, removeRelationships_, removeRelatedCharges_, false);
     if (UpdateLinkedArrestReportsOnPost) {
         const QString key = GetPersonKey();
         const auto text = [](const char* name) { return PersonField(name).AsString().trimmed(); };

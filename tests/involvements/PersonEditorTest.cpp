@@ -9,11 +9,17 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/LookupDialog.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/SpellingDialog.h"
 #include "tests/offense/ReportEditorSite.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QFile>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -129,6 +135,42 @@ TEST_F(PersonEditorTest, CancelledAndFailedSavesLeaveNoRow) {
     Open(Number, [](TfrmOffenseReport&) { AddOffensePerson(ReportKey, QStringLiteral("U")); });
     EXPECT_EQ(Persons().count(u'\n'), 0);
     EXPECT_TRUE(Persons().contains(u"|V|"));
+}
+
+// Links posted while a person is added carry its key: cancelling the person
+// removes them, either side of a relationship, and leaves other persons' links.
+TEST_F(PersonEditorTest, ACancelledNewPersonTakesItsLinksWithIt) {
+    const auto links = [this] {
+        QStringList rows;
+        rows << site_.Rows(QStringLiteral("OFFENSE"),
+                           QStringLiteral("SELECT UNIQUEKEY FROM Off_PerXref ORDER BY 1"))
+             << site_.Rows(QStringLiteral("OFFENSE"),
+                           QStringLiteral("SELECT UNIQUEKEY FROM Off_PerChargeXref ORDER BY 1"))
+             << site_.Rows(QStringLiteral("OFFENSE"),
+                           QStringLiteral("SELECT UNIQUEKEY FROM Off_WeaponXref ORDER BY 1"));
+        return rows;
+    };
+    OnPersonEditor([this, &links](TfrmOff_Person& form) {
+        const QString key = form.GetPersonKey();
+        ASSERT_FALSE(key.isEmpty());
+        const auto add = [this, &key](const char* sql) {
+            site_.Execute(QStringLiteral("OFFENSE"), QLatin1String(sql),
+                          {{QStringLiteral("Key"), key}});
+        };
+        add("INSERT INTO Off_PerXref (UNIQUEKEY, PERSON1ID, PERSON2ID) VALUES "
+            "('X1', :Key, 'OTHER'), ('X2', 'OTHER', :Key), ('X3', 'OTHER', 'THIRD')");
+        add("INSERT INTO Off_PerChargeXref (UNIQUEKEY, PERSONID, CHARGEID) VALUES "
+            "('C1', :Key, 'CH'), ('C2', 'OTHER', 'CH')");
+        add("INSERT INTO Off_WeaponXref (UNIQUEKEY, WEAPONID, LINK, LINKTYPE) VALUES "
+            "('W1', 'WP', :Key, 'P'), ('W2', 'WP', 'OTHER', 'P')");
+        EXPECT_EQ(links().size(), 7);
+        form.actCancelChanges->trigger();
+        EXPECT_FALSE(form.isVisible());
+    });
+    Open(Number, [](TfrmOffenseReport&) { AddOffensePerson(ReportKey, QStringLiteral("U")); });
+    EXPECT_EQ(Persons(), QString());
+    EXPECT_EQ(links(), QStringList({QStringLiteral("X3"), QStringLiteral("C2"),
+                                    QStringLiteral("W2")}));
 }
 
 namespace {
@@ -490,4 +532,124 @@ TEST_F(PersonGuardTest, AnArrestReportHeldExclusivelyElsewhereRefusesAndKeepsNoF
         EXPECT_TRUE(form.CheckLinkedArrestReports());
         EXPECT_EQ(form.ArrestEditFlagList.size(), 1u);
     });
+}
+
+// The statement is checked with the files of the editor's user, only while
+// it is edited on its page: without the switch file the action says so; with
+// it the scripted dialog's change goes into the saved statement and "Add"
+// writes the user's word list.
+TEST_F(PersonGuardTest, TheStatementIsSpellCheckedWithTheUsersFiles) {
+    ui::SetModalHandler(QStringLiteral("ui::SpellingDialog"), [](QDialog& form) {
+        auto& dialog = static_cast<ui::SpellingDialog&>(form);
+        if (dialog.edtWord->text() == u"sceen") {
+            dialog.edtChangeTo->setText(QStringLiteral("scene"));
+            test::Click(dialog.btnChange);
+        } else {
+            EXPECT_EQ(dialog.edtWord->text(), u"Zorbly");
+            test::Click(dialog.btnAdd);
+        }
+        return form.result();
+    });
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("UPDATE Off_Per SET Statement = 'the sceen of Zorbly'"));
+    QFile switchFile(site_.Root() + QStringLiteral("/Tervala.Cfg/American.adm"));
+    switchFile.remove();
+    QString user;
+    dialogs_.Expect(core::MsgDlgType::Information,
+                    QStringLiteral("Spell checking is not available: no dictionary is installed."));
+    OnP1([&user](TfrmOff_Person& form) {
+        user = form.UserName();
+        EXPECT_FALSE(form.actSpellCheck->isEnabled());
+        form.actEditStatement->trigger();
+        EXPECT_TRUE(form.actSpellCheck->isEnabled());
+        form.pcPerson->setCurrentWidget(form.tsPerson);
+        EXPECT_FALSE(form.actSpellCheck->isEnabled());
+        form.pcPerson->setCurrentWidget(form.tsStatement);
+        form.actSpellCheck->trigger();
+        form.actCancelChanges->trigger();
+    });
+
+    ASSERT_TRUE(switchFile.open(QIODevice::WriteOnly));
+    switchFile.write("[Dictionary]\nName=en_US\n");
+    switchFile.close();
+    OnP1([](TfrmOff_Person& form) {
+        form.actEditStatement->trigger();
+        form.actSpellCheck->trigger();
+        EXPECT_EQ(form.memStatement->toPlainText(), u"the scene of Zorbly");
+    });
+    ui::ClearModalHandler(QStringLiteral("ui::SpellingDialog"));
+    EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT Statement FROM Off_Per WHERE UNIQUEKEY = 'P1'")),
+              QStringList({QStringLiteral("the scene of Zorbly")}));
+    QFile words(site_.Root() + QStringLiteral("/Tervala.Cfg/") + user + QStringLiteral("_sp.adl"));
+    ASSERT_TRUE(words.open(QIODevice::ReadOnly));
+    EXPECT_EQ(words.readAll(), QByteArray("Zorbly\n"));
+}
+
+// The weapons box links the person to the report's weapons once the
+// additional information is edited: empty lists say so, a cancelled choice
+// adds nothing, a choice is stored and changed, and a delete removes the
+// link only.
+TEST_F(PersonGuardTest, TheWeaponsBoxLinksThePersonToTheReportsWeapons) {
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("INSERT INTO OFF_WEAPON (UNIQUEKEY, OFFENSENO, WEAPONDESCR, "
+                                 "PRIORITY) VALUES ('WP1', :No, 'KNIFE', 1), "
+                                 "('WP2', :No, 'BAT', 2)"),
+                  {{QStringLiteral("No"), Number}});
+    const auto links = [this] {
+        return site_.Rows(QStringLiteral("OFFENSE"),
+                          QStringLiteral("SELECT WEAPONID, LINK, LINKTYPE, RTRIM(OFFENSENO) FROM "
+                                         "Off_WeaponXref ORDER BY WEAPONID"));
+    };
+    QString choice;  // empty: the dialog is cancelled
+    ui::SetModalHandler(QStringLiteral("ui::LookupDialog"), [&choice](QDialog& form) {
+        auto& dialog = static_cast<ui::LookupDialog&>(form);
+        EXPECT_EQ(dialog.windowTitle(), u"Offense Weapons");
+        EXPECT_FALSE(dialog.btnExtra->isEnabled());
+        if (choice.isEmpty()) {
+            test::Click(dialog.btnCancel);
+        } else {
+            EXPECT_TRUE(dtmOffense->tblOff_Weapon.Locate(QStringLiteral("UNIQUEKEY"), choice));
+            test::Click(dialog.btnOK);
+        }
+        return form.result();
+    });
+    dialogs_.Expect(core::MsgDlgType::Information, QStringLiteral("There are no weapons to view"));
+    dialogs_.Expect(core::MsgDlgType::Warning, QStringLiteral("THERE ARE NO RECORDS TO DELETE..."));
+    OnP1([&](TfrmOff_Person& form) {
+        EXPECT_FALSE(form.tsAdditionalInfo->isEnabled());
+        form.actEditAdditionalInfo->trigger();
+        EXPECT_TRUE(form.tsAdditionalInfo->isEnabled());
+        EXPECT_EQ(form.pcPerson->currentWidget(), form.tsAdditionalInfo);
+        test::Click(form.btnEditWeapon);
+        test::Click(form.btnDeleteWeapon);
+        test::Click(form.btnAddWeapon);
+        EXPECT_EQ(links(), QStringList());
+        choice = QStringLiteral("WP1");
+        test::Click(form.btnAddWeapon);
+        EXPECT_EQ(links(), QStringList({QStringLiteral("WP1|P1|P|") + Number}));
+        choice = QStringLiteral("WP2");
+        test::Click(form.btnEditWeapon);
+        EXPECT_EQ(links(), QStringList({QStringLiteral("WP2|P1|P|") + Number}));
+        EXPECT_EQ(dtmOffense->tblOff_WeaponXref.FieldByName(QStringLiteral("WEAPONDESCR"))
+                      .AsString(),
+                  u"BAT");
+    });
+    dialogs_.Expect(core::MsgDlgType::Confirmation,
+                    QStringLiteral("Deleting the weapon will remove it from this person only."),
+                    core::ModalResult::No);
+    dialogs_.Expect(core::MsgDlgType::Confirmation,
+                    QStringLiteral("Are you sure you want to delete this record?"),
+                    core::ModalResult::Yes);
+    OnP1([&](TfrmOff_Person& form) {
+        form.actEditAdditionalInfo->trigger();
+        test::Click(form.btnDeleteWeapon);
+        EXPECT_EQ(links().size(), 1);
+        test::Click(form.btnDeleteWeapon);
+        EXPECT_EQ(links(), QStringList());
+    });
+    ui::ClearModalHandler(QStringLiteral("ui::LookupDialog"));
+    EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT UNIQUEKEY FROM OFF_WEAPON ORDER BY 1")),
+              QStringList({QStringLiteral("WP1"), QStringLiteral("WP2")}));
 }
