@@ -1,0 +1,135 @@
+#include "involvements/fmOFF_VEH.h"
+
+#include "common/VehicleColor.h"
+#include "common/VehicleFeature.h"
+#include "common/Vehicles.h"
+#include "foundation/TvMSQuery.h"
+#include "offense/utReportEditorHooks.h"
+#include "platform/core/DateTime.h"
+#include "platform/db/Connection.h"
+#include "platform/db/datasets/DataSet.h"
+#include "tests/involvements/ReportSite.h"
+
+#include <gtest/gtest.h>
+
+// An index vehicle joins a report whole or not at all.
+
+namespace {
+
+class AddVehicleTest : public test::ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        WithAudit();
+    }
+    void TearDown() override {
+        db::FailSiteWriteForTesting(0);
+        ReportTest::TearDown();
+    }
+    static std::shared_ptr<IVehicle> IndexVehicle() {
+        return TVehicle::Builder()
+            ->WithMVINo(u"MVI000045"_qs)
+            .WithMake(u"FORD"_qs)
+            .WithModel(u"F150"_qs)
+            .WithYear(u"2018"_qs)
+            .WithRegistrationTag(u"ABC1234"_qs)
+            .WithColors(
+                {{1, TVehicleColor::Builder()->WithBodyLocation(1).WithColor(u"GRN"_qs).Build()}})
+            .WithFeatures({{2, TVehicleFeature::Builder()->WithFeature(2).Build()}})
+            .Build();
+    }
+    bool Add(std::shared_ptr<IVehicle> vehicle = IndexVehicle()) {
+        return fmOFF_VEH::AddIndexVehicle(ReportKey, u"P1"_qs, QString(), u'V', u"SV"_qs,
+                                          std::move(vehicle));
+    }
+    int Count(const QString& table) const {
+        return site_.Value(u"OFFENSE"_qs, u"SELECT COUNT(*) FROM %1"_qs.arg(table)).toInt();
+    }
+    QString Stamp() const {
+        return site_
+            .Rows(u"OFFENSE"_qs,
+                  u"SELECT SUP_DATE, SUP_TIME FROM Offense WHERE UniqueKey = 'K1'"_qs)
+            .join(u'|');
+    }
+    QString Stored(const char* column) const {
+        return site_.Value(u"OFFENSE"_qs, u"SELECT [%1] FROM Off_Veh"_qs.arg(QLatin1String(column)))
+            .toString()
+            .trimmed();
+    }
+};
+
+TEST_F(AddVehicleTest, TheRowCarriesTheReportTheLinkTheCodesTodayAndTheIndexVehicle) {
+    ASSERT_TRUE(Add());
+    db::DataSet& rows = Module().tblOFF_VEH;
+    EXPECT_EQ(rows.State(), db::DataSetState::Browse);
+    EXPECT_EQ(rows.FieldByName(u"MVINo"_qs).AsString(), u"MVI000045"_qs);
+    const std::vector<std::pair<const char*, QString>> expected = {
+        {"OFFENSENO", ReportNo},
+        {"OFFENSENOB", ReportNo},
+        {"OffenseReportUniqueFKey", ReportKey},
+        {"PersonUniqueFKey", u"P1"_qs},
+        {"CODE1", u"V"_qs},
+        {"CODE2", u"SV"_qs},
+        {"MVINo", u"MVI000045"_qs},
+        {"MAKE", u"FORD"_qs},
+        {"TAG", u"ABC1234"_qs},
+        {"COLORSOLID", u"GRN"_qs},
+        {"IS_CLOCK", u"1"_qs},
+        {"IS_RADIO", u"0"_qs},
+    };
+    for (const auto& [column, value] : expected) {
+        SCOPED_TRACE(column);
+        QString stored = Stored(column);
+        if (stored == u"true") stored = u"1"_qs;
+        if (stored == u"false") stored = u"0"_qs;
+        EXPECT_EQ(stored, value);
+    }
+    EXPECT_EQ(site_.Value(u"OFFENSE"_qs, u"SELECT [DATE] FROM Off_Veh"_qs).toDate(),
+              DateTimeToQDateTime(Date()).date());
+    EXPECT_EQ(Count(u"Off_Log"_qs), 1);
+    EXPECT_EQ(Module().TransEvents()->evTransOffVeh.tvEVENT, NoPendingTransEvent);
+}
+
+TEST_F(AddVehicleTest, NoVehicleAddsNothingAndSaysNothing) {
+    EXPECT_FALSE(Add(nullptr));
+    EXPECT_EQ(Count(u"Off_Veh"_qs), 0);
+    EXPECT_EQ(Module().tblOFF_VEH.State(), db::DataSetState::Browse);
+}
+
+TEST_F(AddVehicleTest, AFailedWriteLeavesNoRowNoAuditAndTheStampAsItWas) {
+    const QString stamp = Stamp();
+    // The row and its audit row; the stamp's own failure never fails a change.
+    for (int k = 1; k <= 2; ++k) {
+        SCOPED_TRACE(k);
+        db::FailSiteWriteForTesting(k);
+        dialogs_.Expect(core::MsgDlgType::Error, u"Site write"_qs);
+        EXPECT_FALSE(Add());
+        db::FailSiteWriteForTesting(0);
+        EXPECT_EQ(Count(u"Off_Veh"_qs), 0);
+        EXPECT_EQ(Count(u"Off_Log"_qs), 0);
+        EXPECT_EQ(Stamp(), stamp);
+        EXPECT_EQ(Module().tblOFF_VEH.State(), db::DataSetState::Browse);
+        EXPECT_TRUE(Module().tblOFF_VEH.IsEmpty());
+        EXPECT_EQ(Module().TransEvents()->evTransOffVeh.tvEVENT, NoPendingTransEvent);
+    }
+    ASSERT_TRUE(Add());
+    EXPECT_EQ(Count(u"Off_Veh"_qs), 1);
+    EXPECT_EQ(Count(u"Off_Log"_qs), 1);
+}
+
+TEST_F(AddVehicleTest, TheReportEditorReachesTheRoadThroughItsHook) {
+    fmOFF_VEH::InstallVehicleEditor();
+    EXPECT_TRUE(::AddIndexVehicle(ReportKey, QString(), QString(), u'O', u"UC"_qs, IndexVehicle()));
+    EXPECT_EQ(Stored("CODE1"), u"O"_qs);
+    EXPECT_EQ(Stored("PersonUniqueFKey"), QString());
+    ::AddIndexVehicle.Reset();
+}
+
+TEST(VehicleRecoveryCodes, ExactlyTheRecoveredCodesOpenInRecovery) {
+    for (const char* code : {"RV", "RT", "V*", "T*"})
+        EXPECT_TRUE(fmOFF_VEH::IsRecoveryCode(QLatin1String(code))) << code;
+    for (const char* code : {"SV", "ST", "UC", "AW", "", "R"})
+        EXPECT_FALSE(fmOFF_VEH::IsRecoveryCode(QLatin1String(code))) << code;
+}
+
+}  // namespace
