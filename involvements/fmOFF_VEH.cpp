@@ -3,6 +3,7 @@
 #include "foundation/TvSQLDatabase.h"
 #include "foundation/utDataRoutines.h"
 #include "involvements/TOffenseVehicleGateway.h"
+#include "involvements/fmOFF_VehClass.h"
 #include "involvements/utMasterIndexLib.h"
 #include "offense/dmOffense.h"
 #include "offense/fmOffenseReport.h"
@@ -108,6 +109,7 @@ bool AddNewVehicle(const QString& OffenseReportFKey, const QString& PersonKey,
 
 void InstallVehicleEditor() {
     ::AddIndexVehicle.Install(&fmOFF_VEH::AddIndexVehicle);
+    ::SelectVehicleCodes.Install(&fmOFF_VehClass::SelectVehicleCodes);
 }
 
 }  // namespace fmOFF_VEH

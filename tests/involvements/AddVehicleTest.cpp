@@ -1,4 +1,5 @@
 #include "involvements/fmOFF_VEH.h"
+#include "involvements/fmOFF_VehClass.h"
 
 #include "common/VehicleColor.h"
 #include "common/VehicleFeature.h"
@@ -8,9 +9,14 @@
 #include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
 #include "platform/db/datasets/DataSet.h"
+#include "platform/ui/Modal.h"
 #include "tests/involvements/ReportSite.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QPushButton>
 
 // An index vehicle joins a report whole or not at all.
 
@@ -123,6 +129,7 @@ TEST_F(AddVehicleTest, TheReportEditorReachesTheRoadThroughItsHook) {
     EXPECT_EQ(Stored("CODE1"), u"O"_qs);
     EXPECT_EQ(Stored("PersonUniqueFKey"), QString());
     ::AddIndexVehicle.Reset();
+    ::SelectVehicleCodes.Reset();
 }
 
 TEST(VehicleRecoveryCodes, ExactlyTheRecoveredCodesOpenInRecovery) {
@@ -130,6 +137,77 @@ TEST(VehicleRecoveryCodes, ExactlyTheRecoveredCodesOpenInRecovery) {
         EXPECT_TRUE(fmOFF_VEH::IsRecoveryCode(QLatin1String(code))) << code;
     for (const char* code : {"SV", "ST", "UC", "AW", "", "R"})
         EXPECT_FALSE(fmOFF_VEH::IsRecoveryCode(QLatin1String(code))) << code;
+}
+
+}  // namespace
+
+namespace {
+
+// The code selection answers its two choices joined, or names the one missing.
+class VehicleCodesTest : public ::testing::Test {
+protected:
+    ~VehicleCodesTest() override {
+        ui::ClearModalHandler(u"TfrmVehClass"_qs);
+        delete fmOFF_VehClass::Instance();
+    }
+    test::ScriptedDialogs dialogs_;
+};
+
+TEST_F(VehicleCodesTest, OwnerAndCodeGiveTheResultOrTheMessage) {
+    struct Case {
+        int owner, involvement;  // -1: none chosen
+        const char* result;
+        const char* message;  // null: none
+    };
+    const Case cases[] = {
+        {2, 8, "SST", nullptr},
+        {1, 1, "VSV", nullptr},
+        {0, 13, "BBU", nullptr},
+        {3, 2, "OV*", nullptr},
+        {-1, 3, "", "Must select a Code # 1 for the Vehicle!"},
+        {1, -1, "", "Must select a Code # 2 for the Vehicle!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        ui::SetModalHandler(u"TfrmVehClass"_qs, [&](QDialog& dialog) {
+            auto& form = static_cast<TfrmVehClass&>(dialog);
+            form.setResult(QDialog::Rejected);
+            EXPECT_EQ(form.windowTitle(), u"VEHICLE CODE SELECTION"_qs);
+            EXPECT_EQ(form.btnContinue->text(), u"&Continue"_qs);
+            for (QButtonGroup* group : {form.FOwnerTypes, form.FInvolvements}) {
+                group->setExclusive(false);
+                for (QAbstractButton* button : group->buttons())
+                    button->setChecked(false);
+                group->setExclusive(true);
+            }
+            if (c.owner >= 0) form.FOwnerTypes->button(c.owner)->setChecked(true);
+            if (c.involvement >= 0) form.FInvolvements->button(c.involvement)->setChecked(true);
+            if (c.message) dialogs_.Expect(core::MsgDlgType::Information, QLatin1String(c.message));
+            form.btnContinue->click();
+            // A refusal keeps the dialog open; leaving it then answers nothing.
+            EXPECT_EQ(form.result() == QDialog::Accepted, c.message == nullptr);
+            if (c.message) form.btnExit->click();
+            return form.result();
+        });
+        EXPECT_EQ(fmOFF_VehClass::SelectVehicleCodes(u"NEW"_qs), QLatin1String(c.result));
+    }
+}
+
+TEST_F(VehicleCodesTest, ExitAnswersNothingAndTheChoicesStay) {
+    ui::SetModalHandler(u"TfrmVehClass"_qs, [](QDialog& dialog) {
+        auto& form = static_cast<TfrmVehClass&>(dialog);
+        form.FOwnerTypes->button(1)->setChecked(true);
+        form.FInvolvements->button(5)->setChecked(true);
+        form.btnExit->click();
+        return form.result();
+    });
+    EXPECT_EQ(fmOFF_VehClass::SelectVehicleCodes(u"NEW"_qs), QString());
+    ui::SetModalHandler(u"TfrmVehClass"_qs, [](QDialog& dialog) {
+        auto& form = static_cast<TfrmVehClass&>(dialog);
+        form.btnContinue->click();
+        return form.result();
+    });
+    EXPECT_EQ(fmOFF_VehClass::SelectVehicleCodes(u"NEW"_qs), u"VRV"_qs);
 }
 
 }  // namespace
