@@ -1,5 +1,6 @@
 #include "involvements/fmOFF_VEH.h"
 #include "involvements/fmOFF_VehClass.h"
+#include "involvements/frOFF_VEHShow.h"
 
 #include "common/VehicleColor.h"
 #include "common/VehicleFeature.h"
@@ -11,6 +12,7 @@
 #include "platform/db/datasets/DataSet.h"
 #include "platform/ui/Modal.h"
 #include "tests/involvements/ReportSite.h"
+#include "tests/involvements/StandInSite.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +210,94 @@ TEST_F(VehicleCodesTest, ExitAnswersNothingAndTheChoicesStay) {
         return form.result();
     });
     EXPECT_EQ(fmOFF_VehClass::SelectVehicleCodes(u"NEW"_qs), u"VRV"_qs);
+}
+
+}  // namespace
+
+namespace {
+
+// The person's master-index vehicles, one added to the report.
+class VehicleListTest : public test::ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        test::PlaceStandIns();
+        site_.Execute(u"MNI"_qs,
+                      u"INSERT INTO MNI (UniqueKey, ECSOID, LNAME, FNAME) VALUES "
+                      "('MK1', 'M100', 'DOE', 'JANE')"_qs);
+        site_.Execute(u"RMS"_qs,
+                      u"INSERT INTO Vehicle (UniqueKey, MVINo, VIN, Make, Model, [Year], Doors, "
+                      "RegistrationTag, RegistrationState, [Value]) VALUES ('VK1', 'MVI000045', "
+                      "'1FTRX18W1XKA12345', 'FORD', 'F150', '2018', 2, 'ABC1234', 'FL', 0)"_qs);
+        site_.Execute(u"RMS"_qs,
+                      u"INSERT INTO VehiclePerson (UniqueKey, VehicleKey, PersonKey, "
+                      "CreatedDate) VALUES ('L1', 'VK1', 'MK1', '2026-01-01')"_qs);
+        ShowOffenseVehicle.Install([this](bool recover, const QString& code) {
+            shown_ << (recover ? u"recover "_qs : u"view "_qs) + code;
+        });
+    }
+    void TearDown() override {
+        ui::ClearModalHandler(u"TfrmOFF_VEHShow"_qs);
+        ShowOffenseVehicle.Reset();
+        ReportTest::TearDown();
+    }
+    int Vehicles() const {
+        return site_.Value(u"OFFENSE"_qs, u"SELECT COUNT(*) FROM Off_Veh"_qs).toInt();
+    }
+    QStringList shown_;
+};
+
+TEST_F(VehicleListTest, AddingOpensTheEditorInRecoveryExactlyForRecoveredCodes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"VSV", "view SV"},    {"VRV", "recover RV"}, {"SRT", "recover RT"},
+        {"VV*", "recover V*"}, {"ST*", "recover T*"}, {"VUC", "view UC"}};
+    int added = 0;
+    for (const auto& [codes, shown] : cases) {
+        SCOPED_TRACE(codes);
+        shown_.clear();
+        ui::SetModalHandler(u"TfrmOFF_VEHShow"_qs, [](QDialog& dialog) {
+            auto& form = static_cast<TfrmOFF_VEHShow&>(dialog);
+            EXPECT_EQ(form.windowTitle(), u"MNI VEHICLE RECORDS"_qs);
+            form.btnAddRecordClick();
+            EXPECT_EQ(form.result(), QDialog::Accepted);
+            return form.result();
+        });
+        TfrmOFF_VEHShow list;
+        list.ShowVehicles(ReportKey, QLatin1String(codes), u"P1"_qs);
+        EXPECT_EQ(shown_, QStringList{QLatin1String(shown)});
+        EXPECT_EQ(Vehicles(), ++added);
+        db::DataSet& rows = Module().tblOFF_VEH;
+        EXPECT_EQ(rows.FieldByName(u"MVINo"_qs).AsString(), u"MVI000045"_qs);
+        EXPECT_EQ(rows.FieldByName(u"PersonUniqueFKey"_qs).AsString(), u"P1"_qs);
+        EXPECT_EQ(rows.FieldByName(u"CODE1"_qs).AsString(), QString(QLatin1Char(codes[0])));
+        EXPECT_FALSE(rows.FieldByName(u"DATE"_qs).IsNull());
+    }
+}
+
+TEST_F(VehicleListTest, AVanishedIndexRecordAddsNothing) {
+    ui::SetModalHandler(u"TfrmOFF_VEHShow"_qs, [this](QDialog& dialog) {
+        auto& form = static_cast<TfrmOFF_VEHShow&>(dialog);
+        site_.Execute(u"RMS"_qs, u"DELETE FROM Vehicle"_qs);
+        dialogs_.Expect(core::MsgDlgType::Error,
+                        u"Vehicle cannot be located in the Master Vehicle Index.\r\nProbable "
+                        "cause: Another user has deleted the MVI record."_qs);
+        form.btnAddRecordClick();
+        return form.result();
+    });
+    TfrmOFF_VEHShow list;
+    list.ShowVehicles(ReportKey, u"VSV"_qs, u"P1"_qs);
+    EXPECT_EQ(Vehicles(), 0);
+    EXPECT_EQ(Module().tblOFF_VEH.State(), db::DataSetState::Browse);
+    EXPECT_TRUE(shown_.isEmpty());
+}
+
+TEST_F(VehicleListTest, APersonWithoutIndexVehiclesShowsNoList) {
+    site_.Execute(u"RMS"_qs, u"DELETE FROM VehiclePerson"_qs);
+    dialogs_.Expect(core::MsgDlgType::Information,
+                    u"No vehicles are associated with the selected person [M100]."_qs);
+    TfrmOFF_VEHShow list;
+    list.ShowVehicles(ReportKey, u"VSV"_qs, u"P1"_qs);
+    EXPECT_EQ(Vehicles(), 0);
 }
 
 }  // namespace
