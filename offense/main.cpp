@@ -11,6 +11,7 @@
 #include "foundation/utAppInfo.h"
 #include "foundation/utCrashReport.h"
 #include "involvements/dmMNI.h"
+#include "involvements/fmOFF_VEH.h"
 #include "involvements/fmOff_Person.h"
 #include "involvements/utLibraryHost.h"
 #include "offense/dmOffense.h"
@@ -40,6 +41,7 @@ namespace {
 void InstallCreationHooks() {
     InstallMNIDataModule();
     fmOff_Person::InstallPersonEditor();
+    fmOFF_VEH::InstallVehicleEditor();
     CreateVolkeryDataModule.Install([](QObject*) -> QObject* { return nullptr; });
     CreateOffenseReportForm.Install([]() -> QWidget* {
         frmOffenseReport = new TfrmOffenseReport();

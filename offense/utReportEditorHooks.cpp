@@ -17,6 +17,14 @@ core::Hook<std::unique_ptr<IGenericRecordSelect>(QWidget*)> CreateGenericRecordS
     "CreateGenericRecordSelect");
 core::Hook<void(const QString&, const QString&)> AddOffensePerson("AddOffensePerson");
 core::Hook<void()> ViewOffensePerson("ViewOffensePerson");
+core::Hook<void(bool, const QString&)> ShowOffenseVehicle("ShowOffenseVehicle");
+core::Hook<QString(const QString&)> SelectVehicleCodes("SelectVehicleCodes");
+core::Hook<void(const QString&, const QString&)> SelectVehiclePerson("SelectVehiclePerson");
+core::Hook<void(const QString&, const QString&)> ShowOffenseBusinessVehicles(
+    "ShowOffenseBusinessVehicles");
+core::Hook<bool(const QString&, const QString&, const QString&, QChar, const QString&,
+                std::shared_ptr<IVehicle>)>
+    AddIndexVehicle("AddIndexVehicle");
 core::Hook<bool(const QString&, const QString&, TSubmissionReportType)> WithdrawUltraUcrReport(
     "WithdrawUltraUcrReport");
 core::Hook<bool(const QString&)> AgencyUsesUltraUcr("AgencyUsesUltraUcr");

@@ -6,6 +6,7 @@
 // shows that object's absence. The interfaces name no form, so the libraries
 // that implement them build without the editor.
 
+#include "common/CommonInterfaces.h"
 #include "common/utValidationMessage.h"
 #include "platform/core/Hook.h"
 
@@ -333,6 +334,27 @@ extern core::Hook<void(const QString& AOffenseKey)> ApproveSRRNarratives;
 // the report's persons. Until installed both raise.
 extern core::Hook<void(const QString& OffenseKey, const QString& AddMode)> AddOffensePerson;
 extern core::Hook<void()> ViewOffensePerson;
+
+// ---------------------------------------------------------------------------
+// The vehicle editor and its pickers. ShowOffenseVehicle edits the current
+// row of the report's vehicles, in recovery mode when ARecover.
+// SelectVehicleCodes answers the owner letter and the involvement code
+// joined, empty when the user leaves. SelectVehiclePerson and
+// ShowOffenseBusinessVehicles pick a vehicle of a report person or business
+// of that owner type and add it. AddIndexVehicle appends an index vehicle to
+// the report of that key with its link and codes, all in one transaction;
+// false, after showing the error, when nothing was added. Until installed
+// all raise.
+extern core::Hook<void(bool ARecover, const QString& AVehicleCode)> ShowOffenseVehicle;
+extern core::Hook<QString(const QString& AMode)> SelectVehicleCodes;
+extern core::Hook<void(const QString& AOffenseReportFKey, const QString& APersonCode)>
+    SelectVehiclePerson;
+extern core::Hook<void(const QString& OffenseReportFKey, const QString& ABusinessCode)>
+    ShowOffenseBusinessVehicles;
+extern core::Hook<bool(const QString& OffenseReportFKey, const QString& PersonKey,
+                       const QString& BusinessKey, QChar OwnerType, const QString& VehicleCode,
+                       std::shared_ptr<IVehicle> Vehicle)>
+    AddIndexVehicle;
 
 // ---------------------------------------------------------------------------
 // The record picker: the rows of the caller's query in a grid, one to pick.

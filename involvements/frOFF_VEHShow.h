@@ -1,0 +1,33 @@
+#pragma once
+
+#include "foundation/utThemeSupport.h"
+
+class QPushButton;
+namespace ui {
+class DBGrid;
+}
+
+// A report person's or business's vehicles in the master vehicle index, one
+// to add to the report.
+class TfrmOFF_VEHShow : public TOrvThemeForm {
+    Q_OBJECT
+
+public:
+    explicit TfrmOFF_VEHShow(QWidget* owner = nullptr);
+
+    // Lists the vehicles of the report person or business of that key (a
+    // business when the codes begin with "B") and shows the list; with none,
+    // says so and shows nothing.
+    void ShowVehicles(const QString& AOffenseReportFKey, const QString& AVehicleCodes,
+                      const QString& RecordUniqueKey);
+    // Asks the index for the selected vehicle first; adds it and opens the
+    // editor, else says why and keeps the list.
+    void btnAddRecordClick();
+
+    ui::DBGrid* dbgVehicles;
+    QPushButton *btnAddRecord, *btnAddNew, *btnDelete, *btnClose;
+
+private:
+    QString FOffenseReportFKey, FVehicleCodes, FRecordUniqueKey;
+    bool FBusiness = false;
+};
