@@ -1,11 +1,14 @@
 #include "involvements/utLibraryHost.h"
 
+#include "common/utJuvenileInfo.h"
 #include "foundation/TvLibraryHost.h"
 #include "foundation/TvSQLDatabase.h"
+#include "foundation/dmAccess.h"
 #include "foundation/utConfigInfo.h"
 #include "foundation/utNamedLibrary.h"
 #include "foundation/utTransLog.h"
 #include "offense/fmOFF.h"
+#include "offense/utSectionVisibility.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
@@ -35,19 +38,26 @@ namespace {
 // of another site) starts them afresh.
 class TSiteConnections {
 public:
-    db::Connection& Connection(const QString& program) {
+    db::Connection& Connection(const QString& program) { return Database(program).Connection(); }
+
+    TTvSQLDatabase& Database(const QString& program) {
+        TTvConfigInfo& config = Config();
+        std::unique_ptr<TTvSQLDatabase>& database = databases_[program.toUpper()];
+        if (!database) {
+            database = std::make_unique<TTvSQLDatabase>();
+            database->SetTvConfigInfo(&config);
+            database->SetProgramName(program);
+        }
+        return *database;
+    }
+
+    TTvConfigInfo& Config() {
         if (const QString programFile = os::ProgramFile(); programFile != programFile_) {
             databases_.clear();
             config_ = std::make_unique<TTvConfigInfo>();
             programFile_ = programFile;
         }
-        std::unique_ptr<TTvSQLDatabase>& database = databases_[program.toUpper()];
-        if (!database) {
-            database = std::make_unique<TTvSQLDatabase>();
-            database->SetTvConfigInfo(config_.get());
-            database->SetProgramName(program);
-        }
-        return database->Connection();
+        return *config_;
     }
 
 private:
@@ -293,6 +303,34 @@ void ShowError(const char* message) {
     });
 }
 
+// The printing user's view of a report is the editor's: the same rules, in
+// the places the editor takes them from.
+int CanViewJuvenileInfo(const char* user) {
+    return Guarded(0, [&] {
+        const bool right =
+            dtmAccess && dtmAccess->HasJuvenileRight(QString::fromUtf8(user ? user : ""));
+        return JuvenileInfoShown(Connections().Config().IsMobile(), right) ? 1 : 0;
+    });
+}
+
+const char* HiddenSections(const char* user, const char* number) {
+    return Guarded<const char*>(nullptr, [&] {
+        const bool mobile = Connections().Config().IsMobile();
+        const QString level =
+            OffenseAccessLevel(mobile, dtmAccess, QString::fromUtf8(user ? user : ""),
+                               QStringLiteral("RMS"), QStringLiteral("SRR"), QStringLiteral("RUN"),
+                               QString::fromUtf8(number ? number : ""));
+        const TSectionOptions options =
+            ReadSectionOptions(Connections().Database(QStringLiteral("MOBILEFORMSSERVER")));
+        QStringList names;
+        for (const TReportSection section : HiddenReportSections(options, level))
+            names << ReportSectionName(section);
+        static QByteArray answer;
+        answer = names.join(u',').toUtf8();
+        return answer.constData();
+    });
+}
+
 const TvLibraryHost Host{TV_HOST_VERSION,
                          sizeof(TvLibraryHost),
                          Query,
@@ -314,7 +352,9 @@ const TvLibraryHost Host{TV_HOST_VERSION,
                          ParseDate,
                          ClockNow,
                          QueryReadOnly,
-                         LogCall};
+                         LogCall,
+                         CanViewJuvenileInfo,
+                         HiddenSections};
 
 }  // namespace
 

@@ -190,6 +190,17 @@ double Now() {
     return Host().now();
 }
 
+bool CanViewJuvenileInfo(const QString& user) {
+    return Host().can_view_juvenile_info(user.toUtf8().constData()) == 1;
+}
+
+QStringList HiddenSections(const QString& user, const QString& number) {
+    const char* names = Host().hidden_sections(user.toUtf8().constData(),
+                                                number.toUtf8().constData());
+    if (!names) Fail();
+    return QString::fromUtf8(names).split(u',', Qt::SkipEmptyParts);
+}
+
 QString PrefixPattern(const QString& typed) {
     QString name = typed.trimmed();
     for (const QChar wildcard : {u'%', u'_', u'[', u']'})

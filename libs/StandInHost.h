@@ -3,6 +3,7 @@
 #include "foundation/TvLibraryHost.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -107,6 +108,11 @@ bool ParseDate(const QString& text, double& day);
 void LogCall(const char* exportName);
 // The program clock, a day number.
 double Now();
+// Whether the user sees juveniles' names and identifiers in full.
+bool CanViewJuvenileInfo(const QString& user);
+// The sections the report editor hides from the user in that report, by the
+// host table's names ("SRR", "Vessels").
+QStringList HiddenSections(const QString& user, const QString& number);
 
 // A typed name as a LIKE pattern of the names that begin with it: blanks
 // trimmed, LIKE's wildcard characters dropped.
