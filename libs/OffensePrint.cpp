@@ -8,14 +8,11 @@
 #include "common/utJuvenileInfo.h"
 #include "foundation/TvPrintLibrary.h"
 #include "libs/ReportLayout.h"
+#include "libs/ReportWindows.h"
 #include "libs/StandInHost.h"
 
-#include <QApplication>
-#include <QCursor>
 #include <QFileInfo>
 #include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <cmath>
@@ -74,14 +71,6 @@ void Guard(Body body) {
         standin::ReportError(QStringLiteral("Unknown error in the print library."));
     }
 }
-
-// The arrow while a window of the library is up, whatever the program shows.
-struct ArrowCursor {
-    ArrowCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
-    ~ArrowCursor() { QApplication::restoreOverrideCursor(); }
-    ArrowCursor(const ArrowCursor&) = delete;
-    ArrowCursor& operator=(const ArrowCursor&) = delete;
-};
 
 QString Utf8(const char* text) {
     return QString::fromUtf8(text ? text : "");
@@ -472,31 +461,10 @@ bool ComposeOrReport(const char* number, const char* user, uint8_t isCopy,
     return false;
 }
 
-// Prints after the print dialog; true when the user printed.
-bool PrintWithDialog(const layout::Document& doc) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setResolution(layout::Resolution);
-    layout::SetUpPage(printer);
-    QPrintDialog dialog(&printer, standin::ModalParent());
-    const ArrowCursor arrow;
-    if (standin::ShowModal(dialog) != QDialog::Accepted) return false;
-    layout::SetUpPage(printer);
-    layout::Draw(doc, printer);
-    return true;
-}
-
-// A modal preview; true when the user printed from it (the preview dialog
-// accepts only after printing).
-bool PreviewModal(const layout::Document& doc) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setResolution(layout::Resolution);
-    layout::SetUpPage(printer);
-    QPrintPreviewDialog dialog(&printer, standin::ModalParent());
-    dialog.setWindowTitle(doc.heading.value(0));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&](QPrinter* target) { Guard([&] { layout::Draw(doc, *target); }); });
-    const ArrowCursor arrow;
-    return standin::ShowModal(dialog) == QDialog::Accepted;
+// The library's modal windows, shown as the program shows its own.
+layout::ModalHost Windows() {
+    return {standin::ModalParent(), standin::ShowModal,
+            [](const QString& message) { standin::ReportError(message); }};
 }
 
 void Preview(const char* number, const char* user, uint8_t isCopy, bool usePreviewer,
@@ -510,7 +478,7 @@ void Preview(const char* number, const char* user, uint8_t isCopy, bool usePrevi
         if (wasPrinted) *wasPrinted = false;
         return;
     }
-    const bool printed = PreviewModal(doc);
+    const bool printed = layout::PreviewModal(doc, Windows());
     if (wasPrinted) *wasPrinted = printed;
 }
 
@@ -591,7 +559,7 @@ EXPORT void PrintReport(const char* number, const char* user, uint8_t isCopy, vo
     standin::LogCall("PrintReport");
     Guard([&] {
         layout::Document doc;
-        if (ComposeOrReport(number, user, isCopy, doc)) PrintWithDialog(doc);
+        if (ComposeOrReport(number, user, isCopy, doc)) layout::PrintWithDialog(doc, Windows());
     });
 }
 

@@ -105,20 +105,26 @@ QString AddressLine::operator()(int row) const {
     return line;
 }
 
-Rows Query(const char* program, const QString& sql, const Params& params) {
+namespace {
+
+using QueryEntry = TvRows* (*)(const char*, const char*, const TvParam*, int);
+
+Rows RunQuery(QueryEntry entry, const char* program, const QString& sql, const Params& params) {
     const std::vector<TvParam> values = ToHost(params);
-    TvRows* rows = Host().query(program, sql.toUtf8().constData(), values.data(),
-                                static_cast<int>(values.size()));
+    TvRows* rows =
+        entry(program, sql.toUtf8().constData(), values.data(), static_cast<int>(values.size()));
     if (!rows) Fail();
     return Rows(rows);
 }
 
+}  // namespace
+
+Rows Query(const char* program, const QString& sql, const Params& params) {
+    return RunQuery(Host().query, program, sql, params);
+}
+
 Rows QueryReadOnly(const char* program, const QString& sql, const Params& params) {
-    const std::vector<TvParam> values = ToHost(params);
-    TvRows* rows = Host().query_read_only(program, sql.toUtf8().constData(), values.data(),
-                                          static_cast<int>(values.size()));
-    if (!rows) Fail();
-    return Rows(rows);
+    return RunQuery(Host().query_read_only, program, sql, params);
 }
 
 qint64 Execute(const char* program, const QString& sql, const Params& params) {
