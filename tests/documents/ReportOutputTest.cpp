@@ -13,6 +13,10 @@ namespace {
 using test::OutputNumber;
 using test::PdfText;
 
+const char* const AllLayouts[] = {"OffenseReportPrint.dll", "OffPrintDetailed.dll",
+                                  "OffPrintComprehensive.dll", "OffPrintDetailedLegacy.dll",
+                                  "OffPrintComprehensiveLegacy.dll"};
+
 class ReportOutputTest : public test::OutputFixture {
 protected:
     std::unique_ptr<TtvReportOutput> Output(const QString& name) {
@@ -169,12 +173,15 @@ TEST_F(ReportOutputTest, EachLayoutPrintsTheReportsSections) {
 TEST_F(ReportOutputTest, MarkupInTheReportPrintsAsTheCharactersItIs) {
     AddReport(QStringLiteral("2026OFF000778"), QStringLiteral("<b>x</b> & 'y'"),
               QStringLiteral("Seen: <img src=\"/dev/zero\"> and <b>x</b>\rnext\nlast"));
-    const auto output = Output(QStringLiteral("OffPrintDetailed.dll"));
-    output->SetReportNumber(QStringLiteral("2026OFF000778"));
-    output->SetEnabled(true);
-    const QString text = Printed(*output, Temp(QStringLiteral("m.pdf")));
-    EXPECT_TRUE(text.contains(QStringLiteral("<b>x</b> & 'y'"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Seen: <img src=\"/dev/zero\"> and <b>x</b>")));
+    for (const char* library : AllLayouts) {
+        SCOPED_TRACE(library);
+        const auto output = Output(QLatin1String(library));
+        output->SetReportNumber(QStringLiteral("2026OFF000778"));
+        output->SetEnabled(true);
+        const QString text = Printed(*output, Temp(QLatin1String(library) + u".pdf"_qs));
+        EXPECT_TRUE(text.contains(QStringLiteral("<b>x</b> & 'y'"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Seen: <img src=\"/dev/zero\"> and <b>x</b>")));
+    }
 }
 
 TEST_F(ReportOutputTest, PrintingGoesThroughThePrintDialogAndPreviewsMatchThePdf) {
@@ -323,10 +330,6 @@ TEST_F(ReportOutputTest, TwoOutputsLoadedTogetherEachDrawTheirOwnLayout) {
 }  // namespace
 
 namespace {
-
-const char* const AllLayouts[] = {"OffenseReportPrint.dll", "OffPrintDetailed.dll",
-                                  "OffPrintComprehensive.dll", "OffPrintDetailedLegacy.dll",
-                                  "OffPrintComprehensiveLegacy.dll"};
 
 TEST_F(ReportOutputTest, AJuvenilesIdentityPrintsOnlyForAUserWithTheRight) {
     const test::ScopedClock clock(EncodeDate(2026, 5, 6) + 0.5);
