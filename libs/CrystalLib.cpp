@@ -18,7 +18,6 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <optional>
 
@@ -502,12 +501,7 @@ EXPORT void RegisterReportCallback(TvReportCallbackProc proc, void* context) {
 EXPORT void GetReportDescription(const char* file, char* description, int32_t maxLength) {
     standin::LogCall("GetReportDescription");
     Guard([&] {
-        const QByteArray utf8 = Load(Utf8(file)).description.toUtf8();
-        int length = static_cast<int>(std::min<qsizetype>(utf8.size(), maxLength));
-        while (length > 0 && length < utf8.size() && (utf8[length] & 0xC0) == 0x80)
-            --length;
-        std::memcpy(description, utf8.constData(), static_cast<std::size_t>(length));
-        description[length] = '\0';
+        standin::CopyUtf8(Load(Utf8(file)).description, description, maxLength);
     });
 }
 #endif

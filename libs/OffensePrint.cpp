@@ -16,7 +16,6 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <memory>
 
@@ -625,13 +624,7 @@ EXPORT void GetParamNames(char** names, int32_t count, int32_t maxLength) {
         int i = 0;
         for (const auto& [name, value] : Library().params) {
             if (i >= count) break;
-            const QByteArray utf8 = name.toUtf8();
-            int length = static_cast<int>(std::min<qsizetype>(utf8.size(), maxLength));
-            // Never half a character.
-            while (length > 0 && length < utf8.size() && (utf8[length] & 0xC0) == 0x80)
-                --length;
-            std::memcpy(names[i], utf8.constData(), static_cast<std::size_t>(length));
-            names[i][length] = '\0';
+            standin::CopyUtf8(name, names[i], maxLength);
             ++i;
         }
     });
@@ -641,13 +634,8 @@ EXPORT void GetParamValue(const char* name, char* value, int32_t maxLength) {
     standin::LogCall("GetParamValue");
     Guard([&] {
         const auto found = Library().params.find(Utf8(name));
-        const QByteArray utf8 =
-            found == Library().params.end() ? QByteArray() : found->second.toUtf8();
-        int length = static_cast<int>(std::min<qsizetype>(utf8.size(), maxLength));
-        while (length > 0 && length < utf8.size() && (utf8[length] & 0xC0) == 0x80)
-            --length;
-        std::memcpy(value, utf8.constData(), static_cast<std::size_t>(length));
-        value[length] = '\0';
+        standin::CopyUtf8(found == Library().params.end() ? QString() : found->second, value,
+                          maxLength);
     });
 }
 

@@ -2,7 +2,9 @@
 
 #include <QDate>
 #include <QDialog>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace standin {
 
@@ -224,6 +226,15 @@ QString DrawNumber(const char* program, const char* table, const char* prefix) {
     const Rows last = Query(program, QStringLiteral("SELECT LastNumber FROM %1").arg(name));
     const auto number = static_cast<qint64>(last.Number(0, "LastNumber"));
     return QLatin1String(prefix) + QStringLiteral("%1").arg(number, 6, 10, QChar(u'0'));
+}
+
+void CopyUtf8(const QString& text, char* buffer, int maxLength) {
+    const QByteArray utf8 = text.toUtf8();
+    int length = static_cast<int>(std::min<qsizetype>(utf8.size(), std::max(maxLength, 0)));
+    while (length > 0 && length < utf8.size() && (utf8[length] & 0xC0) == 0x80)
+        --length;
+    std::memcpy(buffer, utf8.constData(), static_cast<std::size_t>(length));
+    buffer[length] = '\0';
 }
 
 QString DateText(double day) {

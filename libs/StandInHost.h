@@ -122,6 +122,11 @@ QString PrefixPattern(const QString& typed);
 // caller's transaction: "MNI" or "MBI" and at least six digits.
 QString DrawNumber(const char* program, const char* table, const char* prefix);
 
+// The text into a buffer of the program's: at most maxLength bytes of UTF-8,
+// never half a character, then a terminating 0 (the buffer holds
+// maxLength + 1 bytes).
+void CopyUtf8(const QString& text, char* buffer, int maxLength);
+
 // A day number as "mm/dd/yyyy"; empty for 0.
 QString DateText(double day);
 

@@ -73,6 +73,10 @@ TEST_F(ReportOutputTest, TheBridgeLoadsBindsAndAnswersAsTheContractSays) {
         EXPECT_EQ(names.size(), 50);
         EXPECT_TRUE(names.front().endsWith(u'='));
         EXPECT_EQ(output->GetParamValue(QStringLiteral("Long")).toString(), QString(255, u'x'));
+        // Cut at a character's boundary: 127 two-byte characters fill 254 of the 255 bytes.
+        output->SetParamValue(QStringLiteral("Wide"), QString(300, QChar(0x00E9)));
+        EXPECT_EQ(output->GetParamValue(QStringLiteral("Wide")).toString(),
+                  QString(127, QChar(0x00E9)));
         // A PDF the library could not write is no success.
         const QString nowhere = Temp(QStringLiteral("missing/folder/x.pdf"));
         output->SetParamValue(QStringLiteral("Title"), QString());
