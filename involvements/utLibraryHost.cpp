@@ -4,6 +4,7 @@
 #include "foundation/TvLibraryHost.h"
 #include "foundation/TvSQLDatabase.h"
 #include "foundation/dmAccess.h"
+#include "foundation/dmSharedINI.h"
 #include "foundation/utConfigInfo.h"
 #include "foundation/utNamedLibrary.h"
 #include "foundation/utTransLog.h"
@@ -53,6 +54,7 @@ public:
 
     TTvConfigInfo& Config() {
         if (const QString programFile = os::ProgramFile(); programFile != programFile_) {
+            settings_.reset();
             databases_.clear();
             config_ = std::make_unique<TTvConfigInfo>();
             programFile_ = programFile;
@@ -60,10 +62,17 @@ public:
         return *config_;
     }
 
+    TdtmSharedINI& Settings() {
+        Config();
+        if (!settings_) settings_ = std::make_unique<TdtmSharedINI>();
+        return *settings_;
+    }
+
 private:
     QString programFile_;
     std::unique_ptr<TTvConfigInfo> config_;
     std::map<QString, std::unique_ptr<TTvSQLDatabase>> databases_;
+    std::unique_ptr<TdtmSharedINI> settings_;
 };
 
 TSiteConnections& Connections() {
@@ -323,7 +332,8 @@ const char* HiddenSections(const char* user, const char* number) {
         const TSectionOptions options =
             ReadSectionOptions(Connections().Database(QStringLiteral("MOBILEFORMSSERVER")));
         QStringList names;
-        for (const TReportSection section : HiddenReportSections(options, level))
+        for (const TReportSection section :
+             HiddenReportSections(Connections().Settings(), options, level))
             names << ReportSectionName(section);
         static QByteArray answer;
         answer = names.join(u',').toUtf8();

@@ -6,6 +6,7 @@
 #include "foundation/TvSectionPanel.h"
 #include "foundation/dmAccess.h"
 #include "foundation/dmMastCfg.h"
+#include "foundation/dmSharedINI.h"
 #include "foundation/utAppInfo.h"
 #include "foundation/utChoices.h"
 #include "foundation/utDataRoutines.h"
@@ -457,8 +458,9 @@ void TfrmOffenseReport::FormShow() {
     const QString subjectResistance =
         m.GetOffenseAccessLevel(xsUserName, QStringLiteral("RMS"), QStringLiteral("SRR"),
                                 QStringLiteral("RUN"), xsOffNo());
+    TdtmSharedINI settings;
     for (const TReportSection section : HiddenReportSections(
-             {m.ShowVesselOffenses(), m.ShowVessels()}, subjectResistance))
+             settings, {m.ShowVesselOffenses(), m.ShowVessels()}, subjectResistance))
         if (Panel(section)->isVisibleTo(sbMainContents)) HidePanel(section);
 
     EvdSubmitterPerNo.clear();

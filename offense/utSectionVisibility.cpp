@@ -30,15 +30,15 @@ QString OffenseAccessLevel(bool AMobile, TdtmAccess* AAccess, const QString& ALo
                                                 AReportNumber);
 }
 
-std::vector<TReportSection> HiddenReportSections(const TSectionOptions& AOptions,
+std::vector<TReportSection> HiddenReportSections(TdtmSharedINI& ASettings,
+                                                 const TSectionOptions& AOptions,
                                                  const QString& ASubjectResistanceLevel) {
     std::vector<TReportSection> hidden;
-    TdtmSharedINI settings;
     const QString group = QStringLiteral("RMS_SectionCfg");
-    if (!settings.GetBooleanValue(group, QStringLiteral("SRR"), true) ||
+    if (!ASettings.GetBooleanValue(group, QStringLiteral("SRR"), true) ||
         ASubjectResistanceLevel == QLatin1String("XX"))
         hidden.push_back(S::SRR);
-    if (!settings.GetBooleanValue(group, QStringLiteral("Domestic Violence"), true))
+    if (!ASettings.GetBooleanValue(group, QStringLiteral("Domestic Violence"), true))
         hidden.push_back(S::DVSupplements);
     if (!AOptions.vesselCharges) hidden.push_back(S::VesselCharges);
     if (!AOptions.vessels) hidden.push_back(S::Vessels);

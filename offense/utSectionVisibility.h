@@ -4,6 +4,7 @@
 #include <vector>
 
 class TdtmAccess;
+class TdtmSharedINI;
 namespace db {
 class Database;
 }
@@ -32,7 +33,8 @@ QString OffenseAccessLevel(bool AMobile, TdtmAccess* AAccess, const QString& ALo
 // "Domestic Violence", on by default) switch them off, vessel charges and
 // vessels unless the agency's options show them, and subject resistance
 // when the user's level to it (RMS, SRR, RUN) is none ("XX").
-std::vector<TReportSection> HiddenReportSections(const TSectionOptions& AOptions,
+std::vector<TReportSection> HiddenReportSections(TdtmSharedINI& ASettings,
+                                                 const TSectionOptions& AOptions,
                                                  const QString& ASubjectResistanceLevel);
 
 // A section's name for the print libraries, the enumerator's ("Persons",
