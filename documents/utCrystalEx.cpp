@@ -108,10 +108,7 @@ Function* TTvCrystalEx::Need(Function* AEntry, const char* AName) const {
 template <typename Call>
 void TTvCrystalEx::Run(Call ACall) {
     const core::HourglassGuard hourglass;
-    QString error;
-    TakeLibraryError(error);
-    ACall();
-    if (TakeLibraryError(error)) throw Exception(error);
+    CallLibrary(ACall);
 }
 
 QString TTvCrystalEx::ParamText(const QString& AParamNames, const QVariant& AParamValues) {
@@ -134,13 +131,20 @@ QString TTvCrystalEx::ParamText(const QString& AParamNames, const QVariant& APar
     return text;
 }
 
+void TTvCrystalEx::PassParams(TvReportPassParametersAndShow* AEntry, const char* AName,
+                              QWidget* Parent, TCallback& AProc, const QString& AReportFile,
+                              const QString& AParamNames, const QVariant& AParamValues) {
+    auto* call = Need(AEntry, AName);
+    const QByteArray file = FileArg(AReportFile),
+                     text = ParamText(AParamNames, AParamValues).toUtf8();
+    Run([&] { call(Window(Parent), Done, &AProc, file.constData(), text.constData()); });
+}
+
 void TTvCrystalEx::PassParamsAndOpen(QWidget* Parent, TCallback AProc,
                                      const QString& sReportName, const QString& AParamNames,
                                      const QVariant& AParamValues) {
-    auto* call = Need(xPassParametersAndShow, "PassParametersAndShow");
-    const QByteArray file = FileArg(sReportName),
-                     text = ParamText(AParamNames, AParamValues).toUtf8();
-    Run([&] { call(Window(Parent), Done, &AProc, file.constData(), text.constData()); });
+    PassParams(xPassParametersAndShow, "PassParametersAndShow", Parent, AProc, sReportName,
+               AParamNames, AParamValues);
 }
 
 void TTvCrystalEx::PassParamsAndExport(QWidget* Parent, TCallback AProc,
@@ -161,10 +165,8 @@ void TTvCrystalEx::PassParamsAndExport(QWidget* Parent, TCallback AProc,
 void TTvCrystalEx::PassParamsAndPrint(QWidget* Parent, TCallback AProc,
                                       const QString& sCrystalFilename, const QString& AParamNames,
                                       const QVariant& AParamValues) {
-    auto* call = Need(xPassParametersAndPrint, "PassParametersAndPrint");
-    const QByteArray file = FileArg(sCrystalFilename),
-                     text = ParamText(AParamNames, AParamValues).toUtf8();
-    Run([&] { call(Window(Parent), Done, &AProc, file.constData(), text.constData()); });
+    PassParams(xPassParametersAndPrint, "PassParametersAndPrint", Parent, AProc,
+               sCrystalFilename, AParamNames, AParamValues);
 }
 
 void TTvCrystalEx::GetParametersAndShow(QWidget* Parent, TCallback AProc, const QString& SName) {

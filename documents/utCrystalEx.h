@@ -77,6 +77,10 @@ private:
     void Run(Call ACall);
     template <typename Function>
     Function* Need(Function* AEntry, const char* AName) const;
+    // Shows or prints (the two exports share a type) with "name=value" lines.
+    void PassParams(TvReportPassParametersAndShow* AEntry, const char* AName, QWidget* Parent,
+                    TCallback& AProc, const QString& AReportFile, const QString& AParamNames,
+                    const QVariant& AParamValues);
 
     TvReportPassParametersAndShow* xPassParametersAndShow = nullptr;
     TvReportPassParametersAndExport* xPassParametersAndExport = nullptr;

@@ -65,10 +65,7 @@ void TtvReportOutput::NotFound(const char* AExport) const {
 template <typename Call>
 void TtvReportOutput::Run(Call ACall) {
     if (!FEnabled) throw Exception(FLibraryFileName + QStringLiteral(" is not loaded."));
-    QString error;
-    TakeLibraryError(error);
-    ACall();
-    if (TakeLibraryError(error)) throw Exception(error);
+    CallLibrary(ACall);
 }
 
 void TtvReportOutput::Load() {
@@ -198,24 +195,21 @@ void TtvReportOutput::SaveToPDF(const QString& AFileName) {
                         QStringLiteral(" could not be saved to file ") + AFileName);
 }
 
-void TtvReportOutput::SetLabels() {
-    if (!DLLSetLabels) {
-        core::MessageDlg(QStringLiteral("DLLSetLabels was not assigned."),
-                         core::MsgDlgType::Information, {core::MsgDlgBtn::OK});
+void TtvReportOutput::RunOptional(TvPrintReport* AEntry, const QString& AMissing) {
+    if (!AEntry) {
+        core::MessageDlg(AMissing, core::MsgDlgType::Information, {core::MsgDlgBtn::OK});
         return;
     }
     const QByteArray number = FReportNumber.toUtf8(), user = FUserName.toUtf8();
-    Run([&] { DLLSetLabels(number.constData(), user.constData(), FIsCopy, nullptr); });
+    Run([&] { AEntry(number.constData(), user.constData(), FIsCopy, nullptr); });
+}
+
+void TtvReportOutput::SetLabels() {
+    RunOptional(DLLSetLabels, QStringLiteral("DLLSetLabels was not assigned."));
 }
 
 void TtvReportOutput::Design() {
-    if (!DLLDesignReport) {
-        core::MessageDlg(QStringLiteral("This report does not support designing."),
-                         core::MsgDlgType::Information, {core::MsgDlgBtn::OK});
-        return;
-    }
-    const QByteArray number = FReportNumber.toUtf8(), user = FUserName.toUtf8();
-    Run([&] { DLLDesignReport(number.constData(), user.constData(), FIsCopy, nullptr); });
+    RunOptional(DLLDesignReport, QStringLiteral("This report does not support designing."));
 }
 
 void TtvReportOutput::SetReportID(const QString& sReportID) {

@@ -56,6 +56,8 @@ private:
     // Calls an export; raises what the library reported during the call.
     template <typename Call>
     void Run(Call ACall);
+    // An export the library need not have: without it, AMissing is shown.
+    void RunOptional(TvPrintReport* AEntry, const QString& AMissing);
 
     TvPrintInitialize* DLLInitialize = nullptr;
     TvPrintCreatePreviewer* DLLCreatePreviewer = nullptr;

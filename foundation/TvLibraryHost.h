@@ -21,7 +21,7 @@
 extern "C" {
 #endif
 
-#define TV_HOST_VERSION 2
+#define TV_HOST_VERSION 3
 
 /* The kinds of a parameter's value. */
 enum TvValueKind { TV_NULL, TV_TEXT, TV_INTEGER, TV_FLOAT, TV_BOOLEAN, TV_DATETIME };
@@ -97,6 +97,20 @@ typedef struct TvLibraryHost {
                                int count);
     /* Notes an export's call by its name in the program's call log. */
     void (*log_call)(const char* exportName);
+
+    /* Since version 3. What a printed report shows, decided as the report
+       editor decides it for the same user. */
+    /* 1 when the user (a login name) sees juveniles' names and identifiers
+       in full, 0 when the editor masks them for that user. */
+    int (*can_view_juvenile_info)(const char* user);
+    /* The sections the editor hides from the user in the report numbered
+       number on this site, by name, separated by commas ("SRR,Vessels"),
+       "" when none; NULL on failure. Valid until the next call. The names
+       are the editor's: "Offense", "Businesses", "Persons", "Charges",
+       "VesselCharges", "DVSupplements", "SRR", "Weapons", "Vehicles",
+       "Vessels", "ModusOperandi", "Property", "Narrative",
+       "AssociatedReports", "AssistingOfficers", "CICHistory", "ForwardTo". */
+    const char* (*hidden_sections)(const char* user, const char* number);
 } TvLibraryHost;
 
 /* The export "TvAttachHost": 0 when the library keeps the table; any other

@@ -338,9 +338,13 @@ void TdtmAccess::CompleteLogin() {
 }
 
 void TdtmAccess::ReadJuvenileRight() {
-    FCanViewJuvenileInfo = GetAccessLevel(FUserName, QStringLiteral("RMS"),
-                                          QStringLiteral("ALL_APPS"), QStringLiteral("VIEWJUV")) ==
-                           AccessLevelCodes[static_cast<int>(TTvAccessLevel::salFull)];
+    FCanViewJuvenileInfo = HasJuvenileRight(FUserName);
+}
+
+bool TdtmAccess::HasJuvenileRight(const QString& ALoginName) {
+    return GetAccessLevel(ALoginName, QStringLiteral("RMS"), QStringLiteral("ALL_APPS"),
+                          QStringLiteral("VIEWJUV")) ==
+           AccessLevelCodes[static_cast<int>(TTvAccessLevel::salFull)];
 }
 
 void TdtmAccess::RunAfterLoginEvents() {

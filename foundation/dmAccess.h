@@ -79,6 +79,9 @@ public:
     QString LoginSessionKey() const { return FLoginSessionKey; }
     QString AgencyAbbrev() const { return xsAgencyAbbrev; }
     bool CanViewJuvenileInfo() const { return FCanViewJuvenileInfo; }
+    // Whether a login holds the right to see juveniles' identities (full
+    // access to RMS, ALL_APPS, VIEWJUV); the logged-in user's is kept above.
+    bool HasJuvenileRight(const QString& ALoginName);
     bool AllowAllAgencyAccess() const { return FAllowAllAgencyAccess; }
     bool UseWindowsAuthentication() const { return FUseWindowsAuthentication; }
     QString LibPath() const { return GetLibPath(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Exceptions.h"
+
 #include <QFunctionPointer>
 #include <QString>
 #include <memory>
@@ -75,3 +77,13 @@ void SetProgramLibraryHost(const TvLibraryHost* Host);
 // TakeLibraryError answers true once, with the text, then clears it.
 void ReportLibraryError(const QString& AMessage);
 bool TakeLibraryError(QString& AMessage);
+
+// Calls into a library: an error left over from an earlier call is dropped,
+// the one reported during this call raised once it returned.
+template <typename Call>
+void CallLibrary(Call ACall) {
+    QString error;
+    TakeLibraryError(error);
+    ACall();
+    if (TakeLibraryError(error)) throw Exception(error);
+}

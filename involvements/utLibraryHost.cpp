@@ -1,11 +1,15 @@
 #include "involvements/utLibraryHost.h"
 
+#include "common/utJuvenileInfo.h"
 #include "foundation/TvLibraryHost.h"
 #include "foundation/TvSQLDatabase.h"
+#include "foundation/dmAccess.h"
+#include "foundation/dmSharedINI.h"
 #include "foundation/utConfigInfo.h"
 #include "foundation/utNamedLibrary.h"
 #include "foundation/utTransLog.h"
 #include "offense/fmOFF.h"
+#include "offense/utSectionVisibility.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
@@ -35,25 +39,40 @@ namespace {
 // of another site) starts them afresh.
 class TSiteConnections {
 public:
-    db::Connection& Connection(const QString& program) {
+    db::Connection& Connection(const QString& program) { return Database(program).Connection(); }
+
+    TTvSQLDatabase& Database(const QString& program) {
+        TTvConfigInfo& config = Config();
+        std::unique_ptr<TTvSQLDatabase>& database = databases_[program.toUpper()];
+        if (!database) {
+            database = std::make_unique<TTvSQLDatabase>();
+            database->SetTvConfigInfo(&config);
+            database->SetProgramName(program);
+        }
+        return *database;
+    }
+
+    TTvConfigInfo& Config() {
         if (const QString programFile = os::ProgramFile(); programFile != programFile_) {
+            settings_.reset();
             databases_.clear();
             config_ = std::make_unique<TTvConfigInfo>();
             programFile_ = programFile;
         }
-        std::unique_ptr<TTvSQLDatabase>& database = databases_[program.toUpper()];
-        if (!database) {
-            database = std::make_unique<TTvSQLDatabase>();
-            database->SetTvConfigInfo(config_.get());
-            database->SetProgramName(program);
-        }
-        return database->Connection();
+        return *config_;
+    }
+
+    TdtmSharedINI& Settings() {
+        Config();
+        if (!settings_) settings_ = std::make_unique<TdtmSharedINI>();
+        return *settings_;
     }
 
 private:
     QString programFile_;
     std::unique_ptr<TTvConfigInfo> config_;
     std::map<QString, std::unique_ptr<TTvSQLDatabase>> databases_;
+    std::unique_ptr<TdtmSharedINI> settings_;
 };
 
 TSiteConnections& Connections() {
@@ -293,6 +312,35 @@ void ShowError(const char* message) {
     });
 }
 
+// The printing user's view of a report is the editor's: the same rules, in
+// the places the editor takes them from.
+int CanViewJuvenileInfo(const char* user) {
+    return Guarded(0, [&] {
+        const bool right =
+            dtmAccess && dtmAccess->HasJuvenileRight(QString::fromUtf8(user ? user : ""));
+        return JuvenileInfoShown(Connections().Config().IsMobile(), right) ? 1 : 0;
+    });
+}
+
+const char* HiddenSections(const char* user, const char* number) {
+    return Guarded<const char*>(nullptr, [&] {
+        const bool mobile = Connections().Config().IsMobile();
+        const QString level =
+            OffenseAccessLevel(mobile, dtmAccess, QString::fromUtf8(user ? user : ""),
+                               QStringLiteral("RMS"), QStringLiteral("SRR"), QStringLiteral("RUN"),
+                               QString::fromUtf8(number ? number : ""));
+        const TSectionOptions options =
+            ReadSectionOptions(Connections().Database(QStringLiteral("MOBILEFORMSSERVER")));
+        QStringList names;
+        for (const TReportSection section :
+             HiddenReportSections(Connections().Settings(), options, level))
+            names << ReportSectionName(section);
+        static QByteArray answer;
+        answer = names.join(u',').toUtf8();
+        return answer.constData();
+    });
+}
+
 const TvLibraryHost Host{TV_HOST_VERSION,
                          sizeof(TvLibraryHost),
                          Query,
@@ -314,7 +362,9 @@ const TvLibraryHost Host{TV_HOST_VERSION,
                          ParseDate,
                          ClockNow,
                          QueryReadOnly,
-                         LogCall};
+                         LogCall,
+                         CanViewJuvenileInfo,
+                         HiddenSections};
 
 }  // namespace
 

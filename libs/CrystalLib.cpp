@@ -5,9 +5,9 @@
 // variants). Every object is gone when an export returns.
 #include "foundation/TvReportLibrary.h"
 #include "libs/ReportLayout.h"
+#include "libs/ReportWindows.h"
 #include "libs/StandInHost.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -15,13 +15,9 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <optional>
 
@@ -195,12 +191,6 @@ void Guard(Body body) {
     }
 }
 
-struct ArrowCursor {
-    ArrowCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
-    ~ArrowCursor() { QApplication::restoreOverrideCursor(); }
-    ArrowCursor(const ArrowCursor&) = delete;
-    ArrowCursor& operator=(const ArrowCursor&) = delete;
-};
 
 // The parameters' prompt: one line per parameter, prefilled with the values
 // known. False when cancelled.
@@ -239,7 +229,7 @@ private:
 
 std::optional<Values> Ask(const Definition& d, const Values& values) {
     TfrmReportParameters form(d, values, standin::ModalParent());
-    const ArrowCursor arrow;
+    const layout::ArrowCursor arrow;
     if (standin::ShowModal(form) != QDialog::Accepted) return std::nullopt;
     return form.Read();
 }
@@ -326,27 +316,10 @@ layout::Document Run(const Definition& d, const Values& values) {
     return doc;
 }
 
-void ShowModal(const layout::Document& doc) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setResolution(layout::Resolution);
-    layout::SetUpPage(printer);
-    QPrintPreviewDialog dialog(&printer, standin::ModalParent());
-    dialog.setWindowTitle(doc.heading.value(0));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&](QPrinter* target) { Guard([&] { layout::Draw(doc, *target); }); });
-    const ArrowCursor arrow;
-    standin::ShowModal(dialog);
-}
-
-void PrintWithDialog(const layout::Document& doc) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setResolution(layout::Resolution);
-    layout::SetUpPage(printer);
-    QPrintDialog dialog(&printer, standin::ModalParent());
-    const ArrowCursor arrow;
-    if (standin::ShowModal(dialog) != QDialog::Accepted) return;
-    layout::SetUpPage(printer);
-    layout::Draw(doc, printer);
+// The library's modal windows, shown as the program shows its own.
+layout::ModalHost Windows() {
+    return {standin::ModalParent(), standin::ShowModal,
+            [](const QString& message) { Report(message); }};
 }
 
 QString Utf8(const char* text) {
@@ -358,7 +331,7 @@ void Show(const char* file, const Values& given, bool askAll, TvReportDoneProc p
     const Definition d = Load(Utf8(file));
     const std::optional<Values> values = Complete(d, given, askAll);
     if (!values) return;
-    ShowModal(Run(d, *values));
+    layout::PreviewModal(Run(d, *values), Windows());
     if (proc) proc(context);
 }
 
@@ -425,7 +398,7 @@ EXPORT void PassParametersAndPrint(uintptr_t, TvReportDoneProc proc, void* conte
         const Definition d = Load(Utf8(file));
         const std::optional<Values> values = Complete(d, ParseParamText(paramText), false);
         if (!values) return;
-        PrintWithDialog(Run(d, *values));
+        layout::PrintWithDialog(Run(d, *values), Windows());
         if (proc) proc(context);
     });
 }
@@ -528,12 +501,7 @@ EXPORT void RegisterReportCallback(TvReportCallbackProc proc, void* context) {
 EXPORT void GetReportDescription(const char* file, char* description, int32_t maxLength) {
     standin::LogCall("GetReportDescription");
     Guard([&] {
-        const QByteArray utf8 = Load(Utf8(file)).description.toUtf8();
-        int length = static_cast<int>(std::min<qsizetype>(utf8.size(), maxLength));
-        while (length > 0 && length < utf8.size() && (utf8[length] & 0xC0) == 0x80)
-            --length;
-        std::memcpy(description, utf8.constData(), static_cast<std::size_t>(length));
-        description[length] = '\0';
+        standin::CopyUtf8(Load(Utf8(file)).description, description, maxLength);
     });
 }
 #endif

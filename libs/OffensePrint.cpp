@@ -5,20 +5,17 @@
 // OffPrintComprehensiveLegacy. TV_OMIT_<export> leaves an export out (test
 // variants). Everything the library makes is gone when an export returns or,
 // for the previewer, when FreePreviewer or Uninitialize returns.
+#include "common/utJuvenileInfo.h"
 #include "foundation/TvPrintLibrary.h"
 #include "libs/ReportLayout.h"
+#include "libs/ReportWindows.h"
 #include "libs/StandInHost.h"
 
-#include <QApplication>
-#include <QCursor>
 #include <QFileInfo>
 #include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <memory>
 
@@ -74,32 +71,51 @@ void Guard(Body body) {
     }
 }
 
-// The arrow while a window of the library is up, whatever the program shows.
-struct ArrowCursor {
-    ArrowCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
-    ~ArrowCursor() { QApplication::restoreOverrideCursor(); }
-    ArrowCursor(const ArrowCursor&) = delete;
-    ArrowCursor& operator=(const ArrowCursor&) = delete;
-};
-
 QString Utf8(const char* text) {
     return QString::fromUtf8(text ? text : "");
 }
 
-// A table section of the rows' columns under their captions.
+// The person columns of a result whose identifiers are masked for a
+// juvenile: the columns that begin with prefix, flagged by the column flag.
+struct JuvenileColumns {
+    const char* flag;
+    const char* prefix;
+};
+
+// A table section of the rows' columns under their captions; a juvenile's
+// identifiers masked unless the user sees them (juvenilesShown).
 layout::Section Table(const QString& heading, const Rows& rows,
-                      std::initializer_list<std::pair<const char*, const char*>> columns) {
+                      std::initializer_list<std::pair<const char*, const char*>> columns,
+                      bool juvenilesShown = true,
+                      std::initializer_list<JuvenileColumns> juveniles = {}) {
     layout::Section section;
     section.heading = heading;
     std::vector<int> index;
+    std::vector<int> flags;  // the masking flag's column, or -1
+    QStringList stored;      // the person's own column name
     for (const auto& [field, caption] : columns) {
         section.captions << QString::fromUtf8(caption);
         index.push_back(rows.Column(field));
+        int flag = -1;
+        QString own;
+        for (const JuvenileColumns& person : juveniles) {
+            const QString name = QLatin1String(field);
+            const QLatin1String prefix(person.prefix);
+            if (!juvenilesShown && name.startsWith(prefix, Qt::CaseInsensitive) &&
+                IsJuvenileIdentifier(QStringView(name).mid(prefix.size()))) {
+                flag = rows.Column(person.flag);
+                own = name.mid(prefix.size());
+            }
+        }
+        flags.push_back(flag);
+        stored << own;
     }
     for (int r = 0; r < rows.Count(); ++r) {
         QStringList cells;
-        for (const int c : index)
-            cells << rows.Display(r, c);
+        for (std::size_t c = 0; c < index.size(); ++c)
+            cells << (flags[c] >= 0 && rows.Number(r, flags[c]) == 1
+                          ? MaskedJuvenileText(stored[static_cast<qsizetype>(c)])
+                          : rows.Display(r, index[c]));
         section.rows << cells;
     }
     if (Legacy()) {
@@ -153,36 +169,41 @@ bool Compose(const QString& number, const QString& user, bool isCopy, layout::Do
                          .arg(minutes % 60, 2, 10, QChar(u'0'));
                  }() + QStringLiteral(" by ") + user;
 
-    layout::Section header;
-    header.kind = layout::Section::Fields;
-    header.heading = QStringLiteral("Offense");
-    const standin::AddressLine location(offense, "OC_");
-    header.fields = {
-        {QStringLiteral("Description"), field("OFFDESC")},
-        {QStringLiteral("Occurred"), Joined({field("OCCUR_DATE"), field("OCCUR_TIME")})},
-        {QStringLiteral("Occurred to"), Joined({field("OCCUR_DAT2"), field("OCCUR_TIM2")})},
-        {QStringLiteral("Reported"), Joined({field("REP_DATE"), field("REP_TIME")})},
-        {QStringLiteral("Location"), location(0)},
-        {QStringLiteral("Reporting officer"), field("OFFREPNAME")},
-        {QStringLiteral("Status"), field("StatusText")},
-        {QStringLiteral("Cleared"), Joined({field("LCLEARED"), field("CLEARDATE")})},
+    // What the editor would show this user of this report on this site.
+    const bool juvenilesShown = standin::CanViewJuvenileInfo(user);
+    const QStringList hidden = standin::HiddenSections(user, key);
+    const auto shown = [&](const char* section) {
+        return !hidden.contains(QLatin1String(section), Qt::CaseInsensitive);
     };
-    doc.sections << header;
-
     const auto items = [&](const QString& sql) {
         return standin::Query("OFFENSE", sql, byNumber);
     };
-    doc.sections << Table(QStringLiteral("Persons"),
-                          items(QStringLiteral("SELECT * FROM Off_Per WHERE OFFENSENO = :Number "
-                                               "ORDER BY TYPE, LNAME, FNAME")),
-                          {{"TYPE", "Type"},
-                           {"LNAME", "Last Name"},
-                           {"FNAME", "First Name"},
-                           {"MNAME", "Middle"},
-                           {"DOB", "DOB"},
-                           {"RACE", "Race"},
-                           {"SEX", "Sex"}});
-    if (Comprehensive()) {
+    const Params byKey{Param::Text("Key", field("UniqueKey").trimmed())};
+    // The juvenile test of the editor's person lists, on the server.
+    const auto juvenile = [](const char* person) {
+        return QStringLiteral("CFG.dbo.fntv_IsJuvenile2(%1.DOB, O.Occur_Date, GetDate(), %1.CODE)")
+            .arg(QLatin1String(person));
+    };
+
+    // The sections in the editor's order.
+    if (shown("Offense")) {
+        layout::Section header;
+        header.kind = layout::Section::Fields;
+        header.heading = QStringLiteral("Offense");
+        const standin::AddressLine location(offense, "OC_");
+        header.fields = {
+            {QStringLiteral("Description"), field("OFFDESC")},
+            {QStringLiteral("Occurred"), Joined({field("OCCUR_DATE"), field("OCCUR_TIME")})},
+            {QStringLiteral("Occurred to"), Joined({field("OCCUR_DAT2"), field("OCCUR_TIM2")})},
+            {QStringLiteral("Reported"), Joined({field("REP_DATE"), field("REP_TIME")})},
+            {QStringLiteral("Location"), location(0)},
+            {QStringLiteral("Reporting officer"), field("OFFREPNAME")},
+            {QStringLiteral("Status"), field("StatusText")},
+            {QStringLiteral("Cleared"), Joined({field("LCLEARED"), field("CLEARDATE")})},
+        };
+        doc.sections << header;
+    }
+    if (Comprehensive() && shown("Businesses")) {
         doc.sections << Table(QStringLiteral("Businesses"),
                               items(QStringLiteral("SELECT * FROM OFF_BUSINESS WHERE "
                                                    "OFFENSENO = :Number ORDER BY BUSINESS")),
@@ -193,30 +214,57 @@ bool Compose(const QString& number, const QString& user, bool isCopy, layout::Do
                                {"CITY", "City"}});
         doc.sections.back().widths = {12, 34, 22, 14, 18};
     }
-    doc.sections << Table(QStringLiteral("Charges"),
-                          items(QStringLiteral("SELECT * FROM Off_Afss WHERE OFFENSENO = :Number "
-                                               "ORDER BY Priority, CHARGENUM")),
-                          {{"CHARGENUM", "Charge"},
-                           {"FSN", "Statute"},
-                           {"FSDESC", "Description"},
-                           {"COUNTS", "Counts"}});
-    const Params byKey{Param::Text("Key", field("UniqueKey").trimmed())};
-    if (Comprehensive()) {
+    if (shown("Persons"))
+        doc.sections << Table(QStringLiteral("Persons"),
+                              items(QStringLiteral("SELECT P.*, %1 AS IsJuvenile FROM Off_Per P "
+                                                   "LEFT OUTER JOIN Offense O ON O.OffenseNo = "
+                                                   "P.OffenseNo WHERE P.OFFENSENO = :Number "
+                                                   "ORDER BY P.TYPE, P.LNAME, P.FNAME")
+                                        .arg(juvenile("P"))),
+                              {{"TYPE", "Type"},
+                               {"LNAME", "Last Name"},
+                               {"FNAME", "First Name"},
+                               {"MNAME", "Middle"},
+                               {"DOB", "DOB"},
+                               {"RACE", "Race"},
+                               {"SEX", "Sex"}},
+                              juvenilesShown, {{"IsJuvenile", ""}});
+    if (shown("Charges"))
+        doc.sections << Table(QStringLiteral("Charges"),
+                              items(QStringLiteral("SELECT * FROM Off_Afss WHERE OFFENSENO = "
+                                                   ":Number ORDER BY Priority, CHARGENUM")),
+                              {{"CHARGENUM", "Charge"},
+                               {"FSN", "Statute"},
+                               {"FSDESC", "Description"},
+                               {"COUNTS", "Counts"}});
+    if (Comprehensive() && shown("VesselCharges"))
+        doc.sections << Table(QStringLiteral("Boating/Resource Charges/Offenses"),
+                              items(QStringLiteral("SELECT * FROM Off_BRSS WHERE OffenseNo = "
+                                                   ":Number ORDER BY Priority, Violation")),
+                              {{"Violation", "Violation"},
+                               {"ViolationType", "ViolationType"},
+                               {"ViolationLevel", "ViolationLevel"},
+                               {"ViolationDescription", "ViolationDescription"}});
+    if (Comprehensive() && shown("DVSupplements"))
         doc.sections << Table(
             QStringLiteral("Domestic Violence Supplements"),
             items(QStringLiteral(
-                "SELECT V.LNAME AS VLNAME, V.FNAME AS VFNAME, V.MNAME AS VMNAME, "
-                "S.LNAME AS SLNAME, S.FNAME AS SFNAME, S.MNAME AS SMNAME "
-                "FROM Off_DVSupplement D LEFT OUTER JOIN Off_Per V ON V.UniqueKey = "
-                "D.VictimFKey LEFT OUTER JOIN Off_Per S ON S.UniqueKey = D.OffenderFKey "
-                "WHERE D.OffenseNo = :Number ORDER BY VLNAME, VFNAME, VMNAME, SLNAME, SFNAME, "
-                "SMNAME")),
+                      "SELECT V.LNAME AS VLNAME, V.FNAME AS VFNAME, V.MNAME AS VMNAME, "
+                      "S.LNAME AS SLNAME, S.FNAME AS SFNAME, S.MNAME AS SMNAME, %1 AS "
+                      "VIsJuvenile, %2 AS SIsJuvenile FROM Off_DVSupplement D LEFT OUTER JOIN "
+                      "Off_Per V ON V.UniqueKey = D.VictimFKey LEFT OUTER JOIN Off_Per S ON "
+                      "S.UniqueKey = D.OffenderFKey LEFT OUTER JOIN Offense O ON O.OffenseNo = "
+                      "D.OffenseNo WHERE D.OffenseNo = :Number ORDER BY VLNAME, VFNAME, VMNAME, "
+                      "SLNAME, SFNAME, SMNAME")
+                      .arg(juvenile("V"), juvenile("S"))),
             {{"VLNAME", "Victim Last Name"},
              {"VFNAME", "Victim First Name"},
              {"VMNAME", "Victim Middle Name"},
              {"SLNAME", "Offender Last Name"},
              {"SFNAME", "Offender First Name"},
-             {"SMNAME", "Offender Middle Name"}});
+             {"SMNAME", "Offender Middle Name"}},
+            juvenilesShown, {{"VIsJuvenile", "V"}, {"SIsJuvenile", "S"}});
+    if (Comprehensive() && shown("SRR"))
         doc.sections << Table(
             QStringLiteral("Subject Resistance Reports"),
             standin::Query(
@@ -234,25 +282,33 @@ bool Compose(const QString& number, const QString& user, bool isCopy, layout::Do
              {"SubjectMName", "Middle Name"},
              {"SubjectTitle", "Title"},
              {"RptOfficerName", "Reporting Officer"}});
-    }
-    if (Comprehensive())
+    if (Comprehensive() && shown("Weapons"))
         doc.sections << Table(QStringLiteral("Weapons"),
                               items(QStringLiteral(
                                   "SELECT O.*, C1.LongDescr AS CalcWeapon FROM OFF_WEAPON O "
                                   "LEFT OUTER JOIN Cfg.dbo.CfgChoices C1 ON C1.ChoiceID = "
                                   "O.WEAPON WHERE O.OFFENSENO = :Number ORDER BY O.PRIORITY")),
                               {{"CalcWeapon", "Weapon"}, {"WEAPONDESCR", "Description"}});
-    doc.sections << Table(QStringLiteral("Vehicles"),
-                          items(QStringLiteral("SELECT * FROM Off_Veh WHERE OFFENSENO = :Number "
-                                               "ORDER BY YEAR, MAKE")),
-                          {{"YEAR", "Year"},
-                           {"MAKE", "Make"},
-                           {"MODEL", "Model"},
-                           {"COLORSOLID", "Color"},
-                           {"TAG", "Tag"},
-                           {"STATE", "State"},
-                           {"VIN", "VIN"}});
-    if (Comprehensive()) {
+    if (shown("Vehicles"))
+        doc.sections << Table(QStringLiteral("Vehicles"),
+                              items(QStringLiteral("SELECT * FROM Off_Veh WHERE OFFENSENO = "
+                                                   ":Number ORDER BY YEAR, MAKE")),
+                              {{"YEAR", "Year"},
+                               {"MAKE", "Make"},
+                               {"MODEL", "Model"},
+                               {"COLORSOLID", "Color"},
+                               {"TAG", "Tag"},
+                               {"STATE", "State"},
+                               {"VIN", "VIN"}});
+    if (Comprehensive() && shown("Vessels"))
+        doc.sections << Table(QStringLiteral("Vessels"),
+                              items(QStringLiteral("SELECT * FROM Off_Vessels WHERE "
+                                                   "OffenseNo = :Number ORDER BY VesselYear")),
+                              {{"VesselYear", "Year"},
+                               {"VesselMake", "Make"},
+                               {"VesselHIN", "HIN"},
+                               {"VesselRegNo", "Registration"}});
+    if (Comprehensive() && shown("ModusOperandi")) {
         // The header's modus operandi fields, code texts resolved.
         const Rows mo = items(QStringLiteral(
             "SELECT O.*, C1.LongDescr AS CalcCategory, C2.LongDescr AS CalcType, "
@@ -294,22 +350,36 @@ bool Compose(const QString& number, const QString& user, bool isCopy, layout::Do
         };
         doc.sections << details;
     }
-    doc.sections << Table(QStringLiteral("Property"),
-                          items(QStringLiteral("SELECT * FROM Off_Prp WHERE OFFENSENO = :Number "
-                                               "ORDER BY DESCRIPT")),
-                          {{"QUANTITY", "Qty"},
-                           {"DESCRIPT", "Description"},
-                           {"BRAND", "Brand"},
-                           {"MODELNO", "Model"},
-                           {"SERNO", "Serial No"}});
-    if (Comprehensive()) {
-        doc.sections << Table(QStringLiteral("Vessels"),
-                              items(QStringLiteral("SELECT * FROM Off_Vessels WHERE "
-                                                   "OffenseNo = :Number ORDER BY VesselYear")),
-                              {{"VesselYear", "Year"},
-                               {"VesselMake", "Make"},
-                               {"VesselHIN", "HIN"},
-                               {"VesselRegNo", "Registration"}});
+    if (shown("Property"))
+        doc.sections << Table(QStringLiteral("Property"),
+                              items(QStringLiteral("SELECT * FROM Off_Prp WHERE OFFENSENO = "
+                                                   ":Number ORDER BY DESCRIPT")),
+                              {{"QUANTITY", "Qty"},
+                               {"DESCRIPT", "Description"},
+                               {"BRAND", "Brand"},
+                               {"MODELNO", "Model"},
+                               {"SERNO", "Serial No"}});
+    if (shown("Narrative")) {
+        layout::Section narratives;
+        narratives.kind = layout::Section::Narratives;
+        narratives.heading = QStringLiteral("Narratives");
+        const Rows nar = items(QStringLiteral(
+            "SELECT * FROM Off_Nar WHERE OFFENSENO = :Number ORDER BY SORTORDER, DATE"));
+        for (int r = 0; r < nar.Count(); ++r) {
+            const auto value = [&](const char* name) { return nar.Display(r, nar.Column(name)); };
+            const auto mark = [&](const char* name, const char* text) {
+                return nar.Number(r, nar.Column(name)) != 0 ? QString::fromUtf8(text) : QString();
+            };
+            narratives.narratives.append(
+                {Joined({value("DATE"), value("TIME"), value("OFFREPNAME"),
+                         mark("FINISHED", "Finished"), mark("Approved", "Approved"),
+                         field("SUPNAME"), field("SUP_DATE"), field("SUP_TIME")},
+                        QStringLiteral("  ")),
+                 nar.Text(r, nar.Column("NARRATIVE"))});
+        }
+        doc.sections << narratives;
+    }
+    if (Comprehensive() && shown("AssociatedReports")) {
         doc.sections << Table(
             QStringLiteral("Associated Reports"),
             standin::Query(
@@ -330,6 +400,8 @@ bool Compose(const QString& number, const QString& user, bool isCopy, layout::Do
              {"Time", "Time"},
              {"UserName", "Linked By"}});
         doc.sections.back().widths = {30, 26, 16, 14, 16, 10, 9, 10};
+    }
+    if (Comprehensive() && shown("AssistingOfficers"))
         doc.sections << Table(QStringLiteral("Assisting Agencies"),
                               items(QStringLiteral("SELECT * FROM Off_Agencies WHERE "
                                                    "OffenseNo = :Number ORDER BY Agency, Name")),
@@ -337,6 +409,7 @@ bool Compose(const QString& number, const QString& user, bool isCopy, layout::Do
                                {"AgencyReportNo", "Report No"},
                                {"Name", "Officer"},
                                {"CallNo", "Call No"}});
+    if (Comprehensive() && shown("CICHistory")) {
         doc.sections << Table(
             QStringLiteral("CIC History"),
             standin::Query(
@@ -359,6 +432,8 @@ bool Compose(const QString& number, const QString& user, bool isCopy, layout::Do
              {"UserFullName", "Name"},
              {"Comments", "Comments"}});
         doc.sections.back().widths = {14, 14, 10, 28, 12, 16, 20};
+    }
+    if (Comprehensive() && shown("ForwardTo")) {
         doc.sections << Table(QStringLiteral("Forward To"),
                               items(QStringLiteral("SELECT * FROM Offense WHERE "
                                                    "OFFENSENO = :Number")),
@@ -374,25 +449,6 @@ bool Compose(const QString& number, const QString& user, bool isCopy, layout::Do
                             Joined({field("SUP_DATE"), field("SUP_TIME")})}};
         doc.sections << approval;
     }
-
-    layout::Section narratives;
-    narratives.kind = layout::Section::Narratives;
-    narratives.heading = QStringLiteral("Narratives");
-    const Rows nar = items(
-        QStringLiteral("SELECT * FROM Off_Nar WHERE OFFENSENO = :Number ORDER BY SORTORDER, DATE"));
-    for (int r = 0; r < nar.Count(); ++r) {
-        const auto value = [&](const char* name) { return nar.Display(r, nar.Column(name)); };
-        const auto mark = [&](const char* name, const char* text) {
-            return nar.Number(r, nar.Column(name)) != 0 ? QString::fromUtf8(text) : QString();
-        };
-        narratives.narratives.append(
-            {Joined({value("DATE"), value("TIME"), value("OFFREPNAME"),
-                     mark("FINISHED", "Finished"), mark("Approved", "Approved"), field("SUPNAME"),
-                     field("SUP_DATE"), field("SUP_TIME")},
-                    QStringLiteral("  ")),
-             nar.Text(r, nar.Column("NARRATIVE"))});
-    }
-    doc.sections << narratives;
     return true;
 }
 
@@ -404,31 +460,10 @@ bool ComposeOrReport(const char* number, const char* user, uint8_t isCopy,
     return false;
 }
 
-// Prints after the print dialog; true when the user printed.
-bool PrintWithDialog(const layout::Document& doc) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setResolution(layout::Resolution);
-    layout::SetUpPage(printer);
-    QPrintDialog dialog(&printer, standin::ModalParent());
-    const ArrowCursor arrow;
-    if (standin::ShowModal(dialog) != QDialog::Accepted) return false;
-    layout::SetUpPage(printer);
-    layout::Draw(doc, printer);
-    return true;
-}
-
-// A modal preview; true when the user printed from it (the preview dialog
-// accepts only after printing).
-bool PreviewModal(const layout::Document& doc) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setResolution(layout::Resolution);
-    layout::SetUpPage(printer);
-    QPrintPreviewDialog dialog(&printer, standin::ModalParent());
-    dialog.setWindowTitle(doc.heading.value(0));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&](QPrinter* target) { Guard([&] { layout::Draw(doc, *target); }); });
-    const ArrowCursor arrow;
-    return standin::ShowModal(dialog) == QDialog::Accepted;
+// The library's modal windows, shown as the program shows its own.
+layout::ModalHost Windows() {
+    return {standin::ModalParent(), standin::ShowModal,
+            [](const QString& message) { standin::ReportError(message); }};
 }
 
 void Preview(const char* number, const char* user, uint8_t isCopy, bool usePreviewer,
@@ -442,7 +477,7 @@ void Preview(const char* number, const char* user, uint8_t isCopy, bool usePrevi
         if (wasPrinted) *wasPrinted = false;
         return;
     }
-    const bool printed = PreviewModal(doc);
+    const bool printed = layout::PreviewModal(doc, Windows());
     if (wasPrinted) *wasPrinted = printed;
 }
 
@@ -523,7 +558,7 @@ EXPORT void PrintReport(const char* number, const char* user, uint8_t isCopy, vo
     standin::LogCall("PrintReport");
     Guard([&] {
         layout::Document doc;
-        if (ComposeOrReport(number, user, isCopy, doc)) PrintWithDialog(doc);
+        if (ComposeOrReport(number, user, isCopy, doc)) layout::PrintWithDialog(doc, Windows());
     });
 }
 
@@ -589,13 +624,7 @@ EXPORT void GetParamNames(char** names, int32_t count, int32_t maxLength) {
         int i = 0;
         for (const auto& [name, value] : Library().params) {
             if (i >= count) break;
-            const QByteArray utf8 = name.toUtf8();
-            int length = static_cast<int>(std::min<qsizetype>(utf8.size(), maxLength));
-            // Never half a character.
-            while (length > 0 && length < utf8.size() && (utf8[length] & 0xC0) == 0x80)
-                --length;
-            std::memcpy(names[i], utf8.constData(), static_cast<std::size_t>(length));
-            names[i][length] = '\0';
+            standin::CopyUtf8(name, names[i], maxLength);
             ++i;
         }
     });
@@ -605,13 +634,8 @@ EXPORT void GetParamValue(const char* name, char* value, int32_t maxLength) {
     standin::LogCall("GetParamValue");
     Guard([&] {
         const auto found = Library().params.find(Utf8(name));
-        const QByteArray utf8 =
-            found == Library().params.end() ? QByteArray() : found->second.toUtf8();
-        int length = static_cast<int>(std::min<qsizetype>(utf8.size(), maxLength));
-        while (length > 0 && length < utf8.size() && (utf8[length] & 0xC0) == 0x80)
-            --length;
-        std::memcpy(value, utf8.constData(), static_cast<std::size_t>(length));
-        value[length] = '\0';
+        standin::CopyUtf8(found == Library().params.end() ? QString() : found->second, value,
+                          maxLength);
     });
 }
 

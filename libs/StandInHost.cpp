@@ -2,7 +2,9 @@
 
 #include <QDate>
 #include <QDialog>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace standin {
 
@@ -105,20 +107,26 @@ QString AddressLine::operator()(int row) const {
     return line;
 }
 
-Rows Query(const char* program, const QString& sql, const Params& params) {
+namespace {
+
+using QueryEntry = TvRows* (*)(const char*, const char*, const TvParam*, int);
+
+Rows RunQuery(QueryEntry entry, const char* program, const QString& sql, const Params& params) {
     const std::vector<TvParam> values = ToHost(params);
-    TvRows* rows = Host().query(program, sql.toUtf8().constData(), values.data(),
-                                static_cast<int>(values.size()));
+    TvRows* rows =
+        entry(program, sql.toUtf8().constData(), values.data(), static_cast<int>(values.size()));
     if (!rows) Fail();
     return Rows(rows);
 }
 
+}  // namespace
+
+Rows Query(const char* program, const QString& sql, const Params& params) {
+    return RunQuery(Host().query, program, sql, params);
+}
+
 Rows QueryReadOnly(const char* program, const QString& sql, const Params& params) {
-    const std::vector<TvParam> values = ToHost(params);
-    TvRows* rows = Host().query_read_only(program, sql.toUtf8().constData(), values.data(),
-                                          static_cast<int>(values.size()));
-    if (!rows) Fail();
-    return Rows(rows);
+    return RunQuery(Host().query_read_only, program, sql, params);
 }
 
 qint64 Execute(const char* program, const QString& sql, const Params& params) {
@@ -190,6 +198,17 @@ double Now() {
     return Host().now();
 }
 
+bool CanViewJuvenileInfo(const QString& user) {
+    return Host().can_view_juvenile_info(user.toUtf8().constData()) == 1;
+}
+
+QStringList HiddenSections(const QString& user, const QString& number) {
+    const char* names = Host().hidden_sections(user.toUtf8().constData(),
+                                                number.toUtf8().constData());
+    if (!names) Fail();
+    return QString::fromUtf8(names).split(u',', Qt::SkipEmptyParts);
+}
+
 QString PrefixPattern(const QString& typed) {
     QString name = typed.trimmed();
     for (const QChar wildcard : {u'%', u'_', u'[', u']'})
@@ -207,6 +226,15 @@ QString DrawNumber(const char* program, const char* table, const char* prefix) {
     const Rows last = Query(program, QStringLiteral("SELECT LastNumber FROM %1").arg(name));
     const auto number = static_cast<qint64>(last.Number(0, "LastNumber"));
     return QLatin1String(prefix) + QStringLiteral("%1").arg(number, 6, 10, QChar(u'0'));
+}
+
+void CopyUtf8(const QString& text, char* buffer, int maxLength) {
+    const QByteArray utf8 = text.toUtf8();
+    int length = static_cast<int>(std::min<qsizetype>(utf8.size(), std::max(maxLength, 0)));
+    while (length > 0 && length < utf8.size() && (utf8[length] & 0xC0) == 0x80)
+        --length;
+    std::memcpy(buffer, utf8.constData(), static_cast<std::size_t>(length));
+    buffer[length] = '\0';
 }
 
 QString DateText(double day) {

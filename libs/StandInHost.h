@@ -3,6 +3,7 @@
 #include "foundation/TvLibraryHost.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -107,6 +108,11 @@ bool ParseDate(const QString& text, double& day);
 void LogCall(const char* exportName);
 // The program clock, a day number.
 double Now();
+// Whether the user sees juveniles' names and identifiers in full.
+bool CanViewJuvenileInfo(const QString& user);
+// The sections the report editor hides from the user in that report, by the
+// host table's names ("SRR", "Vessels").
+QStringList HiddenSections(const QString& user, const QString& number);
 
 // A typed name as a LIKE pattern of the names that begin with it: blanks
 // trimmed, LIKE's wildcard characters dropped.
@@ -115,6 +121,11 @@ QString PrefixPattern(const QString& typed);
 // The next number of a sequence table (one row, LastNumber), drawn inside the
 // caller's transaction: "MNI" or "MBI" and at least six digits.
 QString DrawNumber(const char* program, const char* table, const char* prefix);
+
+// The text into a buffer of the program's: at most maxLength bytes of UTF-8,
+// never half a character, then a terminating 0 (the buffer holds
+// maxLength + 1 bytes).
+void CopyUtf8(const QString& text, char* buffer, int maxLength);
 
 // A day number as "mm/dd/yyyy"; empty for 0.
 QString DateText(double day);

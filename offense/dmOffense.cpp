@@ -2,6 +2,7 @@
 
 #include "foundation/dmMastCfg.h"
 #include "foundation/utDataRoutines.h"
+#include "offense/utSectionVisibility.h"
 #include "platform/os/Paths.h"
 
 QPointer<TdtmOffense> dtmOffense;
@@ -742,14 +743,7 @@ void TdtmOffense::DataModuleCreate() {
 }
 
 void TdtmOffense::SetMobileFormsValuesAfterLogin(const QString& /*AgencyName*/) {
-    const auto setting = [this](const char* column) {
-        return DBSelectValue(dbMobileForms,
-                             QStringLiteral("SELECT TOP 1 ISNULL(%1, 0) FROM CfgRMSDefaults WITH "
-                                            "(NOLOCK)")
-                                 .arg(QLatin1String(column)),
-                             {})
-            .toBool();
-    };
-    FShowVesselOffenses = setting("OffenseReportUseBoatCharges");
-    FShowVessels = setting("OffenseReportShowVessel");
+    const TSectionOptions options = ReadSectionOptions(dbMobileForms);
+    FShowVesselOffenses = options.vesselCharges;
+    FShowVessels = options.vessels;
 }

@@ -2,6 +2,7 @@
 // dataset's field rules.
 
 #include "offense/dmOffense.h"
+#include "common/utJuvenileInfo.h"
 
 #include "foundation/dmAccess.h"
 #include "foundation/utDataRoutines.h"
@@ -89,7 +90,7 @@ QString PropertyCode(const QString& code) {
 }  // namespace
 
 bool TdtmOffense::CanViewJuvenileInfo() const {
-    return TvConfigInfo.IsMobile() || (dtmAccess && dtmAccess->CanViewJuvenileInfo());
+    return JuvenileInfoShown(TvConfigInfo.IsMobile(), dtmAccess && dtmAccess->CanViewJuvenileInfo());
 }
 
 void TdtmOffense::CalcJuvenileNameFields(bool AIsJuvenile, db::Field& ALastNameField,
@@ -99,10 +100,10 @@ void TdtmOffense::CalcJuvenileNameFields(bool AIsJuvenile, db::Field& ALastNameF
                                          db::Field& ACalcMiddleNameField,
                                          db::Field* ACalcFullNameField) {
     if (AIsJuvenile && !CanViewJuvenileInfo()) {
-        ACalcLastNameField.SetAsString(QStringLiteral("[JUVENILE]"));
-        ACalcFirstNameField.Clear();
-        ACalcMiddleNameField.Clear();
-        if (ACalcFullNameField) ACalcFullNameField->SetAsString(QStringLiteral("[JUVENILE]"));
+        ACalcLastNameField.SetValue(MaskedJuvenileIdentifier(u"LNAME"));
+        ACalcFirstNameField.SetValue(MaskedJuvenileIdentifier(u"FNAME"));
+        ACalcMiddleNameField.SetValue(MaskedJuvenileIdentifier(u"MNAME"));
+        if (ACalcFullNameField) ACalcFullNameField->SetAsString(MaskedJuvenileName());
         return;
     }
     ACalcLastNameField.SetValue(ALastNameField.Value());
@@ -180,11 +181,8 @@ void TdtmOffense::DeclareCalcFields() {
             {"CalcIDNo", "IDNO"},    {"CalcIDState", "IDSTATE"}, {"CalcIDType", "IDTYPE"},
             {"CalcOCA", "OCA"},      {"CalcDOB", "DOB"}};
         for (const auto& [calc, stored] : identifiers)
-            F(d, calc).SetValue(shown ? F(d, stored).Value() : QVariant());
-        if (!shown) {
-            F(d, "CalcMniNo").SetAsString(QStringLiteral("JUVENILE"));
-            F(d, "CalcLName").SetAsString(QStringLiteral("[JUVENILE]"));
-        }
+            F(d, calc).SetValue(shown ? F(d, stored).Value()
+                                      : MaskedJuvenileIdentifier(QString::fromLatin1(stored)));
         SetCICImageIndex(d);
     };
     tblOFF_PER.AfterOpen = [this](db::DataSet& d) {

@@ -5,6 +5,7 @@
 #include "foundation/dmAccess.h"
 #include "foundation/dmCharges.h"
 #include "foundation/utDataRoutines.h"
+#include "offense/utSectionVisibility.h"
 #include "platform/db/datasets/SqlText.h"
 
 #include <vector>
@@ -138,9 +139,8 @@ QString TdtmOffense::GetUniqueKeyByOffenseNo(const QString& OffenseNo) {
 QString TdtmOffense::GetOffenseAccessLevel(const QString& ALoginName, const QString& ASuite,
                                            const QString& AModule, const QString& ASection,
                                            const QString& AReportNumber) {
-    if (TvConfigInfo.IsMobile()) return QStringLiteral("FA");
-    return dtmAccess->GetAccessLevelByReportNumber(ALoginName, ASuite, AModule, ASection,
-                                                   AReportNumber);
+    return OffenseAccessLevel(TvConfigInfo.IsMobile(), dtmAccess, ALoginName, ASuite, AModule,
+                              ASection, AReportNumber);
 }
 
 QString TdtmOffense::LookupPersonNameByUniqueKey(const QString& AUniqueKey) {

@@ -14,6 +14,7 @@
 #include "offense/dmOffense.h"
 #include "offense/fmOFF.h"
 #include "offense/utApplicationIdentity.h"
+#include "offense/utSectionVisibility.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
@@ -159,7 +160,6 @@ TfrmOffenseReport::TfrmOffenseReport(QWidget* owner)
     fraCaseEdit->SetOnQuitEditing([this] { QuitEditing(); });
     RegisterPanelsWithFrame();
 
-    ReadSectionSettings();
     for (const char* name : {"actEditSolvability", "actEditAssignments", "actEditAttachments",
                              "actViewRelatedEvidence", "actViewCadCall"})
         if (auto* action = fraCaseEdit->Widget()->findChild<QAction*>(QString::fromLatin1(name)))
@@ -412,15 +412,6 @@ void TfrmOffenseReport::SetDefaultMenuShortCut(QMenu* AMenu, const std::array<QA
     addAction(*first);
 }
 
-void TfrmOffenseReport::ReadSectionSettings() {
-    TdtmSharedINI settings;
-    if (!settings.GetBooleanValue(QStringLiteral("RMS_SectionCfg"), QStringLiteral("SRR"), true))
-        HidePanel(S::SRR);
-    if (!settings.GetBooleanValue(QStringLiteral("RMS_SectionCfg"),
-                                  QStringLiteral("Domestic Violence"), true))
-        HidePanel(S::DVSupplements);
-}
-
 // A hidden section closes up the page, loses its tab and its action.
 void TfrmOffenseReport::HidePanel(TReportSection ASection) {
     Panel(ASection)->hide();
@@ -463,9 +454,14 @@ void TfrmOffenseReport::showEvent(QShowEvent* event) {
 
 void TfrmOffenseReport::FormShow() {
     TdtmOffense& m = *dtmOffense;
-    if (Panel(S::VesselCharges)->isVisibleTo(sbMainContents) && !m.ShowVesselOffenses())
-        HidePanel(S::VesselCharges);
-    if (Panel(S::Vessels)->isVisibleTo(sbMainContents) && !m.ShowVessels()) HidePanel(S::Vessels);
+    // The same decision leaves these sections out of a printed report.
+    const QString subjectResistance =
+        m.GetOffenseAccessLevel(xsUserName, QStringLiteral("RMS"), QStringLiteral("SRR"),
+                                QStringLiteral("RUN"), xsOffNo());
+    TdtmSharedINI settings;
+    for (const TReportSection section : HiddenReportSections(
+             settings, {m.ShowVesselOffenses(), m.ShowVessels()}, subjectResistance))
+        if (Panel(section)->isVisibleTo(sbMainContents)) HidePanel(section);
 
     EvdSubmitterPerNo.clear();
     xsCallNo = frmOFF ? frmOFF->xsCallNo : QString();
@@ -495,11 +491,6 @@ void TfrmOffenseReport::FormShow() {
         !m.tblOFFENSE.FieldByName(QStringLiteral("ID_OFF")).AsString().trimmed().isEmpty())
         DBLkupCmboBxIDNO->SetLookupValue(
             m.tblOFFENSE.FieldByName(QStringLiteral("ID_OFF")).Value());
-
-    const bool subjectResistance =
-        m.GetOffenseAccessLevel(xsUserName, QStringLiteral("RMS"), QStringLiteral("SRR"),
-                                QStringLiteral("RUN"), xsOffNo()) != QLatin1String("XX");
-    if (Panel(S::SRR)->isVisibleTo(sbMainContents) && !subjectResistance) HidePanel(S::SRR);
 
     actValidateEditRules->setVisible(
         EditRuleValidation() != nullptr &&
@@ -534,7 +525,8 @@ void TfrmOffenseReport::FormShow() {
         FCaseExport->SetOffenseNumber(xsOffNo());
         FCaseExport->SetIncludeCADCall(IsVolkeryVariation());
         FCaseExport->SetIncludeDomesticViolenceReports(true);
-        FCaseExport->SetIncludeSubjectResistanceReports(subjectResistance);
+        FCaseExport->SetIncludeSubjectResistanceReports(subjectResistance !=
+                                                        QLatin1String("XX"));
         FCaseExport->SetIncludeCaseAttachments(
             cases &&
             cases->VolkeryAccessLevel(QStringLiteral("ATTACHMENTS")) != TTvAccessLevel::salNone);

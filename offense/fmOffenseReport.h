@@ -238,7 +238,6 @@ private:
     void LoadReportOutputDll(int AIndex, const QString& AFileName);
     void SetDefaultMenuShortCut(QMenu* AMenu, const std::array<QAction*, 4>& AItems,
                                 const QKeySequence& AShortCut);
-    void ReadSectionSettings();
     void HidePanel(TReportSection ASection);
     void ShowCheckedOutLayout(bool ACheckedOut);
     void ShowNibrsLayout();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/dmAccess.h"
 #include "foundation/utNamedLibrary.h"
 #include "involvements/utLibraryHost.h"
 #include "platform/core/DateTime.h"
@@ -17,6 +18,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <dlfcn.h>
+#include <memory>
 
 // The print and report libraries on a test site, with one report that has
 // a row in every section, and the tools that read the PDFs they write.
@@ -110,6 +112,40 @@ protected:
                          QLatin1String(name));
         LibraryCallLog().clear();
         AddReport(OutputNumber, QStringLiteral("Burglary of a residence"));
+        // The printing user, with the right to subject-resistance reports.
+        Run("EMPMAST",
+            QStringLiteral("INSERT INTO Users (UniqueKey, UserName, PerNo) VALUES ('U777', "
+                           ":Name, :PerNo)"),
+            {{QStringLiteral("Name"), PrintingUser}, {QStringLiteral("PerNo"), PrintingPerNo}});
+        Grant(QStringLiteral("SRR"), QStringLiteral("RUN"));
+        ResetAccess();
+    }
+    ~OutputFixture() override { dtmAccess = nullptr; }
+
+    static inline const QString PrintingUser = QStringLiteral("OFFICER");
+    static inline const QString PrintingPerNo = QStringLiteral("00777");
+
+    // A full-access grant of the printing user's; the access module that
+    // answers for rights reads it after ResetAccess.
+    void Grant(const QString& module, const QString& section) {
+        Run("UserAccess",
+            QStringLiteral("INSERT INTO AccessV4 (SUITE, MODULE, SECTION, LEVEL, PERNO, "
+                           "UNIQUEKEY) VALUES ('RMS', :Module, :Section, 'FA', :PerNo, :Key)"),
+            {{QStringLiteral("Module"), module},
+             {QStringLiteral("Section"), section},
+             {QStringLiteral("PerNo"), PrintingPerNo},
+             {QStringLiteral("Key"), module + section}});
+    }
+    void Revoke(const QString& module, const QString& section) {
+        Run("UserAccess",
+            QStringLiteral("DELETE FROM AccessV4 WHERE MODULE = :Module AND SECTION = :Section"),
+            {{QStringLiteral("Module"), module}, {QStringLiteral("Section"), section}});
+    }
+    // A new access module, which has read no level yet.
+    void ResetAccess() {
+        dtmAccess = nullptr;
+        access_ = std::make_unique<TdtmAccess>();
+        dtmAccess = access_.get();
     }
 
     QString Lib(const QString& name) const { return os::NativePath(GetLibFolder() + name); }
@@ -197,6 +233,7 @@ protected:
     }
 
     ScopedProgramFile program_{site_.Root() + QStringLiteral("/Tervala.App/offense")};
+    std::unique_ptr<TdtmAccess> access_;
     QTemporaryDir temp_;
     ScriptedDialogs dialogs_;
 };

@@ -13,12 +13,16 @@ namespace {
 using test::OutputNumber;
 using test::PdfText;
 
+const char* const AllLayouts[] = {"OffenseReportPrint.dll", "OffPrintDetailed.dll",
+                                  "OffPrintComprehensive.dll", "OffPrintDetailedLegacy.dll",
+                                  "OffPrintComprehensiveLegacy.dll"};
+
 class ReportOutputTest : public test::OutputFixture {
 protected:
     std::unique_ptr<TtvReportOutput> Output(const QString& name) {
         auto output = std::make_unique<TtvReportOutput>();
         output->SetLibraryFileName(name);
-        output->SetUserName(QStringLiteral("OFFICER"));
+        output->SetUserName(PrintingUser);
         output->SetReportNumber(OutputNumber);
         return output;
     }
@@ -69,6 +73,10 @@ TEST_F(ReportOutputTest, TheBridgeLoadsBindsAndAnswersAsTheContractSays) {
         EXPECT_EQ(names.size(), 50);
         EXPECT_TRUE(names.front().endsWith(u'='));
         EXPECT_EQ(output->GetParamValue(QStringLiteral("Long")).toString(), QString(255, u'x'));
+        // Cut at a character's boundary: 127 two-byte characters fill 254 of the 255 bytes.
+        output->SetParamValue(QStringLiteral("Wide"), QString(300, QChar(0x00E9)));
+        EXPECT_EQ(output->GetParamValue(QStringLiteral("Wide")).toString(),
+                  QString(127, QChar(0x00E9)));
         // A PDF the library could not write is no success.
         const QString nowhere = Temp(QStringLiteral("missing/folder/x.pdf"));
         output->SetParamValue(QStringLiteral("Title"), QString());
@@ -169,12 +177,15 @@ TEST_F(ReportOutputTest, EachLayoutPrintsTheReportsSections) {
 TEST_F(ReportOutputTest, MarkupInTheReportPrintsAsTheCharactersItIs) {
     AddReport(QStringLiteral("2026OFF000778"), QStringLiteral("<b>x</b> & 'y'"),
               QStringLiteral("Seen: <img src=\"/dev/zero\"> and <b>x</b>\rnext\nlast"));
-    const auto output = Output(QStringLiteral("OffPrintDetailed.dll"));
-    output->SetReportNumber(QStringLiteral("2026OFF000778"));
-    output->SetEnabled(true);
-    const QString text = Printed(*output, Temp(QStringLiteral("m.pdf")));
-    EXPECT_TRUE(text.contains(QStringLiteral("<b>x</b> & 'y'"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Seen: <img src=\"/dev/zero\"> and <b>x</b>")));
+    for (const char* library : AllLayouts) {
+        SCOPED_TRACE(library);
+        const auto output = Output(QLatin1String(library));
+        output->SetReportNumber(QStringLiteral("2026OFF000778"));
+        output->SetEnabled(true);
+        const QString text = Printed(*output, Temp(QLatin1String(library) + u".pdf"_qs));
+        EXPECT_TRUE(text.contains(QStringLiteral("<b>x</b> & 'y'"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Seen: <img src=\"/dev/zero\"> and <b>x</b>")));
+    }
 }
 
 TEST_F(ReportOutputTest, PrintingGoesThroughThePrintDialogAndPreviewsMatchThePdf) {
@@ -317,6 +328,101 @@ TEST_F(ReportOutputTest, TwoOutputsLoadedTogetherEachDrawTheirOwnLayout) {
     for (int round = 0; round < 2; ++round) {
         EXPECT_FALSE(Printed(*detailed, Temp(u"d.pdf"_qs)).contains(u"ACME PAWNBROKERS"_qs));
         EXPECT_TRUE(Printed(*comprehensive, Temp(u"c.pdf"_qs)).contains(u"ACME PAWNBROKERS"_qs));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReportOutputTest, AJuvenilesIdentityPrintsOnlyForAUserWithTheRight) {
+    const test::ScopedClock clock(EncodeDate(2026, 5, 6) + 0.5);
+    // A juvenile victim, also the offender of a domestic-violence supplement.
+    Run("OFFENSE",
+        QStringLiteral("INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, CODE, "
+                       "TYPE, LNAME, FNAME, MNAME, DOB, RACE) VALUES ('JUV1', :No, :Key, 'V', "
+                       "'V', 'YOUNGBLOOD', 'TIMOTHEUS', 'ZEPHYR', '2016-02-03', 'W')"),
+        {{QStringLiteral("No"), OutputNumber}, {QStringLiteral("Key"), OutputNumber + u'K'}});
+    Run("OFFENSE",
+        QStringLiteral("UPDATE Off_DVSupplement SET OffenderFKey = 'JUV1' WHERE OffenseNo = :No"),
+        {{QStringLiteral("No"), OutputNumber}});
+    for (const bool right : {false, true}) {
+        if (right) Grant(QStringLiteral("ALL_APPS"), QStringLiteral("VIEWJUV"));
+        ResetAccess();
+        for (const char* library : AllLayouts) {
+            SCOPED_TRACE(std::string(library) + (right ? " with the right" : " without it"));
+            const auto output = Output(QLatin1String(library));
+            output->SetEnabled(true);
+            const QString text =
+                Printed(*output, Temp(QLatin1String(library) + QString::number(right) + u".pdf"_qs));
+            ASSERT_TRUE(text.contains(OutputNumber));
+            for (const char* identity : {"YOUNGBLOOD", "TIMOTHEUS", "ZEPHYR", "02/03/2016"})
+                EXPECT_EQ(text.contains(QLatin1String(identity)), right) << identity;
+            EXPECT_EQ(text.contains(QStringLiteral("[JUVENILE]")), !right);
+            // What does not identify the juvenile prints either way, and so
+            // does the adult.
+            EXPECT_TRUE(text.contains(QStringLiteral("QUILLFEATHER")));
+        }
+    }
+}
+
+// The comprehensive layouts leave out what the editor hides on the site.
+TEST_F(ReportOutputTest, PrintedSectionsFollowTheEditorsSectionSettings) {
+    Run("OFFENSE",
+        QStringLiteral("INSERT INTO Off_BRSS (UniqueKey, OffenseNo, OffenseReportUniqueFKey, "
+                       "Violation, ViolationDescription) VALUES ('BRSS1', :No, :Key, 'BV-327', "
+                       "'WAKE ZONE VIOLATION')"),
+        {{QStringLiteral("No"), OutputNumber}, {QStringLiteral("Key"), OutputNumber + u'K'}});
+    Run("OFFENSE",
+        QStringLiteral("INSERT INTO Off_Vessels (UniqueKey, OffenseNo, OffenseReportUniqueFKey, "
+                       "VesselHIN) VALUES ('VES1', :No, :Key, 'HIN-ABC12345')"),
+        {{QStringLiteral("No"), OutputNumber}, {QStringLiteral("Key"), OutputNumber + u'K'}});
+    const auto setting = [this](const char* id) {
+        Run("CFG",
+            QStringLiteral("INSERT INTO SharedINI (UNIQUEKEY, VariableGroup, VariableId, "
+                           "VariableValue) VALUES (:Id, 'RMS_SectionCfg', :Id, 'False')"),
+            {{QStringLiteral("Id"), QLatin1String(id)}});
+    };
+    const auto vesselOptions = [this] {
+        Run("MobileFormsServer",
+            QStringLiteral("INSERT INTO CfgRMSDefaults (UniqueKey, OffenseReportUseBoatCharges, "
+                           "OffenseReportShowVessel) VALUES ('D1', 1, 1)"));
+    };
+    const QString dv = QStringLiteral("Domestic Violence Supplements");
+    const QString srr = QStringLiteral("OFC RESISTER");
+    const QString boating = QStringLiteral("WAKE ZONE VIOLATION");
+    const QString vessels = QStringLiteral("HIN-ABC12345");
+    const struct {
+        const char* name;
+        std::function<void()> site;
+        QStringList printed, left;
+    } cases[] = {
+        {"as the site comes", [] {}, {dv, srr}, {boating, vessels}},
+        {"the agency shows vessels", vesselOptions, {dv, srr, boating, vessels}, {}},
+        {"subject resistance switched off", [&] { setting("SRR"); }, {dv}, {srr}},
+        {"domestic violence switched off", [&] { setting("Domestic Violence"); }, {srr}, {dv}},
+        {"no right to subject resistance",
+         [this] { Revoke(QStringLiteral("SRR"), QStringLiteral("RUN")); }, {dv}, {srr}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run("CFG", QStringLiteral("DELETE FROM SharedINI WHERE VariableGroup = 'RMS_SectionCfg'"));
+        Run("MobileFormsServer", QStringLiteral("DELETE FROM CfgRMSDefaults"));
+        Revoke(QStringLiteral("SRR"), QStringLiteral("RUN"));
+        Grant(QStringLiteral("SRR"), QStringLiteral("RUN"));
+        c.site();
+        ResetAccess();
+        for (const char* library : {"OffPrintComprehensive.dll", "OffPrintComprehensiveLegacy.dll"}) {
+            SCOPED_TRACE(library);
+            const auto output = Output(QLatin1String(library));
+            output->SetEnabled(true);
+            const QString text = Printed(*output, Temp(QLatin1String(library) + u".pdf"_qs));
+            ASSERT_TRUE(text.contains(OutputNumber));
+            for (const QString& shown : c.printed)
+                EXPECT_TRUE(text.contains(shown)) << shown.toStdString();
+            for (const QString& hidden : c.left)
+                EXPECT_FALSE(text.contains(hidden)) << hidden.toStdString();
+        }
     }
 }
 

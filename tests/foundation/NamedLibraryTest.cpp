@@ -62,6 +62,7 @@ protected:
                         nullptr,         nullptr,
                         nullptr,         nullptr,
                         nullptr,         nullptr,
+                        nullptr,         nullptr,
                         nullptr,         nullptr};
 };
 
