@@ -115,8 +115,8 @@ bool SelectOwnerVehicle(const QString& AOffenseReportFKey, const QString& ACodes
         db::Query& list = ABusiness ? m.qryBusinessVehicles : m.qryPersonVehicles;
         {
             const core::HourglassGuard hourglass;
-            ReopenDataSetWithParams(list, ABusiness ? QStringLiteral("MBINo") : QStringLiteral("MNINo"),
-                                    number);
+            ReopenDataSetWithParams(
+                list, ABusiness ? QStringLiteral("MBINo") : QStringLiteral("MNINo"), number);
         }
         if (list.IsEmpty()) {
             core::MessageDlg((ABusiness ? QStringLiteral("There are no MBI vehicles for [ ")

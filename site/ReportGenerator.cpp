@@ -52,8 +52,8 @@ constexpr char TagSecond[] = "MNPRSTVWXY";
 constexpr char TagThird[] = "ABCDEFGHJK";
 constexpr qint64 TagPrefixes = 1000;
 const std::pair<const char*, const char*> Models[] = {
-    {"FORD", "F150"},      {"TOYOTA", "CAMRY"}, {"HONDA", "CIVIC"}, {"CHEVROLET", "MALIBU"},
-    {"NISSAN", "ALTIMA"},  {"DODGE", "RAM"},    {"JEEP", "CHEROKEE"}};
+    {"FORD", "F150"},     {"TOYOTA", "CAMRY"}, {"HONDA", "CIVIC"},  {"CHEVROLET", "MALIBU"},
+    {"NISSAN", "ALTIMA"}, {"DODGE", "RAM"},    {"JEEP", "CHEROKEE"}};
 const char* const BodyStyles[] = {"4D", "2D", "PK", "SU", "VN"};
 
 // The tag of the i-th master vehicle; unique for the first ten million.
@@ -71,8 +71,8 @@ QString MasterNameNumber(qint64 sequence) {
 
 // The last number of a master index's sequence (one row), and storing it.
 qint64 LastIndexNumber(db::Connection& connection, const char* sequence) {
-    const auto rows = connection.Query(
-        QStringLiteral("SELECT LastNumber FROM %1").arg(QLatin1String(sequence)));
+    const auto rows =
+        connection.Query(QStringLiteral("SELECT LastNumber FROM %1").arg(QLatin1String(sequence)));
     return rows->RowCount() > 0 ? rows->Value(0, 0).toLongLong() : 0;
 }
 
@@ -88,19 +88,18 @@ void AddMasterVehicleRows(std::vector<TableRow>& rows, qint64 i, qint64 masterVe
                           const QString& person, const QDateTime& reported) {
     const QString vehicle = RowWriter::NewKey();
     const auto& [make, model] = Models[i % std::size(Models)];
-    rows.push_back(
-        {"Vehicle",
-         {{"UniqueKey", vehicle},
-          {"MVINo", QStringLiteral("MVI%1").arg(masterVehicle, 6, 10, QChar(u'0'))},
-          {"VIN", QStringLiteral("1GV%1").arg(masterVehicle, 14, 10, QChar(u'0'))},
-          {"Make", make},
-          {"Model", model},
-          {"Year", QString::number(2000 + i % 25)},
-          {"BodyStyle", BodyStyles[i % std::size(BodyStyles)]},
-          {"Doors", i % 2 ? 4 : 2},
-          {"RegistrationTag", RegistrationTag(i)},
-          {"RegistrationState", "FL"},
-          {"CreatedDate", reported}}});
+    rows.push_back({"Vehicle",
+                    {{"UniqueKey", vehicle},
+                     {"MVINo", QStringLiteral("MVI%1").arg(masterVehicle, 6, 10, QChar(u'0'))},
+                     {"VIN", QStringLiteral("1GV%1").arg(masterVehicle, 14, 10, QChar(u'0'))},
+                     {"Make", make},
+                     {"Model", model},
+                     {"Year", QString::number(2000 + i % 25)},
+                     {"BodyStyle", BodyStyles[i % std::size(BodyStyles)]},
+                     {"Doors", i % 2 ? 4 : 2},
+                     {"RegistrationTag", RegistrationTag(i)},
+                     {"RegistrationState", "FL"},
+                     {"CreatedDate", reported}}});
     rows.push_back({"VehiclePerson",
                     {{"UniqueKey", RowWriter::NewKey()},
                      {"VehicleKey", vehicle},
@@ -293,8 +292,8 @@ void GenerateReports(const server::SiteFolder& site, qint64 count, const QDateTi
         const qint64 end = std::min(count, done + GeneratorBatchSize);
         for (; done < end; ++done)
             for (const TableRow& row :
-                 GeneratedReportRows(done, ++last[GeneratedReportYear(done, now)],
-                                     ++lastMasterName, ++lastMasterVehicle, now))
+                 GeneratedReportRows(done, ++last[GeneratedReportYear(done, now)], ++lastMasterName,
+                                     ++lastMasterVehicle, now))
                 writer.Insert(row.table, row.values);
         StoreLastNumbers(*connection, last);
         StoreLastIndexNumber(*connection, "MNI_Sequence", lastMasterName);

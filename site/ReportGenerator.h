@@ -14,7 +14,8 @@ namespace site {
 // a master name with one master vehicle. They are numbered from the report
 // sequences of their years and the master names and vehicles from theirs,
 // which end at the last number used, so that tvsp_GetNextNumber and the
-// master indexes never hand out a generated number. One transaction per batch of reports; progress(done) after each batch.
+// master indexes never hand out a generated number. One transaction per
+// batch of reports; progress(done) after each batch.
 void GenerateReports(const server::SiteFolder& site, qint64 count, const QDateTime& now,
                      const std::function<void(qint64 done)>& progress);
 

@@ -38,10 +38,12 @@ protected:
                       "('B3', 'SO26OFF000001', 'K1', 'NOLINK26000002', 'CORK')"_qs);
         ReportTest::SetUp();
         WithAudit();
-        site_.Execute(u"MNI"_qs, u"INSERT INTO MNI (UniqueKey, ECSOID, LNAME, FNAME) VALUES "
-                                 "('MK1', 'M100', 'DOE', 'JANE'), ('MK4', 'M101', 'LOE', 'LEE')"_qs);
-        site_.Execute(u"MBI"_qs, u"INSERT INTO MBI (UniqueKey, ECSOBID, BUSINESS) VALUES "
-                                 "('BK1', 'MBI000010', 'ACME'), ('BK2', 'MBI000011', 'BOLT')"_qs);
+        site_.Execute(u"MNI"_qs,
+                      u"INSERT INTO MNI (UniqueKey, ECSOID, LNAME, FNAME) VALUES "
+                      "('MK1', 'M100', 'DOE', 'JANE'), ('MK4', 'M101', 'LOE', 'LEE')"_qs);
+        site_.Execute(u"MBI"_qs,
+                      u"INSERT INTO MBI (UniqueKey, ECSOBID, BUSINESS) VALUES "
+                      "('BK1', 'MBI000010', 'ACME'), ('BK2', 'MBI000011', 'BOLT')"_qs);
         site_.Execute(u"RMS"_qs,
                       u"INSERT INTO Vehicle (UniqueKey, MVINo, VIN, Make, Model, [Year], Doors, "
                       "RegistrationTag, RegistrationState, [Value]) VALUES ('VK1', 'MVI000045', "
@@ -72,8 +74,8 @@ protected:
         });
     }
     void TearDown() override {
-        for (const char* name : {"TfrmOFF_VEHShow", "TfrmMVISearch", "TfrmOFF_VEH_PER",
-                                 "TfrmOFF_VEH_BUS"})
+        for (const char* name :
+             {"TfrmOFF_VEHShow", "TfrmMVISearch", "TfrmOFF_VEH_PER", "TfrmOFF_VEH_BUS"})
             ui::ClearModalHandler(QLatin1String(name));
         delete fmOff_Veh_Bus::Instance();
         ShowOffenseVehicle.Reset();
@@ -118,7 +120,7 @@ TEST_F(VehicleSelectionTest, APersonGivesItsListTheMessageOrTheIndexSearch) {
         const char* person;
         bool laptop;
         const char* caption;
-        QStringList listed;  // the grid's MNI numbers
+        QStringList listed;   // the grid's MNI numbers
         const char* message;  // null: none, and the selection closes
         QStringList seen;     // the list's caption or the index search
         const char* added;    // the new report vehicle, or null
@@ -127,16 +129,51 @@ TEST_F(VehicleSelectionTest, APersonGivesItsListTheMessageOrTheIndexSearch) {
     const QString victims = u"VICTIM VEHICLE SELECTION FOR OFFENSE # SO26OFF000001"_qs;
     const QString suspects = u"SUSPECT VEHICLE SELECTION FOR OFFENSE # SO26OFF000001"_qs;
     const Case cases[] = {
-        {"VSV", "P1", false, "VICTIM", {u"M100"_qs, u"M101"_qs}, nullptr,
-         {u"MNI VEHICLE RECORDS"_qs}, "P1||V|SV|MVI000045", {u"view SV"_qs}},
-        {"VRV", "P4", false, "VICTIM", {u"M100"_qs, u"M101"_qs},
-         "There are no MNI vehicles for [ M101 ]", {}, nullptr, {}},
-        {"SST", "P2", false, "SUSPECT", {QString(), u"NOLINK26000001"_qs}, nullptr,
-         {u"index search"_qs}, "P2||S|ST|MVI000045", {u"view ST"_qs}},
-        {"SRT", "P3", false, "SUSPECT", {QString(), u"NOLINK26000001"_qs}, nullptr,
-         {u"index search"_qs}, "P3||S|RT|MVI000045", {u"recover RT"_qs}},
-        {"VUC", "P1", true, "VICTIM", {u"M100"_qs, u"M101"_qs}, nullptr, {u"index search"_qs},
-         "P1||V|UC|MVI000045", {u"view UC"_qs}},
+        {"VSV",
+         "P1",
+         false,
+         "VICTIM",
+         {u"M100"_qs, u"M101"_qs},
+         nullptr,
+         {u"MNI VEHICLE RECORDS"_qs},
+         "P1||V|SV|MVI000045",
+         {u"view SV"_qs}},
+        {"VRV",
+         "P4",
+         false,
+         "VICTIM",
+         {u"M100"_qs, u"M101"_qs},
+         "There are no MNI vehicles for [ M101 ]",
+         {},
+         nullptr,
+         {}},
+        {"SST",
+         "P2",
+         false,
+         "SUSPECT",
+         {QString(), u"NOLINK26000001"_qs},
+         nullptr,
+         {u"index search"_qs},
+         "P2||S|ST|MVI000045",
+         {u"view ST"_qs}},
+        {"SRT",
+         "P3",
+         false,
+         "SUSPECT",
+         {QString(), u"NOLINK26000001"_qs},
+         nullptr,
+         {u"index search"_qs},
+         "P3||S|RT|MVI000045",
+         {u"recover RT"_qs}},
+        {"VUC",
+         "P1",
+         true,
+         "VICTIM",
+         {u"M100"_qs, u"M101"_qs},
+         nullptr,
+         {u"index search"_qs},
+         "P1||V|UC|MVI000045",
+         {u"view UC"_qs}},
         {"OAW", nullptr, false, "", {}, nullptr, {}, nullptr, {}},
     };
     db::Query& persons = Module().tblOFF_PER;
@@ -153,9 +190,10 @@ TEST_F(VehicleSelectionTest, APersonGivesItsListTheMessageOrTheIndexSearch) {
             form.setResult(QDialog::Rejected);
             const QString caption = QLatin1String(c.caption);
             EXPECT_EQ(form.windowTitle(),
-                      caption == u"VICTIM"  ? victims
-                      : caption == u"SUSPECT" ? suspects
-                                              : u"VEHICLE SELECTION FOR OFFENSE # SO26OFF000001"_qs);
+                      caption == u"VICTIM" ? victims
+                      : caption == u"SUSPECT"
+                          ? suspects
+                          : u"VEHICLE SELECTION FOR OFFENSE # SO26OFF000001"_qs);
             EXPECT_EQ(FirstColumn(*form.dbgPersons), c.listed);
             EXPECT_TRUE(form.dbgPersons->ReadOnly());
             if (!c.person) return form.result();
@@ -207,8 +245,7 @@ TEST_F(VehicleSelectionTest, ABusinessGivesItsListTheMessageOrTheIndexSearch) {
         QStringList shown;
     };
     const Case cases[] = {
-        {"B1", false, nullptr, {u"MBI VEHICLE RECORDS"_qs}, "|B1|B|IV|MVI000045",
-         {u"view IV"_qs}},
+        {"B1", false, nullptr, {u"MBI VEHICLE RECORDS"_qs}, "|B1|B|IV|MVI000045", {u"view IV"_qs}},
         {"B2", false, "There are no MBI vehicles for [ MBI000011 ]", {}, nullptr, {}},
         {"B3", false, nullptr, {u"index search"_qs}, "|B3|B|IV|MVI000045", {u"view IV"_qs}},
         {"B1", true, nullptr, {u"index search"_qs}, "|B1|B|IV|MVI000045", {u"view IV"_qs}},
@@ -229,8 +266,9 @@ TEST_F(VehicleSelectionTest, ABusinessGivesItsListTheMessageOrTheIndexSearch) {
                       (QStringList{u"MBI000010"_qs, u"MBI000011"_qs, u"NOLINK26000002"_qs}));
             // The report's businesses are not edited here.
             EXPECT_TRUE(form.dbgBusinesses->ReadOnly());
-            EXPECT_FALSE(form.dbgBusinesses->model()->flags(form.dbgBusinesses->model()->index(0, 1)) &
-                         Qt::ItemIsEditable);
+            EXPECT_FALSE(
+                form.dbgBusinesses->model()->flags(form.dbgBusinesses->model()->index(0, 1)) &
+                Qt::ItemIsEditable);
             EXPECT_TRUE(
                 Module().tblOff_Business.Locate(u"UniqueKey"_qs, QLatin1String(c.business)));
             if (c.message) dialogs_.Expect(core::MsgDlgType::Information, QLatin1String(c.message));

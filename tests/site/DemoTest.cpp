@@ -467,7 +467,8 @@ TEST(Demo, GeneratedFirstPersonsHaveMasterNames) {
 // of the generated vehicles, and none begins as the demo's do.
 TEST(Demo, GeneratedMasterNamesHaveOneMasterVehicleEach) {
     const DemoSite site;
-    const QString sequence = QStringLiteral("SELECT COALESCE(MAX(LastNumber), 0) FROM MVI_Sequence");
+    const QString sequence =
+        QStringLiteral("SELECT COALESCE(MAX(LastNumber), 0) FROM MVI_Sequence");
     const int before = site.Value(QStringLiteral("RMS"), sequence).toInt();
     constexpr int Reports = 2000;
     site::GenerateReports(site, Reports, server::Now(), [](qint64) {});
@@ -485,14 +486,15 @@ TEST(Demo, GeneratedMasterNamesHaveOneMasterVehicleEach) {
                               .arg(before + Reports, 6, 10, QChar(u'0'))});
     EXPECT_EQ(site.Value(QStringLiteral("RMS"), sequence).toInt(), before + Reports)
         << "the index's next vehicle is numbered after them";
-    EXPECT_EQ(site.Value(QStringLiteral("RMS"),
-                         QStringLiteral("SELECT COUNT(*) ") + generated +
-                             QStringLiteral(" AND V.RegistrationTag LIKE 'A%'"))
-                  .toInt(),
-              0);
-    const auto prefixes = site.Query(
-        QStringLiteral("RMS"), QStringLiteral("SELECT LEFT(V.RegistrationTag, 3), COUNT(*) ") +
-                                   generated + QStringLiteral(" GROUP BY LEFT(V.RegistrationTag, 3)"));
+    EXPECT_EQ(
+        site.Value(QStringLiteral("RMS"), QStringLiteral("SELECT COUNT(*) ") + generated +
+                                              QStringLiteral(" AND V.RegistrationTag LIKE 'A%'"))
+            .toInt(),
+        0);
+    const auto prefixes =
+        site.Query(QStringLiteral("RMS"),
+                   QStringLiteral("SELECT LEFT(V.RegistrationTag, 3), COUNT(*) ") + generated +
+                       QStringLiteral(" GROUP BY LEFT(V.RegistrationTag, 3)"));
     EXPECT_GT(prefixes->RowCount(), 900) << "a pool of many prefixes";
     for (qsizetype row = 0; row < prefixes->RowCount(); ++row) {
         const double share = prefixes->Value(row, 1).toDouble() / Reports;
