@@ -215,18 +215,19 @@ TEST_F(VehicleSelectionTest, APersonGivesItsListTheMessageOrTheIndexSearch) {
 }
 
 TEST_F(VehicleSelectionTest, ThePersonListIsRestoredWhenTheIndexRaises) {
-    // No library in the site: the index search cannot be had.
+    // The index's person links are gone: reading the victim's vehicles raises.
+    site_.Execute(u"RMS"_qs, u"DROP TABLE VehiclePerson"_qs);
     fmOFF_VEH_PER::InstallPersonVehicleSelection();
     db::Query& persons = Module().tblOFF_PER;
     const QString where = GetQueryWhereLine(persons);
     ui::SetModalHandler(u"TfrmOFF_VEH_PER"_qs, [&](QDialog& dialog) {
         auto& form = static_cast<TfrmOFF_VEH_PER&>(dialog);
         EXPECT_EQ(persons.RecordCount(), 2);
-        EXPECT_TRUE(persons.Locate(u"UniqueKey"_qs, u"P2"_qs));
+        EXPECT_TRUE(persons.Locate(u"UniqueKey"_qs, u"P1"_qs));
         form.btnSelectRecordClick();
         return form.result();
     });
-    EXPECT_ANY_THROW(::SelectVehiclePerson(ReportKey, u"SST"_qs));
+    EXPECT_ANY_THROW(::SelectVehiclePerson(ReportKey, u"VSV"_qs));
     EXPECT_EQ(GetQueryWhereLine(persons), where);
     EXPECT_EQ(persons.RecordCount(), 4);
     EXPECT_TRUE(Vehicles().isEmpty());
