@@ -53,8 +53,8 @@ std::vector<std::vector<site::TableRow>> AllBatches(const QDateTime& now) {
     std::map<int, qint64> last;
     for (qint64 i = 0; i < Reports; ++i) {
         if (i % site::GeneratorBatchSize == 0) batches.emplace_back();
-        for (site::TableRow& row :
-             site::GeneratedReportRows(i, ++last[site::GeneratedReportYear(i, now)], i + 1, now))
+        for (site::TableRow& row : site::GeneratedReportRows(
+                 i, ++last[site::GeneratedReportYear(i, now)], i + 1, i + 1, now))
             batches.back().push_back(std::move(row));
     }
     return batches;

@@ -103,3 +103,36 @@ void TfrmOFF_VEHShow::btnAddRecordClick() {
     ::ShowOffenseVehicle(fmOFF_VEH::IsRecoveryCode(code), code);
     accept();
 }
+
+namespace frOFF_VEHShow {
+
+bool SelectOwnerVehicle(const QString& AOffenseReportFKey, const QString& ACodes,
+                        const QString& ARecordKey, const QString& ANumber, bool ABusiness,
+                        QWidget* AOwner) {
+    TdtmOffense& m = *dtmOffense;
+    const QString number = ANumber.trimmed();
+    if (!m.TvConfigInfo.IsMobile() && !number.contains(u"NOLINK") && !number.isEmpty()) {
+        db::Query& list = ABusiness ? m.qryBusinessVehicles : m.qryPersonVehicles;
+        {
+            const core::HourglassGuard hourglass;
+            ReopenDataSetWithParams(
+                list, ABusiness ? QStringLiteral("MBINo") : QStringLiteral("MNINo"), number);
+        }
+        if (list.IsEmpty()) {
+            core::MessageDlg((ABusiness ? QStringLiteral("There are no MBI vehicles for [ ")
+                                        : QStringLiteral("There are no MNI vehicles for [ ")) +
+                                 number + QStringLiteral(" ]"),
+                             core::MsgDlgType::Information, {core::MsgDlgBtn::OK});
+            return false;
+        }
+        TfrmOFF_VEHShow vehicles(AOwner);
+        vehicles.ShowVehicles(AOffenseReportFKey, ACodes, ARecordKey);
+        return true;
+    }
+    fmOFF_VEH::AddNewVehicle(AOffenseReportFKey, ABusiness ? QString() : ARecordKey,
+                             ABusiness ? ARecordKey : QString(),
+                             ACodes.isEmpty() ? QChar() : ACodes.at(0), ACodes.mid(1, 2));
+    return true;
+}
+
+}  // namespace frOFF_VEHShow

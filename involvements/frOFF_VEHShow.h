@@ -31,3 +31,14 @@ private:
     QString FOffenseReportFKey, FVehicleCodes, FRecordUniqueKey;
     bool FBusiness = false;
 };
+
+namespace frOFF_VEHShow {
+// "&Select Record" of the person and business selections, for the report
+// person or business of that key and index number. On a desktop with a linked
+// number the number's index vehicles are listed, one to add; false, after
+// saying there are none, when it has none. Otherwise (a laptop, an unlinked or
+// blank number) a vehicle is chosen from the index and added directly.
+bool SelectOwnerVehicle(const QString& AOffenseReportFKey, const QString& ACodes,
+                        const QString& ARecordKey, const QString& ANumber, bool ABusiness,
+                        QWidget* AOwner);
+}  // namespace frOFF_VEHShow

@@ -24,16 +24,28 @@ const QString SearchSelect = QStringLiteral(
     "FROM Vehicle\n"
     "WHERE RegistrationTag LIKE :Tag");
 
-}  // namespace
+// The search's rows: MVINo, [Year], Make, Model, RegistrationTag,
+// RegistrationState and VIN.
+constexpr int SearchColumns = 7;
 
-std::vector<Found> SearchVehicles(const QString& tag, const QString& vin) {
+Rows QueryVehicles(const QString& tag, const QString& vin) {
     Params params{Param::Text("Tag", PrefixPattern(tag.toUpper()))};
     QString sql = SearchSelect;
     if (!vin.trimmed().isEmpty()) {
         sql += u" AND VIN LIKE :VIN"_qs;
         params.push_back(Param::Text("VIN", PrefixPattern(vin.toUpper())));
     }
-    const Rows rows = Query("RMS", sql + u"\nORDER BY RegistrationTag"_qs, params);
+    return Query("RMS", sql + u"\nORDER BY RegistrationTag"_qs, params);
+}
+
+}  // namespace
+
+int SendVehicles(const QString& tag, const QString& vin, FoundRow row, void* context) {
+    return SendRows(QueryVehicles(tag, vin), SearchColumns, row, context);
+}
+
+std::vector<Found> SearchVehicles(const QString& tag, const QString& vin) {
+    const Rows rows = QueryVehicles(tag, vin);
     std::vector<Found> found;
     for (int row = 0; row < rows.Count(); ++row)
         found.push_back(

@@ -12,6 +12,8 @@ namespace standin {
 // first 100 in tag order, each as its MVI number with the cells MVI number,
 // year, make, model, tag, state and VIN.
 std::vector<Found> SearchVehicles(const QString& tag, const QString& vin);
+// The same handed to a search export's row callback; the number of vehicles.
+int SendVehicles(const QString& tag, const QString& vin, FoundRow row, void* context);
 // The vehicle of the number with its colours and features; null when none.
 std::shared_ptr<IVehicle> ReadVehicle(const QString& MVINo);
 

@@ -473,8 +473,7 @@ EXPORT int TvAttachHost(const TvLibraryHost* host) {
 EXPORT int MasterVehicleIndex_Search(const char* tag, const char* vin, FoundRow row,
                                      void* context) {
     try {
-        return SendFound(SearchVehicles(QString::fromUtf8(tag), QString::fromUtf8(vin)), row,
-                         context);
+        return SendVehicles(QString::fromUtf8(tag), QString::fromUtf8(vin), row, context);
     } catch (const HostError& e) {
         ShowError(e.Message());
         return -1;

@@ -69,6 +69,10 @@ QString Rows::Text(int row, int column) const {
     return QString::fromUtf8(Host().text(rows_, row, column));
 }
 
+const char* Rows::Utf8(int row, int column) const {
+    return Host().text(rows_, row, column);
+}
+
 QString Rows::Display(int row, int column) const {
     return QString::fromUtf8(Host().display_text(rows_, row, column));
 }

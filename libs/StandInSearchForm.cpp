@@ -37,6 +37,28 @@ int SendFound(const std::vector<Found>& found, FoundRow row, void* context) {
     return static_cast<int>(found.size());
 }
 
+int SendRows(const Rows& rows, int columns, FoundRow row, void* context) {
+    // No text is decoded and encoded again: a search export answers many rows.
+    QByteArray texts;
+    std::vector<qsizetype> starts;
+    std::vector<const char*> values;
+    const int count = rows.Count();
+    for (int record = 0; record < count; ++record) {
+        texts.clear();
+        starts.clear();
+        for (int column = -1; column < columns; ++column) {
+            starts.push_back(texts.size());
+            if (const char* text = rows.Utf8(record, column < 0 ? 0 : column)) texts += text;
+            texts += '\0';
+        }
+        values.clear();
+        for (const qsizetype start : starts)
+            values.push_back(texts.constData() + start);
+        row(context, values.data(), static_cast<int>(values.size()));
+    }
+    return count;
+}
+
 TSearchForm::TSearchForm(QWidget* parent, const QString& caption,
                          const std::vector<Filter>& filters, const char* gridName,
                          const QStringList& columns, Search search, Add add)

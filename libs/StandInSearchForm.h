@@ -1,5 +1,7 @@
 #pragma once
 
+#include "libs/StandInHost.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <functional>
@@ -25,6 +27,9 @@ struct Found {
 // handed to row one record at a time. The number of records.
 using FoundRow = void (*)(void* context, const char* const* values, int count);
 int SendFound(const std::vector<Found>& found, FoundRow row, void* context);
+// The same for rows whose first column is the record's number and whose first
+// columns are its cells, passed on as the host gives them.
+int SendRows(const Rows& rows, int columns, FoundRow row, void* context);
 
 class TSearchForm : public QDialog {
     Q_OBJECT

@@ -460,7 +460,9 @@ void TdtmOffense::DeclareDataSets() {
                    "  LEFT OUTER JOIN Cfg.dbo.CfgChoices C3 ON C3.ChoiceID = A.Residence\n"
                    "  LEFT OUTER JOIN Cfg.dbo.CfgChoices C4 ON C4.ChoiceID = A.VicRelToOff\n"
                    "  LEFT OUTER JOIN Cfg..CfgOffenseReportPersonType PT ON PT.Code = A.CODE\n"
-                   "WHERE A.OffenseReportUniqueFKey = :OffenseReportUniqueFKey\n"
+                   // A line of its own, which the vehicle person selection narrows.
+                   "WHERE\n"
+                   "A.OffenseReportUniqueFKey = :OffenseReportUniqueFKey\n"
                    "ORDER BY A.OFFENSENO, A.CODE")
                    .arg(fullName("A", {"LNAME", "TITLE", "FNAME", "MNAME"}),
                         juvenile.arg(QLatin1String("A"))))

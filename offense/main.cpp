@@ -12,7 +12,9 @@
 #include "foundation/utCrashReport.h"
 #include "involvements/dmMNI.h"
 #include "involvements/fmOFF_VEH.h"
+#include "involvements/fmOFF_VEH_PER.h"
 #include "involvements/fmOff_Person.h"
+#include "involvements/fmOff_Veh_Bus.h"
 #include "involvements/utLibraryHost.h"
 #include "offense/dmOffense.h"
 #include "offense/fmOFF.h"
@@ -42,6 +44,8 @@ void InstallCreationHooks() {
     InstallMNIDataModule();
     fmOff_Person::InstallPersonEditor();
     fmOFF_VEH::InstallVehicleEditor();
+    fmOFF_VEH_PER::InstallPersonVehicleSelection();
+    fmOff_Veh_Bus::InstallBusinessVehicleSelection();
     CreateVolkeryDataModule.Install([](QObject*) -> QObject* { return nullptr; });
     CreateOffenseReportForm.Install([]() -> QWidget* {
         frmOffenseReport = new TfrmOffenseReport();

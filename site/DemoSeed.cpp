@@ -381,9 +381,7 @@ private:
         for (const auto& [state, description] :
              {std::pair{"FL", "Florida"}, {"GA", "Georgia"}, {"AL", "Alabama"}})
             w_.Insert("StateChoices", {{"State", state}, {"Description", description}});
-        for (const char* style : {"4 Door", "Pickup"})
-            w_.Insert("VEHSTYLE", {{"CODE", QString::fromLatin1(style).left(2).toUpper()},
-                                   {"BODYSTYLE", style}});
+        VehicleCodes();
         for (const char* rank : {"Deputy", "Sergeant", "Lieutenant", "Clerk"})
             w_.Insert("CFGRANK", {{"RANK", rank}});
         const std::pair<const char*, const char*> personTypes[] = {
@@ -781,25 +779,16 @@ private:
                                   {"SEX", "M"},
                                   {"RACE", "W"},
                                   {"ECSOID", "MNI000123"}});
-        w_.Insert("Off_Per", {{"OFFENSENO", number},
-                              {"OffenseReportUniqueFKey", report},
-                              {"CODE", "V"},
-                              {"LNAME", "DOE"},
-                              {"FNAME", "JANE"},
-                              {"DOB", QDateTime(QDate(year_ - 40, 9, 12), QTime(0, 0), Qt::UTC)},
-                              {"ECSOID", QStringLiteral("NOLINK%10000001").arg(yy)}});
-        const QString mni = MasterNames();
-        const QString vehicle = w_.Insert("Vehicle", {{"MVINo", "MBI000045"},
-                                                      {"VIN", "1FTRX18W1XKA12345"},
-                                                      {"Make", "FORD"},
-                                                      {"Model", "F150"},
-                                                      {"Year", year_ - 8},
-                                                      {"RegistrationTag", "ABC1234"},
-                                                      {"RegistrationState", "FL"}});
-        w_.Insert("VehiclePerson",
-                  {{"VehicleKey", vehicle}, {"PersonKey", mni}, {"CreatedDate", now_}});
-        const QString stolenVehicle =
-            w_.Insert("Off_Veh", {{"OFFENSENO", number}, {"OffenseReportUniqueFKey", report}});
+        const QString victim = w_.Insert(
+            "Off_Per", {{"OFFENSENO", number},
+                        {"OffenseReportUniqueFKey", report},
+                        {"CODE", "V"},
+                        {"LNAME", "DOE"},
+                        {"FNAME", "JANE"},
+                        {"DOB", QDateTime(QDate(year_ - 40, 9, 12), QTime(0, 0), Qt::UTC)},
+                        {"ECSOID", QStringLiteral("NOLINK%10000001").arg(yy)}});
+        MasterVehicles(MasterNames());
+        const QString stolenVehicle = StolenVehicle(number, report, victim);
         w_.Insert("CIC_Entry", {{"ReportFKey", report},
                                 {"ItemFKey", stolenVehicle},
                                 {"ReportType", "O"},
@@ -839,6 +828,173 @@ private:
                               {"CODE", "S"},
                               {"SHOWCODE", "S"}});
         lastArrest_ = 1;
+    }
+
+    // The codes a vehicle's editor and the index's window pick from.
+    void VehicleCodes() {
+        for (const auto& [code, description] : {std::pair{"WHI", "White"},
+                                                {"RED", "Red"},
+                                                {"BLU", "Blue"},
+                                                {"SIL", "Silver"},
+                                                {"GRY", "Gray"}})
+            w_.Insert("VEHCLR", {{"CODE", code}, {"DESCRIPT", description}});
+        for (const auto& [code, style] : {std::pair{"4D", "4 Door"},
+                                          {"2D", "2 Door"},
+                                          {"PK", "Pickup"},
+                                          {"SU", "Sport Utility"},
+                                          {"VN", "Van"}})
+            w_.Insert("VEHSTYLE", {{"CODE", code}, {"BODYSTYLE", style}});
+        // Condition, area stolen and ownership verification.
+        const ChoiceGroup groups[] = {
+            {29, {"Excellent", "Good", "Fair", "Poor", "Damaged"}},
+            {30, {"Driveway", "Parking Lot", "Street", "Garage"}},
+            {31, {"Registration", "Title", "Owner Statement", "Other"}},
+        };
+        for (const ChoiceGroup& g : groups)
+            for (int n = 1; n <= g.descriptions.size(); ++n)
+                w_.Insert("CfgChoices", {{"GroupID", g.group},
+                                         {"ChoiceID", g.group * 1000 + n},
+                                         {"LongDescr", g.descriptions[n - 1]},
+                                         {"Include", true},
+                                         {"Default", false},
+                                         {"Priority", n}});
+        for (const char* type :
+             {"Automobile", "Truck", "Bus", "Recreational Vehicle", "Other Motor Vehicle"}) {
+            const QString key = w_.Insert(
+                "CfgPropertyType",
+                {{"Description", type}, {"Include", true}, {"Vehicle", true}, {"Firearm", false}});
+            if (QLatin1String(type) == u"Truck") truckType_ = key;
+        }
+        int order = 0;
+        for (const auto& [store, display] : {std::pair{"1", "Residence/Home"},
+                                             {"2", "Parking Lot/Garage"},
+                                             {"3", "Highway/Road/Alley"},
+                                             {"4", "Commercial/Office Building"}})
+            w_.Insert("CfgLookupChoices", {{"LookupName", "OffenseReportPropertyLocationCode"},
+                                           {"StoreValue", store},
+                                           {"DisplayValue", display},
+                                           {"SortOrder", ++order}});
+    }
+
+    // The master vehicle index: HARLAN's pickup and car, ACME HARDWARE's van
+    // and two vehicles of no one whose tags begin as the pickup's does.
+    void MasterVehicles(const QString& harlan) {
+        struct Vehicle {
+            const char* number;
+            const char* vin;
+            const char* make;
+            const char* model;
+            int age;
+            const char* style;
+            int doors;
+            const char* tag;
+            const char* colors[3];  // body, top, bottom
+            int features[2];        // 0: none
+        };
+        const Vehicle vehicles[] = {
+            {"MVI000045",
+             "1FTRX18W1XKA12345",
+             "FORD",
+             "F150",
+             8,
+             "PK",
+             2,
+             "ABC1234",
+             {"GRN", "GRN", "BLK"},
+             {11, 12}},
+            {"MVI000046",
+             "1HGCM82633A004352",
+             "HONDA",
+             "ACCORD",
+             5,
+             "4D",
+             4,
+             "ABD2210",
+             {"SIL", nullptr, nullptr},
+             {0, 0}},
+            {"MVI000047",
+             "2GCEG25K0N4116621",
+             "CHEVROLET",
+             "EXPRESS",
+             3,
+             "VN",
+             4,
+             "ACM1500",
+             {"WHI", nullptr, nullptr},
+             {8, 0}},
+            {"MVI000048",
+             "1N4AL3AP8JC231503",
+             "NISSAN",
+             "ALTIMA",
+             4,
+             "4D",
+             4,
+             "ABC7780",
+             {"BLU", nullptr, nullptr},
+             {0, 0}},
+            {"MVI000049",
+             "3C6UR5CL1GG300114",
+             "DODGE",
+             "RAM",
+             10,
+             "PK",
+             2,
+             "ABC0915",
+             {"RED", nullptr, nullptr},
+             {14, 0}},
+        };
+        QStringList keys;
+        for (const Vehicle& v : vehicles) {
+            const QString key = w_.Insert("Vehicle", {{"MVINo", v.number},
+                                                      {"VIN", v.vin},
+                                                      {"Make", v.make},
+                                                      {"Model", v.model},
+                                                      {"Year", QString::number(year_ - v.age)},
+                                                      {"BodyStyle", v.style},
+                                                      {"Doors", v.doors},
+                                                      {"Condition", 29002},
+                                                      {"RegistrationTag", v.tag},
+                                                      {"RegistrationState", "FL"},
+                                                      {"CreatedDate", now_}});
+            for (int location = 1; location <= 3; ++location)
+                if (v.colors[location - 1])
+                    w_.Insert("VehicleColor", {{"VehicleKey", key},
+                                               {"BodyLocation", location},
+                                               {"Color", v.colors[location - 1]}});
+            for (int feature : v.features)
+                if (feature != 0)
+                    w_.Insert("VehicleFeature", {{"VehicleKey", key}, {"Feature", feature}});
+            keys << key;
+        }
+        for (int i : {0, 1})
+            w_.Insert("VehiclePerson", {{"VehicleKey", keys[i]},
+                                        {"PersonKey", harlan},
+                                        {"CreatedDate", now_.addDays(i - 2)}});
+        const auto acme = connection_.Query(
+            QStringLiteral("SELECT UniqueKey FROM MBI WHERE ECSOBID = 'MBI000010'"));
+        w_.Insert(
+            "VehicleBusiness",
+            {{"VehicleKey", keys[2]}, {"BusinessKey", acme->Value(0, 0)}, {"CreatedDate", now_}});
+        lastMasterVehicle_ = 49;
+    }
+
+    // The stolen pickup as the victim described it: no VIN or tag yet, which
+    // the index's record fills in.
+    QString StolenVehicle(const QString& number, const QString& report, const QString& victim) {
+        return w_.Insert("Off_Veh", {{"OFFENSENO", number},
+                                     {"OFFENSENOB", number},
+                                     {"OffenseReportUniqueFKey", report},
+                                     {"PersonUniqueFKey", victim},
+                                     {"CODE1", "V"},
+                                     {"CODE2", "SV"},
+                                     {"DATE", Day(now_)},
+                                     {"MVINo", "MVI000045"},
+                                     {"FK_PropertyType", truckType_},
+                                     {"YEAR", QString::number(year_ - 8)},
+                                     {"MAKE", "FORD"},
+                                     {"MODEL", "F150"},
+                                     {"BODYSTYLE", "PK"},
+                                     {"COLORSOLID", "GRN"}});
     }
 
     // The master names a search for "HAR" shows, and two businesses. Returns
@@ -1050,6 +1206,7 @@ private:
         Sequence("CAD", year_, lastCall_);
         w_.Insert("MNI_Sequence", {{"LastNumber", lastMasterName_}});
         w_.Insert("MBI_Sequence", {{"LastNumber", lastMasterBusiness_}});
+        w_.Insert("MVI_Sequence", {{"LastNumber", lastMasterVehicle_}});
     }
 
     void Sequence(const char* type, int year, int last) {
@@ -1072,6 +1229,8 @@ private:
     int lastCall_ = 0;
     int lastMasterName_ = 0;
     int lastMasterBusiness_ = 0;
+    int lastMasterVehicle_ = 0;
+    QString truckType_;  // the vehicle type "Truck"
 };
 
 // The report definitions of the catalogue and of the case-management

@@ -44,28 +44,76 @@ QString LastName(qint64 n) {
            QLatin1String(Endings[n / Stems % std::size(Endings)]);
 }
 
+// Registration tags: a prefix of three letters and four digits. The 1,000
+// prefixes are taken in turn, so that each names about 0.1% of the master
+// vehicles; none begins with "A", the demo's own.
+constexpr char TagFirst[] = "BCDEFGHJKL";
+constexpr char TagSecond[] = "MNPRSTVWXY";
+constexpr char TagThird[] = "ABCDEFGHJK";
+constexpr qint64 TagPrefixes = 1000;
+const std::pair<const char*, const char*> Models[] = {
+    {"FORD", "F150"},     {"TOYOTA", "CAMRY"}, {"HONDA", "CIVIC"},  {"CHEVROLET", "MALIBU"},
+    {"NISSAN", "ALTIMA"}, {"DODGE", "RAM"},    {"JEEP", "CHEROKEE"}};
+const char* const BodyStyles[] = {"4D", "2D", "PK", "SU", "VN"};
+
+// The tag of the i-th master vehicle; unique for the first ten million.
+QString RegistrationTag(qint64 i) {
+    const qint64 prefix = i * 7 % TagPrefixes;  // 7 and 1,000 share no factor
+    return QString(QLatin1Char(TagFirst[prefix / 100])) + QLatin1Char(TagSecond[prefix / 10 % 10]) +
+           QLatin1Char(TagThird[prefix % 10]) +
+           QStringLiteral("%1").arg(i / TagPrefixes % 10000, 4, 10, QChar(u'0'));
+}
+
 // The master-name number of a sequence number: "MNI" and at least six digits.
 QString MasterNameNumber(qint64 sequence) {
     return QStringLiteral("MNI%1").arg(sequence, 6, 10, QChar(u'0'));
 }
 
-qint64 LastMasterName(db::Connection& connection) {
-    const auto rows = connection.Query(QStringLiteral("SELECT LastNumber FROM MNI_Sequence"));
+// The last number of a master index's sequence (one row), and storing it.
+qint64 LastIndexNumber(db::Connection& connection, const char* sequence) {
+    const auto rows =
+        connection.Query(QStringLiteral("SELECT LastNumber FROM %1").arg(QLatin1String(sequence)));
     return rows->RowCount() > 0 ? rows->Value(0, 0).toLongLong() : 0;
 }
 
-void StoreLastMasterName(db::Connection& connection, qint64 last) {
-    if (connection.Execute(QStringLiteral("UPDATE MNI_Sequence SET LastNumber = :Last"),
-                           {{QStringLiteral("Last"), last}}) == 0)
-        RowWriter(connection).Insert("MNI_Sequence", {{"LastNumber", last}});
+void StoreLastIndexNumber(db::Connection& connection, const char* sequence, qint64 last) {
+    if (connection.Execute(
+            QStringLiteral("UPDATE %1 SET LastNumber = :Last").arg(QLatin1String(sequence)),
+            {{QStringLiteral("Last"), last}}) == 0)
+        RowWriter(connection).Insert(sequence, {{"LastNumber", last}});
+}
+
+// The master vehicle of a master name (its key): the vehicle and its link.
+void AddMasterVehicleRows(std::vector<TableRow>& rows, qint64 i, qint64 masterVehicle,
+                          const QString& person, const QDateTime& reported) {
+    const QString vehicle = RowWriter::NewKey();
+    const auto& [make, model] = Models[i % std::size(Models)];
+    rows.push_back({"Vehicle",
+                    {{"UniqueKey", vehicle},
+                     {"MVINo", QStringLiteral("MVI%1").arg(masterVehicle, 6, 10, QChar(u'0'))},
+                     {"VIN", QStringLiteral("1GV%1").arg(masterVehicle, 14, 10, QChar(u'0'))},
+                     {"Make", make},
+                     {"Model", model},
+                     {"Year", QString::number(2000 + i % 25)},
+                     {"BodyStyle", BodyStyles[i % std::size(BodyStyles)]},
+                     {"Doors", i % 2 ? 4 : 2},
+                     {"RegistrationTag", RegistrationTag(i)},
+                     {"RegistrationState", "FL"},
+                     {"CreatedDate", reported}}});
+    rows.push_back({"VehiclePerson",
+                    {{"UniqueKey", RowWriter::NewKey()},
+                     {"VehicleKey", vehicle},
+                     {"PersonKey", person},
+                     {"CreatedDate", reported}}});
 }
 
 // The master name of a report's first person: the record, its current
 // address and, for one in ten, an older address, an occupation and a phone.
-void AddMasterNameRows(std::vector<TableRow>& rows, qint64 i, const QString& number,
-                       const Row& names, const QDateTime& reported) {
+QString AddMasterNameRows(std::vector<TableRow>& rows, qint64 i, const QString& number,
+                          const Row& names, const QDateTime& reported) {
+    const QString key = RowWriter::NewKey();
     Row person = names;
-    person.insert(person.begin(), {{"UniqueKey", RowWriter::NewKey()}, {"ECSOID", number}});
+    person.insert(person.begin(), {{"UniqueKey", key}, {"ECSOID", number}});
     rows.push_back({"MNI", person});
     const QDateTime moved = reported.addDays(-30 - i % 700);
     rows.push_back({"MNI_ADD",
@@ -78,7 +126,7 @@ void AddMasterNameRows(std::vector<TableRow>& rows, qint64 i, const QString& num
                      {"ZIP", "32001"},
                      {"DATE", moved},
                      {"CURRENTADD", true}}});
-    if (i % 10 != 0) return;
+    if (i % 10 != 0) return key;
     rows.push_back({"MNI_ADD",
                     {{"UNIQUEKEY", RowWriter::NewKey()},
                      {"ECSOID", number},
@@ -106,6 +154,7 @@ void AddMasterNameRows(std::vector<TableRow>& rows, qint64 i, const QString& num
                      {"STATE", "FL"},
                      {"FKPHONENUM", phone},
                      {"DATE", moved}}});
+    return key;
 }
 
 std::map<int, qint64> LastNumbers(db::Connection& connection, int year) {
@@ -145,7 +194,7 @@ int GeneratedReportYear(qint64 i, const QDateTime& now) {
 }
 
 std::vector<TableRow> GeneratedReportRows(qint64 i, qint64 sequence, qint64 masterName,
-                                          const QDateTime& now) {
+                                          qint64 masterVehicle, const QDateTime& now) {
     const int year = GeneratedReportYear(i, now);
     const QString number = server::FormatReportNumber(QLatin1String(DemoAgency), year,
                                                       QStringLiteral("OFF"), sequence);
@@ -200,7 +249,9 @@ std::vector<TableRow> GeneratedReportRows(qint64 i, qint64 sequence, qint64 mast
         row.insert(row.end(), names.begin(), names.end());
         // Each table's rows name the same columns.
         row.push_back({"ECSOID", person == 0 ? QVariant(mni) : QVariant()});
-        if (person == 0) AddMasterNameRows(rows, i, mni, names, day);
+        if (person == 0)
+            AddMasterVehicleRows(rows, i, masterVehicle,
+                                 AddMasterNameRows(rows, i, mni, names, day), day);
         rows.push_back({"Off_Per", row});
     }
     const auto& [fsn, description] = Charges[i % 4];
@@ -234,16 +285,19 @@ void GenerateReports(const server::SiteFolder& site, qint64 count, const QDateTi
     const auto connection = site.Connect(QStringLiteral("OFFENSE"));
     RowWriter writer(*connection);
     std::map<int, qint64> last = LastNumbers(*connection, now.date().year());
-    qint64 lastMasterName = LastMasterName(*connection);
+    qint64 lastMasterName = LastIndexNumber(*connection, "MNI_Sequence");
+    qint64 lastMasterVehicle = LastIndexNumber(*connection, "MVI_Sequence");
     for (qint64 done = 0; done < count;) {
         connection->StartTransaction();
         const qint64 end = std::min(count, done + GeneratorBatchSize);
         for (; done < end; ++done)
-            for (const TableRow& row : GeneratedReportRows(
-                     done, ++last[GeneratedReportYear(done, now)], ++lastMasterName, now))
+            for (const TableRow& row :
+                 GeneratedReportRows(done, ++last[GeneratedReportYear(done, now)], ++lastMasterName,
+                                     ++lastMasterVehicle, now))
                 writer.Insert(row.table, row.values);
         StoreLastNumbers(*connection, last);
-        StoreLastMasterName(*connection, lastMasterName);
+        StoreLastIndexNumber(*connection, "MNI_Sequence", lastMasterName);
+        StoreLastIndexNumber(*connection, "MVI_Sequence", lastMasterVehicle);
         connection->Commit();
         progress(done);
     }

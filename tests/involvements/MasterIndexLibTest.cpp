@@ -333,6 +333,8 @@ TEST_F(VehicleIndexTest, ANewVehicleIsCheckedAndAddedWholeOrNotAtAll) {
             rows << site_.Rows(u"RMS"_qs, u"SELECT COUNT(*) FROM "_qs + QLatin1String(table));
         return rows + site_.Rows(u"RMS"_qs, u"SELECT LastNumber FROM MVI_Sequence"_qs);
     };
+    // The sequence afresh, the demo's own vehicles' numbers aside.
+    site_.Execute(u"RMS"_qs, u"DELETE FROM MVI_Sequence"_qs);
     site_.Execute(u"RMS"_qs,
                   u"INSERT INTO MVI_Sequence (UniqueKey, LastNumber) VALUES ('S1', 0)"_qs);
     const QStringList before = counts();

@@ -462,6 +462,47 @@ TEST(Demo, GeneratedFirstPersonsHaveMasterNames) {
     }
 }
 
+// Each generated master name has one master vehicle, numbered after the
+// demo's; the tags' three-character prefixes each name between 0.05% and 0.5%
+// of the generated vehicles, and none begins as the demo's do.
+TEST(Demo, GeneratedMasterNamesHaveOneMasterVehicleEach) {
+    const DemoSite site;
+    const QString sequence =
+        QStringLiteral("SELECT COALESCE(MAX(LastNumber), 0) FROM MVI_Sequence");
+    const int before = site.Value(QStringLiteral("RMS"), sequence).toInt();
+    constexpr int Reports = 2000;
+    site::GenerateReports(site, Reports, server::Now(), [](qint64) {});
+    const QString generated = QStringLiteral(
+        "FROM Vehicle V JOIN VehiclePerson L ON L.VehicleKey = V.UniqueKey "
+        "JOIN MNI M ON M.UniqueKey = L.PersonKey WHERE M.ECSOID > 'MNI000127'");
+    EXPECT_EQ(site.Rows(QStringLiteral("RMS"),
+                        QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT M.ECSOID), COUNT(DISTINCT "
+                                       "V.MVINo), COUNT(DISTINCT V.RegistrationTag), MIN(V.MVINo), "
+                                       "MAX(V.MVINo) ") +
+                            generated),
+              QStringList{QStringLiteral("%1|%1|%1|%1|MVI%2|MVI%3")
+                              .arg(Reports)
+                              .arg(before + 1, 6, 10, QChar(u'0'))
+                              .arg(before + Reports, 6, 10, QChar(u'0'))});
+    EXPECT_EQ(site.Value(QStringLiteral("RMS"), sequence).toInt(), before + Reports)
+        << "the index's next vehicle is numbered after them";
+    EXPECT_EQ(
+        site.Value(QStringLiteral("RMS"), QStringLiteral("SELECT COUNT(*) ") + generated +
+                                              QStringLiteral(" AND V.RegistrationTag LIKE 'A%'"))
+            .toInt(),
+        0);
+    const auto prefixes =
+        site.Query(QStringLiteral("RMS"),
+                   QStringLiteral("SELECT LEFT(V.RegistrationTag, 3), COUNT(*) ") + generated +
+                       QStringLiteral(" GROUP BY LEFT(V.RegistrationTag, 3)"));
+    EXPECT_GT(prefixes->RowCount(), 900) << "a pool of many prefixes";
+    for (qsizetype row = 0; row < prefixes->RowCount(); ++row) {
+        const double share = prefixes->Value(row, 1).toDouble() / Reports;
+        EXPECT_GE(share, 0.0005) << prefixes->Value(row, 0).toString().toStdString();
+        EXPECT_LE(share, 0.005) << prefixes->Value(row, 0).toString().toStdString();
+    }
+}
+
 // A laptop's login finds every item of its configuration.
 TEST(Demo, ALaptopHasTheConfigurationOfTheDemoOfficer) {
     const LaptopDemoSite site;

@@ -8,35 +8,41 @@
 #include <benchmark/benchmark.h>
 #include <vector>
 
-// The master-name search of the name-index library's stand-in, loaded by name
-// from the library folder of the cached 1,000,000-report site (as many master
-// names), against the statement it ran (as the engine logged it, with its
-// parameter) run directly on the same connection. The prefix names about
-// 0.1% of the master names.
+// The searches of the master-index libraries' stand-ins, loaded by name from
+// the library folder of the cached 1,000,000-report site (as many master names
+// and vehicles), against the statements they ran (as the engine logged them,
+// with their parameters) run directly on the same connection. Each prefix
+// names about 0.1% of its index: the master-name search's a last name, the
+// master-vehicle search's a tag (TOP 100).
 
 namespace {
 
-const char* const LastName = "KEL";
-
 using TRow = void (*)(void* context, const char* const* values, int count);
-using TSearch = int (*)(const char* lastName, const char* firstName, TRow row, void* context);
+using TSearch = int (*)(const char* first, const char* second, TRow row, void* context);
 
 class SearchSite {
 public:
-    static SearchSite& Instance() {
-        static SearchSite site;
+    // The master-name index's search by last name.
+    static SearchSite& Names() {
+        static SearchSite site("MNILib.dll", "MasterNameIndex_Search", "KEL");
+        return site;
+    }
+    // The master-vehicle index's search by tag.
+    static SearchSite& Vehicles() {
+        static SearchSite site("MasterIndexLib.dll", "MasterVehicleIndex_Search", "GSE");
         return site;
     }
     const QString& Error() const { return error_; }
     // The library's search; the rows it found.
     int Search() const {
         return search_(
-            LastName, "", [](void*, const char* const*, int) {}, nullptr);
+            prefix_, "", [](void*, const char* const*, int) {}, nullptr);
     }
     const std::vector<db::LoggedStatement>& Statements() const { return statements_; }
 
 private:
-    SearchSite() {
+    SearchSite(const char* library, const char* export_, const char* prefix)
+        : library_(QLatin1String(library), TLibraryErrors::Link, LibraryHost()), prefix_(prefix) {
         const QString root = qEnvironmentVariable("TERVALA_BENCH_SITE");
         if (root.isEmpty()) {
             error_ = QStringLiteral("TERVALA_BENCH_SITE is not set; run tools/bench");
@@ -46,7 +52,7 @@ private:
         os::SetProgramFile(root + QStringLiteral("/Tervala.App/offense"));
         try {
             library_.Load();
-            search_ = library_.GetProc<TSearch>("MasterNameIndex_Search");
+            search_ = library_.GetProc<TSearch>(export_);
         } catch (const std::exception& e) {
             error_ = QString::fromUtf8(e.what());
             return;
@@ -59,13 +65,13 @@ private:
     }
 
     QString error_;
-    TNamedLibrary library_{QStringLiteral("MNILib.dll"), TLibraryErrors::Link, LibraryHost()};
+    TNamedLibrary library_;
+    const char* prefix_;
     TSearch search_ = nullptr;
     std::vector<db::LoggedStatement> statements_;
 };
 
-void BM_LibraryNameSearch(benchmark::State& state) {
-    const SearchSite& site = SearchSite::Instance();
+void LibrarySearch(benchmark::State& state, const SearchSite& site) {
     if (!site.Error().isEmpty()) return state.SkipWithError(site.Error().toUtf8().constData());
     int found = 0;
     for (auto _ : state)
@@ -73,8 +79,7 @@ void BM_LibraryNameSearch(benchmark::State& state) {
     state.counters["records"] = found;
 }
 
-void BM_DirectNameSearch(benchmark::State& state) {
-    const SearchSite& site = SearchSite::Instance();
+void DirectSearch(benchmark::State& state, const SearchSite& site) {
     if (!site.Error().isEmpty()) return state.SkipWithError(site.Error().toUtf8().constData());
     for (auto _ : state)
         for (const db::LoggedStatement& statement : site.Statements()) {
@@ -85,10 +90,27 @@ void BM_DirectNameSearch(benchmark::State& state) {
     state.counters["statements"] = static_cast<double>(site.Statements().size());
 }
 
+void BM_LibraryNameSearch(benchmark::State& state) {
+    LibrarySearch(state, SearchSite::Names());
+}
+void BM_DirectNameSearch(benchmark::State& state) {
+    DirectSearch(state, SearchSite::Names());
+}
+void BM_LibraryVehicleSearch(benchmark::State& state) {
+    LibrarySearch(state, SearchSite::Vehicles());
+}
+void BM_DirectVehicleSearch(benchmark::State& state) {
+    DirectSearch(state, SearchSite::Vehicles());
+}
+
 BENCHMARK(BM_LibraryNameSearch)->Unit(benchmark::kMillisecond)->Repetitions(9);
 BENCHMARK(BM_DirectNameSearch)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_LibraryVehicleSearch)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_DirectVehicleSearch)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
 const bench::RatioRegistrar NameSearch({"mni_search", "BM_LibraryNameSearch", "BM_DirectNameSearch",
                                         1.5});
+const bench::RatioRegistrar VehicleSearch({"mvi_search", "BM_LibraryVehicleSearch",
+                                           "BM_DirectVehicleSearch", 1.5});
 
 }  // namespace
