@@ -520,10 +520,7 @@ void TfrmOff_Person::FormShow() {
     ReopenDataSetsWithParams({&m.tblOffPerXref, &m.tblOffPerChargeXref}, QStringLiteral("ID"),
                              GetPersonKey());
     ReopenDataSetWithParams(m.qryLinkedArrestReports, QStringLiteral("UniqueKey"), GetPersonKey());
-    // The lists wait for their edit actions.
-    for (QGroupBox* list : {gbRelatedPersons, gbRelatedCharges})
-        for (QPushButton* button : list->findChildren<QPushButton*>())
-            button->setEnabled(false);
+    DisableLinkListButtons();
     pcPerson->setTabVisible(pcPerson->indexOf(tsLinkedReports),
                             !m.qryLinkedArrestReports.IsEmpty());
     ValidationEditorShown(this, btnErrorsAndWarnings);

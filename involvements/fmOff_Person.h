@@ -174,6 +174,8 @@ private:
     // What the person type decides of the lists: sides, captions, order and
     // the persons the lookup offers.
     void ShowLinkListLayout(const QString& code);
+    // Every button of both lists off, save and cancel included.
+    void DisableLinkListButtons();
     void SetRelatedPersonsEditing(bool editing);
     void SetRelatedChargesEditing(bool editing);
     // The closing questions over list rows being edited: No cancels a row,

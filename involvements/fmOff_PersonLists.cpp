@@ -105,7 +105,7 @@ QString SentenceName(const QString& fallback) {
     if (PersonText("CalcLName").isEmpty()) return fallback;
     QStringList parts;
     for (const char* name : {"CalcFName", "CalcMName", "CalcLName"})
-        parts << PersonText(name);
+        if (!PersonText(name).isEmpty()) parts << PersonText(name);
     return parts.join(u' ');
 }
 
@@ -298,12 +298,17 @@ void TfrmOff_Person::CreateLinkLists() {
     connect(btnRelatedChargeDown, &QPushButton::clicked, this,
             [this] { MoveRelatedCharge(false); });
 
-    // Idle until an edit action opens a list.
-    for (QGroupBox* list : {gbRelatedPersons, gbRelatedCharges})
-        for (QWidget* child : list->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (!qobject_cast<QLabel*>(child) && child != grdRelatedPersons &&
-                child != grdRelatedCharges)
-                child->setEnabled(false);
+    DisableLinkListButtons();
+}
+
+// Idle until an edit action opens a list.
+void TfrmOff_Person::DisableLinkListButtons() {
+    SetRelatedPersonsEditing(true);
+    SetRelatedChargesEditing(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             btnSaveRelatedPerson, btnCancelRelatedPerson, dlbVictim, dlbOffender,
+             dlcbRelationship, btnSaveRelatedCharge, btnCancelRelatedCharge, dlbCharge})
+        w->setEnabled(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -388,9 +393,10 @@ void TfrmOff_Person::actEditRelatedPersonsExecute() {
             btnCancelRelatedChargeClick();
         if (Editing(charges)) return;
     }
-    for (QWidget* w : gbRelatedCharges->findChildren<QPushButton*>())
+    SetRelatedChargesEditing(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnSaveRelatedCharge,
+                                                      btnCancelRelatedCharge, dlbCharge})
         w->setEnabled(false);
-    dlbCharge->setEnabled(false);
     FEditMode.erase(emRelatedCharges);
     if (!CanEdit()) return;
     FEditMode.insert(emRelatedPersons);
@@ -478,9 +484,10 @@ void TfrmOff_Person::actEditRelatedChargesExecute() {
             btnCancelRelatedPersonClick();
         if (Editing(relationships)) return;
     }
-    for (QWidget* w : gbRelatedPersons->findChildren<QPushButton*>())
-        w->setEnabled(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{dlbVictim, dlbOffender, dlcbRelationship})
+    SetRelatedPersonsEditing(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnSaveRelatedPerson,
+                                                      btnCancelRelatedPerson, dlbVictim,
+                                                      dlbOffender, dlcbRelationship})
         w->setEnabled(false);
     FEditMode.erase(emRelatedPersons);
     if (!CanEdit()) return;
