@@ -142,7 +142,14 @@ void AddOffensePerson(const QString& OffenseKey, const QString& AddMode) {
         PersonField("ISUNKNOWN").SetAsBoolean(true);
     } else {
         form = CreatePersonForm();
-        if (!form->AddFromMNI(OffenseKey)) return;
+        try {
+            if (!form->AddFromMNI(OffenseKey)) return;
+        } catch (const Exception& e) {
+            // No library, or one that failed: said, and nothing added.
+            if (m.tblOFF_PER.State() == db::DataSetState::Insert) m.tblOFF_PER.Cancel();
+            core::MessageDlg(e.Message(), core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
+            return;
+        }
     }
     const QString offenseNo = m.GetOffenseNoByUniqueKey(OffenseKey);
     PersonField("OFFENSENO").SetAsString(offenseNo);

@@ -1,6 +1,9 @@
 // The person editor inside the real report editor: adding, showing, closing
 // and saving, and the laptop's refusal to add without the name index.
 #include "involvements/fmOff_Person.h"
+#include "involvements/dmMNI.h"
+#include "tests/involvements/MNISite.h"
+#include "tests/involvements/StandInSite.h"
 #include "offense/dmOffense.h"
 #include "foundation/utRMSEditFlags.h"
 #include "offense/utReportEditorHooks.h"
@@ -26,6 +29,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <deque>
 
 namespace {
 
@@ -947,4 +951,171 @@ TEST_F(PersonListsTest, TheClosingSaveIsAllOrNothing) {
     // The relationship, the removal of P1's old one, the arrest report and
     // its three audit rows, the person: each failed its save once.
     EXPECT_GE(failures, 7);
+}
+
+namespace {
+
+// A desktop with the master-name-index data module, and ROE in the index.
+class PersonEditorIndexTest : public PersonListsTest {
+protected:
+    PersonEditorIndexTest() {
+        TdtmOffense::MNIFactory.Install([this]() -> TdtmMNI* {
+            mni_ = std::make_unique<TdtmMNI>();
+            dtmMNI = mni_.get();
+            return mni_.get();
+        });
+        site_.Execute(QStringLiteral("MNI"),
+                      QStringLiteral("INSERT INTO MNI (UniqueKey, ECSOID, LNAME, FNAME, DOB, I_LEO) "
+                                     "VALUES ('MK', 'M100', 'ROE', 'RITA', '1970-05-06', 0)"));
+    }
+    // Each showing of an editor, the nested ones too, runs the next steps.
+    void OnEditors(std::deque<std::function<void(TfrmOff_Person&)>> editors) {
+        editors_ = std::move(editors);
+        ui::SetModalHandler(QStringLiteral("TfrmOff_Person"), [this](QDialog& dialog) {
+            auto& form = static_cast<TfrmOff_Person&>(dialog);
+            form.show();
+            if (editors_.empty()) {
+                ADD_FAILURE() << "an editor nobody expected";
+            } else {
+                const auto steps = editors_.front();
+                editors_.pop_front();
+                steps(form);
+            }
+            if (form.isVisible()) form.close();
+            return form.result();
+        });
+    }
+    int NoLinkNumbers() {
+        return site_.Value(QStringLiteral("OFFENSE"),
+                           QStringLiteral("SELECT COUNT(*) FROM Off_NoLinkNumbers"))
+            .toInt();
+    }
+
+    std::unique_ptr<TdtmMNI> mni_;
+    std::deque<std::function<void(TfrmOff_Person&)>> editors_;
+};
+
+}  // namespace
+
+// "&Add Offender" saves what is pending, adds a suspect through a nested
+// editor that offers the suspect type only, and comes back to the victim's
+// row in edit with the new suspect chosen in the lookup.
+TEST_F(PersonEditorIndexTest, AddOffenderLeavesTheNewSuspectChosen) {
+    test::MNILibStandIn library;
+    library.SetAnswer(QStringLiteral("M100"));
+    QString added;
+    ui::SetModalHandler(QStringLiteral("ui::LookupDialog"), [&added](QDialog& form) {
+        auto& dialog = static_cast<ui::LookupDialog&>(form);
+        EXPECT_EQ(dialog.btnExtra->text(), u"&Add Offender");
+        test::Click(dialog.btnExtra);
+        db::DataSet& persons = *dialog.DataSource()->DataSet();
+        added = persons.FieldByName(QStringLiteral("UNIQUEKEY")).AsString();
+        EXPECT_EQ(persons.FieldByName(QStringLiteral("LNAME")).AsString().trimmed(), u"ROE");
+        test::Click(dialog.btnOK);
+        return form.result();
+    });
+    OnEditors({[&](TfrmOff_Person& form) {
+                   form.actEditInvolvement->trigger();
+                   dtmOffense->tblOFF_PER.FieldByName(QStringLiteral("WEIGHT"))
+                       .SetAsString(QStringLiteral("150"));
+                   form.actEditRelatedPersons->trigger();
+                   test::Click(form.btnAddRelatedPerson);
+                   EXPECT_TRUE(form.dlbOffender->OpenDialog());
+                   EXPECT_EQ(form.GetPersonKey(), u"P1");
+                   EXPECT_EQ(dtmOffense->tblOFF_PER.State(), db::DataSetState::Edit);
+                   EXPECT_EQ(dtmOffense->tblOffPerXref.State(), db::DataSetState::Edit);
+                   EXPECT_EQ(dtmOffense->tblOffPerXref.FieldByName(QStringLiteral("PERSON2ID"))
+                                 .AsString(),
+                             added);
+                   EXPECT_TRUE(form.btnSaveRelatedPerson->isEnabled());
+                   test::Click(form.btnSaveRelatedPerson);
+               },
+               [](TfrmOff_Person& form) {
+                   EXPECT_EQ(dtmOffense->tblOFF_PER.State(), db::DataSetState::Insert);
+                   EXPECT_EQ(dtmOffense->qryCfgOffenseReportPersonType
+                                 .MacroByName(QStringLiteral("CodeList"))
+                                 .Value(),
+                             u"AND Code = 'S'");
+                   EXPECT_FALSE(form.pcPerson->isTabVisible(form.pcPerson->indexOf(form.tsVictimInfo)));
+                   dtmOffense->tblOFF_PER.FieldByName(QStringLiteral("CODE"))
+                       .SetAsString(QStringLiteral("S"));
+               }});
+    Open(Number, [](TfrmOffenseReport&) {
+        ASSERT_TRUE(dtmOffense->tblOFF_PER.Locate(QStringLiteral("UniqueKey"),
+                                                  QStringLiteral("P1")));
+        ViewOffensePerson();
+    });
+    ASSERT_FALSE(added.isEmpty());
+    EXPECT_EQ(Relationships(), QStringList({QStringLiteral("P1|") + added + QStringLiteral("|1")}));
+    EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT CODE, LNAME, ECSOID FROM Off_Per WHERE UniqueKey = "
+                                        ":Key"),
+                         {{QStringLiteral("Key"), added}}),
+              QStringList{QStringLiteral("S|ROE|M100")});
+    EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT WEIGHT FROM Off_Per WHERE UniqueKey = 'P1'")),
+              QStringList{QStringLiteral("150")});
+}
+
+// Adding through the index on a desktop: the library's search window
+// answered, cancelled, or no library at all; the mode decides the type list
+// and the weapons box.
+TEST_F(PersonEditorIndexTest, AddingGoesThroughTheIndexWindow) {
+    const struct {
+        const char* name;
+        const char* mode;
+        bool library;
+        bool choose;
+        const char* codeList;  // null: no editor
+        bool weapons;
+    } cases[] = {
+        {"no library", "", false, false, nullptr, false},
+        {"cancelled", "", true, false, nullptr, false},
+        {"chosen", "", true, true, "", true},
+        {"from a victim's list", "V", true, true, "AND Code = 'S'", true},
+        {"from the weapon editor", "W", true, true, "", false},
+    };
+    std::unique_ptr<test::ScopedModalHandler> window;
+    int rows = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.library && !window) {
+            test::PlaceLibrary(QStringLiteral(TEST_STAND_IN_DIR "/MNILib.so"),
+                               QStringLiteral("MNILib.so"));
+            window = std::make_unique<test::ScopedModalHandler>(
+                QStringLiteral("TfrmMNISearch"), [this](QDialog& form) {
+                    if (Pick.isEmpty()) {
+                        test::Click(form, "btnCancel");
+                    } else {
+                        test::Type(form, "edtLastName", QStringLiteral("RO"));
+                        test::Click(form, "btnSearch");
+                        test::SelectRow(form, "grdNames", QStringLiteral("ROE"));
+                        test::Click(form, "btnSelect");
+                    }
+                    return form.result();
+                });
+        }
+        Pick = c.choose ? QStringLiteral("M100") : QString();
+        if (!c.library)
+            dialogs_.Expect(core::MsgDlgType::Error, QStringLiteral("MNILib.so not found"));
+        bool shown = false;
+        OnEditors({[&](TfrmOff_Person& form) {
+            shown = true;
+            EXPECT_EQ(dtmOffense->qryCfgOffenseReportPersonType
+                          .MacroByName(QStringLiteral("CodeList"))
+                          .Value(),
+                      QLatin1String(c.codeList));
+            EXPECT_EQ(form.gbWeapons->isVisibleTo(form.tsAdditionalInfo), c.weapons);
+            EXPECT_EQ(form.edtLName->text(), u"ROE");
+            form.actCancelChanges->trigger();
+        }});
+        Open(Number, [&c](TfrmOffenseReport&) {
+            AddOffensePerson(ReportKey, QLatin1String(c.mode));
+        });
+        EXPECT_EQ(shown, c.codeList != nullptr);
+        EXPECT_EQ(site_.Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT COUNT(*) FROM Off_Per"))
+                      .toInt(),
+                  5 + rows);
+        EXPECT_EQ(NoLinkNumbers(), 0);
+    }
 }
