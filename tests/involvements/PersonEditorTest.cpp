@@ -4,6 +4,11 @@
 #include "involvements/dmMNI.h"
 #include "tests/involvements/MNISite.h"
 #include "tests/involvements/StandInSite.h"
+#include "tests/support/ChildProcess.h"
+#include "foundation/TvMSQuery.h"
+#include "platform/os/System.h"
+#include "server/ServerObjects.h"
+#include "server/Site.h"
 #include "offense/dmOffense.h"
 #include "foundation/utRMSEditFlags.h"
 #include "offense/utReportEditorHooks.h"
@@ -1117,5 +1122,78 @@ TEST_F(PersonEditorIndexTest, AddingGoesThroughTheIndexWindow) {
                       .toInt(),
                   5 + rows);
         EXPECT_EQ(NoLinkNumbers(), 0);
+    }
+}
+
+namespace {
+
+// Another workstation: arguments site root, then "row" (it holds P1's record
+// lock as OTHERUSER on WS-OTHER) or "flag" and a personnel number (it holds
+// the report's edit flag exclusively), until the parent's next line.
+int HoldPersonOrReport(const QStringList& arguments) {
+    const QString root = arguments.value(0);
+    server::RegisterServerObjects();
+    os::SetProgramFile(root + QStringLiteral("/Tervala.App/offense"));
+    os::SetStandInNames(QStringLiteral("OTHERUSER"), QStringLiteral("WS-OTHER"));
+    if (arguments.value(1) == u"row") {
+        const auto connection = server::SiteFolder(root).Connect(QStringLiteral("OFFENSE"));
+        db::Database database(*connection);
+        TTvMSQuery person;
+        person.setObjectName(QStringLiteral("tblOFF_PER"));
+        person.SetConnection(&database);
+        person.SetSQL(QStringLiteral("SELECT * FROM Off_Per WHERE UniqueKey = 'P1'"));
+        person.Open();
+        person.Edit();
+        test::SendLine(QStringLiteral("held"));
+        test::ReceiveLine();
+        person.Cancel();
+        return 0;
+    }
+    TTvEditFlag flag;
+    flag.SetConnectionString(server::ConnectionString(QStringLiteral("RMS")));
+    flag.SetRecordType(QStringLiteral("Offense"));
+    flag.SetUserPerNo(arguments.value(2));
+    flag.SetRecordKey(Number);
+    flag.SetExclusiveLock(true);
+    flag.SetActive(true);
+    test::SendLine(flag.Active() ? QStringLiteral("held") : QStringLiteral("refused"));
+    test::ReceiveLine();
+    return 0;
+}
+const test::ChildRoutineRegistrar holdPersonOrReport("HoldPersonOrReport", HoldPersonOrReport);
+
+}  // namespace
+
+// A second process holds what an edit needs: the person row's lock (the
+// error names its holder) or the report's flag exclusively (the report
+// editor's guard refuses). Either way no mode is entered and the row stays.
+TEST_F(PersonGuardTest, AnotherProcessHoldingTheRowOrTheReportKeepsTheEditorAsItIs) {
+    AddUser(QStringLiteral("OTHER"), QStringLiteral("00300"), QStringLiteral("301"));
+    const QStringList row = site_.Rows(QStringLiteral("OFFENSE"),
+                                       QStringLiteral("SELECT * FROM Off_Per"));
+    const struct {
+        const char* holds;
+        core::MsgDlgType type;
+        const char* message;
+    } cases[] = {
+        {"row", core::MsgDlgType::Error, "User Name: OTHERUSER"},
+        {"flag", core::MsgDlgType::Warning, "is being exclusively edited"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holds);
+        OnP1([&](TfrmOff_Person& form) {
+            test::ChildProcess other(QStringLiteral("HoldPersonOrReport"),
+                                     {site_.Root(), QLatin1String(c.holds), QStringLiteral("00300")});
+            ASSERT_EQ(other.ReadLine(), u"held");
+            dialogs_.Expect(c.type, QLatin1String(c.message));
+            form.actEditInvolvement->trigger();
+            EXPECT_EQ(dtmOffense->tblOFF_PER.State(), db::DataSetState::Browse);
+            EXPECT_EQ(form.EditMode().count(emInvolvement), 0u);
+            EXPECT_FALSE(form.gbInvolvement->isEnabled());
+            other.WriteLine(QStringLiteral("done"));
+            EXPECT_EQ(other.Wait(), 0);
+        });
+        EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"), QStringLiteral("SELECT * FROM Off_Per")),
+                  row);
     }
 }
