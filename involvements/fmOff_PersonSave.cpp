@@ -197,6 +197,13 @@ void TfrmOff_Person::actCancelChangesExecute() {
     // Links posted while the person was being added carry its key: they go
     // with it, all or none.
     if (person.State() == db::DataSetState::Insert && !GetPersonKey().isEmpty()) {
+        // A list row still being edited would outlive the person it names.
+        for (db::DataSet* links : {static_cast<db::DataSet*>(&m.tblOffPerXref),
+                                   static_cast<db::DataSet*>(&m.tblOffPerChargeXref),
+                                   static_cast<db::DataSet*>(&m.tblOff_WeaponXref)})
+            if (links->State() == db::DataSetState::Insert ||
+                links->State() == db::DataSetState::Edit)
+                links->Cancel();
         std::vector<TTransactionStep> steps;
         AddLinkRemovals(steps, GetPersonKey(), true, true, true);
         try {

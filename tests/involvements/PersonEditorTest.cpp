@@ -1197,3 +1197,22 @@ TEST_F(PersonGuardTest, AnotherProcessHoldingTheRowOrTheReportKeepsTheEditorAsIt
                   row);
     }
 }
+
+// A new victim cancelled with a relationship still being edited: nothing is
+// asked and nothing stays, the relationship neither.
+TEST_F(PersonListsTest, ACancelledNewPersonTakesItsPendingRowWithIt) {
+    OnPersonEditor([this](TfrmOff_Person& form) {
+        dtmOffense->tblOFF_PER.FieldByName(QStringLiteral("CODE")).SetAsString(QStringLiteral("V"));
+        form.UpdatePersonTypeLayout();
+        form.actEditRelatedPersons->trigger();
+        AddOffender(form, "S1");
+        EXPECT_EQ(dtmOffense->tblOffPerXref.State(), db::DataSetState::Insert);
+        form.actCancelChanges->trigger();
+        EXPECT_FALSE(form.isVisible());
+    });
+    Open(Number, [](TfrmOffenseReport&) { AddOffensePerson(ReportKey, QStringLiteral("U")); });
+    EXPECT_EQ(Relationships(), QStringList());
+    EXPECT_EQ(site_.Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT COUNT(*) FROM Off_Per"))
+                  .toInt(),
+              5);
+}
