@@ -1216,3 +1216,20 @@ TEST_F(PersonListsTest, ACancelledNewPersonTakesItsPendingRowWithIt) {
                   .toInt(),
               5);
 }
+
+// "Edit/view &MNI" of a linked person opens the index's own window; without
+// its library the error shows and the report's row stays as it was.
+TEST_F(PersonGuardTest, EditViewMNIWithoutTheIndexLibrarySaysSoAndChangesNothing) {
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("UPDATE Off_Per SET ECSOID = 'MNI000124' WHERE UniqueKey = 'P1'"));
+    const QStringList row = site_.Rows(QStringLiteral("OFFENSE"),
+                                       QStringLiteral("SELECT * FROM Off_Per"));
+    dialogs_.Expect(core::MsgDlgType::Error, QStringLiteral("/MasterIndexLib.so"));
+    OnP1([](TfrmOff_Person& form) {
+        EXPECT_EQ(form.btnEditMNI->text(), u"Edit/view &MNI");
+        form.actEditMNI->trigger();
+        EXPECT_EQ(dtmOffense->tblOFF_PER.State(), db::DataSetState::Browse);
+        EXPECT_FALSE(form.gbDetails->isEnabled());
+    });
+    EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"), QStringLiteral("SELECT * FROM Off_Per")), row);
+}
