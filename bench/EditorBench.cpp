@@ -1,4 +1,5 @@
 #include "bench/Ratios.h"
+#include "bench/EditorSite.h"
 #include "bench/ReportSite.h"
 #include "foundation/dmAccess.h"
 #include "foundation/utDataRoutines.h"
@@ -24,73 +25,10 @@
 
 namespace {
 
+using bench::EditorSite;
 using bench::ReportNo;
 using bench::ReportSite;
-
-const QString User = QStringLiteral("ADMIN");
-
-// The editor over the site, with the start-up's user and audit events, the
-// case-edit frame and the CIC link; the objects of subsystems that do not
-// exist yet are absent, as in the program.
-class EditorSite {
-public:
-    static EditorSite& Instance() {
-        static EditorSite site;
-        return site;
-    }
-    TfrmOffenseReport& Editor() { return *editor_; }
-    // Runs the steps while the editor shows the report, then closes it.
-    void WhileShown(const std::function<void(TfrmOffenseReport&)>& steps) {
-        ui::SetModalHandler(QStringLiteral("TfrmOffenseReport"), [&steps](QDialog& form) {
-            auto& editor = static_cast<TfrmOffenseReport&>(form);
-            editor.show();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            steps(editor);
-            editor.close();
-            return 0;
-        });
-        editor_->DoOffense(ReportNo, User);
-        // What the event loop would have done meanwhile, so that posted
-        // events do not pile up from one round to the next.
-        QCoreApplication::processEvents();
-    }
-
-private:
-    EditorSite() {
-        TdtmOffense& m = ReportSite::Instance().Module();
-        TdtmOffense::DesktopMailOn.Install([] { return false; });
-        InstallCaseEditFrame();
-        CreateCICOffenseHelper.Install([]() -> std::unique_ptr<ICICOffenseHelper> {
-            return std::make_unique<TCICOffenseHelper>();
-        });
-        access_ = std::make_unique<TdtmAccess>();
-        dtmAccess = access_.get();
-        m.SetUserName(User);
-        m.SetUserPerNo(access_->GetLoginPERNO(User));
-        events_ = std::make_unique<TOffenseTransEvents>(User, m.UserPerNo());
-        m.SetTransEvents(events_.get());
-        editor_ = std::make_unique<TfrmOffenseReport>();
-        frmOffenseReport = editor_.get();
-        AddAssistingOfficer(m);
-    }
-    // The report of the opening benchmark has no assisting officer.
-    static void AddAssistingOfficer(TdtmOffense& m) {
-        if (DBSelectValue(m.dbOffense,
-                          QStringLiteral("SELECT COUNT(*) FROM Off_Agencies WHERE OffenseNo = :No"),
-                          {ReportNo})
-                .toInt() > 0)
-            return;
-        m.dbOffense.ExecSQL(QStringLiteral("INSERT INTO Off_Agencies (UniqueKey, OffenseNo, Name, "
-                                           "Agency) VALUES ('BENCHAGENCY00000000001', :No, "
-                                           "'SMITH', 'STATE POLICE')"),
-                            {ReportNo});
-    }
-
-    test::ReportEditorHookDoubles hooks_;
-    std::unique_ptr<TdtmAccess> access_;
-    std::unique_ptr<TOffenseTransEvents> events_;
-    std::unique_ptr<TfrmOffenseReport> editor_;
-};
+using bench::RunLogged;
 
 bool Ready(benchmark::State& state) {
     const QString& error = ReportSite::Instance().Error();
@@ -178,30 +116,6 @@ void BM_EditorSave(benchmark::State& state) {
     });
 }
 
-// An audit row inserted again needs a key of its own: the parameter of the
-// statement's UNIQUEKEY column gets a new one.
-void NewAuditKey(const QString& sql, db::Parameters& parameters) {
-    if (!sql.contains(u"Off_Log"_qs, Qt::CaseInsensitive) || !sql.startsWith(u"INSERT"_qs)) return;
-    const qsizetype open = sql.indexOf(u'(');
-    const QStringList columns = sql.mid(open + 1, sql.indexOf(u')') - open - 1).split(u',');
-    const qsizetype values = sql.indexOf(u'(', sql.indexOf(u"VALUES"_qs, 0, Qt::CaseInsensitive));
-    const QStringList names = sql.mid(values + 1, sql.lastIndexOf(u')') - values - 1).split(u',');
-    for (qsizetype i = 0; i < columns.size() && i < names.size(); ++i)
-        if (columns[i].trimmed().remove(u'[').remove(u']').compare(u"UNIQUEKEY"_qs,
-                                                                   Qt::CaseInsensitive) == 0)
-            parameters.Set(names[i].trimmed().mid(1), CreateUniqueKey());
-}
-
-void Run(const db::LoggedStatement& statement) {
-    db::Parameters parameters = statement.parameters;
-    NewAuditKey(statement.sql, parameters);
-    if (statement.sql.startsWith(u"SELECT"_qs, Qt::CaseInsensitive))
-        benchmark::DoNotOptimize(
-            statement.connection->Query(statement.sql, parameters)->RowCount());
-    else
-        statement.connection->Execute(statement.sql, parameters);
-}
-
 // A write of a report row opens its dataset's transaction, which lasts until
 // the next dataset's write: the editor posts each dataset in a transaction of
 // its own, audited or not (an edited narrative has no audit row).
@@ -217,7 +131,7 @@ void BM_DirectSave(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         for (const db::LoggedStatement& statement : log.locks)
-            Run(statement);
+            RunLogged(statement);
         state.ResumeTiming();
         db::Connection* open = nullptr;
         for (const db::LoggedStatement& statement : log.save) {
@@ -226,7 +140,7 @@ void BM_DirectSave(benchmark::State& state) {
                 open = statement.connection;
                 open->StartTransaction();
             }
-            Run(statement);
+            RunLogged(statement);
         }
         if (open) open->Commit();
     }

@@ -274,6 +274,7 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     weapons->addLayout(weaponButtons);
     additionalLayout->addWidget(gbWeapons);
     additionalLayout->addStretch();
+    CreateLinkLists();
     connect(pcPerson, &QTabWidget::currentChanged, this, [this] { UpdateActionStates(); });
 }
 
@@ -438,6 +439,7 @@ void TfrmOff_Person::UpdatePersonTypeLayout() {
         PersonField("VicRelToOff").Clear();
         PersonField("OffenderKnown").SetAsBoolean(false);
     }
+    ShowLinkListLayout(code);
 }
 
 void TfrmOff_Person::dtpDOBExit() {
@@ -518,6 +520,7 @@ void TfrmOff_Person::FormShow() {
     ReopenDataSetsWithParams({&m.tblOffPerXref, &m.tblOffPerChargeXref}, QStringLiteral("ID"),
                              GetPersonKey());
     ReopenDataSetWithParams(m.qryLinkedArrestReports, QStringLiteral("UniqueKey"), GetPersonKey());
+    DisableLinkListButtons();
     pcPerson->setTabVisible(pcPerson->indexOf(tsLinkedReports),
                             !m.qryLinkedArrestReports.IsEmpty());
     ValidationEditorShown(this, btnErrorsAndWarnings);

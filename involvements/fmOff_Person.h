@@ -15,8 +15,13 @@ class QPushButton;
 class QTabWidget;
 class QGroupBox;
 class TTvEditFlag;
+namespace db {
+class DataSet;
+}
 namespace ui {
+class DataSource;
 class DBEdit;
+class DBLookupBox;
 class DBLookupCombo;
 class DBMemo;
 class DBGrid;
@@ -83,6 +88,25 @@ public:
     void btnDeleteWeaponClick();
     void UpdateActionStates();
 
+    // The relationship and related-charge lists of the information page: one
+    // list edits at a time, row by row.
+    void actEditRelatedPersonsExecute();
+    void actEditRelatedChargesExecute();
+    void btnAddRelatedPersonClick();
+    void btnEditRelatedPersonClick();
+    void btnDeleteRelatedPersonClick();
+    void btnSaveRelatedPersonClick();
+    void btnCancelRelatedPersonClick();
+    void MoveRelatedPerson(bool Up);
+    void btnAddRelatedChargeClick();
+    void btnEditRelatedChargeClick();
+    void btnDeleteRelatedChargeClick();
+    void btnSaveRelatedChargeClick();
+    void btnCancelRelatedChargeClick();
+    void MoveRelatedCharge(bool Up);
+    // The offender lookup's "&Add Offender": a suspect through a nested editor.
+    void btnAddOffenderClick();
+
     // The guard over linked arrest reports; true when the edit may go on.
     bool CheckLinkedArrestReports();
     bool CheckLinkedArrestReportRights(const QStringList& Linked, const QStringList& Approved);
@@ -111,6 +135,17 @@ public:
         *btnErrorsAndWarnings;
     QAction *actExit, *actCancelChanges, *actEditInvolvement, *actEditMNI, *actUpdateFromMNI,
         *actEditStatement, *actSpellCheck, *actEditAdditionalInfo;
+    QAction *actEditRelatedPersons, *actEditRelatedCharges;
+    QGroupBox *gbRelatedPersons, *gbRelatedCharges;
+    ui::DBGrid *grdRelatedPersons, *grdRelatedCharges;
+    // The sentence: victim, "is", relationship, "of / to", offender.
+    QLabel *lblVictimName, *lblOffenderName;
+    ui::DBLookupBox *dlbVictim, *dlbOffender, *dlbCharge;
+    ui::DBLookupCombo* dlcbRelationship;
+    QPushButton *btnAddRelatedPerson, *btnEditRelatedPerson, *btnDeleteRelatedPerson,
+        *btnSaveRelatedPerson, *btnCancelRelatedPerson, *btnRelatedPersonUp, *btnRelatedPersonDown;
+    QPushButton *btnAddRelatedCharge, *btnEditRelatedCharge, *btnDeleteRelatedCharge,
+        *btnSaveRelatedCharge, *btnCancelRelatedCharge, *btnRelatedChargeUp, *btnRelatedChargeDown;
     // Underlines the statement while it is edited; its files are the user's.
     ui::SpellChecker* SpellChecker;
 
@@ -135,6 +170,19 @@ private:
     // Posts the weapon link being chosen, or cancels it after the error.
     void PostWeaponLink();
     void dtpDOBExit();
+    void CreateLinkLists();
+    // What the person type decides of the lists: sides, captions, order and
+    // the persons the lookup offers.
+    void ShowLinkListLayout(const QString& code);
+    // Every button of both lists off, save and cancel included.
+    void DisableLinkListButtons();
+    void SetRelatedPersonsEditing(bool editing);
+    void SetRelatedChargesEditing(bool editing);
+    // The closing questions over list rows being edited: No cancels a row,
+    // Yes keeps it for the closing save; false when Cancel keeps the form open.
+    bool AskPendingLinks();
+    // Every list row being edited, for the save before a nested add.
+    void TakePendingLinks();
 
     QString FUserName;
     TPersonEditModes FEditMode;
@@ -145,6 +193,12 @@ private:
     // A confirmed type change: the rows go with the person's closing save.
     bool removeRelationships_ = false;
     bool removeRelatedCharges_ = false;
+    // Link rows posted after such a change, which its removal spares.
+    QStringList keptLinks_;
+    // List rows that go with the closing save.
+    std::vector<db::DataSet*> pendingLinks_;
+    // The report persons the relationship lookups offer.
+    ui::DataSource* dsPerLookup_ = nullptr;
 
     friend std::unique_ptr<TfrmOff_Person> CreatePersonForm();
 };

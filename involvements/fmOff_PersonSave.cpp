@@ -2,6 +2,7 @@
 #include "involvements/fmOff_Person.h"
 
 #include "foundation/TvSQLDatabase.h"
+#include "foundation/utChoices.h"
 #include "foundation/utDataRoutines.h"
 #include "foundation/utRMSEditFlags.h"
 #include "foundation/utTvUtils.h"
@@ -70,18 +71,28 @@ void AppendUnlinkedPerson() {
 // Deletes of the person's link rows of the kinds asked for: relationships on
 // either side, related charges, weapon links.
 void AddLinkRemovals(std::vector<TTransactionStep>& steps, const QString& person,
-                     bool relationships, bool charges, bool weapons) {
+                     bool relationships, bool charges, bool weapons,
+                     const QStringList& kept = {}) {
     TdtmOffense& m = *dtmOffense;
+    // The kept rows' keys are bound, one parameter each.
+    QString spared;
+    QVariantList keys;
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        spared += QStringLiteral(" AND (UNIQUEKEY <> :Kept%1)").arg(i);
+        keys << kept[i];
+    }
     if (relationships)
-        steps.emplace_back([&m, person] {
+        steps.emplace_back([&m, person, spared, keys] {
             DeleteRecords(m.dbOffense, {QStringLiteral("Off_PerXref")},
-                          QStringLiteral("(PERSON1ID = :Person1) OR (PERSON2ID = :Person2)"),
-                          {person, person});
+                          QStringLiteral("((PERSON1ID = :Person1) OR (PERSON2ID = :Person2))") +
+                              spared,
+                          QVariantList{person, person} + keys);
         });
     if (charges)
-        steps.emplace_back([&m, person] {
+        steps.emplace_back([&m, person, spared, keys] {
             DeleteRecords(m.dbOffense, {QStringLiteral("Off_PerChargeXref")},
-                          QStringLiteral("PERSONID = :Person"), {person});
+                          QStringLiteral("(PERSONID = :Person)") + spared,
+                          QVariantList{person} + keys);
         });
     if (weapons)
         steps.emplace_back([&m, person] {
@@ -131,7 +142,14 @@ void AddOffensePerson(const QString& OffenseKey, const QString& AddMode) {
         PersonField("ISUNKNOWN").SetAsBoolean(true);
     } else {
         form = CreatePersonForm();
-        if (!form->AddFromMNI(OffenseKey)) return;
+        try {
+            if (!form->AddFromMNI(OffenseKey)) return;
+        } catch (const Exception& e) {
+            // No library, or one that failed: said, and nothing added.
+            if (m.tblOFF_PER.State() == db::DataSetState::Insert) m.tblOFF_PER.Cancel();
+            core::MessageDlg(e.Message(), core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
+            return;
+        }
     }
     const QString offenseNo = m.GetOffenseNoByUniqueKey(OffenseKey);
     PersonField("OFFENSENO").SetAsString(offenseNo);
@@ -179,6 +197,13 @@ void TfrmOff_Person::actCancelChangesExecute() {
     // Links posted while the person was being added carry its key: they go
     // with it, all or none.
     if (person.State() == db::DataSetState::Insert && !GetPersonKey().isEmpty()) {
+        // A list row still being edited would outlive the person it names.
+        for (db::DataSet* links : {static_cast<db::DataSet*>(&m.tblOffPerXref),
+                                   static_cast<db::DataSet*>(&m.tblOffPerChargeXref),
+                                   static_cast<db::DataSet*>(&m.tblOff_WeaponXref)})
+            if (links->State() == db::DataSetState::Insert ||
+                links->State() == db::DataSetState::Edit)
+                links->Cancel();
         std::vector<TTransactionStep> steps;
         AddLinkRemovals(steps, GetPersonKey(), true, true, true);
         try {
@@ -195,6 +220,7 @@ void TfrmOff_Person::actCancelChangesExecute() {
     if (EditingEnabled()) person.Cancel();
     // The rows a type change hid stay.
     removeRelationships_ = removeRelatedCharges_ = false;
+    keptLinks_.clear();
     close();
 }
 
@@ -211,7 +237,23 @@ void TfrmOff_Person::closeEvent(QCloseEvent* event) {
 bool TfrmOff_Person::FormCloseQuery() {
     TdtmOffense& m = *dtmOffense;
     db::DataSet& person = m.tblOFF_PER;
-    if (!EditingEnabled()) return true;
+    RestoreLookupFilter();
+    if (!AskPendingLinks()) return false;
+    if (!EditingEnabled()) {
+        // List rows alone, in one transaction.
+        if (pendingLinks_.empty()) return true;
+        std::vector<TTransactionStep> steps;
+        for (db::DataSet* list : pendingLinks_)
+            steps.emplace_back(*list);
+        pendingLinks_.clear();
+        try {
+            PostInTransaction(m.dbOffense, steps);
+        } catch (const Exception& e) {
+            core::MessageDlg(e.Message(), core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
+            return false;
+        }
+        return true;
+    }
     if (PersonField("CODE").IsNull()) {
         core::MessageDlg(QStringLiteral("Choose a person type before saving."),
                          core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
@@ -219,6 +261,7 @@ bool TfrmOff_Person::FormCloseQuery() {
         UpdateActionStates();
         pcPerson->setCurrentWidget(tsPerson);
         dlcbPersonType->setFocus();
+        pendingLinks_.clear();
         return false;
     }
     if (edtAge->DataField().compare(QStringLiteral("CALCAGE"), Qt::CaseInsensitive) == 0 && !edtAge->isReadOnly())
@@ -240,7 +283,15 @@ void TfrmOff_Person::PostPerson() {
     TdtmOffense& m = *dtmOffense;
     std::vector<TTransactionStep> steps;
     const QString person = GetPersonKey();
-    AddLinkRemovals(steps, person, removeRelationships_, removeRelatedCharges_, false);
+    // The list rows the user kept, then what a confirmed type change removes
+    // (sparing rows added since), then the arrest reports and the person.
+    QStringList kept = keptLinks_;
+    for (db::DataSet* list : pendingLinks_) {
+        steps.emplace_back(*list);
+        kept << list->FieldByName(QStringLiteral("UNIQUEKEY")).AsString();
+    }
+    pendingLinks_.clear();
+    AddLinkRemovals(steps, person, removeRelationships_, removeRelatedCharges_, false, kept);
     if (UpdateLinkedArrestReportsOnPost) {
         const QString key = GetPersonKey();
         const auto text = [](const char* name) { return PersonField(name).AsString().trimmed(); };
@@ -256,6 +307,7 @@ void TfrmOff_Person::PostPerson() {
     steps.emplace_back(m.tblOFF_PER);
     PostInTransaction(m.dbOffense, steps);
     removeRelationships_ = removeRelatedCharges_ = false;
+    keptLinks_.clear();
 }
 
 void TfrmOff_Person::FormClose() {

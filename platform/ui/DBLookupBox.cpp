@@ -74,7 +74,9 @@ bool DBLookupBox::OpenDialog() {
     if (!field->IsNull()) list->Locate(keyField_, field->Value());
     if (!dialog_.Execute()) return false;
     const QVariant key = list->FieldByName(keyField_).Value();
-    if (!link_.BeginChange()) return false;
+    // The dialog's own buttons may have read the data source again.
+    field = link_.Field();
+    if (!field || !link_.BeginChange()) return false;
     FieldDataLink::WriteValue(*field, key);
     ShowKey();
     Q_EMIT Chosen();

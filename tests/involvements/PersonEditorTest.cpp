@@ -1,6 +1,14 @@
 // The person editor inside the real report editor: adding, showing, closing
 // and saving, and the laptop's refusal to add without the name index.
 #include "involvements/fmOff_Person.h"
+#include "involvements/dmMNI.h"
+#include "tests/involvements/MNISite.h"
+#include "tests/involvements/StandInSite.h"
+#include "tests/support/ChildProcess.h"
+#include "foundation/TvMSQuery.h"
+#include "platform/os/System.h"
+#include "server/ServerObjects.h"
+#include "server/Site.h"
 #include "offense/dmOffense.h"
 #include "foundation/utRMSEditFlags.h"
 #include "offense/utReportEditorHooks.h"
@@ -8,8 +16,10 @@
 #include "platform/core/FormatDateTime.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBLookupBox.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DBMemo.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/LookupDialog.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/SpellingDialog.h"
@@ -24,6 +34,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <deque>
 
 namespace {
 
@@ -652,4 +663,573 @@ TEST_F(PersonGuardTest, TheWeaponsBoxLinksThePersonToTheReportsWeapons) {
     EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"),
                          QStringLiteral("SELECT UNIQUEKEY FROM OFF_WEAPON ORDER BY 1")),
               QStringList({QStringLiteral("WP1"), QStringLiteral("WP2")}));
+}
+
+namespace {
+
+// P1's report also holds suspects S1 to S3, a second victim V2 and two
+// charges; a lookup dialog opened meanwhile picks the row of Pick, or
+// cancels when Pick is empty.
+class PersonListsTest : public PersonGuardTest {
+protected:
+    PersonListsTest() {
+        const auto add = [this](const char* sql) {
+            site_.Execute(QStringLiteral("OFFENSE"), QLatin1String(sql),
+                          {{QStringLiteral("No"), Number}, {QStringLiteral("Report"), ReportKey}});
+        };
+        add("INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, CODE, LNAME, "
+            "FNAME, ECSOID) VALUES ('S1', :No, :Report, 'S', 'SMITH', 'SAM', 'NOLINK262'), "
+            "('S2', :No, :Report, 'S', 'JONES', 'JO', 'NOLINK263'), "
+            "('S3', :No, :Report, 'RE', 'KING', 'KIM', 'NOLINK264'), "
+            "('V2', :No, :Report, 'V', 'WHITE', 'WIN', 'NOLINK265')");
+        add("INSERT INTO Off_Afss (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, CHARGENUM, FSN, "
+            "FSDESC) VALUES ('CH1', :No, :Report, 1, '812.014', 'THEFT'), "
+            "('CH2', :No, :Report, 2, '810.02', 'BURGLARY')");
+        ui::SetModalHandler(QStringLiteral("ui::LookupDialog"), [this](QDialog& form) {
+            auto& dialog = static_cast<ui::LookupDialog&>(form);
+            if (Pick.isEmpty()) {
+                test::Click(dialog.btnCancel);
+            } else {
+                EXPECT_TRUE(dialog.DataSource()->DataSet()->Locate(QStringLiteral("UNIQUEKEY"),
+                                                                   Pick));
+                test::Click(dialog.btnOK);
+            }
+            return form.result();
+        });
+    }
+    ~PersonListsTest() override { ui::ClearModalHandler(QStringLiteral("ui::LookupDialog")); }
+    QStringList Relationships() {
+        return site_.Rows(QStringLiteral("OFFENSE"),
+                          QStringLiteral("SELECT PERSON1ID, PERSON2ID, Priority FROM Off_PerXref "
+                                         "ORDER BY PERSON1ID, Priority, PERSON2ID"));
+    }
+    QStringList Charges() {
+        return site_.Rows(QStringLiteral("OFFENSE"),
+                          QStringLiteral("SELECT PERSONID, CHARGEID, Priority FROM "
+                                         "Off_PerChargeXref ORDER BY PERSONID, Priority"));
+    }
+    // A new relationship of the open victim's list to the offender picked.
+    void AddOffender(TfrmOff_Person& form, const char* offender) {
+        test::Click(form.btnAddRelatedPerson);
+        Pick = QLatin1String(offender);
+        EXPECT_TRUE(form.dlbOffender->OpenDialog());
+    }
+
+    QString Pick;
+};
+
+}  // namespace
+
+// Places run from 1 on; a move trades places and a delete closes the gap;
+// the lookup changes only its side of a relationship.
+TEST_F(PersonListsTest, RowsKeepTheirPlacesThroughAddMoveAndDelete) {
+    dialogs_.Expect(core::MsgDlgType::Warning, QStringLiteral("THERE ARE NO RECORDS TO DELETE..."));
+    dialogs_.Expect(core::MsgDlgType::Confirmation,
+                    QStringLiteral("Are you sure you want to delete this record?"),
+                    core::ModalResult::Yes);
+    OnP1([this](TfrmOff_Person& form) {
+        EXPECT_FALSE(form.btnAddRelatedPerson->isEnabled());
+        EXPECT_EQ(form.actEditRelatedPersons->text(), u"Edit &Related Offenders");
+        EXPECT_EQ(form.gbRelatedPersons->title(), u"Related Offenders (F3)");
+        EXPECT_EQ(form.lblVictimName->text(), u"ANN BROWN is");
+        form.actEditRelatedPersons->trigger();
+        EXPECT_TRUE(form.EditMode().count(emRelatedPersons));
+        EXPECT_EQ(form.pcPerson->currentWidget(), form.tsVictimInfo);
+        test::Click(form.btnDeleteRelatedPerson);
+        for (const char* offender : {"S1", "S2", "S3"}) {
+            AddOffender(form, offender);
+            EXPECT_FALSE(form.btnAddRelatedPerson->isEnabled());
+            test::Click(form.btnSaveRelatedPerson);
+            EXPECT_TRUE(form.btnAddRelatedPerson->isEnabled());
+        }
+        EXPECT_EQ(Relationships(), QStringList({QStringLiteral("P1|S1|1"),
+                                                QStringLiteral("P1|S2|2"),
+                                                QStringLiteral("P1|S3|3")}));
+        db::Query& list = dtmOffense->tblOffPerXref;
+        ASSERT_TRUE(list.Locate(QStringLiteral("PERSON2ID"), QStringLiteral("S3")));
+        test::Click(form.btnRelatedPersonUp);
+        EXPECT_EQ(list.FieldByName(QStringLiteral("PERSON2ID")).AsString(), u"S3");
+        EXPECT_EQ(Relationships(), QStringList({QStringLiteral("P1|S1|1"),
+                                                QStringLiteral("P1|S3|2"),
+                                                QStringLiteral("P1|S2|3")}));
+        test::Click(form.btnDeleteRelatedPerson);
+        EXPECT_EQ(Relationships(),
+                  QStringList({QStringLiteral("P1|S1|1"), QStringLiteral("P1|S2|2")}));
+        // Another offender for the first row: the victim's side stays.
+        ASSERT_TRUE(list.Locate(QStringLiteral("PERSON2ID"), QStringLiteral("S1")));
+        test::Click(form.btnEditRelatedPerson);
+        Pick = QStringLiteral("S3");
+        EXPECT_TRUE(form.dlbOffender->OpenDialog());
+        test::Click(form.btnSaveRelatedPerson);
+        EXPECT_EQ(Relationships(),
+                  QStringList({QStringLiteral("P1|S3|1"), QStringLiteral("P1|S2|2")}));
+    });
+    // The offender's side lists the victims, and offers victims only.
+    OnPersonEditor([](TfrmOff_Person& form) {
+        EXPECT_EQ(form.gbRelatedPersons->title(), u"Related Victims (F3)");
+        EXPECT_EQ(form.lblOffenderName->text(), u"KIM KING");
+        EXPECT_EQ(dtmOffense->tblOffPerXref.RecordCount(), 1);
+        EXPECT_EQ(dtmOffense->tblOff_PerLookup.RecordCount(), 2);
+    });
+    Open(Number, [](TfrmOffenseReport&) {
+        ASSERT_TRUE(dtmOffense->tblOFF_PER.Locate(QStringLiteral("UniqueKey"),
+                                                  QStringLiteral("S3")));
+        ViewOffensePerson();
+    });
+}
+
+// Opening one list asks about the other's pending row: No cancels it, Yes
+// saves it; only the open list's buttons work.
+TEST_F(PersonListsTest, OneListEditsAtATime) {
+    dialogs_.Expect(core::MsgDlgType::Confirmation,
+                    QStringLiteral("Save changes to Related Offenders (F3)?"),
+                    core::ModalResult::No);
+    dialogs_.Expect(core::MsgDlgType::Confirmation, QStringLiteral("Save changes to Related Charges?"),
+                    core::ModalResult::Yes);
+    OnP1([this](TfrmOff_Person& form) {
+        form.actEditRelatedPersons->trigger();
+        AddOffender(form, "S1");
+        form.actEditRelatedCharges->trigger();
+        EXPECT_EQ(dtmOffense->tblOffPerXref.State(), db::DataSetState::Browse);
+        EXPECT_FALSE(form.EditMode().count(emRelatedPersons));
+        EXPECT_TRUE(form.EditMode().count(emRelatedCharges));
+        EXPECT_FALSE(form.btnAddRelatedPerson->isEnabled());
+        EXPECT_FALSE(form.dlbOffender->isEnabled());
+        test::Click(form.btnAddRelatedCharge);
+        Pick = QStringLiteral("CH2");
+        EXPECT_TRUE(form.dlbCharge->OpenDialog());
+        form.actEditRelatedPersons->trigger();
+        EXPECT_EQ(dtmOffense->tblOffPerChargeXref.State(), db::DataSetState::Browse);
+        EXPECT_EQ(dtmOffense->tblOffPerChargeXref.FieldByName(QStringLiteral("ChargeCodeLookup"))
+                      .AsString()
+                      .trimmed(),
+                  u"810.02");
+        EXPECT_FALSE(form.btnAddRelatedCharge->isEnabled());
+        EXPECT_TRUE(form.btnAddRelatedPerson->isEnabled());
+    });
+    EXPECT_EQ(Relationships(), QStringList());
+    EXPECT_EQ(Charges(), QStringList({QStringLiteral("P1|CH2|1")}));
+}
+
+// A row left in edit is asked about when the editor closes.
+TEST_F(PersonListsTest, ClosingAsksAboutAPendingRow) {
+    const struct {
+        core::ModalResult answer;
+        bool staysOpen;
+        int rows;
+    } cases[] = {{core::ModalResult::Cancel, true, 0},
+                 {core::ModalResult::No, false, 0},
+                 {core::ModalResult::Yes, false, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        dialogs_.Expect(core::MsgDlgType::Confirmation,
+                        QStringLiteral("Save changes to Related Offenders (F3)?"), c.answer);
+        OnP1([&](TfrmOff_Person& form) {
+            form.actEditRelatedPersons->trigger();
+            AddOffender(form, "S1");
+            form.close();
+            EXPECT_EQ(form.isVisible(), c.staysOpen);
+            if (c.staysOpen) {
+                EXPECT_EQ(dtmOffense->tblOffPerXref.State(), db::DataSetState::Insert);
+                test::Click(form.btnCancelRelatedPerson);
+            }
+        });
+        EXPECT_EQ(Relationships().size(), c.rows);
+    }
+}
+
+namespace {
+
+// Answers every question Yes and keeps the errors shown, for a save whose
+// failure depends on the write that fails.
+class QuestionsAnsweredYes : public core::DialogService {
+public:
+    QuestionsAnsweredYes() : previous_(core::InstallDialogService(this)) {}
+    ~QuestionsAnsweredYes() override { core::InstallDialogService(previous_); }
+    core::ModalResult ShowMessage(const core::MessageRequest& request) override {
+        if (request.type == core::MsgDlgType::Error) errors << request.text;
+        return core::ModalResult::Yes;
+    }
+    core::TaskDialogResult RunTaskDialog(const core::TaskDialogRequest& request) override {
+        ADD_FAILURE() << "Unexpected task dialog: " << request.instruction.toStdString();
+        return {};
+    }
+    void ShowTimedMessage(const core::TimedMessageRequest&) override {}
+    core::CrashDialogAnswer ShowCrashDialog(const core::CrashDialogRequest&) override {
+        return {};
+    }
+
+    QStringList errors;
+
+private:
+    core::DialogService* previous_;
+};
+
+}  // namespace
+
+// The closing save of a relationship kept at the question, a confirmed type
+// change and an approved linked arrest report, each time failing at its k-th
+// write: a failure leaves every table as it was and the form open with
+// everything pending, and the retry writes each row once. (A failing stamp
+// never fails a change: that save goes through.)
+TEST_F(PersonListsTest, TheClosingSaveIsAllOrNothing) {
+    Grant(QStringLiteral("ARREST_REPORTS"), QStringLiteral("FA"), QStringLiteral("ARREST"));
+    Grant(QStringLiteral("ARREST_APPROVE"), QStringLiteral("FA"), QStringLiteral("ARREST"));
+    const auto reset = [this] {
+        Arrest(QStringLiteral("X"), QStringLiteral("X"), QString());
+        for (const char* sql :
+             {"DELETE FROM Off_PerXref", "DELETE FROM Off_PerChargeXref", "DELETE FROM Off_Log",
+              "UPDATE Off_Per SET CODE = 'V' WHERE UniqueKey = 'P1'",
+              "INSERT INTO Off_PerXref (UNIQUEKEY, PERSON1ID, PERSON2ID, Priority) VALUES "
+              "('X1', 'P1', 'S1', 1), ('X2', 'V2', 'S2', 1)",
+              "INSERT INTO Off_PerChargeXref (UNIQUEKEY, PERSONID, CHARGEID, Priority) VALUES "
+              "('C1', 'P1', 'CH1', 1)"})
+            site_.Execute(QStringLiteral("OFFENSE"), QLatin1String(sql));
+        site_.Execute(QStringLiteral("ARREST"), QStringLiteral("DELETE FROM Arr_Log"));
+    };
+    const auto dump = [this] {
+        QStringList all;
+        for (const char* table : {"Off_Per", "Off_PerXref", "Off_PerChargeXref", "Offense",
+                                  "Off_Log"})
+            all << site_.Rows(QStringLiteral("OFFENSE"),
+                              QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table)));
+        for (const char* table : {"Arrest", "Arr_Log"})
+            all << site_.Rows(QStringLiteral("ARREST"),
+                              QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table)));
+        return all;
+    };
+    int failures = 0;
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE(k);
+        reset();
+        const QStringList before = dump();
+        bool reached = false;
+        dialogs_.ExpectTask(QStringLiteral("may affect linked arrest reports"),
+                            core::TaskDialogRequest::FirstCustomResult);
+        dialogs_.Expect(core::MsgDlgType::Confirmation,
+                        QStringLiteral("relationships.\r\r  Do you"), core::ModalResult::Yes);
+        OnP1([&](TfrmOff_Person& form) {
+            form.actEditInvolvement->trigger();
+            dtmOffense->tblOFF_PER.FieldByName(QStringLiteral("CODE"))
+                .SetAsString(QStringLiteral("S"));
+            form.UpdatePersonTypeLayout();
+            form.actEditRelatedPersons->trigger();
+            test::Click(form.btnAddRelatedPerson);
+            Pick = QStringLiteral("V2");
+            EXPECT_TRUE(form.dlbVictim->OpenDialog());
+            QStringList errors;
+            {
+                // The error shows only when the write fails the save.
+                QuestionsAnsweredYes answers;
+                db::FailSiteWriteForTesting(k);
+                form.close();
+                reached = db::SiteWritesForTesting() >= k;
+                db::FailSiteWriteForTesting(0);
+                errors = answers.errors;
+            }
+            if (!form.isVisible()) {
+                EXPECT_EQ(errors, QStringList());
+                return;
+            }
+            ++failures;
+            ASSERT_EQ(errors.size(), 1);
+            EXPECT_TRUE(errors.front().contains(u"Site write")) << errors.front().toStdString();
+            EXPECT_EQ(dtmOffense->tblOFF_PER.State(), db::DataSetState::Edit);
+            EXPECT_EQ(dtmOffense->tblOffPerXref.State(), db::DataSetState::Insert);
+            EXPECT_EQ(dump(), before);
+            dialogs_.Expect(core::MsgDlgType::Confirmation,
+                            QStringLiteral("Save changes to Related Victims (F3)?"),
+                            core::ModalResult::Yes);
+            form.close();
+            EXPECT_FALSE(form.isVisible());
+        });
+        EXPECT_EQ(Relationships(),
+                  QStringList({QStringLiteral("V2|P1|1"), QStringLiteral("V2|S2|1")}));
+        EXPECT_EQ(Charges(), QStringList({QStringLiteral("P1|CH1|1")}));
+        EXPECT_EQ(ArrestRows(), QStringList{QStringLiteral("A1||")});
+        EXPECT_EQ(ArrestLog().size(), 3);
+        EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"),
+                             QStringLiteral("SELECT CODE FROM Off_Per WHERE UniqueKey = 'P1'")),
+                  QStringList{QStringLiteral("S")});
+        if (!reached) break;
+    }
+    // The relationship, the removal of P1's old one, the arrest report and
+    // its three audit rows, the person: each failed its save once.
+    EXPECT_GE(failures, 7);
+}
+
+namespace {
+
+// A desktop with the master-name-index data module, and ROE in the index.
+class PersonEditorIndexTest : public PersonListsTest {
+protected:
+    PersonEditorIndexTest() {
+        TdtmOffense::MNIFactory.Install([this]() -> TdtmMNI* {
+            mni_ = std::make_unique<TdtmMNI>();
+            dtmMNI = mni_.get();
+            return mni_.get();
+        });
+        site_.Execute(QStringLiteral("MNI"),
+                      QStringLiteral("INSERT INTO MNI (UniqueKey, ECSOID, LNAME, FNAME, DOB, I_LEO) "
+                                     "VALUES ('MK', 'M100', 'ROE', 'RITA', '1970-05-06', 0)"));
+    }
+    // Each showing of an editor, the nested ones too, runs the next steps.
+    void OnEditors(std::deque<std::function<void(TfrmOff_Person&)>> editors) {
+        editors_ = std::move(editors);
+        ui::SetModalHandler(QStringLiteral("TfrmOff_Person"), [this](QDialog& dialog) {
+            auto& form = static_cast<TfrmOff_Person&>(dialog);
+            form.show();
+            if (editors_.empty()) {
+                ADD_FAILURE() << "an editor nobody expected";
+            } else {
+                const auto steps = editors_.front();
+                editors_.pop_front();
+                steps(form);
+            }
+            if (form.isVisible()) form.close();
+            return form.result();
+        });
+    }
+    int NoLinkNumbers() {
+        return site_.Value(QStringLiteral("OFFENSE"),
+                           QStringLiteral("SELECT COUNT(*) FROM Off_NoLinkNumbers"))
+            .toInt();
+    }
+
+    std::unique_ptr<TdtmMNI> mni_;
+    std::deque<std::function<void(TfrmOff_Person&)>> editors_;
+};
+
+}  // namespace
+
+// "&Add Offender" saves what is pending, adds a suspect through a nested
+// editor that offers the suspect type only, and comes back to the victim's
+// row in edit with the new suspect chosen in the lookup.
+TEST_F(PersonEditorIndexTest, AddOffenderLeavesTheNewSuspectChosen) {
+    test::MNILibStandIn library;
+    library.SetAnswer(QStringLiteral("M100"));
+    QString added;
+    ui::SetModalHandler(QStringLiteral("ui::LookupDialog"), [&added](QDialog& form) {
+        auto& dialog = static_cast<ui::LookupDialog&>(form);
+        EXPECT_EQ(dialog.btnExtra->text(), u"&Add Offender");
+        test::Click(dialog.btnExtra);
+        db::DataSet& persons = *dialog.DataSource()->DataSet();
+        added = persons.FieldByName(QStringLiteral("UNIQUEKEY")).AsString();
+        EXPECT_EQ(persons.FieldByName(QStringLiteral("LNAME")).AsString().trimmed(), u"ROE");
+        test::Click(dialog.btnOK);
+        return form.result();
+    });
+    OnEditors({[&](TfrmOff_Person& form) {
+                   form.actEditInvolvement->trigger();
+                   dtmOffense->tblOFF_PER.FieldByName(QStringLiteral("WEIGHT"))
+                       .SetAsString(QStringLiteral("150"));
+                   form.actEditRelatedPersons->trigger();
+                   test::Click(form.btnAddRelatedPerson);
+                   EXPECT_TRUE(form.dlbOffender->OpenDialog());
+                   EXPECT_EQ(form.GetPersonKey(), u"P1");
+                   EXPECT_EQ(dtmOffense->tblOFF_PER.State(), db::DataSetState::Edit);
+                   EXPECT_EQ(dtmOffense->tblOffPerXref.State(), db::DataSetState::Edit);
+                   EXPECT_EQ(dtmOffense->tblOffPerXref.FieldByName(QStringLiteral("PERSON2ID"))
+                                 .AsString(),
+                             added);
+                   EXPECT_TRUE(form.btnSaveRelatedPerson->isEnabled());
+                   test::Click(form.btnSaveRelatedPerson);
+               },
+               [](TfrmOff_Person& form) {
+                   EXPECT_EQ(dtmOffense->tblOFF_PER.State(), db::DataSetState::Insert);
+                   EXPECT_EQ(dtmOffense->qryCfgOffenseReportPersonType
+                                 .MacroByName(QStringLiteral("CodeList"))
+                                 .Value(),
+                             u"AND Code = 'S'");
+                   EXPECT_FALSE(form.pcPerson->isTabVisible(form.pcPerson->indexOf(form.tsVictimInfo)));
+                   dtmOffense->tblOFF_PER.FieldByName(QStringLiteral("CODE"))
+                       .SetAsString(QStringLiteral("S"));
+               }});
+    Open(Number, [](TfrmOffenseReport&) {
+        ASSERT_TRUE(dtmOffense->tblOFF_PER.Locate(QStringLiteral("UniqueKey"),
+                                                  QStringLiteral("P1")));
+        ViewOffensePerson();
+    });
+    ASSERT_FALSE(added.isEmpty());
+    EXPECT_EQ(Relationships(), QStringList({QStringLiteral("P1|") + added + QStringLiteral("|1")}));
+    EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT CODE, LNAME, ECSOID FROM Off_Per WHERE UniqueKey = "
+                                        ":Key"),
+                         {{QStringLiteral("Key"), added}}),
+              QStringList{QStringLiteral("S|ROE|M100")});
+    EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT WEIGHT FROM Off_Per WHERE UniqueKey = 'P1'")),
+              QStringList{QStringLiteral("150")});
+}
+
+// Adding through the index on a desktop: the library's search window
+// answered, cancelled, or no library at all; the mode decides the type list
+// and the weapons box.
+TEST_F(PersonEditorIndexTest, AddingGoesThroughTheIndexWindow) {
+    const struct {
+        const char* name;
+        const char* mode;
+        bool library;
+        bool choose;
+        const char* codeList;  // null: no editor
+        bool weapons;
+    } cases[] = {
+        {"no library", "", false, false, nullptr, false},
+        {"cancelled", "", true, false, nullptr, false},
+        {"chosen", "", true, true, "", true},
+        {"from a victim's list", "V", true, true, "AND Code = 'S'", true},
+        {"from the weapon editor", "W", true, true, "", false},
+    };
+    std::unique_ptr<test::ScopedModalHandler> window;
+    int rows = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.library && !window) {
+            test::PlaceLibrary(QStringLiteral(TEST_STAND_IN_DIR "/MNILib.so"),
+                               QStringLiteral("MNILib.so"));
+            window = std::make_unique<test::ScopedModalHandler>(
+                QStringLiteral("TfrmMNISearch"), [this](QDialog& form) {
+                    if (Pick.isEmpty()) {
+                        test::Click(form, "btnCancel");
+                    } else {
+                        test::Type(form, "edtLastName", QStringLiteral("RO"));
+                        test::Click(form, "btnSearch");
+                        test::SelectRow(form, "grdNames", QStringLiteral("ROE"));
+                        test::Click(form, "btnSelect");
+                    }
+                    return form.result();
+                });
+        }
+        Pick = c.choose ? QStringLiteral("M100") : QString();
+        if (!c.library)
+            dialogs_.Expect(core::MsgDlgType::Error, QStringLiteral("MNILib.so not found"));
+        bool shown = false;
+        OnEditors({[&](TfrmOff_Person& form) {
+            shown = true;
+            EXPECT_EQ(dtmOffense->qryCfgOffenseReportPersonType
+                          .MacroByName(QStringLiteral("CodeList"))
+                          .Value(),
+                      QLatin1String(c.codeList));
+            EXPECT_EQ(form.gbWeapons->isVisibleTo(form.tsAdditionalInfo), c.weapons);
+            EXPECT_EQ(form.edtLName->text(), u"ROE");
+            form.actCancelChanges->trigger();
+        }});
+        Open(Number, [&c](TfrmOffenseReport&) {
+            AddOffensePerson(ReportKey, QLatin1String(c.mode));
+        });
+        EXPECT_EQ(shown, c.codeList != nullptr);
+        EXPECT_EQ(site_.Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT COUNT(*) FROM Off_Per"))
+                      .toInt(),
+                  5 + rows);
+        EXPECT_EQ(NoLinkNumbers(), 0);
+    }
+}
+
+namespace {
+
+// Another workstation: arguments site root, then "row" (it holds P1's record
+// lock as OTHERUSER on WS-OTHER) or "flag" and a personnel number (it holds
+// the report's edit flag exclusively), until the parent's next line.
+int HoldPersonOrReport(const QStringList& arguments) {
+    const QString root = arguments.value(0);
+    server::RegisterServerObjects();
+    os::SetProgramFile(root + QStringLiteral("/Tervala.App/offense"));
+    os::SetStandInNames(QStringLiteral("OTHERUSER"), QStringLiteral("WS-OTHER"));
+    if (arguments.value(1) == u"row") {
+        const auto connection = server::SiteFolder(root).Connect(QStringLiteral("OFFENSE"));
+        db::Database database(*connection);
+        TTvMSQuery person;
+        person.setObjectName(QStringLiteral("tblOFF_PER"));
+        person.SetConnection(&database);
+        person.SetSQL(QStringLiteral("SELECT * FROM Off_Per WHERE UniqueKey = 'P1'"));
+        person.Open();
+        person.Edit();
+        test::SendLine(QStringLiteral("held"));
+        test::ReceiveLine();
+        person.Cancel();
+        return 0;
+    }
+    TTvEditFlag flag;
+    flag.SetConnectionString(server::ConnectionString(QStringLiteral("RMS")));
+    flag.SetRecordType(QStringLiteral("Offense"));
+    flag.SetUserPerNo(arguments.value(2));
+    flag.SetRecordKey(Number);
+    flag.SetExclusiveLock(true);
+    flag.SetActive(true);
+    test::SendLine(flag.Active() ? QStringLiteral("held") : QStringLiteral("refused"));
+    test::ReceiveLine();
+    return 0;
+}
+const test::ChildRoutineRegistrar holdPersonOrReport("HoldPersonOrReport", HoldPersonOrReport);
+
+}  // namespace
+
+// A second process holds what an edit needs: the person row's lock (the
+// error names its holder) or the report's flag exclusively (the report
+// editor's guard refuses). Either way no mode is entered and the row stays.
+TEST_F(PersonGuardTest, AnotherProcessHoldingTheRowOrTheReportKeepsTheEditorAsItIs) {
+    AddUser(QStringLiteral("OTHER"), QStringLiteral("00300"), QStringLiteral("301"));
+    const QStringList row = site_.Rows(QStringLiteral("OFFENSE"),
+                                       QStringLiteral("SELECT * FROM Off_Per"));
+    const struct {
+        const char* holds;
+        core::MsgDlgType type;
+        const char* message;
+    } cases[] = {
+        {"row", core::MsgDlgType::Error, "User Name: OTHERUSER"},
+        {"flag", core::MsgDlgType::Warning, "is being exclusively edited"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holds);
+        OnP1([&](TfrmOff_Person& form) {
+            test::ChildProcess other(QStringLiteral("HoldPersonOrReport"),
+                                     {site_.Root(), QLatin1String(c.holds), QStringLiteral("00300")});
+            ASSERT_EQ(other.ReadLine(), u"held");
+            dialogs_.Expect(c.type, QLatin1String(c.message));
+            form.actEditInvolvement->trigger();
+            EXPECT_EQ(dtmOffense->tblOFF_PER.State(), db::DataSetState::Browse);
+            EXPECT_EQ(form.EditMode().count(emInvolvement), 0u);
+            EXPECT_FALSE(form.gbInvolvement->isEnabled());
+            other.WriteLine(QStringLiteral("done"));
+            EXPECT_EQ(other.Wait(), 0);
+        });
+        EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"), QStringLiteral("SELECT * FROM Off_Per")),
+                  row);
+    }
+}
+
+// A new victim cancelled with a relationship still being edited: nothing is
+// asked and nothing stays, the relationship neither.
+TEST_F(PersonListsTest, ACancelledNewPersonTakesItsPendingRowWithIt) {
+    OnPersonEditor([this](TfrmOff_Person& form) {
+        dtmOffense->tblOFF_PER.FieldByName(QStringLiteral("CODE")).SetAsString(QStringLiteral("V"));
+        form.UpdatePersonTypeLayout();
+        form.actEditRelatedPersons->trigger();
+        AddOffender(form, "S1");
+        EXPECT_EQ(dtmOffense->tblOffPerXref.State(), db::DataSetState::Insert);
+        form.actCancelChanges->trigger();
+        EXPECT_FALSE(form.isVisible());
+    });
+    Open(Number, [](TfrmOffenseReport&) { AddOffensePerson(ReportKey, QStringLiteral("U")); });
+    EXPECT_EQ(Relationships(), QStringList());
+    EXPECT_EQ(site_.Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT COUNT(*) FROM Off_Per"))
+                  .toInt(),
+              5);
+}
+
+// "Edit/view &MNI" of a linked person opens the index's own window; without
+// its library the error shows and the report's row stays as it was.
+TEST_F(PersonGuardTest, EditViewMNIWithoutTheIndexLibrarySaysSoAndChangesNothing) {
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("UPDATE Off_Per SET ECSOID = 'MNI000124' WHERE UniqueKey = 'P1'"));
+    const QStringList row = site_.Rows(QStringLiteral("OFFENSE"),
+                                       QStringLiteral("SELECT * FROM Off_Per"));
+    dialogs_.Expect(core::MsgDlgType::Error, QStringLiteral("/MasterIndexLib.so"));
+    OnP1([](TfrmOff_Person& form) {
+        EXPECT_EQ(form.btnEditMNI->text(), u"Edit/view &MNI");
+        form.actEditMNI->trigger();
+        EXPECT_EQ(dtmOffense->tblOFF_PER.State(), db::DataSetState::Browse);
+        EXPECT_FALSE(form.gbDetails->isEnabled());
+    });
+    EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"), QStringLiteral("SELECT * FROM Off_Per")), row);
 }

@@ -1,0 +1,101 @@
+#include "bench/EditorSite.h"
+
+#include "bench/ReportSite.h"
+#include "foundation/dmAccess.h"
+#include "foundation/utDataRoutines.h"
+#include "foundation/utTransLog.h"
+#include "offense/fmOffenseReport.h"
+#include "offense/utOffenseTransEvents.h"
+#include "outside/utCICOffenseHelper.h"
+#include "platform/ui/Modal.h"
+#include "supplements/faCaseEdit.h"
+
+#include <benchmark/benchmark.h>
+#include <QApplication>
+
+namespace bench {
+
+const QString EditorSite::User = QStringLiteral("ADMIN");
+
+namespace {
+
+// The report of the opening benchmark has no assisting officer.
+void AddAssistingOfficerOnce(TdtmOffense& m) {
+    if (DBSelectValue(m.dbOffense,
+                      QStringLiteral("SELECT COUNT(*) FROM Off_Agencies WHERE OffenseNo = :No"),
+                      {ReportNo})
+            .toInt() > 0)
+        return;
+    m.dbOffense.ExecSQL(QStringLiteral("INSERT INTO Off_Agencies (UniqueKey, OffenseNo, Name, "
+                                       "Agency) VALUES ('BENCHAGENCY00000000001', :No, "
+                                       "'SMITH', 'STATE POLICE')"),
+                        {ReportNo});
+}
+
+// An audit row inserted again needs a key of its own: the parameter of the
+// statement's UNIQUEKEY column gets a new one.
+void NewAuditKey(const QString& sql, db::Parameters& parameters) {
+    if (!sql.contains(u"Off_Log"_qs, Qt::CaseInsensitive) || !sql.startsWith(u"INSERT"_qs)) return;
+    const qsizetype open = sql.indexOf(u'(');
+    const QStringList columns = sql.mid(open + 1, sql.indexOf(u')') - open - 1).split(u',');
+    const qsizetype values = sql.indexOf(u'(', sql.indexOf(u"VALUES"_qs, 0, Qt::CaseInsensitive));
+    const QStringList names = sql.mid(values + 1, sql.lastIndexOf(u')') - values - 1).split(u',');
+    for (qsizetype i = 0; i < columns.size() && i < names.size(); ++i)
+        if (columns[i].trimmed().remove(u'[').remove(u']').compare(u"UNIQUEKEY"_qs,
+                                                                   Qt::CaseInsensitive) == 0)
+            parameters.Set(names[i].trimmed().mid(1), CreateUniqueKey());
+}
+
+}  // namespace
+
+void RunLogged(const db::LoggedStatement& statement) {
+    db::Parameters parameters = statement.parameters;
+    NewAuditKey(statement.sql, parameters);
+    if (statement.sql.startsWith(u"SELECT"_qs, Qt::CaseInsensitive))
+        benchmark::DoNotOptimize(
+            statement.connection->Query(statement.sql, parameters)->RowCount());
+    else
+        statement.connection->Execute(statement.sql, parameters);
+}
+
+EditorSite& EditorSite::Instance() {
+    static EditorSite site;
+    return site;
+}
+
+EditorSite::~EditorSite() = default;
+
+EditorSite::EditorSite() {
+    TdtmOffense& m = ReportSite::Instance().Module();
+    TdtmOffense::DesktopMailOn.Install([] { return false; });
+    InstallCaseEditFrame();
+    CreateCICOffenseHelper.Install([]() -> std::unique_ptr<ICICOffenseHelper> {
+        return std::make_unique<TCICOffenseHelper>();
+    });
+    access_ = std::make_unique<TdtmAccess>();
+    dtmAccess = access_.get();
+    m.SetUserName(User);
+    m.SetUserPerNo(access_->GetLoginPERNO(User));
+    events_ = std::make_unique<TOffenseTransEvents>(User, m.UserPerNo());
+    m.SetTransEvents(events_.get());
+    editor_ = std::make_unique<TfrmOffenseReport>();
+    frmOffenseReport = editor_.get();
+    AddAssistingOfficerOnce(m);
+}
+
+void EditorSite::WhileShown(const std::function<void(TfrmOffenseReport&)>& steps) {
+    ui::SetModalHandler(QStringLiteral("TfrmOffenseReport"), [&steps](QDialog& form) {
+        auto& editor = static_cast<TfrmOffenseReport&>(form);
+        editor.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        steps(editor);
+        editor.close();
+        return 0;
+    });
+    editor_->DoOffense(ReportNo, User);
+    // What the event loop would have done meanwhile, so that posted
+    // events do not pile up from one round to the next.
+    QCoreApplication::processEvents();
+}
+
+}  // namespace bench

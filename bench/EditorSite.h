@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "tests/support/ReportEditorDoubles.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TdtmAccess;
+class TfrmOffenseReport;
+class TOffenseTransEvents;
+
+namespace bench {
+
+// The report editor over the report that ReportOpenBench opens, with the
+// start-up's user and audit events, the case-edit frame and the CIC link; the
+// objects of subsystems that do not exist yet are absent, as in the program.
+class EditorSite {
+public:
+    static const QString User;
+
+    static EditorSite& Instance();
+    ~EditorSite();
+    TfrmOffenseReport& Editor() { return *editor_; }
+    // Runs the steps while the editor shows the report, then closes it.
+    void WhileShown(const std::function<void(TfrmOffenseReport&)>& steps);
+
+private:
+    EditorSite();
+
+    test::ReportEditorHookDoubles hooks_;
+    std::unique_ptr<TdtmAccess> access_;
+    std::unique_ptr<TOffenseTransEvents> events_;
+    std::unique_ptr<TfrmOffenseReport> editor_;
+};
+
+// Runs a logged statement again as it ran; an audit row inserted again gets a
+// key of its own.
+void RunLogged(const db::LoggedStatement& statement);
+
+}  // namespace bench

@@ -1,0 +1,152 @@
+#include "bench/EditorSite.h"
+#include "bench/Ratios.h"
+#include "bench/ReportSite.h"
+#include "foundation/utDataRoutines.h"
+#include "involvements/fmOff_Person.h"
+#include "offense/dmOffense.h"
+#include "offense/fmOffenseReport.h"
+#include "platform/ui/Modal.h"
+
+#include <benchmark/benchmark.h>
+#include <QAction>
+#include <QPushButton>
+#include <functional>
+
+// Saving one person of the report that ReportOpenBench opens, its first
+// victim, with three related charges. Untimed: the editor opened, two fields
+// changed, each related-charge row prepared. Timed: the three list saves and
+// the closing save. Against the statements those saves ran, replayed with the
+// same transactions. The rows the runs add are removed after each.
+
+namespace {
+
+using bench::EditorSite;
+using bench::ReportSite;
+
+const QString Person = QStringLiteral("BENCHPER00000000000000");
+
+QString ChargeKey(int i) {
+    return QStringLiteral("BENCHCHG%1").arg(i, 14, 10, QChar(u'0'));
+}
+
+// The related charges the runs add; the report's own stay.
+void RemoveAddedCharges() {
+    dtmOffense->dbOffense.ExecSQL(
+        QStringLiteral("DELETE FROM Off_PerChargeXref WHERE PERSONID = :Person AND CHARGEID <> "
+                       ":Own"),
+        {Person, ChargeKey(0)});
+}
+
+// The timed parts of one save and what the untimed parts around them do.
+struct SaveSteps {
+    std::function<void()> pause, resume;
+};
+
+// One save in the person editor opened on the first victim; the report
+// editor shows meanwhile.
+void SavePerson(int round, const SaveSteps& steps) {
+    ui::SetModalHandler(QStringLiteral("TfrmOff_Person"), [&](QDialog& dialog) {
+        auto& form = static_cast<TfrmOff_Person&>(dialog);
+        form.show();
+        form.actEditInvolvement->trigger();
+        TdtmOffense& m = *dtmOffense;
+        m.tblOFF_PER.FieldByName(QStringLiteral("WEIGHT")).SetAsString(QString::number(150 + round % 50));
+        m.tblOFF_PER.FieldByName(QStringLiteral("HEIGHT")).SetAsString(QString::number(500 + round % 11));
+        form.actEditRelatedCharges->trigger();
+        for (int i = 1; i <= 3; ++i) {
+            form.btnAddRelatedCharge->click();
+            m.tblOffPerChargeXref.FieldByName(QStringLiteral("ChargeID")).SetAsString(ChargeKey(i));
+            steps.resume();
+            form.btnSaveRelatedCharge->click();
+            steps.pause();
+        }
+        steps.resume();
+        form.close();
+        steps.pause();
+        return 0;
+    });
+    dtmOffense->tblOFF_PER.Locate(QStringLiteral("UniqueKey"), Person);
+    fmOff_Person::ViewOffensePerson();
+    ui::ClearModalHandler(QStringLiteral("TfrmOff_Person"));
+    RemoveAddedCharges();
+}
+
+bool Ready(benchmark::State& state) {
+    const QString& error = ReportSite::Instance().Error();
+    if (!error.isEmpty()) state.SkipWithError(error.toUtf8().constData());
+    return error.isEmpty();
+}
+
+// The four saves' statements, logged once, and the record locks the
+// untimed steps took before them.
+struct PersonSaveLog {
+    std::vector<db::LoggedStatement> locks;
+    std::vector<std::vector<db::LoggedStatement>> saves;
+};
+
+const PersonSaveLog& PersonSaveStatements() {
+    static const PersonSaveLog log = [] {
+        PersonSaveLog made;
+        std::vector<db::LoggedStatement> untimed;
+        made.saves.reserve(4);
+        db::SetStatementLogForTesting(&untimed);
+        EditorSite::Instance().WhileShown([&](TfrmOffenseReport&) {
+            SavePerson(0, {[&] { db::SetStatementLogForTesting(&untimed); },
+                           [&] {
+                               made.saves.emplace_back();
+                               db::SetStatementLogForTesting(&made.saves.back());
+                           }});
+        });
+        db::SetStatementLogForTesting(nullptr);
+        for (const db::LoggedStatement& statement : untimed)
+            if (statement.sql.contains(u"##LOCK-"_qs) &&
+                statement.sql.startsWith(u"CREATE"_qs, Qt::CaseInsensitive))
+                made.locks.push_back(statement);
+        return made;
+    }();
+    return log;
+}
+
+void BM_PersonSave(benchmark::State& state) {
+    if (!Ready(state)) return;
+    PersonSaveStatements();
+    int round = 1;
+    EditorSite::Instance().WhileShown([&](TfrmOffenseReport&) {
+        for (auto _ : state) {
+            state.PauseTiming();
+            SavePerson(round++, {[&state] { state.PauseTiming(); },
+                                 [&state] { state.ResumeTiming(); }});
+            state.ResumeTiming();
+        }
+    });
+}
+
+void BM_DirectPersonSave(benchmark::State& state) {
+    if (!Ready(state)) return;
+    const PersonSaveLog& log = PersonSaveStatements();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const db::LoggedStatement& statement : log.locks)
+            bench::RunLogged(statement);
+        state.ResumeTiming();
+        for (const std::vector<db::LoggedStatement>& save : log.saves) {
+            if (save.empty()) continue;
+            db::Connection& connection = *save.front().connection;
+            connection.StartTransaction();
+            for (const db::LoggedStatement& statement : save)
+                bench::RunLogged(statement);
+            connection.Commit();
+        }
+        state.PauseTiming();
+        RemoveAddedCharges();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_PersonSave)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_DirectPersonSave)->Unit(benchmark::kMillisecond)->Repetitions(9);
+
+const bench::RatioRegistrar PersonSave({"person_save", "BM_PersonSave", "BM_DirectPersonSave",
+                                        1.5});
+
+}  // namespace

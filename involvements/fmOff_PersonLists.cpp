@@ -1,0 +1,639 @@
+// The person editor's relationship and related-charge lists: one list edits
+// at a time, row by row, and "&Add Offender" adds a suspect in between.
+#include "involvements/fmOff_Person.h"
+
+#include "foundation/utChoices.h"
+#include "foundation/utDataRoutines.h"
+#include "offense/dmOffense.h"
+#include "platform/core/DialogService.h"
+#include "platform/core/Exceptions.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupBox.h"
+#include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/LookupDialog.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString PersonText(const char* name) {
+    return dtmOffense->tblOFF_PER.FieldByName(QLatin1String(name)).AsString().trimmed();
+}
+
+bool Editing(const db::DataSet& list) {
+    return list.State() == db::DataSetState::Edit || list.State() == db::DataSetState::Insert;
+}
+
+void ShowError(const Exception& e) {
+    core::MessageDlg(e.Message(), core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
+}
+
+// The place after the list's last row, or the first place.
+int NextPriority(db::Query& list) {
+    if (!list.Active() || list.IsEmpty()) return 1;
+    list.Last();
+    const db::Field& priority = list.FieldByName(QStringLiteral("Priority"));
+    return priority.IsNull() ? 1 : priority.AsInteger() + 1;
+}
+
+// Posts the row being edited with its stamp; false after the error.
+bool PostListRow(db::Query& list) {
+    try {
+        PostInTransaction(dtmOffense->dbOffense, {list});
+    } catch (const Exception& e) {
+        ShowError(e);
+        return false;
+    }
+    return true;
+}
+
+// The row and the closing of its gap, together or not at all.
+void DeleteListRow(db::Query& list) {
+    if (!list.Active() || list.IsEmpty()) {
+        core::MessageDlg(QStringLiteral("THERE ARE NO RECORDS TO DELETE..."),
+                         core::MsgDlgType::Warning, {core::MsgDlgBtn::OK});
+        return;
+    }
+    if (core::MessageDlg(QStringLiteral("Are you sure you want to delete this record?"),
+                         core::MsgDlgType::Confirmation,
+                         {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) != core::ModalResult::Yes)
+        return;
+    const db::Field& field = list.FieldByName(QStringLiteral("Priority"));
+    const bool placed = !field.IsNull();
+    const int priority = field.AsInteger();
+    TdtmOffense& m = *dtmOffense;
+    try {
+        PostInTransaction(m.dbOffense, {TTransactionStep([&list, &m, placed, priority] {
+                              list.Delete();
+                              if (placed)
+                                  m.ResetRecordPriority(rpaDelete, list, QStringLiteral("Priority"),
+                                                        1, priority);
+                          })});
+    } catch (const Exception& e) {
+        ShowError(e);
+        // The list shows what the database kept.
+        RefreshDataSetKeepPosition(list);
+    }
+}
+
+void MoveListRow(db::Query& list, bool up) {
+    if (!list.Active() || list.IsEmpty() || Editing(list)) return;
+    try {
+        dtmOffense->ResetRecordPriority(up ? rpaMoveUp : rpaMoveDown, list,
+                                        QStringLiteral("Priority"), 1,
+                                        list.FieldByName(QStringLiteral("Priority")).AsInteger());
+    } catch (const Exception& e) {
+        ShowError(e);
+    }
+    RefreshDataSetKeepPosition(list);
+}
+
+bool VictimOrOffender(const QString& code) {
+    return code == u"V" || code == u"S" || code == u"RE";
+}
+
+// The person's first, middle and last name, or the fallback without a last name.
+QString SentenceName(const QString& fallback) {
+    if (PersonText("CalcLName").isEmpty()) return fallback;
+    QStringList parts;
+    for (const char* name : {"CalcFName", "CalcMName", "CalcLName"})
+        if (!PersonText(name).isEmpty()) parts << PersonText(name);
+    return parts.join(u' ');
+}
+
+}  // namespace
+
+void TfrmOff_Person::CreateLinkLists() {
+    TdtmOffense& m = *dtmOffense;
+    const auto action = [this](const char* name, const QString& caption, Qt::Key key,
+                               void (TfrmOff_Person::*execute)()) {
+        auto* a = new QAction(caption, this);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcut(QKeySequence(key));
+        addAction(a);
+        connect(a, &QAction::triggered, this, execute);
+        return a;
+    };
+    actEditRelatedPersons = action("actEditRelatedPersons", QStringLiteral("Edit &Related Persons"),
+                                   Qt::Key_F3, &TfrmOff_Person::actEditRelatedPersonsExecute);
+    actEditRelatedCharges = action("actEditRelatedCharges", QStringLiteral("Edit Related C&harges"),
+                                   Qt::Key_F4, &TfrmOff_Person::actEditRelatedChargesExecute);
+    dsPerLookup_ = new ui::DataSource(this, &m.tblOff_PerLookup);
+
+    auto* information = qobject_cast<QBoxLayout*>(tsVictimInfo->layout());
+    if (!information) information = new QVBoxLayout(tsVictimInfo);
+    const auto box = [this, information](const char* name, const QString& title) {
+        auto* b = new QGroupBox(title, tsVictimInfo);
+        b->setObjectName(QLatin1String(name));
+        information->addWidget(b, 1);
+        return b;
+    };
+    gbRelatedPersons = box("gbRelatedPersons", QStringLiteral("Related Offenders (F3)"));
+    gbRelatedCharges = box("gbRelatedCharges", QStringLiteral("Related Charges (F4)"));
+    const auto buttons = [this](QGroupBox* parent, QBoxLayout* row, const char* prefix,
+                                std::initializer_list<std::pair<const char*, QString>> captions) {
+        std::vector<QPushButton*> made;
+        for (const auto& [name, caption] : captions) {
+            auto* b = new QPushButton(caption, parent);
+            b->setObjectName(QLatin1String(prefix) + QLatin1String(name));
+            b->setAutoDefault(false);
+            row->addWidget(b);
+            made.push_back(b);
+        }
+        row->addStretch();
+        return made;
+    };
+    const auto personLookup = [this](const char* name, const char* field) {
+        auto* lookup = new ui::DBLookupBox(gbRelatedPersons);
+        lookup->setObjectName(QLatin1String(name));
+        lookup->SetDataSource(&dtmOffense->dsOffPerXref);
+        lookup->SetDataField(QLatin1String(field));
+        lookup->SetListSource(dsPerLookup_);
+        lookup->SetKeyField(QStringLiteral("UNIQUEKEY"));
+        lookup->SetListField(QStringLiteral("FULLNAME"));
+        ui::LookupDialog& dialog = lookup->Dialog();
+        dialog.setWindowTitle(QStringLiteral("Offense Persons"));
+        dialog.SetColumns({{QStringLiteral("FULLNAME"), QStringLiteral("Name")}});
+        dialog.SetSearchField(QStringLiteral("Lname"));
+        return lookup;
+    };
+
+    // Relationships.
+    auto* persons = new QVBoxLayout(gbRelatedPersons);
+    auto* sentence = new QHBoxLayout();
+    lblVictimName = new QLabel(gbRelatedPersons);
+    lblVictimName->setObjectName(QStringLiteral("lblVictimName"));
+    dlbVictim = personLookup("dlbVictim", "PERSON1ID");
+    auto* is = new QLabel(QStringLiteral("is"), gbRelatedPersons);
+    is->setObjectName(QStringLiteral("lblIs"));
+    dlcbRelationship = new ui::DBLookupCombo(gbRelatedPersons);
+    dlcbRelationship->setObjectName(QStringLiteral("dlcbRelationship"));
+    dlcbRelationship->SetDataSource(&m.dsOffPerXref);
+    dlcbRelationship->SetDataField(QStringLiteral("RelPer1ToPer2"));
+    dlcbRelationship->SetListDataSet(&m.tblCfgChoices);
+    dlcbRelationship->SetKeyField(QStringLiteral("ChoiceID"));
+    dlcbRelationship->SetListField(QStringLiteral("LongDescr"));
+    dlcbRelationship->SetTag(1);
+    connect(dlcbRelationship, &ui::DBLookupCombo::Enter, this, [this] {
+        if (!dtmOffense->tblCfgChoices.Active()) dtmOffense->tblCfgChoices.Open();
+        PrepareLookupComboDropDown(*dlcbRelationship);
+    });
+    connect(dlcbRelationship, &ui::DBLookupCombo::Exit, this, [] { RestoreLookupFilter(); });
+    connect(dlcbRelationship, &ui::DBLookupCombo::KeyUp, this,
+            [this](int key, Qt::KeyboardModifiers modifiers) {
+                ClearLookupOnKey(*dlcbRelationship, key, modifiers);
+            });
+    auto* ofTo = new QLabel(QStringLiteral("of / to"), gbRelatedPersons);
+    dlbOffender = personLookup("dlbOffender", "PERSON2ID");
+    dlbOffender->Dialog().SetExtraButton(QStringLiteral("&Add Offender"),
+                                         [this] { btnAddOffenderClick(); });
+    lblOffenderName = new QLabel(gbRelatedPersons);
+    lblOffenderName->setObjectName(QStringLiteral("lblOffenderName"));
+    for (QWidget* part : std::initializer_list<QWidget*>{lblVictimName, dlbVictim, is,
+                                                         dlcbRelationship, ofTo, dlbOffender,
+                                                         lblOffenderName})
+        sentence->addWidget(part);
+    persons->addLayout(sentence);
+    grdRelatedPersons = new ui::DBGrid(gbRelatedPersons);
+    grdRelatedPersons->setObjectName(QStringLiteral("grdRelatedPersons"));
+    grdRelatedPersons->SetReadOnly(true);
+    grdRelatedPersons->SetRowSelect(true);
+    grdRelatedPersons->SetDataSource(&m.dsOffPerXref);
+    persons->addWidget(grdRelatedPersons, 1);
+    auto* personButtons = new QHBoxLayout();
+    const auto p = buttons(gbRelatedPersons, personButtons, "btn",
+                           {{"AddRelatedPerson", QStringLiteral("&Add")},
+                            {"EditRelatedPerson", QStringLiteral("Ed&it")},
+                            {"DeleteRelatedPerson", QStringLiteral("&Delete")},
+                            {"SaveRelatedPerson", QStringLiteral("Sa&ve")},
+                            {"CancelRelatedPerson", QStringLiteral("&Cancel")},
+                            {"RelatedPersonUp", QStringLiteral("Up")},
+                            {"RelatedPersonDown", QStringLiteral("Down")}});
+    persons->addLayout(personButtons);
+    btnAddRelatedPerson = p[0];
+    btnEditRelatedPerson = p[1];
+    btnDeleteRelatedPerson = p[2];
+    btnSaveRelatedPerson = p[3];
+    btnCancelRelatedPerson = p[4];
+    btnRelatedPersonUp = p[5];
+    btnRelatedPersonDown = p[6];
+    connect(btnAddRelatedPerson, &QPushButton::clicked, this,
+            &TfrmOff_Person::btnAddRelatedPersonClick);
+    connect(btnEditRelatedPerson, &QPushButton::clicked, this,
+            &TfrmOff_Person::btnEditRelatedPersonClick);
+    connect(btnDeleteRelatedPerson, &QPushButton::clicked, this,
+            &TfrmOff_Person::btnDeleteRelatedPersonClick);
+    connect(btnSaveRelatedPerson, &QPushButton::clicked, this,
+            &TfrmOff_Person::btnSaveRelatedPersonClick);
+    connect(btnCancelRelatedPerson, &QPushButton::clicked, this,
+            &TfrmOff_Person::btnCancelRelatedPersonClick);
+    connect(btnRelatedPersonUp, &QPushButton::clicked, this, [this] { MoveRelatedPerson(true); });
+    connect(btnRelatedPersonDown, &QPushButton::clicked, this,
+            [this] { MoveRelatedPerson(false); });
+
+    // Related charges.
+    auto* charges = new QVBoxLayout(gbRelatedCharges);
+    dlbCharge = new ui::DBLookupBox(gbRelatedCharges);
+    dlbCharge->setObjectName(QStringLiteral("dlbCharge"));
+    dlbCharge->SetDataSource(&m.dsOffPerChargeXref);
+    dlbCharge->SetDataField(QStringLiteral("ChargeID"));
+    dlbCharge->SetListSource(&m.dtsOFF_AFSS);
+    dlbCharge->SetKeyField(QStringLiteral("UNIQUEKEY"));
+    dlbCharge->SetListField(QStringLiteral("FSN"));
+    dlbCharge->Dialog().setWindowTitle(QStringLiteral("Lookup"));
+    dlbCharge->Dialog().SetColumns({{QStringLiteral("CHARGENUM"), QStringLiteral("Charge #")},
+                                    {QStringLiteral("FSN"), QStringLiteral("Charge")},
+                                    {QStringLiteral("FSDESC"), QStringLiteral("Description")},
+                                    {QStringLiteral("UCRCodeLookup"), QStringLiteral("UCR Code")}});
+    // A new charge from here comes with the charge detail editor.
+    dlbCharge->Dialog().SetExtraButton(QStringLiteral("&Add Charge"), [] {});
+    dlbCharge->Dialog().btnExtra->setEnabled(false);
+    charges->addWidget(dlbCharge);
+    grdRelatedCharges = new ui::DBGrid(gbRelatedCharges);
+    grdRelatedCharges->setObjectName(QStringLiteral("grdRelatedCharges"));
+    grdRelatedCharges->SetReadOnly(true);
+    grdRelatedCharges->SetRowSelect(true);
+    grdRelatedCharges->SetColumns(
+        {{QStringLiteral("ChargeCodeLookup"), QStringLiteral("Charge")},
+         {QStringLiteral("ChargeDescLookup"), QStringLiteral("Description")},
+         {QStringLiteral("ChargeLookup"), QStringLiteral("UCR Code")}});
+    grdRelatedCharges->SetDataSource(&m.dsOffPerChargeXref);
+    charges->addWidget(grdRelatedCharges, 1);
+    auto* chargeButtons = new QHBoxLayout();
+    const auto c = buttons(gbRelatedCharges, chargeButtons, "btn",
+                           {{"AddRelatedCharge", QStringLiteral("&Add")},
+                            {"EditRelatedCharge", QStringLiteral("Ed&it")},
+                            {"DeleteRelatedCharge", QStringLiteral("&Delete")},
+                            {"SaveRelatedCharge", QStringLiteral("Sa&ve")},
+                            {"CancelRelatedCharge", QStringLiteral("&Cancel")},
+                            {"RelatedChargeUp", QStringLiteral("Up")},
+                            {"RelatedChargeDown", QStringLiteral("Down")}});
+    charges->addLayout(chargeButtons);
+    btnAddRelatedCharge = c[0];
+    btnEditRelatedCharge = c[1];
+    btnDeleteRelatedCharge = c[2];
+    btnSaveRelatedCharge = c[3];
+    btnCancelRelatedCharge = c[4];
+    btnRelatedChargeUp = c[5];
+    btnRelatedChargeDown = c[6];
+    connect(btnAddRelatedCharge, &QPushButton::clicked, this,
+            &TfrmOff_Person::btnAddRelatedChargeClick);
+    connect(btnEditRelatedCharge, &QPushButton::clicked, this,
+            &TfrmOff_Person::btnEditRelatedChargeClick);
+    connect(btnDeleteRelatedCharge, &QPushButton::clicked, this,
+            &TfrmOff_Person::btnDeleteRelatedChargeClick);
+    connect(btnSaveRelatedCharge, &QPushButton::clicked, this,
+            &TfrmOff_Person::btnSaveRelatedChargeClick);
+    connect(btnCancelRelatedCharge, &QPushButton::clicked, this,
+            &TfrmOff_Person::btnCancelRelatedChargeClick);
+    connect(btnRelatedChargeUp, &QPushButton::clicked, this, [this] { MoveRelatedCharge(true); });
+    connect(btnRelatedChargeDown, &QPushButton::clicked, this,
+            [this] { MoveRelatedCharge(false); });
+
+    DisableLinkListButtons();
+}
+
+// Idle until an edit action opens a list.
+void TfrmOff_Person::DisableLinkListButtons() {
+    SetRelatedPersonsEditing(true);
+    SetRelatedChargesEditing(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             btnSaveRelatedPerson, btnCancelRelatedPerson, dlbVictim, dlbOffender,
+             dlcbRelationship, btnSaveRelatedCharge, btnCancelRelatedCharge, dlbCharge})
+        w->setEnabled(false);
+}
+
+// ---------------------------------------------------------------------------
+// Layout.
+
+void TfrmOff_Person::ShowLinkListLayout(const QString& code) {
+    TdtmOffense& m = *dtmOffense;
+    const bool victim = code == u"V";
+    const bool listed = VictimOrOffender(code);
+    for (QWidget* part : std::initializer_list<QWidget*>{lblVictimName, dlbOffender,
+                                                         btnRelatedPersonUp, btnRelatedPersonDown})
+        part->setVisible(victim);
+    for (QWidget* part : std::initializer_list<QWidget*>{lblOffenderName, dlbVictim,
+                                                         findChild<QLabel*>(QStringLiteral("lblIs"))})
+        part->setVisible(!victim);
+    gbRelatedPersons->setTitle(victim ? QStringLiteral("Related Offenders (F3)")
+                                      : QStringLiteral("Related Victims (F3)"));
+    actEditRelatedPersons->setText(victim ? QStringLiteral("Edit &Related Offenders")
+                                          : QStringLiteral("Edit &Related Victims"));
+    grdRelatedPersons->SetColumns(
+        {{victim ? QStringLiteral("Offender") : QStringLiteral("Victim"),
+          victim ? QStringLiteral("Offender") : QStringLiteral("Victim")},
+         {QStringLiteral("RelPer1ToPer2Calc"), QStringLiteral("Relationship")}});
+    lblVictimName->setText(SentenceName(QStringLiteral("[Victim]")) + QStringLiteral(" is"));
+    lblOffenderName->setText(
+        SentenceName(code == u"RE" ? QStringLiteral("[Respondent]") : QStringLiteral("[Suspect]")));
+    const bool shown = listed && bShowPersonInfoTab;
+    for (QAction* a : {actEditRelatedPersons, actEditRelatedCharges}) {
+        a->setVisible(shown);
+        a->setEnabled(shown);
+    }
+    if (!listed) return;
+    db::Query& relationships = m.tblOffPerXref;
+    // A row being edited stays as it is; the lists follow on the next showing.
+    if (!Editing(relationships)) {
+        // Ordered by place on both sides, so that a new row goes last.
+        SetDataSetsOrderBy({&relationships}, victim ? QStringLiteral("Person1ID, A.Priority")
+                                                    : QStringLiteral("Person2ID, A.Priority"));
+        const QString where =
+            victim ? QStringLiteral("Person1ID = :ID") : QStringLiteral("Person2ID = :ID");
+        // Rows a confirmed type change removes stay hidden.
+        if (!removeRelationships_ && GetQueryWhereLine(relationships) != where) {
+            SetQueryWhereLine(relationships, where);
+            ReopenDataSetWithParams(relationships, QStringLiteral("ID"), GetPersonKey());
+        }
+    }
+    m.OpenTblOff_PerLookup(PersonText("OFFENSENO"),
+                           victim ? QStringLiteral("'S', 'RE'") : QStringLiteral("'V'"),
+                           GetPersonKey());
+}
+
+void TfrmOff_Person::SetRelatedPersonsEditing(bool editing) {
+    for (QPushButton* b : {btnAddRelatedPerson, btnEditRelatedPerson, btnDeleteRelatedPerson,
+                           btnRelatedPersonUp, btnRelatedPersonDown})
+        b->setEnabled(!editing);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnSaveRelatedPerson, btnCancelRelatedPerson,
+                                                      dlbVictim, dlbOffender, dlcbRelationship})
+        w->setEnabled(editing);
+}
+
+void TfrmOff_Person::SetRelatedChargesEditing(bool editing) {
+    for (QPushButton* b : {btnAddRelatedCharge, btnEditRelatedCharge, btnDeleteRelatedCharge,
+                           btnRelatedChargeUp, btnRelatedChargeDown})
+        b->setEnabled(!editing);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnSaveRelatedCharge, btnCancelRelatedCharge,
+                                                      dlbCharge})
+        w->setEnabled(editing);
+}
+
+// ---------------------------------------------------------------------------
+// Relationships.
+
+void TfrmOff_Person::actEditRelatedPersonsExecute() {
+    if (!actEditRelatedPersons->isVisible()) return;
+    db::Query& charges = dtmOffense->tblOffPerChargeXref;
+    if (Editing(charges)) {
+        if (core::MessageDlg(QStringLiteral("Save changes to Related Charges?"),
+                             core::MsgDlgType::Confirmation,
+                             {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) == core::ModalResult::Yes)
+            btnSaveRelatedChargeClick();
+        else
+            btnCancelRelatedChargeClick();
+        if (Editing(charges)) return;
+    }
+    SetRelatedChargesEditing(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnSaveRelatedCharge,
+                                                      btnCancelRelatedCharge, dlbCharge})
+        w->setEnabled(false);
+    FEditMode.erase(emRelatedCharges);
+    if (!CanEdit()) return;
+    FEditMode.insert(emRelatedPersons);
+    pcPerson->setCurrentWidget(tsVictimInfo);
+    gbRelatedPersons->setEnabled(true);
+    SetRelatedPersonsEditing(Editing(dtmOffense->tblOffPerXref));
+    if (btnAddRelatedPerson->isEnabled())
+        btnAddRelatedPerson->setFocus();
+    else if (dlbVictim->isVisible())
+        dlbVictim->setFocus();
+    else
+        dlcbRelationship->setFocus();
+}
+
+void TfrmOff_Person::btnAddRelatedPersonClick() {
+    db::Query& list = dtmOffense->tblOffPerXref;
+    const int priority = NextPriority(list);
+    const bool victim = PersonText("CODE").toUpper() == u"V";
+    list.Append();
+    list.FieldByName(QStringLiteral("Priority")).SetAsInteger(priority);
+    list.FieldByName(QStringLiteral("OffenseNo")).SetAsString(PersonText("OFFENSENO"));
+    list.FieldByName(victim ? QStringLiteral("PERSON1ID") : QStringLiteral("PERSON2ID"))
+        .SetAsString(GetPersonKey());
+    SetRelatedPersonsEditing(true);
+    if (victim)
+        dlcbRelationship->setFocus();
+    else
+        dlbVictim->setFocus();
+}
+
+void TfrmOff_Person::btnEditRelatedPersonClick() {
+    db::Query& list = dtmOffense->tblOffPerXref;
+    if (!list.Active() || list.IsEmpty()) return;
+    try {
+        list.Edit();
+    } catch (const Exception& e) {
+        ShowError(e);
+        return;
+    }
+    SetRelatedPersonsEditing(true);
+    if (PersonText("CODE").toUpper() == u"V")
+        dlcbRelationship->setFocus();
+    else
+        dlbVictim->setFocus();
+}
+
+void TfrmOff_Person::btnDeleteRelatedPersonClick() {
+    DeleteListRow(dtmOffense->tblOffPerXref);
+}
+
+void TfrmOff_Person::btnSaveRelatedPersonClick() {
+    db::Query& list = dtmOffense->tblOffPerXref;
+    const QString key = list.FieldByName(QStringLiteral("UNIQUEKEY")).AsString();
+    if (Editing(list) && !PostListRow(list)) return;
+    if (removeRelationships_) keptLinks_ << key;
+    SetRelatedPersonsEditing(false);
+    FEditMode.erase(emRelatedPersons);
+    SetRelatedChargesEditing(false);
+}
+
+void TfrmOff_Person::btnCancelRelatedPersonClick() {
+    db::Query& list = dtmOffense->tblOffPerXref;
+    if (Editing(list)) list.Cancel();
+    SetRelatedPersonsEditing(false);
+    FEditMode.erase(emRelatedPersons);
+}
+
+void TfrmOff_Person::MoveRelatedPerson(bool Up) {
+    MoveListRow(dtmOffense->tblOffPerXref, Up);
+}
+
+// ---------------------------------------------------------------------------
+// Related charges.
+
+void TfrmOff_Person::actEditRelatedChargesExecute() {
+    if (!actEditRelatedCharges->isVisible()) return;
+    db::Query& relationships = dtmOffense->tblOffPerXref;
+    if (Editing(relationships)) {
+        if (core::MessageDlg(QStringLiteral("Save changes to ") + gbRelatedPersons->title() +
+                                 u'?',
+                             core::MsgDlgType::Confirmation,
+                             {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) == core::ModalResult::Yes)
+            btnSaveRelatedPersonClick();
+        else
+            btnCancelRelatedPersonClick();
+        if (Editing(relationships)) return;
+    }
+    SetRelatedPersonsEditing(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnSaveRelatedPerson,
+                                                      btnCancelRelatedPerson, dlbVictim,
+                                                      dlbOffender, dlcbRelationship})
+        w->setEnabled(false);
+    FEditMode.erase(emRelatedPersons);
+    if (!CanEdit()) return;
+    FEditMode.insert(emRelatedCharges);
+    pcPerson->setCurrentWidget(tsVictimInfo);
+    gbRelatedCharges->setEnabled(true);
+    SetRelatedChargesEditing(Editing(dtmOffense->tblOffPerChargeXref));
+    if (btnAddRelatedCharge->isEnabled())
+        btnAddRelatedCharge->setFocus();
+    else
+        dlbCharge->setFocus();
+}
+
+void TfrmOff_Person::btnAddRelatedChargeClick() {
+    db::Query& list = dtmOffense->tblOffPerChargeXref;
+    const int priority = NextPriority(list);
+    list.Append();
+    list.FieldByName(QStringLiteral("Priority")).SetAsInteger(priority);
+    list.FieldByName(QStringLiteral("PersonID")).SetAsString(GetPersonKey());
+    list.FieldByName(QStringLiteral("OffenseNo")).SetAsString(PersonText("OFFENSENO"));
+    SetRelatedChargesEditing(true);
+    dlbCharge->setFocus();
+}
+
+void TfrmOff_Person::btnEditRelatedChargeClick() {
+    db::Query& list = dtmOffense->tblOffPerChargeXref;
+    if (!list.Active() || list.IsEmpty()) return;
+    try {
+        list.Edit();
+    } catch (const Exception& e) {
+        ShowError(e);
+        return;
+    }
+    SetRelatedChargesEditing(true);
+    dlbCharge->setFocus();
+}
+
+void TfrmOff_Person::btnDeleteRelatedChargeClick() {
+    DeleteListRow(dtmOffense->tblOffPerChargeXref);
+}
+
+void TfrmOff_Person::btnSaveRelatedChargeClick() {
+    db::Query& list = dtmOffense->tblOffPerChargeXref;
+    const QString key = list.FieldByName(QStringLiteral("UNIQUEKEY")).AsString();
+    if (Editing(list) && !PostListRow(list)) return;
+    if (removeRelatedCharges_) keptLinks_ << key;
+    // The charge's own columns come with the list's statement.
+    RefreshDataSetKeepPosition(list);
+    list.Locate(QStringLiteral("UNIQUEKEY"), key);
+    SetRelatedChargesEditing(false);
+    FEditMode.erase(emRelatedCharges);
+    SetRelatedPersonsEditing(false);
+}
+
+void TfrmOff_Person::btnCancelRelatedChargeClick() {
+    db::Query& list = dtmOffense->tblOffPerChargeXref;
+    if (Editing(list)) list.Cancel();
+    SetRelatedChargesEditing(false);
+    FEditMode.erase(emRelatedCharges);
+}
+
+void TfrmOff_Person::MoveRelatedCharge(bool Up) {
+    MoveListRow(dtmOffense->tblOffPerChargeXref, Up);
+}
+
+// ---------------------------------------------------------------------------
+// The closing questions and the nested offender add.
+
+bool TfrmOff_Person::AskPendingLinks() {
+    TdtmOffense& m = *dtmOffense;
+    pendingLinks_.clear();
+    const std::pair<db::Query*, QString> lists[] = {
+        {&m.tblOffPerXref, gbRelatedPersons->title()},
+        {&m.tblOffPerChargeXref, QStringLiteral("Related Charges")},
+        {&m.tblOff_WeaponXref, QStringLiteral("Weapons")}};
+    for (const auto& [list, caption] : lists) {
+        if (!Editing(*list)) continue;
+        switch (core::MessageDlg(QStringLiteral("Save changes to ") + caption + u'?',
+                                 core::MsgDlgType::Confirmation,
+                                 {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No,
+                                  core::MsgDlgBtn::Cancel})) {
+            case core::ModalResult::Yes:
+                pendingLinks_.push_back(list);
+                break;
+            case core::ModalResult::No:
+                list->Cancel();
+                break;
+            default:
+                pendingLinks_.clear();
+                return false;
+        }
+    }
+    return true;
+}
+
+void TfrmOff_Person::TakePendingLinks() {
+    TdtmOffense& m = *dtmOffense;
+    pendingLinks_.clear();
+    for (db::DataSet* list : std::initializer_list<db::DataSet*>{
+             &m.tblOffPerXref, &m.tblOffPerChargeXref, &m.tblOff_WeaponXref})
+        if (Editing(*list)) pendingLinks_.push_back(list);
+}
+
+void TfrmOff_Person::btnAddOffenderClick() {
+    TdtmOffense& m = *dtmOffense;
+    db::Query& relationships = m.tblOffPerXref;
+    const bool personEditing = EditingEnabled();
+    const bool relationshipEditing = Editing(relationships);
+    const QString person = GetPersonKey();
+    const QString reportKey = PersonText("OffenseReportUniqueFKey");
+    TakePendingLinks();
+    const QString relationship =
+        relationships.Active() ? relationships.FieldByName(QStringLiteral("UNIQUEKEY")).AsString()
+                               : QString();
+    try {
+        if (personEditing) {
+            PostPerson();
+        } else {
+            std::vector<TTransactionStep> steps;
+            for (db::DataSet* list : pendingLinks_)
+                steps.emplace_back(*list);
+            PostInTransaction(m.dbOffense, steps);
+            pendingLinks_.clear();
+        }
+    } catch (const Exception& e) {
+        pendingLinks_.clear();
+        ShowError(e);
+        return;
+    }
+    fmOff_Person::AddOffensePerson(reportKey, QStringLiteral("V"));
+    // The nested editor leaves its person current when it saved one.
+    const QString added = GetPersonKey() != person ? GetPersonKey() : QString();
+
+    // This editor's state as it was.
+    m.tblOFF_PER.Locate(QStringLiteral("UniqueKey"), person);
+    OldPersonType = PersonText("CODE").toUpper();
+    UpdatePersonTypeLayout();
+    if (!relationship.isEmpty()) relationships.Locate(QStringLiteral("UNIQUEKEY"), relationship);
+    ReopenDataSetWithParams(m.tblOff_WeaponXref, QStringLiteral("Link"), person);
+    try {
+        if (relationshipEditing && !relationships.IsEmpty()) relationships.Edit();
+    } catch (const Exception& e) {
+        ShowError(e);
+    }
+    if (personEditing) EnterEdit();
+    SetRelatedPersonsEditing(Editing(relationships));
+    UpdateActionStates();
+    if (!added.isEmpty()) m.tblOff_PerLookup.Locate(QStringLiteral("UNIQUEKEY"), added);
+}
