@@ -12,7 +12,9 @@
 #include "foundation/utCrashReport.h"
 #include "involvements/dmMNI.h"
 #include "involvements/fmOFF_VEH.h"
+#include "involvements/fmOFF_ChargeDetail.h"
 #include "involvements/fmOff_Person.h"
+#include "involvements/fmOff_Weapon.h"
 #include "involvements/utLibraryHost.h"
 #include "offense/dmOffense.h"
 #include "offense/fmOFF.h"
@@ -41,6 +43,8 @@ namespace {
 void InstallCreationHooks() {
     InstallMNIDataModule();
     fmOff_Person::InstallPersonEditor();
+    fmOff_Weapon::InstallWeaponEditor();
+    fmOFF_ChargeDetail::InstallChargeEditor();
     fmOFF_VEH::InstallVehicleEditor();
     CreateVolkeryDataModule.Install([](QObject*) -> QObject* { return nullptr; });
     CreateOffenseReportForm.Install([]() -> QWidget* {

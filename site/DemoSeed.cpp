@@ -391,8 +391,6 @@ private:
         for (const auto& [code, description] : personTypes)
             w_.Insert("CfgOffenseReportPersonType",
                       {{"Code", code}, {"Description", description}, {"Enabled", true}});
-        for (const auto& [goc, description] : {std::pair{"1", "Patrol"}, {"2", "Investigations"}})
-            w_.Insert("CFGGOC", {{"GOC", goc}, {"DESCRIPT", description}});
         for (const auto& [title, text] :
              {std::pair{"Miranda warning",
                         "The suspect was read the Miranda warning and said he understood it."},

@@ -72,6 +72,7 @@ bool DBLookupBox::OpenDialog() {
     db::DataSet* list = List();
     if (!field || !list || !list->Active() || !isEnabled()) return false;
     if (!field->IsNull()) list->Locate(keyField_, field->Value());
+    Q_EMIT DialogOpening();
     if (!dialog_.Execute()) return false;
     const QVariant key = list->FieldByName(keyField_).Value();
     if (!link_.BeginChange()) return false;
