@@ -49,6 +49,8 @@ public:
     static QString ChargeDegreeText(const QString& ACD);
 
     bool PanelEditable() const;
+    // Esc cancels, as "&Cancel" does.
+    void reject() override { btnCancelClick(); }
     void btnEditClick();
     void btnSaveExitClick();
     void btnCancelClick();
@@ -78,8 +80,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void done(int result) override;
-    // Esc cancels, as "&Cancel" does.
-    void reject() override { btnCancelClick(); }
 
 private:
     void SetPanelEditable(bool AEditable);
