@@ -322,7 +322,10 @@ void TfrmOff_Weapon::UpdateAdditionalFeatures() {
 }
 
 void TfrmOff_Weapon::edtFirearmBarrelLengthExit() {
-    QString length = edtFirearmBarrelLength->text();
+    if (!EditingEnabled()) return;
+    // What was typed is in the field first; the mark goes on what it holds.
+    edtFirearmBarrelLength->UpdateRecord();
+    QString length = WeaponField("FirearmBarrelLength").AsString();
     length.remove(u'"');
     double value = 0;
     // Read with the program's US settings, never the machine's locale.
@@ -529,22 +532,24 @@ void TfrmOff_Weapon::actCancelWeaponExecute() {
                 return;
             for (db::Query* links : lists)
                 if (Editing(*links)) links->Cancel();
-            // The links posted while the weapon was added go all together or
-            // not at all.
-            const QString key = WeaponField("UNIQUEKEY").AsString();
+            // The links posted while the weapon was added go one by one,
+            // all in one transaction or none.
+            const auto deleteAll = [](db::Query& links) {
+                links.First();
+                while (!links.IsEmpty())
+                    links.Delete();
+            };
             try {
-                PostInTransaction(m.dbOffense, {TTransactionStep([&m, key] {
-                                      DeleteRecords(m.dbOffense, {QStringLiteral("Off_WeaponXref")},
-                                                    QStringLiteral("WEAPONID = :Weapon"), {key});
-                                  })});
+                PostInTransaction(m.dbOffense,
+                                  {TTransactionStep([&] { deleteAll(m.tblOffChargeWeaponXref); }),
+                                   TTransactionStep([&] { deleteAll(m.tblOffPerWeaponXref); })});
             } catch (const Exception& e) {
                 ShowError(e);
+                // The lists show again what is stored.
                 for (db::Query* links : lists)
                     links->Refresh();
                 return;
             }
-            for (db::Query* links : lists)
-                links->Refresh();
         }
     } else {
         // An existing weapon: its pending edits go, and the form closes.
