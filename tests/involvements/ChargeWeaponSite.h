@@ -21,6 +21,19 @@
 
 namespace test {
 
+// The form's showing runs the steps; a form they leave open is closed.
+template <typename Form>
+void OnForm(const char* className, const std::function<void(Form&)>& steps) {
+    ui::SetModalHandler(QLatin1String(className), [steps](QDialog& dialog) {
+        auto& form = static_cast<Form&>(dialog);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        steps(form);
+        if (form.isVisible()) form.close();
+        return form.result();
+    });
+}
+
 // The report editor over a report with two persons, one charge and the
 // configuration the charge and weapon editors list: statutes with their
 // codes, choice groups, general offense codes and firearm lists. The three
@@ -109,23 +122,11 @@ protected:
         db::FailSiteWriteForTesting(0);
     }
 
-    // The form's showing runs the steps; a form they leave open is closed.
-    template <typename Form>
-    void On(const char* className, const std::function<void(Form&)>& steps) {
-        ui::SetModalHandler(QLatin1String(className), [steps](QDialog& dialog) {
-            auto& form = static_cast<Form&>(dialog);
-            form.show();
-            QApplication::setActiveWindow(&form);
-            steps(form);
-            if (form.isVisible()) form.close();
-            return form.result();
-        });
-    }
     void OnCharge(const std::function<void(TfrmOff_ChargeDetail&)>& steps) {
-        On<TfrmOff_ChargeDetail>("TfrmOff_ChargeDetail", steps);
+        OnForm<TfrmOff_ChargeDetail>("TfrmOff_ChargeDetail", steps);
     }
     void OnWeapon(const std::function<void(TfrmOff_Weapon&)>& steps) {
-        On<TfrmOff_Weapon>("TfrmOff_Weapon", steps);
+        OnForm<TfrmOff_Weapon>("TfrmOff_Weapon", steps);
     }
     // The lookup dialogs choose the row of that key in their list, or are
     // cancelled when it is empty; "+" clicks the extra button instead.
