@@ -231,6 +231,8 @@ TfrmOff_ChargeDetail::TfrmOff_ChargeDetail(QWidget* owner) : TOrvThemeForm(owner
         ++flag;
     }
     grid->addLayout(flags, row++, 0, 1, 4);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
 
     dlcbLocationCategory = ChoiceCombo(pnlCharge, "dlcbLocationCategory", "LocationCategory", 3);
     place(QStringLiteral("Location Category:"), dlcbLocationCategory);
@@ -325,7 +327,7 @@ TfrmOff_ChargeDetail::TfrmOff_ChargeDetail(QWidget* owner) : TOrvThemeForm(owner
         dlcbRapeLocation->setEnabled(ChargeField("RAPE").AsBoolean());
         dlcbBiasMotivation->setEnabled(ChargeField("HC").AsBoolean());
     }
-    SetPanelEditable(false);
+    SetPanelEditable(false);    resize(660, sizeHint().height());
 }
 
 TfrmOff_ChargeDetail::~TfrmOff_ChargeDetail() = default;

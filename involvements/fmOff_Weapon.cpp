@@ -195,6 +195,8 @@ TfrmOff_Weapon::TfrmOff_Weapon(QWidget* owner) : TOrvThemeForm(owner) {
         features->addWidget(dlcbAdditionalFeatures[i], i / 4, i % 4);
     }
     weapon->addWidget(gbAdditionalFeatures, row, 0, 1, 4);
+    weapon->setColumnStretch(1, 1);
+    weapon->setColumnStretch(3, 1);
     layout->addWidget(gbWeapon);
     connect(dlcbWeaponFeature, &ui::DBLookupCombo::Exit, this,
             [this] { UpdateAdditionalFeatures(); });
@@ -239,9 +241,9 @@ TfrmOff_Weapon::TfrmOff_Weapon(QWidget* owner) : TOrvThemeForm(owner) {
               "grdPersons", {"btnAddPerson", "btnEditPerson", "btnDeletePerson"}, gbPersons,
               grdPersons, personButtons);
     linkPanel("gbCharges", QStringLiteral("Related Charges (F4)"), dtsCharges,
-              {{QStringLiteral("CalcChargeCode"), QStringLiteral("Charge Code")},
-               {QStringLiteral("CalcCharge"), QStringLiteral("Charge")},
-               {QStringLiteral("CalcChargeDesc"), QStringLiteral("Description")}},
+              {{QStringLiteral("CalcChargeCode"), QStringLiteral("Charge Code"), 12},
+               {QStringLiteral("CalcCharge"), QStringLiteral("Charge"), 14},
+               {QStringLiteral("CalcChargeDesc"), QStringLiteral("Description"), 24}},
               "grdCharges", {"btnAddCharge", "btnEditCharge", "btnDeleteCharge"}, gbCharges,
               grdCharges, chargeButtons);
     btnAddPerson = personButtons[0];
@@ -277,7 +279,7 @@ TfrmOff_Weapon::TfrmOff_Weapon(QWidget* owner) : TOrvThemeForm(owner) {
     btnCancelWeapon = actionButton(actCancelWeapon, "btnCancelWeapon");
     btnExit = actionButton(actExit, "btnExit");
     layout->addLayout(bottom);
-    EnablePanels(false, false, false);
+    EnablePanels(false, false, false);    resize(680, 620);
 }
 
 TfrmOff_Weapon::~TfrmOff_Weapon() = default;
