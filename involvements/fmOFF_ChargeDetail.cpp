@@ -199,15 +199,11 @@ TfrmOff_ChargeDetail::TfrmOff_ChargeDetail(QWidget* owner) : TOrvThemeForm(owner
     dlcbClassification = new ui::DBLookupCombo(pnlCharge);
     dlcbClassification->setObjectName(QStringLiteral("dlcbClassification"));
     dlcbClassification->SetDataSource(&m.dtsOFF_AFSS);
-    if (dtmCharges) {
-        // The statute's codes of the agency's reporting system.
-        dlcbClassification->SetListDataSet(m.bUseNIBRS
-                                               ? static_cast<db::DataSet*>(&dtmCharges->tblFssNibrsXref)
-                                               : &dtmCharges->qryFssUcrXref);
-        dlcbClassification->SetListField(m.bUseNIBRS ? QStringLiteral("NibrsCodeDescr")
-                                                     : QStringLiteral("CodeDescrCalc"));
-    }
+    // The statute's codes of the agency's reporting system, as start-up set
+    // the list's statement.
+    if (dtmCharges) dlcbClassification->SetListDataSet(&dtmCharges->qryFssUcrXref);
     dlcbClassification->SetKeyField(QStringLiteral("CodeID"));
+    dlcbClassification->SetListField(QStringLiteral("CodeDescrCalc"));
     dlcbClassification->SetDataField(ClassificationField());
     lblClassification = place(m.bUseNIBRS ? QStringLiteral("NIBRS:") : QStringLiteral("UCR:"),
                               dlcbClassification);

@@ -345,7 +345,6 @@ void TfrmOff_Weapon::showEvent(QShowEvent* event) {
 
 void TfrmOff_Weapon::FormShow() {
     TdtmOffense& m = *dtmOffense;
-    cancelled_ = false;
     UpdateAdditionalFeatures();
     const int shrink = layout()->spacing();
     if (!bShowCharges) {
@@ -559,7 +558,6 @@ void TfrmOff_Weapon::actCancelWeaponExecute() {
             if (Editing(*links)) links->Cancel();
     }
     weapon.Cancel();
-    cancelled_ = true;
     close();
 }
 

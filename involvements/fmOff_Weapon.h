@@ -90,9 +90,6 @@ private:
     void DeleteLink(db::Query& ALinks);
     bool ChoosePerson();
     bool ChooseCharge();
-
-    // Cancelling has removed the new weapon's links and its row.
-    bool cancelled_ = false;
 };
 
 // The report's weapons in the dialog "Offense Weapons"; its extra button
