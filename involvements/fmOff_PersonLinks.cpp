@@ -2,10 +2,10 @@
 #include "involvements/fmOff_Person.h"
 
 #include "foundation/utDataRoutines.h"
+#include "involvements/fmOff_Weapon.h"
 #include "offense/dmOffense.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
-#include "platform/ui/LookupDialog.h"
 
 #include <QPushButton>
 
@@ -25,16 +25,8 @@ void StoreChosenWeapon() {
 }  // namespace
 
 bool TfrmOff_Person::ChooseWeapon() {
-    ui::LookupDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("Offense Weapons"));
-    dialog.setFont(font());
-    dialog.SetDataSource(&dtmOffense->dtsOff_Weapon);
-    dialog.SetColumns({{QStringLiteral("CalcWeapon"), QStringLiteral("Weapon")},
-                       {QStringLiteral("CalcWeaponFeature"), QStringLiteral("Weapon Feature")}});
-    // Adding a weapon here comes with the weapon editor.
-    dialog.SetExtraButton(QStringLiteral("&Add New"), [] {});
-    dialog.btnExtra->setEnabled(false);
-    return dialog.Execute();
+    // "&Add New" adds a weapon without a persons panel: this person is its link.
+    return ChooseOffenseWeapon(this, QStringLiteral("&Add New"), QStringLiteral("P"));
 }
 
 void TfrmOff_Person::PostWeaponLink() {

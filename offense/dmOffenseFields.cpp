@@ -32,6 +32,19 @@ db::Field& F(const db::DataSet& dataSet, const char* name) {
     return dataSet.FieldByName(QString::fromLatin1(name));
 }
 
+// A person's involvement code by its name; the code itself when unknown.
+QString PersonTypeName(const QString& code) {
+    static const std::pair<const char*, const char*> names[] = {
+        {"V", "VICTIM"},      {"C", "COMPLAINANT"},  {"S", "SUSPECT"},  {"RP", "REP PERSON"},
+        {"WA", "WITNESS A"},  {"WB", "WITNESS B"},   {"WC", "WITNESS C"}, {"O", "OWNER"},
+        {"MP", "MISSING"},    {"R", "RUNAWAY"},      {"OP", "OTHER"},   {"PL", "PLAINTIFF"},
+        {"RE", "RESPONDENT"}, {"I", "INVESTIGATOR"}};
+    const QString trimmed = code.trimmed().toUpper();
+    for (const auto& [key, name] : names)
+        if (trimmed == QLatin1String(key)) return QLatin1String(name);
+    return trimmed;
+}
+
 // Whole years from the first date to the second; 0 when the second comes first.
 int CalcYearsBetween(TDateTime from, TDateTime to) {
     if (std::floor(to) < std::floor(from)) return 0;
@@ -234,14 +247,15 @@ void TdtmOffense::DeclareCalcFields() {
             .SetAsString(LookupCfgChoiceDescr(F(d, "RELPER1TOPER2").AsInteger()));
     };
 
-    Declare(tblOffPerWeaponXref,
-            {{"CalcCode", FieldType::String, 2}, {"CalcName", FieldType::String, 68}});
+    Declare(tblOffPerWeaponXref, {{"CalcCode", FieldType::String, 2},
+                                  {"CalcType", FieldType::String, 12},
+                                  {"CalcName", FieldType::String, 68}});
     tblOffPerWeaponXref.OnCalcFields = [this](db::DataSet& d) {
         const QString link = F(d, "LINK").AsString();
-        F(d, "CalcCode")
-            .SetValue(DBSelectValue(
-                dbOffense, QStringLiteral("SELECT CODE FROM Off_Per WHERE UNIQUEKEY = :Link"),
-                {link}));
+        const QVariant code = DBSelectValue(
+            dbOffense, QStringLiteral("SELECT CODE FROM Off_Per WHERE UNIQUEKEY = :Link"), {link});
+        F(d, "CalcCode").SetValue(code);
+        F(d, "CalcType").SetAsString(PersonTypeName(code.toString()));
         F(d, "CalcName").SetAsString(LookupPersonNameByUniqueKey(link));
     };
     Declare(tblOffChargeWeaponXref, {{"CalcChargeCode", FieldType::String, 13},

@@ -197,20 +197,23 @@ void TdtmOffense::LoadDBLookupComboBoxWithMFCfgLookupChoices(QStringList& oDBCom
 }
 
 void TdtmOffense::SetDefaultLocationType(int iNewGroupID, db::Field& AField) {
-    const QVariant group =
-        tblCfgChoices.Lookup(QStringLiteral("ChoiceID"), AField.Value(), QStringLiteral("GroupID"));
-    if (group.isNull() || group.toInt() == iNewGroupID) return;
-    // The default is looked up over the whole list, which then stays as the
-    // user left it.
+    // The type's group and the default are looked up over the whole list
+    // (a combo being chosen from filters it to its own group), which then
+    // stays as the user left it.
     const bool filtered = tblCfgChoices.Filtered();
     const db::Bookmark position = tblCfgChoices.GetBookmark();
     tblCfgChoices.SetFiltered(false);
-    const QVariant choice =
-        tblCfgChoices.Lookup(QStringLiteral("GroupID;Default;Include"),
-                             QVariantList{iNewGroupID, true, true}, QStringLiteral("ChoiceID"));
+    const QVariant group =
+        tblCfgChoices.Lookup(QStringLiteral("ChoiceID"), AField.Value(), QStringLiteral("GroupID"));
+    QVariant choice;
+    const bool change = !group.isNull() && group.toInt() != iNewGroupID;
+    if (change)
+        choice = tblCfgChoices.Lookup(QStringLiteral("GroupID;Default;Include"),
+                                      QVariantList{iNewGroupID, true, true},
+                                      QStringLiteral("ChoiceID"));
     tblCfgChoices.SetFiltered(filtered);
     if (position && tblCfgChoices.BookmarkValid(position)) tblCfgChoices.GotoBookmark(position);
-    AField.SetValue(choice);
+    if (change) AField.SetValue(choice);
 }
 
 void TdtmOffense::OpenTblOff_PerLookup(const QString& AOffenseNumber,

@@ -12,9 +12,11 @@
 #include "foundation/utCrashReport.h"
 #include "involvements/dmMNI.h"
 #include "involvements/fmOFF_VEH.h"
+#include "involvements/fmOFF_ChargeDetail.h"
 #include "involvements/fmOFF_VEH_PER.h"
 #include "involvements/fmOff_Person.h"
 #include "involvements/fmOff_Veh_Bus.h"
+#include "involvements/fmOff_Weapon.h"
 #include "involvements/utLibraryHost.h"
 #include "offense/dmOffense.h"
 #include "offense/fmOFF.h"
@@ -43,6 +45,8 @@ namespace {
 void InstallCreationHooks() {
     InstallMNIDataModule();
     fmOff_Person::InstallPersonEditor();
+    fmOff_Weapon::InstallWeaponEditor();
+    fmOFF_ChargeDetail::InstallChargeEditor();
     fmOFF_VEH::InstallVehicleEditor();
     fmOFF_VEH_PER::InstallPersonVehicleSelection();
     fmOff_Veh_Bus::InstallBusinessVehicleSelection();

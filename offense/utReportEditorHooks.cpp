@@ -17,6 +17,9 @@ core::Hook<std::unique_ptr<IGenericRecordSelect>(QWidget*)> CreateGenericRecordS
     "CreateGenericRecordSelect");
 core::Hook<void(const QString&, const QString&)> AddOffensePerson("AddOffensePerson");
 core::Hook<void()> ViewOffensePerson("ViewOffensePerson");
+core::Hook<void(const QString&, const QString&)> AddOffenseWeapon("AddOffenseWeapon");
+core::Hook<void()> ViewOffenseWeapon("ViewOffenseWeapon");
+core::Hook<void(const QString&, const QString&, bool)> ShowChargeDetail("ShowChargeDetail");
 core::Hook<void(bool, const QString&)> ShowOffenseVehicle("ShowOffenseVehicle");
 core::Hook<QString(const QString&)> SelectVehicleCodes("SelectVehicleCodes");
 core::Hook<void(const QString&, const QString&)> SelectVehiclePerson("SelectVehiclePerson");

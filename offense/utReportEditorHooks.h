@@ -336,6 +336,19 @@ extern core::Hook<void(const QString& OffenseKey, const QString& AddMode)> AddOf
 extern core::Hook<void()> ViewOffensePerson;
 
 // ---------------------------------------------------------------------------
+// The weapon and charge editors. AddOffenseWeapon appends a weapon to the
+// report of that number and edits it: Mode "P" from a person editor (no
+// persons panel), "C" from a charge (no charges panel), anything else both.
+// ViewOffenseWeapon edits the current row of the report's weapons.
+// ShowChargeDetail edits a new charge of the report of that number
+// (AddUpdate "NEW") or the current one ("UPDATE"), with its "Weapons" button
+// only when ShowWeapons. Until installed all raise.
+extern core::Hook<void(const QString& OffenseNo, const QString& Mode)> AddOffenseWeapon;
+extern core::Hook<void()> ViewOffenseWeapon;
+extern core::Hook<void(const QString& AddUpdate, const QString& OffenseNo, bool ShowWeapons)>
+    ShowChargeDetail;
+
+// ---------------------------------------------------------------------------
 // The vehicle editor and its pickers. ShowOffenseVehicle edits the current
 // row of the report's vehicles, in recovery mode when ARecover.
 // SelectVehicleCodes answers the owner letter and the involvement code

@@ -127,6 +127,7 @@ public:
         ValidationRules();
         Reports();
         StatusWorkflow();
+        ChargesAndWeapons();
         Calls();
         ArrestForImport();
         ApprovedUnfinished();
@@ -389,8 +390,6 @@ private:
         for (const auto& [code, description] : personTypes)
             w_.Insert("CfgOffenseReportPersonType",
                       {{"Code", code}, {"Description", description}, {"Enabled", true}});
-        for (const auto& [goc, description] : {std::pair{"1", "Patrol"}, {"2", "Investigations"}})
-            w_.Insert("CFGGOC", {{"GOC", goc}, {"DESCRIPT", description}});
         for (const auto& [title, text] :
              {std::pair{"Miranda warning",
                         "The suspect was read the Miranda warning and said he understood it."},
@@ -655,6 +654,77 @@ private:
                   false);
         Narrative(finished, 2, "A neighbour's camera shows a man on a bicycle at 3 a.m.", true,
                   false);
+    }
+
+    // The general offense codes and the charge and weapon choices, and the
+    // stolen vehicle's charge and the handgun linked to HARLAN and to it.
+    void ChargesAndWeapons() {
+        const std::pair<const char*, const char*> offenseCodes[] = {
+            {"L", "Conspiracy to Attempt"},  {"M", "Accessory to Attempt"},
+            {"Q", "Principal to Attempt"},   {"A", "Attempt"},
+            {"B", "Assault"},                {"C", "Conspiracy"},
+            {"F", "Facilitate"},             {"P", "Principal"},
+            {"S", "Solicitation"},           {"T", "Threat"},
+            {"X", "Aid & Abet"},             {"Y", "Accessory before the fact"},
+            {"Z", "Accessory after the fact"}, {"N", "Not Applicable"}};
+        for (const auto& [goc, description] : offenseCodes)
+            w_.Insert("CFGGOC", {{"GOC", goc}, {"DESCRIPTION", description}});
+        const ChoiceGroup groups[] = {
+            {7, {"Secured", "Unsecured", "Unknown"}},
+            {36, {"None (No Bias)", "Anti-White", "Anti-Black", "Anti-Jewish"}},
+            {45, {"Automatic", "Semi-Automatic", "Loaded", "Sawed-Off", "Scope"}},
+            {47,
+             {"Buying/Receiving", "Distributing/Selling", "Juvenile Gang Involvement",
+              "Other Gang", "None/Unknown"}},
+            {61, {"Victim's Residence", "Offender's Residence", "Vehicle", "Other"}},
+        };
+        for (const ChoiceGroup& g : groups)
+            for (int n = 1; n <= g.descriptions.size(); ++n)
+                w_.Insert("CfgChoices", {{"GroupID", g.group},
+                                         {"ChoiceID", g.group * 1000 + n},
+                                         {"LongDescr", g.descriptions[n - 1]},
+                                         {"Include", true},
+                                         {"Default", n == 1},
+                                         {"Priority", n}});
+
+        const auto value = [this](const char* sql) {
+            return connection_.Query(QLatin1String(sql))->Value(0, 0).toString();
+        };
+        const QString report = value("SELECT UniqueKey FROM Offense WHERE OFFDESC = 'Stolen vehicle'");
+        const QString harlan = value(
+            "SELECT P.UNIQUEKEY FROM Off_Per P JOIN Offense O ON O.UniqueKey = "
+            "P.OffenseReportUniqueFKey WHERE O.OFFDESC = 'Stolen vehicle' AND P.LNAME = 'HARLAN'");
+        const QString number = numbers_[report];
+        const QString charge = w_.Insert("Off_Afss", {{"OFFENSENO", number},
+                                                      {"OFFENSENOB", number},
+                                                      {"OffenseReportUniqueFKey", report},
+                                                      {"CHARGENUM", 2},
+                                                      {"FSN", "812.014"},
+                                                      {"FSDESC", "Theft"},
+                                                      {"ACL", "M"},
+                                                      {"UCRTYPE", ucrCode_[2]},
+                                                      {"NIBRSTYPE", nibrsCode_[2]},
+                                                      {"COUNTS", 1},
+                                                      {"GOC", "N"},
+                                                      {"FSS_RecNo", 2},
+                                                      {"Priority", 1}});
+        const QString weapon = w_.Insert("OFF_WEAPON", {{"OFFENSENO", number},
+                                                        {"PRIORITY", 1},
+                                                        {"WEAPON", 44001},
+                                                        {"WEAPONFEATURE1", 45002},
+                                                        {"WEAPONFEATURE2", 45003},
+                                                        {"WEAPONDESCR", "BLACK PISTOL"},
+                                                        {"FirearmMake", "SMITH & WESSON"},
+                                                        {"FirearmModelNo", "M&P9"},
+                                                        {"FirearmCaliber", "9MM"},
+                                                        {"FirearmType", "PI"},
+                                                        {"FirearmFinish", "BL"},
+                                                        {"FirearmBarrelLength", "4.5\""}});
+        for (const auto& [link, type] : {std::pair{harlan, "P"}, {charge, "C"}})
+            w_.Insert("Off_WeaponXref", {{"OFFENSENO", number},
+                                         {"WEAPONID", weapon},
+                                         {"LINK", link},
+                                         {"LINKTYPE", type}});
     }
 
     void Narrative(const QString& report, int order, const char* text, bool finished,

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QLocale>
 #include <QStringView>
 #include <algorithm>
 #include <cmath>
@@ -358,4 +359,44 @@ QString FormatFloat(const QString& pattern, double value) {
     // Other sections write their own signs.
     if (rec.Negative && chosen == 0) text.prepend(u'-');
     return text;
+}
+
+bool TryStrToFloat(const QString& text, double& value) {
+    const QString s = text.trimmed();
+    const QChar separator = FormatSettings().DecimalSeparator;
+    QByteArray plain;
+    qsizetype i = 0;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) plain += static_cast<char>(s[i++].unicode());
+    int digits = 0;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c >= u'0' && c <= u'9') {
+            plain += static_cast<char>(c.unicode());
+            ++digits;
+        } else if (c == separator && !point) {
+            plain += '.';
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0) return false;
+    if (i < s.size() && (s[i] == u'E' || s[i] == u'e')) {
+        plain += 'e';
+        ++i;
+        if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+            plain += static_cast<char>(s[i++].unicode());
+        int exponentDigits = 0;
+        for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i, ++exponentDigits)
+            plain += static_cast<char>(s[i].unicode());
+        if (exponentDigits == 0) return false;
+    }
+    if (i != s.size()) return false;
+    // The C locale's reading: the process's locale does not come into it.
+    bool ok = false;
+    const double read = QLocale::c().toDouble(QLatin1String(plain), &ok);
+    if (!ok || !std::isfinite(read)) return false;
+    value = read;
+    return true;
 }

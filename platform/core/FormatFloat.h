@@ -29,3 +29,10 @@ enum class TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency }
 // form): `digits` decimals; a value with more than `precision` integer digits
 // takes the general form. Precision lies from 2 to 18.
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits);
+
+// The runtime library's reading of a number: blanks round it, an optional
+// sign, digits with at most one decimal separator of the format settings
+// (at least one digit in all) and an optional exponent ("E" or "e", an
+// optional sign, digits). No thousands separators. False, leaving Value as
+// it was, for any other text or a value out of range.
+bool TryStrToFloat(const QString& text, double& value);

@@ -72,6 +72,7 @@ bool DBLookupBox::OpenDialog() {
     db::DataSet* list = List();
     if (!field || !list || !list->Active() || !isEnabled()) return false;
     if (!field->IsNull()) list->Locate(keyField_, field->Value());
+    Q_EMIT DialogOpening();
     if (!dialog_.Execute()) return false;
     const QVariant key = list->FieldByName(keyField_).Value();
     // The dialog's own buttons may have read the data source again.

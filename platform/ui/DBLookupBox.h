@@ -45,6 +45,9 @@ public:
     QToolButton* btnLookup;
 
 Q_SIGNALS:
+    // The dialog is about to show, the list on the field's key when it has
+    // that row; a handler may position it otherwise.
+    void DialogOpening();
     // A row was chosen in the dialog and its key written.
     void Chosen();
 

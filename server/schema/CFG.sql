@@ -332,7 +332,7 @@ CREATE UNIQUE INDEX CfgStateCounty_UniqueKey ON CfgStateCounty (UniqueKey);
 CREATE TABLE CFGGOC (
     UNIQUEKEY   varchar(22),
     GOC         varchar(10),
-    DESCRIPT    varchar(50)
+    DESCRIPTION varchar(50)
 );
 CREATE UNIQUE INDEX CFGGOC_UNIQUEKEY ON CFGGOC (UNIQUEKEY);
 

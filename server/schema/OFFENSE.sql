@@ -439,7 +439,13 @@ CREATE TABLE Off_Afss (
     CriminalGangActivity2     int,
     CriminalGangActivity3     int,
     LocationType              int,
-    FSS_RecNo                 int
+    FSS_RecNo                 int,
+    LocationCategory          int,
+    LocationStatus            int,
+    RAPE                      bit,
+    RAPELOCATION              int,
+    BiasMotivation            int,
+    DrugTaskForceRelated      varchar(10)
 );
 CREATE UNIQUE INDEX Off_Afss_UNIQUEKEY ON Off_Afss (UNIQUEKEY);
 CREATE INDEX Off_Afss_OFFENSENO ON Off_Afss (OFFENSENO);
@@ -696,8 +702,30 @@ CREATE TABLE OFF_WEAPON (
     OFFENSENO        char(15),
     WEAPON           int,
     WEAPONFEATURE1   int,
+    WEAPONFEATURE2   int,
+    WEAPONFEATURE3   int,
+    WEAPONFEATURE4   int,
+    WEAPONFEATURE5   int,
+    WEAPONFEATURE6   int,
+    WEAPONFEATURE7   int,
+    WEAPONFEATURE8   int,
+    WEAPONFEATURE9   int,
+    WEAPONFEATURE10  int,
+    WEAPONFEATURE11  int,
+    WEAPONFEATURE12  int,
+    WEAPONFEATURE13  int,
+    WEAPONFEATURE14  int,
+    WEAPONFEATURE15  int,
+    WEAPONFEATURE16  int,
+    WEAPONFEATURE17  int,
     WEAPONDESCR      varchar(100),
-    PRIORITY         int
+    PRIORITY         int,
+    FirearmMake      varchar(40),
+    FirearmModelNo   varchar(25),
+    FirearmCaliber   varchar(6),
+    FirearmType      varchar(25),
+    FirearmFinish    varchar(25),
+    FirearmBarrelLength varchar(6)
 );
 CREATE UNIQUE INDEX OFF_WEAPON_UNIQUEKEY ON OFF_WEAPON (UNIQUEKEY);
 CREATE INDEX OFF_WEAPON_OFFENSENO ON OFF_WEAPON (OFFENSENO);

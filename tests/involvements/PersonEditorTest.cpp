@@ -616,7 +616,8 @@ TEST_F(PersonGuardTest, TheWeaponsBoxLinksThePersonToTheReportsWeapons) {
     ui::SetModalHandler(QStringLiteral("ui::LookupDialog"), [&choice](QDialog& form) {
         auto& dialog = static_cast<ui::LookupDialog&>(form);
         EXPECT_EQ(dialog.windowTitle(), u"Offense Weapons");
-        EXPECT_FALSE(dialog.btnExtra->isEnabled());
+        EXPECT_EQ(dialog.btnExtra->text(), u"&Add New");
+        EXPECT_TRUE(dialog.btnExtra->isEnabled());
         if (choice.isEmpty()) {
             test::Click(dialog.btnCancel);
         } else {

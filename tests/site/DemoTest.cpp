@@ -254,7 +254,7 @@ TEST(Demo, TheReportModuleFindsItsConfiguration) {
         {"CFG", "SELECT * FROM FssUcrNibrsXref WHERE TypeID = 2", 4},
         {"CFG", "SELECT * FROM CfgUcrNibrsChoices", 8},
         {"CFG", "SELECT * FROM FSS_Category", 4},
-        {"CFG", "SELECT * FROM CFGGOC ORDER BY GOC", 2},
+        {"CFG", "SELECT * FROM CFGGOC ORDER BY GOC", 14},
         {"CFG",
          "SELECT * FROM CfgOffenseReportPersonType (READUNCOMMITTED) WHERE 1 = 1  ORDER BY "
          "Enabled DESC, Description",

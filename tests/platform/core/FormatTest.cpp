@@ -1,6 +1,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/FormatFloat.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/core/StrUtils.h"
 
 #include <gtest/gtest.h>
@@ -186,4 +187,32 @@ TEST(Format, ErrorsNameTheFormat) {
 TEST(QuotedStr, DoublesInnerQuotes) {
     EXPECT_EQ(QuotedStr(QStringLiteral("O'Brien")), QStringLiteral("'O''Brien'"));
     EXPECT_EQ(QuotedStr(QString()), QStringLiteral("''"));
+}
+
+// Numbers are read with the program's settings: US by default, the
+// settings' separator when a test replaces them, never the machine's locale.
+TEST(TryStrToFloat, ReadsWithTheFormatSettings) {
+    const struct {
+        const char* text;
+        bool ok;
+        double value;
+    } cases[] = {{"4.5", true, 4.5},    {" 4.5 ", true, 4.5}, {"-12", true, -12},
+                 {"+.5", true, 0.5},    {"7.", true, 7},      {"1e3", true, 1000},
+                 {"2.5E-1", true, 0.25}, {"abc", false, 0},   {"4.5\"", false, 0},
+                 {"", false, 0},         {".", false, 0},     {"1,000", false, 0},
+                 {"1e", false, 0},       {"4,5", false, 0},   {"1.2.3", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        double value = -1;
+        EXPECT_EQ(TryStrToFloat(QString::fromLatin1(c.text), value), c.ok);
+        EXPECT_EQ(value, c.ok ? c.value : -1);
+    }
+    TFormatSettings comma;
+    comma.DecimalSeparator = u',';
+    SetFormatSettings(comma);
+    double value = 0;
+    EXPECT_TRUE(TryStrToFloat(QStringLiteral("4,5"), value));
+    EXPECT_EQ(value, 4.5);
+    EXPECT_FALSE(TryStrToFloat(QStringLiteral("4.5"), value));
+    SetFormatSettings(TFormatSettings());
 }
