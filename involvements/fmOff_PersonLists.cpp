@@ -5,6 +5,7 @@
 #include "foundation/utChoices.h"
 #include "foundation/utDataRoutines.h"
 #include "offense/dmOffense.h"
+#include "offense/utReportEditorHooks.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/DBGrid.h"
@@ -253,9 +254,10 @@ void TfrmOff_Person::CreateLinkLists() {
                                     {QStringLiteral("FSN"), QStringLiteral("Charge")},
                                     {QStringLiteral("FSDESC"), QStringLiteral("Description")},
                                     {QStringLiteral("UCRCodeLookup"), QStringLiteral("UCR Code")}});
-    // A new charge from here comes with the charge detail editor.
-    dlbCharge->Dialog().SetExtraButton(QStringLiteral("&Add Charge"), [] {});
-    dlbCharge->Dialog().btnExtra->setEnabled(false);
+    dlbCharge->Dialog().SetAddButton(QStringLiteral("&Add Charge"), [&m] {
+        ShowChargeDetail(QStringLiteral("NEW"),
+                         m.tblOFFENSE.FieldByName(QStringLiteral("OFFENSENO")).AsString(), false);
+    });
     charges->addWidget(dlbCharge);
     grdRelatedCharges = new ui::DBGrid(gbRelatedCharges);
     grdRelatedCharges->setObjectName(QStringLiteral("grdRelatedCharges"));

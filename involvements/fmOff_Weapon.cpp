@@ -49,18 +49,6 @@ void OpenList(TTvMSStoredProc& list) {
     list.Open();
 }
 
-// Runs the dialog with an extra button that adds a row through another
-// editor; a row added there is the one chosen.
-bool ChooseWithAdd(ui::LookupDialog& dialog, db::DataSet& rows, const QString& caption,
-                   const std::function<void()>& add) {
-    dialog.SetExtraButton(caption, [&dialog, &rows, add] {
-        const int before = rows.Active() ? rows.RecordCount() : 0;
-        add();
-        if (rows.Active() && rows.RecordCount() > before) dialog.accept();
-    });
-    return dialog.Execute();
-}
-
 }  // namespace
 
 bool ChooseOffenseWeapon(QWidget* AOwner, const QString& AAddCaption, const QString& AAddMode) {
@@ -72,8 +60,8 @@ bool ChooseOffenseWeapon(QWidget* AOwner, const QString& AAddCaption, const QStr
     dialog.SetColumns({{QStringLiteral("CalcWeapon"), QStringLiteral("Weapon")},
                        {QStringLiteral("CalcWeaponFeature"), QStringLiteral("Weapon Feature")}});
     const QString offenseNo = m.tblOFFENSE.FieldByName(QStringLiteral("OFFENSENO")).AsString();
-    return ChooseWithAdd(dialog, m.tblOff_Weapon, AAddCaption,
-                         [offenseNo, AAddMode] { AddOffenseWeapon(offenseNo, AAddMode); });
+    dialog.SetAddButton(AAddCaption, [offenseNo, AAddMode] { AddOffenseWeapon(offenseNo, AAddMode); });
+    return dialog.Execute();
 }
 
 TfrmOff_Weapon::TfrmOff_Weapon(QWidget* owner) : TOrvThemeForm(owner) {
@@ -405,9 +393,10 @@ bool TfrmOff_Weapon::ChoosePerson() {
                        {QStringLiteral("CalcMName"), QStringLiteral("Middle Name")},
                        {QStringLiteral("CalcTitle"), QStringLiteral("Title")}});
     const QString reportKey = m.tblOFFENSE.FieldByName(QStringLiteral("UniqueKey")).AsString();
-    return ChooseWithAdd(dialog, m.tblOFF_PER, QStringLiteral("&Add Person"), [reportKey] {
+    dialog.SetAddButton(QStringLiteral("&Add Person"), [reportKey] {
         AddOffensePerson(reportKey, QStringLiteral("W"));
     });
+    return dialog.Execute();
 }
 
 bool TfrmOff_Weapon::ChooseCharge() {
@@ -420,9 +409,10 @@ bool TfrmOff_Weapon::ChooseCharge() {
                        {QStringLiteral("FCICCODEV"), QStringLiteral("Charge")},
                        {QStringLiteral("FSDESC"), QStringLiteral("Description")}});
     const QString offenseNo = m.tblOFFENSE.FieldByName(QStringLiteral("OFFENSENO")).AsString();
-    return ChooseWithAdd(dialog, m.tblOFF_AFSS, QStringLiteral("&Add Charge"), [offenseNo] {
+    dialog.SetAddButton(QStringLiteral("&Add Charge"), [offenseNo] {
         ShowChargeDetail(QStringLiteral("NEW"), offenseNo, false);
     });
+    return dialog.Execute();
 }
 
 void TfrmOff_Weapon::ChooseLink(db::Query& ALinks, bool APerson) {

@@ -80,6 +80,19 @@ void LookupDialog::SetExtraButton(const QString& caption, std::function<void()> 
     onExtra_ = std::move(onClick);
 }
 
+void LookupDialog::SetAddButton(const QString& caption, std::function<void()> add) {
+    SetExtraButton(caption, [this, add = std::move(add)] {
+        const auto rowCount = [this] {
+            const ui::DataSource* source = DataSource();
+            db::DataSet* dataSet = source ? source->DataSet() : nullptr;
+            return dataSet && dataSet->Active() ? dataSet->RecordCount() : 0;
+        };
+        const int before = rowCount();
+        add();
+        if (rowCount() > before) accept();
+    });
+}
+
 // OK closes only on a row: an empty list has nothing to choose.
 void LookupDialog::accept() {
     const ui::DataSource* source = DataSource();

@@ -34,6 +34,9 @@ public:
     // The extra button shows with a caption; a click runs the handler, which
     // may close the dialog with done().
     void SetExtraButton(const QString& caption, std::function<void()> onClick);
+    // An extra button that adds a row through another editor; a row added
+    // there is the one chosen.
+    void SetAddButton(const QString& caption, std::function<void()> add);
 
     // Shown through the modal-form routine; true when OK closed it on a row.
     bool Execute();

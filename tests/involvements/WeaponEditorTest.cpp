@@ -293,6 +293,39 @@ TEST_F(WeaponEditorTest, ThePersonAndChargeEditorsAddWhatTheWeaponLinksTo) {
     EXPECT_EQ(Rows(QStringLiteral("SELECT C.FSN FROM Off_WeaponXref X JOIN Off_Afss C ON "
                                   "C.UNIQUEKEY = X.LINK WHERE X.LINKTYPE = 'C'")),
               QStringList({QStringLiteral("812.014")}));
+
+    // From the person editor's related charges: "&Add Charge" adds a charge,
+    // which becomes the related charge.
+    ui::SetModalHandler(QStringLiteral("ui::LookupDialog"), [](QDialog& form) {
+        auto& dialog = static_cast<ui::LookupDialog&>(form);
+        if (dialog.DataSource()->DataSet() == &dtmOffense->tblOFF_AFSS) {
+            EXPECT_EQ(dialog.btnExtra->text(), u"&Add Charge");
+            test::Click(dialog.btnExtra);
+        } else {
+            EXPECT_TRUE(dialog.DataSource()->DataSet()->Locate(QStringLiteral("FSN"),
+                                                                QStringLiteral("812.014")));
+            test::Click(dialog.btnOK);
+        }
+        return form.result();
+    });
+    ui::SetModalHandler(QStringLiteral("TfrmOff_Person"), [](QDialog& dialog) {
+        auto& form = static_cast<TfrmOff_Person&>(dialog);
+        form.show();
+        form.actEditRelatedCharges->trigger();
+        test::Click(form.btnAddRelatedCharge);
+        EXPECT_TRUE(form.dlbCharge->OpenDialog());
+        test::Click(form.btnSaveRelatedCharge);
+        form.close();
+        return form.result();
+    });
+    Open(Number, [](TfrmOffenseReport&) {
+        ASSERT_TRUE(dtmOffense->tblOFF_PER.Locate(QStringLiteral("UniqueKey"),
+                                                  QStringLiteral("P1")));
+        ViewOffensePerson();
+    });
+    EXPECT_EQ(Rows(QStringLiteral("SELECT C.FSN FROM Off_PerChargeXref X JOIN Off_Afss C ON "
+                                  "C.UNIQUEKEY = X.ChargeID WHERE X.PersonID = 'P1'")),
+              QStringList({QStringLiteral("812.014")}));
 }
 
 namespace {
