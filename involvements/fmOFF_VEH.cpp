@@ -363,6 +363,7 @@ TfrmOFF_VEH::TfrmOFF_VEH(QWidget* owner) : TOrvThemeForm(owner) {
     edtRecoveryOfficer->setReadOnly(true);
     btnRecoveryOfficer = button(gbTowed, "btnRecoveryOfficer", QStringLiteral("..."),
                                 &TfrmOFF_VEH::btnRecoveryOfficerClick);
+    btnRecoveryOfficer->setMaximumWidth(btnRecoveryOfficer->fontMetrics().height() * 2);
     officer->addWidget(edtRecoveryOfficer);
     officer->addWidget(btnRecoveryOfficer);
     cboRecoveryCode = combo(gbTowed, "cboRecoveryCode", "RECVRDCODE");
