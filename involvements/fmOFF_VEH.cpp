@@ -487,8 +487,6 @@ void TfrmOFF_VEH::FormShow() {
     xbIsEdit = false;
     TdtmMastCfg& cfg = *dtmMastCfg;
     if (!cfg.tblCFGSTATE.Active()) cfg.tblCFGSTATE.Open();
-    SetDataSetsOrderBy({&cfg.qryEmpMast}, QStringLiteral("LNAME, FNAME, MNAME, TITLE"));
-    if (!cfg.qryEmpMast.Active()) cfg.qryEmpMast.Open();
     for (db::DataSet* list : {static_cast<db::DataSet*>(&cfg.tblVehClr),
                               static_cast<db::DataSet*>(&cfg.tblVehStyle),
                               static_cast<db::DataSet*>(&m.qryPropertyTypes)})
@@ -585,22 +583,33 @@ void TfrmOFF_VEH::btnEditViewMVIClick() {
 
 void TfrmOFF_VEH::btnRecoveryOfficerClick() {
     if (!HasVehicle()) return;
-    ui::LookupDialog dialog(this);
-    dialog.setFont(font());
-    dialog.setWindowTitle(QStringLiteral("Recovery Officer"));
-    dialog.SetDataSource(dtsEmpMast);
-    dialog.SetColumns({{QStringLiteral("NAME"), QStringLiteral("Name")},
-                       {QStringLiteral("CALLNO"), QStringLiteral("Call No")}});
-    dialog.SetSearchField(QStringLiteral("NAME"));
-    if (!dialog.Execute()) return;
-    db::DataSet& employees = dtmMastCfg->qryEmpMast;
+    // The list is in name order only while the dialog shows it: ordering
+    // reads it again, which showing the editor need not pay for.
+    db::Query& employees = dtmMastCfg->qryEmpMast;
+    SetDataSetsOrderBy({&employees}, QStringLiteral("LNAME, FNAME, MNAME, TITLE"));
+    if (!employees.Active()) employees.Open();
+    const auto chosen = [&] {
+        ui::LookupDialog dialog(this);
+        dialog.setFont(font());
+        dialog.setWindowTitle(QStringLiteral("Recovery Officer"));
+        dialog.SetDataSource(dtsEmpMast);
+        dialog.SetColumns({{QStringLiteral("NAME"), QStringLiteral("Name")},
+                           {QStringLiteral("CALLNO"), QStringLiteral("Call No")}});
+        dialog.SetSearchField(QStringLiteral("NAME"));
+        return dialog.Execute();
+    };
+    const bool picked = chosen();
+    const QString name = picked ? employees.FieldByName(QStringLiteral("NAME")).AsString().trimmed()
+                                : QString();
+    const QString perNo =
+        picked ? employees.FieldByName(QStringLiteral("PERNO")).AsString().trimmed() : QString();
+    SetDataSetsOrderBy({&employees}, QStringLiteral("CALLNO"));
+    if (!picked) return;
     db::DataSet& rows = dtmOffense->tblOFF_VEH;
     try {
         if (!Editing(rows)) rows.Edit();
-        VehicleField("RECOFFICER").SetAsString(
-            employees.FieldByName(QStringLiteral("NAME")).AsString().trimmed());
-        VehicleField("RECOFFPERNO").SetAsString(
-            employees.FieldByName(QStringLiteral("PERNO")).AsString().trimmed());
+        VehicleField("RECOFFICER").SetAsString(name);
+        VehicleField("RECOFFPERNO").SetAsString(perNo);
     } catch (const Exception& e) {
         ShowError(e.Message());
     }
@@ -729,7 +738,6 @@ void TfrmOFF_VEH::closeEvent(QCloseEvent* event) {
 void TfrmOFF_VEH::FormClose() {
     TdtmOffense& m = *dtmOffense;
     RestoreLookupFilter();
-    SetDataSetsOrderBy({&dtmMastCfg->qryEmpMast}, QStringLiteral("CALLNO"));
     m.qryPropertyTypes.SetFiltered(false);
     for (db::DataSet* list : {static_cast<db::DataSet*>(&dtmMastCfg->tblVehClr),
                               static_cast<db::DataSet*>(&dtmMastCfg->tblVehStyle),

@@ -8,11 +8,13 @@
 #include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
 #include "platform/os/System.h"
+#include "foundation/dmMastCfg.h"
 #include "foundation/utDataRoutines.h"
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBDateTimeEdit.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/LookupDialog.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/PhoneNumberValidator.h"
 #include "server/ServerObjects.h"
@@ -470,4 +472,36 @@ TEST_F(VehicleEditorTest, UpdateFromMVIPostsThePendingChangeWithTheIndexValuesOr
     EXPECT_EQ(Stored(QStringLiteral("V1"), "VIN"), u"1FTRX18W1XKA12345");
     EXPECT_EQ(Stored(QStringLiteral("V1"), "TOWEDBY"), u"ACE TOWING");
     EXPECT_EQ(AuditRows(), before + 1);
+}
+
+// The officer is picked from the employees by name; the row takes the name
+// and the personnel number, and the list goes back to call-number order.
+TEST_F(VehicleEditorTest, TheRecoveryOfficerComesWithHisPersonnelNumber) {
+    // Call numbers in the other order than the names.
+    AddUser(QStringLiteral("BETTY"), QStringLiteral("00500"), QStringLiteral("401"));
+    AddUser(QStringLiteral("ALBERT"), QStringLiteral("00400"), QStringLiteral("501"));
+    site_.Execute(QStringLiteral("EMPMAST"), QStringLiteral("UPDATE EmpMast SET ISAPPARATUS = 0"));
+    QStringList shown;
+    const test::ScopedModalHandler lookup(QStringLiteral("ui::LookupDialog"), [&shown](QDialog& form) {
+        auto& dialog = static_cast<ui::LookupDialog&>(form);
+        db::DataSet& employees = dtmMastCfg->qryEmpMast;
+        for (employees.First(); !employees.Eof(); employees.Next())
+            shown << employees.FieldByName(QStringLiteral("NAME")).AsString().trimmed();
+        EXPECT_TRUE(employees.Locate(QStringLiteral("PERNO"), QStringLiteral("00400")));
+        test::Click(dialog.btnOK);
+        return form.result();
+    });
+    OnVehicle(QStringLiteral("V2"), true, QStringLiteral("RV"), [](TfrmOFF_VEH& form) {
+        EditAdditionalInfo(form);
+        test::Click(form.btnRecoveryOfficer);
+        EXPECT_EQ(Field("RECOFFICER").AsString(), u"ALBERT USER");
+        EXPECT_EQ(Field("RECOFFPERNO").AsString(), u"00400");
+        test::Click(form.btnExit);
+        EXPECT_FALSE(form.isVisible());
+    });
+    EXPECT_LT(shown.indexOf(u"ALBERT USER"_qs), shown.indexOf(u"BETTY USER"_qs))
+        << shown.join(u',').toStdString();
+    EXPECT_EQ(GetQueryOrderBy(dtmMastCfg->qryEmpMast).trimmed(), u"CALLNO");
+    EXPECT_EQ(Stored(QStringLiteral("V2"), "RECOFFICER"), u"ALBERT USER");
+    EXPECT_EQ(Stored(QStringLiteral("V2"), "RECOFFPERNO"), u"00400");
 }
