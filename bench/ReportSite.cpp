@@ -106,6 +106,33 @@ void AddReport(const server::SiteFolder& site) {
     offense->Commit();
 }
 
+// The report's vehicles as the vehicles section adds them: codes, an index
+// number, a person and a vehicle type. Done apart from the report, so that a
+// site cached before the vehicles had them gets them too.
+void IndexReportVehicles(const server::SiteFolder& site) {
+    const auto cfg = site.Connect(QStringLiteral("CFG"));
+    const QString type = QStringLiteral("BENCHVEHICLETYPE000001");
+    if (cfg->Query(QStringLiteral("SELECT 1 FROM CfgPropertyType WHERE UniqueKey = :Key"),
+                   {{QStringLiteral("Key"), type}})
+            ->RowCount() == 0)
+        cfg->Execute(QStringLiteral("INSERT INTO CfgPropertyType (UniqueKey, Description, Include, "
+                                    "Vehicle) VALUES (:Key, 'AUTOMOBILE', 1, 1)"),
+                     {{QStringLiteral("Key"), type}});
+    const auto offense = site.Connect(QStringLiteral("OFFENSE"));
+    offense->StartTransaction();
+    for (int i = 0; i < 5; ++i)
+        offense->Execute(
+            QStringLiteral("UPDATE Off_Veh SET OFFENSENOB = :No, CODE1 = 'V', CODE2 = 'SV', "
+                           "MVINo = :Mvi, PersonUniqueFKey = :Person, FK_PropertyType = :Type "
+                           "WHERE UNIQUEKEY = :Key AND MVINo IS NULL"),
+            {{QStringLiteral("No"), ReportNo},
+             {QStringLiteral("Mvi"), QStringLiteral("MVI%1").arg(i + 1, 6, 10, QChar(u'0'))},
+             {QStringLiteral("Person"), Key("PER", i)},
+             {QStringLiteral("Type"), type},
+             {QStringLiteral("Key"), Key("VEH", i)}});
+    offense->Commit();
+}
+
 }  // namespace
 
 ReportSite& ReportSite::Instance() {
@@ -123,6 +150,7 @@ ReportSite::ReportSite() {
     }
     server::RegisterServerObjects();
     AddReport(server::SiteFolder(root_));
+    IndexReportVehicles(server::SiteFolder(root_));
     os::SetProgramFile(root_ + QStringLiteral("/Tervala.App/offense"));
     MastCfgLoggedInPerNo.Install([] { return QString(); });
     MastCfgUserPrimaryAgency.Install([] { return QString(); });

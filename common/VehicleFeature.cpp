@@ -2,6 +2,12 @@
 
 #include "common/BuilderWith.h"
 
+const char* const VehicleFeatureCaptions[18] = {
+    "CB Radio / Antenna", "Clock",          "Decorative Paint", "Jacked Up Rear", "Loud Mufflers",
+    "Low Rider",          "Missing Parts",  "Painted Letters",  "Primer",         "Radio",
+    "Stickers",           "Tinted Windows", "Vinyl Top",        "Rust",           "Damage: Left",
+    "Damage: Right",      "Damage: Front",  "Damage: Rear"};
+
 TVehicleFeature::TVehicleFeature(const IVehicleFeature& source)
     : FUniqueKey(source.UniqueKey()),
       FVehicleKey(source.VehicleKey()),

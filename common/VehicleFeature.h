@@ -2,6 +2,9 @@
 
 #include "common/CommonInterfaces.h"
 
+// The captions of the feature codes 1 to 18, as the editors show them.
+extern const char* const VehicleFeatureCaptions[18];
+
 class IVehicleFeatureBuilder : public virtual IVehicleFeature {
 public:
     virtual IVehicleFeatureBuilder& WithUniqueKey(const QString& value) = 0;

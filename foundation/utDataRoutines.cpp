@@ -5,6 +5,8 @@
 
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SiteCatalogue.h"
 #include "platform/db/datasets/Database.h"
 #include "platform/db/datasets/Query.h"
 #include "platform/db/datasets/Table.h"
@@ -386,6 +388,23 @@ void DeleteRecords(TTvSQLDatabase& Connection, const QStringList& TableNames, co
         if (started && Connection.InTransaction()) Connection.Rollback();
         throw;
     }
+}
+
+int ColumnWidth(db::Database& Connection, const QString& TableName, const QString& ColumnName) {
+    const auto table = Connection.Connection().Catalogue().FindTable(TableName);
+    if (!table) return 0;
+    for (const db::ColumnInfo& column : table->columns) {
+        if (column.name.compare(ColumnName, Qt::CaseInsensitive) != 0) continue;
+        const QString type = column.declaredType.toLower().remove(u' ');
+        static const QStringList textTypes = {QStringLiteral("char("), QStringLiteral("varchar("),
+                                              QStringLiteral("nchar("),
+                                              QStringLiteral("nvarchar(")};
+        for (const QString& prefix : textTypes)
+            if (type.startsWith(prefix) && type.endsWith(u')'))
+                return type.mid(prefix.size(), type.size() - prefix.size() - 1).toInt();
+        return 0;
+    }
+    return 0;
 }
 
 namespace {

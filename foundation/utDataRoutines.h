@@ -80,6 +80,10 @@ void DBSelectValue(db::Database& Connection, const QString& SQL, const QVariantL
 QVariant DBSelectValueForProgram(const QString& ProgramName, const QString& SQL,
                                  const QVariantList& Params);
 bool DatabaseExists(db::Database& Database, const QString& Name);
+// The declared width of a text column of the table ("varchar(30)" gives 30);
+// 0 for other types, unbounded text and unknown columns. The engine stores
+// over-long text whole, so edits take this as their maximum length.
+int ColumnWidth(db::Database& Connection, const QString& TableName, const QString& ColumnName);
 
 // Dest runs Source's final statement on Source's connection with its
 // parameter values, open when Source is.

@@ -130,16 +130,6 @@ QString NewVehicle(QWidget* parent) {
 
 using namespace standin;
 
-namespace {
-
-const char* const FeatureCaptions[18] = {
-    "CB Radio / Antenna", "Clock",          "Decorative Paint", "Jacked Up Rear", "Loud Mufflers",
-    "Low Rider",          "Missing Parts",  "Painted Letters",  "Primer",         "Radio",
-    "Stickers",           "Tinted Windows", "Vinyl Top",        "Rust",           "Damage: Left",
-    "Damage: Right",      "Damage: Front",  "Damage: Rear"};
-
-}  // namespace
-
 TfrmMVINew::TfrmMVINew(QWidget* parent) : QDialog(parent), form_(new QFormLayout) {
     setWindowTitle(QStringLiteral("New Master Vehicle"));
     edtVIN = Edit("edtVIN", QStringLiteral("VIN"), 25);
@@ -167,7 +157,7 @@ TfrmMVINew::TfrmMVINew(QWidget* parent) : QDialog(parent), form_(new QFormLayout
     edtOther = Edit("edtOther", QStringLiteral("Other Description"), 255);
     auto* features = new QGridLayout;
     for (int code = 1; code <= 18; ++code) {
-        auto* box = new QCheckBox(QLatin1String(FeatureCaptions[code - 1]), this);
+        auto* box = new QCheckBox(QLatin1String(VehicleFeatureCaptions[code - 1]), this);
         box->setObjectName(QStringLiteral("chkFeature%1").arg(code));
         features->addWidget(box, (code - 1) / 3, (code - 1) % 3);
         chkFeature[code - 1] = box;

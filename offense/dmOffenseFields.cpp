@@ -166,6 +166,7 @@ void TdtmOffense::DeclareCalcFields() {
                          {"CalcIDType", FieldType::String, 5},
                          {"CalcOCA", FieldType::String, 15},
                          {"CalcDOB", FieldType::DateTime, 0},
+                         {"CalcFullName", FieldType::String, 52},
                          {"CALCAGE", FieldType::String, 5},
                          {"AGEONDATE", FieldType::Integer, 0},
                          {"EnteredInCICImageIndex", FieldType::Integer, 0}});
@@ -196,6 +197,13 @@ void TdtmOffense::DeclareCalcFields() {
         for (const auto& [calc, stored] : identifiers)
             F(d, calc).SetValue(shown ? F(d, stored).Value()
                                       : MaskedJuvenileIdentifier(QString::fromLatin1(stored)));
+        // The name lists of linked items show.
+        const QString last = F(d, "CalcLName").AsString().trimmed();
+        const QString given = (F(d, "CalcFName").AsString().trimmed() + u' ' +
+                               F(d, "CalcMName").AsString().trimmed())
+                                  .trimmed();
+        F(d, "CalcFullName")
+            .SetAsString(given.isEmpty() ? last : last + QStringLiteral(", ") + given);
         SetCICImageIndex(d);
     };
     tblOFF_PER.AfterOpen = [this](db::DataSet& d) {

@@ -56,7 +56,7 @@ void InstallCreationHooks() {
         return frmOffenseReport;
     });
     ReportEditor.Install([]() -> IReportEditor& { return *frmOffenseReport; });
-    CreateVehicleEditorForm.Install([]() -> QWidget* { return nullptr; });
+    CreateVehicleEditorForm.Install(&fmOFF_VEH::CreateVehicleEditorForm);
     CreateCICListForm.Install([]() -> QWidget* { return nullptr; });
     CaseInvTeamRoles.Install(NoCaseDataModuleYet);
     TfrmOFF::CreateMailBridge.Install(
