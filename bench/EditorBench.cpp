@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
+#include <QDateTime>
 #include <QPixmap>
 #include <functional>
 
@@ -57,18 +58,25 @@ void BM_EditorOpenPainted(benchmark::State& state) {
     }
 }
 
-// Five sections opened and changed, as their editors leave them.
-void ChangeFiveSections(TfrmOffenseReport& editor, int round) {
+// Five sections opened and changed, as their editors leave them. Every round
+// writes values the report does not hold yet, also on a site that an earlier
+// run changed: a value saved again unchanged would leave its column out of
+// the save, and the logged save would then write less than the timed ones.
+void ChangeFiveSections(TfrmOffenseReport& editor) {
+    static const QString run =
+        QString::number(QDateTime::currentMSecsSinceEpoch() % 100000000, 36).toUpper();
+    static int round = 0;
+    ++round;
     TdtmOffense& m = *dtmOffense;
-    const QString text = QStringLiteral("ROUND %1").arg(round);
+    const QString text = QStringLiteral("R%1 %2").arg(round).arg(run);
     editor.xbIsEdit = true;
     m.TransEvents()->evTransOffense.tvEVENT = etUpdate;
     m.tblOFFENSE.Edit();
     m.tblOFFENSE.FieldByName(QStringLiteral("OFFDESC")).SetAsString(text);
     db::Field& box = m.tblOFFENSE.FieldByName(QStringLiteral("CRIMESCENE"));
     box.SetAsBoolean(!box.AsBoolean());
-    m.tblOFFENSE.FieldByName(QStringLiteral("FORWARD"))
-        .SetAsString(round % 2 ? u"CID"_qs : u"PATROL"_qs);
+    db::Field& forward = m.tblOFFENSE.FieldByName(QStringLiteral("FORWARD"));
+    forward.SetAsString(forward.AsString().trimmed() == u"CID"_qs ? u"PATROL"_qs : u"CID"_qs);
     m.tblOFF_NAR.First();
     m.tblOFF_NAR.Edit();
     m.tblOFF_NAR.FieldByName(QStringLiteral("NARRATIVE")).SetAsString(text);
@@ -89,7 +97,7 @@ const SaveLog& SaveStatements() {
         std::vector<db::LoggedStatement> changes;
         EditorSite::Instance().WhileShown([&](TfrmOffenseReport& editor) {
             db::SetStatementLogForTesting(&changes);
-            ChangeFiveSections(editor, 0);
+            ChangeFiveSections(editor);
             db::SetStatementLogForTesting(&made.save);
             editor.PostAllChanges();
             db::SetStatementLogForTesting(nullptr);
@@ -105,11 +113,10 @@ void BM_EditorSave(benchmark::State& state) {
     if (!Ready(state)) return;
     EditorSite& site = EditorSite::Instance();
     SaveStatements();
-    int round = 1;
     site.WhileShown([&](TfrmOffenseReport& editor) {
         for (auto _ : state) {
             state.PauseTiming();
-            ChangeFiveSections(editor, round++);
+            ChangeFiveSections(editor);
             state.ResumeTiming();
             editor.PostAllChanges();
         }

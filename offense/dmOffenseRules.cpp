@@ -363,12 +363,14 @@ void TdtmOffense::WritePostAudit(db::DataSet& DataSet) {
 }
 
 // The audit row goes through the audited row's own connection, so that both
-// belong to the transaction the row's change is in.
+// belong to the transaction the row's change is in. One INSERT writes the
+// row that appending it to tblOff_Log would, without building the statement
+// anew for every row.
 void TdtmOffense::WriteAudit(db::DataSet& DataSet, const TtvTransEvent& Event) {
     auto* database =
         dynamic_cast<TTvSQLDatabase*>(static_cast<db::SqlDataSet&>(DataSet).Connection());
     if (!database || database == &dbOffense)
-        WriteTransLog(tblOff_Log, Event);
+        WriteTransLogByInsert(dbOffense, QStringLiteral("Off_Log"), Event);
     else
         WriteTransLogByInsert(*database, QStringLiteral("Offense..Off_Log"), Event);
 }

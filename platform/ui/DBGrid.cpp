@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -26,15 +28,18 @@ public:
         // The titles are read again only after the model or the font changed.
         if (!keyStale_ && hint_.isValid()) return hint_;
         keyStale_ = false;
-        QString key = font().key();
-        for (int i = 0; model() && i < count(); ++i)
-            key +=
-                u'\n' + model()->headerData(i, Qt::Horizontal).toString() +
-                (model()->headerData(i, Qt::Horizontal, Qt::DecorationRole).isNull() ? u'-' : u'+');
-        if (key != hintKey_) {
+        const int columns = model() ? count() : 0;
+        bool same = hint_.isValid() && font() == hintFont_ &&
+                    columns == static_cast<int>(hintTitles_.size());
+        for (int i = 0; same && i < columns; ++i)
+            same = HasPicture(i) == hintTitles_[i].second && Title(i) == hintTitles_[i].first;
+        if (!same) {
             hint_ = QHeaderView::sizeHint();
             if (HasGroups()) hint_.setHeight(hint_.height() * 2);
-            hintKey_ = key;
+            hintFont_ = font();
+            hintTitles_.clear();
+            for (int i = 0; i < columns; ++i)
+                hintTitles_.emplace_back(Title(i), HasPicture(i));
         }
         return hint_;
     }
@@ -57,6 +62,18 @@ protected:
     void changeEvent(QEvent* event) override {
         QHeaderView::changeEvent(event);
         keyStale_ = true;
+    }
+    // When the window or a panel around the grid is shown or hidden, the
+    // titles keep their place: laying the grid out again then, for each of
+    // the many grids of a form, made a large share of showing it. Showing or
+    // hiding the titles themselves, or a place gone stale, lays it out.
+    bool viewportEvent(QEvent* event) override {
+        auto* grid = qobject_cast<QAbstractScrollArea*>(parentWidget());
+        const bool shownWithGrid = (event->type() == QEvent::Show && InPlace(grid)) ||
+                                   (event->type() == QEvent::Hide && !isHidden() && grid);
+        if (!shownWithGrid) return QHeaderView::viewportEvent(event);
+        if (grid->isVisible()) resizeSections();
+        return QAbstractItemView::viewportEvent(event);
     }
 
     void paintSection(QPainter* painter, const QRect& rect, int section) const override {
@@ -96,6 +113,22 @@ protected:
     }
 
 private:
+    // The titles' row already has the place and height the grid gives it, and
+    // the rows start below it (as QTableView::updateGeometries places them).
+    bool InPlace(const QAbstractScrollArea* grid) const {
+        if (!grid || isHidden()) return false;
+        const int height =
+            std::min(std::max(minimumHeight(), sizeHint().height()), maximumHeight());
+        const QRect rows = grid->viewport()->geometry();
+        return geometry() == QRect(rows.left(), rows.top() - height, rows.width(), height) &&
+               rows.top() == grid->contentsRect().top() + height;
+    }
+    QString Title(int logical) const {
+        return model()->headerData(logical, Qt::Horizontal).toString();
+    }
+    bool HasPicture(int logical) const {
+        return !model()->headerData(logical, Qt::Horizontal, Qt::DecorationRole).isNull();
+    }
     QString Group(int logical) const {
         return model() ? model()
                              ->headerData(logical, Qt::Horizontal, DataSetModel::GroupTitleRole)
@@ -108,7 +141,9 @@ private:
         return false;
     }
 
-    mutable QString hintKey_;
+    // What the hint was measured for: the font, and each title with whether it has a picture.
+    mutable QFont hintFont_;
+    mutable std::vector<std::pair<QString, bool>> hintTitles_;
     mutable QSize hint_;
     mutable bool keyStale_ = true;
 };

@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 #include <QHeaderView>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -125,6 +127,63 @@ TEST_F(GridTest, TitlesWidthsGroupsAndTitleClicks) {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onDate);
     ASSERT_EQ(clicks.count(), 1);
     EXPECT_EQ(clicks.at(0).at(0).toString(), QStringLiteral("REP_DATE"));
+}
+
+// The rows start below the titles whenever the grid is shown: after the
+// window was hidden and shown again, after the titles themselves were hidden
+// or shown (also while the window was hidden), and after the titles grew.
+TEST_F(GridTest, TheRowsStartBelowTheTitlesWheneverTheGridIsShown) {
+    QWidget window;
+    grid_.setParent(&window);
+    const auto keepGrid = qScopeGuard([this] { grid_.setParent(nullptr); });
+    QHeaderView* header = grid_.horizontalHeader();
+    const auto rowsTop = [&] { return grid_.viewport()->geometry().top(); };
+    const auto titlesBottom = [&] {
+        return header->isHidden() ? grid_.contentsRect().top() : header->geometry().bottom() + 1;
+    };
+    window.show();
+    ASSERT_GT(header->height(), 0);
+    const int withTitles = rowsTop();
+    EXPECT_EQ(withTitles, titlesBottom());
+
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"window hidden and shown",
+         [&] {
+             window.hide();
+             window.show();
+         }},
+        {"titles hidden", [&] { header->hide(); }},
+        {"titles shown", [&] { header->show(); }},
+        {"titles hidden while the window was hidden",
+         [&] {
+             window.hide();
+             header->hide();
+             window.show();
+         }},
+        {"titles shown while the window was hidden",
+         [&] {
+             window.hide();
+             header->show();
+             window.show();
+         }},
+        {"titles grown while the window was hidden",
+         [&] {
+             window.hide();
+             header->setMinimumHeight(withTitles + 40);
+             window.show();
+         }},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(rowsTop(), titlesBottom()) << step.what;
+        EXPECT_EQ(header->width(), grid_.viewport()->width()) << step.what;
+    }
+    EXPECT_GE(header->height(), withTitles + 40);
 }
 
 TEST_F(GridTest, CellColoursComeFromTheRowTheyPaint) {
