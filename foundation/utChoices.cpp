@@ -142,3 +142,16 @@ void ClearLookupOnKey(ui::DBLookupCombo& Combo, int Key, Qt::KeyboardModifiers S
     source->Edit();
     field->Clear();
 }
+
+void ConnectChoiceLookup(ui::DBLookupCombo& Combo) {
+    QObject::connect(&Combo, &ui::DBLookupCombo::Enter, &Combo, [&Combo] {
+        if (db::DataSet* choices = Combo.ListDataSet(); choices && !choices->Active())
+            choices->Open();
+        PrepareLookupComboDropDown(Combo);
+    });
+    QObject::connect(&Combo, &ui::DBLookupCombo::Exit, &Combo, [] { RestoreLookupFilter(); });
+    QObject::connect(&Combo, &ui::DBLookupCombo::KeyUp, &Combo,
+                     [&Combo](int Key, Qt::KeyboardModifiers Shift) {
+                         ClearLookupOnKey(Combo, Key, Shift);
+                     });
+}

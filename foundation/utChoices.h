@@ -32,3 +32,8 @@ bool GetDefaultChoiceID(int GroupID, db::DataSet& Choices, int& ChoiceID);
 
 // Backspace or Delete without Shift, Ctrl or Alt clears the combo's field.
 void ClearLookupOnKey(ui::DBLookupCombo& Combo, int Key, Qt::KeyboardModifiers Shift);
+
+// A choice combo's usual handlers: entering it opens its list dataset when
+// closed and prepares the drop-down, leaving it restores the filter, and a
+// key release may clear its field.
+void ConnectChoiceLookup(ui::DBLookupCombo& Combo);
