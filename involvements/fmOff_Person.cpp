@@ -119,7 +119,9 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     auto* personLayout = new QVBoxLayout(tsPerson);
     gbInvolvement = new QGroupBox(QStringLiteral("Involvement"), tsPerson);
     gbInvolvement->setObjectName(QStringLiteral("gbInvolvement"));
-    auto* involvement = new QFormLayout(gbInvolvement);
+    auto* involvementColumns = new QHBoxLayout(gbInvolvement);
+    auto* involvement = new QFormLayout();
+    involvementColumns->addLayout(involvement, 1);
     dlcbPersonType = combo(gbInvolvement, "dlcbPersonType", "CODE");
     dlcbPersonType->SetListDataSet(&m.qryCfgOffenseReportPersonType);
     dlcbPersonType->SetKeyField(QStringLiteral("Code"));
@@ -217,6 +219,7 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
                        static_cast<QWidget*>(btnUpdateFromMNI),
                        static_cast<QWidget*>(btnErrorsAndWarnings)})
         personButtons->addWidget(w);
+    personButtons->addStretch();
     personLayout->addLayout(personButtons);
 
     auto* statementLayout = new QVBoxLayout(tsStatement);

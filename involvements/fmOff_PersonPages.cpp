@@ -95,6 +95,7 @@ QGroupBox* DescriptorBox(QWidget* parent, const char* name, const QString& title
             PersonCheck(box, "chk" + column, column.constData(), captions[i]),
             i % rows, i / rows);
     }
+    grid->setRowStretch(rows + 2, 1);
     return box;
 }
 
@@ -123,7 +124,8 @@ void TfrmOff_Person::CreatePages() {
 
     // The involvement panel: rape exam and treatment, further injuries, and
     // the victim's and the offender's boxes side by side.
-    auto* involvement = static_cast<QFormLayout*>(gbInvolvement->layout());
+    auto* involvementColumns = static_cast<QHBoxLayout*>(gbInvolvement->layout());
+    auto* involvement = static_cast<QFormLayout*>(involvementColumns->itemAt(0)->layout());
     chkRapeExam = PersonCheck(gbInvolvement, "chkRapeExam", "RapeExam",
                               QStringLiteral("Verify for rape exam"));
     chkRapeTreated = PersonCheck(gbInvolvement, "chkRapeTreated", "RapeTreated",
@@ -162,19 +164,20 @@ void TfrmOff_Person::CreatePages() {
         using_->addWidget(
             ChoiceLookup(gbOffender, ("dlcb" + QByteArray(column)).constData(), column, 33));
     offender->addRow(QStringLiteral("Suspected of Using"), using_);
-    auto* sides = new QHBoxLayout();
-    sides->addWidget(gbVictim);
-    sides->addWidget(gbOffender);
-    involvement->addRow(sides);
     chkOffenderKnown = PersonCheck(gbInvolvement, "chkOffenderKnown", "OffenderKnown",
                                    QStringLiteral("Offender known to victim"));
     involvement->addRow(QString(), chkOffenderKnown);
+    auto* sides = new QVBoxLayout();
+    sides->addWidget(gbVictim);
+    sides->addWidget(gbOffender);
+    sides->addStretch();
+    involvementColumns->addLayout(sides, 1);
 
     // The second detail panel: birthplace, nation and phone, then the home
     // address and the occupation.
     pnlDetails2 = new QWidget(gbDetails);
     pnlDetails2->setObjectName(QStringLiteral("pnlDetails2"));
-    gbDetails->layout()->addWidget(pnlDetails2);
+    static_cast<QBoxLayout*>(gbDetails->layout())->addWidget(pnlDetails2, 3);
     auto* second = new QVBoxLayout(pnlDetails2);
     second->setContentsMargins(0, 0, 0, 0);
     auto* personal = new QGridLayout();
@@ -199,16 +202,24 @@ void TfrmOff_Person::CreatePages() {
         const auto place = [&](const QString& caption, QWidget* control, int r, int column,
                                int span = 1) {
             grid->addWidget(Label(box, caption), r, column);
-            grid->addWidget(control, r, column + 1, 1, span);
+            // A box narrower than its column keeps to the left.
+            grid->addWidget(control, r, column + 1, 1, span,
+                            control->maximumWidth() < QWIDGETSIZE_MAX ? Qt::AlignLeft
+                                                                      : Qt::Alignment());
         };
         const QByteArray prefix(a.namePrefix);
         const auto name = [&prefix](const char* kind, const char* what) {
             return QByteArray(kind) + prefix + what;
         };
-        place(QStringLiteral("Number"), PersonEdit(box, name("edt", "StreetNum"), a.streetNum),
-              row, 0);
-        place(QStringLiteral("Dir"), PersonEdit(box, name("edt", "StreetDir"), a.streetDir), row,
-              2);
+        // Boxes as wide as what they hold.
+        const auto chars = [box](QWidget* control, int count) {
+            control->setMaximumWidth(box->fontMetrics().horizontalAdvance(u'W') * count + 12);
+            return control;
+        };
+        place(QStringLiteral("Number"),
+              chars(PersonEdit(box, name("edt", "StreetNum"), a.streetNum), 8), row, 0);
+        place(QStringLiteral("Dir"),
+              chars(PersonEdit(box, name("edt", "StreetDir"), a.streetDir), 2), row, 2);
         place(QStringLiteral("Street"), PersonEdit(box, name("edt", "Street"), a.street), row, 4);
         place(QLatin1String(a.aptLotCaption), PersonEdit(box, name("edt", "AptLot"), a.aptLot),
               row, 6);
@@ -216,7 +227,7 @@ void TfrmOff_Person::CreatePages() {
         place(QStringLiteral("City"), PersonEdit(box, name("edt", "City"), a.city), row, 0, 3);
         auto* state = PersonLookup(box, name("dlcb", "State"), a.state,
                                    dtmMastCfg ? &dtmMastCfg->tblCFGSTATE : nullptr, "CODE", "CODE");
-        place(QStringLiteral("State"), state, row, 4);
+        place(QStringLiteral("State"), chars(state, 4), row, 4);
         place(QStringLiteral("Zip"), PersonEdit(box, name("edt", "Zip"), a.zip), row, 6);
         ++row;
         auto* county = PersonLookup(box, name("dlcb", "County"), a.county,
@@ -239,7 +250,8 @@ void TfrmOff_Person::CreatePages() {
         ++row;
         place(QStringLiteral("Date From"), PersonEdit(box, name("edt", "From"), a.from), row, 0);
         place(QStringLiteral("Date To"), PersonEdit(box, name("edt", "To"), a.to), row, 2);
-        grid->setColumnStretch(5, 1);
+        for (const auto& [column, stretch] : {std::pair{1, 1}, {3, 1}, {5, 2}, {7, 1}})
+            grid->setColumnStretch(column, stretch);
         // The counties of the address's state, and no county of another state.
         const auto changeState = [state, county] {
             if (dtmCounties) dtmCounties->ChangeState(state->currentText(), county);
@@ -283,6 +295,8 @@ void TfrmOff_Person::CreatePages() {
                 lblOccuGeoAreas);
     second->addWidget(work);
     second->addStretch();
+    // The details take the page's height; the involvement keeps to its own.
+    static_cast<QBoxLayout*>(tsPerson->layout())->setStretchFactor(gbDetails, 1);
 
     // Ages and phones.
     OnControlEvent(dtpDOB, QEvent::FocusOut, [this](QEvent*) {

@@ -36,6 +36,12 @@ namespace {
 const QString Number = QStringLiteral("SO26OFF000002");
 const QString ReportKey = QStringLiteral("K") + Number;
 
+// A picture of the form as laid out after the last changes.
+void Grab(QWidget& form, const QString& name) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    test::SaveGrab(form, name);
+}
+
 template <typename Control>
 Control* Find(const QWidget& form, const char* name) {
     auto* control = form.findChild<Control*>(QLatin1String(name));
@@ -168,7 +174,7 @@ TEST_F(PersonPagesTest, ThePersonTypeShowsItsBoxesAndPages) {
 // with the person.
 TEST_F(PersonPagesTest, TheVictimInformationIsEditedAndSaved) {
     OnP1([this](TfrmOff_Person& form) {
-        test::SaveGrab(form, QStringLiteral("PersonEditorPerson"));
+        Grab(form, QStringLiteral("PersonEditorPerson"));
         EXPECT_EQ(form.actEditVictimInfo->shortcut(), QKeySequence(Qt::Key_F2));
         EXPECT_FALSE(form.pnlVictimInfo->isEnabled());
         test::Trigger(form.actEditVictimInfo);
@@ -190,7 +196,7 @@ TEST_F(PersonPagesTest, TheVictimInformationIsEditedAndSaved) {
         form.dlcbLeoOnDutyAgency->SetLookupValue(QStringLiteral("SO"));
         EXPECT_EQ(form.dlcbLeoOnDutyAgency->currentText(), u"SO");
         Column("HomicideCircumstances").SetAsInteger(15002);
-        test::SaveGrab(form, QStringLiteral("PersonEditorVictimInformation"));
+        Grab(form, QStringLiteral("PersonEditorVictimInformation"));
         form.dlcbLawEnforceActivity->setFocus();
         EXPECT_EQ(dtmOffense->tblCfgChoices.RecordCount(), 2);
         form.btnExit->setFocus();
@@ -236,7 +242,7 @@ TEST_F(PersonPagesTest, TheAdditionalInformationAndInjuriesAreStoredWithThePerso
             Find<ui::DBCheckBox>(form, "chkDEMEAN_13")->click();
             Column("ClothingDescr").SetAsString(QStringLiteral("RED HOODIE"));
             Column("Destination").SetAsString(QStringLiteral("BUS STATION"));
-            test::SaveGrab(form, QStringLiteral("PersonEditorAdditionalInfo"));
+            Grab(form, QStringLiteral("PersonEditorAdditionalInfo"));
             editable = true;
             test::Trigger(form.actEditInvolvement);
             test::Click(form.btnAdditionalInjury);
