@@ -1145,7 +1145,10 @@ private:
         LinkArrestee(arrest, "HARLAN", "TREVOR");
 
         // A Battery victim linked to a served warrant: her edits are refused.
-        const QString battery = KeyOf("Offense", "OFFDESC", "Battery");
+        // The active one, which an editor may unapprove; the others are closed.
+        const QString battery = First(QStringLiteral("SELECT UniqueKey FROM Offense WHERE OFFDESC "
+                                                     "= 'Battery' AND OffenseStatus = 8001"),
+                                      {});
         const QString victim = w_.Insert(
             "Off_Per", {{"OFFENSENO", numbers_[battery]},
                         {"OffenseReportUniqueFKey", battery},
