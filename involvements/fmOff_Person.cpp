@@ -236,12 +236,14 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     grdLinkedReports = new ui::DBGrid(tsLinkedReports);
     grdLinkedReports->setObjectName(QStringLiteral("grdLinkedReports"));
     grdLinkedReports->SetReadOnly(true);
-    grdLinkedReports->SetColumns({{QStringLiteral("Report Date")},
-                                  {QStringLiteral("Type")},
+    // Wide enough for a whole report number and an officer's name.
+    grdLinkedReports->SetColumns({{QStringLiteral("Report Date"), QString(), 11},
+                                  {QStringLiteral("Type"), QString(), 16},
                                   {QStringLiteral("Involvement")},
-                                  {QStringLiteral("Arrest Number")},
-                                  {QStringLiteral("Officer"), QStringLiteral("Reporting Officer")},
-                                  {QStringLiteral("Court Case Number")}});
+                                  {QStringLiteral("Arrest Number"), QString(), 16},
+                                  {QStringLiteral("Officer"), QStringLiteral("Reporting Officer"),
+                                   22},
+                                  {QStringLiteral("Court Case Number"), QString(), 18}});
     grdLinkedReports->SetDataSource(&m.dsLinkedArrestReports);
     linkedLayout->addWidget(grdLinkedReports);
 
@@ -261,9 +263,9 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     grdWeapons->setObjectName(QStringLiteral("grdWeapons"));
     grdWeapons->SetReadOnly(true);
     grdWeapons->SetColumns(
-        {{QStringLiteral("WEAPONLOOKUP"), QStringLiteral("Weapon")},
-         {QStringLiteral("WEAPONFEATURELOOKUP"), QStringLiteral("Weapon Feature")},
-         {QStringLiteral("WEAPONDESCR"), QStringLiteral("Description")}});
+        {{QStringLiteral("WEAPONLOOKUP"), QStringLiteral("Weapon"), 26},
+         {QStringLiteral("WEAPONFEATURELOOKUP"), QStringLiteral("Weapon Feature"), 18},
+         {QStringLiteral("WEAPONDESCR"), QStringLiteral("Description"), 30}});
     grdWeapons->SetDataSource(&m.dtsOff_WeaponXref);
     weapons->addWidget(grdWeapons);
     auto* weaponButtons = new QHBoxLayout();

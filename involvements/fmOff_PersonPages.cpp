@@ -42,6 +42,18 @@ constexpr int LawEnforcementOfficerVictim = 52002;
 
 const QColor Silver(192, 192, 192);
 
+// A box that only shows a value: silver, its text legible while its panel
+// is disabled.
+void SetSilver(QWidget* box, bool silver) {
+    QPalette palette = QApplication::palette();
+    if (silver) {
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, QPalette::Base, Silver);
+        palette.setColor(QPalette::Disabled, QPalette::Text, QColor(64, 64, 64));
+    }
+    box->setPalette(palette);
+}
+
 db::Field& PersonField(const char* name) {
     return dtmOffense->tblOFF_PER.FieldByName(QLatin1String(name));
 }
@@ -189,9 +201,7 @@ void TfrmOff_Person::CreatePages() {
     personal->addWidget(edtPhone, 1, 1);
     second->addLayout(personal);
     for (ui::DBEdit* shown : {edtAgeOnDate, edtAge}) {
-        QPalette palette = shown->palette();
-        palette.setColor(QPalette::Base, Silver);
-        shown->setPalette(palette);
+        SetSilver(shown, true);
         shown->setFocusPolicy(Qt::ClickFocus);
     }
 
@@ -555,10 +565,7 @@ void TfrmOff_Person::dtpDOBExit() {
 void TfrmOff_Person::SetAgeEditable(bool editable) {
     edtAge->setReadOnly(!editable);
     edtAge->setFocusPolicy(editable ? Qt::StrongFocus : Qt::ClickFocus);
-    QPalette palette = edtAge->palette();
-    palette.setColor(QPalette::Base, editable ? QApplication::palette().color(QPalette::Base)
-                                              : Silver);
-    edtAge->setPalette(palette);
+    SetSilver(edtAge, !editable);
 }
 
 void TfrmOff_Person::PhoneExit(ui::DBEdit* edit, const char* field) {

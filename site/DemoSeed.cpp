@@ -1143,6 +1143,14 @@ private:
                                      server::FormatReportNumber(Agency, year_,
                                                                 QStringLiteral("ARR"), 1));
         LinkArrestee(arrest, "HARLAN", "TREVOR");
+        const Employee& officer = Employees[1];
+        connection_.Execute(QStringLiteral("UPDATE Arrest SET ReportDate = :Day, RepOffName = "
+                                           ":Officer, RepOffPerNo = :PerNo WHERE UniqueKey = "
+                                           ":Arrest"),
+                            {{QStringLiteral("Day"), Day(now_.addDays(-2))},
+                             {QStringLiteral("Officer"), Name(officer)},
+                             {QStringLiteral("PerNo"), QLatin1String(officer.perNo)},
+                             {QStringLiteral("Arrest"), arrest}});
 
         // A Battery victim linked to a served warrant: her edits are refused.
         // The active one, which an editor may unapprove; the others are closed.
@@ -1170,6 +1178,8 @@ private:
         const QString warrant = w_.Insert("Arrest", {{"ArrestNo", warrantNo},
                                                      {"ArrestType", "W"},
                                                      {"WARSTATUS", "S"},
+                                                     {"ReportDate", Day(now_.addDays(-20))},
+                                                     {"RepOffName", Name(Employees[1])},
                                                      {"Finished", "X"},
                                                      {"LName", "GRANT"},
                                                      {"FName", "OWEN"}});

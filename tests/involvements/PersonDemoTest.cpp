@@ -82,6 +82,9 @@ class DeputyPersonDemoTest : public PersonDemoFixture<DeputyDemoSite> {};
 TEST_F(PersonDemoTest, TheStolenVehiclesPersonsOpenWithTheirLists) {
     OnPerson("DOE", [](TfrmOff_Person& form) {
         EXPECT_EQ(form.windowTitle(), u"Person [DOE, JANE]");
+        EXPECT_EQ(form.edtAge->text(),
+                  dtmOffense->tblOFF_PER.FieldByName(QStringLiteral("CALCAGE")).AsString());
+        EXPECT_FALSE(form.edtAge->text().isEmpty());
         const int info = form.pcPerson->indexOf(form.tsVictimInfo);
         ASSERT_TRUE(form.pcPerson->isTabVisible(info));
         EXPECT_EQ(form.pcPerson->tabText(info), u"Victim Inf&ormation");
