@@ -155,3 +155,17 @@ void ConnectChoiceLookup(ui::DBLookupCombo& Combo) {
                          ClearLookupOnKey(Combo, Key, Shift);
                      });
 }
+
+ui::DBLookupCombo* NewChoiceLookup(QWidget* Parent, const QString& Name, ui::DataSource& Source,
+                                   const QString& Field, db::DataSet& Choices, int GroupID) {
+    auto* combo = new ui::DBLookupCombo(Parent);
+    combo->setObjectName(Name);
+    combo->SetDataSource(&Source);
+    combo->SetDataField(Field);
+    combo->SetListDataSet(&Choices);
+    combo->SetKeyField(QStringLiteral("ChoiceID"));
+    combo->SetListField(QStringLiteral("LongDescr"));
+    combo->SetTag(GroupID);
+    ConnectChoiceLookup(*combo);
+    return combo;
+}

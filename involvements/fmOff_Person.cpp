@@ -506,7 +506,6 @@ void TfrmOff_Person::FormShow() {
     // The weapons of this person, the key bound rather than pasted.
     SetQueryWhereLine(m.tblOff_WeaponXref, QStringLiteral("(Link = :Link)"));
     ReopenDataSetWithParams(m.tblOff_WeaponXref, QStringLiteral("Link"), GetPersonKey());
-    DisableLinkListButtons();
     const bool unknown = PersonField("ISUNKNOWN").AsBoolean();
     lblUnknown->setVisible(unknown);
     SetAgeEditable(unknown && PersonField("DOB").IsNull());

@@ -130,9 +130,9 @@ public:
     QGroupBox *gbVictim, *gbOffender;
     ui::DBCheckBox *chkRapeExam, *chkRapeTreated, *chkOffenderKnown;
     QPushButton* btnAdditionalInjury;
-    // The information page: the victim information, then the relationship and
+    // The information page: the victim information above the relationship and
     // related-charge lists.
-    QGroupBox *pnlVictimInfo, *gbRelatedPersons, *gbRelatedCharges;
+    QGroupBox* pnlVictimInfo;
     ui::DBLookupCombo *dlcbVictimType, *dlcbLawEnforceActivity, *dlcbLawEnforcementAssignment,
         *dlcbLeoOnDutyAgency;
     QLabel *lblLawEnforceActivity, *lblLawEnforcementAssignment, *lblLeoOnDutyAgency;
@@ -159,7 +159,6 @@ private:
     void ShowPersonTypeControls(const QString& code);
     void UpdateLawEnforcementFields();
     void ShowGeoAreaLabels();
-    void DisableLinkListButtons();
     // Enabling, captions and visibility of the pages' own actions and panels.
     void UpdatePageStates();
     void SetAgeEditable(bool editable);

@@ -1,7 +1,6 @@
 #include "involvements/fmOff_PersonAddtlInjury.h"
 
 #include "foundation/utChoices.h"
-#include "involvements/fmOff_Person.h"
 #include "offense/dmOffense.h"
 #include "platform/ui/DBLookupCombo.h"
 
@@ -17,11 +16,10 @@ TfrmOff_PersonAddtlInjury::TfrmOff_PersonAddtlInjury(QWidget* owner) : TOrvTheme
     auto* layout = new QVBoxLayout(this);
     auto* boxes = new QFormLayout();
     for (int i = 0; i < 4; ++i) {
-        const QByteArray name = "dlcbInjuryType" + QByteArray::number(i + 2);
-        const QByteArray field = "INJURYTYPE" + QByteArray::number(i + 2);
         // The first injury is the person's "Extent of Injury", of the same group.
-        dlcbInjuryTypes[i] =
-            TfrmOff_Person::ChoiceLookup(this, name.constData(), field.constData(), 24);
+        dlcbInjuryTypes[i] = NewChoiceLookup(
+            this, QStringLiteral("dlcbInjuryType%1").arg(i + 2), dtmOffense->dtsOFF_PER,
+            QStringLiteral("INJURYTYPE%1").arg(i + 2), dtmOffense->tblCfgChoices, 24);
         dlcbInjuryTypes[i]->setMinimumContentsLength(30);
         boxes->addRow(QStringLiteral("Injury %1").arg(i + 2), dlcbInjuryTypes[i]);
     }

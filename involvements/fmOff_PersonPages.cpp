@@ -124,11 +124,8 @@ struct AddressFields {
 
 ui::DBLookupCombo* TfrmOff_Person::ChoiceLookup(QWidget* parent, const char* name,
                                                 const char* field, int group) {
-    ui::DBLookupCombo* combo =
-        PersonLookup(parent, name, field, &dtmOffense->tblCfgChoices, "ChoiceID", "LongDescr");
-    combo->SetTag(group);
-    ConnectChoiceLookup(*combo);
-    return combo;
+    return NewChoiceLookup(parent, QLatin1String(name), dtmOffense->dtsOFF_PER,
+                           QLatin1String(field), dtmOffense->tblCfgChoices, group);
 }
 
 void TfrmOff_Person::CreatePages() {
@@ -182,8 +179,8 @@ void TfrmOff_Person::CreatePages() {
     auto* sides = new QVBoxLayout();
     sides->addWidget(gbVictim);
     sides->addWidget(gbOffender);
-    sides->addStretch();
     involvementColumns->addLayout(sides, 1);
+    involvementColumns->setAlignment(sides, Qt::AlignTop);
 
     // The second detail panel: birthplace, nation and phone, then the home
     // address and the occupation.
@@ -332,8 +329,8 @@ void TfrmOff_Person::CreatePages() {
             return false;
         });
 
-    // The information page: the victim information on top, the relationship
-    // and related-charge lists below it.
+    // The information page: the victim information on top; the relationship
+    // and related-charge lists follow it in the page's layout.
     auto* information = new QVBoxLayout(tsVictimInfo);
     pnlVictimInfo = new QGroupBox(QStringLiteral("Victim Information"), tsVictimInfo);
     pnlVictimInfo->setObjectName(QStringLiteral("pnlVictimInfo"));
@@ -379,12 +376,7 @@ void TfrmOff_Person::CreatePages() {
     connect(dlcbVictimType, &QComboBox::activated, this, [this] { UpdateLawEnforcementFields(); });
     connect(dlcbVictimType, &ui::DBLookupCombo::Exit, this,
             [this] { UpdateLawEnforcementFields(); });
-    gbRelatedPersons = new QGroupBox(QStringLiteral("Related Offenders (F3)"), tsVictimInfo);
-    gbRelatedPersons->setObjectName(QStringLiteral("gbRelatedPersons"));
-    gbRelatedCharges = new QGroupBox(QStringLiteral("Related Charges (F4)"), tsVictimInfo);
-    gbRelatedCharges->setObjectName(QStringLiteral("gbRelatedCharges"));
-    information->addWidget(gbRelatedPersons, 1);
-    information->addWidget(gbRelatedCharges, 1);
+    information->addStretch();
 
     // The additional information: clothing, appearance and demeanor side by
     // side, then destination and wanted, above the weapons.
@@ -500,8 +492,6 @@ void TfrmOff_Person::ShowPersonTypeControls(const QString& code) {
     chkOffenderKnown->setVisible(isVictim);
     gbOffender->setVisible(isOffender);
     pnlVictimInfo->setVisible(isVictim);
-    gbRelatedPersons->setTitle(isVictim ? QStringLiteral("Related Offenders (F3)")
-                                        : QStringLiteral("Related Victims (F3)"));
     UpdateLawEnforcementFields();
     UpdatePageStates();
 }
@@ -526,12 +516,6 @@ void TfrmOff_Person::ShowGeoAreaLabels() {
         lblGeoAreas[i]->setText(caption);
         lblOccuGeoAreas[i]->setText(caption);
     }
-}
-
-void TfrmOff_Person::DisableLinkListButtons() {
-    for (QGroupBox* list : {gbRelatedPersons, gbRelatedCharges})
-        for (QAbstractButton* button : list->findChildren<QAbstractButton*>())
-            button->setEnabled(false);
 }
 
 // ---------------------------------------------------------------------------

@@ -126,17 +126,16 @@ TEST_F(PersonPagesTest, ThePersonTypeShowsItsBoxesAndPages) {
         bool nibrs;
         bool victimBox, offenderBox, infoPage, victimPanel, officerBoxes, injuryButton;
         const char* pageCaption;
-        const char* listCaption;
     } cases[] = {
         {"victim", "V", 52001, false, true, false, true, true, false, false,
-         "Victim Inf&ormation", "Related Offenders (F3)"},
+         "Victim Inf&ormation"},
         {"officer victim, NIBRS", "V", 52002, true, false, false, true, true, true, true,
-         "Victim Inf&ormation", "Related Offenders (F3)"},
+         "Victim Inf&ormation"},
         {"suspect", "S", 0, false, false, true, true, false, false, false,
-         "Offender Inf&ormation", "Related Victims (F3)"},
+         "Offender Inf&ormation"},
         {"respondent, NIBRS", "RE", 0, true, false, true, true, false, false, true,
-         "Offender Inf&ormation", "Related Victims (F3)"},
-        {"witness", "W", 0, false, false, false, false, false, false, false, nullptr, nullptr},
+         "Offender Inf&ormation"},
+        {"witness", "W", 0, false, false, false, false, false, false, false, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,7 +153,6 @@ TEST_F(PersonPagesTest, ThePersonTypeShowsItsBoxesAndPages) {
                 EXPECT_EQ(form.actEditVictimInfo->isVisible(), c.victimPanel);
                 if (c.pageCaption) {
                     EXPECT_EQ(form.pcPerson->tabText(info), QLatin1String(c.pageCaption));
-                    EXPECT_EQ(form.gbRelatedPersons->title(), QLatin1String(c.listCaption));
                     form.pcPerson->setCurrentWidget(form.tsVictimInfo);
                     EXPECT_EQ(form.pnlVictimInfo->isVisible(), c.victimPanel);
                     EXPECT_EQ(form.dlcbLeoOnDutyAgency->isVisible(), c.officerBoxes);
