@@ -85,9 +85,6 @@ public:
     void btnAdditionalInjuryClick();
     // The ages of the person row: by its DOB, else the age typed.
     static void CalcPersonAges();
-    // A box of the person row over the shared choices of one group.
-    static ui::DBLookupCombo* ChoiceLookup(QWidget* parent, const char* name, const char* field,
-                                           int group);
 
     // The person's weapon links, chosen from the report's weapons.
     void btnAddWeaponClick();
@@ -152,6 +149,9 @@ protected:
     void reject() override { close(); }
 
 private:
+    // A box of the person row over the shared choices of one group.
+    static ui::DBLookupCombo* ChoiceLookup(QWidget* parent, const char* name, const char* field,
+                                           int group);
     // The pages' controls beyond the first ones, the menus, and their handlers.
     void CreatePages();
     void CreateMenus();

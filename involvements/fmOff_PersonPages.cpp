@@ -181,6 +181,8 @@ void TfrmOff_Person::CreatePages() {
     sides->addWidget(gbOffender);
     involvementColumns->addLayout(sides, 1);
     involvementColumns->setAlignment(sides, Qt::AlignTop);
+    // As tall as what the person type shows; the details take the rest.
+    gbInvolvement->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
     // The second detail panel: birthplace, nation and phone, then the home
     // address and the occupation.
