@@ -53,6 +53,23 @@ const std::vector<Ratio>& Ratios() {
     return RatioList();
 }
 
+namespace {
+
+std::vector<Median>& MedianList() {
+    static std::vector<Median> medians;
+    return medians;
+}
+
+}  // namespace
+
+MedianRegistrar::MedianRegistrar(Median median) {
+    MedianList().push_back(median);
+}
+
+const std::vector<Median>& Medians() {
+    return MedianList();
+}
+
 }  // namespace bench
 
 int main(int argc, char** argv) {
@@ -69,6 +86,10 @@ int main(int argc, char** argv) {
             std::printf("ratio %s %.2f (target <= %g)\n", ratio.name, numerator / denominator,
                         ratio.target);
     }
+    for (const bench::Median& median : bench::Medians())
+        if (const double seconds = reporter.Median(median.benchmark); seconds > 0)
+            std::printf("median %s %.1f ms (goal: under %g ms)\n", median.name, seconds * 1000,
+                        median.goalMs);
     benchmark::Shutdown();
     return 0;
 }

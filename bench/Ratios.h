@@ -21,4 +21,18 @@ struct RatioRegistrar {
 
 const std::vector<Ratio>& Ratios();
 
+// A line "median <name> <ms> ms (goal: under <goal> ms)" after the ratios:
+// one benchmark's median time per iteration.
+struct Median {
+    const char* name;
+    const char* benchmark;
+    double goalMs;
+};
+
+struct MedianRegistrar {
+    explicit MedianRegistrar(Median median);
+};
+
+const std::vector<Median>& Medians();
+
 }  // namespace bench

@@ -142,3 +142,30 @@ void ClearLookupOnKey(ui::DBLookupCombo& Combo, int Key, Qt::KeyboardModifiers S
     source->Edit();
     field->Clear();
 }
+
+void ConnectChoiceLookup(ui::DBLookupCombo& Combo) {
+    QObject::connect(&Combo, &ui::DBLookupCombo::Enter, &Combo, [&Combo] {
+        if (db::DataSet* choices = Combo.ListDataSet(); choices && !choices->Active())
+            choices->Open();
+        PrepareLookupComboDropDown(Combo);
+    });
+    QObject::connect(&Combo, &ui::DBLookupCombo::Exit, &Combo, [] { RestoreLookupFilter(); });
+    QObject::connect(&Combo, &ui::DBLookupCombo::KeyUp, &Combo,
+                     [&Combo](int Key, Qt::KeyboardModifiers Shift) {
+                         ClearLookupOnKey(Combo, Key, Shift);
+                     });
+}
+
+ui::DBLookupCombo* NewChoiceLookup(QWidget* Parent, const QString& Name, ui::DataSource& Source,
+                                   const QString& Field, db::DataSet& Choices, int GroupID) {
+    auto* combo = new ui::DBLookupCombo(Parent);
+    combo->setObjectName(Name);
+    combo->SetDataSource(&Source);
+    combo->SetDataField(Field);
+    combo->SetListDataSet(&Choices);
+    combo->SetKeyField(QStringLiteral("ChoiceID"));
+    combo->SetListField(QStringLiteral("LongDescr"));
+    combo->SetTag(GroupID);
+    ConnectChoiceLookup(*combo);
+    return combo;
+}

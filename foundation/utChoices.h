@@ -2,10 +2,13 @@
 
 #include <Qt>
 
+class QString;
+class QWidget;
 namespace db {
 class DataSet;
 }
 namespace ui {
+class DataSource;
 class DBLookupCombo;
 }
 
@@ -32,3 +35,11 @@ bool GetDefaultChoiceID(int GroupID, db::DataSet& Choices, int& ChoiceID);
 
 // Backspace or Delete without Shift, Ctrl or Alt clears the combo's field.
 void ClearLookupOnKey(ui::DBLookupCombo& Combo, int Key, Qt::KeyboardModifiers Shift);
+
+// A choice combo's usual handlers: entering it opens its list dataset when
+// closed and prepares the drop-down, leaving it restores the filter, and a
+// key release may clear its field.
+void ConnectChoiceLookup(ui::DBLookupCombo& Combo);
+// A combo of the source's field over the choices of one group, so connected.
+ui::DBLookupCombo* NewChoiceLookup(QWidget* Parent, const QString& Name, ui::DataSource& Source,
+                                   const QString& Field, db::DataSet& Choices, int GroupID);

@@ -15,6 +15,7 @@
 #include "platform/core/FormatDateTime.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
+#include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBDateTimeEdit.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
@@ -118,7 +119,9 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     auto* personLayout = new QVBoxLayout(tsPerson);
     gbInvolvement = new QGroupBox(QStringLiteral("Involvement"), tsPerson);
     gbInvolvement->setObjectName(QStringLiteral("gbInvolvement"));
-    auto* involvement = new QFormLayout(gbInvolvement);
+    auto* involvementColumns = new QHBoxLayout(gbInvolvement);
+    auto* involvement = new QFormLayout();
+    involvementColumns->addLayout(involvement, 1);
     dlcbPersonType = combo(gbInvolvement, "dlcbPersonType", "CODE");
     dlcbPersonType->SetListDataSet(&m.qryCfgOffenseReportPersonType);
     dlcbPersonType->SetKeyField(QStringLiteral("Code"));
@@ -127,16 +130,19 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     connect(dlcbPersonType, &ui::DBLookupCombo::Enter, this,
             [this] { OldPersonType = PersonText("CODE").toUpper(); });
     connect(dlcbPersonType, &ui::DBLookupCombo::Exit, this, [this] { UpdatePersonTypeLayout(); });
-    // Choice lists of these come with the involvement page's rules.
-    dlcbResidence = combo(gbInvolvement, "dlcbResidence", "Residence");
+    dlcbResidence = ChoiceLookup(gbInvolvement, "dlcbResidence", "Residence", 21);
     involvement->addRow(QStringLiteral("Residence"), dlcbResidence);
-    dlcbExtentOfInjury = combo(gbInvolvement, "dlcbExtentOfInjury", "ExtentOfInjury");
+    dlcbExtentOfInjury = ChoiceLookup(gbInvolvement, "dlcbExtentOfInjury", "ExtentOfInjury", 24);
     involvement->addRow(QStringLiteral("Extent of Injury"), dlcbExtentOfInjury);
     personLayout->addWidget(gbInvolvement);
 
     gbDetails = new QGroupBox(QStringLiteral("Details"), tsPerson);
     gbDetails->setObjectName(QStringLiteral("gbDetails"));
-    auto* details = new QFormLayout(gbDetails);
+    auto* detailPanels = new QHBoxLayout(gbDetails);
+    pnlDetails = new QWidget(gbDetails);
+    pnlDetails->setObjectName(QStringLiteral("pnlDetails"));
+    detailPanels->addWidget(pnlDetails);
+    auto* details = new QFormLayout(pnlDetails);
     edtLName = edit(gbDetails, "edtLName", "CalcLName");
     edtFName = edit(gbDetails, "edtFName", "CalcFName");
     edtMName = edit(gbDetails, "edtMName", "CalcMName");
@@ -154,13 +160,21 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     dlcbRace->SetListDataSet(&m.tblRace);
     dlcbRace->SetKeyField(QStringLiteral("RACE"));
     dlcbRace->SetListField(QStringLiteral("RACE"));
-    dlcbEthnicity = combo(gbDetails, "dlcbEthnicity", "ETHNICITY");
+    dlcbEthnicity = ChoiceLookup(gbDetails, "dlcbEthnicity", "ETHNICITY", 39);
     dlcbSex = combo(gbDetails, "dlcbSex", "SEX");
     dlcbSex->SetListDataSet(&m.tblSex);
     dlcbSex->SetKeyField(QStringLiteral("GENDER"));
     dlcbSex->SetListField(QStringLiteral("GENDER"));
     edtHeight = edit(gbDetails, "edtHeight", "HEIGHT");
     edtWeight = edit(gbDetails, "edtWeight", "WEIGHT");
+    dlcbHair = combo(gbDetails, "dlcbHair", "HAIR");
+    dlcbHair->SetListDataSet(&m.tblHair);
+    dlcbHair->SetKeyField(QStringLiteral("CODE"));
+    dlcbHair->SetListField(QStringLiteral("DESCRIPT"));
+    dlcbEyes = combo(gbDetails, "dlcbEyes", "EYES");
+    dlcbEyes->SetListDataSet(&m.tblEyes);
+    dlcbEyes->SetKeyField(QStringLiteral("CODE"));
+    dlcbEyes->SetListField(QStringLiteral("DESCRIPT"));
     edtSSN = edit(gbDetails, "edtSSN", "CalcSSN");
     edtOCA = edit(gbDetails, "edtOCA", "CalcOCA");
     edtIDNo = edit(gbDetails, "edtIDNo", "CalcIDNo");
@@ -178,15 +192,11 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
              {"Title", edtTitle},   {"DOB", dtpDOB},            {"Age on Date", edtAgeOnDate},
              {"Age", edtAge},       {"Race", dlcbRace},         {"Ethnicity", dlcbEthnicity},
              {"Sex", dlcbSex},      {"Height", edtHeight},      {"Weight", edtWeight},
-             {"SSN", edtSSN},       {"OCA/Agency ID", edtOCA},  {"ID Number", edtIDNo},
-             {"ID State", edtIDState}, {"ID Type", edtIDType}, {"Phone", edtPhone}})
+             {"Hair", dlcbHair},    {"Eyes", dlcbEyes},         {"SSN", edtSSN},
+             {"OCA/Agency ID", edtOCA}, {"ID Number", edtIDNo}, {"ID State", edtIDState},
+             {"ID Type", edtIDType}})
         details->addRow(QLatin1String(caption), control);
     personLayout->addWidget(gbDetails);
-    connect(dtpDOB, &QLineEdit::editingFinished, this, [this] { dtpDOBExit(); });
-    connect(edtPhone, &QLineEdit::editingFinished, this, [this] {
-        if (EditingEnabled() && edtPhone->DataField().compare(QStringLiteral("PHONE"), Qt::CaseInsensitive) == 0)
-            PersonField("PHONE").SetAsString(FormatPhoneNumber(edtPhone->text()));
-    });
 
     auto* personButtons = new QHBoxLayout();
     const auto button = [this](QAction* a, const char* name) {
@@ -209,6 +219,7 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
                        static_cast<QWidget*>(btnUpdateFromMNI),
                        static_cast<QWidget*>(btnErrorsAndWarnings)})
         personButtons->addWidget(w);
+    personButtons->addStretch();
     personLayout->addLayout(personButtons);
 
     auto* statementLayout = new QVBoxLayout(tsStatement);
@@ -225,12 +236,14 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     grdLinkedReports = new ui::DBGrid(tsLinkedReports);
     grdLinkedReports->setObjectName(QStringLiteral("grdLinkedReports"));
     grdLinkedReports->SetReadOnly(true);
-    grdLinkedReports->SetColumns({{QStringLiteral("Report Date")},
-                                  {QStringLiteral("Type")},
+    // Wide enough for a whole report number and an officer's name.
+    grdLinkedReports->SetColumns({{QStringLiteral("Report Date"), QString(), 11},
+                                  {QStringLiteral("Type"), QString(), 16},
                                   {QStringLiteral("Involvement")},
-                                  {QStringLiteral("Arrest Number")},
-                                  {QStringLiteral("Officer"), QStringLiteral("Reporting Officer")},
-                                  {QStringLiteral("Court Case Number")}});
+                                  {QStringLiteral("Arrest Number"), QString(), 16},
+                                  {QStringLiteral("Officer"), QStringLiteral("Reporting Officer"),
+                                   22},
+                                  {QStringLiteral("Court Case Number"), QString(), 18}});
     grdLinkedReports->SetDataSource(&m.dsLinkedArrestReports);
     linkedLayout->addWidget(grdLinkedReports);
 
@@ -250,9 +263,9 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     grdWeapons->setObjectName(QStringLiteral("grdWeapons"));
     grdWeapons->SetReadOnly(true);
     grdWeapons->SetColumns(
-        {{QStringLiteral("WEAPONLOOKUP"), QStringLiteral("Weapon")},
-         {QStringLiteral("WEAPONFEATURELOOKUP"), QStringLiteral("Weapon Feature")},
-         {QStringLiteral("WEAPONDESCR"), QStringLiteral("Description")}});
+        {{QStringLiteral("WEAPONLOOKUP"), QStringLiteral("Weapon"), 26},
+         {QStringLiteral("WEAPONFEATURELOOKUP"), QStringLiteral("Weapon Feature"), 18},
+         {QStringLiteral("WEAPONDESCR"), QStringLiteral("Description"), 30}});
     grdWeapons->SetDataSource(&m.dtsOff_WeaponXref);
     weapons->addWidget(grdWeapons);
     auto* weaponButtons = new QHBoxLayout();
@@ -274,7 +287,9 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     weapons->addLayout(weaponButtons);
     additionalLayout->addWidget(gbWeapons);
     additionalLayout->addStretch();
+    CreatePages();
     CreateLinkLists();
+    CreateMenus();
     connect(pcPerson, &QTabWidget::currentChanged, this, [this] { UpdateActionStates(); });
 }
 
@@ -352,6 +367,7 @@ void TfrmOff_Person::UpdateActionStates() {
     btnExit->setText(actExit->text());
     actCancelChanges->setEnabled(editing);
     btnCancel->setEnabled(editing);
+    UpdatePageStates();
 }
 
 void TfrmOff_Person::actEditMNIUpdate() {
@@ -439,28 +455,8 @@ void TfrmOff_Person::UpdatePersonTypeLayout() {
         PersonField("VicRelToOff").Clear();
         PersonField("OffenderKnown").SetAsBoolean(false);
     }
+    ShowPersonTypeControls(code);
     ShowLinkListLayout(code);
-}
-
-void TfrmOff_Person::dtpDOBExit() {
-    if (!EditingEnabled() || dtpDOB->DataField().compare(QStringLiteral("DOB"), Qt::CaseInsensitive) != 0)
-        return;
-    db::Field& dob = PersonField("DOB");
-    const bool unknown = PersonField("ISUNKNOWN").AsBoolean();
-    if (dob.IsNull()) {
-        PersonField("CALCAGE").SetValue(PersonField("APPROX_AGE").Value());
-        PersonField("AGEONDATE").Clear();
-    } else {
-        const QString born = FormatDateTime(QStringLiteral("ddddd"), dob.AsDateTime());
-        PersonField("CALCAGE").SetAsString(
-            QString::number(CalcAge(born, FormatDateTime(QStringLiteral("ddddd"), Date()))));
-        const db::Field& occurred =
-            dtmOffense->tblOFFENSE.FieldByName(QStringLiteral("OCCUR_DATE"));
-        if (!occurred.IsNull())
-            PersonField("AGEONDATE").SetAsInteger(
-                CalcAge(born, FormatDateTime(QStringLiteral("ddddd"), occurred.AsDateTime())));
-    }
-    edtAge->setReadOnly(!(unknown && dob.IsNull()));
 }
 
 // ---------------------------------------------------------------------------
@@ -508,12 +504,13 @@ void TfrmOff_Person::FormShow() {
                              : FormatPersonName(PersonText("CalcFName"), PersonText("CalcMName"),
                                                 PersonText("CalcLName"), PersonText("CalcTitle"), 0);
     setWindowTitle(QStringLiteral("Person [") + name + u']');
+    ShowGeoAreaLabels();
     // The weapons of this person, the key bound rather than pasted.
     SetQueryWhereLine(m.tblOff_WeaponXref, QStringLiteral("(Link = :Link)"));
     ReopenDataSetWithParams(m.tblOff_WeaponXref, QStringLiteral("Link"), GetPersonKey());
     const bool unknown = PersonField("ISUNKNOWN").AsBoolean();
     lblUnknown->setVisible(unknown);
-    edtAge->setReadOnly(!(unknown && PersonField("DOB").IsNull()));
+    SetAgeEditable(unknown && PersonField("DOB").IsNull());
     SetQueryWhereLine(m.tblOffPerXref, PersonText("CODE") == u"V"
                                            ? QStringLiteral("Person1ID = :ID")
                                            : QStringLiteral("Person2ID = :ID"));
@@ -564,11 +561,11 @@ void TfrmOff_Person::actEditStatementExecute() {
 }
 
 void TfrmOff_Person::actEditAdditionalInfoExecute() {
-    if (!CanEdit() || !CheckLinkedArrestReports() || !EnterEdit()) return;
+    if (!CanEdit() || !EnterEdit()) return;
     FEditMode.insert(emAdditionalInfo);
     UpdateActionStates();
     pcPerson->setCurrentWidget(tsAdditionalInfo);
-    btnAddWeapon->setFocus();
+    chkGeneralAppearance01->setFocus();
 }
 
 void TfrmOff_Person::actSpellCheckExecute() {

@@ -5,12 +5,15 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <set>
 #include <vector>
 
 class QAction;
 class QLabel;
+class QMenu;
+class QMenuBar;
 class QPushButton;
 class QTabWidget;
 class QGroupBox;
@@ -20,6 +23,8 @@ class DataSet;
 }
 namespace ui {
 class DataSource;
+class DBCheckBox;
+class DBComboBox;
 class DBEdit;
 class DBLookupBox;
 class DBLookupCombo;
@@ -81,6 +86,10 @@ public:
     void actEditMNIUpdate();
     void actSpellCheckExecute();
     void actEditAdditionalInfoExecute();
+    void actEditVictimInfoExecute();
+    void btnAdditionalInjuryClick();
+    // The ages of the person row: by its DOB, else the age typed.
+    static void CalcPersonAges();
 
     // The person's weapon links, chosen from the report's weapons.
     void btnAddWeaponClick();
@@ -134,7 +143,8 @@ public:
     QPushButton *btnEditInvolvement, *btnEditMNI, *btnUpdateFromMNI, *btnCancel, *btnExit,
         *btnErrorsAndWarnings;
     QAction *actExit, *actCancelChanges, *actEditInvolvement, *actEditMNI, *actUpdateFromMNI,
-        *actEditStatement, *actSpellCheck, *actEditAdditionalInfo;
+        *actEditStatement, *actSpellCheck, *actEditAdditionalInfo, *actEditVictimInfo,
+        *actHelpContents, *actAbout;
     QAction *actEditRelatedPersons, *actEditRelatedCharges;
     QGroupBox *gbRelatedPersons, *gbRelatedCharges;
     ui::DBGrid *grdRelatedPersons, *grdRelatedCharges;
@@ -146,6 +156,25 @@ public:
         *btnSaveRelatedPerson, *btnCancelRelatedPerson, *btnRelatedPersonUp, *btnRelatedPersonDown;
     QPushButton *btnAddRelatedCharge, *btnEditRelatedCharge, *btnDeleteRelatedCharge,
         *btnSaveRelatedCharge, *btnCancelRelatedCharge, *btnRelatedChargeUp, *btnRelatedChargeDown;
+    QMenuBar* MainMenu;
+    QMenu *mnuFile, *mnuEdit, *mnuHelp;
+    // The involvement panel's victim and offender sides.
+    QGroupBox *gbVictim, *gbOffender;
+    ui::DBCheckBox *chkRapeExam, *chkRapeTreated, *chkOffenderKnown;
+    QPushButton* btnAdditionalInjury;
+    // The information page: the victim information above the relationship and
+    // related-charge lists.
+    QGroupBox* pnlVictimInfo;
+    ui::DBLookupCombo *dlcbVictimType, *dlcbLawEnforceActivity, *dlcbLawEnforcementAssignment,
+        *dlcbLeoOnDutyAgency;
+    QLabel *lblLawEnforceActivity, *lblLawEnforcementAssignment, *lblLeoOnDutyAgency;
+    // The detail panels: identity, then birthplace, phone, address and occupation.
+    QWidget *pnlDetails, *pnlDetails2;
+    ui::DBLookupCombo *dlcbHair, *dlcbEyes, *dlcbState, *dlcbCounty, *dlcbOccuState,
+        *dlcbOccuCounty;
+    ui::DBEdit* edtOccuPhone;
+    std::array<QLabel*, 4> lblGeoAreas{}, lblOccuGeoAreas{};
+    ui::DBCheckBox* chkGeneralAppearance01;
     // Underlines the statement while it is edited; its files are the user's.
     ui::SpellChecker* SpellChecker;
 
@@ -155,6 +184,21 @@ protected:
     void reject() override { close(); }
 
 private:
+    // A box of the person row over the shared choices of one group.
+    static ui::DBLookupCombo* ChoiceLookup(QWidget* parent, const char* name, const char* field,
+                                           int group);
+    // The pages' controls beyond the first ones, the menus, and their handlers.
+    void CreatePages();
+    void CreateMenus();
+    // What the person type shows on the pages beyond the lists.
+    void ShowPersonTypeControls(const QString& code);
+    void UpdateLawEnforcementFields();
+    void ShowGeoAreaLabels();
+    // Enabling, captions and visibility of the pages' own actions and panels.
+    void UpdatePageStates();
+    void SetAgeEditable(bool editable);
+    // The value typed into a phone box, formatted.
+    void PhoneExit(ui::DBEdit* edit, const char* field);
     void FormShow();
     // False keeps the form open.
     bool FormCloseQuery();

@@ -14,8 +14,6 @@
 #include "involvements/dmMNI.h"
 #include "offense/dmOffense.h"
 #include "offense/utReportEditorHooks.h"
-#include "platform/core/DateTime.h"
-#include "platform/core/FormatDateTime.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/DBEdit.h"
@@ -31,25 +29,6 @@ namespace {
 
 db::Field& PersonField(const char* name) {
     return dtmOffense->tblOFF_PER.FieldByName(QLatin1String(name));
-}
-
-QString DateText(TDateTime value) {
-    return FormatDateTime(QStringLiteral("ddddd"), value);
-}
-
-// The ages of the new row: by its DOB, else the age typed.
-void SetAges() {
-    db::Field& dob = PersonField("DOB");
-    if (dob.IsNull()) {
-        PersonField("CALCAGE").SetValue(PersonField("APPROX_AGE").Value());
-        PersonField("AGEONDATE").Clear();
-        return;
-    }
-    const QString born = DateText(dob.AsDateTime());
-    PersonField("CALCAGE").SetAsString(QString::number(CalcAge(born, DateText(Date()))));
-    const db::Field& occurred = dtmOffense->tblOFFENSE.FieldByName(QStringLiteral("OCCUR_DATE"));
-    if (!occurred.IsNull())
-        PersonField("AGEONDATE").SetAsInteger(CalcAge(born, DateText(occurred.AsDateTime())));
 }
 
 void SetPersonTypeList(const QString& CodeList) {
@@ -155,7 +134,7 @@ void AddOffensePerson(const QString& OffenseKey, const QString& AddMode) {
     PersonField("OFFENSENO").SetAsString(offenseNo);
     PersonField("OFFENSENOB").SetAsString(offenseNo);
     PersonField("OffenseReportUniqueFKey").SetAsString(OffenseKey);
-    SetAges();
+    TfrmOff_Person::CalcPersonAges();
     if (!form) form = CreatePersonForm();
     if (AddMode == u"V") {
         SetPersonTypeList(QStringLiteral("AND Code = 'S'"));

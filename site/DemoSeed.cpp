@@ -130,6 +130,7 @@ public:
         ChargesAndWeapons();
         Calls();
         ArrestForImport();
+        PersonEditorRows();
         ApprovedUnfinished();
         Sequences();
     }
@@ -228,7 +229,6 @@ private:
              {"Active", "Inactive - Other", "Closed - Cleared", "Warrant Process",
               "Closed - Leads Exhausted", "Closed - Statute Limitation", "Closed - Unfounded",
               "Inactive - Below Threshold"}},
-            {24, {"Yes", "No", "Unknown"}},
             {44, {"Handgun", "Knife/Cutting Instrument", "Blunt Object"}},
             {63, {"Cleared by Arrest", "Exceptionally Cleared"}},
             {88, {"Investigators Only", "Command Staff Only"}},
@@ -238,13 +238,18 @@ private:
             {111, {"Lead Investigator", "Assisting Investigator", "Analyst"}},
         };
         for (const ChoiceGroup& g : groups)
-            for (int n = 1; n <= g.descriptions.size(); ++n)
-                w_.Insert("CfgChoices", {{"GroupID", g.group},
-                                         {"ChoiceID", g.group * 1000 + n},
-                                         {"LongDescr", g.descriptions[n - 1]},
-                                         {"Include", true},
-                                         {"Default", n == 1},
-                                         {"Priority", n}});
+            Choices(g);
+    }
+
+    // A group's choices numbered group × 1000 + n, the first the default.
+    void Choices(const ChoiceGroup& g) {
+        for (int n = 1; n <= g.descriptions.size(); ++n)
+            w_.Insert("CfgChoices", {{"GroupID", g.group},
+                                     {"ChoiceID", g.group * 1000 + n},
+                                     {"LongDescr", g.descriptions[n - 1]},
+                                     {"Include", true},
+                                     {"Default", n == 1},
+                                     {"Priority", n}});
     }
 
     void People() {
@@ -386,7 +391,8 @@ private:
         for (const char* rank : {"Deputy", "Sergeant", "Lieutenant", "Clerk"})
             w_.Insert("CFGRANK", {{"RANK", rank}});
         const std::pair<const char*, const char*> personTypes[] = {
-            {"V", "Victim"}, {"S", "Suspect"}, {"W", "Witness"}, {"O", "Other"}};
+            {"V", "Victim"}, {"S", "Suspect"}, {"RE", "Respondent"}, {"WA", "Witness"},
+            {"O", "Other"}};
         for (const auto& [code, description] : personTypes)
             w_.Insert("CfgOffenseReportPersonType",
                       {{"Code", code}, {"Description", description}, {"Enabled", true}});
@@ -1258,6 +1264,189 @@ private:
                              {"ProbCause",
                               "The store's manager saw the defendant leave with two drills he "
                               "had not paid for and held him until officers arrived."}});
+    }
+
+    // What the person editor shows: the choices of its boxes, the stolen
+    // vehicle's charge, relationship, related charge, weapon link, witness and
+    // unknown person, the arrest report that makes HARLAN's edits ask first,
+    // and a Battery victim linked to a served warrant.
+    void PersonEditorRows() {
+        const ChoiceGroup groups[] = {
+            {1, {"Stranger", "Acquaintance", "Neighbor", "Friend", "Relationship unknown"}},
+            {15,
+             {"Argument", "Drug dealing", "Gangland", "Other felony involved",
+              "Other circumstances"}},
+            {21, {"Resident", "Nonresident", "Unknown"}},
+            {24,
+             {"None", "Apparent minor injury", "Apparent broken bones", "Possible internal injury",
+              "Severe laceration", "Loss of teeth", "Unconsciousness", "Other major injury"}},
+            {33, {"Alcohol", "Drugs/narcotics", "Computer equipment", "Not applicable"}},
+            {38,
+             {"Criminal attacked police officer", "Criminal attacked civilian",
+              "Criminal attempted flight from a crime", "Criminal killed in commission of a crime",
+              "Criminal resisted arrest", "Unable to determine"}},
+            {39, {"Hispanic or Latino", "Not Hispanic or Latino", "Unknown"}},
+            {41,
+             {"Responding to disturbance call", "Burglary in progress", "Robbery in progress",
+              "Attempting other arrest", "Civil disorder", "Handling prisoners",
+              "Investigating suspicious persons", "Ambush - no warning", "Traffic pursuit or stop",
+              "All other"}},
+            {42,
+             {"Two-officer vehicle", "One-officer vehicle (alone)",
+              "One-officer vehicle (assisted)", "Detective or special assignment (alone)",
+              "Detective or special assignment (assisted)", "Other (alone)", "Other (assisted)"}},
+            {52,
+             {"Individual", "Law enforcement officer", "Business", "Financial institution",
+              "Government", "Religious organization", "Society/public", "Other", "Unknown"}},
+        };
+        for (const ChoiceGroup& g : groups)
+            Choices(g);
+
+        const QString report = KeyOf("Offense", "OFFDESC", "Stolen vehicle");
+        const QString number = numbers_[report];
+        const QString harlan = PersonOf(report, "HARLAN");
+        const QString doe = PersonOf(report, "DOE");
+        // The theft and HARLAN's handgun come with the charges and weapons.
+        const QString charge = First(QStringLiteral("SELECT UniqueKey FROM Off_Afss WHERE "
+                                                    "OffenseReportUniqueFKey = :Report ORDER BY "
+                                                    "Priority"),
+                                     {{QStringLiteral("Report"), report}});
+        // DOE is a stranger to HARLAN, and the theft is hers.
+        w_.Insert("Off_PerXref", {{"OffenseNo", number},
+                                  {"PERSON1ID", doe},
+                                  {"PERSON2ID", harlan},
+                                  {"RelPer1ToPer2", 1001},
+                                  {"Priority", 1}});
+        w_.Insert("Off_PerChargeXref", {{"OffenseNo", number},
+                                        {"PERSONID", doe},
+                                        {"CHARGEID", charge},
+                                        {"Priority", 1}});
+        // Both carry an ethnicity, so that the report's validation finds no more.
+        w_.Insert("Off_Per", {{"OFFENSENO", number},
+                              {"OffenseReportUniqueFKey", report},
+                              {"CODE", "WA"},
+                              {"LNAME", "MORALES"},
+                              {"FNAME", "LUIS"},
+                              {"DOB", QDateTime(QDate(year_ - 52, 1, 23), QTime(0, 0), Qt::UTC)},
+                              {"SEX", "M"},
+                              {"RACE", "W"},
+                              {"ETHNICITY", 39001},
+                              {"PHONE", "(850)555-0177"},
+                              {"ECSOID", NoLinkNumber(2)},
+                              {"Statement",
+                               "I saw a teenager drive the green pickup away at about 11 p.m.\r\n"
+                               "He turned north onto Main Street without lights."}});
+        w_.Insert("Off_Per", {{"OFFENSENO", number},
+                              {"OffenseReportUniqueFKey", report},
+                              {"CODE", "S"},
+                              {"LNAME", "UNKNOWN"},
+                              {"FNAME", "UNKNOWN"},
+                              {"MNAME", "UNKNOWN"},
+                              {"IsUnknown", true},
+                              {"APPROX_AGE", "20"},
+                              {"ETHNICITY", 39003},
+                              {"ECSOID", NoLinkNumber(3)}});
+        // HARLAN's arrest report names its own arrestee, so that his link asks
+        // before his report person changes.
+        const QString arrest = KeyOf("Arrest", "ArrestNo",
+                                     server::FormatReportNumber(Agency, year_,
+                                                                QStringLiteral("ARR"), 1));
+        LinkArrestee(arrest, "HARLAN", "TREVOR");
+        const Employee& officer = Employees[1];
+        connection_.Execute(QStringLiteral("UPDATE Arrest SET ReportDate = :Day, RepOffName = "
+                                           ":Officer, RepOffPerNo = :PerNo WHERE UniqueKey = "
+                                           ":Arrest"),
+                            {{QStringLiteral("Day"), Day(now_.addDays(-2))},
+                             {QStringLiteral("Officer"), Name(officer)},
+                             {QStringLiteral("PerNo"), QLatin1String(officer.perNo)},
+                             {QStringLiteral("Arrest"), arrest}});
+
+        // A Battery victim linked to a served warrant: her edits are refused.
+        // The active one, which an editor may unapprove; the others are closed.
+        const QString battery = First(QStringLiteral("SELECT UniqueKey FROM Offense WHERE OFFDESC "
+                                                     "= 'Battery' AND OffenseStatus = 8001"),
+                                      {});
+        const QString victim = w_.Insert(
+            "Off_Per", {{"OFFENSENO", numbers_[battery]},
+                        {"OffenseReportUniqueFKey", battery},
+                        {"CODE", "V"},
+                        {"LNAME", "PRICE"},
+                        {"FNAME", "NORA"},
+                        {"DOB", QDateTime(QDate(year_ - 34, 6, 2), QTime(0, 0), Qt::UTC)},
+                        {"SEX", "F"},
+                        {"RACE", "B"},
+                        {"ETHNICITY", 39002},
+                        {"ECSOID", NoLinkNumber(4)}});
+        w_.Insert("CfgArrType", {{"GroupID", 1},
+                                 {"ArrestType", "W"},
+                                 {"ShortDescription", "Warrant"},
+                                 {"LongDescription", "Warrant"},
+                                 {"BasePaperType", "W"}});
+        const QString warrantNo =
+            server::FormatReportNumber(Agency, year_, QStringLiteral("ARR"), ++lastArrest_);
+        const QString warrant = w_.Insert("Arrest", {{"ArrestNo", warrantNo},
+                                                     {"ArrestType", "W"},
+                                                     {"WARSTATUS", "S"},
+                                                     {"ReportDate", Day(now_.addDays(-20))},
+                                                     {"RepOffName", Name(Employees[1])},
+                                                     {"Finished", "X"},
+                                                     {"LName", "GRANT"},
+                                                     {"FName", "OWEN"}});
+        LinkArrestee(warrant, "GRANT", "OWEN");
+        w_.Insert("Arr_Per", {{"ArrestReportUniqueFKey", warrant},
+                              {"OffenseReportPersonUniqueFKey", victim},
+                              {"ArrestNo", warrantNo},
+                              {"LNAME", "PRICE"},
+                              {"FNAME", "NORA"},
+                              {"CODE", "V"},
+                              {"SHOWCODE", "V"}});
+    }
+
+    // The first row's first value, or empty.
+    QString First(const QString& sql, db::Parameters&& parameters) {
+        const auto rows = connection_.Query(sql, parameters);
+        return rows->RowCount() > 0 ? rows->Value(0, 0).toString().trimmed() : QString();
+    }
+
+    QString KeyOf(const char* table, const char* column, const QString& value) {
+        return First(QStringLiteral("SELECT UniqueKey FROM %1 WHERE %2 = :Value ORDER BY 1")
+                         .arg(QLatin1String(table), QLatin1String(column)),
+                     {{QStringLiteral("Value"), value}});
+    }
+
+    QString PersonOf(const QString& report, const char* lastName) {
+        return First(QStringLiteral("SELECT UniqueKey FROM Off_Per WHERE OffenseReportUniqueFKey "
+                                    "= :Report AND LNAME = :Last"),
+                     {{QStringLiteral("Report"), report},
+                      {QStringLiteral("Last"), QLatin1String(lastName)}});
+    }
+
+    // The arrest report's own arrestee row, which its links to report
+    // persons are not.
+    void LinkArrestee(const QString& arrest, const char* last, const char* first) {
+        const QString arrestee =
+            w_.Insert("Arr_Per", {{"ArrestReportUniqueFKey", arrest},
+                                  {"ArrestNo", KeyValue("Arrest", "ArrestNo", arrest)},
+                                  {"LNAME", last},
+                                  {"FNAME", first},
+                                  {"CODE", "A"},
+                                  {"SHOWCODE", "A"}});
+        connection_.Execute(
+            QStringLiteral("UPDATE Arrest SET ArrestReportPersonFKey = :Arrestee WHERE UniqueKey "
+                           "= :Arrest"),
+            {{QStringLiteral("Arrestee"), arrestee}, {QStringLiteral("Arrest"), arrest}});
+    }
+
+    QString KeyValue(const char* table, const char* column, const QString& key) {
+        return First(QStringLiteral("SELECT %2 FROM %1 WHERE UniqueKey = :Key")
+                         .arg(QLatin1String(table), QLatin1String(column)),
+                     {{QStringLiteral("Key"), key}});
+    }
+
+    QString NoLinkNumber(int sequence) const {
+        return QStringLiteral("NOLINK%1%2")
+            .arg(year_ % 100, 2, 10, QChar(u'0'))
+            .arg(sequence, 7, 10, QChar(u'0'));
     }
 
     // Approved by a supervisor before its officer marked it finished: its

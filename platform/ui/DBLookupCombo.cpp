@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <vector>
 
 namespace ui {
 
@@ -45,8 +46,13 @@ void DBLookupCombo::ShowKey(const QVariant& key) {
     clear();
     if (key.isNull()) return;
     QString text;
-    if (listDataSet_ && listDataSet_->Active() && !keyField_.isEmpty() && !listField_.isEmpty())
-        text = listDataSet_->Lookup(keyField_, key, listField_).toString();
+    const QString shown = listField_.section(u';', 0, 0).trimmed();
+    if (listDataSet_ && listDataSet_->Active() && !keyField_.isEmpty() && !shown.isEmpty())
+        text = listDataSet_->Lookup(keyField_, key, shown).toString();
+    // A list that shows its key needs no row to show it (a filtered list).
+    if (text.isEmpty() && !keyField_.isEmpty() &&
+        shown.compare(keyField_, Qt::CaseInsensitive) == 0)
+        text = key.toString();
     addItem(text, key);
     setCurrentIndex(0);
 }
@@ -65,11 +71,20 @@ void DBLookupCombo::showPopup() {
     clear();
     db::DataSet* list = listDataSet_;
     const db::Field* keyField = list && list->Active() ? list->FindField(keyField_) : nullptr;
-    const db::Field* listField = list && list->Active() ? list->FindField(listField_) : nullptr;
-    if (keyField && listField) {
+    std::vector<const db::Field*> listFields;
+    if (list && list->Active())
+        for (const QString& name : listField_.split(u';', Qt::SkipEmptyParts))
+            if (const db::Field* field = list->FindField(name.trimmed()))
+                listFields.push_back(field);
+    if (keyField && !listFields.empty()) {
         const int rows = list->RecordCount();
         for (int row = 1; row <= rows; ++row)
-            list->ReadRow(row, [&] { addItem(listField->DisplayText(), keyField->Value()); });
+            list->ReadRow(row, [&] {
+                QStringList texts;
+                for (const db::Field* field : listFields)
+                    texts << field->DisplayText();
+                addItem(texts.join(QStringLiteral("  ")), keyField->Value());
+            });
     }
     int current = -1;
     for (int i = 0; i < count() && current < 0; ++i)

@@ -12,7 +12,8 @@ namespace ui {
 // the list dataset's rows as it stands when it opens (filtered, for
 // example, to the choice group in Tag by the enter handler). Choosing a row
 // writes its key into the field at once. Unbound, it holds the key itself
-// (LookupValue), as search screens use it.
+// (LookupValue), as search screens use it. ListField may name several fields
+// separated by ';': the drop-down shows them all, the closed combo the first.
 class DBLookupCombo : public QComboBox {
     Q_OBJECT
 

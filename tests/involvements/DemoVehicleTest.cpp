@@ -106,7 +106,7 @@ TEST_F(DemoVehicleTest, TheSuspectsSecondVehicleJoinsThroughTheSelections) {
     ui::SetModalHandler(u"TfrmOFF_VEH_PER"_qs, [&](QDialog& dialog) {
         auto& form = static_cast<TfrmOFF_VEH_PER&>(dialog);
         EXPECT_EQ(form.windowTitle(), u"SUSPECT VEHICLE SELECTION FOR OFFENSE # "_qs + number);
-        EXPECT_EQ(m.tblOFF_PER.RecordCount(), 1) << "the suspects only";
+        EXPECT_EQ(m.tblOFF_PER.RecordCount(), 2) << "the suspects only: HARLAN and the unknown one";
         EXPECT_TRUE(m.tblOFF_PER.Locate(u"UniqueKey"_qs, harlan));
         form.btnSelectRecord->click();
         return form.result();

@@ -23,7 +23,7 @@
 #include "platform/ui/LookupDialog.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/SpellingDialog.h"
-#include "tests/offense/ReportEditorSite.h"
+#include "tests/involvements/PersonEditorSite.h"
 #include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
@@ -41,28 +41,11 @@ namespace {
 const QString Number = QStringLiteral("SO26OFF000001");
 const QString ReportKey = QStringLiteral("K") + Number;
 
-class PersonEditorTest : public test::ReportEditorTest {
+class PersonEditorTest : public test::PersonEditorFixture<test::TestSite> {
 protected:
     PersonEditorTest() {
         Grant(QStringLiteral("OFFENSE_REPORTS"), QStringLiteral("FA"));
         Report(Number, QStringLiteral("OCCUR_DATE = '2026-03-10'"));
-        fmOff_Person::InstallPersonEditor();
-    }
-    ~PersonEditorTest() override {
-        ui::ClearModalHandler(QStringLiteral("TfrmOff_Person"));
-        AddOffensePerson.Reset();
-        ViewOffensePerson.Reset();
-        db::FailSiteWriteForTesting(0);
-    }
-    // The editor's showing runs the steps; a form they leave open is closed.
-    void OnPersonEditor(const std::function<void(TfrmOff_Person&)>& steps) {
-        ui::SetModalHandler(QStringLiteral("TfrmOff_Person"), [steps](QDialog& dialog) {
-            auto& form = static_cast<TfrmOff_Person&>(dialog);
-            form.show();
-            steps(form);
-            if (form.isVisible()) form.close();
-            return form.result();
-        });
     }
     QString Persons() {
         QStringList rows;

@@ -146,10 +146,12 @@ TEST(Demo, TheStatusStepsHaveTheirUserReportsAndLocationChoices) {
     ASSERT_EQ(categories->RowCount(), 3);
     for (qsizetype row = 0; row < categories->RowCount(); ++row)
         EXPECT_EQ(categories->Value(row, 2).toInt(), 1) << categories->Value(row, 0).toInt();
-    EXPECT_EQ(site.Value(QStringLiteral("CFG"),
-                         QStringLiteral("SELECT COUNT(*) FROM CfgChoices WHERE GroupID = 39"))
-                  .toInt(),
-              0);
+    // Group 39 holds the ethnicities, no location types.
+    EXPECT_EQ(site.Rows(QStringLiteral("CFG"),
+                        QStringLiteral("SELECT LongDescr FROM CfgChoices WHERE GroupID = 39 "
+                                       "ORDER BY ChoiceID")),
+              QStringList({QStringLiteral("Hispanic or Latino"),
+                           QStringLiteral("Not Hispanic or Latino"), QStringLiteral("Unknown")}));
 
     const auto narratives = site.Query(
         QStringLiteral("OFFENSE"),
@@ -376,13 +378,17 @@ TEST(Demo, TheCallHistoryOfTheLastSevenDaysHasCallsWithoutReports) {
 
 TEST(Demo, NumbersCarryOnAfterTheDemoAndTheGeneratedReports) {
     const DemoSite site;
+    const auto persons = [&site] {
+        return site
+            .Value(QStringLiteral("OFFENSE"),
+                   QStringLiteral("SELECT COUNT(*) FROM Off_Per P JOIN Offense O "
+                                  "ON O.UniqueKey = P.OffenseReportUniqueFKey "
+                                  "WHERE O.OFFDESC NOT LIKE 'Stolen%'"))
+            .toInt();
+    };
+    const int demoPersons = persons();
     site::GenerateReports(site, 40, server::Now(), [](qint64) {});
-    EXPECT_EQ(site.Value(QStringLiteral("OFFENSE"),
-                         QStringLiteral("SELECT COUNT(*) FROM Off_Per P JOIN Offense O "
-                                        "ON O.UniqueKey = P.OffenseReportUniqueFKey "
-                                        "WHERE O.OFFDESC NOT LIKE 'Stolen%'"))
-                  .toInt(),
-              80);
+    EXPECT_EQ(persons() - demoPersons, 80);
     EXPECT_EQ(site.Value(QStringLiteral("OFFENSE"),
                          QStringLiteral("SELECT COUNT(DISTINCT OffenseStatus) FROM Offense"))
                   .toInt(),
@@ -418,22 +424,22 @@ TEST(Demo, NumbersCarryOnAfterTheDemoAndTheGeneratedReports) {
 TEST(Demo, GeneratedFirstPersonsHaveMasterNames) {
     const DemoSite site;
     constexpr int Reports = 2000;
-    site::GenerateReports(site, Reports, server::Now(), [](qint64) {});
-    const QString generated = QStringLiteral(
-        "FROM Off_Per P JOIN Offense O ON O.UniqueKey = P.OffenseReportUniqueFKey "
+    const QString victims = QStringLiteral(
+        "SELECT COUNT(*) FROM Off_Per P JOIN Offense O ON O.UniqueKey = P.OffenseReportUniqueFKey "
         "WHERE P.CODE = 'V' AND O.OFFDESC NOT LIKE 'Stolen%'");
-    EXPECT_EQ(site.Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT COUNT(*) ") + generated)
-                  .toInt(),
-              Reports);
-    EXPECT_EQ(site.Value(QStringLiteral("OFFENSE"),
-                         QStringLiteral("SELECT COUNT(*) ") + generated +
-                             QStringLiteral(" AND EXISTS (SELECT 1 FROM MNI M WHERE M.ECSOID = "
-                                            "P.ECSOID AND M.LNAME = P.LNAME AND M.FNAME = "
-                                            "P.FNAME AND M.MNAME = P.MNAME AND M.DOB = P.DOB) "
-                                            "AND EXISTS (SELECT 1 FROM MNI_ADD A WHERE "
-                                            "A.ECSOID = P.ECSOID AND A.CURRENTADD = 1)"))
-                  .toInt(),
-              Reports);
+    const QString withMasterNames = QStringLiteral(
+        " AND EXISTS (SELECT 1 FROM MNI M WHERE M.ECSOID = P.ECSOID AND M.LNAME = P.LNAME AND "
+        "M.FNAME = P.FNAME AND M.MNAME = P.MNAME AND M.DOB = P.DOB) AND EXISTS (SELECT 1 FROM "
+        "MNI_ADD A WHERE A.ECSOID = P.ECSOID AND A.CURRENTADD = 1)");
+    // The demo's own reports have victims too; the generated ones are added to them.
+    const auto count = [&site](const QString& sql) {
+        return site.Value(QStringLiteral("OFFENSE"), sql).toInt();
+    };
+    const int demoVictims = count(victims);
+    const int demoLinked = count(victims + withMasterNames);
+    site::GenerateReports(site, Reports, server::Now(), [](qint64) {});
+    EXPECT_EQ(count(victims) - demoVictims, Reports);
+    EXPECT_EQ(count(victims + withMasterNames) - demoLinked, Reports);
     EXPECT_EQ(site.Rows(QStringLiteral("MNI"),
                         QStringLiteral("SELECT MIN(ECSOID), MAX(ECSOID), COUNT(*) FROM MNI WHERE "
                                        "ECSOID > 'MNI000127'")),
