@@ -13,6 +13,7 @@
 #include "involvements/dmMNI.h"
 #include "involvements/fmOFF_VEH.h"
 #include "involvements/fmOff_Person.h"
+#include "involvements/fmOffNarrative.h"
 #include "involvements/utLibraryHost.h"
 #include "offense/dmOffense.h"
 #include "offense/fmOFF.h"
@@ -41,6 +42,7 @@ namespace {
 void InstallCreationHooks() {
     InstallMNIDataModule();
     fmOff_Person::InstallPersonEditor();
+    fmOffNarrative::InstallNarrativeEditor();
     fmOFF_VEH::InstallVehicleEditor();
     CreateVolkeryDataModule.Install([](QObject*) -> QObject* { return nullptr; });
     CreateOffenseReportForm.Install([]() -> QWidget* {

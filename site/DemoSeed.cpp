@@ -398,7 +398,7 @@ private:
                         "The suspect was read the Miranda warning and said he understood it."},
               {"Victim advised",
                "The victim was given a case number and the victim-rights brochure."}})
-            w_.Insert("OFF_NARI", {{"DESCRIPTION", title}, {"NARRATIVE", text}});
+            w_.Insert("OFF_NARI", {{"DESCRIPTION", title}, {"INSERT_TEXT", text}});
         w_.Insert("CfgLookupChoices", {{"LookupName", "OffenseReportDrugTaskForceRelated"},
                                        {"StoreValue", "Y"},
                                        {"DisplayValue", "Yes"},
