@@ -7,6 +7,7 @@
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/Modal.h"
 #include "tests/offense/ReportEditorSite.h"
+#include "tests/support/DemoSite.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -303,4 +304,38 @@ TEST_F(InsertTextsTest, TheBuiltInRowsAreProtectedAndTheOthersArePosted) {
         EXPECT_EQ(Texts().count(u"Arrest|Arrested on sight."_qs), 1);
         EXPECT_EQ(Texts().size(), 4);
     });
+}
+
+namespace {
+
+class DemoOutlineTest : public test::OffenseFixture<test::DemoSite> {};
+
+}  // namespace
+
+// The demo's template over the stolen vehicle: its vehicle is the victim's
+// (owner code V), so the outline lists none; it has no charge yet.
+TEST_F(DemoOutlineTest, TheStolenVehicleOutlineFromTheDemoTemplate) {
+    TdtmOffense& m = Offense();
+    m.SetParamsAndOpenOffense(
+        site_.Value(u"OFFENSE"_qs, u"SELECT UniqueKey FROM Offense WHERE OFFDESC = 'Stolen vehicle'"_qs)
+            .toString());
+    const QString outlineTemplate =
+        site_.Value(u"OFFENSE"_qs,
+                    u"SELECT INSERT_TEXT FROM OFF_NARI WHERE DESCRIPTION = 'CASE OUTLINE'"_qs)
+            .toString();
+    ASSERT_EQ(outlineTemplate.size(), 355);
+    TfrmOffCustomInsertStrings list;
+    const QString outline = list.BuildCaseOutline(outlineTemplate);
+    // The juvenile suspect's name stays masked.
+    EXPECT_EQ(outline,
+              u"CASE OUTLINE\r\nLOCATION OF OCCURRENCE:\n   1200 MAIN ST TERVALA FL \r"
+              u"\r\nVICTIM(S) ...:\r\n   DOE, JANE\r"
+              u"\r\nSUSPECT(S) ......................:   [JUVENILE],\r"
+              u"\r\nVEHICLE(S) .........:\r\n"
+              u"\r\nCHARGES ..................................:"
+              u"\r\nWEAPONS ......................................................................:"
+              u"   FIRE ARM -\r"
+              u"\r\nPROPERTY ........:   PROPERTY CODE: SEIZED   ARTICLE:    NCIC CODE: CP\r"
+              u"\r\nWITNESS(ES) .......................:"
+              u"\r\nNARRATIVE ..............................:\r\n"_qs);
 }
