@@ -283,6 +283,8 @@ TfrmOffNar::TfrmOffNar(QWidget* owner) : TOrvThemeForm(owner) {
     btnEdit = button("btnEdit", "&Edit");
     btnReplaceText = button("btnReplaceText", "Replace Text [Ctrl + R]");
     btnReplaceText->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    // The menu item is hidden, and a hidden item's key does nothing.
+    btnInsertText->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     connect(btnSpell, &QPushButton::clicked, actSpellCheck, &QAction::trigger);
     connect(btnSaveDone, &QPushButton::clicked, actSaveDone, &QAction::trigger);
     connect(btnSaveSoFar, &QPushButton::clicked, actSaveSoFar, &QAction::trigger);

@@ -19,6 +19,7 @@
 #include "server/ServerObjects.h"
 #include "tests/offense/ReportEditorSite.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/DemoSite.h"
 #include "tests/support/TempSite.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UserActions.h"
@@ -718,4 +719,95 @@ TEST_F(NarrativeEditorTest, ANarrativeRowEditedElsewhereShowsTheLockError) {
     EXPECT_TRUE(Log().isEmpty());
     other.WriteLine(QStringLiteral("stop"));
     EXPECT_EQ(other.Wait(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// A laptop.
+
+namespace {
+
+class MobileNarrativeTest : public test::MobileOffenseTest {
+protected:
+    test::ReportEditorHookDoubles hooks_;
+};
+
+}  // namespace
+
+TEST_F(MobileNarrativeTest, TheFirstSavedNarrativeGivesTheReportItsOfficerWithoutAudit) {
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("INSERT INTO Offense (UNIQUEKEY, OFFENSENO) VALUES (:Key, :No)"),
+                  {{QStringLiteral("Key"), ReportKey}, {QStringLiteral("No"), Number}});
+    TdtmOffense& m = Offense();
+    m.SetParamsAndOpenOffense(ReportKey);
+    TfrmOffNar form;
+    m.tblOFF_NAR.Append();
+    for (const auto& [column, value] :
+         {std::pair{"OFFENSENO", Number}, {"OffenseReportUniqueFKey", ReportKey},
+          {"TYPE", u"I"_qs}, {"NARRATIVE", u"alpha"_qs}, {"OFFREPNO", u"214"_qs},
+          {"OFFREPNAME", u"MARCUS BELL"_qs}})
+        m.tblOFF_NAR.FieldByName(QLatin1String(column)).SetAsString(value);
+    form.SaveNarrative();
+    EXPECT_EQ(m.tblOFF_NAR.State(), db::DataSetState::Browse);
+    EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT LTRIM(OFFREPNO), OFFREPNAME FROM Offense")),
+              QStringList{u"214|MARCUS BELL"_qs});
+    EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"), QStringLiteral("SELECT NARRATIVE FROM Off_Nar")),
+              QStringList{u"alpha"_qs});
+    EXPECT_EQ(site_.Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT COUNT(*) FROM Off_Log"))
+                  .toInt(),
+              0);
+}
+
+// ---------------------------------------------------------------------------
+// The demo's rows, as the editor and the insert texts show them.
+
+namespace {
+
+class DemoNarrativeTest : public test::ReportEditorFixture<test::DemoSite> {
+protected:
+    DemoNarrativeTest() { fmOffNarrative::InstallNarrativeEditor(); }
+    ~DemoNarrativeTest() override {
+        ui::ClearModalHandler(QStringLiteral("TfrmOffNar"));
+        editor_.reset();
+        CreateNarrativeEditor.Reset();
+    }
+};
+
+}  // namespace
+
+TEST_F(DemoNarrativeTest, TheApprovedSupplementOfTheStolenVehicle) {
+    const QString number =
+        site_.Value(QStringLiteral("OFFENSE"),
+                    QStringLiteral("SELECT OFFENSENO FROM Offense WHERE OFFDESC = 'Stolen vehicle'"))
+            .toString()
+            .trimmed();
+    bool shown = false;
+    ui::SetModalHandler(QStringLiteral("TfrmOffNar"), [&shown](QDialog& dialog) {
+        auto& form = static_cast<TfrmOffNar&>(dialog);
+        form.show();
+        shown = true;
+        EXPECT_TRUE(form.lblApproved->isVisibleTo(&form));
+        EXPECT_EQ(form.dcbType->currentText(), u"SUPPLEMENT");
+        // ADMIN may edit an approved narrative and seal its text.
+        EXPECT_TRUE(form.btnEdit->isEnabled());
+        form.reNarrative->SetSelStart(4);
+        form.reNarrative->SetSelLength(6);
+        form.UpdateSealActions();
+        EXPECT_TRUE(form.actSeal->isEnabled());
+        test::SaveGrab(form, QStringLiteral("TfrmOffNar"));
+        TfrmOffCustomInsertStrings list;
+        list.show();
+        EXPECT_EQ(dtmOffense->tblOFF_NARI.RecordCount(), 4);
+        test::SaveGrab(list, QStringLiteral("TfrmOffCustomInsertStrings"));
+        list.close();
+        form.close();
+        return form.result();
+    });
+    Open(number, [](TfrmOffenseReport& editor) {
+        ASSERT_TRUE(dtmOffense->tblOFF_NAR.Locate(QStringLiteral("TYPE"), QStringLiteral("S")));
+        INarrativeEditor& narrative = editor.NarrativeEditor();
+        narrative.SetxbNewNar(false);
+        narrative.ShowModal();
+    });
+    EXPECT_TRUE(shown);
 }
