@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -265,6 +266,7 @@ TfrmOffCustomInsertStrings::TfrmOffCustomInsertStrings(QWidget* owner) : TOrvThe
     grdInsertStrings->SetColumns(
         {{QStringLiteral("DESCRIPTION"), QStringLiteral("Description of Insert Text")}});
     grdInsertStrings->SetDataSource(&m.dtsOFF_NARI);
+    grdInsertStrings->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(grdInsertStrings, 1);
 
     auto* buttons = new QHBoxLayout();

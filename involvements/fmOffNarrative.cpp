@@ -26,6 +26,7 @@
 #include "platform/ui/SpellingDialog.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -232,6 +233,10 @@ TfrmOffNar::TfrmOffNar(QWidget* owner) : TOrvThemeForm(owner) {
     edtSupName = edit(approval, "edtSupName", "SUPNAME", true);
     edtSupDate = edit(approval, "edtSupDate", "SUPDATE", true);
     edtSupTime = edit(approval, "edtSupTime", "SUPTIME", true);
+    const QFontMetrics metrics(font());
+    edtSupName->setMinimumWidth(metrics.horizontalAdvance(QString(24, u'M')));
+    edtSupDate->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("00/00/00000")));
+    edtSupTime->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("00:000")));
     for (const auto& [caption, box] :
          {std::pair<const char*, QWidget*>{"Approving Officer", edtSupName},
           {"Date", edtSupDate},
