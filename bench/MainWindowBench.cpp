@@ -68,6 +68,7 @@ public:
         return {static_cast<int>(core::ModalResult::Cancel), {}};
     }
     void ShowTimedMessage(const core::TimedMessageRequest&) override {}
+    QString InputBox(const core::InputBoxRequest& request) override { return request.value; }
     core::CrashDialogAnswer ShowCrashDialog(const core::CrashDialogRequest& request) override {
         std::fprintf(stderr, "error: %s\n", qPrintable(request.text));
         return {false, false, false, {}};

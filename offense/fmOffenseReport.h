@@ -196,6 +196,12 @@ public:
     // The UCR fields' labels and controls, navy unless the agency reports NIBRS.
     QList<QWidget*> UcrMarked;
 
+    // The narrative editor, made on first use and kept for the run.
+    INarrativeEditor& NarrativeEditor() {
+        if (!FNarrativeEditor) FNarrativeEditor = CreateNarrativeEditor(*this);
+        return *FNarrativeEditor;
+    }
+
     TTvGridSorter* PropertyGridSorter = nullptr;
     ICaseEditFrame* CaseEditFrame() const { return fraCaseEdit.get(); }
     ICICOffenseHelper* CICHelper() const { return FCICHelper.get(); }
@@ -297,6 +303,7 @@ private:
     std::array<std::unique_ptr<IReportOutput>, 4> FReportOutputs;
     std::unique_ptr<IReportList> TvReportList;
     std::unique_ptr<ICaseExport> FCaseExport;
+    std::unique_ptr<INarrativeEditor> FNarrativeEditor;
     // The lists without a data source of the offense data module.
     ui::DataSource dtsDVSupplements, dtsLinkedReportsGrid, dtsCICHistory;
     bool FUseTabbedView = false;

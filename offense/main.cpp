@@ -17,6 +17,7 @@
 #include "involvements/fmOff_Person.h"
 #include "involvements/fmOff_Veh_Bus.h"
 #include "involvements/fmOff_Weapon.h"
+#include "involvements/fmOffNarrative.h"
 #include "involvements/utLibraryHost.h"
 #include "offense/dmOffense.h"
 #include "offense/fmOFF.h"
@@ -47,6 +48,7 @@ void InstallCreationHooks() {
     fmOff_Person::InstallPersonEditor();
     fmOff_Weapon::InstallWeaponEditor();
     fmOFF_ChargeDetail::InstallChargeEditor();
+    fmOffNarrative::InstallNarrativeEditor();
     fmOFF_VEH::InstallVehicleEditor();
     fmOFF_VEH_PER::InstallPersonVehicleSelection();
     fmOff_Veh_Bus::InstallBusinessVehicleSelection();

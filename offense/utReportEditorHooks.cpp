@@ -34,6 +34,8 @@ core::Hook<bool(const QString&)> AgencyUsesUltraUcr("AgencyUsesUltraUcr");
 core::Hook<bool(TUltraUcrSubmission&)> SubmitUltraUcrReport("SubmitUltraUcrReport");
 
 core::Hook<bool(TGeoAddressValues&)> GeoValidateAddress("GeoValidateAddress");
+core::Hook<std::unique_ptr<INarrativeEditor>(IReportEditorHost&)> CreateNarrativeEditor(
+    "CreateNarrativeEditor");
 
 IEditRuleValidation* frmValidationRulesMsg = nullptr;
 core::Hook<void(db::DataSet&, int, TRuleFieldMessages&, TValidationMessages&, db::Database*,

@@ -238,6 +238,9 @@ public:
     virtual bool UpdateReviewDate(const QString& AOffenseNumber) = 0;
     // The case's investigative team again, after the editor wrote a member.
     virtual void RefreshInvestigativeTeam() = 0;
+    // Moves the case's suspense date on after a narrative was saved; false
+    // when the agency sets no number of suspense days.
+    virtual bool UpdateSuspenseDate(const QString& AOffenseNumber) = 0;
 };
 
 // Null while no case data module exists: nothing to post or close, every
@@ -437,3 +440,26 @@ struct TGeoAddressValues {
 // True when the values hold the location to write back; false when the user
 // chose none.
 extern core::Hook<bool(TGeoAddressValues& AValues)> GeoValidateAddress;
+
+// ---------------------------------------------------------------------------
+// The narrative editor: one form for the run, made by the report editor on
+// its first add or edit of a narrative and kept. It edits the current row of
+// the offense data module's tblOFF_NAR.
+class INarrativeEditor {
+public:
+    virtual ~INarrativeEditor() = default;
+    virtual QWidget* Form() = 0;
+    // True for a narrative the caller has just appended, false for an
+    // existing one; set before each showing.
+    virtual bool xbNewNar() const = 0;
+    virtual void SetxbNewNar(bool AValue) = 0;
+    // May the current narrative be edited now; asks the user and writes what
+    // the answers change.
+    virtual bool IsNarrativeEditable() = 0;
+    // Shows the form modally; answers its modal result.
+    virtual int ShowModal() = 0;
+};
+
+// Until installed it raises.
+extern core::Hook<std::unique_ptr<INarrativeEditor>(IReportEditorHost& AEditor)>
+    CreateNarrativeEditor;

@@ -401,7 +401,7 @@ private:
                         "The suspect was read the Miranda warning and said he understood it."},
               {"Victim advised",
                "The victim was given a case number and the victim-rights brochure."}})
-            w_.Insert("OFF_NARI", {{"DESCRIPTION", title}, {"NARRATIVE", text}});
+            w_.Insert("OFF_NARI", {{"DESCRIPTION", title}, {"INSERT_TEXT", text}});
         w_.Insert("CfgLookupChoices", {{"LookupName", "OffenseReportDrugTaskForceRelated"},
                                        {"StoreValue", "Y"},
                                        {"DisplayValue", "Yes"},
@@ -605,6 +605,74 @@ private:
         BusinessBurglary(Report(year_, "Burglary of a business", "PATROL", false, nullptr, 0),
                          stolen);
         Attachments(stolen);
+        NarrativeTexts(stolen);
+    }
+
+    // What the narrative editor and its insert texts show: narratives of a
+    // known type, an approved supplement of the stolen vehicle, the values
+    // its outline reads, and the outline's template, whose left-out
+    // characters (38, 93-94, 165-167, 249, 270, 309-310) are line ends.
+    void NarrativeTexts(const QString& stolen) {
+        db::Parameters report = {{QStringLiteral("Report"), stolen}};
+        connection_.Execute(QStringLiteral("UPDATE Off_Nar SET TYPE = 'I' WHERE TYPE = 'O'"));
+        const Employee& officer = Employees[3];
+        const Employee& supervisor = Employees[0];
+        w_.Insert("Off_Nar",
+                  {{"OFFENSENO", numbers_[stolen]},
+                   {"OffenseReportUniqueFKey", stolen},
+                   {"SORTORDER", 2},
+                   {"DATE", Day(now_)},
+                   {"TIME", now_},
+                   {"TYPE", "S"},
+                   {"NarrativeDescription", "RECOVERY"},
+                   {"NARRATIVE",
+                    "The pickup was found abandoned behind the feed store.\r\nThe ignition was "
+                    "punched; the owner was told."},
+                   {"OFFREPNAME", Name(officer)},
+                   {"OFFREPNO", officer.callNo},
+                   {"OFFREPPERNO", officer.perNo},
+                   {"REPTAKER", DemoDeputy.userName},
+                   {"REPTAKERPERNO", officer.perNo},
+                   {"FINISHED", true},
+                   {"Approved", true},
+                   {"SUPNAME", Name(supervisor)},
+                   {"SUPDATE", Day(now_)},
+                   {"SUPTIME", now_.toString(QStringLiteral("hh:mm"))}});
+        // No tag or VIN: the validation demo counts that error.
+        connection_.Execute(
+            QStringLiteral("UPDATE Off_Veh SET CODE1 = 'V', CODE2 = 'SV', MAKE = 'FORD', MODEL = "
+                           "'F150', BODYSTYLE = 'PK', DOORS = '2', IS_GOOD = 1 WHERE "
+                           "OffenseReportUniqueFKey = :Report"),
+            report);
+        connection_.Execute(QStringLiteral("UPDATE Off_Prp SET NCICCODE = 'CP' WHERE "
+                                           "OffenseReportUniqueFKey = :Report"),
+                            report);
+        connection_.Execute(
+            QStringLiteral("UPDATE Offense SET WEAPON_01 = 1 WHERE UniqueKey = :Report"), report);
+        w_.Insert("OFF_NARI", {{"DESCRIPTION", "CASE OUTLINE"}, {"INSERT_TEXT", OutlineTemplate()}});
+        w_.Insert("OFF_NARI", {{"DESCRIPTION", "SUPPLEMENTAL HEADER"},
+                               {"INSERT_TEXT", "Made from the report when inserted."}});
+    }
+
+    static QString OutlineTemplate() {
+        const QString text = QStringLiteral(
+            "CASE OUTLINE\r\nLOCATION OF OCCURRENCE:"
+            "\r"
+            "\r\nVICTIM(S) ...:\r\n"
+            "\r\nSUSPECT(S) ......................:"
+            "\r\n"
+            "\r\nVEHICLE(S) .........:\r\n"
+            "\r\nCHARGES ..................................:"
+            "\r\n\r"
+            "\r\nWEAPONS ......................................................................:"
+            "\r"
+            "\r\nPROPERTY ........:"
+            "\r"
+            "\r\nWITNESS(ES) .......................:"
+            "\r\n"
+            "\r\nNARRATIVE ..............................:\r\n");
+        Q_ASSERT(text.size() == 355);
+        return text;
     }
 
     // What the status steps work on: a user whose rights end at the reports,

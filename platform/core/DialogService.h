@@ -77,6 +77,13 @@ struct TaskDialogResult {
     QString input;   // the input line's text; empty without one
 };
 
+// A one-line question with a caption and a prompt, the line filled with value.
+struct InputBoxRequest {
+    QString caption;
+    QString prompt;
+    QString value;
+};
+
 struct TimedMessageRequest {
     QString caption;
     QString text;
@@ -112,6 +119,8 @@ public:
     virtual TaskDialogResult RunTaskDialog(const TaskDialogRequest& request) = 0;
     // The result code alone: a modal result code, 100 + n for custom button n.
     int ShowTaskDialog(const TaskDialogRequest& request) { return RunTaskDialog(request).result; }
+    // The text typed, or the request's value when the user cancels.
+    virtual QString InputBox(const InputBoxRequest& request) = 0;
     // Shows a window for the given seconds; nothing else runs on the thread meanwhile.
     virtual void ShowTimedMessage(const TimedMessageRequest& request) = 0;
     virtual CrashDialogAnswer ShowCrashDialog(const CrashDialogRequest& request) = 0;

@@ -6,6 +6,7 @@
 #include "platform/ui/TimedMessageWindow.h"
 
 #include <QApplication>
+#include <QInputDialog>
 
 namespace ui {
 
@@ -17,6 +18,16 @@ core::TaskDialogResult QtDialogService::RunTaskDialog(const core::TaskDialogRequ
     TaskDialog dialog(request, QApplication::activeWindow());
     const int result = ShowModal(dialog);
     return {result, dialog.InputText()};
+}
+
+QString QtDialogService::InputBox(const core::InputBoxRequest& request) {
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("InputBox"));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(request.caption);
+    dialog.setLabelText(request.prompt);
+    dialog.setTextValue(request.value);
+    return ShowModal(dialog) == QDialog::Accepted ? dialog.textValue() : request.value;
 }
 
 void QtDialogService::ShowTimedMessage(const core::TimedMessageRequest& request) {

@@ -10,6 +10,7 @@ class QtDialogService : public core::DialogService {
 public:
     core::ModalResult ShowMessage(const core::MessageRequest& request) override;
     core::TaskDialogResult RunTaskDialog(const core::TaskDialogRequest& request) override;
+    QString InputBox(const core::InputBoxRequest& request) override;
     void ShowTimedMessage(const core::TimedMessageRequest& request) override;
     core::CrashDialogAnswer ShowCrashDialog(const core::CrashDialogRequest& request) override;
 };

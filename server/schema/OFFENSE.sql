@@ -470,7 +470,10 @@ CREATE TABLE Off_Nar (
     FINISHED                  bit,
     SUPNAME                   varchar(40),
     SUPDATE                   datetime,
-    SUPTIME                   char(5)
+    SUPTIME                   char(5),
+    NarrativeDescription      varchar(50),
+    EDITDATE                  datetime,
+    EDITTIME                  datetime
 );
 CREATE UNIQUE INDEX Off_Nar_UNIQUEKEY ON Off_Nar (UNIQUEKEY);
 CREATE INDEX Off_Nar_OFFENSENO ON Off_Nar (OFFENSENO);
@@ -481,7 +484,7 @@ CREATE FULLTEXT INDEX ON Off_Nar (Narrative);
 CREATE TABLE OFF_NARI (
     UNIQUEKEY     varchar(22),
     DESCRIPTION   varchar(50),
-    NARRATIVE     varchar(max)
+    INSERT_TEXT   varchar(max)
 );
 CREATE UNIQUE INDEX OFF_NARI_UNIQUEKEY ON OFF_NARI (UNIQUEKEY);
 
@@ -502,7 +505,8 @@ CREATE TABLE Off_Prp (
     RECOVERED                 datetime,
     PersonOwnerFKey           varchar(22),
     PersonSeizedFromFKey      varchar(22),
-    PersonReleasedToFKey      varchar(22)
+    PersonReleasedToFKey      varchar(22),
+    NCICCODE                  varchar(10)
 );
 CREATE UNIQUE INDEX Off_Prp_UNIQUEKEY ON Off_Prp (UNIQUEKEY);
 CREATE INDEX Off_Prp_OFFENSENO ON Off_Prp (OFFENSENO);

@@ -38,6 +38,7 @@ public:
         return {};
     }
     void ShowTimedMessage(const core::TimedMessageRequest&) override {}
+    QString InputBox(const core::InputBoxRequest& request) override { return request.value; }
     core::CrashDialogAnswer ShowCrashDialog(const core::CrashDialogRequest&) override { return {}; }
 
     QStringList texts;

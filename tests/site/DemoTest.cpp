@@ -261,7 +261,7 @@ TEST(Demo, TheReportModuleFindsItsConfiguration) {
          "SELECT * FROM CfgOffenseReportPersonType (READUNCOMMITTED) WHERE 1 = 1  ORDER BY "
          "Enabled DESC, Description",
          4},
-        {"OFFENSE", "SELECT * FROM OFF_NARI ORDER BY DESCRIPTION", 2},
+        {"OFFENSE", "SELECT * FROM OFF_NARI ORDER BY DESCRIPTION", 4},
         {"OFFENSE", "SELECT * FROM vwtv_OffenseDispoCodes ORDER BY CODE", 3},
         {"MOBILEFORMSSERVER",
          "SELECT TOP 1 ISNULL(OffenseReportUseBoatCharges, 0) FROM CfgRMSDefaults WITH (NOLOCK)",

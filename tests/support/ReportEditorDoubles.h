@@ -95,10 +95,15 @@ public:
         return reviewAnswer;
     }
     void RefreshInvestigativeTeam() override { ++teamRefreshes; }
+    bool UpdateSuspenseDate(const QString& AOffenseNumber) override {
+        suspended << AOffenseNumber;
+        return true;
+    }
 
     QString caseNumber;
     QMap<QString, TTvAccessLevel> levels;
     QStringList reviewed;
+    QStringList suspended;
     bool reviewAnswer = true;
     int teamRefreshes = 0;
 };

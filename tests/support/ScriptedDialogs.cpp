@@ -30,6 +30,29 @@ ScriptedDialogs& ScriptedDialogs::ExpectInput(const QString& textContains, int r
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::ExpectInputBox(const QString& promptContains,
+                                                 std::optional<QString> answer) {
+    expected_.push_back({false, core::MsgDlgType::Plain, promptContains,
+                         static_cast<int>(answer ? core::ModalResult::OK : core::ModalResult::Cancel),
+                         std::move(answer), true});
+    return *this;
+}
+
+QString ScriptedDialogs::InputBox(const core::InputBoxRequest& request) {
+    inputBoxes_.push_back(request);
+    if (expected_.empty() || !expected_.front().inputBox) {
+        ADD_FAILURE() << "Unexpected input box: " << request.prompt.toStdString();
+        if (!expected_.empty()) expected_.pop_front();
+        return request.value;
+    }
+    const Expectation e = expected_.front();
+    expected_.pop_front();
+    EXPECT_TRUE(request.prompt.contains(e.textContains))
+        << "Input box \"" << request.prompt.toStdString() << "\" lacks \""
+        << e.textContains.toStdString() << "\"";
+    return e.input.value_or(request.value);
+}
+
 ScriptedDialogs::Expectation ScriptedDialogs::Answer(bool task, core::MsgDlgType type,
                                                      const QString& text) {
     if (expected_.empty()) {
@@ -38,6 +61,7 @@ ScriptedDialogs::Expectation ScriptedDialogs::Answer(bool task, core::MsgDlgType
     }
     const Expectation e = expected_.front();
     expected_.pop_front();
+    EXPECT_FALSE(e.inputBox) << "A prompt where an input box was expected: " << text.toStdString();
     EXPECT_EQ(e.task, task) << "A prompt of another kind: " << text.toStdString();
     if (!task) {
         EXPECT_EQ(static_cast<int>(e.type), static_cast<int>(type))

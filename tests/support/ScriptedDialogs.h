@@ -3,6 +3,7 @@
 #include "platform/core/DialogService.h"
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace test {
@@ -25,7 +26,13 @@ public:
     // with the text (cut to the line's maximum length, as typing would).
     ScriptedDialogs& ExpectInput(const QString& textContains, int result, const QString& input);
 
+    // The next prompt must be an input box whose prompt holds this text; it
+    // answers the text, or cancels without one.
+    ScriptedDialogs& ExpectInputBox(const QString& promptContains,
+                                    std::optional<QString> answer);
+
     core::ModalResult ShowMessage(const core::MessageRequest& request) override;
+    QString InputBox(const core::InputBoxRequest& request) override;
     core::TaskDialogResult RunTaskDialog(const core::TaskDialogRequest& request) override;
     void ShowTimedMessage(const core::TimedMessageRequest& request) override;
 
@@ -47,6 +54,7 @@ private:
         QString textContains;
         int answer;
         std::optional<QString> input;
+        bool inputBox = false;
     };
     Expectation Answer(bool task, core::MsgDlgType type, const QString& text);
 
@@ -54,6 +62,7 @@ private:
     std::vector<core::MessageRequest> shown_;
     std::vector<core::TaskDialogRequest> tasks_;
     std::vector<core::TimedMessageRequest> timed_;
+    std::vector<core::InputBoxRequest> inputBoxes_;
     std::deque<core::CrashDialogAnswer> crashAnswers_;
     std::vector<core::CrashDialogRequest> crashDialogsShown_;
     core::DialogService* previous_;
