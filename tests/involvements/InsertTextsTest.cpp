@@ -313,7 +313,7 @@ class DemoOutlineTest : public test::OffenseFixture<test::DemoSite> {};
 }  // namespace
 
 // The demo's template over the stolen vehicle: its vehicle is the victim's
-// (owner code V), so the outline lists none; it has no charge yet.
+// (owner code V), so the outline lists none.
 TEST_F(DemoOutlineTest, TheStolenVehicleOutlineFromTheDemoTemplate) {
     TdtmOffense& m = Offense();
     m.SetParamsAndOpenOffense(
@@ -330,12 +330,20 @@ TEST_F(DemoOutlineTest, TheStolenVehicleOutlineFromTheDemoTemplate) {
     EXPECT_EQ(outline,
               u"CASE OUTLINE\r\nLOCATION OF OCCURRENCE:\n   1200 MAIN ST TERVALA FL \r"
               u"\r\nVICTIM(S) ...:\r\n   DOE, JANE\r"
-              u"\r\nSUSPECT(S) ......................:   [JUVENILE],\r"
+              u"\r\nSUSPECT(S) ......................:   [JUVENILE],\r   UNKNOWN, UNKNOWN UNKNOWN\r"
               u"\r\nVEHICLE(S) .........:\r\n"
               u"\r\nCHARGES ..................................:"
+              u"   FSS ...................... : 812.014\r"
+              u"   COUNTS ................... : 1\r"
+              u"   AOL2 ..................... : \r"
+              u"   DESC ..................... : Theft\r"
+              u"   GENERAL OFFENSE CODE (GOC) : Not Applicable\r"
+              u"   ARREST CHARGE LEVEL  (ACL) : Misdemeanor\r"
+              u"   ARREST CHARGE DEGREE (ACD) : \r"
+              u"   ARREST OFFENSE NUMBER(AON) : \r\r"
               u"\r\nWEAPONS ......................................................................:"
               u"   FIRE ARM -\r"
               u"\r\nPROPERTY ........:   PROPERTY CODE: SEIZED   ARTICLE:    NCIC CODE: CP\r"
-              u"\r\nWITNESS(ES) .......................:"
+              u"\r\nWITNESS(ES) .......................:   MORALES, LUIS\r"
               u"\r\nNARRATIVE ..............................:\r\n"_qs);
 }

@@ -36,25 +36,6 @@ const QString Number = QStringLiteral("SO26OFF000001");
 const QString ReportKey = QStringLiteral("K") + Number;
 const QString N1 = QStringLiteral("N1");
 
-// Another workstation holding the report's edit flag exclusively until told
-// to stop: arguments site root and report number.
-int HoldReportFlag(const QStringList& arguments) {
-    const test::SitePaths site(arguments.at(0));
-    server::RegisterServerObjects();
-    os::SetProgramFile(site.Root() + QStringLiteral("/Tervala.App/offense"));
-    TTvEditFlag flag;
-    flag.SetConnectionString(test::SitePaths::ConnectionString(QStringLiteral("RMS")));
-    flag.SetRecordType(QStringLiteral("Offense"));
-    flag.SetRecordKey(arguments.at(1));
-    flag.SetUserPerNo(QStringLiteral("200"));
-    flag.SetExclusiveLock(true);
-    flag.SetActive(true);
-    test::SendLine(QStringLiteral("held"));
-    test::ReceiveLine();
-    return 0;
-}
-const test::ChildRoutineRegistrar holdReportFlag("hold-report-flag", HoldReportFlag);
-
 int Event(TtvTransEventType event) {
     return static_cast<int>(event);
 }
@@ -681,7 +662,8 @@ TEST_F(NarrativeEditorTest, AFlagHeldExclusivelyElsewhereMakesTheFormReadOnly) {
     });
     EXPECT_TRUE(opened);
     // Opened again with the other workstation's flag.
-    test::ChildProcess other(QStringLiteral("hold-report-flag"), {site_.Root(), Number});
+    test::ChildProcess other(QStringLiteral("hold-report-flag"),
+                             {site_.Root(), QStringLiteral("200"), Number});
     ASSERT_EQ(other.ReadLine(), u"held");
     dialogs_.Expect(core::MsgDlgType::Warning, QStringLiteral("exclusively edited"));
     opened = false;

@@ -842,6 +842,10 @@ public:
     core::CrashDialogAnswer ShowCrashDialog(const core::CrashDialogRequest&) override {
         return {};
     }
+    QString InputBox(const core::InputBoxRequest& request) override {
+        ADD_FAILURE() << "Unexpected input box: " << request.prompt.toStdString();
+        return {};
+    }
 
     QStringList errors;
 

@@ -34,24 +34,6 @@
 
 namespace {
 
-// Holds the report's edit flag exclusively for a user of another process:
-// arguments site root, PerNo, offense number. Says "active", then waits.
-int HoldReportFlag(const QStringList& arguments) {
-    server::RegisterServerObjects();
-    os::SetProgramFile(arguments.at(0) + QStringLiteral("/Tervala.App/offense"));
-    TTvEditFlag flag;
-    flag.SetConnectionString(server::ConnectionString(QStringLiteral("RMS")));
-    flag.SetRecordType(QStringLiteral("Offense"));
-    flag.SetUserPerNo(arguments.at(1));
-    flag.SetRecordKey(arguments.at(2));
-    flag.SetExclusiveLock(true);
-    flag.SetActive(true);
-    test::SendLine(QStringLiteral("active"));
-    test::ReceiveLine();
-    return 0;
-}
-const test::ChildRoutineRegistrar holdReportFlag("hold-report-flag", HoldReportFlag);
-
 const QString Number = QStringLiteral("SO26OFF000001");
 const QString ReportKey = QStringLiteral("K") + Number;
 
@@ -363,7 +345,7 @@ TEST_F(VehicleEditorTest, AReportHeldElsewhereRefusesTheEditAndNamesItsHolder) {
     AddUser(QStringLiteral("OTHER"), QStringLiteral("00300"), QStringLiteral("301"));
     test::ChildProcess other(QStringLiteral("hold-report-flag"),
                              {site_.Root(), QStringLiteral("00300"), Number});
-    ASSERT_EQ(other.ReadLine(), u"active");
+    ASSERT_EQ(other.ReadLine(), u"held");
     dialogs_.Expect(core::MsgDlgType::Warning, QStringLiteral("OTHER USER"));
     OnVehicle(QStringLiteral("V1"), true, QStringLiteral("SV"), [](TfrmOFF_VEH& form) {
         EditAdditionalInfo(form);
