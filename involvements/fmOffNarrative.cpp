@@ -219,12 +219,9 @@ TfrmOffNar::TfrmOffNar(QWidget* owner) : TOrvThemeForm(owner) {
     header->addRow(QStringLiteral("Narrative Description"), edtDescription);
     connect(btnSelectOfficer, &QPushButton::clicked, this,
             [this] { SelectReportingOfficer(2, QChar()); });
-    connect(edtOfficer, &QLineEdit::editingFinished, this, [this] {
-        Colour(edtOfficer, edtOfficer->text().trimmed().isEmpty() ? QColor(Qt::yellow) : QColor());
-    });
-    connect(dcbType, &QComboBox::activated, this, [this] {
-        Colour(dcbType, dcbType->Value().isEmpty() ? QColor(Qt::yellow) : QColor());
-    });
+    // Leaving either box marks it when empty.
+    edtOfficer->installEventFilter(this);
+    dcbType->installEventFilter(this);
 
     // Approval stays visible while the header is closed.
     auto* approval = new QWidget(this);
@@ -265,6 +262,7 @@ TfrmOffNar::TfrmOffNar(QWidget* owner) : TOrvThemeForm(owner) {
     reNarrative->SetPlainText(true);
     reNarrative->setAcceptRichText(false);
     reNarrative->setTabChangesFocus(false);
+    reNarrative->installEventFilter(this);
     reNarrative->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     reNarrative->SetDataSource(&m.dtsOFF_NAR);
     reNarrative->SetDataField(QStringLiteral("NARRATIVE"));
@@ -797,6 +795,16 @@ void TfrmOffNar::SelectReportingOfficer(int ASearchMode, QChar AKey) {
 
 // ---------------------------------------------------------------------------
 // Keys and closing.
+
+bool TfrmOffNar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && watched == edtOfficer)
+        Colour(edtOfficer, edtOfficer->text().trimmed().isEmpty() ? QColor(Qt::yellow) : QColor());
+    else if (event->type() == QEvent::FocusOut && watched == dcbType)
+        Colour(dcbType, dcbType->Value().isEmpty() ? QColor(Qt::yellow) : QColor());
+    else if (event->type() == QEvent::FocusIn && watched == reNarrative)
+        reNarrative->moveCursor(QTextCursor::End);
+    return TOrvThemeForm::eventFilter(watched, event);
+}
 
 bool TfrmOffNar::FormKeyDown(QKeyEvent* event) {
     QWidget* focus = focusWidget();

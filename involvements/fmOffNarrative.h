@@ -101,6 +101,7 @@ protected:
     // Esc saves and closes; the close check still applies.
     void reject() override { close(); }
     bool FormKeyDown(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormShow();

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -350,6 +352,13 @@ TEST_F(NarrativeEditorTest, ANewNarrativeOpensForEditingAndIsSavedOnClosing) {
         form.show();
         EXPECT_TRUE(form.pnlHeader->isEnabled());
         EXPECT_FALSE(form.reNarrative->isReadOnly());
+        // Leaving an empty type or officer box marks it.
+        for (QWidget* box : {static_cast<QWidget*>(form.dcbType),
+                             static_cast<QWidget*>(form.edtOfficer)}) {
+            QFocusEvent leave(QEvent::FocusOut);
+            QApplication::sendEvent(box, &leave);
+            EXPECT_TRUE(box->styleSheet().contains(u"#ffff00")) << box->objectName().toStdString();
+        }
         // Closing checks the type, then the officer.
         dialogs_.Expect(core::MsgDlgType::Error, QStringLiteral("Narrative type cannot be blank."));
         form.close();
@@ -360,7 +369,15 @@ TEST_F(NarrativeEditorTest, ANewNarrativeOpensForEditingAndIsSavedOnClosing) {
         EXPECT_TRUE(form.isVisible());
         dtmOffense->tblOFF_NAR.FieldByName(QStringLiteral("OFFREPNAME"))
             .SetAsString(QStringLiteral("TEST USER"));
+        QFocusEvent leave(QEvent::FocusOut);
+        QApplication::sendEvent(form.edtOfficer, &leave);
+        EXPECT_EQ(form.edtOfficer->styleSheet(), QString());
         Type(form, QStringLiteral("bravo one\ntwo"));
+        // Entering the text puts the caret at its end.
+        form.reNarrative->moveCursor(QTextCursor::Start);
+        QFocusEvent enter(QEvent::FocusIn);
+        QApplication::sendEvent(form.reNarrative, &enter);
+        EXPECT_TRUE(form.reNarrative->textCursor().atEnd());
         form.close();
         EXPECT_FALSE(form.isVisible());
         return form.result();
