@@ -1,9 +1,11 @@
 #include "foundation/utThemeSupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QTextEdit>
 #include <algorithm>
 
@@ -30,6 +32,15 @@ TOrvThemeForm::TOrvThemeForm(QWidget* owner) : QDialog(owner) {}
 
 void TOrvThemeForm::SetSystemFontProvider(SystemFontProvider provider) {
     Provider() = std::move(provider);
+}
+
+QAction* TOrvThemeForm::AddNamedAction(const char* name, const QString& caption,
+                                       const QKeySequence& key) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QLatin1String(name));
+    if (!key.isEmpty()) action->setShortcut(key);
+    addAction(action);
+    return action;
 }
 
 QFont TOrvThemeForm::ThemeFont() {

@@ -4,7 +4,9 @@
 #include <QFont>
 #include <functional>
 
+class QAction;
 class QKeyEvent;
+class QKeySequence;
 
 // The base of every form: the system's message font, clamped to 8 or 9
 // points, replaces the design font throughout the form. The theme is applied
@@ -33,6 +35,8 @@ public:
     void ThemeChange() { ApplyTheme(); }
 
 protected:
+    // A form-wide action found by its name, with an optional shortcut.
+    QAction* AddNamedAction(const char* name, const QString& caption, const QKeySequence& key = {});
     // Key preview: return true when the key was handled and must go no further.
     virtual bool FormKeyDown(QKeyEvent* event);
     // The input boxes' keys: Enter moves to the next control, Escape cancels.

@@ -49,8 +49,7 @@ db::Field& Report(const char* name) {
 }
 
 bool Editing(const db::DataSet& dataSet) {
-    return dataSet.State() == db::DataSetState::Edit ||
-           dataSet.State() == db::DataSetState::Insert;
+    return dataSet.State() == db::DataSetState::Edit || dataSet.State() == db::DataSetState::Insert;
 }
 
 bool Ask(const QString& text) {
@@ -62,9 +61,8 @@ const QString ApprovedRefusal =
     QStringLiteral("A narrative cannot be edited after it has been approved!");
 
 void Colour(QWidget* control, const QColor& colour) {
-    control->setStyleSheet(colour.isValid()
-                               ? QStringLiteral("background-color: %1").arg(colour.name())
-                               : QString());
+    control->setStyleSheet(
+        colour.isValid() ? QStringLiteral("background-color: %1").arg(colour.name()) : QString());
 }
 
 }  // namespace
@@ -118,36 +116,30 @@ TfrmOffNar::TfrmOffNar(QWidget* owner) : TOrvThemeForm(owner) {
     SetKeyPreview(true);
     TdtmOffense& m = *dtmOffense;
 
-    const auto action = [this](const char* name, const QString& caption,
-                               const QKeySequence& key = {}) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(QLatin1String(name));
-        if (!key.isEmpty()) a->setShortcut(key);
-        addAction(a);
-        return a;
-    };
-    actClose = action("actClose", QStringLiteral("&Close"), QKeySequence(Qt::ALT | Qt::Key_X));
-    actUndo = action("actUndo", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    actSpellCheck =
-        action("actSpellCheck", QStringLiteral("Spell Check"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    actSaveSoFar =
-        action("actSaveSoFar", QStringLiteral("Save So Far"), QKeySequence(Qt::CTRL | Qt::Key_F));
-    actSaveDone =
-        action("actSaveDone", QStringLiteral("Save / Done"), QKeySequence(Qt::CTRL | Qt::Key_D));
-    actEditNarrative = action("actEditNarrative", QStringLiteral("Edit Narrative"));
-    actInsertText =
-        action("actInsertText", QStringLiteral("Insert Text"), QKeySequence(Qt::CTRL | Qt::Key_I));
+    actClose =
+        AddNamedAction("actClose", QStringLiteral("&Close"), QKeySequence(Qt::ALT | Qt::Key_X));
+    actUndo = AddNamedAction("actUndo", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    actSpellCheck = AddNamedAction("actSpellCheck", QStringLiteral("Spell Check"),
+                                   QKeySequence(Qt::CTRL | Qt::Key_S));
+    actSaveSoFar = AddNamedAction("actSaveSoFar", QStringLiteral("Save So Far"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_F));
+    actSaveDone = AddNamedAction("actSaveDone", QStringLiteral("Save / Done"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_D));
+    actEditNarrative = AddNamedAction("actEditNarrative", QStringLiteral("Edit Narrative"));
+    actInsertText = AddNamedAction("actInsertText", QStringLiteral("Insert Text"),
+                                   QKeySequence(Qt::CTRL | Qt::Key_I));
     actInsertText->setVisible(false);
-    actExpunge = action("actExpunge", QStringLiteral("Expunge Selected Text"),
-                        QKeySequence(Qt::CTRL | Qt::Key_E));
-    actSeal = action("actSeal", QStringLiteral("Seal Selected Text"),
-                     QKeySequence(Qt::CTRL | Qt::Key_L));
-    actMarkFinished = action("actMarkFinished", QStringLiteral("Mark Finished/Unfinished"),
-                             QKeySequence(Qt::ALT | Qt::Key_F));
-    actSupervisorApproval = action("actSupervisorApproval", QStringLiteral("Supervisor Approval"),
-                                   QKeySequence(Qt::ALT | Qt::Key_S));
-    actHelp = action("actHelp", QStringLiteral("&Help"));
-    actAbout = action("actAbout", QStringLiteral("About"));
+    actExpunge = AddNamedAction("actExpunge", QStringLiteral("Expunge Selected Text"),
+                                QKeySequence(Qt::CTRL | Qt::Key_E));
+    actSeal = AddNamedAction("actSeal", QStringLiteral("Seal Selected Text"),
+                             QKeySequence(Qt::CTRL | Qt::Key_L));
+    actMarkFinished = AddNamedAction("actMarkFinished", QStringLiteral("Mark Finished/Unfinished"),
+                                     QKeySequence(Qt::ALT | Qt::Key_F));
+    actSupervisorApproval =
+        AddNamedAction("actSupervisorApproval", QStringLiteral("Supervisor Approval"),
+                       QKeySequence(Qt::ALT | Qt::Key_S));
+    actHelp = AddNamedAction("actHelp", QStringLiteral("&Help"));
+    actAbout = AddNamedAction("actAbout", QStringLiteral("About"));
     connect(actClose, &QAction::triggered, this, [this] { close(); });
     connect(actSaveDone, &QAction::triggered, this, [this] { close(); });
     connect(actUndo, &QAction::triggered, this, [this] { actUndoExecute(); });
@@ -160,7 +152,8 @@ TfrmOffNar::TfrmOffNar(QWidget* owner) : TOrvThemeForm(owner) {
     connect(actMarkFinished, &QAction::triggered, this, [this] { actMarkFinishedExecute(); });
     connect(actSupervisorApproval, &QAction::triggered, this,
             [this] { actSupervisorApprovalExecute(); });
-    connect(actHelp, &QAction::triggered, this, [] { ui::ApplicationHelp(ui::HelpContentsCommand, 0); });
+    connect(actHelp, &QAction::triggered, this,
+            [] { ui::ApplicationHelp(ui::HelpContentsCommand, 0); });
     connect(actAbout, &QAction::triggered, this, [] { ShowAboutBox(); });
 
     auto* layout = new QVBoxLayout(this);
@@ -197,9 +190,11 @@ TfrmOffNar::TfrmOffNar(QWidget* owner) : TOrvThemeForm(owner) {
     auto* header = new QFormLayout(pnlHeader);
     dcbType = new ui::DBComboBox(pnlHeader);
     dcbType->setObjectName(QStringLiteral("dcbType"));
-    for (const auto& [text, letter] :
-         {std::pair{"INITIAL", "I"}, {"SUPPLEMENT", "S"}, {"INVESTIGATIVE", "N"},
-          {"PROBABLE CAUSE", "P"}, {"SUMMARY", "Z"}})
+    for (const auto& [text, letter] : {std::pair{"INITIAL", "I"},
+                                       {"SUPPLEMENT", "S"},
+                                       {"INVESTIGATIVE", "N"},
+                                       {"PROBABLE CAUSE", "P"},
+                                       {"SUMMARY", "Z"}})
         dcbType->AddItem(QLatin1String(text), QLatin1String(letter));
     dcbType->SetDataSource(&m.dtsOFF_NAR);
     dcbType->SetDataField(QStringLiteral("TYPE"));
@@ -244,8 +239,7 @@ TfrmOffNar::TfrmOffNar(QWidget* owner) : TOrvThemeForm(owner) {
     const auto status = [this](const char* name, const char* text, Qt::GlobalColor colour) {
         auto* l = new QLabel(QLatin1String(text), this);
         l->setObjectName(QLatin1String(name));
-        l->setStyleSheet(QStringLiteral("color: %1; font-weight: bold")
-                             .arg(QColor(colour).name()));
+        l->setStyleSheet(QStringLiteral("color: %1; font-weight: bold").arg(QColor(colour).name()));
         return l;
     };
     lblFinished = status("lblFinished", "FINISHED", Qt::darkGreen);
@@ -437,7 +431,8 @@ void TfrmOffNar::SetEditingControls(bool AEditing) {
     reNarrative->SetReadOnly(!AEditing);
     for (QWidget* w : {static_cast<QWidget*>(btnSpell), static_cast<QWidget*>(btnInsertText)})
         w->setEnabled(AEditing);
-    for (QAction* a : {actInsertText, actSpellCheck}) a->setEnabled(AEditing);
+    for (QAction* a : {actInsertText, actSpellCheck})
+        a->setEnabled(AEditing);
 }
 
 void TfrmOffNar::FormShow() {
@@ -481,8 +476,8 @@ void TfrmOffNar::FormShow() {
         // 5. A finished investigative narrative is the case team's.
         bool allowed = true;
         if (Nar("TYPE").AsString().trimmed() == u"N" && Nar("FINISHED").AsBoolean())
-            allowed = HasFullAccess(editor.xsUserName, QStringLiteral("CASE"),
-                                    QStringLiteral("RUN"));
+            allowed =
+                HasFullAccess(editor.xsUserName, QStringLiteral("CASE"), QStringLiteral("RUN"));
         enableEdit(allowed);
         actMarkFinished->setEnabled(allowed);
     }
@@ -491,10 +486,10 @@ void TfrmOffNar::FormShow() {
     // 7.
     actSupervisorApproval->setVisible(!m.TvConfigInfo.IsMobile());
     // 8.
-    btnReplaceText->setEnabled(
-        HasFullAccess(editor.xsUserName, QStringLiteral("OFFENSE"),
-                      QStringLiteral("OFFENSE_APPROVE")) &&
-        Nar("FINISHED").AsBoolean() && !editor.CheckedOut(skmNoShowMsg, core::MsgDlgType::Warning));
+    btnReplaceText->setEnabled(HasFullAccess(editor.xsUserName, QStringLiteral("OFFENSE"),
+                                             QStringLiteral("OFFENSE_APPROVE")) &&
+                               Nar("FINISHED").AsBoolean() &&
+                               !editor.CheckedOut(skmNoShowMsg, core::MsgDlgType::Warning));
     UpdateSealActions();
 }
 
@@ -529,8 +524,8 @@ void TfrmOffNar::UpdateSealActions() {
     bool allowed = false;
     if (!readOnlyForGood_ && !m.TvConfigInfo.IsMobile() && reNarrative->SelLength() > 0 &&
         m.tblOFF_NAR.Active() && !m.tblOFF_NAR.IsEmpty())
-        allowed = CanExpungeSeal(QStringLiteral("OFFENSE"), Nar("OFFENSENO").AsString().trimmed()) ==
-                  TTvAccessLevel::salFull;
+        allowed = CanExpungeSeal(QStringLiteral("OFFENSE"),
+                                 Nar("OFFENSENO").AsString().trimmed()) == TTvAccessLevel::salFull;
     actSeal->setEnabled(allowed);
     actExpunge->setEnabled(allowed);
 }
@@ -572,8 +567,10 @@ void TfrmOffNar::PostNarrative(std::vector<TTransactionStep> ABefore,
             m.SetCurrentDateTime(m.tblOFFENSE, QStringLiteral("SUP_DATE"),
                                  QStringLiteral("SUP_TIME"));
         });
-    for (TTransactionStep& step : ABefore) steps.push_back(std::move(step));
-    for (TTransactionStep& step : AWrites) steps.push_back(std::move(step));
+    for (TTransactionStep& step : ABefore)
+        steps.push_back(std::move(step));
+    for (TTransactionStep& step : AWrites)
+        steps.push_back(std::move(step));
     steps.emplace_back(m.tblOFF_NAR);
     const bool reportBrowsing = m.tblOFFENSE.State() == db::DataSetState::Browse;
     try {
@@ -658,8 +655,8 @@ void TfrmOffNar::actMarkFinishedExecute() {
     if (!EnterEdit()) return;
     Nar("FINISHED").SetAsBoolean(!finished);
     // The audit row goes with the post, in its transaction.
-    const TtvTransEventType before = NarrativeEvent() ? NarrativeEvent()->tvEVENT
-                                                      : NoPendingTransEvent;
+    const TtvTransEventType before =
+        NarrativeEvent() ? NarrativeEvent()->tvEVENT : NoPendingTransEvent;
     if (before != etAdd) MarkEvent(finished ? etUnfinish : etFinish);
     try {
         SaveNarrative();
@@ -717,8 +714,8 @@ void TfrmOffNar::actReplaceTextExecute() {
     if (!replacement) return;
     const QString stamp = u'{' + frmOffenseReport->xsUserName + QStringLiteral(", ") +
                           FormatDateTime(QStringLiteral("mm/dd/yyyy"), Date()) +
-                          QStringLiteral(", Replaced: ") + selected +
-                          QStringLiteral("} ") + *replacement;
+                          QStringLiteral(", Replaced: ") + selected + QStringLiteral("} ") +
+                          *replacement;
     if (TtvTransEvent* event = NarrativeEvent(); event && event->tvEVENT != etAdd)
         event->tvEVENT = etUpdate;
     try {
@@ -766,8 +763,8 @@ void TfrmOffNar::actInsertTextExecute() {
     // A cancelled or empty insert leaves the narrative as it was saved.
     if (text.isEmpty()) return;
     if (!EnterEdit()) return;
-    const QString shown = reNarrative->toPlainText() + QStringLiteral("\n\n") +
-                          ui::FieldDataLink::ShownLines(text);
+    const QString shown =
+        reNarrative->toPlainText() + QStringLiteral("\n\n") + ui::FieldDataLink::ShownLines(text);
     Nar("NARRATIVE").SetAsString(ui::FieldDataLink::StoredLines(shown));
     try {
         SaveNarrative();

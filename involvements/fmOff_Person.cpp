@@ -12,9 +12,9 @@
 #include "offense/fmOffenseReport.h"
 #include "offense/utReportEditorHooks.h"
 #include "platform/core/DateTime.h"
-#include "platform/core/FormatDateTime.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/FormatDateTime.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBDateTimeEdit.h"
 #include "platform/ui/DBEdit.h"
@@ -52,24 +52,16 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     FUserName = frmOffenseReport ? frmOffenseReport->xsUserName : dtmOffense->UserName();
     TdtmOffense& m = *dtmOffense;
 
-    const auto action = [this](const char* name, const QString& caption,
-                               const QKeySequence& key = {}) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(QLatin1String(name));
-        if (!key.isEmpty()) a->setShortcut(key);
-        addAction(a);
-        return a;
-    };
-    actExit = action("actExit", QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_X));
-    actCancelChanges = action("actCancelChanges", QStringLiteral("&Cancel changes"));
-    actEditInvolvement = action("actEditInvolvement", QStringLiteral("Edit &involvement"));
-    actEditMNI = action("actEditMNI", QStringLiteral("Edit/view &MNI"));
-    actUpdateFromMNI = action("actUpdateFromMNI", QStringLiteral("&Update From MNI"));
+    actExit = AddNamedAction("actExit", QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_X));
+    actCancelChanges = AddNamedAction("actCancelChanges", QStringLiteral("&Cancel changes"));
+    actEditInvolvement = AddNamedAction("actEditInvolvement", QStringLiteral("Edit &involvement"));
+    actEditMNI = AddNamedAction("actEditMNI", QStringLiteral("Edit/view &MNI"));
+    actUpdateFromMNI = AddNamedAction("actUpdateFromMNI", QStringLiteral("&Update From MNI"));
     actEditAdditionalInfo =
-        action("actEditAdditionalInfo", QStringLiteral("Edit a&dditional info"));
-    actEditStatement = action("actEditStatement", QStringLiteral("Edit s&tatement"));
-    actSpellCheck = action("actSpellCheck", QStringLiteral("Spell chec&k"),
-                           QKeySequence(Qt::CTRL | Qt::Key_S));
+        AddNamedAction("actEditAdditionalInfo", QStringLiteral("Edit a&dditional info"));
+    actEditStatement = AddNamedAction("actEditStatement", QStringLiteral("Edit s&tatement"));
+    actSpellCheck = AddNamedAction("actSpellCheck", QStringLiteral("Spell chec&k"),
+                                   QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(actExit, &QAction::triggered, this, [this] { close(); });
     connect(actCancelChanges, &QAction::triggered, this, [this] { actCancelChangesExecute(); });
     connect(actEditInvolvement, &QAction::triggered, this, [this] { actEditInvolvementExecute(); });
@@ -187,14 +179,25 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     lblUnknown->hide();
     details->addRow(lblUnknown);
     for (const auto& [caption, control] :
-         std::initializer_list<std::pair<const char*, QWidget*>>{
-             {"Last", edtLName},    {"First", edtFName},        {"Middle", edtMName},
-             {"Title", edtTitle},   {"DOB", dtpDOB},            {"Age on Date", edtAgeOnDate},
-             {"Age", edtAge},       {"Race", dlcbRace},         {"Ethnicity", dlcbEthnicity},
-             {"Sex", dlcbSex},      {"Height", edtHeight},      {"Weight", edtWeight},
-             {"Hair", dlcbHair},    {"Eyes", dlcbEyes},         {"SSN", edtSSN},
-             {"OCA/Agency ID", edtOCA}, {"ID Number", edtIDNo}, {"ID State", edtIDState},
-             {"ID Type", edtIDType}})
+         std::initializer_list<std::pair<const char*, QWidget*>>{{"Last", edtLName},
+                                                                 {"First", edtFName},
+                                                                 {"Middle", edtMName},
+                                                                 {"Title", edtTitle},
+                                                                 {"DOB", dtpDOB},
+                                                                 {"Age on Date", edtAgeOnDate},
+                                                                 {"Age", edtAge},
+                                                                 {"Race", dlcbRace},
+                                                                 {"Ethnicity", dlcbEthnicity},
+                                                                 {"Sex", dlcbSex},
+                                                                 {"Height", edtHeight},
+                                                                 {"Weight", edtWeight},
+                                                                 {"Hair", dlcbHair},
+                                                                 {"Eyes", dlcbEyes},
+                                                                 {"SSN", edtSSN},
+                                                                 {"OCA/Agency ID", edtOCA},
+                                                                 {"ID Number", edtIDNo},
+                                                                 {"ID State", edtIDState},
+                                                                 {"ID Type", edtIDType}})
         details->addRow(QLatin1String(caption), control);
     personLayout->addWidget(gbDetails);
 
@@ -215,9 +218,9 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     connect(btnErrorsAndWarnings, &QPushButton::clicked, this, [] {
         if (frmValidationRulesMsg) frmValidationRulesMsg->ShowForm(false);
     });
-    for (QWidget* w : {static_cast<QWidget*>(btnEditInvolvement), static_cast<QWidget*>(btnEditMNI),
-                       static_cast<QWidget*>(btnUpdateFromMNI),
-                       static_cast<QWidget*>(btnErrorsAndWarnings)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(btnEditInvolvement), static_cast<QWidget*>(btnEditMNI),
+          static_cast<QWidget*>(btnUpdateFromMNI), static_cast<QWidget*>(btnErrorsAndWarnings)})
         personButtons->addWidget(w);
     personButtons->addStretch();
     personLayout->addLayout(personButtons);
@@ -237,13 +240,13 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     grdLinkedReports->setObjectName(QStringLiteral("grdLinkedReports"));
     grdLinkedReports->SetReadOnly(true);
     // Wide enough for a whole report number and an officer's name.
-    grdLinkedReports->SetColumns({{QStringLiteral("Report Date"), QString(), 11},
-                                  {QStringLiteral("Type"), QString(), 16},
-                                  {QStringLiteral("Involvement")},
-                                  {QStringLiteral("Arrest Number"), QString(), 16},
-                                  {QStringLiteral("Officer"), QStringLiteral("Reporting Officer"),
-                                   22},
-                                  {QStringLiteral("Court Case Number"), QString(), 18}});
+    grdLinkedReports->SetColumns(
+        {{QStringLiteral("Report Date"), QString(), 11},
+         {QStringLiteral("Type"), QString(), 16},
+         {QStringLiteral("Involvement")},
+         {QStringLiteral("Arrest Number"), QString(), 16},
+         {QStringLiteral("Officer"), QStringLiteral("Reporting Officer"), 22},
+         {QStringLiteral("Court Case Number"), QString(), 18}});
     grdLinkedReports->SetDataSource(&m.dsLinkedArrestReports);
     linkedLayout->addWidget(grdLinkedReports);
 
@@ -315,8 +318,7 @@ QString TfrmOff_Person::GetPersonKey() const {
 }
 
 void TfrmOff_Person::SetUpdateFromMNIVisible(bool Value) {
-    updateFromMNIVisible_ =
-        Value && dtmOffense->tblOFF_PER.State() != db::DataSetState::Insert;
+    updateFromMNIVisible_ = Value && dtmOffense->tblOFF_PER.State() != db::DataSetState::Insert;
     btnUpdateFromMNI->setVisible(updateFromMNIVisible_);
     actUpdateFromMNI->setVisible(updateFromMNIVisible_);
 }
@@ -387,11 +389,16 @@ void TfrmOff_Person::actEditMNIUpdate() {
 
 void TfrmOff_Person::BindDetailFields(bool Real) {
     const std::initializer_list<std::pair<ui::DBEdit*, std::pair<const char*, const char*>>> pairs{
-        {edtLName, {"CalcLName", "LName"}},   {edtFName, {"CalcFName", "FName"}},
-        {edtMName, {"CalcMName", "MName"}},   {edtTitle, {"CalcTitle", "Title"}},
-        {dtpDOB, {"CalcDOB", "DOB"}},         {edtSSN, {"CalcSSN", "SSN"}},
-        {edtOCA, {"CalcOCA", "OCA"}},         {edtIDNo, {"CalcIDNo", "IDNo"}},
-        {edtIDState, {"CalcIDState", "IDState"}}, {edtIDType, {"CalcIDType", "IDType"}}};
+        {edtLName, {"CalcLName", "LName"}},
+        {edtFName, {"CalcFName", "FName"}},
+        {edtMName, {"CalcMName", "MName"}},
+        {edtTitle, {"CalcTitle", "Title"}},
+        {dtpDOB, {"CalcDOB", "DOB"}},
+        {edtSSN, {"CalcSSN", "SSN"}},
+        {edtOCA, {"CalcOCA", "OCA"}},
+        {edtIDNo, {"CalcIDNo", "IDNo"}},
+        {edtIDState, {"CalcIDState", "IDState"}},
+        {edtIDType, {"CalcIDType", "IDType"}}};
     for (const auto& [control, fields] : pairs)
         control->SetDataField(QLatin1String(Real ? fields.second : fields.first));
 }
@@ -419,8 +426,9 @@ void TfrmOff_Person::UpdatePersonTypeLayout() {
             VictimOrOffender(newCode) ? QString() : QStringLiteral(" and related charges");
         if (core::MessageDlg(QStringLiteral("Changing the Person Type will remove all "
                                             "relationships") +
-                                 charges + QStringLiteral(".\r\r  Do you wish to continue with "
-                                                          "the change?"),
+                                 charges +
+                                 QStringLiteral(".\r\r  Do you wish to continue with "
+                                                "the change?"),
                              core::MsgDlgType::Confirmation,
                              {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) ==
             core::ModalResult::Yes) {
@@ -499,10 +507,11 @@ void TfrmOff_Person::FormShow() {
         if (FEditMode.count(emInvolvement)) dlcbPersonType->setFocus();
     }
     const QString number = PersonText("CalcMNINo");
-    const QString name = number == u"EXPUNGED" || number == u"SEALED"
-                             ? number
-                             : FormatPersonName(PersonText("CalcFName"), PersonText("CalcMName"),
-                                                PersonText("CalcLName"), PersonText("CalcTitle"), 0);
+    const QString name =
+        number == u"EXPUNGED" || number == u"SEALED"
+            ? number
+            : FormatPersonName(PersonText("CalcFName"), PersonText("CalcMName"),
+                               PersonText("CalcLName"), PersonText("CalcTitle"), 0);
     setWindowTitle(QStringLiteral("Person [") + name + u']');
     ShowGeoAreaLabels();
     // The weapons of this person, the key bound rather than pasted.

@@ -60,7 +60,8 @@ bool ChooseOffenseWeapon(QWidget* AOwner, const QString& AAddCaption, const QStr
     dialog.SetColumns({{QStringLiteral("CalcWeapon"), QStringLiteral("Weapon")},
                        {QStringLiteral("CalcWeaponFeature"), QStringLiteral("Weapon Feature")}});
     const QString offenseNo = m.tblOFFENSE.FieldByName(QStringLiteral("OFFENSENO")).AsString();
-    dialog.SetAddButton(AAddCaption, [offenseNo, AAddMode] { AddOffenseWeapon(offenseNo, AAddMode); });
+    dialog.SetAddButton(AAddCaption,
+                        [offenseNo, AAddMode] { AddOffenseWeapon(offenseNo, AAddMode); });
     return dialog.Execute();
 }
 
@@ -73,22 +74,14 @@ TfrmOff_Weapon::TfrmOff_Weapon(QWidget* owner) : TOrvThemeForm(owner) {
     dtsCharges.setObjectName(QStringLiteral("dtsCharges"));
     dtsCharges.SetDataSet(&m.tblOffChargeWeaponXref);
 
-    const auto action = [this](const char* name, const QString& caption,
-                               const QKeySequence& key = {}) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(QLatin1String(name));
-        if (!key.isEmpty()) a->setShortcut(key);
-        addAction(a);
-        return a;
-    };
-    actEditWeapon = action("actEditWeapon", QStringLiteral("Edit &Weapon Info."),
-                           QKeySequence(Qt::Key_F2));
+    actEditWeapon = AddNamedAction("actEditWeapon", QStringLiteral("Edit &Weapon Info."),
+                                   QKeySequence(Qt::Key_F2));
     actEditPersons =
-        action("actEditPersons", QStringLiteral("Edit &Persons"), QKeySequence(Qt::Key_F3));
+        AddNamedAction("actEditPersons", QStringLiteral("Edit &Persons"), QKeySequence(Qt::Key_F3));
     actEditCharges =
-        action("actEditCharges", QStringLiteral("Edit C&harges"), QKeySequence(Qt::Key_F4));
-    actCancelWeapon = action("actCancelWeapon", QStringLiteral("&Cancel Weapon"));
-    actExit = action("actExit", QStringLiteral("E&xit"));
+        AddNamedAction("actEditCharges", QStringLiteral("Edit C&harges"), QKeySequence(Qt::Key_F4));
+    actCancelWeapon = AddNamedAction("actCancelWeapon", QStringLiteral("&Cancel Weapon"));
+    actExit = AddNamedAction("actExit", QStringLiteral("E&xit"));
     connect(actEditWeapon, &QAction::triggered, this, [this] { actEditWeaponExecute(); });
     connect(actEditPersons, &QAction::triggered, this, [this] { actEditPersonsExecute(); });
     connect(actEditCharges, &QAction::triggered, this, [this] { actEditChargesExecute(); });
@@ -154,8 +147,7 @@ TfrmOff_Weapon::TfrmOff_Weapon(QWidget* owner) : TOrvThemeForm(owner) {
     dlcbFirearmType = list(gbWeapon, "dlcbFirearmType", "FirearmType", m.tblPropertyFirearmType);
     dlcbFirearmFinish =
         list(gbWeapon, "dlcbFirearmFinish", "FirearmFinish", m.tblPropertyFirearmFinish);
-    edtFirearmBarrelLength =
-        text(gbWeapon, "edtFirearmBarrelLength", "FirearmBarrelLength", false);
+    edtFirearmBarrelLength = text(gbWeapon, "edtFirearmBarrelLength", "FirearmBarrelLength", false);
     int row = 0;
     for (const auto& [caption, left, rightCaption, right] :
          std::initializer_list<std::tuple<const char*, QWidget*, const char*, QWidget*>>{
@@ -254,7 +246,8 @@ TfrmOff_Weapon::TfrmOff_Weapon(QWidget* owner) : TOrvThemeForm(owner) {
         bottom->addWidget(b);
         return b;
     };
-    btnErrorsAndWarnings = button(this, "btnErrorsAndWarnings", QStringLiteral("Errors and Warnings"));
+    btnErrorsAndWarnings =
+        button(this, "btnErrorsAndWarnings", QStringLiteral("Errors and Warnings"));
     btnErrorsAndWarnings->hide();
     connect(btnErrorsAndWarnings, &QPushButton::clicked, this, [] {
         if (frmValidationRulesMsg) frmValidationRulesMsg->ShowForm(false);
@@ -267,7 +260,8 @@ TfrmOff_Weapon::TfrmOff_Weapon(QWidget* owner) : TOrvThemeForm(owner) {
     btnCancelWeapon = actionButton(actCancelWeapon, "btnCancelWeapon");
     btnExit = actionButton(actExit, "btnExit");
     layout->addLayout(bottom);
-    EnablePanels(false, false, false);    resize(680, 620);
+    EnablePanels(false, false, false);
+    resize(680, 620);
 }
 
 TfrmOff_Weapon::~TfrmOff_Weapon() = default;
@@ -393,9 +387,8 @@ bool TfrmOff_Weapon::ChoosePerson() {
                        {QStringLiteral("CalcMName"), QStringLiteral("Middle Name")},
                        {QStringLiteral("CalcTitle"), QStringLiteral("Title")}});
     const QString reportKey = m.tblOFFENSE.FieldByName(QStringLiteral("UniqueKey")).AsString();
-    dialog.SetAddButton(QStringLiteral("&Add Person"), [reportKey] {
-        AddOffensePerson(reportKey, QStringLiteral("W"));
-    });
+    dialog.SetAddButton(QStringLiteral("&Add Person"),
+                        [reportKey] { AddOffensePerson(reportKey, QStringLiteral("W")); });
     return dialog.Execute();
 }
 
@@ -409,9 +402,8 @@ bool TfrmOff_Weapon::ChooseCharge() {
                        {QStringLiteral("FCICCODEV"), QStringLiteral("Charge")},
                        {QStringLiteral("FSDESC"), QStringLiteral("Description")}});
     const QString offenseNo = m.tblOFFENSE.FieldByName(QStringLiteral("OFFENSENO")).AsString();
-    dialog.SetAddButton(QStringLiteral("&Add Charge"), [offenseNo] {
-        ShowChargeDetail(QStringLiteral("NEW"), offenseNo, false);
-    });
+    dialog.SetAddButton(QStringLiteral("&Add Charge"),
+                        [offenseNo] { ShowChargeDetail(QStringLiteral("NEW"), offenseNo, false); });
     return dialog.Execute();
 }
 
@@ -572,9 +564,9 @@ bool TfrmOff_Weapon::FormCloseQuery() {
                    {m.tblOffPerWeaponXref, "Save changes to Related Persons?"}};
     for (const auto& p : pending) {
         if (!Editing(p.links)) continue;
-        const core::ModalResult answer = core::MessageDlg(
-            QLatin1String(p.question), core::MsgDlgType::Confirmation,
-            {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No, core::MsgDlgBtn::Cancel});
+        const core::ModalResult answer =
+            core::MessageDlg(QLatin1String(p.question), core::MsgDlgType::Confirmation,
+                             {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No, core::MsgDlgBtn::Cancel});
         if (answer == core::ModalResult::Yes)
             steps.emplace_back(p.links);
         else if (answer == core::ModalResult::No)
