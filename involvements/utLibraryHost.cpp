@@ -329,11 +329,12 @@ const char* HiddenSections(const char* user, const char* number) {
             OffenseAccessLevel(mobile, dtmAccess, QString::fromUtf8(user ? user : ""),
                                QStringLiteral("RMS"), QStringLiteral("SRR"), QStringLiteral("RUN"),
                                QString::fromUtf8(number ? number : ""));
-        const TSectionOptions options =
+        TSectionOptions options =
             ReadSectionOptions(Connections().Database(QStringLiteral("MOBILEFORMSSERVER")));
+        ReadSectionSwitches(Connections().Settings(), options);
         QStringList names;
         for (const TReportSection section :
-             HiddenReportSections(Connections().Settings(), options, level))
+             HiddenReportSections(options, level))
             names << ReportSectionName(section);
         static QByteArray answer;
         answer = names.join(u',').toUtf8();

@@ -159,6 +159,10 @@ TfrmOffenseReport::TfrmOffenseReport(QWidget* owner)
     FClientArea->setCurrentWidget(sbMain);
     fraCaseEdit->SetOnQuitEditing([this] { QuitEditing(); });
     RegisterPanelsWithFrame();
+    {
+        TdtmSharedINI settings;
+        ReadSectionSwitches(settings, sectionSwitches_);
+    }
 
     for (const char* name : {"actEditSolvability", "actEditAssignments", "actEditAttachments",
                              "actViewRelatedEvidence", "actViewCadCall"})
@@ -458,9 +462,10 @@ void TfrmOffenseReport::FormShow() {
     const QString subjectResistance =
         m.GetOffenseAccessLevel(xsUserName, QStringLiteral("RMS"), QStringLiteral("SRR"),
                                 QStringLiteral("RUN"), xsOffNo());
-    TdtmSharedINI settings;
-    for (const TReportSection section : HiddenReportSections(
-             settings, {m.ShowVesselOffenses(), m.ShowVessels()}, subjectResistance))
+    TSectionOptions options = sectionSwitches_;
+    options.vesselCharges = m.ShowVesselOffenses();
+    options.vessels = m.ShowVessels();
+    for (const TReportSection section : HiddenReportSections(options, subjectResistance))
         if (Panel(section)->isVisibleTo(sbMainContents)) HidePanel(section);
 
     EvdSubmitterPerNo.clear();

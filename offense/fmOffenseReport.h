@@ -5,6 +5,7 @@
 #include "offense/utReportEditorHooks.h"
 #include "offense/utReportSections.h"
 #include "offense/utReportValidation.h"
+#include "offense/utSectionVisibility.h"
 #include "platform/core/DialogService.h"
 #include "platform/ui/DataSource.h"
 
@@ -219,6 +220,8 @@ protected:
     bool FormKeyDown(QKeyEvent* event) override;
 
 private:
+    // The shared settings' section switches, read once.
+    TSectionOptions sectionSwitches_;
     // A section's controls as the table made them.
     struct TSectionControls {
         TTvSectionPanel* panel = nullptr;

@@ -30,16 +30,19 @@ QString OffenseAccessLevel(bool AMobile, TdtmAccess* AAccess, const QString& ALo
                                                 AReportNumber);
 }
 
-std::vector<TReportSection> HiddenReportSections(TdtmSharedINI& ASettings,
-                                                 const TSectionOptions& AOptions,
+void ReadSectionSwitches(TdtmSharedINI& ASettings, TSectionOptions& AOptions) {
+    const QString group = QStringLiteral("RMS_SectionCfg");
+    AOptions.subjectResistance = ASettings.GetBooleanValue(group, QStringLiteral("SRR"), true);
+    AOptions.domesticViolence =
+        ASettings.GetBooleanValue(group, QStringLiteral("Domestic Violence"), true);
+}
+
+std::vector<TReportSection> HiddenReportSections(const TSectionOptions& AOptions,
                                                  const QString& ASubjectResistanceLevel) {
     std::vector<TReportSection> hidden;
-    const QString group = QStringLiteral("RMS_SectionCfg");
-    if (!ASettings.GetBooleanValue(group, QStringLiteral("SRR"), true) ||
-        ASubjectResistanceLevel == QLatin1String("XX"))
+    if (!AOptions.subjectResistance || ASubjectResistanceLevel == QLatin1String("XX"))
         hidden.push_back(S::SRR);
-    if (!ASettings.GetBooleanValue(group, QStringLiteral("Domestic Violence"), true))
-        hidden.push_back(S::DVSupplements);
+    if (!AOptions.domesticViolence) hidden.push_back(S::DVSupplements);
     if (!AOptions.vesselCharges) hidden.push_back(S::VesselCharges);
     if (!AOptions.vessels) hidden.push_back(S::Vessels);
     return hidden;

@@ -16,11 +16,16 @@ enum class TReportSection;
 // The agency's options that show sections (CfgRMSDefaults of the mobile-forms
 // database): vessel charges (OffenseReportUseBoatCharges) and vessels
 // (OffenseReportShowVessel); both off without a row.
+// The shared settings' switches (group "RMS_SectionCfg", "SRR" and "Domestic
+// Violence", on by default) show subject resistance and domestic violence.
 struct TSectionOptions {
     bool vesselCharges = false;
     bool vessels = false;
+    bool subjectResistance = true;
+    bool domesticViolence = true;
 };
 TSectionOptions ReadSectionOptions(db::Database& AMobileForms);
+void ReadSectionSwitches(TdtmSharedINI& ASettings, TSectionOptions& AOptions);
 
 // A user's access level to a part of a report: full on a laptop, else the
 // user's grant for that report, none ("XX") without the access module.
@@ -28,13 +33,10 @@ QString OffenseAccessLevel(bool AMobile, TdtmAccess* AAccess, const QString& ALo
                            const QString& ASuite, const QString& AModule, const QString& ASection,
                            const QString& AReportNumber);
 
-// The sections the editor hides on this site: subject resistance and domestic
-// violence when the shared settings (group "RMS_SectionCfg", "SRR" and
-// "Domestic Violence", on by default) switch them off, vessel charges and
-// vessels unless the agency's options show them, and subject resistance
-// when the user's level to it (RMS, SRR, RUN) is none ("XX").
-std::vector<TReportSection> HiddenReportSections(TdtmSharedINI& ASettings,
-                                                 const TSectionOptions& AOptions,
+// The sections the editor hides on this site: those the options switch off,
+// and subject resistance when the user's level to it (RMS, SRR, RUN) is none
+// ("XX").
+std::vector<TReportSection> HiddenReportSections(const TSectionOptions& AOptions,
                                                  const QString& ASubjectResistanceLevel);
 
 // A section's name for the print libraries, the enumerator's ("Persons",
