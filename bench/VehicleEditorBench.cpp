@@ -49,6 +49,8 @@ private:
             return 0;
         });
         form_.reset(fmOFF_VEH::CreateVehicleEditorForm());
+        // Another benchmark's editor may have closed the report.
+        site.Module().SetParamsAndOpenOffense(bench::ReportKey);
         db::DataSet& vehicles = site.Module().tblOFF_VEH;
         for (vehicles.First(); !vehicles.Eof() && keys_.size() < Vehicles; vehicles.Next())
             keys_.push_back(vehicles.FieldByName(QStringLiteral("UniqueKey")).AsString());
