@@ -9,39 +9,24 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Modal.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TfrmOFF_VEH_PER::TfrmOFF_VEH_PER(QWidget* owner) : TOrvThemeForm(owner) {
     setObjectName(QStringLiteral("frmOFF_VEH_PER"));
-    dbgPersons = new ui::DBGrid(this);
-    dbgPersons->setObjectName(QStringLiteral("dbgPersons"));
-    dbgPersons->SetReadOnly(true);
-    dbgPersons->SetRowSelect(true);
     // The masking columns: a juvenile's name and number stay hidden here too.
-    dbgPersons->SetColumns({{QStringLiteral("CalcMniNo"), QStringLiteral("MNI #")},
-                            {QStringLiteral("CalcLName"), QStringLiteral("Last Name")},
-                            {QStringLiteral("CalcFName"), QStringLiteral("First Name")},
-                            {QStringLiteral("CalcMName"), QStringLiteral("Middle Name")},
-                            {QStringLiteral("CalcDOB"), QStringLiteral("DOB")},
-                            {QStringLiteral("RACE"), QStringLiteral("Race")},
-                            {QStringLiteral("SEX"), QStringLiteral("Sex")}});
-    btnSelectRecord = new QPushButton(QStringLiteral("&Select Record"), this);
-    btnSelectRecord->setObjectName(QStringLiteral("btnSelectRecord"));
-    btnExit = new QPushButton(QStringLiteral("&Exit"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSelectRecord);
-    buttons->addWidget(btnExit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(dbgPersons);
-    layout->addLayout(buttons);
-    connect(btnSelectRecord, &QPushButton::clicked, this, [this] { btnSelectRecordClick(); });
-    connect(dbgPersons, &QAbstractItemView::doubleClicked, this,
-            [this] { btnSelectRecordClick(); });
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    const auto controls = frOFF_VEHShow::LayOutOwnerSelection(
+        *this, "dbgPersons",
+        {{QStringLiteral("CalcMniNo"), QStringLiteral("MNI #")},
+         {QStringLiteral("CalcLName"), QStringLiteral("Last Name")},
+         {QStringLiteral("CalcFName"), QStringLiteral("First Name")},
+         {QStringLiteral("CalcMName"), QStringLiteral("Middle Name")},
+         {QStringLiteral("CalcDOB"), QStringLiteral("DOB")},
+         {QStringLiteral("RACE"), QStringLiteral("Race")},
+         {QStringLiteral("SEX"), QStringLiteral("Sex")}},
+        [this] { btnSelectRecordClick(); });
+    dbgPersons = controls.grid;
+    btnSelectRecord = controls.btnSelectRecord;
+    btnExit = controls.btnExit;
 }
 
 void TfrmOFF_VEH_PER::ShowPeople(const QString& AOffenseReportFKey, const QString& APersonCode) {

@@ -7,10 +7,8 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Modal.h"
 
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 QPointer<TfrmOFF_VEH_BUS> instance;
@@ -19,35 +17,21 @@ QPointer<TfrmOFF_VEH_BUS> instance;
 TfrmOFF_VEH_BUS::TfrmOFF_VEH_BUS(QWidget* owner) : TOrvThemeForm(owner) {
     setObjectName(QStringLiteral("frmOFF_VEH_BUS"));
     setWindowTitle(QStringLiteral("OFFENSE BUSINESS VEHICLE SELECTION"));
-    dbgBusinesses = new ui::DBGrid(this);
-    dbgBusinesses->setObjectName(QStringLiteral("dbgBusinesses"));
-    // Editing here would pass the report's edit guard and its audit.
-    dbgBusinesses->SetReadOnly(true);
-    dbgBusinesses->SetRowSelect(true);
-    dbgBusinesses->SetColumns({{QStringLiteral("MBINO"), QStringLiteral("MBI #")},
-                               {QStringLiteral("BUSINESS"), QStringLiteral("BUSINESS")},
-                               {QStringLiteral("STREETNUM"), QStringLiteral("NUM")},
-                               {QStringLiteral("STREETDIR"), QStringLiteral("DIR")},
-                               {QStringLiteral("STREET"), QStringLiteral("STREET")},
-                               {QStringLiteral("APTLOT"), QStringLiteral("APT/LOT")},
-                               {QStringLiteral("CITY"), QStringLiteral("CITY")},
-                               {QStringLiteral("STATE"), QStringLiteral("STATE")},
-                               {QStringLiteral("ZIP"), QStringLiteral("ZIP")}});
-    btnSelectRecord = new QPushButton(QStringLiteral("&Select Record"), this);
-    btnSelectRecord->setObjectName(QStringLiteral("btnSelectRecord"));
-    btnExit = new QPushButton(QStringLiteral("&Exit"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSelectRecord);
-    buttons->addWidget(btnExit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(dbgBusinesses);
-    layout->addLayout(buttons);
-    connect(btnSelectRecord, &QPushButton::clicked, this, [this] { btnSelectRecordClick(); });
-    connect(dbgBusinesses, &QAbstractItemView::doubleClicked, this,
-            [this] { btnSelectRecordClick(); });
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    const auto controls = frOFF_VEHShow::LayOutOwnerSelection(
+        *this, "dbgBusinesses",
+        {{QStringLiteral("MBINO"), QStringLiteral("MBI #")},
+         {QStringLiteral("BUSINESS"), QStringLiteral("BUSINESS")},
+         {QStringLiteral("STREETNUM"), QStringLiteral("NUM")},
+         {QStringLiteral("STREETDIR"), QStringLiteral("DIR")},
+         {QStringLiteral("STREET"), QStringLiteral("STREET")},
+         {QStringLiteral("APTLOT"), QStringLiteral("APT/LOT")},
+         {QStringLiteral("CITY"), QStringLiteral("CITY")},
+         {QStringLiteral("STATE"), QStringLiteral("STATE")},
+         {QStringLiteral("ZIP"), QStringLiteral("ZIP")}},
+        [this] { btnSelectRecordClick(); });
+    dbgBusinesses = controls.grid;
+    btnSelectRecord = controls.btnSelectRecord;
+    btnExit = controls.btnExit;
 }
 
 void TfrmOFF_VEH_BUS::ShowBusinesses(const QString& OffenseReportFKey,

@@ -135,4 +135,31 @@ bool SelectOwnerVehicle(const QString& AOffenseReportFKey, const QString& ACodes
     return true;
 }
 
+TOwnerSelectionControls LayOutOwnerSelection(QDialog& AForm, const char* AGridName,
+                                             std::vector<ui::GridColumn> AColumns,
+                                             std::function<void()> ASelect) {
+    TOwnerSelectionControls c{};
+    c.grid = new ui::DBGrid(&AForm);
+    c.grid->setObjectName(QLatin1String(AGridName));
+    // Editing here would pass the report's edit guard and its audit.
+    c.grid->SetReadOnly(true);
+    c.grid->SetRowSelect(true);
+    c.grid->SetColumns(std::move(AColumns));
+    c.btnSelectRecord = new QPushButton(QStringLiteral("&Select Record"), &AForm);
+    c.btnSelectRecord->setObjectName(QStringLiteral("btnSelectRecord"));
+    c.btnExit = new QPushButton(QStringLiteral("&Exit"), &AForm);
+    c.btnExit->setObjectName(QStringLiteral("btnExit"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(c.btnSelectRecord);
+    buttons->addWidget(c.btnExit);
+    auto* layout = new QVBoxLayout(&AForm);
+    layout->addWidget(c.grid);
+    layout->addLayout(buttons);
+    QObject::connect(c.btnSelectRecord, &QPushButton::clicked, &AForm, ASelect);
+    QObject::connect(c.grid, &QAbstractItemView::doubleClicked, &AForm, ASelect);
+    QObject::connect(c.btnExit, &QPushButton::clicked, &AForm, &QDialog::reject);
+    return c;
+}
+
 }  // namespace frOFF_VEHShow

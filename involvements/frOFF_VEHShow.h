@@ -1,6 +1,10 @@
 #pragma once
 
 #include "foundation/utThemeSupport.h"
+#include "platform/ui/GridColumn.h"
+
+#include <functional>
+#include <vector>
 
 class QPushButton;
 namespace ui {
@@ -41,4 +45,15 @@ namespace frOFF_VEHShow {
 bool SelectOwnerVehicle(const QString& AOffenseReportFKey, const QString& ACodes,
                         const QString& ARecordKey, const QString& ANumber, bool ABusiness,
                         QWidget* AOwner);
+
+// The person and business selections' controls: a read-only grid of owners
+// over "&Select Record" and "&Exit"; a double click selects too.
+struct TOwnerSelectionControls {
+    ui::DBGrid* grid;
+    QPushButton* btnSelectRecord;
+    QPushButton* btnExit;
+};
+TOwnerSelectionControls LayOutOwnerSelection(QDialog& AForm, const char* AGridName,
+                                             std::vector<ui::GridColumn> AColumns,
+                                             std::function<void()> ASelect);
 }  // namespace frOFF_VEHShow
