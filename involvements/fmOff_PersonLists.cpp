@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <array>
+#include <tuple>
 
 namespace {
 
@@ -139,17 +141,34 @@ void TfrmOff_Person::CreateLinkLists() {
     };
     gbRelatedPersons = box("gbRelatedPersons", QStringLiteral("Related Offenders (F3)"));
     gbRelatedCharges = box("gbRelatedCharges", QStringLiteral("Related Charges (F4)"));
-    const auto buttons = [this](QGroupBox* parent, QBoxLayout* row, const char* prefix,
-                                std::initializer_list<std::pair<const char*, QString>> captions) {
-        std::vector<QPushButton*> made;
-        for (const auto& [name, caption] : captions) {
-            auto* b = new QPushButton(caption, parent);
-            b->setObjectName(QLatin1String(prefix) + QLatin1String(name));
-            b->setAutoDefault(false);
-            row->addWidget(b);
-            made.push_back(b);
+    // A list's buttons, named after it ("btnAddRelatedPerson",
+    // "btnRelatedPersonUp"), each wired to its handler.
+    using Handler = void (TfrmOff_Person::*)();
+    const auto listButtons = [this](QGroupBox* box, QBoxLayout* list, const QString& item,
+                                    std::array<Handler, 5> handlers,
+                                    void (TfrmOff_Person::*move)(bool)) {
+        const std::pair<QString, QString> names[] = {
+            {QStringLiteral("btnAdd") + item, QStringLiteral("&Add")},
+            {QStringLiteral("btnEdit") + item, QStringLiteral("Ed&it")},
+            {QStringLiteral("btnDelete") + item, QStringLiteral("&Delete")},
+            {QStringLiteral("btnSave") + item, QStringLiteral("Sa&ve")},
+            {QStringLiteral("btnCancel") + item, QStringLiteral("&Cancel")},
+            {QStringLiteral("btn") + item + QStringLiteral("Up"), QStringLiteral("Up")},
+            {QStringLiteral("btn") + item + QStringLiteral("Down"), QStringLiteral("Down")}};
+        auto* row = new QHBoxLayout();
+        std::array<QPushButton*, 7> made{};
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            made[i] = new QPushButton(names[i].second, box);
+            made[i]->setObjectName(names[i].first);
+            made[i]->setAutoDefault(false);
+            row->addWidget(made[i]);
         }
         row->addStretch();
+        list->addLayout(row);
+        for (std::size_t i = 0; i < handlers.size(); ++i)
+            connect(made[i], &QPushButton::clicked, this, handlers[i]);
+        connect(made[5], &QPushButton::clicked, this, [this, move] { (this->*move)(true); });
+        connect(made[6], &QPushButton::clicked, this, [this, move] { (this->*move)(false); });
         return made;
     };
     const auto personLookup = [this](const char* name, const char* field) {
@@ -198,9 +217,8 @@ void TfrmOff_Person::CreateLinkLists() {
                                          [this] { btnAddOffenderClick(); });
     lblOffenderName = new QLabel(gbRelatedPersons);
     lblOffenderName->setObjectName(QStringLiteral("lblOffenderName"));
-    for (QWidget* part : std::initializer_list<QWidget*>{lblVictimName, dlbVictim, is,
-                                                         dlcbRelationship, ofTo, dlbOffender,
-                                                         lblOffenderName})
+    for (QWidget* part : std::initializer_list<QWidget*>{
+             lblVictimName, dlbVictim, is, dlcbRelationship, ofTo, dlbOffender, lblOffenderName})
         sentence->addWidget(part);
     persons->addLayout(sentence);
     grdRelatedPersons = new ui::DBGrid(gbRelatedPersons);
@@ -209,36 +227,16 @@ void TfrmOff_Person::CreateLinkLists() {
     grdRelatedPersons->SetRowSelect(true);
     grdRelatedPersons->SetDataSource(&m.dsOffPerXref);
     persons->addWidget(grdRelatedPersons, 1);
-    auto* personButtons = new QHBoxLayout();
-    const auto p = buttons(gbRelatedPersons, personButtons, "btn",
-                           {{"AddRelatedPerson", QStringLiteral("&Add")},
-                            {"EditRelatedPerson", QStringLiteral("Ed&it")},
-                            {"DeleteRelatedPerson", QStringLiteral("&Delete")},
-                            {"SaveRelatedPerson", QStringLiteral("Sa&ve")},
-                            {"CancelRelatedPerson", QStringLiteral("&Cancel")},
-                            {"RelatedPersonUp", QStringLiteral("Up")},
-                            {"RelatedPersonDown", QStringLiteral("Down")}});
-    persons->addLayout(personButtons);
-    btnAddRelatedPerson = p[0];
-    btnEditRelatedPerson = p[1];
-    btnDeleteRelatedPerson = p[2];
-    btnSaveRelatedPerson = p[3];
-    btnCancelRelatedPerson = p[4];
-    btnRelatedPersonUp = p[5];
-    btnRelatedPersonDown = p[6];
-    connect(btnAddRelatedPerson, &QPushButton::clicked, this,
-            &TfrmOff_Person::btnAddRelatedPersonClick);
-    connect(btnEditRelatedPerson, &QPushButton::clicked, this,
-            &TfrmOff_Person::btnEditRelatedPersonClick);
-    connect(btnDeleteRelatedPerson, &QPushButton::clicked, this,
-            &TfrmOff_Person::btnDeleteRelatedPersonClick);
-    connect(btnSaveRelatedPerson, &QPushButton::clicked, this,
-            &TfrmOff_Person::btnSaveRelatedPersonClick);
-    connect(btnCancelRelatedPerson, &QPushButton::clicked, this,
-            &TfrmOff_Person::btnCancelRelatedPersonClick);
-    connect(btnRelatedPersonUp, &QPushButton::clicked, this, [this] { MoveRelatedPerson(true); });
-    connect(btnRelatedPersonDown, &QPushButton::clicked, this,
-            [this] { MoveRelatedPerson(false); });
+    std::tie(btnAddRelatedPerson, btnEditRelatedPerson, btnDeleteRelatedPerson,
+             btnSaveRelatedPerson, btnCancelRelatedPerson, btnRelatedPersonUp,
+             btnRelatedPersonDown) =
+        std::tuple_cat(listButtons(
+            gbRelatedPersons, persons, QStringLiteral("RelatedPerson"),
+            {&TfrmOff_Person::btnAddRelatedPersonClick, &TfrmOff_Person::btnEditRelatedPersonClick,
+             &TfrmOff_Person::btnDeleteRelatedPersonClick,
+             &TfrmOff_Person::btnSaveRelatedPersonClick,
+             &TfrmOff_Person::btnCancelRelatedPersonClick},
+            &TfrmOff_Person::MoveRelatedPerson));
 
     // Related charges.
     auto* charges = new QVBoxLayout(gbRelatedCharges);
@@ -269,36 +267,16 @@ void TfrmOff_Person::CreateLinkLists() {
          {QStringLiteral("ChargeLookup"), QStringLiteral("UCR Code")}});
     grdRelatedCharges->SetDataSource(&m.dsOffPerChargeXref);
     charges->addWidget(grdRelatedCharges, 1);
-    auto* chargeButtons = new QHBoxLayout();
-    const auto c = buttons(gbRelatedCharges, chargeButtons, "btn",
-                           {{"AddRelatedCharge", QStringLiteral("&Add")},
-                            {"EditRelatedCharge", QStringLiteral("Ed&it")},
-                            {"DeleteRelatedCharge", QStringLiteral("&Delete")},
-                            {"SaveRelatedCharge", QStringLiteral("Sa&ve")},
-                            {"CancelRelatedCharge", QStringLiteral("&Cancel")},
-                            {"RelatedChargeUp", QStringLiteral("Up")},
-                            {"RelatedChargeDown", QStringLiteral("Down")}});
-    charges->addLayout(chargeButtons);
-    btnAddRelatedCharge = c[0];
-    btnEditRelatedCharge = c[1];
-    btnDeleteRelatedCharge = c[2];
-    btnSaveRelatedCharge = c[3];
-    btnCancelRelatedCharge = c[4];
-    btnRelatedChargeUp = c[5];
-    btnRelatedChargeDown = c[6];
-    connect(btnAddRelatedCharge, &QPushButton::clicked, this,
-            &TfrmOff_Person::btnAddRelatedChargeClick);
-    connect(btnEditRelatedCharge, &QPushButton::clicked, this,
-            &TfrmOff_Person::btnEditRelatedChargeClick);
-    connect(btnDeleteRelatedCharge, &QPushButton::clicked, this,
-            &TfrmOff_Person::btnDeleteRelatedChargeClick);
-    connect(btnSaveRelatedCharge, &QPushButton::clicked, this,
-            &TfrmOff_Person::btnSaveRelatedChargeClick);
-    connect(btnCancelRelatedCharge, &QPushButton::clicked, this,
-            &TfrmOff_Person::btnCancelRelatedChargeClick);
-    connect(btnRelatedChargeUp, &QPushButton::clicked, this, [this] { MoveRelatedCharge(true); });
-    connect(btnRelatedChargeDown, &QPushButton::clicked, this,
-            [this] { MoveRelatedCharge(false); });
+    std::tie(btnAddRelatedCharge, btnEditRelatedCharge, btnDeleteRelatedCharge,
+             btnSaveRelatedCharge, btnCancelRelatedCharge, btnRelatedChargeUp,
+             btnRelatedChargeDown) =
+        std::tuple_cat(listButtons(
+            gbRelatedCharges, charges, QStringLiteral("RelatedCharge"),
+            {&TfrmOff_Person::btnAddRelatedChargeClick, &TfrmOff_Person::btnEditRelatedChargeClick,
+             &TfrmOff_Person::btnDeleteRelatedChargeClick,
+             &TfrmOff_Person::btnSaveRelatedChargeClick,
+             &TfrmOff_Person::btnCancelRelatedChargeClick},
+            &TfrmOff_Person::MoveRelatedCharge));
 
     DisableLinkListButtons();
 }
@@ -308,8 +286,8 @@ void TfrmOff_Person::DisableLinkListButtons() {
     SetRelatedPersonsEditing(true);
     SetRelatedChargesEditing(true);
     for (QWidget* w : std::initializer_list<QWidget*>{
-             btnSaveRelatedPerson, btnCancelRelatedPerson, dlbVictim, dlbOffender,
-             dlcbRelationship, btnSaveRelatedCharge, btnCancelRelatedCharge, dlbCharge})
+             btnSaveRelatedPerson, btnCancelRelatedPerson, dlbVictim, dlbOffender, dlcbRelationship,
+             btnSaveRelatedCharge, btnCancelRelatedCharge, dlbCharge})
         w->setEnabled(false);
 }
 
@@ -323,8 +301,8 @@ void TfrmOff_Person::ShowLinkListLayout(const QString& code) {
     for (QWidget* part : std::initializer_list<QWidget*>{lblVictimName, dlbOffender,
                                                          btnRelatedPersonUp, btnRelatedPersonDown})
         part->setVisible(victim);
-    for (QWidget* part : std::initializer_list<QWidget*>{lblOffenderName, dlbVictim,
-                                                         findChild<QLabel*>(QStringLiteral("lblIs"))})
+    for (QWidget* part : std::initializer_list<QWidget*>{
+             lblOffenderName, dlbVictim, findChild<QLabel*>(QStringLiteral("lblIs"))})
         part->setVisible(!victim);
     gbRelatedPersons->setTitle(victim ? QStringLiteral("Related Offenders (F3)")
                                       : QStringLiteral("Related Victims (F3)"));
@@ -375,8 +353,8 @@ void TfrmOff_Person::SetRelatedChargesEditing(bool editing) {
     for (QPushButton* b : {btnAddRelatedCharge, btnEditRelatedCharge, btnDeleteRelatedCharge,
                            btnRelatedChargeUp, btnRelatedChargeDown})
         b->setEnabled(!editing);
-    for (QWidget* w : std::initializer_list<QWidget*>{btnSaveRelatedCharge, btnCancelRelatedCharge,
-                                                      dlbCharge})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{btnSaveRelatedCharge, btnCancelRelatedCharge, dlbCharge})
         w->setEnabled(editing);
 }
 
@@ -396,8 +374,8 @@ void TfrmOff_Person::actEditRelatedPersonsExecute() {
         if (Editing(charges)) return;
     }
     SetRelatedChargesEditing(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{btnSaveRelatedCharge,
-                                                      btnCancelRelatedCharge, dlbCharge})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{btnSaveRelatedCharge, btnCancelRelatedCharge, dlbCharge})
         w->setEnabled(false);
     FEditMode.erase(emRelatedCharges);
     if (!CanEdit()) return;
@@ -477,8 +455,7 @@ void TfrmOff_Person::actEditRelatedChargesExecute() {
     if (!actEditRelatedCharges->isVisible()) return;
     db::Query& relationships = dtmOffense->tblOffPerXref;
     if (Editing(relationships)) {
-        if (core::MessageDlg(QStringLiteral("Save changes to ") + gbRelatedPersons->title() +
-                                 u'?',
+        if (core::MessageDlg(QStringLiteral("Save changes to ") + gbRelatedPersons->title() + u'?',
                              core::MsgDlgType::Confirmation,
                              {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) == core::ModalResult::Yes)
             btnSaveRelatedPersonClick();
@@ -487,9 +464,8 @@ void TfrmOff_Person::actEditRelatedChargesExecute() {
         if (Editing(relationships)) return;
     }
     SetRelatedPersonsEditing(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{btnSaveRelatedPerson,
-                                                      btnCancelRelatedPerson, dlbVictim,
-                                                      dlbOffender, dlcbRelationship})
+    for (QWidget* w : std::initializer_list<QWidget*>{btnSaveRelatedPerson, btnCancelRelatedPerson,
+                                                      dlbVictim, dlbOffender, dlcbRelationship})
         w->setEnabled(false);
     FEditMode.erase(emRelatedPersons);
     if (!CanEdit()) return;
@@ -567,10 +543,9 @@ bool TfrmOff_Person::AskPendingLinks() {
         {&m.tblOff_WeaponXref, QStringLiteral("Weapons")}};
     for (const auto& [list, caption] : lists) {
         if (!Editing(*list)) continue;
-        switch (core::MessageDlg(QStringLiteral("Save changes to ") + caption + u'?',
-                                 core::MsgDlgType::Confirmation,
-                                 {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No,
-                                  core::MsgDlgBtn::Cancel})) {
+        switch (core::MessageDlg(
+            QStringLiteral("Save changes to ") + caption + u'?', core::MsgDlgType::Confirmation,
+            {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No, core::MsgDlgBtn::Cancel})) {
             case core::ModalResult::Yes:
                 pendingLinks_.push_back(list);
                 break;
