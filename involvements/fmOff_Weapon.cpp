@@ -447,27 +447,22 @@ void TfrmOff_Weapon::btnAddChargeClick() {
 }
 
 void TfrmOff_Weapon::btnEditPersonClick() {
-    db::Query& links = dtmOffense->tblOffPerWeaponXref;
-    if (links.IsEmpty()) return;
-    try {
-        links.Edit();
-    } catch (const Exception& e) {
-        ShowError(e);
-        return;
-    }
-    ChooseLink(links, true);
+    EditLink(dtmOffense->tblOffPerWeaponXref, true);
 }
 
 void TfrmOff_Weapon::btnEditChargeClick() {
-    db::Query& links = dtmOffense->tblOffChargeWeaponXref;
-    if (links.IsEmpty()) return;
+    EditLink(dtmOffense->tblOffChargeWeaponXref, false);
+}
+
+void TfrmOff_Weapon::EditLink(db::Query& ALinks, bool APerson) {
+    if (ALinks.IsEmpty()) return;
     try {
-        links.Edit();
+        ALinks.Edit();
     } catch (const Exception& e) {
         ShowError(e);
         return;
     }
-    ChooseLink(links, false);
+    ChooseLink(ALinks, APerson);
 }
 
 void TfrmOff_Weapon::DeleteLink(db::Query& ALinks) {

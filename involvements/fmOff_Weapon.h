@@ -87,6 +87,7 @@ private:
     // The person or charge of a link being added or edited, chosen in its
     // dialog; posts it, or cancels it when the user cancels.
     void ChooseLink(db::Query& ALinks, bool APerson);
+    void EditLink(db::Query& ALinks, bool APerson);
     void DeleteLink(db::Query& ALinks);
     bool ChoosePerson();
     bool ChooseCharge();
