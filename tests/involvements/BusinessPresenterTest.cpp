@@ -3,6 +3,7 @@
 #include "involvements/TMBIBusinessView.h"
 #include "involvements/TOffenseBusinessPresenter.h"
 
+#include "common/Businesses.h"
 #include "foundation/TvMSQuery.h"
 #include "offense/dmOffense.h"
 #include "platform/db/Connection.h"
@@ -122,6 +123,23 @@ TEST_F(BusinessPresenterTest, AnUnknownNumberIsReportedAndAnswersFalse) {
     EXPECT_TRUE(dialogs_.Tasks().empty());
     EXPECT_EQ(Stored("BUSINESS", "B2"), u"CORNER CAFE"_qs);
     EXPECT_EQ(AuditRows(), 0);
+}
+
+TEST_F(BusinessPresenterTest, TheMBIPresenterReadsAndReplacesTheBusinessOfItsLastDialog) {
+    TMBIBusinessPresenter mbi(std::make_shared<TMBIBusinessView>(),
+                              std::make_shared<TMBIBusinessFinder>(Module().dbMBI));
+    EXPECT_EQ(mbi.GetBusiness(), nullptr);
+    EXPECT_THROW(mbi.SetBusiness(nullptr), Exception);
+    dialogs_.ExpectTask(u"update this business"_qs, 101);
+    EXPECT_FALSE(mbi.ShowUpdateDialog(u"MBI000010"_qs));
+    ASSERT_NE(mbi.GetBusiness(), nullptr);
+    EXPECT_EQ(mbi.GetBusiness()->GetContact(), u"LENA ORTIZ"_qs);
+    const auto other = TBusiness::Builder()->WithName(u"OTHER"_qs).Build();
+    mbi.SetBusiness(other);
+    EXPECT_EQ(mbi.GetBusiness(), other);
+    dialogs_.ExpectTask(u"update this business"_qs, 100);
+    EXPECT_TRUE(mbi.ShowUpdateDialog(u"MBI000010"_qs));
+    EXPECT_EQ(mbi.GetBusiness()->GetName(), u" ACME HARDWARE "_qs) << "read afresh";
 }
 
 TEST_F(BusinessPresenterTest, AcceptingWritesTheMBIBusinessWithOneAuditRowAndTheStamp) {
