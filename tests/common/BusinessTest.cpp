@@ -31,8 +31,7 @@ std::vector<Slot> BusinessSlots() {
     return {
         Text("MBINo", &IBusiness::GetMBINo, &IBusinessBuilder::WithMBINo),
         {"Address", [](const IBusiness& b) { return u"address:"_qs + b.GetAddress()->City(); },
-         [](IBusinessBuilder& b) { b.WithAddress(Tampa); }, u"address:TAMPA"_qs,
-         u"address:"_qs},
+         [](IBusinessBuilder& b) { b.WithAddress(Tampa); }, u"address:TAMPA"_qs, u"address:"_qs},
         Text("BusinessType", &IBusiness::GetBusinessType, &IBusinessBuilder::WithBusinessType),
         Text("Name", &IBusiness::GetName, &IBusinessBuilder::WithName),
         Text("Comment", &IBusiness::GetComment, &IBusinessBuilder::WithComment),
