@@ -498,6 +498,38 @@ public:
     virtual QString UniqueKey() const = 0;
 };
 
+// A business of a report or of the master business index.
+class IBusiness {
+public:
+    virtual ~IBusiness() = default;
+    virtual QString GetMBINo() const = 0;
+    // Never null (an empty address when none was given).
+    virtual std::shared_ptr<IAddress> GetAddress() const = 0;
+    virtual QString GetBusinessType() const = 0;
+    virtual QString GetName() const = 0;
+    virtual QString GetComment() const = 0;
+    virtual QString GetContact() const = 0;
+    virtual QString GetPhone() const = 0;
+    virtual QString GetUniqueKey() const = 0;
+};
+
+// Reads like the business it is making; every With returns the builder.
+class IBusinessBuilder : public virtual IBusiness {
+public:
+    virtual IBusinessBuilder& WithMBINo(const QString& value) = 0;
+    virtual IBusinessBuilder& WithName(const QString& value) = 0;
+    virtual IBusinessBuilder& WithBusinessType(const QString& value) = 0;
+    virtual IBusinessBuilder& WithComment(const QString& value) = 0;
+    virtual IBusinessBuilder& WithContact(const QString& value) = 0;
+    virtual IBusinessBuilder& WithPhone(const QString& value) = 0;
+    // The address is shared, not copied.
+    virtual IBusinessBuilder& WithAddress(std::shared_ptr<IAddress> value) = 0;
+    virtual IBusinessBuilder& WithUniqueKey(const QString& value) = 0;
+    // A new value copied through the getters; later changes to the builder
+    // do not reach it.
+    virtual std::shared_ptr<IBusiness> Build() const = 0;
+};
+
 // The row-data gateway contract: one gateway stands for one row of one
 // dataset and turns it into a value and back.
 class IGateway {
@@ -527,12 +559,29 @@ public:
     virtual void SetVehicle(std::shared_ptr<IVehicle> Value) = 0;
 };
 
+class IBusinessGateway : public virtual IGateway {
+public:
+    // The cached or assigned business, else the one read from the current
+    // row; null when there is none.
+    virtual std::shared_ptr<IBusiness> GetBusiness() = 0;
+    // The business that Update will write; nothing is written yet.
+    virtual void SetBusiness(std::shared_ptr<IBusiness> Value) = 0;
+};
+
 class IPersonFinder {
 public:
     virtual ~IPersonFinder() = default;
     // One gateway per key for the finder's life; a key without a row still
     // gives one, whose person is null.
     virtual std::shared_ptr<IPersonGateway> Find(const QString& Key) = 0;
+};
+
+class IBusinessFinder {
+public:
+    virtual ~IBusinessFinder() = default;
+    // One gateway per key for the finder's life; a key without a row still
+    // gives one, whose business is null.
+    virtual std::shared_ptr<IBusinessGateway> Find(const QString& Key) = 0;
 };
 
 // The master-index library (MasterIndexLib.dll) hands out the master name

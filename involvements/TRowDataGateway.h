@@ -8,6 +8,7 @@
 namespace db {
 class DataSet;
 }
+class TTvSQLDatabase;
 
 // The base of the row-data gateways: one row of one dataset, turned into a
 // value and back. The dataset is either a data module's, which the gateway
@@ -25,6 +26,11 @@ protected:
     db::DataSet& DataSet() const { return *dataSet_; }
     // Opens the dataset when it is closed.
     void OpenDataSet() const;
+    // Runs Write, which edits, writes and posts the dataset's current row, in
+    // one transaction on Connection. A failure leaves the row as the user had
+    // it: back in edit with the values pending before, or as stored when
+    // nothing was pending; the error passes on.
+    void UpdateInTransaction(TTvSQLDatabase& Connection, const std::function<void()>& Write);
 
 private:
     std::unique_ptr<db::DataSet> owned_;

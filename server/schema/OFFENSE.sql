@@ -652,8 +652,8 @@ CREATE TABLE OFF_BUSINESS (
     GEOSUB2                   varchar(10),
     GEOSUB3                   varchar(10),
     County                    varchar(50),
-    LATITUDE                  varchar(20),
-    LONGITUDE                 varchar(20),
+    LATITUDE                  float,
+    LONGITUDE                 float,
     VICTIMTYPE                int
 );
 CREATE UNIQUE INDEX OFF_BUSINESS_UNIQUEKEY ON OFF_BUSINESS (UNIQUEKEY);
@@ -680,6 +680,7 @@ CREATE TABLE Off_BusChargeXref (
 );
 CREATE UNIQUE INDEX Off_BusChargeXref_UNIQUEKEY ON Off_BusChargeXref (UNIQUEKEY);
 CREATE INDEX Off_BusChargeXref_OffenseNo ON Off_BusChargeXref (OffenseNo);
+CREATE INDEX Off_BusChargeXref_BUSINESSID ON Off_BusChargeXref (BUSINESSID);
 
 CREATE TABLE Off_PerXref (
     UNIQUEKEY       varchar(22),
