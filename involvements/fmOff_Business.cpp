@@ -8,6 +8,7 @@
 #include "foundation/fmAbout.h"
 #include "foundation/utChoices.h"
 #include "foundation/utDataRoutines.h"
+#include "involvements/TOffenseBusinessPresenter.h"
 #include "involvements/dmMNI.h"
 #include "involvements/utMNILink.h"
 #include "involvements/utRelatedLists.h"
@@ -383,6 +384,18 @@ TfrmOff_Business::TfrmOff_Business(QWidget* owner) : TOrvThemeForm(owner) {
 
 TfrmOff_Business::~TfrmOff_Business() = default;
 
+QString TfrmOff_Business::GetMBINo() const {
+    return BusinessField("MBINO").AsString();
+}
+
+QString TfrmOff_Business::GetUniqueKey() const {
+    return BusinessField("UNIQUEKEY").AsString();
+}
+
+void TfrmOff_Business::SetPresenter(std::shared_ptr<IOffenseBusinessPresenter> Presenter) {
+    FPresenter = std::move(Presenter);
+}
+
 bool TfrmOff_Business::EditingEnabled() const {
     return Editing(dtmOffense->tblOff_Business);
 }
@@ -558,7 +571,24 @@ void TfrmOff_Business::actEditVictimInfoExecute() {
 }
 
 void TfrmOff_Business::actUpdateFromMBIExecute() {
-    if (!CanEdit()) return;
+    if (!CanEdit() || !FPresenter) return;
+    db::Query& rows = dtmOffense->tblOff_Business;
+    try {
+        FPresenter->UpdateFromMBI();
+    } catch (const Exception& e) {
+        // The business stays as it was, pending changes included.
+        ShowError(e.Message());
+        return;
+    }
+    // A new business keeps the index's values pending for the closing save;
+    // a stored one was written and is read again.
+    if (rows.State() != db::DataSetState::Insert) {
+        const QString key = GetUniqueKey();
+        RefreshDataSetKeepPosition(rows);
+        rows.Locate(QStringLiteral("UNIQUEKEY"), key);
+    }
+    setWindowTitle(QStringLiteral("Business [") + BusinessText("BUSINESS") + u']');
+    UpdateControls();
 }
 
 // ---------------------------------------------------------------------------
@@ -749,7 +779,9 @@ void TfrmOff_Business::FormClose() {
 namespace fmOff_Business {
 
 std::unique_ptr<TfrmOff_Business> CreateOffenseBusinessForm() {
-    return std::make_unique<TfrmOff_Business>();
+    auto form = std::make_unique<TfrmOff_Business>();
+    TOffenseBusinessPresenter::Create(*form);
+    return form;
 }
 
 void AddOffenseBusiness(const QString& AOffenseReportFKey) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/utThemeSupport.h"
+#include "involvements/OffenseBusinessInterfaces.h"
 
 #include <QString>
 #include <memory>
@@ -27,7 +28,7 @@ using TBusinessEditModes = std::set<TBusinessEditMode>;
 // The modal editor of one business of a report (the current row of the
 // offense data module's tblOff_Business) and, for a victim business, of its
 // related charges.
-class TfrmOff_Business : public TOrvThemeForm {
+class TfrmOff_Business : public TOrvThemeForm, public IOffenseBusinessView {
     Q_OBJECT
 
 public:
@@ -36,6 +37,12 @@ public:
 
     explicit TfrmOff_Business(QWidget* owner = nullptr);
     ~TfrmOff_Business() override;
+
+    // IOffenseBusinessView: the current business of tblOff_Business.
+    std::shared_ptr<IOffenseBusinessPresenter> GetPresenter() const override { return FPresenter; }
+    QString GetMBINo() const override;
+    QString GetUniqueKey() const override;
+    void SetPresenter(std::shared_ptr<IOffenseBusinessPresenter> Presenter) override;
 
     const TBusinessEditModes& EditMode() const { return FEditMode; }
     void SetEditMode(const TBusinessEditModes& AValue);
@@ -110,6 +117,7 @@ private:
     bool HasVictimData() const;
 
     TBusinessEditModes FEditMode;
+    std::shared_ptr<IOffenseBusinessPresenter> FPresenter;
 };
 
 // The business editor's unit: the routines the report editor's hooks call.

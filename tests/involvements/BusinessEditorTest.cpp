@@ -544,3 +544,54 @@ TEST_F(MobileBusinessEditorTest, ALaptopAddsUnlinkedBusinessesWhateverTheAnswer)
         EXPECT_TRUE(row.startsWith(u"NOLINK") && row.endsWith(u"|SO26OFF000002|K2")) << row.toStdString();
     EXPECT_NE(rows[0], rows[1]);
 }
+
+// "&Update From MBI" writes the index's business into a stored business with
+// its pending change and reads it again; a new business keeps the values for
+// its closing save; an unlinked one is not in the index.
+TEST_F(BusinessEditorTest, UpdateFromMBITakesTheIndexBusiness) {
+    AddRow("B1", 49001, "MBI000010");
+    AddRow("B2", 49001, "NOLINK260000001");
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("UPDATE OFF_BUSINESS SET BUSINESS = 'ACME', STREETNUM = '450', "
+                                 "STREET = 'BAY DR'"));
+    const QString update = QStringLiteral("Do you want to update this business from MBI?");
+    const QString audit = QStringLiteral("SELECT COUNT(*) FROM Off_Log");
+    const QStringList auditBefore = Rows(audit);
+    dialogs_.ExpectTask(update, 100);
+    OnBusiness([](TfrmOff_Business& form) {
+        form.actEditInvolvement->trigger();
+        ChooseType(form, 49002);
+        form.actUpdateFromMBI->trigger();
+        EXPECT_EQ(form.windowTitle(), u"Business [ACME HARDWARE]");
+        EXPECT_EQ(Business("STREET").AsString(), u"MAIN ST");
+        form.actExit->trigger();
+    });
+    View("B1");
+    EXPECT_EQ(Rows(QStringLiteral("SELECT BUSINESSTYPE, BUSINESS, RTRIM(STREETNUM), STREET, "
+                                  "CONTACT FROM OFF_BUSINESS WHERE UNIQUEKEY = 'B1'")),
+              QStringList({QStringLiteral("49002|ACME HARDWARE|1200|MAIN ST|WILE COYOTE")}));
+    EXPECT_EQ(Rows(audit), QStringList({QString::number(auditBefore.first().toInt() + 1)}));
+
+    dialogs_.Expect(core::MsgDlgType::Error,
+                    QStringLiteral("Business cannot be located in the Master Business Index."));
+    OnBusiness([](TfrmOff_Business& form) { form.actUpdateFromMBI->trigger(); });
+    View("B2");
+    EXPECT_EQ(Rows(QStringLiteral("SELECT BUSINESS FROM OFF_BUSINESS WHERE UNIQUEKEY = 'B2'")),
+              QStringList({QStringLiteral("ACME")}));
+
+    library_.SetAnswer(QStringLiteral("MBI000010"));
+    site_.Execute(QStringLiteral("MBI"),
+                  QStringLiteral("UPDATE MBI SET CONTACT = 'ROAD RUNNER'"));
+    dialogs_.ExpectTask(update, 100);
+    OnBusiness([](TfrmOff_Business& form) {
+        ChooseType(form, 49001);
+        form.actUpdateFromMBI->trigger();
+        EXPECT_EQ(dtmOffense->tblOff_Business.State(), db::DataSetState::Insert);
+        EXPECT_EQ(Business("CONTACT").AsString(), u"ROAD RUNNER");
+        form.actExit->trigger();
+    });
+    Add();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT CONTACT FROM OFF_BUSINESS WHERE UNIQUEKEY NOT IN "
+                                  "('B1', 'B2')")),
+              QStringList({QStringLiteral("ROAD RUNNER")}));
+}
