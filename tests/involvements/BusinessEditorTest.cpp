@@ -13,6 +13,7 @@
 #include "tests/involvements/ChargeWeaponSite.h"
 #include "tests/involvements/MNISite.h"
 #include "tests/offense/OffenseSite.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -237,8 +238,10 @@ TEST_F(BusinessEditorTest, UnlinkedBusinessesAreEditedInPlace) {
 
 // The victim page shows exactly for the type "Victim".
 TEST_F(BusinessEditorTest, TheVictimPageFollowsTheType) {
-    AddRow("B1", 49001, "MBI000010");
+    AddRow("B1", 49001, "MBI000010", true);
+    AddCharges("B1", 2);
     OnBusiness([](TfrmOff_Business& form) {
+        test::SaveGrab(form, QStringLiteral("TfrmOff_Business"));
         EXPECT_FALSE(VictimPageShown(form));
         EXPECT_FALSE(form.actEditVictimInfo->isVisible());
         form.actEditInvolvement->trigger();
@@ -251,6 +254,7 @@ TEST_F(BusinessEditorTest, TheVictimPageFollowsTheType) {
         EXPECT_EQ(form.pcBusiness->currentWidget(), form.tsVictimInformation);
         EXPECT_TRUE(form.gbVictimInformation->isEnabled());
         EXPECT_TRUE(form.pnlRelatedCharges->isEnabled());
+        test::SaveGrab(form, QStringLiteral("TfrmOff_Business_Victim"));
         form.actCancelChanges->trigger();
     });
     View("B1");
