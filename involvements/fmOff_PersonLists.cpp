@@ -4,6 +4,7 @@
 
 #include "foundation/utChoices.h"
 #include "foundation/utDataRoutines.h"
+#include "involvements/utRelatedLists.h"
 #include "offense/dmOffense.h"
 #include "offense/utReportEditorHooks.h"
 #include "platform/core/DialogService.h"
@@ -37,66 +38,6 @@ bool Editing(const db::DataSet& list) {
 
 void ShowError(const Exception& e) {
     core::MessageDlg(e.Message(), core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
-}
-
-// The place after the list's last row, or the first place.
-int NextPriority(db::Query& list) {
-    if (!list.Active() || list.IsEmpty()) return 1;
-    list.Last();
-    const db::Field& priority = list.FieldByName(QStringLiteral("Priority"));
-    return priority.IsNull() ? 1 : priority.AsInteger() + 1;
-}
-
-// Posts the row being edited with its stamp; false after the error.
-bool PostListRow(db::Query& list) {
-    try {
-        PostInTransaction(dtmOffense->dbOffense, {list});
-    } catch (const Exception& e) {
-        ShowError(e);
-        return false;
-    }
-    return true;
-}
-
-// The row and the closing of its gap, together or not at all.
-void DeleteListRow(db::Query& list) {
-    if (!list.Active() || list.IsEmpty()) {
-        core::MessageDlg(QStringLiteral("THERE ARE NO RECORDS TO DELETE..."),
-                         core::MsgDlgType::Warning, {core::MsgDlgBtn::OK});
-        return;
-    }
-    if (core::MessageDlg(QStringLiteral("Are you sure you want to delete this record?"),
-                         core::MsgDlgType::Confirmation,
-                         {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) != core::ModalResult::Yes)
-        return;
-    const db::Field& field = list.FieldByName(QStringLiteral("Priority"));
-    const bool placed = !field.IsNull();
-    const int priority = field.AsInteger();
-    TdtmOffense& m = *dtmOffense;
-    try {
-        PostInTransaction(m.dbOffense, {TTransactionStep([&list, &m, placed, priority] {
-                              list.Delete();
-                              if (placed)
-                                  m.ResetRecordPriority(rpaDelete, list, QStringLiteral("Priority"),
-                                                        1, priority);
-                          })});
-    } catch (const Exception& e) {
-        ShowError(e);
-        // The list shows what the database kept.
-        RefreshDataSetKeepPosition(list);
-    }
-}
-
-void MoveListRow(db::Query& list, bool up) {
-    if (!list.Active() || list.IsEmpty() || Editing(list)) return;
-    try {
-        dtmOffense->ResetRecordPriority(up ? rpaMoveUp : rpaMoveDown, list,
-                                        QStringLiteral("Priority"), 1,
-                                        list.FieldByName(QStringLiteral("Priority")).AsInteger());
-    } catch (const Exception& e) {
-        ShowError(e);
-    }
-    RefreshDataSetKeepPosition(list);
 }
 
 bool VictimOrOffender(const QString& code) {

@@ -14,6 +14,7 @@
 #include "involvements/fmOFF_ChargeDetail.h"
 #include "involvements/fmOFF_VEH.h"
 #include "involvements/fmOFF_VEH_PER.h"
+#include "involvements/fmOff_Business.h"
 #include "involvements/fmOff_Person.h"
 #include "involvements/fmOff_Veh_Bus.h"
 #include "involvements/fmOff_Weapon.h"
@@ -47,6 +48,7 @@ void InstallCreationHooks() {
     InstallMNIDataModule();
     fmOff_Person::InstallPersonEditor();
     fmOff_Weapon::InstallWeaponEditor();
+    fmOff_Business::InstallBusinessEditor();
     fmOFF_ChargeDetail::InstallChargeEditor();
     fmOffNarrative::InstallNarrativeEditor();
     fmOFF_VEH::InstallVehicleEditor();

@@ -17,6 +17,8 @@ core::Hook<std::unique_ptr<IGenericRecordSelect>(QWidget*)> CreateGenericRecordS
     "CreateGenericRecordSelect");
 core::Hook<void(const QString&, const QString&)> AddOffensePerson("AddOffensePerson");
 core::Hook<void()> ViewOffensePerson("ViewOffensePerson");
+core::Hook<void(const QString&)> AddOffenseBusiness("AddOffenseBusiness");
+core::Hook<void()> ViewOffenseBusiness("ViewOffenseBusiness");
 core::Hook<void(const QString&, const QString&)> AddOffenseWeapon("AddOffenseWeapon");
 core::Hook<void()> ViewOffenseWeapon("ViewOffenseWeapon");
 core::Hook<void(const QString&, const QString&, bool)> ShowChargeDetail("ShowChargeDetail");

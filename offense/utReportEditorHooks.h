@@ -339,6 +339,14 @@ extern core::Hook<void(const QString& OffenseKey, const QString& AddMode)> AddOf
 extern core::Hook<void()> ViewOffensePerson;
 
 // ---------------------------------------------------------------------------
+// The business editor. AddOffenseBusiness adds a business from the master
+// business index (unlinked on a laptop) to the report of that key and edits
+// it; ViewOffenseBusiness edits the current row of the report's businesses.
+// Until installed both raise.
+extern core::Hook<void(const QString& AOffenseReportFKey)> AddOffenseBusiness;
+extern core::Hook<void()> ViewOffenseBusiness;
+
+// ---------------------------------------------------------------------------
 // The weapon and charge editors. AddOffenseWeapon appends a weapon to the
 // report of that number and edits it: Mode "P" from a person editor (no
 // persons panel), "C" from a charge (no charges panel), anything else both.

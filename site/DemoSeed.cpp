@@ -824,19 +824,6 @@ private:
     // assisting officer fill the sections that the stolen vehicle leaves empty.
     void BusinessBurglary(const QString& report, const QString& associated) {
         const QString number = numbers_[report];
-        const QString yy = QString::number(year_ % 100).rightJustified(2, u'0');
-        w_.Insert("Off_Business", {{"OFFENSENO", number},
-                                   {"OffenseReportUniqueFKey", report},
-                                   {"MBINO", QStringLiteral("NOLINK%10000001").arg(yy)},
-                                   {"BUSINESS", "HARBOR HARDWARE"},
-                                   {"CONTACT", "LENA ORTIZ"},
-                                   {"PHONE", "8505550142"},
-                                   {"STREETNUM", "450"},
-                                   {"STREET", "BAY DR"},
-                                   {"CITY", "TERVALA"},
-                                   {"STATE", "FL"},
-                                   {"ZIP", "32000"},
-                                   {"GEOAREA", "Z1"}});
         const std::tuple<int, const char*, const char*> charges[] = {{4, "810.02", "Burglary"},
                                                                      {2, "812.014", "Theft"}};
         int priority = 0;
@@ -850,6 +837,7 @@ private:
                                    {"NIBRSTYPE", nibrsCode_[chargeNum]},
                                    {"COUNTS", 1},
                                    {"Priority", ++priority}});
+        BusinessBurglaryBusinesses(report);
         w_.Insert("Off_Weapon", {{"OFFENSENO", number},
                                  {"WEAPON", 44003},
                                  {"WEAPONDESCR", "RED CROWBAR"},
@@ -873,6 +861,55 @@ private:
                                    {"AgencyAbbrev", Agency},
                                    {"Agency", AgencyName},
                                    {"Unit", assisting.unit}});
+    }
+
+    // The business burglary's businesses: ACME HARDWARE, the victim, at the
+    // address it had before the index's newer one (so that "&Update From MBI"
+    // changes it), with a victim type and the burglary as its related charge;
+    // and an unlinked commercial business. With the business and victim types.
+    void BusinessBurglaryBusinesses(const QString& report) {
+        Choices({37,
+                 {"Individual", "Business", "Financial Institution", "Government",
+                  "Religious Organization", "Society/Public", "Other", "Unknown"}});
+        Choices({49,
+                 {"Commercial", "Financial Institution", "Government", "Industrial",
+                  "Religious", "Victim"}});
+        const QString number = numbers_[report];
+        const QString burglary =
+            First(QStringLiteral("SELECT UniqueKey FROM Off_Afss WHERE OffenseReportUniqueFKey = "
+                                 ":Report AND FSN = '810.02'"),
+                  {{QStringLiteral("Report"), report}});
+        const QString acme = w_.Insert("Off_Business", {{"OFFENSENO", number},
+                                                        {"OffenseReportUniqueFKey", report},
+                                                        {"MBINO", "MBI000010"},
+                                                        {"BUSINESSTYPE", 49006},
+                                                        {"VICTIMTYPE", 37002},
+                                                        {"BUSINESS", "ACME HARDWARE"},
+                                                        {"CONTACT", "LENA ORTIZ"},
+                                                        {"PHONE", "8505550142"},
+                                                        {"STREETNUM", "450"},
+                                                        {"STREET", "BAY DR"},
+                                                        {"CITY", "TERVALA"},
+                                                        {"STATE", "FL"},
+                                                        {"ZIP", "32000"},
+                                                        {"GEOAREA", "Z1"}});
+        w_.Insert("Off_BusChargeXref", {{"BUSINESSID", acme},
+                                        {"CHARGEID", burglary},
+                                        {"Priority", 1},
+                                        {"OffenseNo", number}});
+        w_.Insert("Off_Business", {{"OFFENSENO", number},
+                                   {"OffenseReportUniqueFKey", report},
+                                   {"MBINO", NoLinkNumber(1)},
+                                   {"BUSINESSTYPE", 49001},
+                                   {"BUSINESS", "HARBOR DINER"},
+                                   {"CONTACT", "SAM PRICE"},
+                                   {"PHONE", "8505550177"},
+                                   {"STREETNUM", "460"},
+                                   {"STREET", "BAY DR"},
+                                   {"CITY", "TERVALA"},
+                                   {"STATE", "FL"},
+                                   {"ZIP", "32000"},
+                                   {"GEOAREA", "Z1"}});
     }
 
     // The stolen-vehicle report's files, as the attachments frame adds them:

@@ -27,7 +27,7 @@ TEST_F(DemoReportTest, TheBusinessBurglaryListsItsBusinessChargesWeaponLinkAndAs
         const char* column;
         QStringList rows;
     } sections[] = {
-        {&m.tblOff_Business, "BUSINESS", {u"HARBOR HARDWARE"_qs}},
+        {&m.tblOff_Business, "BUSINESS", {u"ACME HARDWARE"_qs, u"HARBOR DINER"_qs}},
         {&m.tblOFF_AFSS, "FSDESC", {u"Burglary"_qs, u"Theft"_qs}},
         {&m.tblOff_Weapon, "CalcWeapon", {u"Blunt Object"_qs}},
         {&m.tblRMSLinkedReportsGrid, "OffenseDescLookup", {u"Stolen vehicle"_qs}},
