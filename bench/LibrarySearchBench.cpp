@@ -112,5 +112,6 @@ const bench::RatioRegistrar NameSearch({"mni_search", "BM_LibraryNameSearch", "B
                                         1.5});
 const bench::RatioRegistrar VehicleSearch({"mvi_search", "BM_LibraryVehicleSearch",
                                            "BM_DirectVehicleSearch", 1.5});
+const bench::MedianRegistrar VehicleSearchMedian({"mvi_search", "BM_LibraryVehicleSearch", 50});
 
 }  // namespace

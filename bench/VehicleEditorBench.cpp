@@ -103,5 +103,7 @@ BENCHMARK(BM_DirectVehicleEditorOpen)->Unit(benchmark::kMillisecond)->Repetition
 
 const bench::RatioRegistrar VehicleEditorOpen({"vehicle_editor_open", "BM_VehicleEditorOpen",
                                                "BM_DirectVehicleEditorOpen", 2});
+const bench::MedianRegistrar VehicleEditorOpenMedian({"vehicle_editor_open", "BM_VehicleEditorOpen",
+                                                      50});
 
 }  // namespace

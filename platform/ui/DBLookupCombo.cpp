@@ -43,8 +43,10 @@ void DBLookupCombo::SetListField(const QString& name) {
 // Closed, the combo holds one item: the shown row's text and key.
 void DBLookupCombo::ShowKey(const QVariant& key) {
     key_ = key;
-    clear();
-    if (key.isNull()) return;
+    if (key.isNull()) {
+        if (count() > 0) clear();
+        return;
+    }
     QString text;
     const QString shown = listField_.section(u';', 0, 0).trimmed();
     if (listDataSet_ && listDataSet_->Active() && !keyField_.isEmpty() && !shown.isEmpty())
@@ -53,6 +55,10 @@ void DBLookupCombo::ShowKey(const QVariant& key) {
     if (text.isEmpty() && !keyField_.isEmpty() &&
         shown.compare(keyField_, Qt::CaseInsensitive) == 0)
         text = key.toString();
+    // Shown already: the model is left alone, as a data-aware form shows its
+    // row again on every change of it or of its lists.
+    if (count() == 1 && currentIndex() == 0 && itemText(0) == text && itemData(0) == key) return;
+    clear();
     addItem(text, key);
     setCurrentIndex(0);
 }

@@ -1,8 +1,10 @@
 #include "platform/ui/Modal.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QHash>
 #include <QMetaObject>
+#include <QWindow>
 
 namespace ui {
 
@@ -11,9 +13,29 @@ QHash<QString, ModalHandler>& Handlers() {
     static QHash<QString, ModalHandler> handlers;
     return handlers;
 }
+// Closing a window drops its platform window, and Qt stops taking it for the
+// focus window without letting go of its focus tracking; its next showing
+// tracks it once more, so a form shown again and again would announce each
+// focus change as often as it had been shown. Qt tracks the focus window only.
+class FocusTrackingRelease {
+public:
+    explicit FocusTrackingRelease(QDialog& form) : form_(form) {}
+    FocusTrackingRelease(const FocusTrackingRelease&) = delete;
+    FocusTrackingRelease& operator=(const FocusTrackingRelease&) = delete;
+    ~FocusTrackingRelease() {
+        QWindow* window = form_.windowHandle();
+        if (window && QGuiApplication::focusWindow() != window)
+            QObject::disconnect(window, &QWindow::focusObjectChanged, qApp, nullptr);
+    }
+
+private:
+    QDialog& form_;
+};
+
 }  // namespace
 
 int ShowModal(QDialog& form) {
+    const FocusTrackingRelease release(form);
     for (const QMetaObject* meta = form.metaObject(); meta; meta = meta->superClass()) {
         const auto it = Handlers().constFind(QString::fromLatin1(meta->className()));
         if (it != Handlers().constEnd()) {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -139,4 +140,35 @@ TEST(TaskDialog, AnInputLineComesBackWithTheResultWithinItsLength) {
         dialog.findChild<QPushButton*>(QStringLiteral("btnNo"))->click();
     });
     EXPECT_EQ(service.RunTaskDialog(Request()).input, QString());
+}
+
+TEST(ShowModal, AFormShownAgainAndAgainAnnouncesEachFocusChangeOnce) {
+    QDialog form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* first = new QLineEdit(&form);
+    auto* second = new QLineEdit(&form);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    // Shown, activated and closed, as a user's showing is.
+    ui::SetModalHandler(QStringLiteral("QDialog"), [](QDialog& dialog) {
+        dialog.show();
+        QCoreApplication::processEvents();
+        dialog.close();
+        return 0;
+    });
+    for (int i = 0; i < 5; ++i)
+        ui::ShowModal(form);
+    ui::ClearModalHandler(QStringLiteral("QDialog"));
+
+    form.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QGuiApplication::focusWindow(), form.windowHandle());
+    first->setFocus();
+    int announced = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(qApp, &QGuiApplication::focusObjectChanged, [&announced] { ++announced; });
+    second->setFocus();
+    QObject::disconnect(counting);
+    EXPECT_EQ(announced, 1);
+    form.close();
 }
