@@ -11,9 +11,11 @@
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBDateTimeEdit.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DBText.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/PictureDelegate.h"
 #include "tests/offense/OffenseSite.h"
 #include "tests/offense/ReportEditorSite.h"
 #include "tests/support/ChildProcess.h"
@@ -393,6 +395,11 @@ TEST_F(PropertyEditorTest, ThePawnGroupShowsAReviewedHitOnly) {
         EXPECT_EQ(form.imgPawnStatus->pixmap().toImage(),
                   frmOffenseReport->imgCICGrid.value(4).pixmap(16, 16).toImage());
         test::SaveGrab(form, QStringLiteral("OFF_PRP"));
+        // The property section's grid shows the same pictures.
+        ui::DBGrid* grid = frmOffenseReport->Grid(TReportSection::Property);
+        const int column = grid->Model().ColumnOf(QStringLiteral("STATUS_INDEX"));
+        ASSERT_GE(column, 0);
+        EXPECT_NE(dynamic_cast<ui::PictureDelegate*>(grid->itemDelegateForColumn(column)), nullptr);
     });
 }
 
