@@ -6,6 +6,8 @@
 #include "server/ServerObjects.h"
 #include "server/Site.h"
 
+#include <benchmark/benchmark.h>
+
 namespace bench {
 
 namespace {
@@ -214,6 +216,17 @@ ReportSite::ReportSite() {
     db::SetStatementLogForTesting(&statements_);
     offense_->SetParamsAndOpenOffense(ReportKey);
     db::SetStatementLogForTesting(nullptr);
+}
+
+void Replay(const std::vector<db::LoggedStatement>& statements) {
+    for (const db::LoggedStatement& statement : statements) {
+        db::Parameters parameters = statement.parameters;
+        if (statement.sql.trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive))
+            benchmark::DoNotOptimize(
+                statement.connection->Query(statement.sql, parameters)->RowCount());
+        else
+            statement.connection->Execute(statement.sql, parameters);
+    }
 }
 
 }  // namespace bench
