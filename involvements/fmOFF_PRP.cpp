@@ -568,9 +568,11 @@ bool TfrmOFF_PRP::eventFilter(QObject* watched, QEvent* event) {
                                            key->key() == Qt::Key_PageUp ||
                                            key->key() == Qt::Key_PageDown ||
                                            key->key() == Qt::Key_Home || key->key() == Qt::Key_End);
-            const bool changes = (!key->text().isEmpty() && key->text().at(0).isPrint()) ||
-                                 key->key() == Qt::Key_Backspace ||
-                                 key->key() == Qt::Key_Delete || moves;
+            const bool command = key->modifiers() & (Qt::AltModifier | Qt::ControlModifier);
+            const bool changes =
+                !command && ((!key->text().isEmpty() && key->text().at(0).isPrint()) ||
+                             key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                             moves);
             // Typing starts the edit here, so that a lock error is shown and
             // the key refused rather than raised from the control.
             if (changes && !Editing(dtmOffense->tblOFF_PRP) && !EnterEdit()) return true;
