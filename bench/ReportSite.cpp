@@ -6,6 +6,8 @@
 #include "server/ServerObjects.h"
 #include "server/Site.h"
 
+#include <benchmark/benchmark.h>
+
 namespace bench {
 
 namespace {
@@ -133,6 +135,52 @@ void IndexReportVehicles(const server::SiteFolder& site) {
     offense->Commit();
 }
 
+// The report's property items as the property editor shows them: each with
+// an article and a value, the first two with a hit the pawn unit confirmed.
+// Done apart from the report, as the vehicles' codes are.
+void ArticleReportProperty(const server::SiteFolder& site) {
+    const auto cfg = site.Connect(QStringLiteral("CFG"));
+    const QString article = QStringLiteral("BENCHPROPERTYTYPE00001");
+    const auto missing = [](db::Connection& connection, const char* sql, const QString& key) {
+        return connection.Query(QLatin1String(sql), {{QStringLiteral("Key"), key}})->RowCount() ==
+               0;
+    };
+    if (missing(*cfg, "SELECT 1 FROM CfgPropertyType WHERE UniqueKey = :Key", article))
+        cfg->Execute(QStringLiteral("INSERT INTO CfgPropertyType (UniqueKey, Description, Include, "
+                                    "Vehicle, Firearm) VALUES (:Key, 'COMPUTER HARDWARE/SOFTWARE', "
+                                    "1, 0, 0)"),
+                     {{QStringLiteral("Key"), article}});
+    const int confirmed = 108003;
+    if (cfg->Query(QStringLiteral("SELECT 1 FROM CfgChoices WHERE ChoiceID = :Choice"),
+                   {{QStringLiteral("Choice"), confirmed}})
+            ->RowCount() == 0)
+        cfg->Execute(QStringLiteral("INSERT INTO CfgChoices (UniqueKey, GroupID, ChoiceID, "
+                                    "LongDescr, Include, [Default], Priority) VALUES "
+                                    "('BENCHPAWNSTATUS0000001', 108, :Choice, 'CONFIRMED', 1, 0, 3)"),
+                     {{QStringLiteral("Choice"), confirmed}});
+    const auto offense = site.Connect(QStringLiteral("OFFENSE"));
+    offense->StartTransaction();
+    for (int i = 0; i < 10; ++i) {
+        offense->Execute(QStringLiteral("UPDATE Off_Prp SET FK_PropertyType = :Type, [VALUE] = "
+                                        ":Value WHERE UNIQUEKEY = :Key AND FK_PropertyType IS NULL"),
+                         {{QStringLiteral("Type"), article},
+                          {QStringLiteral("Value"), 100 * (i + 1)},
+                          {QStringLiteral("Key"), Key("PRP", i)}});
+        if (i < 2 && missing(*offense, "SELECT 1 FROM Pawn_Hit WHERE OffPropKey = :Key",
+                             Key("PRP", i)))
+            offense->Execute(
+                QStringLiteral("INSERT INTO Pawn_Hit (UNIQUEKEY, DATE, TIME, DESCRIPT, "
+                               "OffPropKey, HitStatus, PawnRepNo) VALUES (:Hit, '2026-12-01', "
+                               "'10:00', 'OFFENSE RPT SERNO HIT ON PROPERTY IN PAWN PROPERTY', "
+                               ":Key, :Status, :Ticket)"),
+                {{QStringLiteral("Hit"), Key("HIT", i)},
+                 {QStringLiteral("Key"), Key("PRP", i)},
+                 {QStringLiteral("Status"), confirmed},
+                 {QStringLiteral("Ticket"), QStringLiteral("PT-%1").arg(i + 1)}});
+    }
+    offense->Commit();
+}
+
 }  // namespace
 
 ReportSite& ReportSite::Instance() {
@@ -151,6 +199,7 @@ ReportSite::ReportSite() {
     server::RegisterServerObjects();
     AddReport(server::SiteFolder(root_));
     IndexReportVehicles(server::SiteFolder(root_));
+    ArticleReportProperty(server::SiteFolder(root_));
     os::SetProgramFile(root_ + QStringLiteral("/Tervala.App/offense"));
     MastCfgLoggedInPerNo.Install([] { return QString(); });
     MastCfgUserPrimaryAgency.Install([] { return QString(); });
@@ -167,6 +216,17 @@ ReportSite::ReportSite() {
     db::SetStatementLogForTesting(&statements_);
     offense_->SetParamsAndOpenOffense(ReportKey);
     db::SetStatementLogForTesting(nullptr);
+}
+
+void Replay(const std::vector<db::LoggedStatement>& statements) {
+    for (const db::LoggedStatement& statement : statements) {
+        db::Parameters parameters = statement.parameters;
+        if (statement.sql.trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive))
+            benchmark::DoNotOptimize(
+                statement.connection->Query(statement.sql, parameters)->RowCount());
+        else
+            statement.connection->Execute(statement.sql, parameters);
+    }
 }
 
 }  // namespace bench

@@ -41,4 +41,8 @@ private:
     std::vector<db::LoggedStatement> statements_;
 };
 
+// Runs logged statements directly on their connections, reading each
+// query's rows and executing the rest.
+void Replay(const std::vector<db::LoggedStatement>& statements);
+
 }  // namespace bench

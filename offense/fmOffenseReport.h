@@ -9,6 +9,8 @@
 #include "platform/core/DialogService.h"
 #include "platform/ui/DataSource.h"
 
+#include <QIcon>
+#include <QList>
 #include <QPointer>
 #include <array>
 #include <cstdint>
@@ -167,6 +169,9 @@ public:
 
     // What the section Parts read and write.
     QString xsUserName, xsAccessLevel, xsCallNo, xsOrigOffenseStatus, EvdSubmitterPerNo;
+    // The pictures of the grids' CIC and pawn-hit columns by image index:
+    // 1 the CIC mark, 2 to 5 the pawn-hit statuses (108001 to 108004).
+    QList<QIcon> imgCICGrid;
     bool xbIsEdit = false;
     // The shared lookup combo that has the focus.
     ui::DBLookupCombo* comboBoxEntered = nullptr;

@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMetaMethod>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -29,6 +31,28 @@
 namespace {
 
 using S = TReportSection;
+
+QIcon Disc(const QColor& colour) {
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(colour.darker(150));
+    painter.setBrush(colour);
+    painter.drawEllipse(QRectF(2.5, 2.5, 11, 11));
+    return QIcon(picture);
+}
+
+// Index 0 shows nothing; the pawn-hit statuses new, under review, confirmed
+// and cleared follow the CIC mark.
+QList<QIcon> CICGridImages(const QStyle& style) {
+    return {QIcon(),
+            style.standardIcon(QStyle::SP_MessageBoxInformation),
+            Disc(QColor(0xF2, 0xC1, 0x2E)),
+            Disc(QColor(0xE6, 0x7E, 0x22)),
+            Disc(QColor(0xC0, 0x39, 0x2B)),
+            Disc(QColor(0x27, 0xAE, 0x60))};
+}
 
 // The page scrolls by this many pixels.
 constexpr int PageIncrement = 528;
@@ -168,11 +192,11 @@ void TfrmOffenseReport::CreateGridSection(TReportSection ASection) {
     grid->SetReadOnly(true);
     grid->SetRowSelect(true);
     grid->SetColumns(def.columns);
-    // The crime-information-center column shows its picture, not the index.
-    if (const int cic = grid->Model().ColumnOf(QStringLiteral("EnteredInCICImageIndex")); cic >= 0)
-        grid->setItemDelegateForColumn(
-            cic, new ui::PictureDelegate(
-                     grid, grid->style()->standardIcon(QStyle::SP_MessageBoxInformation)));
+    // The CIC and pawn-hit columns show their pictures, not the index.
+    if (imgCICGrid.isEmpty()) imgCICGrid = CICGridImages(*grid->style());
+    for (const char* column : {"EnteredInCICImageIndex", "STATUS_INDEX"})
+        if (const int at = grid->Model().ColumnOf(QLatin1String(column)); at >= 0)
+            grid->setItemDelegateForColumn(at, new ui::PictureDelegate(grid, imgCICGrid));
     panel->SetGrid(grid);
     controls.grid = grid;
 

@@ -12,6 +12,7 @@
 #include "foundation/utCrashReport.h"
 #include "involvements/dmMNI.h"
 #include "involvements/fmOFF_ChargeDetail.h"
+#include "involvements/fmOFF_PRP.h"
 #include "involvements/fmOFF_VEH.h"
 #include "involvements/fmOFF_VEH_PER.h"
 #include "involvements/fmOff_Business.h"
@@ -52,6 +53,7 @@ void InstallCreationHooks() {
     fmOFF_ChargeDetail::InstallChargeEditor();
     fmOffNarrative::InstallNarrativeEditor();
     fmOFF_VEH::InstallVehicleEditor();
+    fmOFF_PRP::InstallPropertyEditor();
     fmOFF_VEH_PER::InstallPersonVehicleSelection();
     fmOff_Veh_Bus::InstallBusinessVehicleSelection();
     CreateVolkeryDataModule.Install([](QObject*) -> QObject* { return nullptr; });

@@ -23,6 +23,7 @@ core::Hook<void(const QString&, const QString&)> AddOffenseWeapon("AddOffenseWea
 core::Hook<void()> ViewOffenseWeapon("ViewOffenseWeapon");
 core::Hook<void(const QString&, const QString&, bool)> ShowChargeDetail("ShowChargeDetail");
 core::Hook<void(bool, const QString&)> ShowOffenseVehicle("ShowOffenseVehicle");
+core::Hook<void(TTvPropertyAction, const QString&)> EditProperty("EditProperty");
 core::Hook<QString(const QString&)> SelectVehicleCodes("SelectVehicleCodes");
 core::Hook<void(const QString&, const QString&)> SelectVehiclePerson("SelectVehiclePerson");
 core::Hook<void(const QString&, const QString&)> ShowOffenseBusinessVehicles(

@@ -381,6 +381,15 @@ extern core::Hook<bool(const QString& OffenseReportFKey, const QString& PersonKe
     AddIndexVehicle;
 
 // ---------------------------------------------------------------------------
+// The property editor: what the report editor's property section opens it
+// for. EditProperty makes the editor owned by the report editor, shows it for
+// the report of that number and frees it; the report's property items are
+// read again afterwards, keeping the current one. Until installed it raises.
+enum class TTvPropertyAction { paAdd, paRecover, paView };
+
+extern core::Hook<void(TTvPropertyAction AAction, const QString& AOffenseNo)> EditProperty;
+
+// ---------------------------------------------------------------------------
 // The record picker: the rows of the caller's query in a grid, one to pick.
 
 class IGenericRecordSelect {

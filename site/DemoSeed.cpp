@@ -131,6 +131,8 @@ public:
         Calls();
         ArrestForImport();
         PersonEditorRows();
+        PropertyCodes();
+        StolenVehicleProperty();
         ApprovedUnfinished();
         Sequences();
     }
@@ -234,7 +236,8 @@ private:
             {88, {"Investigators Only", "Command Staff Only"}},
             {103, {"Daylight", "Darkness"}},
             {105, {"Forced", "No Force"}},
-            {108, {"Owner", "Finder", "Witness"}},
+            // The pawn unit's review of a pawn hit.
+            {108, {"NEW", "UNDER REVIEW", "CONFIRMED", "CLEARED"}},
             {111, {"Lead Investigator", "Assisting Investigator", "Analyst"}},
         };
         for (const ChoiceGroup& g : groups)
@@ -361,8 +364,6 @@ private:
             {"CFGSTATE", "CODE", "GA", "Georgia", nullptr, nullptr, nullptr, nullptr},
             {"VEHCLR", "CODE", "BLK", "Black", nullptr, nullptr, nullptr, nullptr},
             {"VEHCLR", "CODE", "GRN", "Green", nullptr, nullptr, nullptr, nullptr},
-            {"NCICCODE", "CODE", "FORD", "Ford", nullptr, nullptr, nullptr, nullptr},
-            {"NCICCODE", "CODE", "TOYT", "Toyota", nullptr, nullptr, nullptr, nullptr},
         };
         for (const Code& c : codes) {
             // The code row points at its twin through FBI_KEYLINK.
@@ -1507,6 +1508,111 @@ private:
                               {"SHOWCODE", "V"}});
     }
 
+    // What the property editor's lists offer: the articles, their NCIC codes
+    // and the drug choices.
+    void PropertyCodes() {
+        for (const auto& [article, firearm] : {std::pair{"COMPUTER HARDWARE/SOFTWARE", false},
+                                               {"JEWELRY", false},
+                                               {"FIREARMS", true},
+                                               {"DRUGS/NARCOTICS", false},
+                                               {"BICYCLES", false},
+                                               {"MONEY", false}})
+            articles_[QLatin1String(article)] = w_.Insert("CfgPropertyType",
+                                                          {{"Description", article},
+                                                           {"Include", true},
+                                                           {"Vehicle", false},
+                                                           {"Firearm", firearm}});
+        for (const auto& [code, description] : {std::pair{"CP", "COMPUTER EQUIPMENT"},
+                                                {"JW", "JEWELRY"},
+                                                {"HG", "HANDGUN"},
+                                                {"DR", "DRUGS/NARCOTICS"},
+                                                {"BI", "BICYCLE"},
+                                                {"CU", "CURRENCY"}})
+            w_.Insert("NCICCODE", {{"NCICCODE", code}, {"DESCRIPT", description}});
+        const ChoiceGroup drugs[] = {
+            {34,
+             {"Crack Cocaine", "Cocaine", "Hashish", "Heroin", "Marijuana", "Methamphetamine",
+              "Other Narcotics", "Unknown Type Drug"}},
+            {35,
+             {"Gram", "Kilogram", "Ounce", "Pound", "Milliliter", "Fluid Ounce",
+              "Dosage Units/Items", "Number of Plants"}},
+            {50,
+             {"Buying/Receiving", "Cultivating/Manufacturing", "Distributing/Selling",
+              "Possessing/Concealing", "Transporting/Importing", "Using/Consuming"}},
+        };
+        for (const ChoiceGroup& g : drugs)
+            Choices(g);
+    }
+
+    QString Article(const char* description) const {
+        return articles_.at(QLatin1String(description));
+    }
+
+    // The stolen vehicle's property: the laptop, which the pawn unit found
+    // pawned and confirmed, HARLAN's handgun and the victim's bicycle, whose
+    // serial number a pawn shop reported and no check has matched yet. The
+    // laptop keeps no quantity: the validation demo counts that warning.
+    void StolenVehicleProperty() {
+        const QString report = KeyOf("Offense", "OFFDESC", "Stolen vehicle");
+        const QString number = numbers_[report];
+        const QString laptop = First(QStringLiteral("SELECT UniqueKey FROM Off_Prp WHERE "
+                                                    "OffenseReportUniqueFKey = :Report AND SERNO "
+                                                    "= 'SN-4471'"),
+                                     {{QStringLiteral("Report"), report}});
+        connection_.Execute(QStringLiteral("UPDATE Off_Prp SET FK_PropertyType = :Article, "
+                                           "MODELNO = 'PRO 14', [VALUE] = 1200, PropertyType = "
+                                           "40001 WHERE UniqueKey = :Key"),
+                            {{QStringLiteral("Article"), Article("COMPUTER HARDWARE/SOFTWARE")},
+                             {QStringLiteral("Key"), laptop}});
+        const QDateTime found = now_.addDays(-1);
+        w_.Insert("Pawn_Hit",
+                  {{"DATE", Day(found)},
+                   {"TIME", found.toString(QStringLiteral("hh:mm"))},
+                   {"DESCRIPT", "OFFENSE RPT SERNO HIT ON PROPERTY IN PAWN PROPERTY"},
+                   {"HITTEXT", "Pawn ticket PT-1001: laptop ACME, serial SN-4471."},
+                   {"OffPropKey", laptop},
+                   {"HitStatus", 108003},
+                   {"PawnRepNo", "PT-1001"}});
+        const Row item = {{"OFFENSENO", number},
+                          {"OffenseReportUniqueFKey", report},
+                          {"PropertyType", 40001},
+                          {"QUANTITY", 1}};
+        const auto add = [&](const Row& values) {
+            Row row = item;
+            row.insert(row.end(), values.begin(), values.end());
+            return w_.Insert("Off_Prp", row);
+        };
+        add({{"CODE", "Z"},
+             {"FK_PropertyType", Article("FIREARMS")},
+             {"DESCRIPT", "BLACK PISTOL"},
+             {"BRAND", "SMITH & WESSON"},
+             {"MODELNO", "M&P9"},
+             {"SERNO", "HXK2291"},
+             {"VALUE", 450},
+             {"NCICCODE", "HG"},
+             {"PersonSeizedFromFKey", PersonOf(report, "HARLAN")},
+             {"FirearmCaliber", "9MM"},
+             {"FirearmBarrelLength", "4.5"},
+             {"FirearmFinish", "BL"},
+             {"FirearmType", "PI"}});
+        add({{"CODE", "S"},
+             {"FK_PropertyType", Article("BICYCLES")},
+             {"DESCRIPT", "RED MOUNTAIN BIKE"},
+             {"BRAND", "TREK"},
+             {"MODELNO", "MARLIN 5"},
+             {"SERNO", "WTU123C4567"},
+             {"VALUE", 650},
+             {"NCICCODE", "BI"},
+             {"TheftLocationCode", "1"},
+             {"PersonOwnerFKey", PersonOf(report, "DOE")}});
+        w_.Insert("PAWN_PRP", {{"PAWNTICKNO", "PT-1002"},
+                               {"SERNO", "WTU123C4567"},
+                               {"FK_PropertyType", Article("BICYCLES")},
+                               {"DESCRIPT", "Mountain bike"},
+                               {"BRAND", "TREK"},
+                               {"MODELNO", "MARLIN 5"}});
+    }
+
     // The first row's first value, or empty.
     QString First(const QString& sql, db::Parameters&& parameters) {
         const auto rows = connection_.Query(sql, parameters);
@@ -1595,6 +1701,7 @@ private:
     int lastMasterBusiness_ = 0;
     int lastMasterVehicle_ = 0;
     QString truckType_;  // the vehicle type "Truck"
+    std::map<QString, QString> articles_;  // CfgPropertyType key by description
 };
 
 // The report definitions of the catalogue and of the case-management

@@ -3,13 +3,23 @@
 namespace ui {
 
 PictureDelegate::PictureDelegate(QObject* owner, QIcon picture)
-    : QStyledItemDelegate(owner), picture_(std::move(picture)) {}
+    : QStyledItemDelegate(owner), pictures_{std::move(picture)}, single_(true) {}
+
+PictureDelegate::PictureDelegate(QObject* owner, QList<QIcon> pictures)
+    : QStyledItemDelegate(owner), pictures_(std::move(pictures)) {}
+
+QIcon PictureDelegate::Picture(int index) const {
+    if (index <= 0) return {};
+    if (single_) return pictures_.value(0);
+    return pictures_.value(index);
+}
 
 void PictureDelegate::initStyleOption(QStyleOptionViewItem* option,
                                       const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (option->text.toInt() > 0) {
-        option->icon = picture_;
+    const QIcon picture = Picture(option->text.toInt());
+    if (!picture.isNull()) {
+        option->icon = picture;
         option->features |= QStyleOptionViewItem::HasDecoration;
         option->decorationAlignment = Qt::AlignCenter;
     }

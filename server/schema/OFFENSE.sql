@@ -506,7 +506,22 @@ CREATE TABLE Off_Prp (
     PersonOwnerFKey           varchar(22),
     PersonSeizedFromFKey      varchar(22),
     PersonReleasedToFKey      varchar(22),
-    NCICCODE                  varchar(10)
+    NCICCODE                  varchar(10),
+    VALUE                     money,
+    VALRECOVER                money,
+    RECEIPT                   varchar(20),
+    TheftLocationCode         varchar(20),
+    RecoveredLocationCode     varchar(20),
+    FirearmCaliber            varchar(6),
+    FirearmBarrelLength       varchar(6),
+    FirearmFinish             varchar(25),
+    FirearmType               varchar(25),
+    PersonReleasedToDateTime  datetime,
+    DrugType1                 int,
+    DrugQuantity1             numeric(12, 3),
+    DrugMeasurement1          int,
+    DrugActivity1             int,
+    PropertyType              int
 );
 CREATE UNIQUE INDEX Off_Prp_UNIQUEKEY ON Off_Prp (UNIQUEKEY);
 CREATE INDEX Off_Prp_OFFENSENO ON Off_Prp (OFFENSENO);

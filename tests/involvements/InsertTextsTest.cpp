@@ -343,7 +343,10 @@ TEST_F(DemoOutlineTest, TheStolenVehicleOutlineFromTheDemoTemplate) {
               u"   ARREST OFFENSE NUMBER(AON) : \r\r"
               u"\r\nWEAPONS ......................................................................:"
               u"   FIRE ARM -\r"
-              u"\r\nPROPERTY ........:   PROPERTY CODE: SEIZED   ARTICLE:    NCIC CODE: CP\r"
+              u"\r\nPROPERTY ........:"
+              u"   PROPERTY CODE: SEIZED   ARTICLE: COMPUTER HARDWARE/SOFTWARE   NCIC CODE: CP\r"
+              u"   PROPERTY CODE: STOLEN   ARTICLE: FIREARMS   NCIC CODE: HG\r"
+              u"   PROPERTY CODE: SEIZED   ARTICLE: BICYCLES   NCIC CODE: BI\r"
               u"\r\nWITNESS(ES) .......................:   MORALES, LUIS\r"
               u"\r\nNARRATIVE ..............................:\r\n"_qs);
 }

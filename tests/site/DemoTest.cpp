@@ -347,6 +347,62 @@ TEST(Demo, TheReportModuleFindsItsConfiguration) {
               2);
 }
 
+// What the property editor's lists show: the articles (no vehicle types),
+// NCIC codes with a code and a description each, the drug choices, and the
+// pawn unit's statuses of a hit.
+TEST(Demo, ThePropertyListsHaveTheirArticlesCodesAndChoices) {
+    const DemoSite site;
+    const struct {
+        const char* database;
+        const char* statement;
+        QStringList rows;
+    } cases[] = {
+        {"CFG",
+         "SELECT Description, Firearm FROM CfgPropertyType WHERE Include = 1 AND Vehicle = 0 "
+         "ORDER BY Description",
+         {u"BICYCLES|false"_qs, u"COMPUTER HARDWARE/SOFTWARE|false"_qs,
+          u"DRUGS/NARCOTICS|false"_qs, u"FIREARMS|true"_qs, u"JEWELRY|false"_qs,
+          u"MONEY|false"_qs}},
+        {"CFG", "SELECT NCICCODE, DESCRIPT FROM NCICCODE ORDER BY NCICCODE",
+         {u"BI|BICYCLE"_qs, u"CP|COMPUTER EQUIPMENT"_qs, u"CU|CURRENCY"_qs,
+          u"DR|DRUGS/NARCOTICS"_qs, u"HG|HANDGUN"_qs, u"JW|JEWELRY"_qs}},
+        {"CFG",
+         "SELECT GroupID, COUNT(*) FROM CfgChoices WHERE GroupID IN (34, 35, 50) GROUP BY "
+         "GroupID ORDER BY GroupID",
+         {u"34|8"_qs, u"35|8"_qs, u"50|6"_qs}},
+        {"CFG", "SELECT ChoiceID, LongDescr FROM CfgChoices WHERE GroupID = 108 ORDER BY ChoiceID",
+         {u"108001|NEW"_qs, u"108002|UNDER REVIEW"_qs, u"108003|CONFIRMED"_qs,
+          u"108004|CLEARED"_qs}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        EXPECT_EQ(site.Rows(QLatin1String(c.database), QLatin1String(c.statement)), c.rows);
+    }
+}
+
+// The stolen vehicle's property: the laptop with its confirmed pawn hit and
+// no quantity, HARLAN's handgun and the victim's bicycle, whose serial a pawn
+// shop reported and no hit names yet.
+TEST(Demo, TheStolenVehicleHasItsLaptopHandgunAndBicycle) {
+    const DemoSite site;
+    EXPECT_EQ(
+        site.Rows(QStringLiteral("OFFENSE"),
+                  QStringLiteral(
+                      "SELECT P.CODE, T.Description, P.NCICCODE, P.QUANTITY, "
+                      "P.[VALUE], P.PropertyType, COALESCE(S.LNAME, ''), COALESCE(W.LNAME, ''), "
+                      "COALESCE(P.FirearmType, ''), H.HitStatus, "
+                      "COALESCE(H.PawnRepNo, ''), (SELECT COUNT(*) FROM PAWN_PRP K WHERE "
+                      "K.SERNO = P.SERNO) FROM Off_Prp P JOIN Offense O ON O.UniqueKey = "
+                      "P.OffenseReportUniqueFKey JOIN CfgPropertyType T ON T.UniqueKey = "
+                      "P.FK_PropertyType LEFT JOIN Off_Per S ON S.UNIQUEKEY = "
+                      "P.PersonSeizedFromFKey LEFT JOIN Off_Per W ON W.UNIQUEKEY = "
+                      "P.PersonOwnerFKey LEFT JOIN Pawn_Hit H ON H.OffPropKey = P.UNIQUEKEY "
+                      "WHERE O.OFFDESC = 'Stolen vehicle' ORDER BY P.CODE DESC, P.SERNO")),
+        (QStringList{u"Z|FIREARMS|HG|1|450|40001|HARLAN||PI|||0"_qs,
+                     u"S|COMPUTER HARDWARE/SOFTWARE|CP||1200|40001||||108003|PT-1001|1"_qs,
+                     u"S|BICYCLES|BI|1|650|40001||DOE||||1"_qs}));
+}
+
 // The call-history import's list of the last seven days, with its dates as
 // the form puts them into the statement.
 TEST(Demo, TheCallHistoryOfTheLastSevenDaysHasCallsWithoutReports) {
