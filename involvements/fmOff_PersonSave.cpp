@@ -145,7 +145,10 @@ void AddOffensePerson(const QString& OffenseKey, const QString& AddMode) {
     form->SetEditMode({emInvolvement, emAdditionalInfo, emStatement, emDetails,
                        emAdditionalPersonInfo, emRelatedPersons, emRelatedCharges});
     // Opened from the weapon editor: the weapon is the one being edited.
-    if (AddMode == u"W") form->gbWeapons->hide();
+    if (AddMode == u"W") {
+        form->EnsurePage(form->tsAdditionalInfo);
+        form->gbWeapons->hide();
+    }
     form->BindDetailFields(true);
     form->pcPerson->setCurrentWidget(form->tsPerson);
     ui::ShowModal(*form);
