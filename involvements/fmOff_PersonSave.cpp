@@ -33,6 +33,8 @@ db::Field& PersonField(const char* name) {
 
 void SetPersonTypeList(const QString& CodeList) {
     db::Query& types = dtmOffense->qryCfgOffenseReportPersonType;
+    // Open on that list already: every showing's close would read it again.
+    if (types.Active() && types.MacroByName(QStringLiteral("CodeList")).Value() == CodeList) return;
     types.Close();
     types.MacroByName(QStringLiteral("CodeList")).SetValue(CodeList);
     types.Open();
