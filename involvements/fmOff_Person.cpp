@@ -280,7 +280,6 @@ void TfrmOff_Person::CreateStatementPage() {
     // Without the switch file or its dictionary the checker knows every word.
     SpellChecker->SetFiles(ui::LoginSpellFiles(FUserName));
     new ui::SpellHighlighter(memStatement, SpellChecker);
-
 }
 
 void TfrmOff_Person::CreateLinkedReportsPage() {
@@ -299,7 +298,6 @@ void TfrmOff_Person::CreateLinkedReportsPage() {
          {QStringLiteral("Court Case Number"), QString(), 18}});
     grdLinkedReports->SetDataSource(&m.dsLinkedArrestReports);
     linkedLayout->addWidget(grdLinkedReports);
-
 }
 
 void TfrmOff_Person::CreateAdditionalInfoPage() {
