@@ -306,6 +306,8 @@ void TfrmOff_Person::CreatePages() {
     second->addStretch();
     // The details take the page's height; the involvement keeps to its own.
     static_cast<QBoxLayout*>(tsPerson->layout())->setStretchFactor(gbDetails, 1);
+    // Captioned before the first layout measures them, not after it.
+    ShowGeoAreaLabels();
 
     // Ages and phones.
     OnControlEvent(dtpDOB, QEvent::FocusOut, [this](QEvent*) {
