@@ -59,6 +59,8 @@ bool Ready(benchmark::State& state) {
 
 void BM_PersonEditorOpen(benchmark::State& state) {
     if (!Ready(state)) return;
+    // Another benchmark's editor may have closed the report.
+    ReportSite::Instance().Module().SetParamsAndOpenOffense(bench::ReportKey);
     PersonEditorSite::Instance();
     for (auto _ : state)
         ViewFirstVictim();

@@ -225,16 +225,65 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     personButtons->addStretch();
     personLayout->addLayout(personButtons);
 
+    auto* bottom = new QHBoxLayout();
+    bottom->addStretch();
+    btnCancel = button(actCancelChanges, "btnCancel");
+    btnExit = button(actExit, "btnExit");
+    bottom->addWidget(btnCancel);
+    bottom->addWidget(btnExit);
+    layout->addLayout(bottom);
+
+    CreatePages();
+    CreateLinkListActions();
+    CreateMenus();
+    // Before the states follow the page: they reach its controls.
+    connect(pcPerson, &QTabWidget::currentChanged, this,
+            [this](int index) { EnsurePage(pcPerson->widget(index)); });
+    connect(pcPerson, &QTabWidget::currentChanged, this, [this] { UpdateActionStates(); });
+}
+
+TfrmOff_Person::~TfrmOff_Person() = default;
+
+// ---------------------------------------------------------------------------
+// The pages made on first showing: most views never open them.
+
+void TfrmOff_Person::EnsurePage(QWidget* page) {
+    // A page's layout comes with its controls.
+    if (!page || page->layout()) return;
+    if (page == tsVictimInfo)
+        CreateVictimInfoPage();
+    else if (page == tsAdditionalInfo)
+        CreateAdditionalInfoPage();
+    else if (page == tsStatement)
+        CreateStatementPage();
+    else if (page == tsLinkedReports)
+        CreateLinkedReportsPage();
+    if (!page->isVisible() || !page->layout()) return;
+    // Made while it shows: its controls show now, not on the next pass of the
+    // event loop.
+    for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!(child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+            child->show();
+    page->layout()->activate();
+}
+
+void TfrmOff_Person::CreateStatementPage() {
+    TdtmOffense& m = *dtmOffense;
     auto* statementLayout = new QVBoxLayout(tsStatement);
     memStatement = new ui::DBMemo(tsStatement);
     memStatement->setObjectName(QStringLiteral("memStatement"));
     memStatement->SetDataSource(&m.dtsOFF_PER);
     memStatement->SetDataField(QStringLiteral("Statement"));
-    memStatement->setReadOnly(true);
+    memStatement->setReadOnly(FEditMode.count(emStatement) == 0);
     statementLayout->addWidget(memStatement);
     SpellChecker = new ui::SpellChecker(this);
+    // Without the switch file or its dictionary the checker knows every word.
+    SpellChecker->SetFiles(ui::LoginSpellFiles(FUserName));
     new ui::SpellHighlighter(memStatement, SpellChecker);
+}
 
+void TfrmOff_Person::CreateLinkedReportsPage() {
+    TdtmOffense& m = *dtmOffense;
     auto* linkedLayout = new QVBoxLayout(tsLinkedReports);
     grdLinkedReports = new ui::DBGrid(tsLinkedReports);
     grdLinkedReports->setObjectName(QStringLiteral("grdLinkedReports"));
@@ -249,15 +298,10 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
          {QStringLiteral("Court Case Number"), QString(), 18}});
     grdLinkedReports->SetDataSource(&m.dsLinkedArrestReports);
     linkedLayout->addWidget(grdLinkedReports);
+}
 
-    auto* bottom = new QHBoxLayout();
-    bottom->addStretch();
-    btnCancel = button(actCancelChanges, "btnCancel");
-    btnExit = button(actExit, "btnExit");
-    bottom->addWidget(btnCancel);
-    bottom->addWidget(btnExit);
-    layout->addLayout(bottom);
-
+void TfrmOff_Person::CreateAdditionalInfoPage() {
+    TdtmOffense& m = *dtmOffense;
     auto* additionalLayout = new QVBoxLayout(tsAdditionalInfo);
     gbWeapons = new QGroupBox(QStringLiteral("Weapons"), tsAdditionalInfo);
     gbWeapons->setObjectName(QStringLiteral("gbWeapons"));
@@ -290,13 +334,8 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     weapons->addLayout(weaponButtons);
     additionalLayout->addWidget(gbWeapons);
     additionalLayout->addStretch();
-    CreatePages();
-    CreateLinkLists();
-    CreateMenus();
-    connect(pcPerson, &QTabWidget::currentChanged, this, [this] { UpdateActionStates(); });
+    CreateDescriptors();
 }
-
-TfrmOff_Person::~TfrmOff_Person() = default;
 
 // ---------------------------------------------------------------------------
 // The view the presenter sees.
@@ -359,7 +398,7 @@ bool TfrmOff_Person::MayViewPerson() const {
 
 void TfrmOff_Person::UpdateActionStates() {
     gbInvolvement->setEnabled(FEditMode.count(emInvolvement) > 0);
-    memStatement->setReadOnly(FEditMode.count(emStatement) == 0);
+    if (memStatement) memStatement->setReadOnly(FEditMode.count(emStatement) == 0);
     tsAdditionalInfo->setEnabled(FEditMode.count(emAdditionalInfo) > 0);
     actSpellCheck->setEnabled(FEditMode.count(emStatement) > 0 &&
                               pcPerson->currentWidget() == tsStatement);
@@ -481,8 +520,6 @@ void TfrmOff_Person::FormShow() {
     BindDetailFields(false);
     HaveShownLinkedArrestReportsWarning = false;
     UpdateLinkedArrestReportsOnPost = false;
-    // Without the switch file or its dictionary the checker knows every word.
-    SpellChecker->SetFiles(ui::LoginSpellFiles(FUserName));
     // The type of a juvenile the user may not see stays as it is.
     if (!m.TvConfigInfo.IsMobile() && person.State() != db::DataSetState::Insert &&
         PersonField("IsJuvenile").AsBoolean() && !(dtmAccess && dtmAccess->CanViewJuvenileInfo())) {
@@ -579,6 +616,7 @@ void TfrmOff_Person::actEditAdditionalInfoExecute() {
 
 void TfrmOff_Person::actSpellCheckExecute() {
     if (!actSpellCheck->isEnabled()) return;
+    EnsurePage(tsStatement);
     ui::CheckSpelling(memStatement, *SpellChecker);
 }
 

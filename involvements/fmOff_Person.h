@@ -67,6 +67,10 @@ public:
     // Forwards to the presenter; false without one (a laptop).
     bool AddFromMNI(const QString& OffenseKey);
 
+    // A page's controls are made when it first shows; code that needs them
+    // before makes them here. Once per page.
+    void EnsurePage(QWidget* page);
+
     bool EditingEnabled() const;
     // The report editor's guard; false after its own refusal message.
     bool CanEdit();
@@ -130,32 +134,38 @@ public:
 
     QTabWidget* pcPerson;
     QWidget *tsPerson, *tsVictimInfo, *tsAdditionalInfo, *tsStatement, *tsLinkedReports;
-    QGroupBox *gbInvolvement, *gbDetails, *gbWeapons;
+    QGroupBox *gbInvolvement, *gbDetails, *gbWeapons = nullptr;
     ui::DBLookupCombo *dlcbPersonType, *dlcbResidence, *dlcbExtentOfInjury, *dlcbRace, *dlcbSex,
         *dlcbEthnicity;
     ui::DBEdit *edtLName, *edtFName, *edtMName, *edtTitle, *edtAge, *edtAgeOnDate, *edtSSN, *edtOCA,
         *edtIDNo, *edtIDState, *edtIDType, *edtHeight, *edtWeight, *edtPhone;
     ui::DBDateTimeEdit* dtpDOB;
     QLabel* lblUnknown;
-    ui::DBMemo* memStatement;
-    ui::DBGrid *grdLinkedReports, *grdWeapons;
-    QPushButton *btnAddWeapon, *btnEditWeapon, *btnDeleteWeapon;
+    // Made with their pages (EnsurePage): the statement, linked reports,
+    // weapons, victim information and link lists.
+    ui::DBMemo* memStatement = nullptr;
+    ui::DBGrid *grdLinkedReports = nullptr, *grdWeapons = nullptr;
+    QPushButton *btnAddWeapon = nullptr, *btnEditWeapon = nullptr, *btnDeleteWeapon = nullptr;
     QPushButton *btnEditInvolvement, *btnEditMNI, *btnUpdateFromMNI, *btnCancel, *btnExit,
         *btnErrorsAndWarnings;
     QAction *actExit, *actCancelChanges, *actEditInvolvement, *actEditMNI, *actUpdateFromMNI,
         *actEditStatement, *actSpellCheck, *actEditAdditionalInfo, *actEditVictimInfo,
         *actHelpContents, *actAbout;
     QAction *actEditRelatedPersons, *actEditRelatedCharges;
-    QGroupBox *gbRelatedPersons, *gbRelatedCharges;
-    ui::DBGrid *grdRelatedPersons, *grdRelatedCharges;
+    QGroupBox *gbRelatedPersons = nullptr, *gbRelatedCharges = nullptr;
+    ui::DBGrid *grdRelatedPersons = nullptr, *grdRelatedCharges = nullptr;
     // The sentence: victim, "is", relationship, "of / to", offender.
-    QLabel *lblVictimName, *lblOffenderName;
-    ui::DBLookupBox *dlbVictim, *dlbOffender, *dlbCharge;
-    ui::DBLookupCombo* dlcbRelationship;
-    QPushButton *btnAddRelatedPerson, *btnEditRelatedPerson, *btnDeleteRelatedPerson,
-        *btnSaveRelatedPerson, *btnCancelRelatedPerson, *btnRelatedPersonUp, *btnRelatedPersonDown;
-    QPushButton *btnAddRelatedCharge, *btnEditRelatedCharge, *btnDeleteRelatedCharge,
-        *btnSaveRelatedCharge, *btnCancelRelatedCharge, *btnRelatedChargeUp, *btnRelatedChargeDown;
+    QLabel *lblVictimName = nullptr, *lblOffenderName = nullptr;
+    ui::DBLookupBox *dlbVictim = nullptr, *dlbOffender = nullptr, *dlbCharge = nullptr;
+    ui::DBLookupCombo* dlcbRelationship = nullptr;
+    QPushButton *btnAddRelatedPerson = nullptr, *btnEditRelatedPerson = nullptr,
+                *btnDeleteRelatedPerson = nullptr, *btnSaveRelatedPerson = nullptr,
+                *btnCancelRelatedPerson = nullptr, *btnRelatedPersonUp = nullptr,
+                *btnRelatedPersonDown = nullptr;
+    QPushButton *btnAddRelatedCharge = nullptr, *btnEditRelatedCharge = nullptr,
+                *btnDeleteRelatedCharge = nullptr, *btnSaveRelatedCharge = nullptr,
+                *btnCancelRelatedCharge = nullptr, *btnRelatedChargeUp = nullptr,
+                *btnRelatedChargeDown = nullptr;
     QMenuBar* MainMenu;
     QMenu *mnuFile, *mnuEdit, *mnuHelp;
     // The involvement panel's victim and offender sides.
@@ -164,19 +174,20 @@ public:
     QPushButton* btnAdditionalInjury;
     // The information page: the victim information above the relationship and
     // related-charge lists.
-    QGroupBox* pnlVictimInfo;
-    ui::DBLookupCombo *dlcbVictimType, *dlcbLawEnforceActivity, *dlcbLawEnforcementAssignment,
-        *dlcbLeoOnDutyAgency;
-    QLabel *lblLawEnforceActivity, *lblLawEnforcementAssignment, *lblLeoOnDutyAgency;
+    QGroupBox* pnlVictimInfo = nullptr;
+    ui::DBLookupCombo *dlcbVictimType = nullptr, *dlcbLawEnforceActivity = nullptr,
+                      *dlcbLawEnforcementAssignment = nullptr, *dlcbLeoOnDutyAgency = nullptr;
+    QLabel *lblLawEnforceActivity = nullptr, *lblLawEnforcementAssignment = nullptr,
+           *lblLeoOnDutyAgency = nullptr;
     // The detail panels: identity, then birthplace, phone, address and occupation.
     QWidget *pnlDetails, *pnlDetails2;
     ui::DBLookupCombo *dlcbHair, *dlcbEyes, *dlcbState, *dlcbCounty, *dlcbOccuState,
         *dlcbOccuCounty;
     ui::DBEdit* edtOccuPhone;
     std::array<QLabel*, 4> lblGeoAreas{}, lblOccuGeoAreas{};
-    ui::DBCheckBox* chkGeneralAppearance01;
+    ui::DBCheckBox* chkGeneralAppearance01 = nullptr;
     // Underlines the statement while it is edited; its files are the user's.
-    ui::SpellChecker* SpellChecker;
+    ui::SpellChecker* SpellChecker = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -187,9 +198,17 @@ private:
     // A box of the person row over the shared choices of one group.
     static ui::DBLookupCombo* ChoiceLookup(QWidget* parent, const char* name, const char* field,
                                            int group);
-    // The pages' controls beyond the first ones, the menus, and their handlers.
+    // The person page's controls beyond the first ones, the menus, and their
+    // handlers.
     void CreatePages();
     void CreateMenus();
+    // The other pages' controls, made by EnsurePage.
+    void CreateVictimInfoPage();
+    void CreateAdditionalInfoPage();
+    void CreateStatementPage();
+    void CreateLinkedReportsPage();
+    // The additional information's descriptors above its weapons.
+    void CreateDescriptors();
     // What the person type shows on the pages beyond the lists.
     void ShowPersonTypeControls(const QString& code);
     void UpdateLawEnforcementFields();
@@ -214,10 +233,15 @@ private:
     // Posts the weapon link being chosen, or cancels it after the error.
     void PostWeaponLink();
     void dtpDOBExit();
+    void CreateLinkListActions();
     void CreateLinkLists();
     // What the person type decides of the lists: sides, captions, order and
     // the persons the lookup offers.
     void ShowLinkListLayout(const QString& code);
+    // The list captions and sides for the person type of the last layout.
+    void ShowLinkListCaptions();
+    // The relationship list's caption for that type.
+    QString RelatedPersonsTitle() const;
     // Every button of both lists off, save and cancel included.
     void DisableLinkListButtons();
     void SetRelatedPersonsEditing(bool editing);
@@ -243,6 +267,10 @@ private:
     std::vector<db::DataSet*> pendingLinks_;
     // The report persons the relationship lookups offer.
     ui::DataSource* dsPerLookup_ = nullptr;
+    // What the person type decided for the pages made later: the victim
+    // panel shown, and the type the lists are laid out for.
+    bool victimPanel_ = false;
+    QString linkListCode_;
 
     friend std::unique_ptr<TfrmOff_Person> CreatePersonForm();
 };

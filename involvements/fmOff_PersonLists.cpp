@@ -55,8 +55,7 @@ QString SentenceName(const QString& fallback) {
 
 }  // namespace
 
-void TfrmOff_Person::CreateLinkLists() {
-    TdtmOffense& m = *dtmOffense;
+void TfrmOff_Person::CreateLinkListActions() {
     const auto action = [this](const char* name, const QString& caption, Qt::Key key,
                                void (TfrmOff_Person::*execute)()) {
         auto* a = new QAction(caption, this);
@@ -70,10 +69,12 @@ void TfrmOff_Person::CreateLinkLists() {
                                    Qt::Key_F3, &TfrmOff_Person::actEditRelatedPersonsExecute);
     actEditRelatedCharges = action("actEditRelatedCharges", QStringLiteral("Edit Related C&harges"),
                                    Qt::Key_F4, &TfrmOff_Person::actEditRelatedChargesExecute);
-    dsPerLookup_ = new ui::DataSource(this, &m.tblOff_PerLookup);
+    dsPerLookup_ = new ui::DataSource(this, &dtmOffense->tblOff_PerLookup);
+}
 
-    auto* information = qobject_cast<QBoxLayout*>(tsVictimInfo->layout());
-    if (!information) information = new QVBoxLayout(tsVictimInfo);
+void TfrmOff_Person::CreateLinkLists() {
+    TdtmOffense& m = *dtmOffense;
+    auto* information = static_cast<QBoxLayout*>(tsVictimInfo->layout());
     const auto box = [this, information](const char* name, const QString& title) {
         auto* b = new QGroupBox(title, tsVictimInfo);
         b->setObjectName(QLatin1String(name));
@@ -218,12 +219,11 @@ void TfrmOff_Person::CreateLinkLists() {
              &TfrmOff_Person::btnSaveRelatedChargeClick,
              &TfrmOff_Person::btnCancelRelatedChargeClick},
             &TfrmOff_Person::MoveRelatedCharge));
-
-    DisableLinkListButtons();
 }
 
 // Idle until an edit action opens a list.
 void TfrmOff_Person::DisableLinkListButtons() {
+    if (!gbRelatedPersons) return;
     SetRelatedPersonsEditing(true);
     SetRelatedChargesEditing(true);
     for (QWidget* w : std::initializer_list<QWidget*>{
@@ -239,23 +239,10 @@ void TfrmOff_Person::ShowLinkListLayout(const QString& code) {
     TdtmOffense& m = *dtmOffense;
     const bool victim = code == u"V";
     const bool listed = VictimOrOffender(code);
-    for (QWidget* part : std::initializer_list<QWidget*>{lblVictimName, dlbOffender,
-                                                         btnRelatedPersonUp, btnRelatedPersonDown})
-        part->setVisible(victim);
-    for (QWidget* part : std::initializer_list<QWidget*>{
-             lblOffenderName, dlbVictim, findChild<QLabel*>(QStringLiteral("lblIs"))})
-        part->setVisible(!victim);
-    gbRelatedPersons->setTitle(victim ? QStringLiteral("Related Offenders (F3)")
-                                      : QStringLiteral("Related Victims (F3)"));
+    linkListCode_ = code;
+    ShowLinkListCaptions();
     actEditRelatedPersons->setText(victim ? QStringLiteral("Edit &Related Offenders")
                                           : QStringLiteral("Edit &Related Victims"));
-    grdRelatedPersons->SetColumns(
-        {{victim ? QStringLiteral("Offender") : QStringLiteral("Victim"),
-          victim ? QStringLiteral("Offender") : QStringLiteral("Victim")},
-         {QStringLiteral("RelPer1ToPer2Calc"), QStringLiteral("Relationship")}});
-    lblVictimName->setText(SentenceName(QStringLiteral("[Victim]")) + QStringLiteral(" is"));
-    lblOffenderName->setText(
-        SentenceName(code == u"RE" ? QStringLiteral("[Respondent]") : QStringLiteral("[Suspect]")));
     const bool shown = listed && bShowPersonInfoTab;
     for (QAction* a : {actEditRelatedPersons, actEditRelatedCharges}) {
         a->setVisible(shown);
@@ -281,7 +268,33 @@ void TfrmOff_Person::ShowLinkListLayout(const QString& code) {
                            GetPersonKey());
 }
 
+QString TfrmOff_Person::RelatedPersonsTitle() const {
+    return linkListCode_ == u"V" ? QStringLiteral("Related Offenders (F3)")
+                                 : QStringLiteral("Related Victims (F3)");
+}
+
+void TfrmOff_Person::ShowLinkListCaptions() {
+    if (!gbRelatedPersons) return;
+    const QString& code = linkListCode_;
+    const bool victim = code == u"V";
+    for (QWidget* part : std::initializer_list<QWidget*>{lblVictimName, dlbOffender,
+                                                         btnRelatedPersonUp, btnRelatedPersonDown})
+        part->setVisible(victim);
+    for (QWidget* part : std::initializer_list<QWidget*>{
+             lblOffenderName, dlbVictim, findChild<QLabel*>(QStringLiteral("lblIs"))})
+        part->setVisible(!victim);
+    gbRelatedPersons->setTitle(RelatedPersonsTitle());
+    grdRelatedPersons->SetColumns(
+        {{victim ? QStringLiteral("Offender") : QStringLiteral("Victim"),
+          victim ? QStringLiteral("Offender") : QStringLiteral("Victim")},
+         {QStringLiteral("RelPer1ToPer2Calc"), QStringLiteral("Relationship")}});
+    lblVictimName->setText(SentenceName(QStringLiteral("[Victim]")) + QStringLiteral(" is"));
+    lblOffenderName->setText(
+        SentenceName(code == u"RE" ? QStringLiteral("[Respondent]") : QStringLiteral("[Suspect]")));
+}
+
 void TfrmOff_Person::SetRelatedPersonsEditing(bool editing) {
+    if (!gbRelatedPersons) return;
     for (QPushButton* b : {btnAddRelatedPerson, btnEditRelatedPerson, btnDeleteRelatedPerson,
                            btnRelatedPersonUp, btnRelatedPersonDown})
         b->setEnabled(!editing);
@@ -291,6 +304,7 @@ void TfrmOff_Person::SetRelatedPersonsEditing(bool editing) {
 }
 
 void TfrmOff_Person::SetRelatedChargesEditing(bool editing) {
+    if (!gbRelatedCharges) return;
     for (QPushButton* b : {btnAddRelatedCharge, btnEditRelatedCharge, btnDeleteRelatedCharge,
                            btnRelatedChargeUp, btnRelatedChargeDown})
         b->setEnabled(!editing);
@@ -304,6 +318,7 @@ void TfrmOff_Person::SetRelatedChargesEditing(bool editing) {
 
 void TfrmOff_Person::actEditRelatedPersonsExecute() {
     if (!actEditRelatedPersons->isVisible()) return;
+    EnsurePage(tsVictimInfo);
     db::Query& charges = dtmOffense->tblOffPerChargeXref;
     if (Editing(charges)) {
         if (core::MessageDlg(QStringLiteral("Save changes to Related Charges?"),
@@ -394,9 +409,10 @@ void TfrmOff_Person::MoveRelatedPerson(bool Up) {
 
 void TfrmOff_Person::actEditRelatedChargesExecute() {
     if (!actEditRelatedCharges->isVisible()) return;
+    EnsurePage(tsVictimInfo);
     db::Query& relationships = dtmOffense->tblOffPerXref;
     if (Editing(relationships)) {
-        if (core::MessageDlg(QStringLiteral("Save changes to ") + gbRelatedPersons->title() + u'?',
+        if (core::MessageDlg(QStringLiteral("Save changes to ") + RelatedPersonsTitle() + u'?',
                              core::MsgDlgType::Confirmation,
                              {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) == core::ModalResult::Yes)
             btnSaveRelatedPersonClick();
@@ -479,7 +495,7 @@ bool TfrmOff_Person::AskPendingLinks() {
     TdtmOffense& m = *dtmOffense;
     pendingLinks_.clear();
     const std::pair<db::Query*, QString> lists[] = {
-        {&m.tblOffPerXref, gbRelatedPersons->title()},
+        {&m.tblOffPerXref, RelatedPersonsTitle()},
         {&m.tblOffPerChargeXref, QStringLiteral("Related Charges")},
         {&m.tblOff_WeaponXref, QStringLiteral("Weapons")}};
     for (const auto& [list, caption] : lists) {

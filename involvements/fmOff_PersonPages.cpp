@@ -306,6 +306,8 @@ void TfrmOff_Person::CreatePages() {
     second->addStretch();
     // The details take the page's height; the involvement keeps to its own.
     static_cast<QBoxLayout*>(tsPerson->layout())->setStretchFactor(gbDetails, 1);
+    // Captioned before the first layout measures them, not after it.
+    ShowGeoAreaLabels();
 
     // Ages and phones.
     OnControlEvent(dtpDOB, QEvent::FocusOut, [this](QEvent*) {
@@ -331,8 +333,12 @@ void TfrmOff_Person::CreatePages() {
             return false;
         });
 
-    // The information page: the victim information on top; the relationship
-    // and related-charge lists follow it in the page's layout.
+}
+
+void TfrmOff_Person::CreateVictimInfoPage() {
+    TdtmOffense& m = *dtmOffense;
+    // The victim information on top; the relationship and related-charge
+    // lists follow it in the page's layout.
     auto* information = new QVBoxLayout(tsVictimInfo);
     pnlVictimInfo = new QGroupBox(QStringLiteral("Victim Information"), tsVictimInfo);
     pnlVictimInfo->setObjectName(QStringLiteral("pnlVictimInfo"));
@@ -379,9 +385,18 @@ void TfrmOff_Person::CreatePages() {
     connect(dlcbVictimType, &ui::DBLookupCombo::Exit, this,
             [this] { UpdateLawEnforcementFields(); });
     information->addStretch();
+    CreateLinkLists();
+    // What the person type decided before the page was made.
+    pnlVictimInfo->setVisible(victimPanel_);
+    UpdateLawEnforcementFields();
+    UpdatePageStates();
+    ShowLinkListCaptions();
+    DisableLinkListButtons();
+}
 
-    // The additional information: clothing, appearance and demeanor side by
-    // side, then destination and wanted, above the weapons.
+// Clothing, appearance and demeanor side by side, then destination and
+// wanted, above the weapons.
+void TfrmOff_Person::CreateDescriptors() {
     auto* additional = static_cast<QVBoxLayout*>(tsAdditionalInfo->layout());
     auto* descriptors = new QHBoxLayout();
     auto* clothing = DescriptorBox(
@@ -477,10 +492,10 @@ void TfrmOff_Person::CreateMenus() {
 
 void TfrmOff_Person::UpdatePageStates() {
     const bool informationShown = pcPerson->isTabVisible(pcPerson->indexOf(tsVictimInfo));
-    const bool victimPanel = informationShown && !pnlVictimInfo->isHidden();
+    const bool victimPanel = informationShown && victimPanel_;
     actEditVictimInfo->setVisible(victimPanel);
     actEditVictimInfo->setEnabled(victimPanel);
-    pnlVictimInfo->setEnabled(FEditMode.count(emAdditionalPersonInfo) > 0);
+    if (pnlVictimInfo) pnlVictimInfo->setEnabled(FEditMode.count(emAdditionalPersonInfo) > 0);
     // The information page's own lists have their own cancel.
     btnCancel->setVisible(pcPerson->currentWidget() != tsVictimInfo);
 }
@@ -493,12 +508,14 @@ void TfrmOff_Person::ShowPersonTypeControls(const QString& code) {
     gbVictim->setVisible(isVictim && !nibrs);
     chkOffenderKnown->setVisible(isVictim);
     gbOffender->setVisible(isOffender);
-    pnlVictimInfo->setVisible(isVictim);
+    victimPanel_ = isVictim;
+    if (pnlVictimInfo) pnlVictimInfo->setVisible(isVictim);
     UpdateLawEnforcementFields();
     UpdatePageStates();
 }
 
 void TfrmOff_Person::UpdateLawEnforcementFields() {
+    if (!pnlVictimInfo) return;
     const bool officer = PersonField("VictimType").AsInteger() == LawEnforcementOfficerVictim;
     for (QWidget* w : std::initializer_list<QWidget*>{
              lblLawEnforceActivity, dlcbLawEnforceActivity, lblLawEnforcementAssignment,

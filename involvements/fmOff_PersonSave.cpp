@@ -33,6 +33,8 @@ db::Field& PersonField(const char* name) {
 
 void SetPersonTypeList(const QString& CodeList) {
     db::Query& types = dtmOffense->qryCfgOffenseReportPersonType;
+    // Open on that list already: every showing's close would read it again.
+    if (types.Active() && types.MacroByName(QStringLiteral("CodeList")).Value() == CodeList) return;
     types.Close();
     types.MacroByName(QStringLiteral("CodeList")).SetValue(CodeList);
     types.Open();
@@ -145,7 +147,10 @@ void AddOffensePerson(const QString& OffenseKey, const QString& AddMode) {
     form->SetEditMode({emInvolvement, emAdditionalInfo, emStatement, emDetails,
                        emAdditionalPersonInfo, emRelatedPersons, emRelatedCharges});
     // Opened from the weapon editor: the weapon is the one being edited.
-    if (AddMode == u"W") form->gbWeapons->hide();
+    if (AddMode == u"W") {
+        form->EnsurePage(form->tsAdditionalInfo);
+        form->gbWeapons->hide();
+    }
     form->BindDetailFields(true);
     form->pcPerson->setCurrentWidget(form->tsPerson);
     ui::ShowModal(*form);

@@ -25,7 +25,7 @@ void DBLookupCombo::SetListDataSet(db::DataSet* dataSet) {
     if (dataSet)
         listConnection_ =
             connect(dataSet, &db::DataSet::DataChanged, this, [this](db::DataChange change) {
-                if (change == db::DataChange::DataSet && !view()->isVisible()) ShowKey(key_);
+                if (change == db::DataChange::DataSet && !popupShown_) ShowKey(key_);
             });
     ShowKey(key_);
 }
@@ -98,11 +98,16 @@ void DBLookupCombo::showPopup() {
     setCurrentIndex(current);
     if (dropDownRows_ > 0) setMaxVisibleItems(dropDownRows_);
     if (dropDownWidth_ > 0) view()->setMinimumWidth(dropDownWidth_);
+    // Showing moves the focus, whose handlers may read the list again.
+    popupShown_ = true;
     QComboBox::showPopup();
+    // An empty list shows no drop-down.
+    popupShown_ = view()->isVisible();
 }
 
 void DBLookupCombo::hidePopup() {
     QComboBox::hidePopup();
+    popupShown_ = false;
     Q_EMIT CloseUp();
 }
 

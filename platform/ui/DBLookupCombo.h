@@ -77,6 +77,9 @@ private:
     int tag_ = 0;
     int dropDownRows_ = -1;
     int dropDownWidth_ = -1;
+    // Kept here: asking the drop-down whether it shows makes it, a list
+    // view per combo, on every reading of the list dataset.
+    bool popupShown_ = false;
 };
 
 }  // namespace ui

@@ -105,6 +105,8 @@ TEST_F(PersonDemoTest, TheStolenVehiclesPersonsOpenWithTheirLists) {
                   QStringList(QStringLiteral("DOE, JANE")));
         EXPECT_EQ(Column(dtmOffense->tblOff_WeaponXref, "WEAPONDESCR"),
                   QStringList(QStringLiteral("BLACK PISTOL")));
+        form.EnsurePage(form.tsAdditionalInfo);
+        form.EnsurePage(form.tsLinkedReports);
         EXPECT_EQ(form.grdWeapons->model()->rowCount(), 1);
         ASSERT_TRUE(form.pcPerson->isTabVisible(form.pcPerson->indexOf(form.tsLinkedReports)));
         EXPECT_EQ(form.grdLinkedReports->model()->rowCount(), 1);
@@ -116,6 +118,7 @@ TEST_F(PersonDemoTest, TheStolenVehiclesPersonsOpenWithTheirLists) {
     });
     OnPerson("MORALES", [](TfrmOff_Person& form) {
         EXPECT_FALSE(form.pcPerson->isTabVisible(form.pcPerson->indexOf(form.tsVictimInfo)));
+        form.EnsurePage(form.tsStatement);
         EXPECT_EQ(form.memStatement->toPlainText(),
                   u"I saw a teenager drive the green pickup away at about 11 p.m.\n"
                   "He turned north onto Main Street without lights.");

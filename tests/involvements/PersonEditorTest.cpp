@@ -712,6 +712,7 @@ TEST_F(PersonListsTest, RowsKeepTheirPlacesThroughAddMoveAndDelete) {
                     QStringLiteral("Are you sure you want to delete this record?"),
                     core::ModalResult::Yes);
     OnP1([this](TfrmOff_Person& form) {
+        form.EnsurePage(form.tsVictimInfo);
         EXPECT_FALSE(form.btnAddRelatedPerson->isEnabled());
         EXPECT_EQ(form.actEditRelatedPersons->text(), u"Edit &Related Offenders");
         EXPECT_EQ(form.gbRelatedPersons->title(), u"Related Offenders (F3)");
@@ -750,6 +751,7 @@ TEST_F(PersonListsTest, RowsKeepTheirPlacesThroughAddMoveAndDelete) {
     });
     // The offender's side lists the victims, and offers victims only.
     OnPersonEditor([](TfrmOff_Person& form) {
+        form.EnsurePage(form.tsVictimInfo);
         EXPECT_EQ(form.gbRelatedPersons->title(), u"Related Victims (F3)");
         EXPECT_EQ(form.lblOffenderName->text(), u"KIM KING");
         EXPECT_EQ(dtmOffense->tblOffPerXref.RecordCount(), 1);
@@ -1098,6 +1100,7 @@ TEST_F(PersonEditorIndexTest, AddingGoesThroughTheIndexWindow) {
                           .MacroByName(QStringLiteral("CodeList"))
                           .Value(),
                       QLatin1String(c.codeList));
+            form.EnsurePage(form.tsAdditionalInfo);
             EXPECT_EQ(form.gbWeapons->isVisibleTo(form.tsAdditionalInfo), c.weapons);
             EXPECT_EQ(form.edtLName->text(), u"ROE");
             form.actCancelChanges->trigger();

@@ -12,6 +12,7 @@
 #include "platform/ui/DBDateTimeEdit.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupBox.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/core/DateTime.h"
@@ -174,6 +175,7 @@ TEST_F(PersonPagesTest, TheVictimInformationIsEditedAndSaved) {
     OnP1([this](TfrmOff_Person& form) {
         Grab(form, QStringLiteral("PersonEditorPerson"));
         EXPECT_EQ(form.actEditVictimInfo->shortcut(), QKeySequence(Qt::Key_F2));
+        form.EnsurePage(form.tsVictimInfo);
         EXPECT_FALSE(form.pnlVictimInfo->isEnabled());
         test::Trigger(form.actEditVictimInfo);
         EXPECT_EQ(dtmOffense->tblOFF_PER.State(), db::DataSetState::Edit);
@@ -366,6 +368,8 @@ TEST_F(PersonPagesTest, TheAgeBoxTakesATypedAgeUntilThereIsADOB) {
 // dataset has while a report and its person are open.
 TEST_F(PersonPagesTest, EveryBoundControlFindsItsField) {
     OnP1([](TfrmOff_Person& form) {
+        for (int page = 0; page < form.pcPerson->count(); ++page)
+            form.EnsurePage(form.pcPerson->widget(page));
         int bound = 0;
         const auto check = [&bound](const QWidget* control, const QString& field,
                                     const db::Field* found) {
@@ -401,5 +405,42 @@ TEST_F(PersonPagesTest, EveryBoundControlFindsItsField) {
         for (auto* c : form.findChildren<ui::DBEdit*>())
             check(c, c->DataField(), c->Field());
         EXPECT_GT(bound, 120);
+    });
+}
+
+// The pages beyond the first are made when they first show, with their
+// controls showing at once and set as the person and the modes decide.
+TEST_F(PersonPagesTest, APageIsMadeWhenItFirstShows) {
+    OnP1([](TfrmOff_Person& form) {
+        for (const char* name : {"pnlVictimInfo", "gbRelatedPersons", "memStatement",
+                                 "grdLinkedReports", "gbWeapons", "chkGENAPP_01"})
+            EXPECT_FALSE(form.findChild<QWidget*>(QLatin1String(name))) << name;
+        EXPECT_TRUE(form.actEditVictimInfo->isVisible());
+        form.pcPerson->setCurrentWidget(form.tsVictimInfo);
+        ASSERT_TRUE(form.pnlVictimInfo);
+        EXPECT_TRUE(form.pnlVictimInfo->isVisible());
+        EXPECT_FALSE(form.pnlVictimInfo->isEnabled());
+        EXPECT_FALSE(form.dlcbLawEnforceActivity->isVisible());
+        EXPECT_TRUE(form.dlbOffender->isVisible());
+        EXPECT_FALSE(form.dlbVictim->isVisible());
+        EXPECT_EQ(form.lblVictimName->text(), u"ANN BROWN is");
+        EXPECT_FALSE(form.btnSaveRelatedPerson->isEnabled());
+        EXPECT_FALSE(form.btnAddRelatedPerson->isEnabled());
+        EXPECT_FALSE(form.btnCancel->isVisible());
+        // Laid out as it shows.
+        EXPECT_GT(form.pnlVictimInfo->width(), 0);
+        form.pcPerson->setCurrentWidget(form.tsStatement);
+        ASSERT_TRUE(form.memStatement);
+        EXPECT_TRUE(form.memStatement->isVisible());
+        EXPECT_TRUE(form.memStatement->isReadOnly());
+        test::Trigger(form.actEditStatement);
+        EXPECT_FALSE(form.memStatement->isReadOnly());
+        form.pcPerson->setCurrentWidget(form.tsAdditionalInfo);
+        ASSERT_TRUE(form.gbWeapons);
+        EXPECT_TRUE(form.gbWeapons->isVisible());
+        EXPECT_TRUE(form.chkGeneralAppearance01->isVisible());
+        // Made once.
+        form.pcPerson->setCurrentWidget(form.tsVictimInfo);
+        EXPECT_EQ(form.findChildren<QWidget*>(QStringLiteral("pnlVictimInfo")).size(), 1);
     });
 }

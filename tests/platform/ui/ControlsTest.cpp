@@ -17,6 +17,7 @@
 #include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -250,6 +251,35 @@ TEST_F(ControlsTest, LookupComboShowsTheListRowAndWritesTheChosenKey) {
     persons_->Post();
     EXPECT_EQ(Stored(QStringLiteral("SELECT Race FROM Persons WHERE UniqueKey = 'K3'")),
               QVariant(2));
+}
+
+// Closed, the combo shows its row again whenever its list is read again,
+// without making its drop-down; while the drop-down shows, what it lists stays.
+TEST_F(ControlsTest, LookupComboFollowsItsListWhileClosed) {
+    auto choices = Open(QStringLiteral("SELECT * FROM Choices ORDER BY LongDescr"));
+    ui::DBLookupCombo race;
+    race.SetListDataSet(choices.get());
+    race.SetKeyField(QStringLiteral("ChoiceID"));
+    race.SetListField(QStringLiteral("LongDescr"));
+    race.SetDataSource(&source_);
+    race.SetDataField(QStringLiteral("Race"));
+    const auto readAgain = [&choices] {
+        choices->Close();
+        choices->Open();
+    };
+    readAgain();
+    EXPECT_EQ(race.currentText(), QStringLiteral("White"));
+    EXPECT_FALSE(race.findChild<QAbstractItemView*>());
+    race.show();
+    race.showPopup();
+    const int listed = race.count();
+    EXPECT_GT(listed, 1);
+    readAgain();
+    EXPECT_EQ(race.count(), listed);
+    race.hidePopup();
+    readAgain();
+    EXPECT_EQ(race.count(), 1);
+    EXPECT_EQ(race.currentText(), QStringLiteral("White"));
 }
 
 TEST_F(ControlsTest, IncrementalSearchMovesToTheFirstRowNotBelowTheTypedText) {
