@@ -609,10 +609,9 @@ QString TdtmAccess::GetAccessLevelByPerNo(const QString& APerNo, const QString& 
 QString TdtmAccess::GetAccessLevelByAgency(const QString& sLoginName, const QString& sSuite,
                                            const QString& sModule, const QString& sSection,
                                            const QString& sAgency) {
-    const QString primary = GetUserPrimaryAgency(sLoginName);
     const QString level = GetAccessLevel(sLoginName, sSuite, sModule, sSection);
-    if (FAllowAllAgencyAccess) return level;
-    if (sAgency.toUpper() == primary.toUpper() || sAgency.trimmed().isEmpty()) return level;
+    if (FAllowAllAgencyAccess || sAgency.trimmed().isEmpty()) return level;
+    if (sAgency.toUpper() == GetUserPrimaryAgency(sLoginName).toUpper()) return level;
     // Another agency's record is at most seen.
     return level == AccessLevelCodes[0] ? level : AccessLevelCodes[1];
 }

@@ -148,6 +148,9 @@ public:
     // Opens every per-report dataset on the report of that key; an unknown
     // key opens them empty.
     void SetParamsAndOpenOffense(const QString& OffenseReportUniqueFKey);
+    // The same for the report of that number, whose key comes from its own
+    // row; an unknown number opens them empty.
+    void SetParamsAndOpenOffenseByNo(const QString& AOffenseNo);
     void CloseOffenseQueries();
 
     // Lookups: empty (or the default) when nothing matches.
@@ -240,6 +243,9 @@ public:
     bool isApprovedReport() const;
     bool isClosedAndApprovedReport() const;
     TTvOffenseCheckoutStatus GetCheckOutStatus(const QString& sOffenseNo);
+    // Whether GetCheckOutStatus would answer checked out, without the
+    // status's user and, when no check-out is pending, its time window.
+    bool IsCheckedOut(const QString& sOffenseNo);
     void CheckOutStatusMessage(const TTvOffenseCheckoutStatus& Status, core::MsgDlgType MsgType);
     // "FName LName, Agency, CallNo" of the employee; the number itself when unknown.
     QString GetUserInfo(db::Database& AConnection, const QString& sPerNo);
@@ -301,6 +307,11 @@ public:
 private:
     void DeclareDataSets();
     void DataModuleCreate();
+    // Opens the per-report datasets on the report of that key and number,
+    // the report's own row only when asked.
+    void OpenOffenseRows(const QString& AUniqueKey, const QString& AOffenseNo, bool AReportRow);
+    // The complete status names the user and always reads the time window.
+    TTvOffenseCheckoutStatus CheckOutStatus(const QString& sOffenseNo, bool AComplete);
 
     // The report rows' rules, calculated fields and opening.
     void DeclareRules();

@@ -84,14 +84,41 @@ void TdtmOffense::InitializeAndActivateDataSets2() {
 }
 
 void TdtmOffense::SetParamsAndOpenOffense(const QString& OffenseReportUniqueFKey) {
-    const QString offenseNo = GetOffenseNoByUniqueKey(OffenseReportUniqueFKey);
-    ReopenDataSetsWithParams({&tblOFFENSE, &tblOFF_AFSS, &tblOFF_PRP, &tblOFF_NAR, &tblOff_Agencies,
-                              &tblRMSLinkedReports, &tblRMSLinkedReportsGrid, &tblOff_Weapon,
-                              &tblOff_Per_Sus, &tblOff_Per_Vic, &qryDVSupplements},
-                             QStringLiteral("OffenseNo"), offenseNo);
+    OpenOffenseRows(OffenseReportUniqueFKey, GetOffenseNoByUniqueKey(OffenseReportUniqueFKey),
+                    true);
+}
+
+void TdtmOffense::SetParamsAndOpenOffenseByNo(const QString& AOffenseNo) {
+    ReopenDataSetWithParams(tblOFFENSE, QStringLiteral("OffenseNo"), AOffenseNo);
+    const bool found = !tblOFFENSE.IsEmpty();
+    const QString offenseNo =
+        found ? tblOFFENSE.FieldByName(QStringLiteral("OFFENSENO")).Value().toString() : QString();
+    const QString key =
+        found ? tblOFFENSE.FieldByName(QStringLiteral("UNIQUEKEY")).Value().toString() : QString();
+    // The rows go by the number as the report's row holds it, blank-padded to
+    // its width; padding alone finds the same row, so the row stays open.
+    const auto unpadded = [](QString number) {
+        while (number.endsWith(u' '))
+            number.chop(1);
+        return number;
+    };
+    const bool sameRow = found && unpadded(offenseNo) == unpadded(AOffenseNo);
+    if (sameRow) tblOFFENSE.ParamByName(QStringLiteral("OffenseNo")).SetValue(offenseNo);
+    OpenOffenseRows(key, offenseNo, found && !sameRow);
+}
+
+void TdtmOffense::OpenOffenseRows(const QString& AUniqueKey, const QString& AOffenseNo,
+                                  bool AReportRow) {
+    std::vector<db::SqlDataSet*> byNumber{&tblOFF_AFSS,         &tblOFF_PRP,
+                                          &tblOFF_NAR,          &tblOff_Agencies,
+                                          &tblRMSLinkedReports, &tblRMSLinkedReportsGrid,
+                                          &tblOff_Weapon,       &tblOff_Per_Sus,
+                                          &tblOff_Per_Vic,      &qryDVSupplements};
+    if (AReportRow) byNumber.insert(byNumber.begin(), &tblOFFENSE);
+    ReopenDataSetsWithParams(byNumber, QStringLiteral("OffenseNo"), AOffenseNo);
     ReopenDataSetsWithParams(
         {&tblOFF_PER, &tblOFF_VEH, &tblOff_Business, &qrySRR, &tblOFF_BRSS, &tblOFF_Vessels},
-        QStringLiteral("OffenseReportUniqueFKey"), OffenseReportUniqueFKey);
+        QStringLiteral("OffenseReportUniqueFKey"), AUniqueKey);
 }
 
 void TdtmOffense::CloseOffenseQueries() {

@@ -53,17 +53,16 @@ bool TdtmOffense::isClosedAndApprovedReport() const {
 // ---- Check-out
 
 TTvOffenseCheckoutStatus TdtmOffense::GetCheckOutStatus(const QString& sOffenseNo) {
+    return CheckOutStatus(sOffenseNo, true);
+}
+
+bool TdtmOffense::IsCheckedOut(const QString& sOffenseNo) {
+    return CheckOutStatus(sOffenseNo, false).CheckedOut();
+}
+
+TTvOffenseCheckoutStatus TdtmOffense::CheckOutStatus(const QString& sOffenseNo, bool AComplete) {
     TTvOffenseCheckoutStatus status;
     status.fOffenseNo = sOffenseNo;
-    const QVariant window =
-        DBSelectValue(dbOffense,
-                      QStringLiteral("SELECT VariableValue FROM CFG.dbo.SharedINI (nolock) WHERE "
-                                     "VariableGroup = :Group AND VariableID = :TimeOut"),
-                      {QStringLiteral("CheckOut"), QStringLiteral("TimeOut")});
-    bool number = false;
-    const int minutes = window.toString().trimmed().toInt(&number);
-    status.fTimeWindowMinutes = number ? minutes : 10;
-
     const auto row = Select(dbOffense,
                             QStringLiteral("SELECT CheckedOut, CheckedOutOn, CheckedOutUser, "
                                            "CheckedOutPending FROM Offense (nolock) WHERE "
@@ -73,9 +72,21 @@ TTvOffenseCheckoutStatus TdtmOffense::GetCheckOutStatus(const QString& sOffenseN
         status.fCheckedOut = row->FieldByName(QStringLiteral("CheckedOut")).AsBoolean();
         status.fCheckOutPending =
             row->FieldByName(QStringLiteral("CheckedOutPending")).AsDateTime();
-        status.fCheckedOutUser =
-            GetUserInfo(dbOffense, row->FieldByName(QStringLiteral("CheckedOutUser")).AsString());
+        if (AComplete)
+            status.fCheckedOutUser = GetUserInfo(
+                dbOffense, row->FieldByName(QStringLiteral("CheckedOutUser")).AsString());
         status.fCheckedOutDate = row->FieldByName(QStringLiteral("CheckedOutOn")).AsDateTime();
+    }
+    // Without a pending check-out the window ends a few minutes into 1899.
+    if (AComplete || (!status.fCheckedOut && status.fCheckOutPending != 0)) {
+        const QVariant window = DBSelectValue(
+            dbOffense,
+            QStringLiteral("SELECT VariableValue FROM CFG.dbo.SharedINI (nolock) WHERE "
+                           "VariableGroup = :Group AND VariableID = :TimeOut"),
+            {QStringLiteral("CheckOut"), QStringLiteral("TimeOut")});
+        bool number = false;
+        const int minutes = window.toString().trimmed().toInt(&number);
+        status.fTimeWindowMinutes = number ? minutes : 10;
     }
     // A check-out a laptop began holds others off for the window.
     if (!status.fCheckedOut) {

@@ -432,7 +432,7 @@ void TfrmOffenseReport::DoOffense(const QString& sOffenseNumber, const QString& 
     TdtmOffense& m = *dtmOffense;
     FCICHelper->SetReportNumber(sOffenseNumber);
     RestoreLookupFilter();
-    m.SetParamsAndOpenOffense(m.GetUniqueKeyByOffenseNo(sOffenseNumber));
+    m.SetParamsAndOpenOffenseByNo(sOffenseNumber);
     // The sorter knows the property list's columns once it has been open.
     if (PropertyGridSorter->SortFieldName().isEmpty())
         PropertyGridSorter->SetSortOrder(QStringLiteral("RECOVERED"), false);

@@ -210,9 +210,10 @@ bool TfrmOffenseReport::RequestReviewAuthorityOverride(const QString& what) {
 }
 
 bool TfrmOffenseReport::CheckedOut(TShowCkedOutMsg ShowCkedOutMsg, core::MsgDlgType MsgType) {
+    if (ShowCkedOutMsg == skmNoShowMsg) return dtmOffense->IsCheckedOut(xsOffNo());
     const TTvOffenseCheckoutStatus status = dtmOffense->GetCheckOutStatus(xsOffNo());
     if (!status.CheckedOut()) return false;
-    if (ShowCkedOutMsg == skmShowMsg) dtmOffense->CheckOutStatusMessage(status, MsgType);
+    dtmOffense->CheckOutStatusMessage(status, MsgType);
     return true;
 }
 

@@ -150,6 +150,7 @@ TEST_F(OffenseStateTest, ACheckOutCountsWhileItsWindowLasts) {
         const TTvOffenseCheckoutStatus status = Offense().GetCheckOutStatus(OffenseNo);
         EXPECT_EQ(status.OffenseNo(), OffenseNo);
         EXPECT_EQ(status.CheckedOut(), c.checkedOut);
+        EXPECT_EQ(Offense().IsCheckedOut(OffenseNo), c.checkedOut);
         EXPECT_EQ(status.TimeWindowMinutes(),
                   c.window && QString::fromLatin1(c.window) == u"15" ? 15 : 10);
         dialogs_.Expect(MsgDlgType::Warning, QString());

@@ -3,10 +3,12 @@
 #include "foundation/TvSectionPanel.h"
 #include "foundation/utRMSEditFlags.h"
 #include "offense/dmOffense.h"
+#include "platform/core/DateTime.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/PictureDelegate.h"
 #include "tests/offense/ReportEditorSite.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
@@ -161,12 +163,33 @@ TEST_F(ReportEditorShowTest, AnAgencyReportingUcrShowsTheUcrLayout) {
     Open(Number, [&](TfrmOffenseReport& editor) { ExpectReviewLayout(editor, false); });
 }
 
+// Each showing reads the check-out afresh: another user's check-out, or a
+// laptop's begun within the window, shows the next opening in view mode.
 TEST_F(ReportEditorShowTest, ACheckedOutReportShowsTheViewLayout) {
-    for (const bool checkedOut : {true, false}) {
+    const test::ScopedClock clock(EncodeDate(2026, 3, 13) + EncodeTime(12, 0, 0, 0));
+    const auto minutesAgo = [](int minutes) {
+        return DateTimeToQDateTime(Now() - minutes / 1440.0);
+    };
+    const struct {
+        const char* name;
+        const char* assignments;
+        QVariant pending;
+        bool checkedOut;
+    } cases[] = {
+        {"not checked out", "CHECKEDOUT = 0", QVariant(), false},
+        {"checked out", "CHECKEDOUT = 1", QVariant(), true},
+        {"not checked out again", "CHECKEDOUT = 0", QVariant(), false},
+        {"a laptop's check-out begun 9 minutes ago", "CHECKEDOUT = 0", minutesAgo(9), true},
+        {"a laptop's check-out begun 11 minutes ago", "CHECKEDOUT = 0", minutesAgo(11), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         site_.Execute(QStringLiteral("OFFENSE"),
-                      QStringLiteral("UPDATE Offense SET CHECKEDOUT = :Out, CHECKEDOUTUSER = "
-                                     "'00100', CHECKEDOUTON = '2026-01-05'"),
-                      {{QStringLiteral("Out"), checkedOut}});
+                      QStringLiteral("UPDATE Offense SET CHECKEDOUTUSER = '00100', CHECKEDOUTON = "
+                                     "'2026-01-05', CheckedOutPending = :Pending, ") +
+                          QLatin1String(c.assignments),
+                      {{QStringLiteral("Pending"), c.pending}});
+        const bool checkedOut = c.checkedOut;
         Open(Number, [&](TfrmOffenseReport& editor) {
             EXPECT_EQ(editor.mnuEdit->title(),
                       checkedOut ? QStringLiteral("&View") : QStringLiteral("&Edit"));
@@ -175,6 +198,34 @@ TEST_F(ReportEditorShowTest, ACheckedOutReportShowsTheViewLayout) {
             EXPECT_EQ(editor.actQuitEditing->isVisible(), !checkedOut);
             EXPECT_EQ(editor.actUndoCheckOut->isVisible(), checkedOut);
             EXPECT_EQ(editor.actCheckOutStatus->isVisible(), checkedOut);
+        });
+    }
+}
+
+// The report's own row gives the key and the number, blank-padded as it
+// holds it, by which the other rows are read.
+TEST_F(ReportEditorShowTest, ANumberWithTrailingBlanksOpensTheReportAndItsRows) {
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("INSERT INTO Off_Nar (UNIQUEKEY, OFFENSENO, "
+                                 "OffenseReportUniqueFKey, NARRATIVE) VALUES ('N1', :No, :Key, "
+                                 "'Arrived.')"),
+                  {{QStringLiteral("No"), Number}, {QStringLiteral("Key"), u"K"_qs + Number}});
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, "
+                                 "OffenseReportUniqueFKey, LNAME) VALUES ('P1', :No, :Key, "
+                                 "'HARLAN')"),
+                  {{QStringLiteral("No"), Number}, {QStringLiteral("Key"), u"K"_qs + Number}});
+    for (const QString& number : {Number, Number + QStringLiteral("  ")}) {
+        SCOPED_TRACE(number.size());
+        Open(number, [&](TfrmOffenseReport& editor) {
+            TdtmOffense& m = *dtmOffense;
+            EXPECT_EQ(editor.xsOffNo(), Number);
+            EXPECT_EQ(m.tblOFFENSE.RecordCount(), 1);
+            EXPECT_EQ(m.tblOFFENSE.ParamByName(QStringLiteral("OffenseNo")).Value().toString(),
+                      m.tblOFFENSE.FieldByName(QStringLiteral("OFFENSENO")).Value().toString());
+            EXPECT_EQ(m.tblOFF_NAR.RecordCount(), 1);
+            EXPECT_EQ(m.tblOFF_PER.RecordCount(), 1);
+            EXPECT_TRUE(editor.windowTitle().startsWith(u"OFFENSE REPORT: "_qs + Number + u' '));
         });
     }
 }
