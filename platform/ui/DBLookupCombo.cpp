@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QFocusEvent>
+#include <QFrame>
 #include <QKeyEvent>
 #include <vector>
 
@@ -25,9 +26,16 @@ void DBLookupCombo::SetListDataSet(db::DataSet* dataSet) {
     if (dataSet)
         listConnection_ =
             connect(dataSet, &db::DataSet::DataChanged, this, [this](db::DataChange change) {
-                if (change == db::DataChange::DataSet && !view()->isVisible()) ShowKey(key_);
+                if (change == db::DataChange::DataSet && !DroppedDown()) ShowKey(key_);
             });
     ShowKey(key_);
+}
+
+// The drop-down is the combo's own frame, made when first asked for: asking
+// view() would make one for every combo whose list is read.
+bool DBLookupCombo::DroppedDown() const {
+    const auto* popup = findChild<QFrame*>(QString(), Qt::FindDirectChildrenOnly);
+    return popup && popup->isVisible();
 }
 
 void DBLookupCombo::SetKeyField(const QString& name) {

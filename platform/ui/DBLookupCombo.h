@@ -66,6 +66,7 @@ protected:
 
 private:
     void ShowKey(const QVariant& key);
+    bool DroppedDown() const;
     void Choose(int index);
 
     FieldDataLink link_;
