@@ -146,17 +146,19 @@ TfrmOFF_PRP::TfrmOFF_PRP(QWidget* owner) : TOrvThemeForm(owner) {
         g->setObjectName(QLatin1String(name));
         return g;
     };
-    // Rows of captioned controls, two pairs to a row.
+    // Rows of captioned controls, one or two pairs to a row.
     const auto place = [](QGridLayout* grid, QWidget* parent,
-                          std::initializer_list<std::pair<const char*, QWidget*>> cells) {
+                          std::initializer_list<std::pair<const char*, QWidget*>> cells,
+                          int perRow = 2) {
         int at = 0;
         for (const auto& [caption, control] : cells) {
-            grid->addWidget(new QLabel(QLatin1String(caption), parent), at / 2, (at % 2) * 2);
-            grid->addWidget(control, at / 2, (at % 2) * 2 + 1);
+            grid->addWidget(new QLabel(QLatin1String(caption), parent), at / perRow,
+                            (at % perRow) * 2);
+            grid->addWidget(control, at / perRow, (at % perRow) * 2 + 1);
             ++at;
         }
         grid->setColumnStretch(1, 1);
-        grid->setColumnStretch(3, 1);
+        if (perRow > 1) grid->setColumnStretch(3, 1);
     };
 
     auto* layout = new QVBoxLayout(this);
@@ -214,7 +216,8 @@ TfrmOFF_PRP::TfrmOFF_PRP(QWidget* owner) : TOrvThemeForm(owner) {
     place(recovery, gbRecovery,
           {{"Recovered", dtpRecovered},
            {"$ Rec Value", edtRecValue},
-           {"Recovered Location", cboRecoveredLocation}});
+           {"Recovered Location", cboRecoveredLocation}},
+          1);
     page->addWidget(gbRecovery, 1, 0);
 
     gbPawn = group(tsProperty, "gbPawn", QStringLiteral("Pawn"));
@@ -230,6 +233,7 @@ TfrmOFF_PRP::TfrmOFF_PRP(QWidget* owner) : TOrvThemeForm(owner) {
     dbtPawnStatus = shown("dbtPawnStatus", "LONGDESCR");
     imgPawnStatus = new QLabel(gbPawn);
     imgPawnStatus->setObjectName(QStringLiteral("imgPawnStatus"));
+    imgPawnStatus->setFixedSize(18, 18);
     pawn->addWidget(new QLabel(QStringLiteral("Pawn Ticket Number:"), gbPawn), 0, 0);
     pawn->addWidget(dbtPawnRepNo, 0, 1);
     pawn->addWidget(new QLabel(QStringLiteral("Pawn Hit Status:"), gbPawn), 1, 0);
@@ -251,7 +255,8 @@ TfrmOFF_PRP::TfrmOFF_PRP(QWidget* owner) : TOrvThemeForm(owner) {
           {{"Caliber", edtFirearmCaliber},
            {"Barrel Length (inches)", edtFirearmBarrelLength},
            {"Finish", dlcbFirearmFinish},
-           {"Type", dlcbFirearmType}});
+           {"Type", dlcbFirearmType}},
+          1);
     page->addWidget(gbFirearm, 2, 0);
 
     gbRelatedPerson = group(tsProperty, "gbRelatedPerson",
@@ -271,7 +276,8 @@ TfrmOFF_PRP::TfrmOFF_PRP(QWidget* owner) : TOrvThemeForm(owner) {
           {{"Owner", dlcbOwner},
            {"Seized From", dlcbSeizedFrom},
            {"Released To", dlcbReleasedTo},
-           {"Released Date/Time", edtReleasedDateTime}});
+           {"Released Date/Time", edtReleasedDateTime}},
+          1);
     page->addWidget(gbRelatedPerson, 2, 1);
 
     gbDrug = group(tsProperty, "gbDrug", QStringLiteral("Drug Information (If Applicable)"));
@@ -330,7 +336,7 @@ TfrmOFF_PRP::TfrmOFF_PRP(QWidget* owner) : TOrvThemeForm(owner) {
         m.qryPropertyTypes.SetFiltered(false);
         Colour(dlcbArticle, Item("FK_PropertyType").IsNull());
     });
-    resize(760, 640);
+    resize(780, 720);
 }
 
 TfrmOFF_PRP::~TfrmOFF_PRP() = default;
@@ -550,18 +556,27 @@ bool TfrmOFF_PRP::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     const bool onPage = widget && widget != tsProperty && tsProperty->isAncestorOf(widget);
     if (onPage && isVisible()) {
+        const bool inCombo =
+            qobject_cast<QComboBox*>(widget) || qobject_cast<QComboBox*>(widget->parent());
         const bool releasedKey = watched == edtReleasedDateTime &&
                                  event->type() == QEvent::KeyPress &&
                                  static_cast<QKeyEvent*>(event)->text() == u"*";
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
-            const bool changes = (!key->text().isEmpty() && key->text().at(0).isPrint()) ||
-                                 key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
+            // A list also changes its value by the keys that move through it.
+            const bool moves = inCombo && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down ||
+                                           key->key() == Qt::Key_PageUp ||
+                                           key->key() == Qt::Key_PageDown ||
+                                           key->key() == Qt::Key_Home || key->key() == Qt::Key_End);
+            const bool command = key->modifiers() & (Qt::AltModifier | Qt::ControlModifier);
+            const bool changes =
+                !command && ((!key->text().isEmpty() && key->text().at(0).isPrint()) ||
+                             key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                             moves);
             // Typing starts the edit here, so that a lock error is shown and
             // the key refused rather than raised from the control.
             if (changes && !Editing(dtmOffense->tblOFF_PRP) && !EnterEdit()) return true;
-        } else if (event->type() == QEvent::MouseButtonPress &&
-                   (qobject_cast<QComboBox*>(widget) || qobject_cast<QComboBox*>(widget->parent()))) {
+        } else if (event->type() == QEvent::MouseButtonPress && inCombo) {
             if (!Editing(dtmOffense->tblOFF_PRP) && !EnterEdit()) return true;
         }
         if (releasedKey) {

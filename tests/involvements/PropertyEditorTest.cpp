@@ -11,9 +11,12 @@
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBDateTimeEdit.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DBText.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/PictureDelegate.h"
+#include "tests/offense/OffenseSite.h"
 #include "tests/offense/ReportEditorSite.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
@@ -391,6 +394,12 @@ TEST_F(PropertyEditorTest, ThePawnGroupShowsAReviewedHitOnly) {
         EXPECT_FALSE(form.imgPawnStatus->pixmap().isNull());
         EXPECT_EQ(form.imgPawnStatus->pixmap().toImage(),
                   frmOffenseReport->imgCICGrid.value(4).pixmap(16, 16).toImage());
+        test::SaveGrab(form, QStringLiteral("OFF_PRP"));
+        // The property section's grid shows the same pictures.
+        ui::DBGrid* grid = frmOffenseReport->Grid(TReportSection::Property);
+        const int column = grid->Model().ColumnOf(QStringLiteral("STATUS_INDEX"));
+        ASSERT_GE(column, 0);
+        EXPECT_NE(dynamic_cast<ui::PictureDelegate*>(grid->itemDelegateForColumn(column)), nullptr);
     });
 }
 
@@ -488,6 +497,40 @@ TEST_F(PropertyMaskTest, ADesktopUserWithTheRightSeesJuvenilesNamed) {
     ExpectNames({QStringLiteral("DOE JANE Q"), QStringLiteral("KIDD TIM"),
                  QStringLiteral("ROE JR RICK")},
                 QStringLiteral("KIDD TIM"));
+}
+
+namespace {
+
+// A laptop's user sees every name: the form alone over the laptop's report.
+class MobilePropertyMaskTest : public test::MobileOffenseTest {};
+
+}  // namespace
+
+TEST_F(MobilePropertyMaskTest, ALaptopUserSeesJuvenilesNamed) {
+    for (const char* sql :
+         {"INSERT INTO Offense (UNIQUEKEY, OFFENSENO, OCCUR_DATE) VALUES ('KR1', 'R1', "
+          "'2026-05-01')",
+          "INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, CODE, LNAME, FNAME, "
+          "DOB) VALUES ('P1', 'R1', 'KR1', 'S', 'KIDD', 'TIM', '2014-03-04'), "
+          "('P2', 'R1', 'KR1', 'V', 'DOE', 'JANE', '1980-02-03')",
+          "INSERT INTO Off_Prp (UNIQUEKEY, OFFENSENO, CODE, DESCRIPT) VALUES ('I1', 'R1', 'S', "
+          "'LAPTOP')"})
+        site_.Execute(QStringLiteral("OFFENSE"), QLatin1String(sql));
+    TdtmOffense& m = Offense();
+    ASSERT_TRUE(m.TvConfigInfo.IsMobile());
+    m.SetParamsAndOpenOffense(QStringLiteral("KR1"));
+    QStringList names;
+    ui::SetModalHandler(QStringLiteral("TfrmOFF_PRP"), [&names](QDialog& dialog) {
+        auto& form = static_cast<TfrmOFF_PRP&>(dialog);
+        form.show();
+        for (form.qryPersonLookup.First(); !form.qryPersonLookup.Eof(); form.qryPersonLookup.Next())
+            names << form.qryPersonLookup.FieldByName(QStringLiteral("Name")).AsString();
+        form.close();
+        return form.result();
+    });
+    fmOFF_PRP::EditProperty(TTvPropertyAction::paView, QStringLiteral("R1"));
+    ui::ClearModalHandler(QStringLiteral("TfrmOFF_PRP"));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("DOE JANE"), QStringLiteral("KIDD TIM")}));
 }
 
 namespace {
