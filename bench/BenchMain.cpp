@@ -72,8 +72,23 @@ const std::vector<Median>& Medians() {
 
 }  // namespace bench
 
+namespace {
+
+QtMessageHandler qtMessages = nullptr;
+
+// The offscreen platform warns on stderr at every showing of a window; a
+// desktop's does not, so the forms' benchmarks leave that write out.
+void DropOffscreenWarnings(QtMsgType type, const QMessageLogContext& context,
+                           const QString& message) {
+    if (message == u"This plugin does not support propagateSizeHints()") return;
+    if (qtMessages) qtMessages(type, context, message);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     // The main window's benchmarks need widgets; tools/bench runs them offscreen.
+    qtMessages = qInstallMessageHandler(DropOffscreenWarnings);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

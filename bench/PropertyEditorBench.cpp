@@ -39,7 +39,8 @@ public:
     // The statements of one viewing, on average.
     double Statements() const {
         std::size_t count = 0;
-        for (const auto& statements : statements_) count += statements.size();
+        for (const auto& statements : statements_)
+            count += statements.size();
         return static_cast<double>(count) / Items;
     }
 

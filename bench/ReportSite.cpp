@@ -154,20 +154,22 @@ void ArticleReportProperty(const server::SiteFolder& site) {
     if (cfg->Query(QStringLiteral("SELECT 1 FROM CfgChoices WHERE ChoiceID = :Choice"),
                    {{QStringLiteral("Choice"), confirmed}})
             ->RowCount() == 0)
-        cfg->Execute(QStringLiteral("INSERT INTO CfgChoices (UniqueKey, GroupID, ChoiceID, "
-                                    "LongDescr, Include, [Default], Priority) VALUES "
-                                    "('BENCHPAWNSTATUS0000001', 108, :Choice, 'CONFIRMED', 1, 0, 3)"),
-                     {{QStringLiteral("Choice"), confirmed}});
+        cfg->Execute(
+            QStringLiteral("INSERT INTO CfgChoices (UniqueKey, GroupID, ChoiceID, "
+                           "LongDescr, Include, [Default], Priority) VALUES "
+                           "('BENCHPAWNSTATUS0000001', 108, :Choice, 'CONFIRMED', 1, 0, 3)"),
+            {{QStringLiteral("Choice"), confirmed}});
     const auto offense = site.Connect(QStringLiteral("OFFENSE"));
     offense->StartTransaction();
     for (int i = 0; i < 10; ++i) {
-        offense->Execute(QStringLiteral("UPDATE Off_Prp SET FK_PropertyType = :Type, [VALUE] = "
-                                        ":Value WHERE UNIQUEKEY = :Key AND FK_PropertyType IS NULL"),
-                         {{QStringLiteral("Type"), article},
-                          {QStringLiteral("Value"), 100 * (i + 1)},
-                          {QStringLiteral("Key"), Key("PRP", i)}});
-        if (i < 2 && missing(*offense, "SELECT 1 FROM Pawn_Hit WHERE OffPropKey = :Key",
-                             Key("PRP", i)))
+        offense->Execute(
+            QStringLiteral("UPDATE Off_Prp SET FK_PropertyType = :Type, [VALUE] = "
+                           ":Value WHERE UNIQUEKEY = :Key AND FK_PropertyType IS NULL"),
+            {{QStringLiteral("Type"), article},
+             {QStringLiteral("Value"), 100 * (i + 1)},
+             {QStringLiteral("Key"), Key("PRP", i)}});
+        if (i < 2 &&
+            missing(*offense, "SELECT 1 FROM Pawn_Hit WHERE OffPropKey = :Key", Key("PRP", i)))
             offense->Execute(
                 QStringLiteral("INSERT INTO Pawn_Hit (UNIQUEKEY, DATE, TIME, DESCRIPT, "
                                "OffPropKey, HitStatus, PawnRepNo) VALUES (:Hit, '2026-12-01', "

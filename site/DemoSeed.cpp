@@ -1517,11 +1517,11 @@ private:
                                                {"DRUGS/NARCOTICS", false},
                                                {"BICYCLES", false},
                                                {"MONEY", false}})
-            articles_[QLatin1String(article)] = w_.Insert("CfgPropertyType",
-                                                          {{"Description", article},
-                                                           {"Include", true},
-                                                           {"Vehicle", false},
-                                                           {"Firearm", firearm}});
+            articles_[QLatin1String(article)] =
+                w_.Insert("CfgPropertyType", {{"Description", article},
+                                              {"Include", true},
+                                              {"Vehicle", false},
+                                              {"Firearm", firearm}});
         for (const auto& [code, description] : {std::pair{"CP", "COMPUTER EQUIPMENT"},
                                                 {"JW", "JEWELRY"},
                                                 {"HG", "HANDGUN"},
@@ -1565,14 +1565,13 @@ private:
                             {{QStringLiteral("Article"), Article("COMPUTER HARDWARE/SOFTWARE")},
                              {QStringLiteral("Key"), laptop}});
         const QDateTime found = now_.addDays(-1);
-        w_.Insert("Pawn_Hit",
-                  {{"DATE", Day(found)},
-                   {"TIME", found.toString(QStringLiteral("hh:mm"))},
-                   {"DESCRIPT", "OFFENSE RPT SERNO HIT ON PROPERTY IN PAWN PROPERTY"},
-                   {"HITTEXT", "Pawn ticket PT-1001: laptop ACME, serial SN-4471."},
-                   {"OffPropKey", laptop},
-                   {"HitStatus", 108003},
-                   {"PawnRepNo", "PT-1001"}});
+        w_.Insert("Pawn_Hit", {{"DATE", Day(found)},
+                               {"TIME", found.toString(QStringLiteral("hh:mm"))},
+                               {"DESCRIPT", "OFFENSE RPT SERNO HIT ON PROPERTY IN PAWN PROPERTY"},
+                               {"HITTEXT", "Pawn ticket PT-1001: laptop ACME, serial SN-4471."},
+                               {"OffPropKey", laptop},
+                               {"HitStatus", 108003},
+                               {"PawnRepNo", "PT-1001"}});
         const Row item = {{"OFFENSENO", number},
                           {"OffenseReportUniqueFKey", report},
                           {"PropertyType", 40001},
@@ -1700,7 +1699,7 @@ private:
     int lastMasterName_ = 0;
     int lastMasterBusiness_ = 0;
     int lastMasterVehicle_ = 0;
-    QString truckType_;  // the vehicle type "Truck"
+    QString truckType_;                    // the vehicle type "Truck"
     std::map<QString, QString> articles_;  // CfgPropertyType key by description
 };
 

@@ -131,9 +131,10 @@ TEST_F(DemoPropertyTest, TheLaptopIsRecoveredAndTheBicycleSavedWithItsPawnHit) {
                            {{QStringLiteral("Key"), KeyOf("WTU123C4567")}})
                     .toString()
                     .contains(u"  PAWNNO: PT-1002"_qs));
-    EXPECT_EQ(site_.Value(QStringLiteral("OFFENSE"),
-                          QStringLiteral("SELECT COUNT(*) FROM Off_Log WHERE EVENT_TABLE = "
-                                         "'OFF_PRP'"))
+    EXPECT_EQ(site_
+                  .Value(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT COUNT(*) FROM Off_Log WHERE EVENT_TABLE = "
+                                        "'OFF_PRP'"))
                   .toInt(),
               2);
 }

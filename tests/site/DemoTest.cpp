@@ -360,17 +360,18 @@ TEST(Demo, ThePropertyListsHaveTheirArticlesCodesAndChoices) {
         {"CFG",
          "SELECT Description, Firearm FROM CfgPropertyType WHERE Include = 1 AND Vehicle = 0 "
          "ORDER BY Description",
-         {u"BICYCLES|false"_qs, u"COMPUTER HARDWARE/SOFTWARE|false"_qs,
-          u"DRUGS/NARCOTICS|false"_qs, u"FIREARMS|true"_qs, u"JEWELRY|false"_qs,
-          u"MONEY|false"_qs}},
-        {"CFG", "SELECT NCICCODE, DESCRIPT FROM NCICCODE ORDER BY NCICCODE",
+         {u"BICYCLES|false"_qs, u"COMPUTER HARDWARE/SOFTWARE|false"_qs, u"DRUGS/NARCOTICS|false"_qs,
+          u"FIREARMS|true"_qs, u"JEWELRY|false"_qs, u"MONEY|false"_qs}},
+        {"CFG",
+         "SELECT NCICCODE, DESCRIPT FROM NCICCODE ORDER BY NCICCODE",
          {u"BI|BICYCLE"_qs, u"CP|COMPUTER EQUIPMENT"_qs, u"CU|CURRENCY"_qs,
           u"DR|DRUGS/NARCOTICS"_qs, u"HG|HANDGUN"_qs, u"JW|JEWELRY"_qs}},
         {"CFG",
          "SELECT GroupID, COUNT(*) FROM CfgChoices WHERE GroupID IN (34, 35, 50) GROUP BY "
          "GroupID ORDER BY GroupID",
          {u"34|8"_qs, u"35|8"_qs, u"50|6"_qs}},
-        {"CFG", "SELECT ChoiceID, LongDescr FROM CfgChoices WHERE GroupID = 108 ORDER BY ChoiceID",
+        {"CFG",
+         "SELECT ChoiceID, LongDescr FROM CfgChoices WHERE GroupID = 108 ORDER BY ChoiceID",
          {u"108001|NEW"_qs, u"108002|UNDER REVIEW"_qs, u"108003|CONFIRMED"_qs,
           u"108004|CLEARED"_qs}},
     };

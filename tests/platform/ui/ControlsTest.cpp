@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QFrame>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
@@ -216,6 +217,8 @@ TEST_F(ControlsTest, LookupComboShowsTheListRowAndWritesTheChosenKey) {
     EXPECT_EQ(race.currentText(), QString());
     choices->Open();
     EXPECT_EQ(race.currentText(), QStringLiteral("White"));
+    // Following the list makes no drop-down of its own.
+    EXPECT_EQ(race.findChild<QFrame*>(QString(), Qt::FindDirectChildrenOnly), nullptr);
     persons_->Last();  // no race
     EXPECT_EQ(race.currentText(), QString());
 
@@ -236,6 +239,10 @@ TEST_F(ControlsTest, LookupComboShowsTheListRowAndWritesTheChosenKey) {
         listed << race.itemText(i);
     EXPECT_EQ(listed, (QStringList{QStringLiteral("Asian"), QStringLiteral("Black"),
                                    QStringLiteral("White")}));
+    // Read again while dropped down, the list stays as it is.
+    choices->Close();
+    choices->Open();
+    EXPECT_EQ(race.count(), 3);
     race.hidePopup();
     Q_EMIT race.activated(1);  // Black
     EXPECT_EQ(persons_->State(), db::DataSetState::Edit);
