@@ -126,10 +126,12 @@ QString Weapons(const TCaseOutlineData& data) {
 QString Property(const TCaseOutlineData& data) {
     QString text;
     for (const TOutlineProperty& p : data.properties) {
+        // The words follow the property code list (S stolen, Z seized), not the
+        // swapped pair the outline was first given.
         if (p.code == u"S")
-            text += QStringLiteral("   PROPERTY CODE: SEIZED");
-        else if (p.code == u"Z")
             text += QStringLiteral("   PROPERTY CODE: STOLEN");
+        else if (p.code == u"Z")
+            text += QStringLiteral("   PROPERTY CODE: SEIZED");
         else
             continue;
         text += QStringLiteral("   ARTICLE: ") + p.article + QStringLiteral("   NCIC CODE: ") +

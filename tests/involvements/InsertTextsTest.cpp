@@ -68,8 +68,8 @@ const QString Charges =
     u"   ARREST CHARGE DEGREE (ACD) : Third Degree\r   ARREST OFFENSE NUMBER(AON) : 42\r\r"_qs;
 const QString Weapons = u"   FIRE ARM -\r   HAND, FIST,...\r"_qs;
 const QString Property =
-    u"   PROPERTY CODE: SEIZED   ARTICLE: TOOLS   NCIC CODE: TL\r"
-    u"   PROPERTY CODE: STOLEN   ARTICLE: BICYCLE   NCIC CODE: BI\r"_qs;
+    u"   PROPERTY CODE: STOLEN   ARTICLE: TOOLS   NCIC CODE: TL\r"
+    u"   PROPERTY CODE: SEIZED   ARTICLE: BICYCLE   NCIC CODE: BI\r"_qs;
 const QString Witnesses = u"   LEE, ANN\r"_qs;
 
 }  // namespace
@@ -344,9 +344,9 @@ TEST_F(DemoOutlineTest, TheStolenVehicleOutlineFromTheDemoTemplate) {
               u"\r\nWEAPONS ......................................................................:"
               u"   FIRE ARM -\r"
               u"\r\nPROPERTY ........:"
-              u"   PROPERTY CODE: SEIZED   ARTICLE: COMPUTER HARDWARE/SOFTWARE   NCIC CODE: CP\r"
-              u"   PROPERTY CODE: STOLEN   ARTICLE: FIREARMS   NCIC CODE: HG\r"
-              u"   PROPERTY CODE: SEIZED   ARTICLE: BICYCLES   NCIC CODE: BI\r"
+              u"   PROPERTY CODE: STOLEN   ARTICLE: COMPUTER HARDWARE/SOFTWARE   NCIC CODE: CP\r"
+              u"   PROPERTY CODE: SEIZED   ARTICLE: FIREARMS   NCIC CODE: HG\r"
+              u"   PROPERTY CODE: STOLEN   ARTICLE: BICYCLES   NCIC CODE: BI\r"
               u"\r\nWITNESS(ES) .......................:   MORALES, LUIS\r"
               u"\r\nNARRATIVE ..............................:\r\n"_qs);
 }
