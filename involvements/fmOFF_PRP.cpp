@@ -121,18 +121,8 @@ TfrmOFF_PRP::TfrmOFF_PRP(QWidget* owner) : TOrvThemeForm(owner) {
         return c;
     };
     const auto choice = [&](QWidget* parent, const char* name, const char* field, int group) {
-        auto* c = lookup(parent, name, field, &m.tblCfgChoices, "ChoiceID", "LongDescr");
-        c->SetTag(group);
-        connect(c, &ui::DBLookupCombo::Enter, this, [c, &m] {
-            if (!m.tblCfgChoices.Active()) m.tblCfgChoices.Open();
-            PrepareLookupComboDropDown(*c);
-        });
-        connect(c, &ui::DBLookupCombo::Exit, this, [] { RestoreLookupFilter(); });
-        connect(c, &ui::DBLookupCombo::KeyUp, this,
-                [c](int key, Qt::KeyboardModifiers modifiers) {
-                    ClearLookupOnKey(*c, key, modifiers);
-                });
-        return c;
+        return NewChoiceLookup(parent, QLatin1String(name), *source, QLatin1String(field),
+                               m.tblCfgChoices, group);
     };
     const auto combo = [source](QWidget* parent, const char* name, const char* field) {
         auto* c = new ui::DBComboBox(parent);

@@ -138,22 +138,8 @@ TfrmOff_Business::TfrmOff_Business(QWidget* owner) : TOrvThemeForm(owner) {
         return e;
     };
     const auto choice = [&](QWidget* parent, const char* name, const char* field, int group) {
-        auto* c = new ui::DBLookupCombo(parent);
-        c->setObjectName(QLatin1String(name));
-        c->SetDataSource(&m.dtsOff_Business);
-        c->SetDataField(QLatin1String(field));
-        c->SetListDataSet(&m.tblCfgChoices);
-        c->SetKeyField(QStringLiteral("ChoiceID"));
-        c->SetListField(QStringLiteral("LongDescr"));
-        c->SetTag(group);
-        connect(c, &ui::DBLookupCombo::Enter, this, [c] {
-            if (!dtmOffense->tblCfgChoices.Active()) dtmOffense->tblCfgChoices.Open();
-            PrepareLookupComboDropDown(*c);
-        });
-        connect(c, &ui::DBLookupCombo::Exit, this, [] { RestoreLookupFilter(); });
-        connect(c, &ui::DBLookupCombo::KeyUp, this,
-                [c](int key, Qt::KeyboardModifiers shift) { ClearLookupOnKey(*c, key, shift); });
-        return c;
+        return NewChoiceLookup(parent, QLatin1String(name), m.dtsOff_Business, QLatin1String(field),
+                               m.tblCfgChoices, group);
     };
     const auto button = [this](QWidget* parent, const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, parent);

@@ -98,22 +98,8 @@ TfrmOff_Weapon::TfrmOff_Weapon(QWidget* owner) : TOrvThemeForm(owner) {
     layout->setMenuBar(menu);
 
     const auto choice = [&](QWidget* parent, const char* name, const char* field, int group) {
-        auto* c = new ui::DBLookupCombo(parent);
-        c->setObjectName(QLatin1String(name));
-        c->SetDataSource(&m.dtsOff_Weapon);
-        c->SetDataField(QLatin1String(field));
-        c->SetListDataSet(&m.tblCfgChoices);
-        c->SetKeyField(QStringLiteral("ChoiceID"));
-        c->SetListField(QStringLiteral("LongDescr"));
-        c->SetTag(group);
-        connect(c, &ui::DBLookupCombo::Enter, this, [c] {
-            if (!dtmOffense->tblCfgChoices.Active()) dtmOffense->tblCfgChoices.Open();
-            PrepareLookupComboDropDown(*c);
-        });
-        connect(c, &ui::DBLookupCombo::Exit, this, [] { RestoreLookupFilter(); });
-        connect(c, &ui::DBLookupCombo::KeyUp, this,
-                [c](int key, Qt::KeyboardModifiers shift) { ClearLookupOnKey(*c, key, shift); });
-        return c;
+        return NewChoiceLookup(parent, QLatin1String(name), m.dtsOff_Weapon, QLatin1String(field),
+                               m.tblCfgChoices, group);
     };
     const auto list = [&](QWidget* parent, const char* name, const char* field,
                           TTvMSStoredProc& rows) {
