@@ -136,23 +136,9 @@ void TfrmOff_Person::CreateLinkLists() {
     dlbVictim = personLookup("dlbVictim", "PERSON1ID");
     auto* is = new QLabel(QStringLiteral("is"), gbRelatedPersons);
     is->setObjectName(QStringLiteral("lblIs"));
-    dlcbRelationship = new ui::DBLookupCombo(gbRelatedPersons);
-    dlcbRelationship->setObjectName(QStringLiteral("dlcbRelationship"));
-    dlcbRelationship->SetDataSource(&m.dsOffPerXref);
-    dlcbRelationship->SetDataField(QStringLiteral("RelPer1ToPer2"));
-    dlcbRelationship->SetListDataSet(&m.tblCfgChoices);
-    dlcbRelationship->SetKeyField(QStringLiteral("ChoiceID"));
-    dlcbRelationship->SetListField(QStringLiteral("LongDescr"));
-    dlcbRelationship->SetTag(1);
-    connect(dlcbRelationship, &ui::DBLookupCombo::Enter, this, [this] {
-        if (!dtmOffense->tblCfgChoices.Active()) dtmOffense->tblCfgChoices.Open();
-        PrepareLookupComboDropDown(*dlcbRelationship);
-    });
-    connect(dlcbRelationship, &ui::DBLookupCombo::Exit, this, [] { RestoreLookupFilter(); });
-    connect(dlcbRelationship, &ui::DBLookupCombo::KeyUp, this,
-            [this](int key, Qt::KeyboardModifiers modifiers) {
-                ClearLookupOnKey(*dlcbRelationship, key, modifiers);
-            });
+    dlcbRelationship = NewChoiceLookup(gbRelatedPersons, QStringLiteral("dlcbRelationship"),
+                                       m.dsOffPerXref, QStringLiteral("RelPer1ToPer2"),
+                                       m.tblCfgChoices, 1);
     auto* ofTo = new QLabel(QStringLiteral("of / to"), gbRelatedPersons);
     dlbOffender = personLookup("dlbOffender", "PERSON2ID");
     dlbOffender->Dialog().SetExtraButton(QStringLiteral("&Add Offender"),
