@@ -11,6 +11,7 @@ core::Hook<std::unique_ptr<ICaseExport>(TTvSQLDatabase&, QWidget*)> CreateCaseEx
     "CreateCaseExport");
 core::Hook<ICaseDataModule*()> VolkeryDataModule("VolkeryDataModule");
 core::Hook<IEditRuleValidation*()> EditRuleValidation("EditRuleValidation");
+core::Hook<ISupplementEditors&()> SupplementEditors("SupplementEditors");
 core::Hook<void(const QString&)> FinishSRRNarratives("FinishSRRNarratives");
 core::Hook<void(const QString&)> ApproveSRRNarratives("ApproveSRRNarratives");
 core::Hook<std::unique_ptr<IGenericRecordSelect>(QWidget*)> CreateGenericRecordSelect(

@@ -390,6 +390,37 @@ enum class TTvPropertyAction { paAdd, paRecover, paView };
 extern core::Hook<void(TTvPropertyAction AAction, const QString& AOffenseNo)> EditProperty;
 
 // ---------------------------------------------------------------------------
+// The supplement editors the report's sections open: vessels, boating
+// charges, domestic-violence supplements and subject-resistance reports. The
+// add and view routines answer true when the editor saved; a cancelled editor
+// answers false and leaves nothing.
+
+class ISupplementEditors {
+public:
+    virtual ~ISupplementEditors() = default;
+    // Appends a vessel (boating charge) to the report of that key and edits it.
+    virtual bool AddVessel(const QString& AOffenseReportKey) = 0;
+    // Edits the current row of the report's vessels (boating charges).
+    virtual bool ViewVessel(bool AIsNew) = 0;
+    virtual bool AddVesselCharge(const QString& AOffenseReportKey) = 0;
+    virtual bool ViewVesselCharge(bool AIsNew) = 0;
+    // Creates a supplement for the report of that number; ANewKey receives
+    // its key, empty when none was made.
+    virtual void AddDVSupplement(const QString& AOffenseNo, QString& ANewKey) = 0;
+    virtual bool ViewDVSupplement(const QString& ASupplementKey, bool AIsNew) = 0;
+    virtual void PrintDVSupplement(const QString& ASupplementKey, TTvSQLDatabase& AConnection,
+                                   bool AShowJuvenileInfo) = 0;
+    // AReportKey empty creates a report and receives its key.
+    virtual bool ViewSubjectResistanceReport(QString& AReportKey, const QString& AOffenseNo,
+                                             const QString& AOffenseReportKey) = 0;
+    // Deletes a subject-resistance report with its rows, in one transaction.
+    virtual void DeleteSubjectResistanceReport(const QString& AReportKey) = 0;
+};
+
+// The run's editors, owned by whoever installs the hook.
+extern core::Hook<ISupplementEditors&()> SupplementEditors;
+
+// ---------------------------------------------------------------------------
 // The record picker: the rows of the caller's query in a grid, one to pick.
 
 class IGenericRecordSelect {
