@@ -7,6 +7,7 @@
 #include "outside/utCICOffenseHelper.h"
 #include "platform/db/Connection.h"
 #include "platform/os/System.h"
+#include "platform/ui/DBGrid.h"
 #include "server/ServerObjects.h"
 #include "tests/offense/ReportEditorSite.h"
 #include "tests/support/ChildProcess.h"
@@ -56,8 +57,8 @@ protected:
         Report(Number, QStringLiteral("OFFDESC = 'BURGLARY', OffenseStatus = 8001"));
         site_.Execute(QStringLiteral("OFFENSE"),
                       QStringLiteral("INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, "
-                                     "OffenseReportUniqueFKey, CODE, LNAME, FNAME) VALUES "
-                                     "('P1', :No, :Key, 'V', 'DOE', 'JANE')"),
+                                     "OffenseReportUniqueFKey, CODE, LNAME, FNAME, VICSTAT) "
+                                     "VALUES ('P1', :No, :Key, 'V', 'DOE', 'JANE', 2)"),
                       {{QStringLiteral("No"), Number}, {QStringLiteral("Key"), u'K' + Number}});
     }
     ~SectionToolsTest() override { db::FailSiteWriteForTesting(0); }
@@ -261,9 +262,13 @@ TEST_F(SectionToolsTest, AcceleratorsReachOnlyTheOpenSection) {
     });
 }
 
-// The sections whose grids colour their rows say what the colours mean.
+// The sections whose grids colour their rows say what the colours mean; the
+// persons grid names the victim status.
 TEST_F(SectionToolsTest, TheSectionLegendsNameTheirColours) {
     Open(Number, [&](TfrmOffenseReport& editor) {
+        const ui::DataSetModel& persons = editor.Grid(TReportSection::Persons)->Model();
+        EXPECT_EQ(persons.index(0, persons.ColumnOf(QStringLiteral("VICSTAT"))).data().toString(),
+                  QStringLiteral("SECONDARY OFFENSE"));
         const struct {
             TReportSection section;
             QStringList texts;
