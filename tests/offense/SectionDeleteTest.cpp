@@ -39,9 +39,9 @@ int HoldChargeLink(const QStringList& arguments) {
 }
 const test::ChildRoutineRegistrar holdChargeLink("hold-charge-link", HoldChargeLink);
 
-// A person's charge links K1 to K3 at priorities 1 to 3 and one relationship
-// row; the delete removes K2 through the list, the relationship by a
-// statement, and closes up the priorities.
+// A report's person with charge links K1 to K3 at priorities 1 to 3 and one
+// relationship row; the delete removes the relationship by a statement, the
+// person (audited) and K2 through their lists, and closes up the priorities.
 class SectionDeleteTest : public test::OffenseTest {
 protected:
     SectionDeleteTest() : events_(TestSite::UserName, TestSite::PerNo) {
@@ -58,7 +58,19 @@ protected:
                                      "OffenseNo) VALUES ('X1', :Person, 'PERSON2', "
                                      "'SO26OFF000001')"),
                       {{QStringLiteral("Person"), PersonKey}});
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("INSERT INTO Offense (UNIQUEKEY, OFFENSENO) VALUES "
+                                     "('REPORT1', 'SO26OFF000001')"));
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, "
+                                     "OffenseReportUniqueFKey, CODE, LNAME) VALUES (:Person, "
+                                     "'SO26OFF000001', 'REPORT1', 'V', 'DOE')"),
+                      {{QStringLiteral("Person"), PersonKey}});
         Offense().SetTransEvents(&events_);
+        TTvMSQuery& persons = Offense().tblOFF_PER;
+        persons.ParamByName(QStringLiteral("OffenseReportUniqueFKey"))
+            .SetValue(QStringLiteral("REPORT1"));
+        persons.Open();
         TTvMSQuery& list = Links();
         list.ParamByName(QStringLiteral("ID")).SetValue(PersonKey);
         list.Open();
@@ -74,7 +86,8 @@ protected:
         QStringList rows;
         for (const char* sql :
              {"SELECT UNIQUEKEY, Priority FROM Off_PerChargeXref ORDER BY UNIQUEKEY",
-              "SELECT UNIQUEKEY FROM Off_PerXref",
+              "SELECT UNIQUEKEY FROM Off_PerXref", "SELECT UNIQUEKEY FROM Off_Per",
+              "SELECT * FROM Offense",
               "SELECT EVENT, EVENT_TABLE, KEY1, KEY2, KEY3 FROM Off_Log ORDER BY 1, 2, 3, 4, 5"})
             rows << site_.Rows(QStringLiteral("OFFENSE"), QLatin1String(sql)).join(u';');
         return rows;
@@ -90,8 +103,10 @@ protected:
                 const int priority = Links().FieldByName(QStringLiteral("Priority")).AsInteger();
                 Links().Delete();
                 m.ResetRecordPriority(rpaDelete, Links(), QStringLiteral("Priority"), 1, priority);
+                // An audited row; the link list follows the current person.
+                m.tblOFF_PER.Delete();
             },
-            {&Links()});
+            {&m.tblOFF_PER, &Links()});
     }
 
     TOffenseTransEvents events_;
@@ -105,11 +120,11 @@ TEST_F(SectionDeleteTest, AFailureAtAnyWriteLeavesEveryTableAndTheListAsTheyWere
     ASSERT_TRUE(DeleteK2());
     const int writes = db::SiteWritesForTesting();
     Offense().dbOffense.Rollback();
-    Links().Close();
-    Links().Open();
+    Offense().tblOFF_PER.Close();
+    Offense().tblOFF_PER.Open();
     ASSERT_EQ(Dump(), before);
-    // The statement, the row and a priority at least.
-    ASSERT_GE(writes, 3);
+    // The statement, the person and its audit row, the link and a priority at least.
+    ASSERT_GE(writes, 5);
     for (int k = 1; k <= writes; ++k) {
         SCOPED_TRACE(k);
         db::FailSiteWriteForTesting(k);
@@ -121,6 +136,7 @@ TEST_F(SectionDeleteTest, AFailureAtAnyWriteLeavesEveryTableAndTheListAsTheyWere
         EXPECT_EQ(Links().State(), db::DataSetState::Browse);
         EXPECT_EQ(Links().RecordCount(), 3);
         EXPECT_EQ(Current(), QStringLiteral("K2"));
+        EXPECT_EQ(Offense().tblOFF_PER.RecordCount(), 1);
         for (TtvTransEvent* event : events_.All())
             EXPECT_EQ(event->tvEVENT, NoPendingTransEvent);
     }
@@ -135,6 +151,12 @@ TEST_F(SectionDeleteTest, AFailureAtAnyWriteLeavesEveryTableAndTheListAsTheyWere
         site_.Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT COUNT(*) FROM Off_PerXref"))
             .toInt(),
         0);
+    EXPECT_EQ(
+        site_.Rows(QStringLiteral("OFFENSE"), QStringLiteral("SELECT UNIQUEKEY FROM Off_Per")),
+        QStringList());
+    EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT EVENT_TABLE FROM Off_Log WHERE EVENT = 2")),
+              QStringList{QStringLiteral("OFF_PER")});
     EXPECT_FALSE(Offense().dbOffense.InTransaction());
 }
 
