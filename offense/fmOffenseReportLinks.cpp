@@ -257,6 +257,7 @@ bool TfrmOffenseReport::ShowLinkedReportDialog() {
         dialog.lookup = new TLinkedReportLookup(
             m.tblRMSLinkedReports.FieldByName(QStringLiteral("LinkToReportNum")),
             m.tblOffenseLookup);
+        dialog.lookup->setFont(font());
         dialog.AddField(QStringLiteral("LinkToReportNum"), QStringLiteral("Linked Report Number"),
                         0, dialog.lookup);
     } else {
@@ -279,10 +280,14 @@ void TfrmOffenseReport::btnAddLinkedReportClick() {
     links.Append();
     links.FieldByName(QStringLiteral("ReportNum")).SetAsString(xsOffNo());
     const QString key = links.FieldByName(QStringLiteral("UniqueKey")).AsString();
-    if (!ShowLinkedReportDialog()) {
+    bool posted = false;
+    try {
+        posted = ShowLinkedReportDialog();
+    } catch (...) {
         if (Editing(links)) links.Cancel();
-        return;
+        throw;
     }
+    if (!posted) return;
     m.tblRMSLinkedReportsGrid.Refresh();
     m.tblRMSLinkedReportsGrid.Locate(QStringLiteral("UniqueKey"), key);
 }
