@@ -6,7 +6,6 @@
 
 #include "foundation/fmAbout.h"
 #include "foundation/utDataRoutines.h"
-#include "foundation/utTransLog.h"
 #include "offense/dmOffense.h"
 #include "offense/utOffenseTransEvents.h"
 #include "platform/core/DialogService.h"
@@ -144,25 +143,6 @@ private:
     db::Query& lookup_;
     QStringList statement_;
 };
-
-// A list's view event: the keys and notes on the list's own event, written to
-// Off_Log, then the event back to idle.
-void WriteListViewEvent(TtvTransEvent TOffenseTransEvents::* AEvent, const QStringList& AKeys,
-                        const QString& ANote1 = {}, const QString& ANote2 = {}) {
-    TdtmOffense& m = *dtmOffense;
-    TOffenseTransEvents* events = m.TransEvents();
-    if (!events || m.TvConfigInfo.IsMobile()) return;
-    TtvTransEvent& event = events->*AEvent;
-    event.tvEVENT = etView;
-    event.sKEY1 = AKeys.value(0);
-    event.sKEY2 = AKeys.value(1);
-    event.sKEY3 = AKeys.value(2);
-    event.sNOTE1 = ANote1;
-    event.sNOTE2 = ANote2;
-    event.sNOTE3.clear();
-    WriteTransLog(m.tblOff_Log, event);
-    event.tvEVENT = NoPendingTransEvent;
-}
 
 // Shortcuts reach an action through its events: the step runs first.
 class TActionListStep : public QObject {
@@ -306,8 +286,9 @@ void TfrmOffenseReport::btnViewLinkedReportClick() {
         const auto value = [&links](const char* name) {
             return links.FieldByName(QLatin1String(name)).AsString().trimmed();
         };
-        WriteListViewEvent(&TOffenseTransEvents::evTransRmsLinkedRpts,
-                           {value("ReportNum"), value("UniqueKey"), value("LinkToReportNum")});
+        WriteViewEvent(&TOffenseTransEvents::evTransRmsLinkedRpts,
+                       {value("ReportNum"), value("UniqueKey"), value("LinkToReportNum"), {}, {},
+                        {}});
     }
     ShowLinkedReportDialog();
     RefreshDataSetKeepPosition(grid);
@@ -321,12 +302,11 @@ void TfrmOffenseReport::btnDeleteLinkedReportClick() {
     if (core::MessageDlg(QStringLiteral("Delete associated report from list. Are you really sure?"),
                          core::MsgDlgType::Warning,
                          {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) == core::ModalResult::Yes) {
-        try {
-            m.DeleteReportLinks(xsOffNo(), grid.FieldByName(QStringLiteral("UniqueKey")).AsString());
-        } catch (const Exception& e) {
-            core::MessageDlg(e.Message(), core::MsgDlgType::Warning, {core::MsgDlgBtn::OK});
-        }
-        if (!Editing(m.tblRMSLinkedReports)) RefreshDataSetKeepPosition(m.tblRMSLinkedReports);
+        const QString key = grid.FieldByName(QStringLiteral("UniqueKey")).AsString();
+        // A failure is shown and the lists come back as they were.
+        if (m.DeleteInTransaction([&m, this, &key] { m.DeleteReportLinks(xsOffNo(), key); },
+                                  {&m.tblRMSLinkedReports}))
+            RefreshDataSetKeepPosition(m.tblRMSLinkedReports);
     }
     RefreshDataSetKeepPosition(grid);
 }
@@ -370,11 +350,11 @@ void TfrmOffenseReport::btnViewAssistingOfficerClick() {
         const auto value = [&officers](const char* name) {
             return officers.FieldByName(QLatin1String(name)).AsString().trimmed();
         };
-        WriteListViewEvent(
-            &TOffenseTransEvents::evTransOffAgencies, {value("OFFENSENO"), value("ID")},
-            QStringLiteral("AgencyAbbrev,AgencyReportNo\rAgency,\"Agency Rpt. #\""),
-            u'"' + value("AgencyAbbrev") + QStringLiteral("\",\"") + value("AgencyReportNo") +
-                u'"');
+        WriteViewEvent(&TOffenseTransEvents::evTransOffAgencies,
+                       {value("OFFENSENO"), value("ID"), {},
+                        QStringLiteral("AgencyAbbrev,AgencyReportNo"),
+                        QStringLiteral("Agency,\"Agency Rpt. #\""),
+                        {value("AgencyAbbrev"), value("AgencyReportNo")}});
     }
     ShowAssistingOfficerDialog();
     m.tblOFFENSE.Refresh();
@@ -389,18 +369,9 @@ void TfrmOffenseReport::btnDeleteAssistingOfficerClick() {
                          core::MsgDlgType::Warning,
                          {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) != core::ModalResult::Yes)
         return;
-    TTvSQLDatabase& database = m.dbOffense;
-    const bool own = !database.InTransaction();
-    try {
-        // The row and its audit row go together.
-        if (own) database.StartTransaction();
-        officers.Delete();
-        if (own) database.Commit();
-    } catch (const Exception& e) {
-        if (own && database.InTransaction()) database.Rollback();
-        core::MessageDlg(e.Message(), core::MsgDlgType::Warning, {core::MsgDlgBtn::OK});
-    }
-    RefreshDataSetKeepPosition(officers);
+    // The row and its audit row go together; a failure is shown.
+    if (m.DeleteInTransaction([&officers] { officers.Delete(); }, {&officers}))
+        RefreshDataSetKeepPosition(officers);
 }
 
 void TfrmOffenseReport::dgrAssistingAgenciesDblClick() {
