@@ -362,6 +362,8 @@ void TdtmOffense::DeclareDataSets() {
         list->SetReadOnly(true);
         list->SetRecordLocksMake(false);
     }
+    // Every report: the lookup reads what its list shows.
+    tblOffenseLookup.SetFetchOnDemand(true);
 
     const auto proc = [](TTvMSStoredProc& p, const char* name, TTvSQLDatabase& database,
                          const char* procName) {

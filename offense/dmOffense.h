@@ -209,6 +209,12 @@ public:
                           const QString& Message)>
         SendDesktop;
 
+    // Links to other reports. Deletes the report's links (one link when a
+    // key is given) with an etDelete audit row each, each row under its
+    // record lock, in one transaction on dbOffense (the caller's when open);
+    // a failure rolls back and propagates.
+    void DeleteReportLinks(const QString& AReportNum, const QString& AUniqueKey = QString());
+
     // Pawn hits of the current property row: every pawned item whose serial
     // or owner-applied number matches is written to the pawn database once.
     void _SERNOCheck();

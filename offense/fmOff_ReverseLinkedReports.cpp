@@ -1,12 +1,9 @@
 #include "offense/fmOff_ReverseLinkedReports.h"
 
-#include "foundation/utDataRoutines.h"
 #include "offense/dmOffense.h"
-#include "offense/utOffenseTransEvents.h"
 #include "offense/utReportEditor.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/StrUtils.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Modal.h"
@@ -82,41 +79,13 @@ void TfrmOff_ReverseLinkedReports::btnRemoveAllLinksClick() {
 }
 
 bool TfrmOff_ReverseLinkedReports::RemoveAllLinks() {
-    TdtmOffense& module = *dtmOffense;
-    db::DataSet& links = module.tblRMSLinkedReportsBackward;
-    TTvSQLDatabase& database = module.dbOffense;
-    TOffenseTransEvents* events = module.TvConfigInfo.IsMobile() ? nullptr : module.TransEvents();
-    database.StartTransaction();
     try {
-        if (events) {
-            TtvTransEvent& event = events->evTransRmsLinkedRpts;
-            for (links.First(); !links.Eof(); links.Next()) {
-                const auto value = [&links](const char* name) {
-                    return links.FieldByName(QLatin1String(name)).AsString().trimmed();
-                };
-                event.tvEVENT = etDelete;
-                event.sKEY1 = value("ReportNum");
-                event.sKEY2 = value("UniqueKey");
-                event.sKEY3 = value("LinkToReportNum");
-                event.sNOTE1 = QStringLiteral(
-                    "UserName,UserPerNo\r"
-                    "User,\"User Per. #\"");
-                event.sNOTE2 =
-                    u'"' + value("UserName") + QStringLiteral("\",") + value("UserPerNo");
-                event.sNOTE3.clear();
-                WriteTransLogByInsert(database, QStringLiteral("Off_Log"), event);
-                event.tvEVENT = NoPendingTransEvent;
-            }
-        }
-        DeleteRecords(database, {QStringLiteral("RMS..RMS_Linked_Reports")},
-                      QStringLiteral("ReportNum = ") + QuotedStr(xsOffenseNumber));
-        database.Commit();
+        dtmOffense->DeleteReportLinks(xsOffenseNumber);
     } catch (const Exception& e) {
-        if (database.InTransaction()) database.Rollback();
-        if (events) events->evTransRmsLinkedRpts.tvEVENT = NoPendingTransEvent;
         core::MessageDlg(e.Message(), core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
         return false;
     }
+    db::DataSet& links = dtmOffense->tblRMSLinkedReportsBackward;
     links.Close();
     links.Open();
     return true;

@@ -185,6 +185,7 @@ TfrmOffenseReport::TfrmOffenseReport(QWidget* owner)
     miSaveAs->setEnabled(FCaseExport != nullptr);
     FCICHelper = CreateCICOffenseHelper();
     FCICHelper->SetCICFlagPanel(lblCICFlag);
+    ConnectLinksSections();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

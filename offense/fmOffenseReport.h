@@ -232,6 +232,23 @@ public:
         return *FNarrativeEditor;
     }
 
+    // Associated reports, assisting officers, CIC history and the other
+    // actions of the action list.
+    void btnAddLinkedReportClick();
+    void btnViewLinkedReportClick();
+    void btnDeleteLinkedReportClick();
+    void dgrLinkedReportsDblClick();
+    void btnAddAssistingOfficerClick();
+    void btnViewAssistingOfficerClick();
+    void btnDeleteAssistingOfficerClick();
+    void dgrAssistingAgenciesDblClick();
+    void btnViewCICHistoryClick();
+    void actHelpExecute();
+    void actAboutExecute();
+    // Before any action of the action list runs: a focused lookup combo is
+    // closed up with its choice accepted.
+    void BeforeActionExecute();
+
     TTvGridSorter* PropertyGridSorter = nullptr;
     ICaseEditFrame* CaseEditFrame() const { return fraCaseEdit.get(); }
     ICICOffenseHelper* CICHelper() const { return FCICHelper.get(); }
@@ -326,6 +343,11 @@ private:
     void ConnectHeaderFields();
     void ConnectForwardTo();
     void ConnectSharedLookup(ui::DBLookupCombo* ACombo);
+    // Associated reports, assisting officers, CIC history and the other actions.
+    void ConnectLinksSections();
+    // The installation's dialog over the current link; true when it was posted.
+    bool ShowLinkedReportDialog();
+    void ShowAssistingOfficerDialog();
 
     std::array<std::unique_ptr<TSectionControls>, ReportSectionCount> FSections;
     QStackedLayout* FClientArea = nullptr;

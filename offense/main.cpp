@@ -38,6 +38,7 @@
 #include "server/ServerObjects.h"
 #include "supplements/dmSRR.h"
 #include "supplements/faCaseEdit.h"
+#include "supplements/fmAssistingOfficer.h"
 #include "supplements/fmGenericRecordSelect.h"
 #include "validation/utValidationInstall.h"
 
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
     InstallCaseEditFrame();
     InstallSRRDataModule();
     InstallGenericRecordSelect();
+    fmAssistingOfficer::InstallAssistingOfficerDialog();
     InstallEditRuleValidation();
     InstallOutsideSystemHooks();
     InstallFoundationHooks();

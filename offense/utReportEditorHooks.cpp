@@ -40,6 +40,8 @@ core::Hook<bool(TUltraUcrSubmission&)> SubmitUltraUcrReport("SubmitUltraUcrRepor
 core::Hook<bool(TGeoAddressValues&)> GeoValidateAddress("GeoValidateAddress");
 core::Hook<std::unique_ptr<INarrativeEditor>(IReportEditorHost&)> CreateNarrativeEditor(
     "CreateNarrativeEditor");
+core::Hook<std::unique_ptr<IAssistingOfficerDialog>(QWidget*)> CreateAssistingOfficerDialog(
+    "CreateAssistingOfficerDialog");
 
 IEditRuleValidation* frmValidationRulesMsg = nullptr;
 core::Hook<void(db::DataSet&, int, TRuleFieldMessages&, TValidationMessages&, db::Database*,

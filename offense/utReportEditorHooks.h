@@ -241,6 +241,11 @@ public:
     // Moves the case's suspense date on after a narrative was saved; false
     // when the agency sets no number of suspense days.
     virtual bool UpdateSuspenseDate(const QString& AOffenseNumber) = 0;
+
+    // The investigative time log of the case of that report number: a new
+    // entry, or the log to view; the form is owned by AOwner for its showing.
+    virtual void AddCaseTimeLog(QWidget* AOwner, const QString& AOffenseNumber) = 0;
+    virtual void ViewCaseTimeLog(QWidget* AOwner, const QString& AOffenseNumber) = 0;
 };
 
 // Null while no case data module exists: nothing to post or close, every
@@ -511,3 +516,19 @@ public:
 // Until installed it raises.
 extern core::Hook<std::unique_ptr<INarrativeEditor>(IReportEditorHost& AEditor)>
     CreateNarrativeEditor;
+
+// ---------------------------------------------------------------------------
+// The assisting-officer dialog: edits the current row of the offense data
+// module's tblOff_Agencies (appended by the caller for an add), posting it
+// on "Save & Exit" and cancelling it otherwise. Made per use with the editor
+// as owner and freed after.
+class IAssistingOfficerDialog {
+public:
+    virtual ~IAssistingOfficerDialog() = default;
+    // Shows the dialog modally; answers its modal result.
+    virtual int ShowModal() = 0;
+};
+
+// Until installed it raises.
+extern core::Hook<std::unique_ptr<IAssistingOfficerDialog>(QWidget* AOwner)>
+    CreateAssistingOfficerDialog;

@@ -1,5 +1,9 @@
 #include "platform/ui/DBMemo.h"
 
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <algorithm>
+
 namespace ui {
 
 DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), link_(this) {
@@ -15,7 +19,17 @@ DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), link_(this) {
     };
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         // A highlighter's formats signal a change too: only new text counts.
-        const QString typed = toPlainText();
+        QString typed = toPlainText();
+        if (maxLength_ > 0 && typed.size() > maxLength_) {
+            // What goes past the limit is refused, as a line edit refuses it.
+            const int position = std::min(textCursor().position(), maxLength_);
+            typed.truncate(maxLength_);
+            const QSignalBlocker quiet(this);
+            setPlainText(typed);
+            QTextCursor cursor = textCursor();
+            cursor.setPosition(position);
+            setTextCursor(cursor);
+        }
         if (typed == shown_) return;
         shown_ = typed;
         const int position = textCursor().position();

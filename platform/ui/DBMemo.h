@@ -22,12 +22,17 @@ public:
 
     void UpdateRecord() { link_.UpdateRecord(); }
 
+    // The most characters the memo takes; 0 for no limit.
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int value) { maxLength_ = value; }
+
 protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     FieldDataLink link_;
     QString shown_;  // the text as last shown or changed
+    int maxLength_ = 0;
 };
 
 }  // namespace ui

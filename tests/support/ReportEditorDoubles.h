@@ -89,7 +89,7 @@ public:
     void PostCaseChanges() override {}
     void CloseQueries() override {}
     TTvAccessLevel VolkeryAccessLevel(const QString& ASection) override;
-    bool CanAddTimeLog() const override { return false; }
+    bool CanAddTimeLog() const override { return canAddTimeLog; }
     bool UpdateReviewDate(const QString& AOffenseNumber) override {
         reviewed << AOffenseNumber;
         return reviewAnswer;
@@ -99,11 +99,19 @@ public:
         suspended << AOffenseNumber;
         return true;
     }
+    void AddCaseTimeLog(QWidget*, const QString& AOffenseNumber) override {
+        timeLogs << QStringLiteral("Add ") + AOffenseNumber;
+    }
+    void ViewCaseTimeLog(QWidget*, const QString& AOffenseNumber) override {
+        timeLogs << QStringLiteral("View ") + AOffenseNumber;
+    }
 
     QString caseNumber;
     QMap<QString, TTvAccessLevel> levels;
     QStringList reviewed;
     QStringList suspended;
+    QStringList timeLogs;
+    bool canAddTimeLog = false;
     bool reviewAnswer = true;
     int teamRefreshes = 0;
 };

@@ -1,0 +1,524 @@
+// The report editor's associated reports, assisting officers, CIC history
+// and other actions, offscreen on a real site with scripted dialogs.
+#include "foundation/utRMSEditFlags.h"
+#include "offense/dmOffense.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/Help.h"
+#include "platform/ui/Modal.h"
+#include "supplements/fmAssistingOfficer.h"
+#include "tests/offense/ReportEditorSite.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempSite.h"
+#include "tests/support/UserActions.h"
+
+#include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QTest>
+
+using core::MsgDlgType;
+
+namespace {
+
+using S = TReportSection;
+
+const QString Number = QStringLiteral("SO26OFF000001");
+const QString Exclusively = QStringLiteral(
+    "Offense report SO26OFF000001 is being exclusively edited by the following "
+    "user(s) and cannot be changed: \r\nOTHER USER (Call No: 202)");
+const QString CheckedOutMessage =
+    QStringLiteral("Report SO26OFF000001 is checked out and cannot be modified.");
+
+// Another workstation: holds the record lock of one row (arguments: site
+// root, the table as the OFFENSE connection names it, the row's key) until
+// its next line.
+int HoldRowLock(const QStringList& arguments) {
+    const test::SitePaths site(arguments.value(0));
+    const auto connection = site.Connect(QStringLiteral("OFFENSE"));
+    db::Database database(*connection);
+    TTvMSQuery row;
+    row.SetConnection(&database);
+    row.SetSQL(QStringLiteral("SELECT UniqueKey FROM ") + arguments.value(1) +
+               QStringLiteral(" WHERE UniqueKey = :UniqueKey"));
+    row.ParamByName(QStringLiteral("UniqueKey")).SetValue(arguments.value(2));
+    row.Open();
+    row.Edit();
+    test::SendLine(QStringLiteral("locked"));
+    test::ReceiveLine();
+    return 0;
+}
+const test::ChildRoutineRegistrar holdRowLock("hold-row-lock", HoldRowLock);
+
+// The CIC link that records the history entries it opens, raising when told.
+class HistoryCICHelper : public test::RecordingCICHelper {
+public:
+    bool ViewCICHistoryEntry(const QString& AUniqueKey, bool AReadOnly) override {
+        opened << AUniqueKey + (AReadOnly ? QStringLiteral(" read-only") : QString());
+        if (raise) throw Exception(QStringLiteral("The CIC history is not available."));
+        return true;
+    }
+    void UpdateCICStatus() override { ++statusUpdates; }
+    QStringList opened;
+    bool raise = false;
+    int statusUpdates = 0;
+};
+
+// The case exporter that records what it was asked.
+class RecordingCaseExport : public ICaseExport {
+public:
+    explicit RecordingCaseExport(QStringList& calls) : calls_(calls) {}
+    void SetOffenseReport(IReportOutput*) override {}
+    void SetCADCallPage(QWidget*) override {}
+    void SetOffenseNumber(const QString&) override {}
+    void SetIncludeCADCall(bool) override {}
+    void SetIncludeDomesticViolenceReports(bool) override {}
+    void SetIncludeSubjectResistanceReports(bool) override {}
+    void SetIncludeCaseAttachments(bool) override {}
+    void SaveToZipFile() override { calls_ << QStringLiteral("zip"); }
+    void SaveToFolder() override { calls_ << QStringLiteral("folder"); }
+    void SendAsMailAttachment() override { calls_ << QStringLiteral("mail"); }
+
+private:
+    QStringList& calls_;
+};
+
+class ReportEditorLinksTest : public test::ReportEditorTest {
+protected:
+    ReportEditorLinksTest() {
+        Grant(QStringLiteral("OFFENSE_REPORTS"), QStringLiteral("FA"));
+        Report(Number, QStringLiteral("OFFDESC = 'BURGLARY'"));
+        for (int i = 2; i <= 40; ++i)
+            Report(QStringLiteral("SO26OFF%1").arg(i, 6, 10, QChar(u'0')),
+                   QStringLiteral("OFFDESC = 'BATTERY'"));
+        site_.Execute(QStringLiteral("RMS"),
+                      QStringLiteral("INSERT INTO RMS_Linked_Reports (UniqueKey, ReportNum, "
+                                     "LinkToReportNum, UserName, UserPerNo, Comment) VALUES "
+                                     "('L1', :No, 'SO26OFF000002', 'ADMIN', '00100', 'FIRST'), "
+                                     "('L2', :No, 'SO26OFF000003', 'CLERK', '00300', 'SECOND')"),
+                      {{QStringLiteral("No"), Number}});
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("INSERT INTO Off_Agencies (UniqueKey, OffenseNo, ID, Name, "
+                                     "AgencyAbbrev, AgencyReportNo) VALUES ('AGN1', :No, 7, "
+                                     "'SMITH', 'PD', 'PD-99')"),
+                      {{QStringLiteral("No"), Number}});
+        CreateCICOffenseHelper.Install([this]() -> std::unique_ptr<ICICOffenseHelper> {
+            auto helper = std::make_unique<HistoryCICHelper>();
+            cic_ = helper.get();
+            return helper;
+        });
+        fmAssistingOfficer::InstallAssistingOfficerDialog();
+    }
+    ~ReportEditorLinksTest() override {
+        for (const char* form : {"ui::RecordViewDialog", "TfrmAssistingOfficer"})
+            ui::ClearModalHandler(QLatin1String(form));
+        CreateAssistingOfficerDialog.Reset();
+        ui::ApplicationHelp.Reset();
+    }
+
+    // Runs the steps on the dialog shown, then closes it with the button.
+    static void OnDialog(const char* className, std::function<void(QDialog&)> steps) {
+        ui::SetModalHandler(QLatin1String(className), [steps](QDialog& dialog) {
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            steps(dialog);
+            const int result = dialog.isVisible() ? QDialog::Rejected : dialog.result();
+            dialog.hide();
+            return result;
+        });
+    }
+    QStringList Rows(const QString& database, const QString& sql) {
+        return site_.Rows(database, sql, {{QStringLiteral("No"), Number}});
+    }
+    QStringList Links() {
+        return Rows(QStringLiteral("RMS"),
+                    QStringLiteral("SELECT UniqueKey, LinkToReportNum FROM RMS_Linked_Reports "
+                                   "ORDER BY LinkToReportNum"));
+    }
+    QStringList Log(const QString& table) {
+        return site_.Rows(QStringLiteral("OFFENSE"),
+                          QStringLiteral("SELECT EVENT, KEY1, KEY2, KEY3, NOTE1, NOTE2 FROM "
+                                         "Off_Log WHERE EVENT_TABLE = :Table ORDER BY EVENT_STAMP"),
+                          {{QStringLiteral("Table"), table}});
+    }
+    static void Click(TfrmOffenseReport& editor, const char* name) {
+        QAbstractButton* button = editor.SectionButton(name);
+        ASSERT_TRUE(button->isEnabled()) << name;
+        test::Click(button);
+    }
+    static void Select(S section, const QString& key) {
+        db::DataSet* rows = frmOffenseReport->Grid(section)->DataSource()->DataSet();
+        ASSERT_TRUE(rows->Locate(QStringLiteral("UniqueKey"), key)) << key.toStdString();
+    }
+
+    HistoryCICHelper* cic_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// Associated reports.
+
+TEST_F(ReportEditorLinksTest, TheLookupLeavesTheReportOutAndReadsWhatTheListShows) {
+    QStringList shown;
+    int read = -1;
+    QString statement;
+    OnDialog("ui::RecordViewDialog", [&](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Associated Report"));
+        auto* lookup = dialog.findChild<QComboBox*>(QStringLiteral("LinkToReportNum"));
+        ASSERT_TRUE(lookup);
+        lookup->setFocus();
+        lookup->setEditText(QStringLiteral("SO26OFF0000"));
+        lookup->showPopup();
+        for (int i = 0; i < lookup->count(); ++i)
+            shown << lookup->itemData(i).toString();
+        db::Query& list = dtmOffense->tblOffenseLookup;
+        statement = list.FinalSQL();
+        list.SetFiltered(false);
+        read = list.RecordCount();
+        list.SetFiltered(true);
+        lookup->hidePopup();
+        Q_EMIT lookup->activated(2);
+        test::Click(dialog, QStringLiteral("btnOK"));
+    });
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        editor.EditAction(S::AssociatedReports)->trigger();
+        Click(editor, "btnAddLinkedReport");
+        EXPECT_EQ(dtmOffense->tblRMSLinkedReportsGrid.FieldByName(QStringLiteral("LinkToReportNum"))
+                      .AsString()
+                      .trimmed(),
+                  QStringLiteral("SO26OFF000004"))
+            << "the new row is the current one";
+        EXPECT_EQ(dtmOffense->tblRMSLinkedReportsGrid.RecordCount(), 3);
+    });
+    EXPECT_EQ(shown, QStringList({"SO26OFF000002", "SO26OFF000003", "SO26OFF000004",
+                                  "SO26OFF000005", "SO26OFF000006", "SO26OFF000007",
+                                  "SO26OFF000008", "SO26OFF000009"}));
+    EXPECT_EQ(read, 9) << "the eight shown and the report itself";
+    EXPECT_TRUE(statement.contains(QStringLiteral("OFFENSENO >= :FromOffenseNo")))
+        << statement.toStdString();
+    // The lookup is the data module's again.
+    EXPECT_FALSE(dtmOffense->tblOffenseLookup.Filtered());
+    EXPECT_FALSE(dtmOffense->tblOffenseLookup.FinalSQL().contains(QStringLiteral("TOP")));
+    const QStringList links = Links();
+    ASSERT_EQ(links.size(), 3);
+    EXPECT_TRUE(links.back().endsWith(QStringLiteral("|SO26OFF000004")));
+    const QStringList added = Log(QStringLiteral("RMS_Linked_Reports"));
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_TRUE(added.front().startsWith(QStringLiteral("0|") + Number));
+}
+
+TEST_F(ReportEditorLinksTest, CancellingTheDialogLeavesNoRow) {
+    OnDialog("ui::RecordViewDialog", [](QDialog& dialog) {
+        dialog.findChild<QComboBox*>(QStringLiteral("LinkToReportNum"))
+            ->setEditText(QStringLiteral("SO26OFF000005"));
+        test::Click(dialog, QStringLiteral("btnCancel"));
+    });
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        editor.EditAction(S::AssociatedReports)->trigger();
+        Click(editor, "btnAddLinkedReport");
+        EXPECT_EQ(dtmOffense->tblRMSLinkedReports.State(), db::DataSetState::Browse);
+        EXPECT_EQ(dtmOffense->tblRMSLinkedReports.RecordCount(), 2);
+        editor.QuitEditing();
+    });
+    EXPECT_EQ(Links(), QStringList({"L1|SO26OFF000002", "L2|SO26OFF000003"}));
+}
+
+TEST_F(ReportEditorLinksTest, ViewingAfterSelectingAnotherRowLogsAndOpensThatRow) {
+    QString opened;
+    OnDialog("ui::RecordViewDialog", [&](QDialog& dialog) {
+        opened = dialog.findChild<QComboBox*>(QStringLiteral("LinkToReportNum"))->currentText();
+        test::Click(dialog, QStringLiteral("btnCancel"));
+    });
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        editor.EditAction(S::AssociatedReports)->trigger();
+        ASSERT_EQ(dtmOffense->tblRMSLinkedReports.FieldByName(QStringLiteral("UniqueKey"))
+                      .AsString(),
+                  QStringLiteral("L1"));
+        Select(S::AssociatedReports, QStringLiteral("L2"));
+        Click(editor, "btnViewLinkedReport");
+    });
+    EXPECT_EQ(opened, QStringLiteral("SO26OFF000003"));
+    EXPECT_EQ(Log(QStringLiteral("RMS_Linked_Reports")),
+              QStringList({"19|" + Number + "|L2|SO26OFF000003||"}));
+}
+
+TEST_F(ReportEditorLinksTest, DeletingALinkWritesOneAuditRow) {
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        editor.EditAction(S::AssociatedReports)->trigger();
+        Select(S::AssociatedReports, QStringLiteral("L2"));
+        dialogs_.Expect(MsgDlgType::Warning,
+                        QStringLiteral("Delete associated report from list. Are you really sure?"),
+                        core::ModalResult::Yes);
+        Click(editor, "btnDeleteLinkedReport");
+        EXPECT_EQ(dtmOffense->tblRMSLinkedReportsGrid.RecordCount(), 1);
+    });
+    EXPECT_EQ(Links(), QStringList({"L1|SO26OFF000002"}));
+    EXPECT_EQ(Log(QStringLiteral("RMS_Linked_Reports")),
+              QStringList({"2|" + Number +
+                           "|L2|SO26OFF000003|UserName,UserPerNo\r"
+                           "User,\"User Per. #\"|\"CLERK\",00300"}));
+}
+
+TEST_F(ReportEditorLinksTest, ALinkLockedElsewhereStaysAndTheErrorIsShown) {
+    test::ChildProcess other(QStringLiteral("hold-row-lock"),
+                             {site_.Root(), QStringLiteral("RMS..RMS_Linked_Reports"),
+                              QStringLiteral("L2")});
+    ASSERT_EQ(other.ReadLine(), QStringLiteral("locked"));
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        editor.EditAction(S::AssociatedReports)->trigger();
+        Select(S::AssociatedReports, QStringLiteral("L2"));
+        dialogs_
+            .Expect(MsgDlgType::Warning,
+                    QStringLiteral("Delete associated report from list. Are you really sure?"),
+                    core::ModalResult::Yes)
+            .Expect(MsgDlgType::Warning, QStringLiteral("already being edited"));
+        Click(editor, "btnDeleteLinkedReport");
+        EXPECT_EQ(dtmOffense->tblRMSLinkedReportsGrid.RecordCount(), 2);
+    });
+    other.WriteLine(QStringLiteral("done"));
+    EXPECT_EQ(other.Wait(), 0);
+    EXPECT_EQ(Links(), QStringList({"L1|SO26OFF000002", "L2|SO26OFF000003"}));
+    EXPECT_TRUE(Log(QStringLiteral("RMS_Linked_Reports")).isEmpty());
+}
+
+TEST_F(ReportEditorLinksTest, ADoubleClickOnACheckedOutReportShowsTheMessageFirst) {
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("UPDATE Offense SET CHECKEDOUT = 1, CHECKEDOUTUSER = '00100', "
+                                 "CHECKEDOUTON = '2026-01-05' WHERE OFFENSENO = :No"),
+                  {{QStringLiteral("No"), Number}});
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        dialogs_.Expect(MsgDlgType::Warning, CheckedOutMessage);
+        Q_EMIT editor.Grid(S::AssociatedReports)->doubleClicked(QModelIndex());
+        EXPECT_EQ(dialogs_.Shown().size(), 1u);
+    });
+}
+
+TEST_F(ReportEditorLinksTest, ALaptopAddsAndViewsThroughTheRecordView) {
+    QStringList titles;
+    OnDialog("ui::RecordViewDialog", [&](QDialog& dialog) {
+        titles << dialog.windowTitle();
+        auto* number = dialog.findChild<ui::DBEdit*>(QStringLiteral("LinkToReportNum"));
+        ASSERT_TRUE(number) << "a plain edit, without the lookup";
+        EXPECT_FALSE(dialog.findChild<QComboBox*>());
+        if (number->text().isEmpty()) QTest::keyClicks(number, QStringLiteral("so26off000007"));
+        test::Click(dialog, QStringLiteral("btnOK"));
+    });
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        dtmOffense->TvConfigInfo.SetOverrideSettings(true);
+        dtmOffense->TvConfigInfo.SetIsMobile(true);
+        editor.EditAction(S::AssociatedReports)->trigger();
+        Click(editor, "btnAddLinkedReport");
+        Click(editor, "btnViewLinkedReport");
+        dtmOffense->TvConfigInfo.SetIsMobile(false);
+    });
+    EXPECT_EQ(titles, QStringList({"Record View", "Record View"}));
+    EXPECT_EQ(Links().size(), 3);
+    EXPECT_TRUE(Links().back().endsWith(QStringLiteral("|SO26OFF000007")));
+}
+
+// ---------------------------------------------------------------------------
+// Assisting officers.
+
+TEST_F(ReportEditorLinksTest, AnAssistingOfficerIsAddedViewedAndDeleted) {
+    OnDialog("TfrmAssistingOfficer", [](QDialog& dialog) {
+        auto& form = static_cast<TfrmAssistingOfficer&>(dialog);
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Offense Report Assisting Officer"));
+        form.edtName->setFocus();
+        QTest::keyClicks(form.edtName, QStringLiteral("jones"));
+        form.edtAgencyReportNo->setFocus();
+        QTest::keyClicks(form.edtAgencyReportNo, QStringLiteral("X-1"));
+        test::Click(form.btnSaveExit);
+    });
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        editor.EditAction(S::AssistingOfficers)->trigger();
+        Click(editor, "btnAddAssistingOfficer");
+        EXPECT_EQ(dtmOffense->tblOff_Agencies.RecordCount(), 2);
+    });
+    EXPECT_EQ(Rows(QStringLiteral("OFFENSE"),
+                   QStringLiteral("SELECT Name, AgencyReportNo FROM Off_Agencies WHERE "
+                                  "OffenseNo = :No ORDER BY Name")),
+              QStringList({"JONES|X-1", "SMITH|PD-99"}));
+
+    OnDialog("TfrmAssistingOfficer", [](QDialog& dialog) {
+        EXPECT_EQ(static_cast<TfrmAssistingOfficer&>(dialog).edtName->text(),
+                  QStringLiteral("SMITH"));
+        test::Click(static_cast<TfrmAssistingOfficer&>(dialog).btnCancel);
+    });
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        editor.EditAction(S::AssistingOfficers)->trigger();
+        Select(S::AssistingOfficers, QStringLiteral("AGN1"));
+        Click(editor, "btnViewAssistingOfficer");
+        dialogs_.Expect(MsgDlgType::Warning,
+                        QStringLiteral("Delete assisting officer from list. Are you really sure?"),
+                        core::ModalResult::Yes);
+        Click(editor, "btnDeleteAssistingOfficer");
+        EXPECT_EQ(dtmOffense->tblOff_Agencies.RecordCount(), 1);
+    });
+    EXPECT_EQ(Rows(QStringLiteral("OFFENSE"),
+                   QStringLiteral("SELECT Name FROM Off_Agencies WHERE OffenseNo = :No")),
+              QStringList({"JONES"}));
+    const QStringList log = Log(QStringLiteral("OFF_AGENCIES"));
+    ASSERT_EQ(log.size(), 3);
+    EXPECT_TRUE(log[0].startsWith(QStringLiteral("0|")));
+    EXPECT_EQ(log[1], "19|" + Number +
+                          "|7||AgencyAbbrev,AgencyReportNo\rAgency,\"Agency Rpt. #\"|"
+                          "\"PD\",\"PD-99\"");
+    EXPECT_TRUE(log[2].startsWith(QStringLiteral("2|")));
+}
+
+TEST_F(ReportEditorLinksTest, AFailedAssistingOfficerDeleteIsShownAndTheRowKept) {
+    test::ChildProcess other(QStringLiteral("hold-row-lock"),
+                             {site_.Root(), QStringLiteral("Off_Agencies"), QStringLiteral("AGN1")});
+    ASSERT_EQ(other.ReadLine(), QStringLiteral("locked"));
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        editor.EditAction(S::AssistingOfficers)->trigger();
+        dialogs_
+            .Expect(MsgDlgType::Warning,
+                    QStringLiteral("Delete assisting officer from list. Are you really sure?"),
+                    core::ModalResult::Yes)
+            .Expect(MsgDlgType::Warning, QStringLiteral("already being edited"));
+        Click(editor, "btnDeleteAssistingOfficer");
+        EXPECT_EQ(dtmOffense->tblOff_Agencies.RecordCount(), 1);
+    });
+    other.WriteLine(QStringLiteral("done"));
+    EXPECT_EQ(other.Wait(), 0);
+    EXPECT_EQ(Rows(QStringLiteral("OFFENSE"),
+                   QStringLiteral("SELECT Name FROM Off_Agencies WHERE OffenseNo = :No")),
+              QStringList({"SMITH"}));
+    EXPECT_TRUE(Log(QStringLiteral("OFF_AGENCIES")).isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// CIC history.
+
+class CICHistoryTest : public ReportEditorLinksTest {
+protected:
+    CICHistoryTest() {
+        site_.Execute(QStringLiteral("RMS"),
+                      QStringLiteral("INSERT INTO CIC_Entry (UniqueKey, ReportFKey, "
+                                     "EventDateTime, ItemDescription) VALUES ('CIC1', :Key, "
+                                     "'2026-01-05', 'BICYCLE')"),
+                      {{QStringLiteral("Key"), QStringLiteral("K") + Number}});
+    }
+    int Flags() {
+        return site_
+            .Value(QStringLiteral("RMS"), QStringLiteral("SELECT COUNT(*) FROM RMSEditFlags"))
+            .toInt();
+    }
+};
+
+TEST_F(CICHistoryTest, ACheckedOutReportOpensTheEntryReadOnlyAfterTheMessage) {
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("UPDATE Offense SET CHECKEDOUT = 1, CHECKEDOUTUSER = '00100', "
+                                 "CHECKEDOUTON = '2026-01-05' WHERE OFFENSENO = :No"),
+                  {{QStringLiteral("No"), Number}});
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        dialogs_.Expect(MsgDlgType::Warning, CheckedOutMessage);
+        Q_EMIT editor.Grid(S::CICHistory)->doubleClicked(QModelIndex());
+        EXPECT_EQ(cic_->opened, QStringList({"CIC1 read-only"}));
+        EXPECT_EQ(cic_->statusUpdates, 1);
+        EXPECT_FALSE(editor.EditFlag().Active());
+        EXPECT_EQ(Flags(), 0);
+    });
+}
+
+TEST_F(CICHistoryTest, ARaisingViewReleasesTheFlag) {
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        cic_->raise = true;
+        try {
+            test::Click(editor.SectionButton("btnViewCICHistory"));
+            ADD_FAILURE() << "the view did not raise";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("The CIC history is not available."));
+        }
+        EXPECT_EQ(cic_->opened, QStringList({"CIC1"}));
+        EXPECT_FALSE(editor.EditFlag().Active());
+        EXPECT_EQ(Flags(), 0);
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Another workstation holding the report's flag exclusively.
+
+TEST_F(ReportEditorLinksTest, AnExclusiveHolderRefusesTheListSections) {
+    AddUser(QStringLiteral("OTHER"), QStringLiteral("200"), QStringLiteral("202"));
+    test::ChildProcess other(QStringLiteral("hold-report-flag"),
+                             {site_.Root(), QStringLiteral("200"), Number});
+    ASSERT_EQ(other.ReadLine(), QStringLiteral("held"));
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        for (const S section : {S::AssociatedReports, S::AssistingOfficers, S::CICHistory}) {
+            dialogs_.Expect(MsgDlgType::Warning, Exclusively);
+            editor.EditAction(section)->trigger();
+            EXPECT_FALSE(editor.EditFlag().Active());
+            EXPECT_FALSE(editor.FEditLinkedReports || editor.FEditAssistingAgencies ||
+                         editor.FEditCICHistory);
+        }
+        EXPECT_EQ(editor.EditAction(S::AssociatedReports)->shortcut(), QKeySequence(Qt::Key_F10));
+        EXPECT_EQ(editor.EditAction(S::AssistingOfficers)->shortcut(), QKeySequence(Qt::Key_F11));
+        EXPECT_EQ(editor.EditAction(S::CICHistory)->shortcut(),
+                  QKeySequence(Qt::CTRL | Qt::Key_F7));
+    });
+    EXPECT_EQ(dialogs_.Shown().size(), 3u);
+    other.WriteLine(QStringLiteral("done"));
+    EXPECT_EQ(other.Wait(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// The other actions.
+
+TEST_F(ReportEditorLinksTest, HelpOpensTheContents) {
+    std::vector<std::pair<int, qintptr>> asked;
+    ui::ApplicationHelp.Install([&asked](int command, qintptr data) {
+        asked.emplace_back(command, data);
+        return true;
+    });
+    Open(Number, [](TfrmOffenseReport& editor) {
+        EXPECT_TRUE(editor.actHelp->isEnabled());
+        EXPECT_TRUE(editor.actAbout->isEnabled());
+        editor.actHelp->trigger();
+    });
+    EXPECT_EQ(asked, (std::vector<std::pair<int, qintptr>>{{3, 0}}));
+}
+
+TEST_F(ReportEditorLinksTest, AFocusedLookupIsClosedUpBeforeAnActionRuns) {
+    Open(Number, [](TfrmOffenseReport& editor) {
+        editor.EditAction(S::ModusOperandi)->trigger();
+        auto* combo = editor.findChild<ui::DBLookupCombo*>(QStringLiteral("dlcbLightingCond"));
+        combo->setFocus();
+        ASSERT_EQ(editor.comboBoxEntered, combo);
+        // The menu that offers the action opens first.
+        Q_EMIT editor.mnuEdit->aboutToShow();
+        EXPECT_FALSE(combo->hasFocus());
+        EXPECT_EQ(editor.comboBoxEntered, nullptr);
+        editor.actQuitEditing->trigger();
+        EXPECT_FALSE(editor.xbIsEdit);
+    });
+}
+
+TEST_F(ReportEditorLinksTest, TheTimeLogAndExportActionsCallTheCaseModuleAndExporter) {
+    test::RecordingCaseDataModule cases;
+    VolkeryDataModule.Install([&cases]() -> ICaseDataModule* { return &cases; });
+    QStringList exported;
+    CreateCaseExport.Install(
+        [&exported](TTvSQLDatabase&, QWidget*) -> std::unique_ptr<ICaseExport> {
+            return std::make_unique<RecordingCaseExport>(exported);
+        });
+    Open(Number, [](TfrmOffenseReport& editor) {
+        // The time-log items show only in the case-management variation.
+        for (QAction* action : {editor.actEnterInvestigativeTime, editor.actInvestigativeTimeLog,
+                                editor.actSaveAsZipFile, editor.actSaveToFolder,
+                                editor.actSendAsEmail}) {
+            EXPECT_TRUE(action->isEnabled() || !action->isVisible())
+                << action->objectName().toStdString();
+            action->trigger();
+        }
+    });
+    VolkeryDataModule.Install([]() -> ICaseDataModule* { return nullptr; });
+    EXPECT_EQ(cases.timeLogs, QStringList({"Add " + Number, "View " + Number}));
+    EXPECT_EQ(exported, QStringList({"zip", "folder", "mail"}));
+}
+
+}  // namespace
