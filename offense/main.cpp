@@ -39,6 +39,7 @@
 #include "supplements/dmSRR.h"
 #include "supplements/faCaseEdit.h"
 #include "supplements/fmGenericRecordSelect.h"
+#include "supplements/utEvidenceStandIn.h"
 #include "validation/utValidationInstall.h"
 
 namespace {
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
     InstallCaseEditFrame();
     InstallSRRDataModule();
     InstallGenericRecordSelect();
+    InstallEvidenceServicesStandIn();
     InstallEditRuleValidation();
     InstallOutsideSystemHooks();
     InstallFoundationHooks();

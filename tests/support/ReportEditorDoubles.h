@@ -99,6 +99,7 @@ public:
         suspended << AOffenseNumber;
         return true;
     }
+    void RefreshEvidence() override { ++evidenceRefreshes; }
 
     QString caseNumber;
     QMap<QString, TTvAccessLevel> levels;
@@ -106,6 +107,7 @@ public:
     QStringList suspended;
     bool reviewAnswer = true;
     int teamRefreshes = 0;
+    int evidenceRefreshes = 0;
 };
 
 // The report editor's hooks for a test: the recording frame and CIC link,
