@@ -525,6 +525,7 @@ void TfrmOffenseReport::FormShow() {
         m.qryCICHistory.Open();
     }
     FCICHelper->UpdateCICFlags();
+    ShowPropertySection();
 
     ICaseDataModule* cases = VolkeryDataModule();
     if (FCaseExport) {

@@ -354,6 +354,8 @@ private:
 
     // Property section.
     void ConnectPropertySection();
+    // The CIC button follows the user's CIC level for the report.
+    void ShowPropertySection();
     // Steps 6.1 to 7 of a submission on the evidence connection; false when
     // the user cancelled. AEvpNo receives the new evidence number.
     bool SubmitPropertyToEvidence(TTvSQLDatabase& AEvidence, QString& AEvpNo);

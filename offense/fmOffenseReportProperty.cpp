@@ -7,6 +7,7 @@
 #include "foundation/utTransLog.h"
 #include "offense/dmOffense.h"
 #include "offense/utApplicationIdentity.h"
+#include "offense/utOffenseTransEvents.h"
 
 #include <QAbstractButton>
 
@@ -24,12 +25,19 @@ void TfrmOffenseReport::ConnectPropertySection() {
     const std::pair<const char*, void (TfrmOffenseReport::*)()> handlers[] = {
         {"btnAddProp", &TfrmOffenseReport::btnAddPropClick},
         {"btnViewProp", &TfrmOffenseReport::btnViewPropClick},
+        {"btnDeleteProp", &TfrmOffenseReport::btnDeletePropClick},
         {"btnRecoverProp", &TfrmOffenseReport::btnRecoverPropClick},
+        {"btnCICProp", &TfrmOffenseReport::btnCICPropClick},
         {"btnPrintLabelProp", &TfrmOffenseReport::btnPrintLabelPropClick}};
     for (const auto& [name, handler] : handlers)
         connect(SectionButton(name), &QAbstractButton::clicked, this, handler);
     // Live in view mode too.
     EnableSectionButton(SectionButton("btnPrintLabelProp"), true);
+}
+
+void TfrmOffenseReport::ShowPropertySection() {
+    EnableSectionButton(SectionButton("btnCICProp"),
+                        FCICHelper->CICAccessLevel() != QLatin1String("XX"));
 }
 
 // ---------------------------------------------------------------------------
@@ -60,7 +68,48 @@ void TfrmOffenseReport::btnViewPropClick() {
                          core::MsgDlgType::Warning, {core::MsgDlgBtn::OK});
         return;
     }
+    WriteViewEvent(&TOffenseTransEvents::evTransOffPrp,
+                   {Text(m.tblOFF_PRP, "OFFENSENO"),
+                    {},
+                    {},
+                    QStringLiteral("SERNO,DESCRIPT"),
+                    QStringLiteral("\"Serial #\",Description"),
+                    {Text(m.tblOFF_PRP, "SERNO"), Text(m.tblOFF_PRP, "DESCRIPT")}});
     EditProperty(TTvPropertyAction::paView, xsOffNo());
+}
+
+void TfrmOffenseReport::btnDeletePropClick() {
+    if (!CAN_EDIT(false)) return;
+    TdtmOffense& m = *dtmOffense;
+    if (m.tblOFF_PRP.IsEmpty() ||
+        Text(m.tblOFF_PRP, "OFFENSENO").trimmed() != xsOffNo().trimmed()) {
+        core::MessageDlg(QStringLiteral("THERE ARE NO RECORDS TO DELETE..."),
+                         core::MsgDlgType::Warning, {core::MsgDlgBtn::OK});
+        return;
+    }
+    const QString reportKey = Text(m.tblOFFENSE, "UNIQUEKEY");
+    const QString itemKey = Text(m.tblOFF_PRP, "UNIQUEKEY");
+    if (!FCICHelper->CheckCIC(reportKey, itemKey)) return;
+    for (const QString& question :
+         {QStringLiteral("DELETE PROPERTY ITEM FROM OFFENSE#: [") + xsOffNo() +
+              QStringLiteral("] ?"),
+          QStringLiteral("DELETE PROPERTY ITEM... ARE YOU REALLY SURE???")})
+        if (core::MessageDlg(question, core::MsgDlgType::Warning,
+                             {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) != core::ModalResult::Yes)
+            return;
+    if (!m.DeleteInTransaction(
+            [&] {
+                FCICHelper->DeleteCIC(reportKey, itemKey);
+                m.tblOFF_PRP.Delete();
+                FCICHelper->UpdateCICStatus();
+            },
+            {&m.tblOFF_PRP}))
+        return;
+    m.tblOFF_PRP.Refresh();
+}
+
+void TfrmOffenseReport::btnCICPropClick() {
+    ShowCICList(TCICListKind::ckProperty);
 }
 
 // ---------------------------------------------------------------------------

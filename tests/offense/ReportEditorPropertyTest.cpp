@@ -6,8 +6,11 @@
 #include "foundation/utDataRoutines.h"
 #include "offense/dmOffense.h"
 #include "offense/utApplicationIdentity.h"
+#include "offense/utOffenseTransEvents.h"
+#include "outside/utCICOffenseHelper.h"
 #include "platform/core/StrUtils.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/DBGrid.h"
 #include "supplements/utEvidenceStandIn.h"
 #include "tests/offense/ReportEditorSite.h"
 
@@ -360,6 +363,193 @@ TEST_F(PropertySectionTest, OnlyAStolenItemIsRecovered) {
         EXPECT_EQ(edits_, c.recovered ? QStringList{QStringLiteral("paRecover|") + Number}
                                       : QStringList());
     }
+}
+
+// Which buttons take clicks, in view mode and with the section open, by the
+// user's CIC level.
+TEST_F(PropertySectionTest, TheButtonsAreLiveAsTheSectionAndTheCICLevelSay) {
+    const char* const names[] = {"btnAddProp",    "btnViewProp", "btnDeleteProp",
+                                 "btnRecoverProp", "btnCICProp",  "btnPrintLabelProp"};
+    const struct {
+        const char* name;
+        const char* cicLevel;
+        bool open;
+        const char* live;  // one letter per button: L live, - not
+    } cases[] = {{"ViewMode", "FA", false, "----LL"},
+                 {"Open", "FA", true, "LLLLLL"},
+                 {"ViewModeWithoutCIC", "XX", false, "-----L"},
+                 {"OpenWithoutCIC", "XX", true, "LLLL-L"}};
+    Item(QStringLiteral("p1"), QStringLiteral("S"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        site_.Execute(QStringLiteral("OFFENSE"), QStringLiteral("DELETE FROM Offense"));
+        Editor();
+        hooks_.cicHelper->accessLevel = QLatin1String(c.cicLevel);
+        OpenWith([&](TfrmOffenseReport& editor) {
+            if (c.open) editor.EditAction(TReportSection::Property)->trigger();
+            QString live;
+            for (const char* name : names)
+                live += editor.SectionButton(name)->isEnabled() ? u'L' : u'-';
+            EXPECT_EQ(live, QLatin1String(c.live));
+        });
+    }
+}
+
+TEST_F(PropertySectionTest, TheGridShowsACodesFirstText) {
+    const struct {
+        const char* key;
+        const char* code;
+        const char* shown;
+    } cases[] = {{"p1", "D", "BURNED"}, {"p2", "*", "STOLEN/REC"}, {"p3", "Z", "SEIZED"},
+                 {"p4", "Q", "Q"}};
+    for (const auto& c : cases)
+        Item(QLatin1String(c.key), QLatin1String(c.code));
+    OpenWith([&](TfrmOffenseReport& editor) {
+        ui::DBGrid& grid = *editor.Grid(TReportSection::Property);
+        const int column = grid.Model().ColumnOf(QStringLiteral("CODE"));
+        ASSERT_GE(column, 0);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.code);
+            ASSERT_TRUE(dtmOffense->tblOFF_PRP.Locate(QStringLiteral("UNIQUEKEY"),
+                                                       QLatin1String(c.key)));
+            const int row = dtmOffense->tblOFF_PRP.RecNo() - 1;
+            EXPECT_EQ(grid.Model().index(row, column).data().toString(), QLatin1String(c.shown));
+        }
+    });
+}
+
+TEST_F(PropertySectionTest, EditViewWritesTheViewEventOfTheItem) {
+    Item(QStringLiteral("p1"), QStringLiteral("S"));
+    OpenWith([&](TfrmOffenseReport& editor) { editor.btnViewPropClick(); });
+    EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT EVENT, KEY1, NOTE1, NOTE2 FROM Off_Log WHERE "
+                                        "EVENT = 19")),
+              QStringList{QStringLiteral("19|SO26OFF000001|SERNO,DESCRIPT\r\"Serial "
+                                         "#\",Description|\"SN-p1\",\"BICYCLE\"")});
+    EXPECT_EQ(edits_, QStringList{QStringLiteral("paView|") + Number});
+    EXPECT_EQ(dtmOffense->TransEvents()->evTransOffPrp.tvEVENT, NoPendingTransEvent);
+}
+
+// ---- Deleting an item
+
+// Every prompt answered Yes, its text kept.
+class YesToAll : public test::ScriptedDialogs {
+public:
+    core::ModalResult ShowMessage(const core::MessageRequest& request) override {
+        shown << request.text;
+        return ModalResult::Yes;
+    }
+    QStringList shown;
+};
+
+class PropertyDeleteTest : public PropertySectionTest {
+protected:
+    PropertyDeleteTest() {
+        CreateCICOffenseHelper.Install([]() -> std::unique_ptr<ICICOffenseHelper> {
+            return std::make_unique<TCICOffenseHelper>();
+        });
+    }
+    // The item, its CIC entry, the report's CIC mark and the audit rows.
+    QStringList State() {
+        return site_.Rows(QStringLiteral("OFFENSE"),
+                          QStringLiteral("SELECT UNIQUEKEY FROM Off_Prp ORDER BY UNIQUEKEY")) +
+               site_.Rows(QStringLiteral("RMS"), QStringLiteral("SELECT UniqueKey FROM "
+                                                                "CIC_Entry")) +
+               site_.Rows(QStringLiteral("OFFENSE"),
+                          QStringLiteral("SELECT EnteredInCIC FROM Offense")) +
+               site_.Rows(QStringLiteral("OFFENSE"),
+                          QStringLiteral("SELECT EVENT, EVENT_TABLE FROM Off_Log ORDER BY "
+                                         "EVENT"));
+    }
+    void CICEntry() {
+        site_.Execute(QStringLiteral("RMS"),
+                      QStringLiteral("INSERT INTO CIC_Entry (UniqueKey, ReportFKey, ItemFKey, "
+                                     "ReportNumber) VALUES ('c1', :Report, 'p1', :No)"),
+                      {{QStringLiteral("Report"), ReportKey}, {QStringLiteral("No"), Number}});
+    }
+    const QString firstQuestion_ =
+        QStringLiteral("DELETE PROPERTY ITEM FROM OFFENSE#: [SO26OFF000001] ?");
+    const QString secondQuestion_ =
+        QStringLiteral("DELETE PROPERTY ITEM... ARE YOU REALLY SURE???");
+    const QString cicQuestion_ = QStringLiteral(
+        "This record has been submitted to CIC. Would you like to delete anyway?");
+};
+
+TEST_F(PropertyDeleteTest, ACICEnteredItemIsDeletedWholeOrNotAtAll) {
+    Item(QStringLiteral("p1"), QStringLiteral("S"));
+    Item(QStringLiteral("p2"), QStringLiteral("F"));
+    CICEntry();
+    int swallowed = 0;
+    OpenWith(
+        [&](TfrmOffenseReport& editor) {
+            editor.EditAction(TReportSection::Property)->trigger();
+            ASSERT_TRUE(dtmOffense->tblOFF_PRP.Locate(QStringLiteral("UNIQUEKEY"),
+                                                       QStringLiteral("p1")));
+            // Answered No, each question leaves the item.
+            for (int no = 0; no < 3; ++no) {
+                const QString questions[] = {cicQuestion_, firstQuestion_, secondQuestion_};
+                for (int i = 0; i <= no; ++i)
+                    dialogs_.Expect(MsgDlgType::Warning, questions[i],
+                                    i == no ? ModalResult::No : ModalResult::Yes);
+                editor.btnDeletePropClick();
+            }
+            const QStringList before = State();
+            int k = 1;
+            for (;; ++k) {
+                SCOPED_TRACE(k);
+                db::FailSiteWriteForTesting(k);
+                YesToAll answers;
+                editor.btnDeletePropClick();
+                ASSERT_GE(answers.shown.size(), 3);
+                EXPECT_EQ(answers.shown.mid(0, 3),
+                          (QStringList{cicQuestion_, firstQuestion_, secondQuestion_}));
+                if (!dtmOffense->tblOFF_PRP.Locate(QStringLiteral("UNIQUEKEY"),
+                                                   QStringLiteral("p1"))) {
+                    if (db::SiteWritesForTesting() < k) break;
+                    // The report's change stamp gives way to the delete: the
+                    // item comes back, and the writes after it are failed too.
+                    db::FailSiteWriteForTesting(0);
+                    EXPECT_EQ(answers.shown.size(), 3);
+                    ++swallowed;
+                    Item(QStringLiteral("p1"), QStringLiteral("S"));
+                    CICEntry();
+                    site_.Execute(QStringLiteral("OFFENSE"),
+                                  QStringLiteral("UPDATE Offense SET EnteredInCIC = 1"));
+                    site_.Execute(QStringLiteral("OFFENSE"), QStringLiteral("DELETE FROM Off_Log"));
+                    dtmOffense->tblOFF_PRP.Refresh();
+                    ASSERT_TRUE(dtmOffense->tblOFF_PRP.Locate(QStringLiteral("UNIQUEKEY"),
+                                                              QStringLiteral("p1")));
+                    continue;
+                }
+                // The failure is shown; the item is still there and current.
+                EXPECT_EQ(answers.shown.size(), 4);
+                EXPECT_TRUE(answers.shown.back().contains(QStringLiteral("as the test asked")));
+                EXPECT_EQ(State(), before);
+                EXPECT_EQ(dtmOffense->tblOFF_PRP.FieldByName(QStringLiteral("UNIQUEKEY"))
+                              .AsString(),
+                          QStringLiteral("p1"));
+            }
+            db::FailSiteWriteForTesting(0);
+            // The CIC entry, the audit row, the item, the stamp and the
+            // report's CIC mark.
+            EXPECT_GE(k, 5);
+            EXPECT_EQ(swallowed, 1);
+            EXPECT_EQ(dtmOffense->tblOFF_PRP.RecordCount(), 1);
+        },
+        "OFFREPPERNO = '00100', EnteredInCIC = 1");
+    EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"), QStringLiteral("SELECT UNIQUEKEY FROM Off_Prp")),
+              QStringList{QStringLiteral("p2")});
+    EXPECT_EQ(site_.Value(QStringLiteral("RMS"), QStringLiteral("SELECT COUNT(*) FROM CIC_Entry"))
+                  .toInt(),
+              0);
+}
+
+TEST_F(PropertyDeleteTest, NothingToDeleteIsSaid) {
+    OpenWith([&](TfrmOffenseReport& editor) {
+        editor.EditAction(TReportSection::Property)->trigger();
+        dialogs_.Expect(MsgDlgType::Warning, QStringLiteral("THERE ARE NO RECORDS TO DELETE..."));
+        editor.btnDeletePropClick();
+    });
 }
 
 // ---- Evidence submission
