@@ -684,7 +684,7 @@ void TdtmOffense::DeclareDataSets() {
                           {"PersonDesc", db::FieldType::String, 25},
                           {"MNINo", db::FieldType::String, 15},
                           {"Name", db::FieldType::String, 50},
-                          {"FK_PersonKey", db::FieldType::String, 20},
+                          {"FK_PersonKey", db::FieldType::String, 22},
                           {"Locked", db::FieldType::Boolean, 0},
                           {"UniqueKey", db::FieldType::String, 22}}},
                         {vtEvidenceTasks,

@@ -122,6 +122,7 @@ TfrmOffenseReport::TfrmOffenseReport(QWidget* owner)
     CreateMenus();
     CreateStatusBars();
     ConnectStatusWorkflow();
+    ConnectPropertySection();
     // The agency's reporting system is read once, when the data module is made.
     if (m.bUseNIBRS) ShowNibrsLayout();
 
@@ -525,6 +526,7 @@ void TfrmOffenseReport::FormShow() {
         m.qryCICHistory.Open();
     }
     FCICHelper->UpdateCICFlags();
+    ShowPropertySection();
 
     ICaseDataModule* cases = VolkeryDataModule();
     if (FCaseExport) {

@@ -258,6 +258,14 @@ public:
         return FReportOutputs;
     }
 
+    // Property section.
+    void btnAddPropClick();
+    void btnViewPropClick();
+    void btnDeletePropClick();
+    void btnRecoverPropClick();
+    void btnCICPropClick();
+    void btnPrintLabelPropClick();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -365,6 +373,14 @@ private:
     std::optional<TReportSection> FEditSection;
     TValidationMode validationMode_ = TValidationMode::vmValidateOnly;
     QList<QPointer<QObject>> disabledContent_;
+
+    // Property section.
+    void ConnectPropertySection();
+    // The CIC button follows the user's CIC level for the report.
+    void ShowPropertySection();
+    // Steps 6.1 to 7 of a submission on the evidence connection; false when
+    // the user cancelled. AEvpNo receives the new evidence number.
+    bool SubmitPropertyToEvidence(TTvSQLDatabase& AEvidence, QString& AEvpNo);
 };
 
 // The global instance; null until start-up creates it.

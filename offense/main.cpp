@@ -40,6 +40,7 @@
 #include "supplements/faCaseEdit.h"
 #include "supplements/fmAssistingOfficer.h"
 #include "supplements/fmGenericRecordSelect.h"
+#include "supplements/utEvidenceStandIn.h"
 #include "validation/utValidationInstall.h"
 
 namespace {
@@ -145,6 +146,7 @@ int main(int argc, char** argv) {
     InstallSRRDataModule();
     InstallGenericRecordSelect();
     fmAssistingOfficer::InstallAssistingOfficerDialog();
+    InstallEvidenceServicesStandIn();
     InstallEditRuleValidation();
     InstallOutsideSystemHooks();
     InstallFoundationHooks();

@@ -49,6 +49,9 @@ core::Hook<void(db::DataSet&, int, TRuleFieldMessages&, TValidationMessages&, db
     ValidateDataSetRules("ValidateDataSetRules");
 core::Hook<void(QWidget*, const TRuleFieldMessages&)> MarkRuleControls("MarkRuleControls");
 
+// Evidence submission.
+core::Hook<IEvidenceServices&()> EvidenceServices("EvidenceServices");
+
 // A modal editor blocks every window that is not its child, so the window
 // moves under it while it is open.
 void ValidationEditorShown(QWidget* AEditor, QWidget* AIndicator) {

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <array>
 #include <functional>
 #include <memory>
@@ -246,6 +247,9 @@ public:
     // entry, or the log to view; the form is owned by AOwner for its showing.
     virtual void AddCaseTimeLog(QWidget* AOwner, const QString& AOffenseNumber) = 0;
     virtual void ViewCaseTimeLog(QWidget* AOwner, const QString& AOffenseNumber) = 0;
+    // The case's evidence list (qryEvidence) read again, keeping its row,
+    // after an item of the report went into evidence.
+    virtual void RefreshEvidence() = 0;
 };
 
 // Null while no case data module exists: nothing to post or close, every
@@ -532,3 +536,53 @@ public:
 // Until installed it raises.
 extern core::Hook<std::unique_ptr<IAssistingOfficerDialog>(QWidget* AOwner)>
     CreateAssistingOfficerDialog;
+// Evidence submission: the evidence system's services behind the property
+// section's "Print Label". The eight operations write on the evidence
+// connection they are given, inside the caller's transaction; a failing one
+// raises EDatabaseError.
+
+enum class TTvEvidenceLocationFilter { lfNone, lfShowOnlyDropOffPoints };
+
+class IEvidenceServices {
+public:
+    virtual ~IEvidenceServices() = default;
+    // The location dialog ("Evidence Property Submission"). True on OK, and
+    // only then are the submitter, the analysis flag and the location set; it
+    // fills the offense data module's vtEvidencePersons.
+    virtual bool SelectLocation(TTvSQLDatabase& AConnection, TTvEvidenceLocationFilter AFilter,
+                                const QString& AOffenseNo, QString& ASubmitterPerNo,
+                                bool& AAnalysis, int& ALocNo) = 0;
+    // The analysis-tasks list ("Evidence Analysis Tasks") over vtEvidenceTasks.
+    virtual void EvidenceTasks() = 0;
+
+    // A new evidence record; AEvpNo receives its number.
+    virtual void AddNewEvidenceRecord(TTvSQLDatabase& AConnection, const QString& AUserName,
+                                      const QString& AAgency, QString& AEvpNo,
+                                      const QString& AServerKey) = 0;
+    // Copies the report's property item into the record.
+    virtual void ImportOffenseProperty(TTvSQLDatabase& AConnection, const QString& AEvpNo,
+                                       const QString& AOffPrpUniqueKey) = 0;
+    virtual int GetNextExhibitNo(TTvSQLDatabase& AConnection, const QString& AOffenseNo) = 0;
+    virtual void SetEvidenceExhibitNo(TTvSQLDatabase& AConnection, const QString& AEvpNo,
+                                      const QString& AExhibitNo) = 0;
+    virtual void SetEvidenceLocation(TTvSQLDatabase& AConnection, const QString& AEvpNo,
+                                     const QString& ALocNo) = 0;
+    virtual void SetDefaultAnalysisStatus(TTvSQLDatabase& AConnection, const QString& AEvpNo) = 0;
+    virtual void AddEvidencePerson(TTvSQLDatabase& AConnection, const QString& AUniqueKey,
+                                   const QString& AEvpNo, const QString& APersonType,
+                                   const QString& AMNINo, const QString& AName) = 0;
+    // AEffective: the task's date, null when it has none.
+    virtual void AddEvidenceAnalysis(TTvSQLDatabase& AConnection, const QString& AUniqueKey,
+                                     const QString& AEvpNo, const QVariant& AEffective,
+                                     const QString& AStatus, const QString& AType,
+                                     const QString& ACreatedBy, const QString& AModifiedBy,
+                                     const QString& APerformerUnit,
+                                     const QString& APerformerName, const QString& APerformer,
+                                     const QString& ADescription) = 0;
+
+    // Previews the label of that evidence number.
+    virtual void PrintPreview(const QString& AEvpNo) = 0;
+};
+
+// The run's services, owned by whoever installs the hook.
+extern core::Hook<IEvidenceServices&()> EvidenceServices;

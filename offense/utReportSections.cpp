@@ -15,6 +15,14 @@ std::vector<ui::GridValueText> VictimStatusTexts() {
     return {{"PRIMARY OFFENSE", "1"}, {"SECONDARY OFFENSE", "2"}, {"ALL OFFENSES", "3"}};
 }
 
+// Property codes; D carries two texts, and the grid shows the first.
+std::vector<ui::GridValueText> PropertyCodeTexts() {
+    return {{"STOLEN", "S"},   {"STOLEN/REC", "*"}, {"MISSING", "M"},
+            {"LOST", "L"},     {"BURNED", "D"},     {"DAMAGED", "D"},
+            {"FOUND", "F"},    {"SEIZED", "Z"},     {"EVIDENCE", "E"},
+            {"COUNTERFEITED/FORGED", "C"},          {"UNKNOWN", "U"}};
+}
+
 }  // namespace
 
 const std::vector<TSectionDef>& SectionDefs() {
@@ -281,7 +289,7 @@ const std::vector<TSectionDef>& SectionDefs() {
          "DBGridOFF_PRP",
          {ui::GridColumn("EnteredInCICImageIndex", "CIC", 1).WithImages(),
           ui::GridColumn("STATUS_INDEX", "Pawn hit", 7).WithImages(),
-          {"PropCode", "Code", 20},
+          ui::GridColumn("CODE", "Code", 20).WithTexts(PropertyCodeTexts()),
           {"ArticleLookup", "Article", 25},
           {"SERNO", "Serial Number", 25},
           {"BRAND", "Brand", 25},

@@ -296,6 +296,8 @@ private:
                      {"SECTIONDESC", section},
                      {"LEVELDESC", level == QLatin1String("FA") ? "Full access" : "Limited access"},
                      {"AVAILABLE", true}});
+            // Nobody submits evidence before the evidence system exists.
+            if (qstrcmp(section, "EVP_SUBMITPRINT") == 0) continue;
             w_.Insert("AccessV4", {{"SUITE", "RMS"},
                                    {"MODULE", module},
                                    {"SECTION", section},

@@ -251,4 +251,21 @@ TEST_F(ReportEditorProcessTest, AKillAtAnyWriteLeavesNoStoredRowWithoutItsAuditR
     EXPECT_EQ(kills, 8);
 }
 
+// The property section opens behind the same guard, as does its Add.
+TEST_F(ReportEditorProcessTest, AnExclusiveHolderRefusesThePropertySection) {
+    const auto other = Other();
+    EXPECT_EQ(Ask(*other, QStringLiteral("exclusive")), QStringLiteral("exclusive 1"));
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        dialogs_.Expect(MsgDlgType::Warning, refusal_.arg(QStringLiteral("exclusively ")));
+        editor.EditAction(TReportSection::Property)->trigger();
+        EXPECT_FALSE(editor.xbIsEdit);
+        EXPECT_FALSE(editor.EditFlag().Active());
+        dialogs_.Expect(MsgDlgType::Warning, refusal_.arg(QStringLiteral("exclusively ")));
+        editor.btnAddPropClick();
+        EXPECT_FALSE(editor.EditFlag().Active());
+    });
+    EXPECT_EQ(dialogs_.Shown().size(), 2u);
+    Close(*other);
+}
+
 }  // namespace

@@ -68,7 +68,13 @@ TEST(Demo, EachUserLogsInAndHasTheRightsOfHisRole) {
                        "SELECT COUNT(*) FROM AccessV4 WHERE PerNo = :PerNo AND [Level] = 'FA'"),
                    {{QStringLiteral("PerNo"), QLatin1String(site::DemoAdministrator.perNo)}})
             .toInt(),
-        24);
+        23);
+    // Evidence waits for its subsystem: nobody may submit to it.
+    EXPECT_EQ(site.Value(QStringLiteral("UserAccess"),
+                         QStringLiteral("SELECT COUNT(*) FROM AccessV4 WHERE Section = "
+                                        "'EVP_SUBMITPRINT'"))
+                  .toInt(),
+              0);
 }
 
 // The main list: every colour of the status column, a checked-out report, a

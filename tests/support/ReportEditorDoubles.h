@@ -105,6 +105,7 @@ public:
     void ViewCaseTimeLog(QWidget*, const QString& AOffenseNumber) override {
         timeLogs << QStringLiteral("View ") + AOffenseNumber;
     }
+    void RefreshEvidence() override { ++evidenceRefreshes; }
 
     QString caseNumber;
     QMap<QString, TTvAccessLevel> levels;
@@ -114,6 +115,7 @@ public:
     bool canAddTimeLog = false;
     bool reviewAnswer = true;
     int teamRefreshes = 0;
+    int evidenceRefreshes = 0;
 };
 
 // The report editor's hooks for a test: the recording frame and CIC link,
