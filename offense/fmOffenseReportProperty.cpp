@@ -13,7 +13,6 @@
 
 namespace {
 
-using S = TReportSection;
 
 QString Text(const db::DataSet& ADataSet, const char* AFieldName) {
     return ADataSet.FieldByName(QLatin1String(AFieldName)).AsString();
