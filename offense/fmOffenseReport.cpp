@@ -135,6 +135,10 @@ TfrmOffenseReport::TfrmOffenseReport(QWidget* owner)
                                            [](QAction* item) { return item->isVisible(); }));
     miPrint->setEnabled(miPrintPreview->isEnabled());
     ConnectHeaderFields();
+    ConnectBusinessesSection();
+    ConnectWeaponsSection();
+    ConnectDVSupplementsSection();
+    ConnectSRRSection();
     PreferActionShortcuts(this);
     xbIsEdit = false;
 
@@ -524,6 +528,8 @@ void TfrmOffenseReport::FormShow() {
         m.qryCICHistory.Open();
     }
     FCICHelper->UpdateCICFlags();
+    actEditSRRUpdate();
+    actEditDVSupplementsUpdate();
 
     ICaseDataModule* cases = VolkeryDataModule();
     if (FCaseExport) {

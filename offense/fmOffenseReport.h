@@ -21,6 +21,7 @@
 #include <vector>
 
 enum TtvTransEventType : std::uint8_t;
+struct TtvTransEvent;
 enum class TTvSearchField;
 
 class QAbstractButton;
@@ -33,6 +34,9 @@ class QToolButton;
 class TTvEditFlag;
 class TTvGridSorter;
 class TTvSectionPanel;
+namespace db {
+class Query;
+}
 namespace ui {
 class DBEdit;
 class DBGrid;
@@ -161,6 +165,29 @@ public:
     void DBLkpCmbBxOFFDESCCloseUp();
     bool FormKeyPress(QKeyEvent* event);
 
+    // Businesses, weapons, domestic-violence supplements and subject-resistance
+    // reports: the buttons' handlers and the rules that keep them live.
+    void btnAddBusinessClick();
+    void btnViewBusinessClick();
+    void btnDeleteBusinessClick();
+    void btnLinkToMBIClick();
+    void UpdateBusinessButtons();
+    void btnAddWeaponClick();
+    void btnViewWeaponClick();
+    void btnDeleteWeaponClick();
+    void btnAddDVClick();
+    void btnViewDVClick();
+    void btnDeleteDVClick();
+    void btnPrintDVClick();
+    void actEditDVSupplementsUpdate();
+    void actEditSRRUpdate();
+    bool UserHasSRRViewAccess();
+    bool UserHasSRRFullAccess();
+    void btnAddSRRClick();
+    void btnViewSRRClick();
+    void btnDeleteSRRClick();
+    void UpdateSRRButtons();
+
     TTvSectionPanel* Panel(TReportSection ASection) const;
     QAction* EditAction(TReportSection ASection) const;
     ui::DBGrid* Grid(TReportSection ASection) const;
@@ -279,6 +306,22 @@ private:
     void FreeValidationWindow();
     // The values the changing rules gave, written to the report's rows.
     void WriteValidationChanges(const std::vector<TValidationChange>& AChanges);
+
+    // Businesses, weapons, domestic-violence supplements and subject-resistance reports.
+    void ConnectBusinessesSection();
+    void ConnectWeaponsSection();
+    void ConnectDVSupplementsSection();
+    void ConnectSRRSection();
+    void LinkBusinessToMasterBusinessIndex();
+    // The steps of a delete in one transaction on the report's connection; a
+    // failure rolls back, reads the lists again and is shown. False then.
+    bool DeleteInTransaction(const std::function<void()>& ASteps,
+                             const std::vector<db::Query*>& ALists);
+    // A view event of a section on a desktop through its reusable event,
+    // which goes back to idle afterwards.
+    void WriteViewEvent(TtvTransEvent& AEvent, const QString& AKey1, const QString& AKey3,
+                        const QString& ANote1, const QString& ANote2);
+    QString SRRAccessLevel();
 
     // Creating and deleting reports.
     int AskReportCreationMethod(bool AFromCAD);

@@ -299,6 +299,7 @@ void TfrmOffenseReport::SetEditCICHistory(bool Value) {
 
 void TfrmOffenseReport::SetEditSRR(bool Value) {
     SetListEditMode(FEditSRR, S::SRR, Value);
+    UpdateSRRButtons();
 }
 
 // ---------------------------------------------------------------------------
@@ -373,6 +374,7 @@ void TfrmOffenseReport::EnterSection(TReportSection ASection) {
         controls.grid->setFocus();
     }
     if (ASection == S::ForwardTo) EnableForwardToControls();
+    if (ASection == S::Businesses) UpdateBusinessButtons();
     if (controls.focus) controls.focus->setFocus();
 }
 

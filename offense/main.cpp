@@ -39,6 +39,7 @@
 #include "supplements/dmSRR.h"
 #include "supplements/faCaseEdit.h"
 #include "supplements/fmGenericRecordSelect.h"
+#include "supplements/utSupplementEditors.h"
 #include "validation/utValidationInstall.h"
 
 namespace {
@@ -142,6 +143,7 @@ int main(int argc, char** argv) {
     InstallCreationHooks();
     InstallCaseEditFrame();
     InstallSRRDataModule();
+    InstallSupplementEditorsStandIn();
     InstallGenericRecordSelect();
     InstallEditRuleValidation();
     InstallOutsideSystemHooks();
