@@ -335,14 +335,6 @@ private:
     void ConnectDVSupplementsSection();
     void ConnectSRRSection();
     void LinkBusinessToMasterBusinessIndex();
-    // The steps of a delete in one transaction on the report's connection; a
-    // failure rolls back, reads the lists again and is shown. False then.
-    bool DeleteInTransaction(const std::function<void()>& ASteps,
-                             const std::vector<db::Query*>& ALists);
-    // A view event of a section on a desktop through its reusable event,
-    // which goes back to idle afterwards.
-    void WriteViewEvent(TtvTransEvent& AEvent, const QString& AKey1, const QString& AKey3,
-                        const QString& ANote1, const QString& ANote2);
     QString SRRAccessLevel();
 
     // Creating and deleting reports.

@@ -3,14 +3,15 @@
 #include "offense/fmOffenseReport.h"
 
 #include "foundation/utDataRoutines.h"
-#include "foundation/utTransLog.h"
 #include "offense/dmOffense.h"
 #include "offense/utOffenseTransEvents.h"
+#include "offense/utReportSections.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/DBGrid.h"
 
 #include <QAbstractButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -25,10 +26,6 @@ bool Ask(const QString& AText) {
 
 void Say(const QString& AText, core::MsgDlgType AType) {
     core::MessageDlg(AText, AType, {core::MsgDlgBtn::OK});
-}
-
-QString Quoted(const QString& AText) {
-    return u'"' + AText + u'"';
 }
 
 QString Text(db::DataSet& ADataSet, const char* AField) {
@@ -47,44 +44,6 @@ bool NotLinkedToMBI(const QString& AMbiNo) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// What the sections share.
-
-bool TfrmOffenseReport::DeleteInTransaction(const std::function<void()>& ASteps,
-                                            const std::vector<db::Query*>& ALists) {
-    TTvSQLDatabase& connection = dtmOffense->dbOffense;
-    const bool own = !connection.InTransaction();
-    if (own) connection.StartTransaction();
-    try {
-        ASteps();
-        if (own) connection.Commit();
-        return true;
-    } catch (const Exception& e) {
-        if (own) connection.Rollback();
-        for (db::Query* list : ALists) {
-            if (list->State() != db::DataSetState::Browse && list->Active()) list->Cancel();
-            if (list->Active()) RefreshDataSetKeepPosition(*list);
-        }
-        Say(e.Message(), core::MsgDlgType::Warning);
-        return false;
-    }
-}
-
-void TfrmOffenseReport::WriteViewEvent(TtvTransEvent& AEvent, const QString& AKey1,
-                                       const QString& AKey3, const QString& ANote1,
-                                       const QString& ANote2) {
-    if (dtmOffense->TvConfigInfo.IsMobile()) return;
-    AEvent.tvEVENT = etView;
-    AEvent.sKEY1 = AKey1;
-    AEvent.sKEY2.clear();
-    AEvent.sKEY3 = AKey3;
-    AEvent.sNOTE1 = ANote1;
-    AEvent.sNOTE2 = ANote2;
-    AEvent.sNOTE3.clear();
-    WriteTransLog(dtmOffense->tblOff_Log, AEvent);
-    AEvent.tvEVENT = NoPendingTransEvent;
-}
-
-// ---------------------------------------------------------------------------
 // Businesses.
 
 void TfrmOffenseReport::ConnectBusinessesSection() {
@@ -96,6 +55,13 @@ void TfrmOffenseReport::ConnectBusinessesSection() {
             &TfrmOffenseReport::btnDeleteBusinessClick);
     connect(SectionButton("btnLinkToMBI"), &QAbstractButton::clicked, this,
             &TfrmOffenseReport::btnLinkToMBIClick);
+    // An unlinked business is written in the legend's colour.
+    Grid(S::Businesses)
+        ->Model()
+        .SetCalcCellColors([](const db::Field& field, bool, ui::CellColors& colors) {
+            if (NotLinkedToMBI(field.Owner().FieldByName(QStringLiteral("MBINO")).AsString()))
+                colors.foreground = SectionLegend(S::Businesses).front().color;
+        });
     for (ui::DataSource* source : {&dtmOffense->dtsOff_Business, &dtsDVSupplements})
         connect(source, &ui::DataSource::DataChanged, this, [this](db::DataChange change) {
             if (change == db::DataChange::Scroll || change == db::DataChange::DataSet)
@@ -114,11 +80,13 @@ void TfrmOffenseReport::btnViewBusinessClick() {
     TdtmOffense& m = *dtmOffense;
     db::Query& business = m.tblOff_Business;
     if (!HasRow(business)) return;
-    if (TOffenseTransEvents* events = m.TransEvents())
-        WriteViewEvent(events->evTransOffBusiness, Text(business, "OFFENSENO"),
-                       Text(business, "MBINO") + u',' + Text(business, "BUSINESSTYPE"),
-                       QStringLiteral("Business") + u'\r' + Quoted(QStringLiteral("Business")),
-                       Quoted(Text(business, "BUSINESS")));
+    WriteViewEvent(&TOffenseTransEvents::evTransOffBusiness,
+                   {Text(business, "OFFENSENO"),
+                    {},
+                    Text(business, "MBINO") + u',' + Text(business, "BUSINESSTYPE"),
+                    QStringLiteral("Business"),
+                    QuotedList({QStringLiteral("Business")}),
+                    {Text(business, "BUSINESS")}});
     ViewOffenseBusiness();
     m.tblOFFENSE.Refresh();
     UpdateBusinessButtons();
@@ -173,8 +141,8 @@ void TfrmOffenseReport::btnDeleteBusinessClick() {
         Grid(S::Businesses)->setFocus();
         UpdateBusinessButtons();
     };
-    if (!HasRow(business) || Text(business, "OffenseReportUniqueFKey") !=
-                                 Text(m.tblOFFENSE, "UNIQUEKEY")) {
+    if (!HasRow(business) ||
+        Text(business, "OffenseReportUniqueFKey") != Text(m.tblOFFENSE, "UNIQUEKEY")) {
         Say(QStringLiteral("THERE ARE NO RECORDS TO DELETE..."), core::MsgDlgType::Warning);
         done();
         return;
@@ -186,7 +154,7 @@ void TfrmOffenseReport::btnDeleteBusinessClick() {
         return;
     }
     const QString key = Text(business, "UNIQUEKEY");
-    DeleteInTransaction(
+    m.DeleteInTransaction(
         [&] {
             // Its vehicles and vessels stay in the report, unlinked; its charge
             // links go with it.
@@ -232,12 +200,13 @@ void TfrmOffenseReport::btnViewWeaponClick() {
         Say(QStringLiteral("There are no weapons to view."), core::MsgDlgType::Error);
         return;
     }
-    if (TOffenseTransEvents* events = m.TransEvents())
-        WriteViewEvent(events->evTransOffWeapon, Text(weapon, "OFFENSENO"), QString(),
-                       QStringLiteral("WEAPON,WEAPONFEATURE1") + u'\r' +
-                           QStringLiteral("Weapon,Feature"),
-                       Quoted(Text(weapon, "WEAPON")) + u',' +
-                           Quoted(Text(weapon, "WEAPONFEATURE1")));
+    WriteViewEvent(&TOffenseTransEvents::evTransOffWeapon,
+                   {Text(weapon, "OFFENSENO"),
+                    {},
+                    {},
+                    QStringLiteral("WEAPON,WEAPONFEATURE1"),
+                    QStringLiteral("Weapon,Feature"),
+                    {Text(weapon, "WEAPON"), Text(weapon, "WEAPONFEATURE1")}});
     ViewOffenseWeapon();
     RefreshDataSetKeepPosition(weapon);
     m.tblOFFENSE.Refresh();
@@ -261,7 +230,12 @@ void TfrmOffenseReport::btnDeleteWeaponClick() {
     db::Query& links = m.tblOff_WeaponXref;
     const QString where = GetQueryWhereLine(links);
     const bool linksOpen = links.Active();
-    DeleteInTransaction(
+    // The links list shows what it showed before, on every road.
+    const auto restore = qScopeGuard([&] {
+        SetQueryWhereLine(links, where);
+        if (!linksOpen) links.Close();
+    });
+    m.DeleteInTransaction(
         [&] {
             SetQueryWhereLine(links, QStringLiteral("(WeaponID = :WeaponID)"));
             ReopenDataSetWithParams(links, QStringLiteral("WeaponID"), key);
@@ -272,8 +246,5 @@ void TfrmOffenseReport::btnDeleteWeaponClick() {
             m.ResetRecordPriority(rpaDelete, weapon, QStringLiteral("Priority"), 1, priority);
         },
         {&weapon});
-    // The links list shows what it showed before, on every road.
-    SetQueryWhereLine(links, where);
-    if (!linksOpen) links.Close();
     RefreshDataSetKeepPosition(weapon);
 }

@@ -5,8 +5,8 @@
 
 #include "foundation/TvSectionPanel.h"
 #include "foundation/dmAccess.h"
-#include "foundation/utRMSEditFlags.h"
 #include "foundation/utDataRoutines.h"
+#include "foundation/utRMSEditFlags.h"
 #include "foundation/utTransLog.h"
 #include "foundation/utTvUtils.h"
 #include "offense/dmOffense.h"
@@ -41,8 +41,8 @@ bool HasRow(db::DataSet& ADataSet) {
 // The supplement's victim or offender (prefix V or S) as last, first middle.
 QString PersonName(db::DataSet& ASupplement, const char* APrefix) {
     const auto part = [&](const char* stem) {
-        return ASupplement.FieldByName(QStringLiteral("Calc") + QLatin1String(APrefix) +
-                                       QLatin1String(stem))
+        return ASupplement
+            .FieldByName(QStringLiteral("Calc") + QLatin1String(APrefix) + QLatin1String(stem))
             .AsString();
     };
     return FormatPersonName(part("FNAME"), part("MNAME"), part("LNAME"), QString(), 0);
@@ -83,19 +83,17 @@ void TfrmOffenseReport::btnViewDVClick() {
         return;
     }
     const QString key = Text(supplement, "UniqueKey");
-    if (!m.TvConfigInfo.IsMobile()) {
-        TtvTransEvent event;
-        event.tvEVENT = etView;
-        event.sEVENT_TABLE = QStringLiteral("Off_DVSupplement");
-        event.sUSER_ID = xsUserName;
-        event.sUSER_KEY = dtmAccess->GetLoginPERNO(xsUserName);
-        event.sKEY1 = xsOffNo();
-        event.sKEY2 = key;
-        event.sNOTE1 = QStringLiteral("Victim,Offender");
-        event.sNOTE2 = u'"' + PersonName(supplement, "V") + QStringLiteral("\",\"") +
-                       PersonName(supplement, "S") + u'"';
-        WriteTransLog(m.tblOff_Log, event);
-    }
+    // The supplements have no reusable event; this one is the view's own.
+    TtvTransEvent event;
+    event.sEVENT_TABLE = QStringLiteral("Off_DVSupplement");
+    event.sUSER_ID = xsUserName;
+    event.sUSER_KEY = dtmAccess->GetLoginPERNO(xsUserName);
+    WriteViewEvent(event, {xsOffNo(),
+                           key,
+                           {},
+                           QStringLiteral("Victim,Offender"),
+                           {},
+                           {PersonName(supplement, "V"), PersonName(supplement, "S")}});
     SupplementEditors().ViewDVSupplement(key, false);
     RefreshDataSetKeepPosition(supplement);
     m.tblOFFENSE.Refresh();
@@ -114,7 +112,7 @@ void TfrmOffenseReport::btnDeleteDVClick() {
         !Ask(QStringLiteral("Delete domestic violence supplement... Are you really sure???")))
         return;
     const QString key = Text(supplement, "UniqueKey");
-    DeleteInTransaction(
+    m.DeleteInTransaction(
         [&] {
             // Its charge links would name a supplement that is gone.
             DeleteRecords(m.dbOffense, {QStringLiteral("Off_DVSuppCharge")},
@@ -173,9 +171,8 @@ void TfrmOffenseReport::ConnectSRRSection() {
 }
 
 QString TfrmOffenseReport::SRRAccessLevel() {
-    return dtmOffense->GetOffenseAccessLevel(xsUserName, QStringLiteral("RMS"),
-                                             QStringLiteral("SRR"), QStringLiteral("RUN"),
-                                             xsOffNo());
+    return dtmOffense->GetOffenseAccessLevel(
+        xsUserName, QStringLiteral("RMS"), QStringLiteral("SRR"), QStringLiteral("RUN"), xsOffNo());
 }
 
 bool TfrmOffenseReport::UserHasSRRViewAccess() {

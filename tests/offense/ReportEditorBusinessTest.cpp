@@ -6,14 +6,18 @@
 #include "foundation/utDataRoutines.h"
 #include "foundation/utRMSEditFlags.h"
 #include "offense/dmOffense.h"
+#include "offense/utStartup.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DBGrid.h"
+#include "supplements/dmSRR.h"
+#include "supplements/utSupplementEditors.h"
 #include "tests/offense/ReportEditorSite.h"
 #include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QAction>
+#include <QTest>
 
 using core::ModalResult;
 using core::MsgDlgType;
@@ -30,7 +34,9 @@ class RecordingSupplementEditors : public ISupplementEditors {
 public:
     bool AddVessel(const QString&) override { return Call(QStringLiteral("AddVessel")); }
     bool ViewVessel(bool) override { return Call(QStringLiteral("ViewVessel")); }
-    bool AddVesselCharge(const QString&) override { return Call(QStringLiteral("AddVesselCharge")); }
+    bool AddVesselCharge(const QString&) override {
+        return Call(QStringLiteral("AddVesselCharge"));
+    }
     bool ViewVesselCharge(bool) override { return Call(QStringLiteral("ViewVesselCharge")); }
     void AddDVSupplement(const QString& AOffenseNo, QString&) override {
         Call(QStringLiteral("AddDVSupplement ") + AOffenseNo);
@@ -170,9 +176,9 @@ struct DeleteCase {
     const char* button;
     const char* locateKey;  // the row of the section's list to delete
     std::vector<const char*> questions;
-    std::vector<const char*> gone;                                 // rows no longer there
-    std::vector<std::pair<const char*, const char*>> changed;      // row -> row afterwards
-    int writes;         // the site writes of the delete
+    std::vector<const char*> gone;                             // rows no longer there
+    std::vector<std::pair<const char*, const char*>> changed;  // row -> row afterwards
+    int writes;                                                // the site writes of the delete
     int failingWrites;  // the same without the header's stamp
 };
 
@@ -246,12 +252,12 @@ protected:
         dtmOffense->bUseNIBRS = false;
         editor.EditAction(GetParam().section)->trigger();
         ASSERT_TRUE(editor.xbIsEdit);
-        ASSERT_TRUE(ListOf(GetParam().section)
-                        .Locate(GetParam().section == S::Weapons ||
-                                        GetParam().section == S::Businesses
-                                    ? QStringLiteral("UNIQUEKEY")
-                                    : QStringLiteral("UniqueKey"),
-                                QString::fromLatin1(GetParam().locateKey)));
+        ASSERT_TRUE(
+            ListOf(GetParam().section)
+                .Locate(GetParam().section == S::Weapons || GetParam().section == S::Businesses
+                            ? QStringLiteral("UNIQUEKEY")
+                            : QStringLiteral("UniqueKey"),
+                        QString::fromLatin1(GetParam().locateKey)));
     }
     void Confirm() {
         for (const char* question : GetParam().questions)
@@ -283,7 +289,7 @@ TEST_P(SectionDeleteTest, AFailureAtAnyWriteLeavesEverything) {
         // The header's stamp never fails a change, so it is left out here.
         dtmOffense->SetUcrOverride(true);
         const int writes = GetParam().failingWrites;
-                for (int k = 1; k <= writes; ++k) {
+        for (int k = 1; k <= writes; ++k) {
             OpenOnRow(editor);
             db::FailSiteWriteForTesting(k);
             Confirm();
@@ -374,7 +380,7 @@ TEST_P(ViewEventTest, AViewWritesItsEvent) {
     ViewOffenseWeapon.Install([&] { ++views; });
     Open(Number, [&](TfrmOffenseReport& editor) {
         const QString key = GetParam().section == S::DVSupplements ? QStringLiteral("UniqueKey")
-                                                                    : QStringLiteral("UNIQUEKEY");
+                                                                   : QStringLiteral("UNIQUEKEY");
         ASSERT_TRUE(ListOf(GetParam().section).Locate(key, QLatin1String(GetParam().row)));
         Click(editor, GetParam().button);
     });
@@ -483,9 +489,10 @@ TEST_F(ReportEditorBusinessTest, SubjectResistanceFullAccessAddsAndDeletes) {
     Open(Number, [&](TfrmOffenseReport& editor) {
         editor.EditAction(S::SRR)->trigger();
         Click(editor, "btnAddSRR");
-        dialogs_.Expect(MsgDlgType::Warning,
-                        QStringLiteral("Delete this SUBJECT RESISTANCE REPORT. Are you really sure?"),
-                        ModalResult::Yes);
+        dialogs_.Expect(
+            MsgDlgType::Warning,
+            QStringLiteral("Delete this SUBJECT RESISTANCE REPORT. Are you really sure?"),
+            ModalResult::Yes);
         Click(editor, "btnDeleteSRR");
         // A double-click opens the current report too.
         Q_EMIT editor.Grid(S::SRR)->doubleClicked(editor.Grid(S::SRR)->model()->index(0, 0));
@@ -506,8 +513,8 @@ TEST_F(ReportEditorBusinessTest, ASubjectResistanceViewReleasesOnlyTheFlagItTook
         EXPECT_FALSE(editor.EditFlag().Active());
         editors_.during = nullptr;
         const auto stored = [this] {
-            return site_.Value(QStringLiteral("RMS"),
-                               QStringLiteral("SELECT COUNT(*) FROM RMSEditFlags"))
+            return site_
+                .Value(QStringLiteral("RMS"), QStringLiteral("SELECT COUNT(*) FROM RMSEditFlags"))
                 .toInt();
         };
         EXPECT_EQ(stored(), 0);
@@ -520,23 +527,209 @@ TEST_F(ReportEditorBusinessTest, ASubjectResistanceViewReleasesOnlyTheFlagItTook
     });
 }
 
-// Until their editors exist the supplements' switches decide what shows.
-TEST_F(ReportEditorBusinessTest, SwitchedOffSectionsOfferNothing) {
-    for (const char* id : {"SRR", "Domestic Violence"})
-        site_.Execute(QStringLiteral("CFG"),
-                      QStringLiteral("INSERT INTO SharedINI (UNIQUEKEY, VariableGroup, VariableId, "
-                                     "VariableValue) VALUES (:Id, 'RMS_SectionCfg', :Id, 'FALSE')"),
-                      {{QStringLiteral("Id"), QLatin1String(id)}});
+// A laptop writes no view event; the editors open all the same.
+TEST_F(ReportEditorBusinessTest, ALaptopWritesNoViewEvent) {
+    int views = 0;
+    ViewOffenseBusiness.Install([&] { ++views; });
+    ViewOffenseWeapon.Install([&] { ++views; });
     Open(Number, [&](TfrmOffenseReport& editor) {
-        for (S section : {S::SRR, S::DVSupplements}) {
-            EXPECT_FALSE(editor.Panel(section)->isVisibleTo(editor.sbMainContents));
-            EXPECT_FALSE(editor.EditAction(section)->isVisible());
-            EXPECT_FALSE(editor.EditAction(section)->isEnabled());
-            EXPECT_FALSE(hooks_.frame->tabVisible.at(SectionDef(section).sheet));
-            editor.EditAction(section)->trigger();
+        TTvConfigInfo& config = dtmOffense->TvConfigInfo;
+        config.SetOverrideSettings(true);
+        config.SetIsMobile(true);
+        for (const ViewEventCase& c : ViewEventCases)
+            Click(editor, c.button);
+        config.SetIsMobile(false);
+    });
+    EXPECT_EQ(views + editors_.calls.size(), 3);
+    EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT COUNT(*) FROM Off_Log WHERE EVENT = :View"),
+                         {{QStringLiteral("View"), static_cast<int>(etView)}}),
+              QStringList(QStringLiteral("0")));
+}
+
+// A laptop has no master business index to read again: the link is made
+// and stored without it.
+TEST_F(ReportEditorBusinessTest, ALaptopLinksToMBIWithoutReadingTheIndex) {
+    int reopened = 0;
+    LinkOffenseBusinessToMBI.Install(
+        [](const QString&, const QString&, const QString&, const db::DataSet&) {
+            return QStringLiteral("MBI000011");
+        });
+    ReopenMBI.Install([&](const QString&) { ++reopened; });
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        TTvConfigInfo& config = dtmOffense->TvConfigInfo;
+        config.SetOverrideSettings(true);
+        config.SetIsMobile(true);
+        editor.EditAction(S::Businesses)->trigger();
+        ASSERT_TRUE(
+            dtmOffense->tblOff_Business.Locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("B1")));
+        Click(editor, "btnLinkToMBI");
+        config.SetIsMobile(false);
+    });
+    EXPECT_EQ(reopened, 0);
+    EXPECT_EQ(Rows("SELECT MBINO FROM Off_Business WHERE UNIQUEKEY = 'B1'"),
+              QStringList(QStringLiteral("MBI000011")));
+}
+
+// An unlinked business is written in the legend's fuchsia, a linked one in
+// the grid's own colour.
+TEST_F(ReportEditorBusinessTest, AnUnlinkedBusinessIsFuchsia) {
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        QAbstractItemModel* model = editor.Grid(S::Businesses)->model();
+        ASSERT_EQ(model->rowCount(), 2);
+        const auto colour = [&](int row) {
+            return model->index(row, 1).data(Qt::ForegroundRole).value<QColor>();
+        };
+        EXPECT_EQ(model->index(0, 1).data().toString(), u"ACME");
+        EXPECT_EQ(colour(0), QColor(Qt::magenta));
+        EXPECT_NE(colour(1), QColor(Qt::magenta));
+    });
+}
+
+// Until their editors exist the supplements' switches decide what shows;
+// switched on, the program's stand-in answers Add, Edit/View and Print with
+// its message while Delete deletes.
+struct SwitchCase {
+    const char* name;
+    S section;
+    const char* setting;   // RMS_SectionCfg identifier
+    const char* value;     // its value
+    const char* srrLevel;  // RMS/SRR/RUN
+    bool shown;
+    std::vector<std::pair<const char*, const char*>> standIn;  // button, editor's name
+    const char* deleteButton;
+    std::vector<const char*> questions;
+    const char* database;
+    const char* left;  // the rows left after the delete
+};
+
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const char* const DVRows =
+    "SELECT (SELECT COUNT(*) FROM Off_DVSupplement), (SELECT COUNT(*) FROM Off_DVSuppCharge)";
+const char* const SRRRows = "SELECT COUNT(*) FROM SRR_SubjectResistance";
+
+const SwitchCase SwitchCases[] = {
+    {"DVOff",
+     S::DVSupplements,
+     "Domestic Violence",
+     "FALSE",
+     "FA",
+     false,
+     {},
+     nullptr,
+     {},
+     "OFFENSE",
+     "2|3"},
+    {"DVOn",
+     S::DVSupplements,
+     "Domestic Violence",
+     "TRUE",
+     "FA",
+     true,
+     {{"btnAddDV", "domestic violence supplement"},
+      {"btnViewDV", "domestic violence supplement"},
+      {"btnPrintDV", "domestic violence supplement print"}},
+     "btnDeleteDV",
+     {"Delete domestic violence supplement from offense #: [SO26OFF000001] ?",
+      "Delete domestic violence supplement... Are you really sure???"},
+     "OFFENSE",
+     "1|1"},
+    {"SRROff", S::SRR, "SRR", "FALSE", "FA", false, {}, nullptr, {}, "RMS", "1"},
+    {"SRRNoRights", S::SRR, "SRR", "TRUE", "XX", false, {}, nullptr, {}, "RMS", "1"},
+    {"SRROn",
+     S::SRR,
+     "SRR",
+     "TRUE",
+     "FA",
+     true,
+     {{"btnAddSRR", "subject resistance report"}, {"btnViewSRR", "subject resistance report"}},
+     "btnDeleteSRR",
+     {"Delete this SUBJECT RESISTANCE REPORT. Are you really sure?"},
+     "RMS",
+     "0"},
+};
+
+class SupplementSwitchTest : public ReportEditorBusinessTest,
+                             public ::testing::WithParamInterface<SwitchCase> {
+protected:
+    SupplementSwitchTest() {
+        InstallSRRDataModule();
+        CreateSRRDataModule(&owner_);
+        InstallSupplementEditorsStandIn();
+    }
+    ~SupplementSwitchTest() override { CreateSRRDataModule.Reset(); }
+
+    QObject owner_;
+};
+
+TEST_P(SupplementSwitchTest, TheSwitchDecidesWhatShowsAndTheStandInAnswers) {
+    const SwitchCase& c = GetParam();
+    site_.Execute(QStringLiteral("CFG"),
+                  QStringLiteral("INSERT INTO SharedINI (UNIQUEKEY, VariableGroup, VariableId, "
+                                 "VariableValue) VALUES (:Id, 'RMS_SectionCfg', :Id, :Value)"),
+                  {{QStringLiteral("Id"), QLatin1String(c.setting)},
+                   {QStringLiteral("Value"), QLatin1String(c.value)}});
+    Grant(QStringLiteral("RUN"), QLatin1String(c.srrLevel), QStringLiteral("SRR"));
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        QAction* action = editor.EditAction(c.section);
+        EXPECT_EQ(editor.Panel(c.section)->isVisibleTo(editor.sbMainContents), c.shown);
+        EXPECT_EQ(action->isVisible(), c.shown);
+        EXPECT_EQ(action->isEnabled(), c.shown);
+        EXPECT_EQ(hooks_.frame->tabVisible.at(SectionDef(c.section).sheet), c.shown);
+        // The section's key opens it exactly when it shows.
+        QTest::keySequence(&editor, action->shortcut());
+        EXPECT_EQ(editor.xbIsEdit, c.shown);
+        EXPECT_EQ(c.section == S::SRR && editor.FEditSRR, c.section == S::SRR && c.shown);
+        if (!c.shown) return;
+        for (const auto& [button, name] : c.standIn) {
+            dialogs_.Expect(MsgDlgType::Information, EditorNotAvailableText(QLatin1String(name)));
+            Click(editor, button);
+        }
+        for (const char* question : c.questions)
+            dialogs_.Expect(MsgDlgType::Warning, QLatin1String(question), ModalResult::Yes);
+        Click(editor, c.deleteButton);
+    });
+    EXPECT_EQ(dialogs_.Shown().size(), c.standIn.size() + c.questions.size());
+    EXPECT_EQ(site_.Rows(QLatin1String(c.database),
+                         QLatin1String(c.section == S::SRR ? SRRRows : DVRows)),
+              QStringList(QLatin1String(c.left)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, SupplementSwitchTest, ::testing::ValuesIn(SwitchCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Another workstation holds the report exclusively: each section's key
+// gets the "exclusively" text, opens nothing and writes nothing.
+TEST_F(ReportEditorBusinessTest, AnExclusiveFlagElsewhereRefusesEveryOpening) {
+    Grant(QStringLiteral("RUN"), QStringLiteral("FA"), QStringLiteral("SRR"));
+    const auto logRows = [this] {
+        return site_.Rows(QStringLiteral("OFFENSE"),
+                          QStringLiteral("SELECT COUNT(*) FROM Off_Log"));
+    };
+    const QStringList before = Dump();
+    const QStringList logBefore = logRows();
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        test::ChildProcess holder(QStringLiteral("hold-report-flag"),
+                                  {site_.Root(), QStringLiteral("00300"), Number});
+        ASSERT_EQ(holder.ReadLine(), QStringLiteral("held"));
+        for (S section : {S::Businesses, S::Weapons, S::DVSupplements, S::SRR}) {
+            dialogs_.Expect(MsgDlgType::Warning, QStringLiteral("is being exclusively edited"));
+            QTest::keySequence(&editor, editor.EditAction(section)->shortcut());
+            EXPECT_FALSE(editor.xbIsEdit) << static_cast<int>(section);
+            EXPECT_FALSE(editor.EditFlag().Active());
+            EXPECT_FALSE(
+                editor.SectionButton(SectionDef(section).buttons.front().name)->isEnabled());
         }
         EXPECT_FALSE(editor.FEditSRR);
+        holder.WriteLine(QStringLiteral("stop"));
+        EXPECT_EQ(holder.Wait(), 0);
     });
+    EXPECT_EQ(dialogs_.Shown().size(), 4u);
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(logRows(), logBefore);
 }
 
 }  // namespace
