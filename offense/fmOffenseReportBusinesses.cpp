@@ -6,6 +6,7 @@
 #include "offense/dmOffense.h"
 #include "offense/utOffenseTransEvents.h"
 #include "offense/utReportSections.h"
+#include "offense/utSectionSteps.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/DBGrid.h"
@@ -16,25 +17,12 @@
 namespace {
 
 using S = TReportSection;
+using sections::Ask;
+using sections::HasRow;
+using sections::Say;
+using sections::Text;
 
 const QString CRLF = QStringLiteral("\r\n");
-
-bool Ask(const QString& AText) {
-    return core::MessageDlg(AText, core::MsgDlgType::Warning,
-                            {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) == core::ModalResult::Yes;
-}
-
-void Say(const QString& AText, core::MsgDlgType AType) {
-    core::MessageDlg(AText, AType, {core::MsgDlgBtn::OK});
-}
-
-QString Text(db::DataSet& ADataSet, const char* AField) {
-    return ADataSet.FieldByName(QLatin1String(AField)).AsString();
-}
-
-bool HasRow(db::DataSet& ADataSet) {
-    return ADataSet.Active() && !ADataSet.IsEmpty();
-}
 
 // Unlinked businesses carry a NOLINK number, or none.
 bool NotLinkedToMBI(const QString& AMbiNo) {

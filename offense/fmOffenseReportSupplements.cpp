@@ -10,6 +10,7 @@
 #include "foundation/utTransLog.h"
 #include "foundation/utTvUtils.h"
 #include "offense/dmOffense.h"
+#include "offense/utSectionSteps.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/DBGrid.h"
@@ -20,23 +21,10 @@
 namespace {
 
 using S = TReportSection;
-
-bool Ask(const QString& AText) {
-    return core::MessageDlg(AText, core::MsgDlgType::Warning,
-                            {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) == core::ModalResult::Yes;
-}
-
-void Say(const QString& AText, core::MsgDlgType AType) {
-    core::MessageDlg(AText, AType, {core::MsgDlgBtn::OK});
-}
-
-QString Text(db::DataSet& ADataSet, const char* AField) {
-    return ADataSet.FieldByName(QLatin1String(AField)).AsString();
-}
-
-bool HasRow(db::DataSet& ADataSet) {
-    return ADataSet.Active() && !ADataSet.IsEmpty();
-}
+using sections::Ask;
+using sections::HasRow;
+using sections::Say;
+using sections::Text;
 
 // The supplement's victim or offender (prefix V or S) as last, first middle.
 QString PersonName(db::DataSet& ASupplement, const char* APrefix) {
