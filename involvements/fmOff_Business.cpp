@@ -797,6 +797,14 @@ void ViewOffenseBusiness() {
 void InstallBusinessEditor() {
     ::AddOffenseBusiness.Install([](const QString& key) { AddOffenseBusiness(key); });
     ::ViewOffenseBusiness.Install([] { ViewOffenseBusiness(); });
+    LinkOffenseBusinessToMBI.Install(
+        [](const QString& AUserName, const QString& ASource, const QString& AInfoText,
+           const db::DataSet& ABusiness) {
+            return LinkBusinessToMBI(AUserName, ASource, AInfoText, ABusiness, false);
+        });
+    ReopenMBI.Install([](const QString& AMbiNo) {
+        ReopenDataSetWithParams(dtmMNI->tblMBI, QStringLiteral("MbiNo"), AMbiNo);
+    });
 }
 
 }  // namespace fmOff_Business

@@ -136,6 +136,10 @@ TfrmOffenseReport::TfrmOffenseReport(QWidget* owner)
                                            [](QAction* item) { return item->isVisible(); }));
     miPrint->setEnabled(miPrintPreview->isEnabled());
     ConnectHeaderFields();
+    ConnectBusinessesSection();
+    ConnectWeaponsSection();
+    ConnectDVSupplementsSection();
+    ConnectSRRSection();
     PreferActionShortcuts(this);
     xbIsEdit = false;
 
@@ -527,6 +531,8 @@ void TfrmOffenseReport::FormShow() {
     }
     FCICHelper->UpdateCICFlags();
     ShowPropertySection();
+    actEditSRRUpdate();
+    actEditDVSupplementsUpdate();
 
     ICaseDataModule* cases = VolkeryDataModule();
     if (FCaseExport) {

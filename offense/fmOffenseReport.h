@@ -35,6 +35,9 @@ class QToolButton;
 class TTvEditFlag;
 class TTvGridSorter;
 class TTvSectionPanel;
+namespace db {
+class Query;
+}
 namespace ui {
 class DBEdit;
 class DBGrid;
@@ -163,6 +166,28 @@ public:
     void DBLkpCmbBxOFFDESCCloseUp();
     bool FormKeyPress(QKeyEvent* event);
 
+    // Businesses, weapons, domestic-violence supplements and subject-resistance
+    // reports: the buttons' handlers and the rules that keep them live.
+    void btnAddBusinessClick();
+    void btnViewBusinessClick();
+    void btnDeleteBusinessClick();
+    void btnLinkToMBIClick();
+    void UpdateBusinessButtons();
+    void btnAddWeaponClick();
+    void btnViewWeaponClick();
+    void btnDeleteWeaponClick();
+    void btnAddDVClick();
+    void btnViewDVClick();
+    void btnDeleteDVClick();
+    void btnPrintDVClick();
+    void actEditDVSupplementsUpdate();
+    void actEditSRRUpdate();
+    bool UserHasSRRViewAccess();
+    bool UserHasSRRFullAccess();
+    void btnAddSRRClick();
+    void btnViewSRRClick();
+    void btnDeleteSRRClick();
+    void UpdateSRRButtons();
     // What every section uses.
     // A view event's keys and notes. NOTE1 is the fields, one carriage return
     // and the captions as the section words them (the fields alone without
@@ -328,6 +353,14 @@ private:
     void FreeValidationWindow();
     // The values the changing rules gave, written to the report's rows.
     void WriteValidationChanges(const std::vector<TValidationChange>& AChanges);
+
+    // Businesses, weapons, domestic-violence supplements and subject-resistance reports.
+    void ConnectBusinessesSection();
+    void ConnectWeaponsSection();
+    void ConnectDVSupplementsSection();
+    void ConnectSRRSection();
+    void LinkBusinessToMasterBusinessIndex();
+    QString SRRAccessLevel();
 
     // Creating and deleting reports.
     int AskReportCreationMethod(bool AFromCAD);

@@ -302,6 +302,7 @@ void TfrmOffenseReport::SetEditCICHistory(bool Value) {
 
 void TfrmOffenseReport::SetEditSRR(bool Value) {
     SetListEditMode(FEditSRR, S::SRR, Value);
+    UpdateSRRButtons();
 }
 
 // ---------------------------------------------------------------------------
@@ -376,6 +377,7 @@ void TfrmOffenseReport::EnterSection(TReportSection ASection) {
         controls.grid->setFocus();
     }
     if (ASection == S::ForwardTo) EnableForwardToControls();
+    if (ASection == S::Businesses) UpdateBusinessButtons();
     if (controls.focus) controls.focus->setFocus();
 }
 

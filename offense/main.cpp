@@ -41,6 +41,7 @@
 #include "supplements/fmAssistingOfficer.h"
 #include "supplements/fmGenericRecordSelect.h"
 #include "supplements/utEvidenceStandIn.h"
+#include "supplements/utSupplementEditors.h"
 #include "validation/utValidationInstall.h"
 
 namespace {
@@ -144,6 +145,7 @@ int main(int argc, char** argv) {
     InstallCreationHooks();
     InstallCaseEditFrame();
     InstallSRRDataModule();
+    InstallSupplementEditorsStandIn();
     InstallGenericRecordSelect();
     fmAssistingOfficer::InstallAssistingOfficerDialog();
     InstallEvidenceServicesStandIn();

@@ -20,6 +20,9 @@ core::Hook<void(const QString&, const QString&)> AddOffensePerson("AddOffensePer
 core::Hook<void()> ViewOffensePerson("ViewOffensePerson");
 core::Hook<void(const QString&)> AddOffenseBusiness("AddOffenseBusiness");
 core::Hook<void()> ViewOffenseBusiness("ViewOffenseBusiness");
+core::Hook<QString(const QString&, const QString&, const QString&, const db::DataSet&)>
+    LinkOffenseBusinessToMBI("LinkOffenseBusinessToMBI");
+core::Hook<void(const QString&)> ReopenMBI("ReopenMBI");
 core::Hook<void(const QString&, const QString&)> AddOffenseWeapon("AddOffenseWeapon");
 core::Hook<void()> ViewOffenseWeapon("ViewOffenseWeapon");
 core::Hook<void(const QString&, const QString&, bool)> ShowChargeDetail("ShowChargeDetail");

@@ -355,6 +355,16 @@ extern core::Hook<void()> ViewOffensePerson;
 extern core::Hook<void(const QString& AOffenseReportFKey)> AddOffenseBusiness;
 extern core::Hook<void()> ViewOffenseBusiness;
 
+// The businesses section's link of an unlinked business. LinkBusinessToMBI
+// hands the business row to the master business index library with the
+// login name, the source and the note, and answers the linked MBI number,
+// "ERROR" or empty text. ReopenMBI reads that index row again in the master
+// index's business query. Until installed both raise.
+extern core::Hook<QString(const QString& AUserName, const QString& ASource,
+                          const QString& AInfoText, const db::DataSet& ABusiness)>
+    LinkOffenseBusinessToMBI;
+extern core::Hook<void(const QString& AMbiNo)> ReopenMBI;
+
 // ---------------------------------------------------------------------------
 // The weapon and charge editors. AddOffenseWeapon appends a weapon to the
 // report of that number and edits it: Mode "P" from a person editor (no

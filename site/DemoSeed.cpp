@@ -128,6 +128,7 @@ public:
         Reports();
         StatusWorkflow();
         ChargesAndWeapons();
+        StolenVehicleSecondWeapon();
         Calls();
         ArrestForImport();
         PersonEditorRows();
@@ -802,6 +803,19 @@ private:
                                          {"WEAPONID", weapon},
                                          {"LINK", link},
                                          {"LINKTYPE", type}});
+    }
+
+    // A weapon behind the linked one: deleting the first closes up the list.
+    void StolenVehicleSecondWeapon() {
+        const QString report =
+            connection_
+                .Query(QStringLiteral("SELECT UniqueKey FROM Offense WHERE OFFDESC = 'Stolen vehicle'"))
+                ->Value(0, 0)
+                .toString();
+        w_.Insert("OFF_WEAPON", {{"OFFENSENO", numbers_[report]},
+                                 {"PRIORITY", 2},
+                                 {"WEAPON", 44002},
+                                 {"WEAPONDESCR", "FOLDING KNIFE"}});
     }
 
     void Narrative(const QString& report, int order, const char* text, bool finished,

@@ -82,6 +82,37 @@ void TdtmSRR::ApproveSRRNarratives(const QString& OffenseReportUniqueFKey) {
     ChangeSRRNarratives(OffenseReportUniqueFKey, Approved);
 }
 
+bool TdtmSRR::DeleteReport(const QString& AUniqueKey) {
+    // The officers' rows go first, while their officer rows still name them.
+    static const char* const statements[] = {
+        "DELETE FROM SRR_ControlMeasures WHERE FKEmployee IN "
+        "(SELECT UniqueKey FROM SRR_Employees WHERE FKReport = :UniqueKey)",
+        "DELETE FROM SRR_Injuries WHERE FKPerson IN "
+        "(SELECT UniqueKey FROM SRR_Employees WHERE FKReport = :UniqueKey)",
+        "DELETE FROM SRR_Resistance WHERE FKPerson IN "
+        "(SELECT UniqueKey FROM SRR_Employees WHERE FKReport = :UniqueKey)",
+        "DELETE FROM SRR_Injuries WHERE FKPerson = :UniqueKey",
+        "DELETE FROM SRR_Employees WHERE FKReport = :UniqueKey",
+        "DELETE FROM SRR_Witness WHERE FKReport = :UniqueKey",
+        "DELETE FROM SRR_Narrative WHERE FKReport = :UniqueKey",
+        "DELETE FROM SRR_Attachments WHERE AttachedToFKey = :UniqueKey",
+        "DELETE FROM SRR_SubjectResistance WHERE UniqueKey = :UniqueKey",
+    };
+    const bool own = !dbSRR.InTransaction();
+    if (own) dbSRR.StartTransaction();
+    try {
+        for (const char* statement : statements)
+            dbSRR.ExecSQL(QString::fromLatin1(statement), {AUniqueKey});
+        LogTransaction(etDelete, AUniqueKey, QStringLiteral("Report deleted"),
+                       QStringLiteral("SRR qrySRR"));
+        if (own) dbSRR.Commit();
+    } catch (...) {
+        if (own) dbSRR.Rollback();
+        throw;
+    }
+    return true;
+}
+
 void TdtmSRR::ChangeSRRNarratives(const QString& OffenseReportUniqueFKey,
                                   TNarrativeChange AChange) {
     QStringList reports;

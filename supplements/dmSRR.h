@@ -29,6 +29,9 @@ public:
     // all in one transaction; qrySRR and qryNarratives stay on the last report.
     void FinishSRRNarratives(const QString& OffenseReportUniqueFKey);
     void ApproveSRRNarratives(const QString& OffenseReportUniqueFKey);
+    // The report with every row that hangs from it, and its etDelete log row,
+    // in one transaction (joining one already open); a failure leaves all.
+    bool DeleteReport(const QString& AUniqueKey);
 
     TTvConfigInfo TvConfigInfo;
     TTvSQLDatabase dbSRR;

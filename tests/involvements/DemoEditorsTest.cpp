@@ -68,7 +68,8 @@ TEST_F(DemoEditorsTest, TheStolenVehiclesChargeAndWeaponShowInTheirEditors) {
     Open(number, [](TfrmOffenseReport&) {
         ASSERT_EQ(dtmOffense->tblOFF_AFSS.RecordCount(), 1);
         ShowChargeDetail(QStringLiteral("UPDATE"), QString(), false);
-        ASSERT_EQ(dtmOffense->tblOff_Weapon.RecordCount(), 1);
+        // The linked weapon comes first; the second is linked to nothing.
+        ASSERT_EQ(dtmOffense->tblOff_Weapon.RecordCount(), 2);
         ViewOffenseWeapon();
     });
 }

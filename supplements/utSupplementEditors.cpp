@@ -1,0 +1,62 @@
+#include "supplements/utSupplementEditors.h"
+
+#include "platform/core/DialogService.h"
+#include "supplements/dmSRR.h"
+
+namespace {
+
+bool NotAvailable(const char* AEditorName) {
+    core::MessageDlg(EditorNotAvailableText(QString::fromLatin1(AEditorName)),
+                     core::MsgDlgType::Information, {core::MsgDlgBtn::OK});
+    return false;
+}
+
+}  // namespace
+
+QString EditorNotAvailableText(const QString& AEditorName) {
+    return QStringLiteral("The ") + AEditorName +
+           QStringLiteral(" editor is not available in this installation.");
+}
+
+bool TSupplementEditorsStandIn::AddVessel(const QString&) {
+    return NotAvailable("vessel");
+}
+
+bool TSupplementEditorsStandIn::ViewVessel(bool) {
+    return NotAvailable("vessel");
+}
+
+bool TSupplementEditorsStandIn::AddVesselCharge(const QString&) {
+    return NotAvailable("boating/resource charge");
+}
+
+bool TSupplementEditorsStandIn::ViewVesselCharge(bool) {
+    return NotAvailable("boating/resource charge");
+}
+
+void TSupplementEditorsStandIn::AddDVSupplement(const QString&, QString& ANewKey) {
+    ANewKey.clear();
+    NotAvailable("domestic violence supplement");
+}
+
+bool TSupplementEditorsStandIn::ViewDVSupplement(const QString&, bool) {
+    return NotAvailable("domestic violence supplement");
+}
+
+void TSupplementEditorsStandIn::PrintDVSupplement(const QString&, TTvSQLDatabase&, bool) {
+    NotAvailable("domestic violence supplement print");
+}
+
+bool TSupplementEditorsStandIn::ViewSubjectResistanceReport(QString&, const QString&,
+                                                            const QString&) {
+    return NotAvailable("subject resistance report");
+}
+
+void TSupplementEditorsStandIn::DeleteSubjectResistanceReport(const QString& AReportKey) {
+    dtmSRR->DeleteReport(AReportKey);
+}
+
+void InstallSupplementEditorsStandIn() {
+    static TSupplementEditorsStandIn editors;
+    SupplementEditors.Install([]() -> ISupplementEditors& { return editors; });
+}
