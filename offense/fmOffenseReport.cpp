@@ -135,6 +135,7 @@ TfrmOffenseReport::TfrmOffenseReport(QWidget* owner)
                                            [](QAction* item) { return item->isVisible(); }));
     miPrint->setEnabled(miPrintPreview->isEnabled());
     ConnectHeaderFields();
+    ConnectPersonsSection();
     PreferActionShortcuts(this);
     xbIsEdit = false;
 
@@ -501,7 +502,7 @@ void TfrmOffenseReport::FormShow() {
         EditRuleValidation() != nullptr &&
         DatabaseExists(m.dbOffense, QStringLiteral("MobileFormsServer")));
     // The person query stays off with the main window's query switch.
-    SectionButton("btnCICCheck")->setVisible(false);
+    SectionButton("btnCICCheck")->setVisible(frmOFF && frmOFF->TervalaCICEnabled());
 
     sbMain->verticalScrollBar()->setValue(0);
     miCustomReports->clear();

@@ -21,6 +21,7 @@
 #include <vector>
 
 enum TtvTransEventType : std::uint8_t;
+struct TtvTransEvent;
 enum class TTvSearchField;
 
 class QAbstractButton;
@@ -217,6 +218,23 @@ public:
         return FReportOutputs;
     }
 
+    // Persons section.
+    void btnAddPerClick();
+    void btnAddUnknownPerClick();
+    void btnViewPerClick();
+    void btnLinkToMNIClick();
+    void btnDeletePerClick();
+    void btnMarkArrestedClick();
+    void actExpungeSealExecute();
+    void actExpungePersonExecute();
+    void actSealPersonExecute();
+    void btnCICPerClick();
+    void btnCICCheckClick();
+    void UpdatePersonButtons();
+    void ExpungeOrSealPerson(const QString& AAction, const QString& AMarker);
+    QAction *actExpungeSeal = nullptr, *actExpungePerson = nullptr, *actSealPerson = nullptr;
+    QMenu* pmExpungeSeal = nullptr;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -238,6 +256,8 @@ private:
 
     // A section button offers its action only once its handler is connected.
     static void EnableSectionButton(QAbstractButton* button, bool enabled);
+    // The property by which a section's own rule turns a button off.
+    static constexpr const char* SectionRuleAllows = "sectionRuleAllows";
 
     void CreateMenus();
     void CreateStatusBars();
@@ -302,6 +322,16 @@ private:
     void ConnectHeaderFields();
     void ConnectForwardTo();
     void ConnectSharedLookup(ui::DBLookupCombo* ACombo);
+    // Persons section.
+    void ConnectPersonsSection();
+    bool HasCurrentPerson() const;
+    void RefreshReportRow();
+    void DeletePersonRows(const QString& APersonKey);
+    bool ExpungeSealAllowed() const;
+    void WritePersonViewEvent(TtvTransEvent AEvent);
+    bool RunDeleteInTransaction(const std::function<void()>& ADelete,
+                                const std::vector<db::Query*>& ARefresh);
+    void ViewCICListWithFlag(const std::function<void()>& AView);
 
     std::array<std::unique_ptr<TSectionControls>, ReportSectionCount> FSections;
     QStackedLayout* FClientArea = nullptr;

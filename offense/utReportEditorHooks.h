@@ -511,3 +511,10 @@ public:
 // Until installed it raises.
 extern core::Hook<std::unique_ptr<INarrativeEditor>(IReportEditorHost& AEditor)>
     CreateNarrativeEditor;
+
+// ---------------------------------------------------------------------------
+// Persons section: links the current row of the report's persons to the
+// master name index as the user of that login name chooses; the row takes
+// the index's number and data, or stays as it was when the user gives up.
+// Raises when the index library cannot be had. Until installed it raises.
+extern core::Hook<void(const QString& AUserName)> LinkPersonToMasterNameIndex;

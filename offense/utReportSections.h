@@ -46,6 +46,7 @@ struct TSectionButtonDef {
     const char* caption;
     const char* offCaption;  // ViewAlso: the caption in view mode
     TSectionButtonRole role;
+    bool dropDown = false;  // a tool button whose handler drops down a menu
 };
 
 struct TSectionDef {

@@ -401,7 +401,10 @@ CREATE TABLE Off_Per (
     INJURYTYPE2               int,
     INJURYTYPE3               int,
     INJURYTYPE4               int,
-    INJURYTYPE5               int
+    INJURYTYPE5               int,
+    MAIDEN_NAME               varchar(30),
+    NICKNAME                  varchar(30),
+    OBTS                      varchar(15)
 );
 CREATE UNIQUE INDEX Off_Per_UNIQUEKEY ON Off_Per (UNIQUEKEY);
 CREATE INDEX Off_Per_OFFENSENO ON Off_Per (OFFENSENO);
@@ -611,7 +614,8 @@ CREATE TABLE Off_Veh (
     InsurerCity               varchar(18),
     InsurerState              char(2),
     InsurerZip                varchar(10),
-    InsurerPhone              varchar(14)
+    InsurerPhone              varchar(14),
+    ECSOID                    varchar(15)
 );
 CREATE UNIQUE INDEX Off_Veh_UNIQUEKEY ON Off_Veh (UNIQUEKEY);
 CREATE INDEX Off_Veh_OFFENSENO ON Off_Veh (OFFENSENO);
