@@ -12,6 +12,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/StrUtils.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DataSetModel.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -68,6 +69,24 @@ void CancelPending(db::DataSet& ADataSet) {
         ADataSet.Cancel();
 }
 
+// A juvenile's age on the occurrence date stands out; otherwise the text
+// marks a person not linked to the index, or a linked one under arrest.
+void PersonCellColors(const QString& AFieldName, ui::CellColors& AColors) {
+    if (AFieldName.compare(QLatin1String("AGEONDATE"), Qt::CaseInsensitive) == 0) {
+        const db::Field& age = PersonField("AGEONDATE");
+        if (!PersonField("DOB").IsNull() && PersonField("IsJuvenile").AsInteger() == 1 &&
+            !age.IsNull() && age.AsInteger() >= 0) {
+            AColors.background = Qt::red;
+            AColors.foreground = Qt::yellow;
+            return;
+        }
+    }
+    if (Unlinked(PersonText("ECSOID")))
+        AColors.foreground = Qt::magenta;
+    else if (PersonField("arrest").AsBoolean())
+        AColors.foreground = Qt::red;
+}
+
 }  // namespace
 
 void TfrmOffenseReport::ConnectPersonsSection() {
@@ -107,6 +126,10 @@ void TfrmOffenseReport::ConnectPersonsSection() {
     connect(SectionButton("btnExpungeSeal"), &QAbstractButton::clicked, actExpungeSeal,
             &QAction::trigger);
 
+    Grid(S::Persons)->Model().SetCalcCellColors(
+        [](const db::Field& AField, bool, ui::CellColors& AColors) {
+            PersonCellColors(AField.FieldName(), AColors);
+        });
     connect(&dtmOffense->dtsOFF_PER, &ui::DataSource::DataChanged, this,
             [this](db::DataChange AChange) {
                 if (AChange == db::DataChange::Scroll || AChange == db::DataChange::DataSet)
@@ -142,16 +165,13 @@ void TfrmOffenseReport::btnAddUnknownPerClick() {
 
 void TfrmOffenseReport::btnViewPerClick() {
     if (!HasCurrentPerson()) return;
-    if (Desktop()) {
-        TtvTransEvent event;
-        event.sKEY1 = PersonText("OFFENSENO");
-        event.sKEY3 = PersonText("ECSOID") + u',' + PersonText("CODE");
-        event.sNOTE1 =
-            QStringLiteral("Lname,Fname,Mname\r\"Last Name\",\"First Name\",\"Middle Name\"");
-        event.sNOTE2 = u'"' + PersonText("Lname") + QStringLiteral("\",\"") + PersonText("Fname") +
-                       QStringLiteral("\",\"") + PersonText("Mname") + u'"';
-        WritePersonViewEvent(event);
-    }
+    WriteViewEvent(&TOffenseTransEvents::evTransOffPer,
+                   {PersonText("OFFENSENO"),
+                    {},
+                    PersonText("ECSOID") + u',' + PersonText("CODE"),
+                    QStringLiteral("Lname,Fname,Mname"),
+                    QStringLiteral("\"Last Name\",\"First Name\",\"Middle Name\""),
+                    {PersonText("Lname"), PersonText("Fname"), PersonText("Mname")}});
     ViewOffensePerson();
     UpdatePersonButtons();
     RefreshReportRow();
@@ -234,7 +254,7 @@ void TfrmOffenseReport::DeletePersonRows(const QString& APersonKey) {
         QStringLiteral(
             "UPDATE Off_Vessels SET OperatorUniqueFKey = NULL WHERE OperatorUniqueFKey = :Key"),
     };
-    RunDeleteInTransaction(
+    m.DeleteInTransaction(
         [&] {
             for (const QString& statement : statements)
                 m.dbOffense.ExecSQL(statement, {APersonKey});
@@ -448,7 +468,7 @@ void TfrmOffenseReport::ExpungeOrSealPerson(const QString& AAction, const QStrin
 
 void TfrmOffenseReport::btnCICPerClick() {
     if (!HasCurrentPerson()) return;
-    ViewCICListWithFlag([this] { FCICHelper->ViewCICListPerson(); });
+    ShowCICList(TCICListKind::ckPerson);
 }
 
 void TfrmOffenseReport::btnCICCheckClick() {
@@ -468,52 +488,4 @@ void TfrmOffenseReport::btnCICCheckClick() {
     Inform(QStringLiteral("CIC Query submission error: \"") + message + QStringLiteral(" (") +
                DLLErrorCodeName(code) + QStringLiteral(")\""),
            core::MsgDlgType::Warning);
-}
-
-// ---------------------------------------------------------------------------
-// What the section shares with the others.
-
-void TfrmOffenseReport::WritePersonViewEvent(TtvTransEvent AEvent) {
-    TOffenseTransEvents* events = dtmOffense->TransEvents();
-    if (!events) return;
-    TtvTransEvent& shared = events->evTransOffPer;
-    AEvent.tvEVENT = etView;
-    AEvent.sEVENT_TABLE = shared.sEVENT_TABLE;
-    AEvent.sUSER_ID = shared.sUSER_ID;
-    AEvent.sUSER_KEY = shared.sUSER_KEY;
-    WriteTransLog(dtmOffense->tblOff_Log, AEvent);
-    shared.tvEVENT = NoPendingTransEvent;
-}
-
-bool TfrmOffenseReport::RunDeleteInTransaction(const std::function<void()>& ADelete,
-                                               const std::vector<db::Query*>& ARefresh) {
-    TdtmOffense& m = *dtmOffense;
-    const bool own = !m.dbOffense.InTransaction();
-    if (own) m.dbOffense.StartTransaction();
-    try {
-        ADelete();
-        if (own) m.dbOffense.Commit();
-    } catch (const Exception& e) {
-        if (own) m.dbOffense.Rollback();
-        for (db::Query* dataSet : ARefresh) {
-            CancelPending(*dataSet);
-            if (dataSet->Active()) RefreshDataSetKeepPosition(*dataSet);
-        }
-        RefreshReportRow();
-        Inform(e.Message(), core::MsgDlgType::Warning);
-        return false;
-    }
-    return true;
-}
-
-void TfrmOffenseReport::ViewCICListWithFlag(const std::function<void()>& AView) {
-    QuitEditing();
-    if (!SetEditFlagActive(true, false)) return;
-    try {
-        AView();
-    } catch (...) {
-        SetEditFlagActive(false, false);
-        throw;
-    }
-    SetEditFlagActive(false, false);
 }

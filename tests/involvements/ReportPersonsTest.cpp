@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/os/System.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DataSetModel.h"
 #include "server/ServerObjects.h"
 #include "server/Site.h"
 #include "tests/involvements/StandInSite.h"
@@ -606,12 +607,52 @@ TEST_F(ReportPersonsTest, MarkArrestedInViewModeKeepsTheFlagUntilTheNextQuit) {
     });
 }
 
-// A CIC view that raises still gives the flag back.
+// A CIC view that raises (its forms do not exist yet) still gives the flag
+// back, and its error is shown.
 TEST_F(ReportPersonsTest, ARaisingCICViewStillReleasesTheFlag) {
     Open(Number, [&](TfrmOffenseReport& editor) {
         ASSERT_TRUE(Select("S1"));
-        EXPECT_THROW(editor.btnCICPerClick(), Exception);
+        dialogs_.Expect(MsgDlgType::Error, QStringLiteral("ShowCICList"));
+        test::Click(Button(editor, "btnCICPer"));
         EXPECT_FALSE(editor.EditFlag().Active());
+    });
+}
+
+// ---------------------------------------------------------------------------
+// The grid's colours.
+
+TEST_F(ReportPersonsTest, TheCellsMarkJuvenilesUnlinkedAndArrestedPersons) {
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, "
+                                 "OffenseReportUniqueFKey, CODE, LNAME, ECSOID, DOB, arrest) VALUES "
+                                 "('A2', :No, :Report, 'S', 'CAUGHT', 'MNI000301', NULL, 1), "
+                                 "('J1', :No, :Report, 'S', 'YOUNG', 'MNI000302', '2014-01-01', 1)"),
+                  {{QStringLiteral("No"), Number}, {QStringLiteral("Report"), ReportKey}});
+    const QColor none;
+    const struct {
+        const char* person;
+        const char* column;
+        QColor background, foreground;
+    } cases[] = {
+        {"S1", "CalcLNAME", none, none},
+        {"V1", "CalcLNAME", none, Qt::magenta},
+        {"V1", "AGEONDATE", none, Qt::magenta},
+        {"A2", "CalcLNAME", none, Qt::red},
+        {"A2", "AGEONDATE", none, Qt::red},
+        {"J1", "AGEONDATE", Qt::red, Qt::yellow},
+        {"J1", "CalcLNAME", none, Qt::red},
+    };
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        ui::DBGrid& grid = *editor.Grid(TReportSection::Persons);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.person) + " " + c.column);
+            ASSERT_TRUE(Select(c.person));
+            const QModelIndex cell = grid.model()->index(dtmOffense->tblOFF_PER.RecNo() - 1,
+                                                         grid.Model().ColumnOf(QLatin1String(c.column)));
+            EXPECT_EQ(grid.model()->data(cell, Qt::BackgroundRole).value<QColor>(), c.background);
+            EXPECT_EQ(grid.model()->data(cell, Qt::ForegroundRole).value<QColor>(), c.foreground);
+        }
+        EXPECT_FALSE(grid.model()->data(grid.model()->index(0, 0), Qt::DisplayRole).isNull());
     });
 }
 
