@@ -618,6 +618,26 @@ TEST_F(ReportPersonsTest, ARaisingCICViewStillReleasesTheFlag) {
     });
 }
 
+// Edit/View writes the person's view event before the person editor shows.
+TEST_F(ReportPersonsTest, ViewingAPersonWritesItsViewEventFirst) {
+    QStringList logAtView;
+    ViewOffensePerson.Install([&] {
+        logAtView = site_.Rows(QStringLiteral("OFFENSE"),
+                               QStringLiteral("SELECT KEY1, KEY2, KEY3, NOTE1, NOTE2, EVENT, "
+                                              "EVENT_TABLE FROM Off_Log WHERE EVENT = 19"));
+    });
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        ASSERT_TRUE(Select("S1"));
+        test::Click(Button(editor, "btnViewPer"));
+        EXPECT_EQ(dtmOffense->TransEvents()->evTransOffPer.tvEVENT, NoPendingTransEvent);
+    });
+    ViewOffensePerson.Reset();
+    EXPECT_EQ(logAtView,
+              QStringList{Number + QStringLiteral("||MNI000300,S|Lname,Fname,Mname\r\"Last "
+                                                   "Name\",\"First Name\",\"Middle "
+                                                   "Name\"|\"HARLAN\",\"TREVOR\",\"Q\"|19|OFF_PER")});
+}
+
 // ---------------------------------------------------------------------------
 // The grid's colours.
 
