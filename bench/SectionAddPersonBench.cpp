@@ -51,8 +51,7 @@ void AddPerson(TfrmOffenseReport& editor) {
         form.actEditRelatedCharges->trigger();
         for (int i = 1; i <= 2; ++i) {
             form.btnAddRelatedCharge->click();
-            m.tblOffPerChargeXref.FieldByName(QStringLiteral("ChargeID"))
-                .SetAsString(ChargeKey(i));
+            m.tblOffPerChargeXref.FieldByName(QStringLiteral("ChargeID")).SetAsString(ChargeKey(i));
             form.btnSaveRelatedCharge->click();
         }
         form.close();
@@ -129,8 +128,8 @@ void BM_DirectSectionAddPerson(benchmark::State& state) {
 BENCHMARK(BM_SectionAddPerson)->Unit(benchmark::kMillisecond)->Repetitions(9);
 BENCHMARK(BM_DirectSectionAddPerson)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
-const bench::MedianRegistrar SectionAddPersonMedian({"section_add_person",
-                                                     "BM_SectionAddPerson", 150});
+const bench::MedianRegistrar SectionAddPersonMedian({"section_add_person", "BM_SectionAddPerson",
+                                                     150});
 const bench::RatioRegistrar SectionAddPerson({"section_add_person", "BM_SectionAddPerson",
                                               "BM_DirectSectionAddPerson", 2});
 

@@ -48,17 +48,55 @@ bool Confirmed(const QString& AText, core::MsgDlgType AType) {
 
 // The columns an expunge or a seal empties; what describes the person
 // physically and the person's part in the report stay.
-constexpr const char* ClearedColumns[] = {
-    "FNAME",          "MNAME",          "TITLE",          "DOB",          "APPROX_AGE",
-    "SSN",            "OCA",            "IDNO",           "IDSTATE",      "IDTYPE",
-    "BIRTHPLACE",     "NATION",         "STREETNUM",      "STREETDIR",    "STREET",
-    "APTLOT",         "CITY",           "STATE",          "ZIP",          "GEOAREA",
-    "GEOSUB1",        "GEOSUB2",        "GEOSUB3",        "LATITUDE",     "LONGITUDE",
-    "PHONE",          "FROM",           "TO",             "OCCU_POSITION", "OCCU_BUSINESS",
-    "OCCU_STREETNUM", "OCCU_STREETDIR", "OCCU_STREET",    "OCCU_APTLOT",  "OCCU_CITY",
-    "OCCU_STATE",     "OCCU_ZIP",       "OCCU_GEOAREA",   "OCCU_GEOSUB1", "OCCU_GEOSUB2",
-    "OCCU_GEOSUB3",   "OCCU_LATITUDE",  "OCCU_LONGITUDE", "OCCU_PHONE",   "OCCU_FROM",
-    "OCCU_TO",        "MAIDEN_NAME",    "NICKNAME",       "OBTS"};
+constexpr const char* ClearedColumns[] = {"FNAME",
+                                          "MNAME",
+                                          "TITLE",
+                                          "DOB",
+                                          "APPROX_AGE",
+                                          "SSN",
+                                          "OCA",
+                                          "IDNO",
+                                          "IDSTATE",
+                                          "IDTYPE",
+                                          "BIRTHPLACE",
+                                          "NATION",
+                                          "STREETNUM",
+                                          "STREETDIR",
+                                          "STREET",
+                                          "APTLOT",
+                                          "CITY",
+                                          "STATE",
+                                          "ZIP",
+                                          "GEOAREA",
+                                          "GEOSUB1",
+                                          "GEOSUB2",
+                                          "GEOSUB3",
+                                          "LATITUDE",
+                                          "LONGITUDE",
+                                          "PHONE",
+                                          "FROM",
+                                          "TO",
+                                          "OCCU_POSITION",
+                                          "OCCU_BUSINESS",
+                                          "OCCU_STREETNUM",
+                                          "OCCU_STREETDIR",
+                                          "OCCU_STREET",
+                                          "OCCU_APTLOT",
+                                          "OCCU_CITY",
+                                          "OCCU_STATE",
+                                          "OCCU_ZIP",
+                                          "OCCU_GEOAREA",
+                                          "OCCU_GEOSUB1",
+                                          "OCCU_GEOSUB2",
+                                          "OCCU_GEOSUB3",
+                                          "OCCU_LATITUDE",
+                                          "OCCU_LONGITUDE",
+                                          "OCCU_PHONE",
+                                          "OCCU_FROM",
+                                          "OCCU_TO",
+                                          "MAIDEN_NAME",
+                                          "NICKNAME",
+                                          "OBTS"};
 
 bool Desktop() {
     return !dtmOffense->TvConfigInfo.IsMobile();
@@ -91,9 +129,8 @@ void PersonCellColors(const QString& AFieldName, ui::CellColors& AColors) {
 
 void TfrmOffenseReport::ConnectPersonsSection() {
     const auto onClick = [this](const char* AName, void (TfrmOffenseReport::*AHandler)()) {
-        connect(SectionButton(AName), &QAbstractButton::clicked, this, [this, AHandler] {
-            (this->*AHandler)();
-        });
+        connect(SectionButton(AName), &QAbstractButton::clicked, this,
+                [this, AHandler] { (this->*AHandler)(); });
     };
     onClick("btnAddPer", &TfrmOffenseReport::btnAddPerClick);
     onClick("btnAddUnknownPer", &TfrmOffenseReport::btnAddUnknownPerClick);
@@ -126,8 +163,9 @@ void TfrmOffenseReport::ConnectPersonsSection() {
     connect(SectionButton("btnExpungeSeal"), &QAbstractButton::clicked, actExpungeSeal,
             &QAction::trigger);
 
-    Grid(S::Persons)->Model().SetCalcCellColors(
-        [](const db::Field& AField, bool, ui::CellColors& AColors) {
+    Grid(S::Persons)
+        ->Model()
+        .SetCalcCellColors([](const db::Field& AField, bool, ui::CellColors& AColors) {
             PersonCellColors(AField.FieldName(), AColors);
         });
     connect(&dtmOffense->dtsOFF_PER, &ui::DataSource::DataChanged, this,
@@ -224,7 +262,8 @@ void TfrmOffenseReport::btnDeletePerClick() {
                core::MsgDlgType::Warning);
         return done();
     }
-    if (!Confirmed(QStringLiteral("DELETE PERSON: [") + name + QStringLiteral("]  FROM OFFENSE#: [") +
+    if (!Confirmed(QStringLiteral("DELETE PERSON: [") + name +
+                       QStringLiteral("]  FROM OFFENSE#: [") +
                        m.GetOffenseNoByUniqueKey(reportKey).trimmed() + QStringLiteral("] ?"),
                    core::MsgDlgType::Warning) ||
         !Confirmed(QStringLiteral("DELETE PERSON... ARE YOU REALLY SURE???"),
@@ -271,8 +310,8 @@ void TfrmOffenseReport::DeletePersonRows(const QString& APersonKey) {
 void TfrmOffenseReport::btnMarkArrestedClick() {
     TdtmOffense& m = *dtmOffense;
     if (m.GetOffenseAccessLevel(xsUserName, QStringLiteral("RMS"), QStringLiteral("OFFENSE"),
-                                QStringLiteral("OFFENSE_REPORTS"), xsOffNo()) !=
-        QLatin1String("FA")) {
+                                QStringLiteral("OFFENSE_REPORTS"),
+                                xsOffNo()) != QLatin1String("FA")) {
         Inform(QStringLiteral("USER: [") + xsUserName +
                    QStringLiteral("] Has No Access Rights to Change OFFENSE REPORTS..."),
                core::MsgDlgType::Information);
@@ -286,8 +325,8 @@ void TfrmOffenseReport::btnMarkArrestedClick() {
     }
     // The flag stays taken until the editor next quits editing.
     if (!SetEditFlagActive(true, false)) return RefreshReportRow();
-    const QString name = PersonText("CalcFName") + u' ' + PersonText("CalcMName") + u' ' +
-                         PersonText("CalcLName");
+    const QString name =
+        PersonText("CalcFName") + u' ' + PersonText("CalcMName") + u' ' + PersonText("CalcLName");
     const bool arrested = PersonField("arrest").AsBoolean();
     if (Confirmed(QStringLiteral("Mark suspect [") + name +
                       (arrested ? QStringLiteral("] as NOT ARRESTED?")
@@ -343,14 +382,14 @@ void TfrmOffenseReport::UpdatePersonButtons() {
     const bool suspect = current && PersonText("Code").trimmed() == QLatin1String("S");
     const bool fullAccess =
         m.GetOffenseAccessLevel(xsUserName, QStringLiteral("RMS"), QStringLiteral("OFFENSE"),
-                                QStringLiteral("OFFENSE_REPORTS"), xsOffNo()) ==
-        QLatin1String("FA");
+                                QStringLiteral("OFFENSE_REPORTS"),
+                                xsOffNo()) == QLatin1String("FA");
     EnableSectionButton(markArrested, fullAccess && suspect && !unknown);
     if (markArrested->isEnabled())
         markArrested->setText(PersonField("Arrest").AsBoolean() ? QStringLiteral("Clear Arrest")
                                                                 : QStringLiteral("Mark Arrested"));
-    EnableSectionButton(link, SectionButton("btnAddPer")->isEnabled() && current &&
-                                  Unlinked(PersonText("ecsoid")));
+    EnableSectionButton(
+        link, SectionButton("btnAddPer")->isEnabled() && current && Unlinked(PersonText("ecsoid")));
 }
 
 // ---------------------------------------------------------------------------
@@ -416,8 +455,8 @@ void TfrmOffenseReport::ExpungeOrSealPerson(const QString& AAction, const QStrin
     ReopenDataSetsWithParams({&m.tblOff_Per_Statement}, QStringLiteral("UniqueKey"), personKey);
     TtvTransEvent* event = m.TransEvents() ? &m.TransEvents()->evTransOffPer : nullptr;
     // A marker is no number: vehicles that carry one belong to other persons.
-    const bool realNumber = oldNumber != QLatin1String("EXPUNGED") &&
-                            oldNumber != QLatin1String("SEALED");
+    const bool realNumber =
+        oldNumber != QLatin1String("EXPUNGED") && oldNumber != QLatin1String("SEALED");
     const bool own = !m.dbOffense.InTransaction();
     if (own) m.dbOffense.StartTransaction();
     try {

@@ -92,8 +92,9 @@ public:
 class ReportPersonsTest : public test::ReportEditorTest {
 protected:
     ReportPersonsTest() {
-        CreateCICOffenseHelper.Install(
-            []() -> std::unique_ptr<ICICOffenseHelper> { return std::make_unique<TCICOffenseHelper>(); });
+        CreateCICOffenseHelper.Install([]() -> std::unique_ptr<ICICOffenseHelper> {
+            return std::make_unique<TCICOffenseHelper>();
+        });
         Grant(QStringLiteral("OFFENSE_REPORTS"), QStringLiteral("FA"));
         Grant(QStringLiteral("Expunge_Seal"), QStringLiteral("FA"));
         Report(Number, QStringLiteral("OCCUR_DATE = '2026-03-10'"));
@@ -102,58 +103,65 @@ protected:
     // The report's persons and the rows that point at them.
     void Seed() {
         const auto person = [this](const char* key, const char* code, const char* last,
-                                   const char* first, const char* number, int unknown,
-                                   int arrest) {
-            site_.Execute(
-                QStringLiteral("OFFENSE"),
-                QStringLiteral("INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, "
-                               "CODE, LNAME, FNAME, MNAME, SSN, ECSOID, ECSOID_BAK, IsUnknown, "
-                               "arrest, Statement) VALUES (:Key, :No, :Report, :Code, :Last, "
-                               ":First, 'Q', '123456789', :Ecsoid, :Ecsoid, :Unknown, :Arrest, "
-                               "'I saw it')"),
-                {{QStringLiteral("Key"), QLatin1String(key)},
-                 {QStringLiteral("No"), Number},
-                 {QStringLiteral("Report"), ReportKey},
-                 {QStringLiteral("Code"), QLatin1String(code)},
-                 {QStringLiteral("Last"), QLatin1String(last)},
-                 {QStringLiteral("First"), QLatin1String(first)},
-                 {QStringLiteral("Ecsoid"), QLatin1String(number)},
-                 {QStringLiteral("Unknown"), unknown},
-                 {QStringLiteral("Arrest"), arrest}});
+                                   const char* first, const char* number, int unknown, int arrest) {
+            site_.Execute(QStringLiteral("OFFENSE"),
+                          QStringLiteral(
+                              "INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, "
+                              "CODE, LNAME, FNAME, MNAME, SSN, ECSOID, ECSOID_BAK, IsUnknown, "
+                              "arrest, Statement) VALUES (:Key, :No, :Report, :Code, :Last, "
+                              ":First, 'Q', '123456789', :Ecsoid, :Ecsoid, :Unknown, :Arrest, "
+                              "'I saw it')"),
+                          {{QStringLiteral("Key"), QLatin1String(key)},
+                           {QStringLiteral("No"), Number},
+                           {QStringLiteral("Report"), ReportKey},
+                           {QStringLiteral("Code"), QLatin1String(code)},
+                           {QStringLiteral("Last"), QLatin1String(last)},
+                           {QStringLiteral("First"), QLatin1String(first)},
+                           {QStringLiteral("Ecsoid"), QLatin1String(number)},
+                           {QStringLiteral("Unknown"), unknown},
+                           {QStringLiteral("Arrest"), arrest}});
         };
         person("S1", "S", "HARLAN", "TREVOR", "MNI000300", 0, 0);
         person("V1", "V", "BROWN", "ANN", "NOLINK261", 0, 0);
         person("X1", "W", "[SEALED]", "", "SEALED", 0, 0);
-        const auto row = [this](const QString& sql) { site_.Execute(QStringLiteral("OFFENSE"), sql); };
+        const auto row = [this](const QString& sql) {
+            site_.Execute(QStringLiteral("OFFENSE"), sql);
+        };
         row(QStringLiteral("INSERT INTO Off_Veh (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, "
                            "PersonUniqueFKey, ECSOID, TAG) VALUES ('VH1', '") +
-            Number + QStringLiteral("', '") + ReportKey + QStringLiteral("', 'S1', 'MNI000300', 'ABC123')"));
+            Number + QStringLiteral("', '") + ReportKey +
+            QStringLiteral("', 'S1', 'MNI000300', 'ABC123')"));
         row(QStringLiteral("INSERT INTO Off_Veh (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, "
                            "PersonUniqueFKey, ECSOID, TAG) VALUES ('VH2', '") +
-            Number + QStringLiteral("', '") + ReportKey + QStringLiteral("', 'X1', 'SEALED', 'XYZ789')"));
+            Number + QStringLiteral("', '") + ReportKey +
+            QStringLiteral("', 'X1', 'SEALED', 'XYZ789')"));
         row(QStringLiteral("INSERT INTO Off_Prp (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, "
                            "PersonOwnerFKey, PersonSeizedFromFKey, PersonReleasedToFKey) VALUES "
                            "('PR1', '") +
             Number + QStringLiteral("', '") + ReportKey + QStringLiteral("', 'S1', 'S1', 'V1')"));
-        row(QStringLiteral("INSERT INTO Off_Vessels (UniqueKey, OffenseNo, OffenseReportUniqueFKey, "
-                           "OwnerUniqueFKey, OperatorUniqueFKey) VALUES ('VS1', '") +
+        row(QStringLiteral(
+                "INSERT INTO Off_Vessels (UniqueKey, OffenseNo, OffenseReportUniqueFKey, "
+                "OwnerUniqueFKey, OperatorUniqueFKey) VALUES ('VS1', '") +
             Number + QStringLiteral("', '") + ReportKey + QStringLiteral("', 'S1', 'S1')"));
         row(QStringLiteral("INSERT INTO Off_WeaponXref (UNIQUEKEY, OFFENSENO, WEAPONID, LINK, "
                            "LINKTYPE) VALUES ('WX1', '") +
             Number + QStringLiteral("', 'W1', 'S1', 'P')"));
-        row(QStringLiteral("INSERT INTO Off_PerXref (UNIQUEKEY, PERSON1ID, PERSON2ID) VALUES "
+        row(
+            QStringLiteral("INSERT INTO Off_PerXref (UNIQUEKEY, PERSON1ID, PERSON2ID) VALUES "
                            "('PX1', 'V1', 'S1')"));
-        row(QStringLiteral("INSERT INTO Off_PerChargeXref (UNIQUEKEY, PERSONID, CHARGEID) VALUES "
+        row(
+            QStringLiteral("INSERT INTO Off_PerChargeXref (UNIQUEKEY, PERSONID, CHARGEID) VALUES "
                            "('PC1', 'S1', 'C1')"));
         site_.Execute(QStringLiteral("RMS"),
                       QStringLiteral("INSERT INTO CIC_Entry (UniqueKey, ReportFKey, ItemFKey) "
                                      "VALUES ('CE1', :Report, 'S1')"),
                       {{QStringLiteral("Report"), ReportKey}});
-        }
+    }
     void Reseed() {
         for (const char* table : {"Off_Per", "Off_Veh", "Off_Prp", "Off_Vessels", "Off_WeaponXref",
                                   "Off_PerXref", "Off_PerChargeXref", "Off_Log"})
-            site_.Execute(QStringLiteral("OFFENSE"), QStringLiteral("DELETE FROM ") + QLatin1String(table));
+            site_.Execute(QStringLiteral("OFFENSE"),
+                          QStringLiteral("DELETE FROM ") + QLatin1String(table));
         site_.Execute(QStringLiteral("RMS"), QStringLiteral("DELETE FROM CIC_Entry"));
         Seed();
     }
@@ -167,9 +175,9 @@ protected:
         QStringList rows;
         for (const char* table : {"Off_Per", "Off_Veh", "Off_Prp", "Off_Vessels", "Off_WeaponXref",
                                   "Off_PerXref", "Off_PerChargeXref"})
-            rows << site_.Rows(QStringLiteral("OFFENSE"),
-                               QStringLiteral("SELECT * FROM ") + QLatin1String(table) +
-                                   QStringLiteral(" ORDER BY 1"));
+            rows << site_.Rows(QStringLiteral("OFFENSE"), QStringLiteral("SELECT * FROM ") +
+                                                              QLatin1String(table) +
+                                                              QStringLiteral(" ORDER BY 1"));
         rows << site_.Rows(QStringLiteral("RMS"), QStringLiteral("SELECT * FROM CIC_Entry"));
         return rows;
     }
@@ -198,7 +206,8 @@ protected:
                         QStringLiteral("DELETE PERSON: [") + name +
                             QStringLiteral("]  FROM OFFENSE#: [") + Number + QStringLiteral("] ?"),
                         ModalResult::Yes);
-        dialogs_.Expect(MsgDlgType::Warning, QStringLiteral("DELETE PERSON... ARE YOU REALLY SURE???"),
+        dialogs_.Expect(MsgDlgType::Warning,
+                        QStringLiteral("DELETE PERSON... ARE YOU REALLY SURE???"),
                         ModalResult::Yes);
     }
 };
@@ -217,17 +226,19 @@ TEST_F(ReportPersonsTest, DeletingAPersonClearsEveryLinkToItAndRemovesItsCrossRe
     });
     EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM Off_Per WHERE UniqueKey = 'S1'")), u"0");
     EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM Off_Per")), u"2");
-    EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"),
-                         QStringLiteral("SELECT UNIQUEKEY, PersonUniqueFKey FROM Off_Veh ORDER BY 1")),
-              (QStringList{u"VH1|"_qs, u"VH2|X1"_qs}))
+    EXPECT_EQ(
+        site_.Rows(QStringLiteral("OFFENSE"),
+                   QStringLiteral("SELECT UNIQUEKEY, PersonUniqueFKey FROM Off_Veh ORDER BY 1")),
+        (QStringList{u"VH1|"_qs, u"VH2|X1"_qs}))
         << "the person's vehicle stays, unlinked";
     EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"),
                          QStringLiteral("SELECT PersonOwnerFKey, PersonSeizedFromFKey, "
                                         "PersonReleasedToFKey FROM Off_Prp")),
               QStringList{u"||V1"_qs});
-    EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"),
-                         QStringLiteral("SELECT OwnerUniqueFKey, OperatorUniqueFKey FROM Off_Vessels")),
-              QStringList{u"|"_qs});
+    EXPECT_EQ(
+        site_.Rows(QStringLiteral("OFFENSE"),
+                   QStringLiteral("SELECT OwnerUniqueFKey, OperatorUniqueFKey FROM Off_Vessels")),
+        QStringList{u"|"_qs});
     for (const char* table : {"Off_WeaponXref", "Off_PerXref", "Off_PerChargeXref"})
         EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)), u"0")
             << table;
@@ -262,7 +273,8 @@ TEST_F(ReportPersonsTest, ADeleteFailingAtAnyWriteLeavesEveryRowAndSaysSo) {
         }
         // Through: a best-effort write, or the writes after the delete's own.
         ++through;
-        EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM Off_Per WHERE UniqueKey = 'S1'")), u"0");
+        EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM Off_Per WHERE UniqueKey = 'S1'")),
+                  u"0");
         Reseed();
     }
     EXPECT_GE(failed, 10) << "the statements, the history and the row each fail";
@@ -289,9 +301,10 @@ TEST_F(ReportPersonsTest, APersonLockedByAnotherWorkstationIsNotDeletedAndTheHol
 TEST_F(ReportPersonsTest, APersonLinkedToArrestReportsIsKeptAndTheReportsAreListedInOrder) {
     for (const char* arrest : {"26ARR0009", "26ARR0002"}) {
         const QString key = QStringLiteral("KA") + QLatin1String(arrest);
-        site_.Execute(QStringLiteral("ARREST"),
-                      QStringLiteral("INSERT INTO Arrest (UniqueKey, ArrestNo) VALUES (:Key, :No)"),
-                      {{QStringLiteral("Key"), key}, {QStringLiteral("No"), QLatin1String(arrest)}});
+        site_.Execute(
+            QStringLiteral("ARREST"),
+            QStringLiteral("INSERT INTO Arrest (UniqueKey, ArrestNo) VALUES (:Key, :No)"),
+            {{QStringLiteral("Key"), key}, {QStringLiteral("No"), QLatin1String(arrest)}});
         site_.Execute(QStringLiteral("ARREST"),
                       QStringLiteral("INSERT INTO Arr_Per (UniqueKey, ArrestReportUniqueFKey, "
                                      "OffenseReportPersonUniqueFKey, ArrestNo) VALUES (:P, :Key, "
@@ -332,31 +345,84 @@ TEST_F(ReportPersonsTest, ExpungeAndSeal) {
         bool checkedOut;
         int failAt;  // the write that fails, 0 for none
         std::vector<std::pair<MsgDlgType, const char*>> messages;
-        const char* number;       // the person's ECSOID afterwards
-        const char* lastName;     // and LNAME
-        const char* vehicles;     // the vehicles' ECSOIDs, in key order
-        const char* statement;    // the person's statement
-        int logRows;              // Off_Log rows of the event code
+        const char* number;     // the person's ECSOID afterwards
+        const char* lastName;   // and LNAME
+        const char* vehicles;   // the vehicles' ECSOIDs, in key order
+        const char* statement;  // the person's statement
+        int logRows;            // Off_Log rows of the event code
     } cases[] = {
-        {"no number", "N1", "actSealPerson", Menu, false, 0,
-         {{MsgDlgType::Information, "No MNI number on selected record."}}, "", "NONUMBER",
-         "MNI000300 SEALED", "", 0},
-        {"sealed", "S1", "actSealPerson", Menu, false, 0,
+        {"no number",
+         "N1",
+         "actSealPerson",
+         Menu,
+         false,
+         0,
+         {{MsgDlgType::Information, "No MNI number on selected record."}},
+         "",
+         "NONUMBER",
+         "MNI000300 SEALED",
+         "",
+         0},
+        {"sealed",
+         "S1",
+         "actSealPerson",
+         Menu,
+         false,
+         0,
          {{MsgDlgType::Confirmation, "SEAL PERSON: [MNI000300] FROM OFFENSE#: [SO26OFF000001] ?"}},
-         "SEALED", "[SEALED]", "SEALED SEALED", "", 1},
-        {"sealed twice", "X1", "actSealPerson", Shortcut, false, 0,
-         {{MsgDlgType::Error, "Person has already been sealed from this report."}}, "SEALED",
-         "[SEALED]", "MNI000300 SEALED", "I saw it", 0},
-        {"sealed then expunged", "X1", "actExpungePerson", Shortcut, false, 0,
+         "SEALED",
+         "[SEALED]",
+         "SEALED SEALED",
+         "",
+         1},
+        {"sealed twice",
+         "X1",
+         "actSealPerson",
+         Shortcut,
+         false,
+         0,
+         {{MsgDlgType::Error, "Person has already been sealed from this report."}},
+         "SEALED",
+         "[SEALED]",
+         "MNI000300 SEALED",
+         "I saw it",
+         0},
+        {"sealed then expunged",
+         "X1",
+         "actExpungePerson",
+         Shortcut,
+         false,
+         0,
          {{MsgDlgType::Confirmation, "EXPUNGE PERSON: [SEALED] FROM OFFENSE#: [SO26OFF000001] ?"}},
-         "EXPUNGED", "[EXPUNGED]", "MNI000300 SEALED", "", 1},
-        {"checked out", "S1", "actExpungePerson", Shortcut, true, 0,
-         {{MsgDlgType::Warning, "checked out"}}, "MNI000300", "HARLAN", "MNI000300 SEALED",
-         "I saw it", 0},
-        {"failing vehicle", "S1", "actExpungePerson", Menu, false, 4,
-         {{MsgDlgType::Confirmation, "EXPUNGE PERSON: [MNI000300]"},
-          {MsgDlgType::Error, "failed"}},
-         "MNI000300", "HARLAN", "MNI000300 SEALED", "I saw it", 0},
+         "EXPUNGED",
+         "[EXPUNGED]",
+         "MNI000300 SEALED",
+         "",
+         1},
+        {"checked out",
+         "S1",
+         "actExpungePerson",
+         Shortcut,
+         true,
+         0,
+         {{MsgDlgType::Warning, "checked out"}},
+         "MNI000300",
+         "HARLAN",
+         "MNI000300 SEALED",
+         "I saw it",
+         0},
+        {"failing vehicle",
+         "S1",
+         "actExpungePerson",
+         Menu,
+         false,
+         4,
+         {{MsgDlgType::Confirmation, "EXPUNGE PERSON: [MNI000300]"}, {MsgDlgType::Error, "failed"}},
+         "MNI000300",
+         "HARLAN",
+         "MNI000300 SEALED",
+         "I saw it",
+         0},
     };
     const QStringList before = Dump();
     for (const Case& c : cases) {
@@ -393,24 +459,27 @@ TEST_F(ReportPersonsTest, ExpungeAndSeal) {
             }
         });
         const QString key = QLatin1String(c.person);
-        EXPECT_EQ(Value(QStringLiteral("SELECT ECSOID FROM Off_Per WHERE UniqueKey = '") + key + u'\''),
-                  QLatin1String(c.number));
-        EXPECT_EQ(Value(QStringLiteral("SELECT LNAME FROM Off_Per WHERE UniqueKey = '") + key + u'\''),
-                  QLatin1String(c.lastName));
+        EXPECT_EQ(
+            Value(QStringLiteral("SELECT ECSOID FROM Off_Per WHERE UniqueKey = '") + key + u'\''),
+            QLatin1String(c.number));
+        EXPECT_EQ(
+            Value(QStringLiteral("SELECT LNAME FROM Off_Per WHERE UniqueKey = '") + key + u'\''),
+            QLatin1String(c.lastName));
         EXPECT_EQ(Value(QStringLiteral("SELECT Statement FROM Off_Per WHERE UniqueKey = '") + key +
                         u'\''),
                   QLatin1String(c.statement));
-        EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"),
-                             QStringLiteral("SELECT ECSOID FROM Off_Veh ORDER BY UNIQUEKEY"))
+        EXPECT_EQ(site_
+                      .Rows(QStringLiteral("OFFENSE"),
+                            QStringLiteral("SELECT ECSOID FROM Off_Veh ORDER BY UNIQUEKEY"))
                       .join(u' '),
                   QLatin1String(c.vehicles));
         if (c.logRows) {
             EXPECT_EQ(Value(QStringLiteral("SELECT FNAME FROM Off_Per WHERE UniqueKey = '") + key +
                             u'\''),
                       QString());
-            EXPECT_EQ(Value(QStringLiteral("SELECT SSN FROM Off_Per WHERE UniqueKey = '") + key +
-                            u'\''),
-                      QString());
+            EXPECT_EQ(
+                Value(QStringLiteral("SELECT SSN FROM Off_Per WHERE UniqueKey = '") + key + u'\''),
+                QString());
             const int code = QLatin1String(c.action) == u"actSealPerson" ? 20 : 21;
             EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM Off_Log WHERE EVENT = %1 AND "
                                            "EVENT_TABLE = 'OFF_PER'")
@@ -488,8 +557,9 @@ TEST_F(ReportPersonsTest, ThePersonButtonsFollowTheReportTheUserAndThePerson) {
 }
 
 TEST_F(ReportPersonsTest, TheRightToChangeReportsGovernsMarkArrested) {
-    site_.Execute(QStringLiteral("UserAccess"),
-                  QStringLiteral("UPDATE AccessV4 SET LEVEL = 'LA' WHERE SECTION = 'OFFENSE_REPORTS'"));
+    site_.Execute(
+        QStringLiteral("UserAccess"),
+        QStringLiteral("UPDATE AccessV4 SET LEVEL = 'LA' WHERE SECTION = 'OFFENSE_REPORTS'"));
     Open(Number, [&](TfrmOffenseReport& editor) {
         ASSERT_TRUE(Select("S1"));
         EXPECT_FALSE(Button(editor, "btnMarkArrested")->isEnabled());
@@ -508,17 +578,20 @@ TEST_F(ReportPersonsTest, MarkArrestedAsksPostsWithItsAuditRowAndSwitchesItsCapt
         editor.btnMarkArrestedClick();
 
         ASSERT_TRUE(Select("S1"));
-        dialogs_.Expect(MsgDlgType::Confirmation, QStringLiteral("Mark suspect [TREVOR Q HARLAN] as ARRESTED?"),
+        dialogs_.Expect(MsgDlgType::Confirmation,
+                        QStringLiteral("Mark suspect [TREVOR Q HARLAN] as ARRESTED?"),
                         ModalResult::No);
         test::Click(Button(editor, "btnMarkArrested"));
         EXPECT_EQ(Button(editor, "btnMarkArrested")->text(), u"Mark Arrested");
         EXPECT_TRUE(editor.EditFlag().Active()) << "kept until the next quit";
 
-        dialogs_.Expect(MsgDlgType::Confirmation, QStringLiteral("Mark suspect [TREVOR Q HARLAN] as ARRESTED?"),
+        dialogs_.Expect(MsgDlgType::Confirmation,
+                        QStringLiteral("Mark suspect [TREVOR Q HARLAN] as ARRESTED?"),
                         ModalResult::Yes);
         test::Click(Button(editor, "btnMarkArrested"));
         EXPECT_EQ(Button(editor, "btnMarkArrested")->text(), u"Clear Arrest");
-        EXPECT_EQ(Value(QStringLiteral("SELECT arrest FROM Off_Per WHERE UniqueKey = 'S1'")), u"true");
+        EXPECT_EQ(Value(QStringLiteral("SELECT arrest FROM Off_Per WHERE UniqueKey = 'S1'")),
+                  u"true");
         EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM Off_Log WHERE KEY3 = 'MNI000300,S'")),
                   u"1");
 
@@ -527,7 +600,8 @@ TEST_F(ReportPersonsTest, MarkArrestedAsksPostsWithItsAuditRowAndSwitchesItsCapt
                         ModalResult::Yes);
         test::Click(Button(editor, "btnMarkArrested"));
         EXPECT_EQ(Button(editor, "btnMarkArrested")->text(), u"Mark Arrested");
-        EXPECT_EQ(Value(QStringLiteral("SELECT arrest FROM Off_Per WHERE UniqueKey = 'S1'")), u"false");
+        EXPECT_EQ(Value(QStringLiteral("SELECT arrest FROM Off_Per WHERE UniqueKey = 'S1'")),
+                  u"false");
         editor.QuitEditing();
         EXPECT_FALSE(editor.EditFlag().Active());
     });
@@ -551,7 +625,8 @@ TEST_F(ReportPersonsTest, ThePersonQueryReportsTheClientsAnswer) {
                         QStringLiteral("CIC Query submission error: \"no connection to the switch "
                                        "(errConfigError)\""));
         editor.btnCICCheckClick();
-        EXPECT_EQ(queries.queries, (QStringList{u"HARLAN|TREVOR|Q|||"_qs, u"HARLAN|TREVOR|Q|||"_qs}));
+        EXPECT_EQ(queries.queries,
+                  (QStringList{u"HARLAN|TREVOR|Q|||"_qs, u"HARLAN|TREVOR|Q|||"_qs}));
         frmOFF->SetTervalaCIC(nullptr);
     });
 }
@@ -632,34 +707,33 @@ TEST_F(ReportPersonsTest, ViewingAPersonWritesItsViewEventFirst) {
         EXPECT_EQ(dtmOffense->TransEvents()->evTransOffPer.tvEVENT, NoPendingTransEvent);
     });
     ViewOffensePerson.Reset();
-    EXPECT_EQ(logAtView,
-              QStringList{Number + QStringLiteral("||MNI000300,S|Lname,Fname,Mname\r\"Last "
-                                                   "Name\",\"First Name\",\"Middle "
-                                                   "Name\"|\"HARLAN\",\"TREVOR\",\"Q\"|19|OFF_PER")});
+    EXPECT_EQ(
+        logAtView,
+        QStringList{Number + QStringLiteral("||MNI000300,S|Lname,Fname,Mname\r\"Last "
+                                            "Name\",\"First Name\",\"Middle "
+                                            "Name\"|\"HARLAN\",\"TREVOR\",\"Q\"|19|OFF_PER")});
 }
 
 // ---------------------------------------------------------------------------
 // The grid's colours.
 
 TEST_F(ReportPersonsTest, TheCellsMarkJuvenilesUnlinkedAndArrestedPersons) {
-    site_.Execute(QStringLiteral("OFFENSE"),
-                  QStringLiteral("INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, "
-                                 "OffenseReportUniqueFKey, CODE, LNAME, ECSOID, DOB, arrest) VALUES "
-                                 "('A2', :No, :Report, 'S', 'CAUGHT', 'MNI000301', NULL, 1), "
-                                 "('J1', :No, :Report, 'S', 'YOUNG', 'MNI000302', '2014-01-01', 1)"),
-                  {{QStringLiteral("No"), Number}, {QStringLiteral("Report"), ReportKey}});
+    site_.Execute(
+        QStringLiteral("OFFENSE"),
+        QStringLiteral("INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, "
+                       "OffenseReportUniqueFKey, CODE, LNAME, ECSOID, DOB, arrest) VALUES "
+                       "('A2', :No, :Report, 'S', 'CAUGHT', 'MNI000301', NULL, 1), "
+                       "('J1', :No, :Report, 'S', 'YOUNG', 'MNI000302', '2014-01-01', 1)"),
+        {{QStringLiteral("No"), Number}, {QStringLiteral("Report"), ReportKey}});
     const QColor none;
     const struct {
         const char* person;
         const char* column;
         QColor background, foreground;
     } cases[] = {
-        {"S1", "CalcLNAME", none, none},
-        {"V1", "CalcLNAME", none, Qt::magenta},
-        {"V1", "AGEONDATE", none, Qt::magenta},
-        {"A2", "CalcLNAME", none, Qt::red},
-        {"A2", "AGEONDATE", none, Qt::red},
-        {"J1", "AGEONDATE", Qt::red, Qt::yellow},
+        {"S1", "CalcLNAME", none, none},        {"V1", "CalcLNAME", none, Qt::magenta},
+        {"V1", "AGEONDATE", none, Qt::magenta}, {"A2", "CalcLNAME", none, Qt::red},
+        {"A2", "AGEONDATE", none, Qt::red},     {"J1", "AGEONDATE", Qt::red, Qt::yellow},
         {"J1", "CalcLNAME", none, Qt::red},
     };
     Open(Number, [&](TfrmOffenseReport& editor) {
@@ -667,8 +741,8 @@ TEST_F(ReportPersonsTest, TheCellsMarkJuvenilesUnlinkedAndArrestedPersons) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.person) + " " + c.column);
             ASSERT_TRUE(Select(c.person));
-            const QModelIndex cell = grid.model()->index(dtmOffense->tblOFF_PER.RecNo() - 1,
-                                                         grid.Model().ColumnOf(QLatin1String(c.column)));
+            const QModelIndex cell = grid.model()->index(
+                dtmOffense->tblOFF_PER.RecNo() - 1, grid.Model().ColumnOf(QLatin1String(c.column)));
             EXPECT_EQ(grid.model()->data(cell, Qt::BackgroundRole).value<QColor>(), c.background);
             EXPECT_EQ(grid.model()->data(cell, Qt::ForegroundRole).value<QColor>(), c.foreground);
         }
@@ -712,9 +786,10 @@ protected:
         ui::ClearModalHandler(QStringLiteral("TfrmMNISearch"));
     }
     QString Number() {
-        return site_.Value(QStringLiteral("OFFENSE"),
-                           QStringLiteral("SELECT OFFENSENO FROM Offense WHERE OFFDESC = 'Stolen "
-                                          "vehicle'"))
+        return site_
+            .Value(QStringLiteral("OFFENSE"),
+                   QStringLiteral("SELECT OFFENSENO FROM Offense WHERE OFFDESC = 'Stolen "
+                                  "vehicle'"))
             .toString()
             .trimmed();
     }
@@ -728,7 +803,8 @@ TEST_F(DemoPersonLinkTest, AnUnlinkedPersonIsLinkedAndALinkedOneIsRefused) {
                   QStringLiteral("UPDATE Off_Per SET ECSOID = 'NOLINK2617' WHERE LNAME = 'HARLAN' "
                                  "AND OFFENSENO = :No"),
                   {{QStringLiteral("No"), number}});
-    const QString rows = QStringLiteral("SELECT ECSOID, LNAME, FNAME FROM Off_Per ORDER BY UNIQUEKEY");
+    const QString rows =
+        QStringLiteral("SELECT ECSOID, LNAME, FNAME FROM Off_Per ORDER BY UNIQUEKEY");
     const QStringList before = site_.Rows(QStringLiteral("OFFENSE"), rows);
     ui::SetModalHandler(QStringLiteral("TfrmMNISearch"), [](QDialog& form) {
         test::Type(form, "edtLastName", u"HARP"_qs);
@@ -739,17 +815,19 @@ TEST_F(DemoPersonLinkTest, AnUnlinkedPersonIsLinkedAndALinkedOneIsRefused) {
         return form.result();
     });
     const QString harlan =
-        site_.Value(QStringLiteral("OFFENSE"),
-                    QStringLiteral("SELECT UniqueKey FROM Off_Per WHERE LNAME = 'HARLAN' AND "
-                                   "OFFENSENO = :No"),
-                    {{QStringLiteral("No"), number}})
+        site_
+            .Value(QStringLiteral("OFFENSE"),
+                   QStringLiteral("SELECT UniqueKey FROM Off_Per WHERE LNAME = 'HARLAN' AND "
+                                  "OFFENSENO = :No"),
+                   {{QStringLiteral("No"), number}})
             .toString();
     // The finished report is offered back first.
     dialogs_.Expect(MsgDlgType::Confirmation, QStringLiteral("Mark this report Unfinished?"),
                     ModalResult::Yes);
     Open(number, [&](TfrmOffenseReport& editor) {
         editor.EditAction(TReportSection::Persons)->trigger();
-        ASSERT_TRUE(dtmOffense->tblOFF_PER.Locate(QStringLiteral("LNAME"), QStringLiteral("HARLAN")));
+        ASSERT_TRUE(
+            dtmOffense->tblOFF_PER.Locate(QStringLiteral("LNAME"), QStringLiteral("HARLAN")));
         QAbstractButton* link = editor.SectionButton("btnLinkToMNI");
         ASSERT_TRUE(link->isEnabled());
         // Without the library: its error, and the row as it was.
@@ -768,10 +846,11 @@ TEST_F(DemoPersonLinkTest, AnUnlinkedPersonIsLinkedAndALinkedOneIsRefused) {
                         QStringLiteral("Person is already linked to a MNI record."));
         editor.btnLinkToMNIClick();
     });
-    EXPECT_EQ(site_.Value(QStringLiteral("OFFENSE"),
-                          QStringLiteral("SELECT LNAME FROM Off_Per WHERE ECSOID = 'MNI000124' AND "
-                                         "UniqueKey = :Key"),
-                          {{QStringLiteral("Key"), harlan}})
+    EXPECT_EQ(site_
+                  .Value(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT LNAME FROM Off_Per WHERE ECSOID = 'MNI000124' AND "
+                                        "UniqueKey = :Key"),
+                         {{QStringLiteral("Key"), harlan}})
                   .toString()
                   .trimmed(),
               u"HARPER");
