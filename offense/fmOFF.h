@@ -37,6 +37,29 @@ public:
     virtual void Login() = 0;
 };
 
+// The crime-information-center query client of the main window's query
+// switch; the program makes none, so the switch stays off.
+enum class TTvDLLErrorCode {
+    errNone,
+    errOtherException,
+    errInvalidLogin,
+    errInsufficientAccessLevel,
+    errConfigError,
+    errNoUserLoggedIn,
+    errDatabaseError,
+};
+QString DLLErrorCodeName(TTvDLLErrorCode ACode);
+
+class ITervalaCIC {
+public:
+    virtual ~ITervalaCIC() = default;
+    // The person query; answers the query id, empty when it was refused.
+    virtual QString QNF1(const QString& ALastName, const QString& AFirstName,
+                         const QString& AMiddleName, const QString& ASex, const QString& ARace,
+                         const QString& ADOB) = 0;
+    virtual TTvDLLErrorCode GetLastError(QString& AErrorMessage) = 0;
+};
+
 // The status colour of a report row from its CombinedFinish,
 // CombinedApproved and OffenseStatus.
 QColor ReportStatusColor(const QString& CombinedFinish, const QString& CombinedApproved,
@@ -70,6 +93,10 @@ public:
 
     bool TervalaMailEnabled() const { return FTervalaMailEnabled; }
     void SetTervalaMailEnabled(bool Value);
+    // The query switch and its client (null unless a caller gives one).
+    bool TervalaCICEnabled() const { return FTervalaCICEnabled; }
+    ITervalaCIC* TervalaCIC() const { return FTervalaCICEx.get(); }
+    void SetTervalaCIC(std::unique_ptr<ITervalaCIC> AClient) { FTervalaCICEx = std::move(AClient); }
     bool SearchVisible() const { return FSearchVisible; }
     void SetSearchVisible(bool Value);
     bool ToolbarVisible() const { return FToolbarVisible; }
@@ -157,6 +184,7 @@ private:
     QPointer<TfrmColorLegend> colorLegend_;  // made on first use
     std::unique_ptr<TOffenseTransEvents> transEvents_;
     std::unique_ptr<ITervalaMail> FTervalaMail;
+    std::unique_ptr<ITervalaCIC> FTervalaCICEx;
     std::unique_ptr<TNamedLibrary> reportLibrary_;  // the report library, kept once loaded
     TvReportGetParametersAndShow* xGetParametersAndShow = nullptr;
     QStringList slReports;

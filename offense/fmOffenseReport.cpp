@@ -140,6 +140,7 @@ TfrmOffenseReport::TfrmOffenseReport(QWidget* owner)
     ConnectWeaponsSection();
     ConnectDVSupplementsSection();
     ConnectSRRSection();
+    ConnectPersonsSection();
     PreferActionShortcuts(this);
     xbIsEdit = false;
 
@@ -507,7 +508,7 @@ void TfrmOffenseReport::FormShow() {
         EditRuleValidation() != nullptr &&
         DatabaseExists(m.dbOffense, QStringLiteral("MobileFormsServer")));
     // The person query stays off with the main window's query switch.
-    SectionButton("btnCICCheck")->setVisible(false);
+    SectionButton("btnCICCheck")->setVisible(frmOFF && frmOFF->TervalaCICEnabled());
 
     sbMain->verticalScrollBar()->setValue(0);
     miCustomReports->clear();

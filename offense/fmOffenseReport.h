@@ -290,6 +290,22 @@ public:
     void btnRecoverPropClick();
     void btnCICPropClick();
     void btnPrintLabelPropClick();
+    // Persons section.
+    void btnAddPerClick();
+    void btnAddUnknownPerClick();
+    void btnViewPerClick();
+    void btnLinkToMNIClick();
+    void btnDeletePerClick();
+    void btnMarkArrestedClick();
+    void actExpungeSealExecute();
+    void actExpungePersonExecute();
+    void actSealPersonExecute();
+    void btnCICPerClick();
+    void btnCICCheckClick();
+    void UpdatePersonButtons();
+    void ExpungeOrSealPerson(const QString& AAction, const QString& AMarker);
+    QAction *actExpungeSeal = nullptr, *actExpungePerson = nullptr, *actSealPerson = nullptr;
+    QMenu* pmExpungeSeal = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -312,6 +328,8 @@ private:
 
     // A section button offers its action only once its handler is connected.
     static void EnableSectionButton(QAbstractButton* button, bool enabled);
+    // The property by which a section's own rule turns a button off.
+    static constexpr const char* SectionRuleAllows = "sectionRuleAllows";
 
     void CreateMenus();
     void CreateStatusBars();
@@ -389,6 +407,12 @@ private:
     // The installation's dialog over the current link; true when it was posted.
     bool ShowLinkedReportDialog();
     void ShowAssistingOfficerDialog();
+    // Persons section.
+    void ConnectPersonsSection();
+    bool HasCurrentPerson() const;
+    void RefreshReportRow();
+    void DeletePersonRows(const QString& APersonKey);
+    bool ExpungeSealAllowed() const;
 
     std::array<std::unique_ptr<TSectionControls>, ReportSectionCount> FSections;
     QStackedLayout* FClientArea = nullptr;

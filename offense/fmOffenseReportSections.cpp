@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <deque>
 
@@ -67,6 +68,26 @@ public:
         return isSignalConnected(clicked);
     }
 };
+
+// A section button with a drop-down glyph, for a handler that opens a menu.
+class TSectionToolButton : public QToolButton {
+public:
+    explicit TSectionToolButton(const QString& text, QWidget* parent) : QToolButton(parent) {
+        setText(text);
+        setArrowType(Qt::DownArrow);
+        setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
+    bool Handled() const {
+        static const QMetaMethod clicked = QMetaMethod::fromSignal(&QAbstractButton::clicked);
+        return isSignalConnected(clicked);
+    }
+};
+
+bool Handled(const QAbstractButton* button) {
+    if (const auto* push = dynamic_cast<const TSectionButton*>(button)) return push->Handled();
+    if (const auto* tool = dynamic_cast<const TSectionToolButton*>(button)) return tool->Handled();
+    return false;
+}
 
 }  // namespace
 
@@ -207,7 +228,10 @@ void TfrmOffenseReport::CreateGridSection(TReportSection ASection) {
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 4, 4, 4);
     for (const TSectionButtonDef& b : def.buttons) {
-        auto* button = new TSectionButton(QString::fromLatin1(b.caption), bar);
+        QAbstractButton* button =
+            b.dropDown ? static_cast<QAbstractButton*>(
+                             new TSectionToolButton(QString::fromLatin1(b.caption), bar))
+                       : new TSectionButton(QString::fromLatin1(b.caption), bar);
         button->setObjectName(QString::fromLatin1(b.name));
         // Until its section's handlers exist, a button offers nothing.
         button->setEnabled(false);
@@ -230,8 +254,9 @@ void TfrmOffenseReport::RegisterPanelsWithFrame() {
 // Edit mode.
 
 void TfrmOffenseReport::EnableSectionButton(QAbstractButton* button, bool enabled) {
-    const auto* section = dynamic_cast<const TSectionButton*>(button);
-    button->setEnabled(enabled && section && section->Handled());
+    // A section's own rule (SectionRuleAllows false) keeps the button off.
+    const QVariant rule = button->property(SectionRuleAllows);
+    button->setEnabled(enabled && Handled(button) && (!rule.isValid() || rule.toBool()));
 }
 
 void TfrmOffenseReport::SetEditMode(const QString& AMode) {

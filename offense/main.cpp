@@ -21,6 +21,8 @@
 #include "involvements/fmOff_Weapon.h"
 #include "involvements/fmOffNarrative.h"
 #include "involvements/utLibraryHost.h"
+// Persons section.
+#include "involvements/utOffensePersonLink.h"
 #include "offense/dmOffense.h"
 #include "offense/fmOFF.h"
 #include "offense/fmOffenseReport.h"
@@ -57,6 +59,8 @@ void InstallCreationHooks() {
     fmOffNarrative::InstallNarrativeEditor();
     fmOFF_VEH::InstallVehicleEditor();
     fmOFF_PRP::InstallPropertyEditor();
+    // Persons section.
+    InstallOffensePersonLink();
     fmOFF_VEH_PER::InstallPersonVehicleSelection();
     fmOff_Veh_Bus::InstallBusinessVehicleSelection();
     CreateVolkeryDataModule.Install([](QObject*) -> QObject* { return nullptr; });

@@ -83,3 +83,7 @@ void ValidationEditorClosed(QWidget* AIndicator) {
     frmValidationRulesMsg->ResetPopupParent();
     if (wasVisible) frmValidationRulesMsg->ShowForm(false);
 }
+
+// Persons section.
+core::Hook<void(const QString& AUserName)> LinkPersonToMasterNameIndex(
+    "LinkPersonToMasterNameIndex");

@@ -546,6 +546,8 @@ public:
 // Until installed it raises.
 extern core::Hook<std::unique_ptr<IAssistingOfficerDialog>(QWidget* AOwner)>
     CreateAssistingOfficerDialog;
+
+// ---------------------------------------------------------------------------
 // Evidence submission: the evidence system's services behind the property
 // section's "Print Label". The eight operations write on the evidence
 // connection they are given, inside the caller's transaction; a failing one
@@ -596,3 +598,8 @@ public:
 
 // The run's services, owned by whoever installs the hook.
 extern core::Hook<IEvidenceServices&()> EvidenceServices;
+// Persons section: links the current row of the report's persons to the
+// master name index as the user of that login name chooses; the row takes
+// the index's number and data, or stays as it was when the user gives up.
+// Raises when the index library cannot be had. Until installed it raises.
+extern core::Hook<void(const QString& AUserName)> LinkPersonToMasterNameIndex;

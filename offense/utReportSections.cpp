@@ -102,7 +102,7 @@ const std::vector<TSectionDef>& SectionDefs() {
           {"btnLinkToMNI", "&Link to MNI", nullptr, R::EditOnly},
           {"btnDeletePer", "&Delete", nullptr, R::EditOnly},
           {"btnMarkArrested", "Mark Arrested", nullptr, R::Own},
-          {"btnExpungeSeal", "Ex&punge/Seal", "Expunge/Seal", R::ViewAlso},
+          {"btnExpungeSeal", "Ex&punge/Seal", "Expunge/Seal", R::ViewAlso, true},
           {"btnCICPer", "CIC", nullptr, R::Own},
           {"btnCICCheck", "&CIC Check", nullptr, R::Own}}},
         {S::Charges,

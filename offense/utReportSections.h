@@ -47,6 +47,7 @@ struct TSectionButtonDef {
     const char* caption;
     const char* offCaption;  // ViewAlso: the caption in view mode
     TSectionButtonRole role;
+    bool dropDown = false;  // a tool button whose handler drops down a menu
 };
 
 struct TSectionDef {

@@ -976,7 +976,9 @@ private:
                                   {"DOB", QDateTime(QDate(year_ - 15, 4, 2), QTime(0, 0), Qt::UTC)},
                                   {"SEX", "M"},
                                   {"RACE", "W"},
-                                  {"ECSOID", "MNI000123"}});
+                                  {"ECSOID", "MNI000123"},
+                                  // Persons section: the age cell shows the juvenile.
+                                  {"AGEONDATE", 15}});
         const QString victim = w_.Insert(
             "Off_Per", {{"OFFENSENO", number},
                         {"OffenseReportUniqueFKey", report},
@@ -1444,7 +1446,7 @@ private:
                                         {"CHARGEID", charge},
                                         {"Priority", 1}});
         // Both carry an ethnicity, so that the report's validation finds no more.
-        w_.Insert("Off_Per", {{"OFFENSENO", number},
+        const QString witness = w_.Insert("Off_Per", {{"OFFENSENO", number},
                               {"OffenseReportUniqueFKey", report},
                               {"CODE", "WA"},
                               {"LNAME", "MORALES"},
@@ -1454,10 +1456,26 @@ private:
                               {"RACE", "W"},
                               {"ETHNICITY", 39001},
                               {"PHONE", "(850)555-0177"},
-                              {"ECSOID", NoLinkNumber(2)},
+                              {"ECSOID", "MNI000124"},
+                              {"ECSOID_BAK", "MNI000124"},
                               {"Statement",
                                "I saw a teenager drive the green pickup away at about 11 p.m.\r\n"
                                "He turned north onto Main Street without lights."}});
+        // Persons section: the witness is HARPER of the name index, and his
+        // car carries his number, so that sealing him marks both. Its tag and
+        // VIN keep the validation demo's counts.
+        w_.Insert("Off_Veh", {{"OFFENSENO", number},
+                              {"OFFENSENOB", number},
+                              {"OffenseReportUniqueFKey", report},
+                              {"PersonUniqueFKey", witness},
+                              {"ECSOID", "MNI000124"},
+                              {"CODE1", "W"},
+                              {"DATE", Day(now_)},
+                              {"YEAR", QString::number(year_ - 3)},
+                              {"MAKE", "TOYOTA"},
+                              {"MODEL", "CAMRY"},
+                              {"TAG", "QRT482"},
+                              {"VIN", "4T1BF1FK5CU123456"}});
         w_.Insert("Off_Per", {{"OFFENSENO", number},
                               {"OffenseReportUniqueFKey", report},
                               {"CODE", "S"},

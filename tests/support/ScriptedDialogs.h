@@ -36,6 +36,14 @@ public:
     core::TaskDialogResult RunTaskDialog(const core::TaskDialogRequest& request) override;
     void ShowTimedMessage(const core::TimedMessageRequest& request) override;
 
+    // Forgets the prompts expected and not shown, for a step whose prompt
+    // may not come; answers how many there were.
+    std::size_t Withdraw() {
+        const std::size_t pending = expected_.size();
+        expected_.clear();
+        return pending;
+    }
+
     const std::vector<core::MessageRequest>& Shown() const { return shown_; }
     const std::vector<core::TaskDialogRequest>& Tasks() const { return tasks_; }
     const std::vector<core::TimedMessageRequest>& Timed() const { return timed_; }

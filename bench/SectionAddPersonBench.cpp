@@ -1,0 +1,136 @@
+#include "bench/EditorSite.h"
+#include "bench/Ratios.h"
+#include "bench/ReportSite.h"
+#include "foundation/utDataRoutines.h"
+#include "involvements/fmOff_Person.h"
+#include "offense/dmOffense.h"
+#include "offense/fmOffenseReport.h"
+#include "platform/ui/Modal.h"
+
+#include <benchmark/benchmark.h>
+#include <QAbstractButton>
+#include <QAction>
+#include <QPushButton>
+#include <functional>
+
+// Adding an unknown suspect through the persons section of the report that
+// ReportOpenBench opens: F3, "Add Un&known", the person editor made for the
+// call (type S, two of the report's charges related, saved on exit), then
+// quitting the section. Against the statements that run sent, replayed with
+// each run of writes on a connection in one transaction, as the saves ran
+// them. The rows a run adds are removed outside the timed part.
+
+namespace {
+
+using bench::EditorSite;
+using bench::ReportSite;
+
+QString ChargeKey(int i) {
+    return QStringLiteral("BENCHCHG%1").arg(i, 14, 10, QChar(u'0'));
+}
+
+// The unknown persons the runs add, with their related charges and audit rows.
+void RemoveAddedPersons() {
+    TdtmOffense& m = *dtmOffense;
+    m.dbOffense.ExecSQL(
+        QStringLiteral("DELETE FROM Off_PerChargeXref WHERE PERSONID IN (SELECT UniqueKey FROM "
+                       "Off_Per WHERE OffenseNo = :No AND IsUnknown = 1)"),
+        {bench::ReportNo});
+    m.dbOffense.ExecSQL(
+        QStringLiteral("DELETE FROM Off_Per WHERE OffenseNo = :No AND IsUnknown = 1"),
+        {bench::ReportNo});
+}
+
+// One addition; the pause and resume steps bracket what is not timed.
+void AddPerson(TfrmOffenseReport& editor) {
+    ui::SetModalHandler(QStringLiteral("TfrmOff_Person"), [](QDialog& dialog) {
+        auto& form = static_cast<TfrmOff_Person&>(dialog);
+        form.show();
+        TdtmOffense& m = *dtmOffense;
+        m.tblOFF_PER.FieldByName(QStringLiteral("CODE")).SetAsString(QStringLiteral("S"));
+        form.actEditRelatedCharges->trigger();
+        for (int i = 1; i <= 2; ++i) {
+            form.btnAddRelatedCharge->click();
+            m.tblOffPerChargeXref.FieldByName(QStringLiteral("ChargeID")).SetAsString(ChargeKey(i));
+            form.btnSaveRelatedCharge->click();
+        }
+        form.close();
+        return 0;
+    });
+    editor.EditAction(TReportSection::Persons)->trigger();
+    editor.SectionButton("btnAddUnknownPer")->click();
+    editor.QuitEditing();
+    ui::ClearModalHandler(QStringLiteral("TfrmOff_Person"));
+}
+
+bool Ready(benchmark::State& state) {
+    const QString& error = ReportSite::Instance().Error();
+    if (!error.isEmpty()) state.SkipWithError(error.toUtf8().constData());
+    if (error.isEmpty()) fmOff_Person::InstallPersonEditor();
+    return error.isEmpty();
+}
+
+const std::vector<db::LoggedStatement>& AddPersonStatements() {
+    static const std::vector<db::LoggedStatement> log = [] {
+        std::vector<db::LoggedStatement> made;
+        EditorSite::Instance().WhileShown([&](TfrmOffenseReport& editor) {
+            db::SetStatementLogForTesting(&made);
+            AddPerson(editor);
+            db::SetStatementLogForTesting(nullptr);
+            RemoveAddedPersons();
+        });
+        return made;
+    }();
+    return log;
+}
+
+bool Reads(const db::LoggedStatement& statement) {
+    return statement.sql.trimmed().startsWith(u"SELECT"_qs, Qt::CaseInsensitive);
+}
+
+void BM_SectionAddPerson(benchmark::State& state) {
+    if (!Ready(state)) return;
+    AddPersonStatements();
+    EditorSite::Instance().WhileShown([&](TfrmOffenseReport& editor) {
+        for (auto _ : state) {
+            AddPerson(editor);
+            state.PauseTiming();
+            RemoveAddedPersons();
+            state.ResumeTiming();
+        }
+    });
+}
+
+void BM_DirectSectionAddPerson(benchmark::State& state) {
+    if (!Ready(state)) return;
+    const std::vector<db::LoggedStatement>& log = AddPersonStatements();
+    for (auto _ : state) {
+        db::Connection* open = nullptr;
+        for (const db::LoggedStatement& statement : log) {
+            const bool write = !Reads(statement);
+            if (open && (!write || statement.connection != open)) {
+                open->Commit();
+                open = nullptr;
+            }
+            if (write && !open && !statement.connection->InTransaction()) {
+                open = statement.connection;
+                open->StartTransaction();
+            }
+            bench::RunLogged(statement);
+        }
+        if (open) open->Commit();
+        state.PauseTiming();
+        RemoveAddedPersons();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_SectionAddPerson)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_DirectSectionAddPerson)->Unit(benchmark::kMillisecond)->Repetitions(9);
+
+const bench::MedianRegistrar SectionAddPersonMedian({"section_add_person", "BM_SectionAddPerson",
+                                                     150});
+const bench::RatioRegistrar SectionAddPerson({"section_add_person", "BM_SectionAddPerson",
+                                              "BM_DirectSectionAddPerson", 2});
+
+}  // namespace
