@@ -135,6 +135,8 @@ TfrmOffenseReport::TfrmOffenseReport(QWidget* owner)
                                            [](QAction* item) { return item->isVisible(); }));
     miPrint->setEnabled(miPrintPreview->isEnabled());
     ConnectHeaderFields();
+    ConnectChargesSection();
+    ConnectVehiclesSection();
     PreferActionShortcuts(this);
     xbIsEdit = false;
 
@@ -524,6 +526,7 @@ void TfrmOffenseReport::FormShow() {
         m.qryCICHistory.Open();
     }
     FCICHelper->UpdateCICFlags();
+    ShowVehicleSections();
 
     ICaseDataModule* cases = VolkeryDataModule();
     if (FCaseExport) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 enum TtvTransEventType : std::uint8_t;
+struct TtvTransEvent;
 enum class TTvSearchField;
 
 class QAbstractButton;
@@ -217,6 +218,23 @@ public:
         return FReportOutputs;
     }
 
+    // Charges, boating charges, vehicles and vessels sections.
+    void btnAddChargeClick();
+    void btnViewChargeClick();
+    void btnDeleteChargeClick();
+    void btnAddVesselChargeClick();
+    void btnViewVesselChargeClick();
+    void btnDeleteVesselChargeClick();
+    void btnAddVehClick();
+    void btnViewVehClick();
+    void btnDeleteVehClick();
+    void btnRecoveryVehClick();
+    void btnCICVehClick();
+    void btnAddVesselClick();
+    void btnViewVesselClick();
+    void btnDeleteVesselClick();
+    void btnCICVesselClick();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -302,6 +320,30 @@ private:
     void ConnectHeaderFields();
     void ConnectForwardTo();
     void ConnectSharedLookup(ui::DBLookupCombo* ACombo);
+
+    // Charges, boating charges, vehicles and vessels sections.
+    void ConnectChargesSection();
+    void ConnectVehiclesSection();
+    void ShowVehicleSections();
+    void AddOtherVehicle(const QString& AReportKey, const QString& AInvolvement);
+    // The current row is one of the open report's (its column holds the
+    // value); otherwise the no-records warning.
+    static bool RowOfThisReport(const db::DataSet& ARows, const char* AField,
+                                const QString& AValue);
+    static QString RowText(const db::DataSet& ARow, const char* AField);
+    static bool HasRows(const db::DataSet& ARows);
+    // The two delete questions, both answered Yes.
+    static bool ConfirmDelete(const QString& AQuestion, const QString& AAgain);
+    // A view of a section's row, logged through its event (desktop only);
+    // the event is idle again afterwards.
+    void WriteSectionViewEvent(TtvTransEvent& AEvent, const std::array<QString, 3>& AKeys,
+                               const QString& ANote1, const QString& ANote2);
+    // The writes in one transaction on the offense connection; a failure
+    // rolls back, reads the lists again and is shown. False on failure.
+    bool DeleteSectionRows(const std::function<void()>& AWrites,
+                           const std::vector<db::Query*>& ALists);
+    // A CIC button: no edit, the flag held while the list shows.
+    void ShowSectionCICList(const std::function<void()>& AShow);
 
     std::array<std::unique_ptr<TSectionControls>, ReportSectionCount> FSections;
     QStackedLayout* FClientArea = nullptr;

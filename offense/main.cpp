@@ -56,6 +56,8 @@ void InstallCreationHooks() {
     fmOFF_PRP::InstallPropertyEditor();
     fmOFF_VEH_PER::InstallPersonVehicleSelection();
     fmOff_Veh_Bus::InstallBusinessVehicleSelection();
+    // The vehicles section's "Other" road into the master vehicle index.
+    SelectIndexVehicle.Install(&fmOFF_VEH::SelectIndexVehicle);
     CreateVolkeryDataModule.Install([](QObject*) -> QObject* { return nullptr; });
     CreateOffenseReportForm.Install([]() -> QWidget* {
         frmOffenseReport = new TfrmOffenseReport();

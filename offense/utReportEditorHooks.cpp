@@ -32,6 +32,8 @@ core::Hook<void(const QString&, const QString&)> ShowOffenseBusinessVehicles(
 core::Hook<bool(const QString&, const QString&, const QString&, QChar, const QString&,
                 std::shared_ptr<IVehicle>)>
     AddIndexVehicle("AddIndexVehicle");
+core::Hook<std::shared_ptr<IVehicle>(const QString&)> SelectIndexVehicle(
+    "SelectIndexVehicle");
 core::Hook<bool(const QString&, const QString&, TSubmissionReportType)> WithdrawUltraUcrReport(
     "WithdrawUltraUcrReport");
 core::Hook<bool(const QString&)> AgencyUsesUltraUcr("AgencyUsesUltraUcr");
@@ -74,4 +76,9 @@ void ValidationEditorClosed(QWidget* AIndicator) {
     if (wasVisible) frmValidationRulesMsg->Form()->close();
     frmValidationRulesMsg->ResetPopupParent();
     if (wasVisible) frmValidationRulesMsg->ShowForm(false);
+}
+
+bool IsRecoveryVehicleCode(const QString& AVehicleCode) {
+    return AVehicleCode == u"RV" || AVehicleCode == u"RT" || AVehicleCode == u"V*" ||
+           AVehicleCode == u"T*";
 }
