@@ -22,6 +22,7 @@
 
 enum TtvTransEventType : std::uint8_t;
 struct TtvTransEvent;
+class TOffenseTransEvents;
 enum class TTvSearchField;
 
 class QAbstractButton;
@@ -336,7 +337,8 @@ private:
     static bool ConfirmDelete(const QString& AQuestion, const QString& AAgain);
     // A view of a section's row, logged through its event (desktop only);
     // the event is idle again afterwards.
-    void WriteSectionViewEvent(TtvTransEvent& AEvent, const std::array<QString, 3>& AKeys,
+    void WriteSectionViewEvent(TtvTransEvent TOffenseTransEvents::*AEvent,
+                               const std::array<QString, 3>& AKeys,
                                const QString& ANote1, const QString& ANote2);
     // The writes in one transaction on the offense connection; a failure
     // rolls back, reads the lists again and is shown. False on failure.

@@ -68,7 +68,7 @@ void TfrmOffenseReport::btnViewChargeClick() {
                          {MsgDlgBtn::OK});
         return;
     }
-    WriteSectionViewEvent(m.TransEvents()->evTransOffAfss,
+    WriteSectionViewEvent(&TOffenseTransEvents::evTransOffAfss,
                           {RowText(m.tblOFF_AFSS, "OFFENSENO"), QString(),
                            RowText(m.tblOFF_AFSS, "CHARGENUM")},
                           QStringLiteral("FSN\rFSN"),
@@ -122,7 +122,7 @@ void TfrmOffenseReport::btnViewVesselChargeClick() {
                          {MsgDlgBtn::OK});
         return;
     }
-    WriteSectionViewEvent(m.TransEvents()->evTransOffBrss,
+    WriteSectionViewEvent(&TOffenseTransEvents::evTransOffBrss,
                           {RowText(m.tblOFF_BRSS, "OFFENSENO"), QString(), QString()},
                           QStringLiteral("Violation\rVessel Charge"),
                           u'"' + RowText(m.tblOFF_BRSS, "Violation") + u'"');
@@ -145,18 +145,20 @@ void TfrmOffenseReport::btnDeleteVesselChargeClick() {
 // ---------------------------------------------------------------------------
 // What the four sections share.
 
-void TfrmOffenseReport::WriteSectionViewEvent(TtvTransEvent& AEvent,
+void TfrmOffenseReport::WriteSectionViewEvent(TtvTransEvent TOffenseTransEvents::*AEvent,
                                               const std::array<QString, 3>& AKeys,
                                               const QString& ANote1, const QString& ANote2) {
-    if (dtmOffense->TvConfigInfo.IsMobile()) return;
-    AEvent.sKEY1 = AKeys[0];
-    AEvent.sKEY2 = AKeys[1];
-    AEvent.sKEY3 = AKeys[2];
-    AEvent.sNOTE1 = ANote1;
-    AEvent.sNOTE2 = ANote2;
-    AEvent.tvEVENT = etView;
-    WriteTransLog(dtmOffense->tblOff_Log, AEvent);
-    AEvent.tvEVENT = NoPendingTransEvent;
+    TOffenseTransEvents* events = dtmOffense->TransEvents();
+    if (dtmOffense->TvConfigInfo.IsMobile() || !events) return;
+    TtvTransEvent& event = events->*AEvent;
+    event.sKEY1 = AKeys[0];
+    event.sKEY2 = AKeys[1];
+    event.sKEY3 = AKeys[2];
+    event.sNOTE1 = ANote1;
+    event.sNOTE2 = ANote2;
+    event.tvEVENT = etView;
+    WriteTransLog(dtmOffense->tblOff_Log, event);
+    event.tvEVENT = NoPendingTransEvent;
 }
 
 bool TfrmOffenseReport::DeleteSectionRows(const std::function<void()>& AWrites,

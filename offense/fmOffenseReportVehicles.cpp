@@ -94,7 +94,7 @@ void TfrmOffenseReport::btnViewVehClick() {
                          {MsgDlgBtn::OK});
         return;
     }
-    WriteSectionViewEvent(m.TransEvents()->evTransOffVeh,
+    WriteSectionViewEvent(&TOffenseTransEvents::evTransOffVeh,
                           {RowText(vehicles, "OFFENSENO"), QString(), QString()},
                           QStringLiteral("YEAR,MAKE,MODEL\rYear,Make,Model"),
                           QuotedValues(vehicles, {"YEAR", "MAKE", "MODEL"}));
@@ -155,8 +155,7 @@ void TfrmOffenseReport::btnViewVesselClick() {
                          {MsgDlgBtn::OK});
         return;
     }
-    WriteSectionViewEvent(
-        m.TransEvents()->evTransOffVessel, {RowText(vessels, "OFFENSENO"), QString(), QString()},
+    WriteSectionViewEvent(&TOffenseTransEvents::evTransOffVessel, {RowText(vessels, "OFFENSENO"), QString(), QString()},
         QStringLiteral("VesselYear,VesselMake,VesselType,VesselHIN,VesselRegNo\rVessel Year, "
                        "Vessel Make,Vessel Type,Vessel HIN, Vessel RegNo"),
         QuotedValues(vessels,

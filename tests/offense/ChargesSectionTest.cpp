@@ -305,3 +305,58 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Bool()));
 
 }  // namespace
+
+namespace {
+
+// A laptop logs no views.
+class MobileSectionViewTest : public test::OffenseFixture<test::MobileTestSite> {
+protected:
+    ~MobileSectionViewTest() override {
+        ui::ClearModalHandler(QStringLiteral("TfrmOffenseReport"));
+        editor_.reset();
+        frmOffenseReport = nullptr;
+        ShowChargeDetail.Reset();
+        ShowOffenseVehicle.Reset();
+    }
+    test::ReportEditorHookDoubles hooks_;
+    std::unique_ptr<TfrmOffenseReport> editor_;
+};
+
+TEST_F(MobileSectionViewTest, AViewOnALaptopWritesNoEvent) {
+    const QString number = u"SO26OFF000001"_qs;
+    for (const char* sql :
+         {"INSERT INTO Offense (UNIQUEKEY, OFFENSENO, OffenseStatus, OfficerCompleted) VALUES "
+          "('K1', :No, 8001, 0)",
+          "INSERT INTO Off_Afss (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, CHARGENUM, FSN) "
+          "VALUES ('CHG1', :No, 'K1', 1, '812.014')",
+          "INSERT INTO Off_Veh (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, CODE1, CODE2) "
+          "VALUES ('VEH1', :No, 'K1', 'V', 'RV')"})
+        site_.Execute(u"OFFENSE"_qs, QLatin1String(sql), {{u"No"_qs, number}});
+    QStringList calls;
+    ShowChargeDetail.Install([&calls](const QString& AMode, const QString&, bool) {
+        calls << u"ShowChargeDetail "_qs + AMode;
+    });
+    ShowOffenseVehicle.Install([&calls](bool ARecover, const QString& ACode) {
+        calls << u"ShowOffenseVehicle %1 %2"_qs.arg(ARecover).arg(ACode);
+    });
+    Offense();
+    editor_ = std::make_unique<TfrmOffenseReport>();
+    frmOffenseReport = editor_.get();
+    ui::SetModalHandler(QStringLiteral("TfrmOffenseReport"), [](QDialog& form) {
+        auto& editor = static_cast<TfrmOffenseReport&>(form);
+        editor.show();
+        for (const auto& [section, button] :
+             {std::pair{S::Charges, "btnViewCharge"}, std::pair{S::Vehicles, "btnViewVeh"}}) {
+            editor.EditAction(section)->trigger();
+            EXPECT_TRUE(editor.xbIsEdit);
+            editor.SectionButton(button)->click();
+        }
+        editor.close();
+        return 0;
+    });
+    editor_->DoOffense(number, QStringLiteral("JDOE"));
+    EXPECT_EQ(calls, QStringList({u"ShowChargeDetail UPDATE"_qs, u"ShowOffenseVehicle 1 RV"_qs}));
+    EXPECT_EQ(site_.Value(u"OFFENSE"_qs, u"SELECT COUNT(*) FROM Off_Log"_qs).toInt(), 0);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include "common/VehicleColor.h"
 #include "foundation/utRMSEditFlags.h"
+#include "outside/utCICOffenseHelper.h"
 #include "platform/core/DateTime.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
@@ -269,6 +270,57 @@ TEST_F(VehiclesSectionTest, AVehicleDeleteIsWholeOrNothing) {
         EXPECT_EQ(dtmOffense->tblOFF_VEH.RecordCount(), 2);
     });
     EXPECT_EQ(Vehicles(), QStringList({u"VEH1"_qs, u"VEH3"_qs}));
+}
+
+// The real CIC link: a vehicle entered there asks once more and leaves with
+// its history rows, all in the delete's transaction.
+TEST_F(VehiclesSectionTest, AnEnteredVehicleLeavesWithItsHistoryOrNotAtAll) {
+    CreateCICOffenseHelper.Install(
+        []() -> std::unique_ptr<ICICOffenseHelper> { return std::make_unique<TCICOffenseHelper>(); });
+    for (const auto& [entry, item] : {std::pair{"C1", "VEH2"}, std::pair{"C2", "VEH2"},
+                                      std::pair{"C3", "VEH1"}})
+        site_.Execute(u"RMS"_qs,
+                      u"INSERT INTO CIC_Entry (UniqueKey, ReportFKey, ReportNumber, ItemFKey, "
+                      "ReportType) VALUES (:Entry, :Report, :No, :Item, 'O')"_qs,
+                      {{u"Entry"_qs, QLatin1String(entry)},
+                       {u"Report"_qs, ReportKey},
+                       {u"No"_qs, Number},
+                       {u"Item"_qs, QLatin1String(item)}});
+    const auto dump = [this] {
+        return Vehicles() << site_.Rows(u"RMS"_qs,
+                                        u"SELECT UniqueKey FROM CIC_Entry ORDER BY UniqueKey"_qs)
+                          << QString::number(Count(u"SELECT COUNT(*) FROM Off_Log"_qs));
+    };
+    const QStringList before = dump();
+    const auto expectQuestions = [this](ModalResult cic) {
+        dialogs_.Expect(MsgDlgType::Warning, u"This record has been submitted to CIC."_qs, cic);
+        if (cic != ModalResult::Yes) return;
+        dialogs_.Expect(MsgDlgType::Warning, u"DELETE VEHICLE FROM"_qs, ModalResult::Yes);
+        dialogs_.Expect(MsgDlgType::Warning, u"ARE YOU REALLY SURE???"_qs, ModalResult::Yes);
+    };
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        editor.EditAction(S::Vehicles)->trigger();
+        LeaveOutTheStamp();
+        Select(dtmOffense->tblOFF_VEH, u"VEH2"_qs);
+        expectQuestions(ModalResult::No);
+        Click(editor, "btnDeleteVeh");
+        EXPECT_EQ(dump(), before);
+        // The history rows, the audit row, the vehicle and the report's flag.
+        for (int k = 1; k <= 4; ++k) {
+            SCOPED_TRACE(k);
+            Select(dtmOffense->tblOFF_VEH, u"VEH2"_qs);
+            expectQuestions(ModalResult::Yes);
+            dialogs_.Expect(MsgDlgType::Warning, u"Site write"_qs);
+            db::FailSiteWriteForTesting(k);
+            Click(editor, "btnDeleteVeh");
+            db::FailSiteWriteForTesting(0);
+            EXPECT_EQ(dump(), before);
+        }
+        Select(dtmOffense->tblOFF_VEH, u"VEH2"_qs);
+        expectQuestions(ModalResult::Yes);
+        Click(editor, "btnDeleteVeh");
+    });
+    EXPECT_EQ(dump(), QStringList({u"VEH1"_qs, u"VEH3"_qs, u"C3"_qs, u"1"_qs}));
 }
 
 // ---------------------------------------------------------------------------
