@@ -163,6 +163,28 @@ public:
     void DBLkpCmbBxOFFDESCCloseUp();
     bool FormKeyPress(QKeyEvent* event);
 
+    // What every section uses.
+    // A view event's keys and notes. NOTE1 is the fields, one carriage return
+    // and the captions as the section words them (the fields alone without
+    // captions); NOTE2 is the values, each in double quotes, joined by ",".
+    struct TViewEvent {
+        QString key1, key2, key3;
+        QString fields, captions;
+        QStringList values;
+    };
+    // On a desktop, writes the view event through the section's reusable
+    // event (nothing without the events' holder) or through an event of its
+    // own, to Off_Log; the event is idle (255) afterwards, also on failure.
+    void WriteViewEvent(TtvTransEvent TOffenseTransEvents::*AEvent, const TViewEvent& AView);
+    void WriteViewEvent(TtvTransEvent& AEvent, const TViewEvent& AView);
+    // The texts each in double quotes, joined by ",".
+    static QString QuotedList(const QStringList& ATexts);
+    // The CIC buttons: ends editing, takes the edit flag (nothing more when
+    // refused), shows the CIC history of the current item of that kind and
+    // releases the flag on every path; an error of the view is shown.
+    enum class TCICListKind { ckPerson, ckVehicle, ckVessel, ckProperty };
+    void ShowCICList(TCICListKind AKind);
+
     TTvSectionPanel* Panel(TReportSection ASection) const;
     QAction* EditAction(TReportSection ASection) const;
     ui::DBGrid* Grid(TReportSection ASection) const;
@@ -335,17 +357,6 @@ private:
     static bool HasRows(const db::DataSet& ARows);
     // The two delete questions, both answered Yes.
     static bool ConfirmDelete(const QString& AQuestion, const QString& AAgain);
-    // A view of a section's row, logged through its event (desktop only);
-    // the event is idle again afterwards.
-    void WriteSectionViewEvent(TtvTransEvent TOffenseTransEvents::*AEvent,
-                               const std::array<QString, 3>& AKeys,
-                               const QString& ANote1, const QString& ANote2);
-    // The writes in one transaction on the offense connection; a failure
-    // rolls back, reads the lists again and is shown. False on failure.
-    bool DeleteSectionRows(const std::function<void()>& AWrites,
-                           const std::vector<db::Query*>& ALists);
-    // A CIC button: no edit, the flag held while the list shows.
-    void ShowSectionCICList(const std::function<void()>& AShow);
 
     std::array<std::unique_ptr<TSectionControls>, ReportSectionCount> FSections;
     QStackedLayout* FClientArea = nullptr;

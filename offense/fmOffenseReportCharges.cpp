@@ -4,7 +4,6 @@
 #include "offense/fmOffenseReport.h"
 
 #include "foundation/utDataRoutines.h"
-#include "foundation/utTransLog.h"
 #include "offense/dmOffense.h"
 #include "offense/utOffenseTransEvents.h"
 
@@ -68,11 +67,9 @@ void TfrmOffenseReport::btnViewChargeClick() {
                          {MsgDlgBtn::OK});
         return;
     }
-    WriteSectionViewEvent(&TOffenseTransEvents::evTransOffAfss,
-                          {RowText(m.tblOFF_AFSS, "OFFENSENO"), QString(),
-                           RowText(m.tblOFF_AFSS, "CHARGENUM")},
-                          QStringLiteral("FSN\rFSN"),
-                          u'"' + RowText(m.tblOFF_AFSS, "FSN") + u'"');
+    WriteViewEvent(&TOffenseTransEvents::evTransOffAfss,
+                   {RowText(m.tblOFF_AFSS, "OFFENSENO"), QString(), RowText(m.tblOFF_AFSS, "CHARGENUM"),
+                    QStringLiteral("FSN"), QStringLiteral("FSN"), {RowText(m.tblOFF_AFSS, "FSN")}});
     ShowChargeDetail(QStringLiteral("UPDATE"), xsOffNo(), false);
     m.tblOFFENSE.Refresh();
 }
@@ -89,7 +86,7 @@ void TfrmOffenseReport::btnDeleteChargeClick() {
     if (yes) {
         const QString key = RowText(charges, "UniqueKey");
         // The rows that name the charge go with it, so none is left dangling.
-        DeleteSectionRows(
+        m.DeleteInTransaction(
             [&] {
                 const QVariantList bound = {key};
                 DeleteRecords(m.dbOffense, {QStringLiteral("Off_WeaponXref")},
@@ -122,10 +119,10 @@ void TfrmOffenseReport::btnViewVesselChargeClick() {
                          {MsgDlgBtn::OK});
         return;
     }
-    WriteSectionViewEvent(&TOffenseTransEvents::evTransOffBrss,
-                          {RowText(m.tblOFF_BRSS, "OFFENSENO"), QString(), QString()},
-                          QStringLiteral("Violation\rVessel Charge"),
-                          u'"' + RowText(m.tblOFF_BRSS, "Violation") + u'"');
+    WriteViewEvent(&TOffenseTransEvents::evTransOffBrss,
+                   {RowText(m.tblOFF_BRSS, "OFFENSENO"), QString(), QString(),
+                    QStringLiteral("Violation"), QStringLiteral("Vessel Charge"),
+                    {RowText(m.tblOFF_BRSS, "Violation")}});
     SupplementEditors().ViewVesselCharge(false);
 }
 
@@ -138,52 +135,6 @@ void TfrmOffenseReport::btnDeleteVesselChargeClick() {
                                   QStringLiteral("]  FROM OFFENSE#: [") + xsOffNo() +
                                   QStringLiteral("] ?"),
                               QStringLiteral("DELETE CHARGE... ARE YOU REALLY SURE???"));
-    if (yes) DeleteSectionRows([&] { charges.Delete(); }, {&charges});
+    if (yes) m.DeleteInTransaction([&] { charges.Delete(); }, {&charges});
     RefreshDataSetKeepPosition(charges);
-}
-
-// ---------------------------------------------------------------------------
-// What the four sections share.
-
-void TfrmOffenseReport::WriteSectionViewEvent(TtvTransEvent TOffenseTransEvents::*AEvent,
-                                              const std::array<QString, 3>& AKeys,
-                                              const QString& ANote1, const QString& ANote2) {
-    TOffenseTransEvents* events = dtmOffense->TransEvents();
-    if (dtmOffense->TvConfigInfo.IsMobile() || !events) return;
-    TtvTransEvent& event = events->*AEvent;
-    event.sKEY1 = AKeys[0];
-    event.sKEY2 = AKeys[1];
-    event.sKEY3 = AKeys[2];
-    event.sNOTE1 = ANote1;
-    event.sNOTE2 = ANote2;
-    event.tvEVENT = etView;
-    WriteTransLog(dtmOffense->tblOff_Log, event);
-    event.tvEVENT = NoPendingTransEvent;
-}
-
-bool TfrmOffenseReport::DeleteSectionRows(const std::function<void()>& AWrites,
-                                          const std::vector<db::Query*>& ALists) {
-    try {
-        PostInTransaction(dtmOffense->dbOffense, {TTransactionStep(AWrites)});
-        return true;
-    } catch (const std::exception& e) {
-        for (db::Query* list : ALists)
-            if (list->Active()) RefreshDataSetKeepPosition(*list);
-        const auto* error = dynamic_cast<const Exception*>(&e);
-        core::MessageDlg(error ? error->Message() : QString::fromUtf8(e.what()),
-                         MsgDlgType::Warning, {MsgDlgBtn::OK});
-        return false;
-    }
-}
-
-void TfrmOffenseReport::ShowSectionCICList(const std::function<void()>& AShow) {
-    QuitEditing();
-    if (!SetEditFlagActive(true, false)) return;
-    try {
-        AShow();
-    } catch (...) {
-        SetEditFlagActive(false, false);
-        throw;
-    }
-    SetEditFlagActive(false, false);
 }

@@ -20,12 +20,12 @@ void Inform(const QString& AText) {
     core::MessageDlg(AText, MsgDlgType::Information, {MsgDlgBtn::OK});
 }
 
-// The values of the columns, each in double quotes, joined by commas.
-QString QuotedValues(const db::DataSet& ARow, std::initializer_list<const char*> AFields) {
+// The row's values of the columns.
+QStringList Values(const db::DataSet& ARow, std::initializer_list<const char*> AFields) {
     QStringList values;
     for (const char* field : AFields)
-        values << u'"' + ARow.FieldByName(QLatin1String(field)).AsString().trimmed() + u'"';
-    return values.join(u',');
+        values << ARow.FieldByName(QLatin1String(field)).AsString().trimmed();
+    return values;
 }
 
 }  // namespace
@@ -94,10 +94,10 @@ void TfrmOffenseReport::btnViewVehClick() {
                          {MsgDlgBtn::OK});
         return;
     }
-    WriteSectionViewEvent(&TOffenseTransEvents::evTransOffVeh,
-                          {RowText(vehicles, "OFFENSENO"), QString(), QString()},
-                          QStringLiteral("YEAR,MAKE,MODEL\rYear,Make,Model"),
-                          QuotedValues(vehicles, {"YEAR", "MAKE", "MODEL"}));
+    WriteViewEvent(&TOffenseTransEvents::evTransOffVeh,
+                   {RowText(vehicles, "OFFENSENO"), QString(), QString(),
+                    QStringLiteral("YEAR,MAKE,MODEL"), QStringLiteral("Year,Make,Model"),
+                    Values(vehicles, {"YEAR", "MAKE", "MODEL"})});
     const QString code = RowText(vehicles, "CODE2");
     ShowOffenseVehicle(IsRecoveryVehicleCode(code), code);
     m.tblOFFENSE.Refresh();
@@ -126,7 +126,7 @@ void TfrmOffenseReport::btnDeleteVehClick() {
                       QStringLiteral("] ?"),
                   QStringLiteral("DELETE VEHICLE... ARE YOU REALLY SURE???")))
         return;
-    DeleteSectionRows(
+    m.DeleteInTransaction(
         [&] {
             FCICHelper->DeleteCIC(reportKey, key);
             vehicles.Delete();
@@ -137,7 +137,7 @@ void TfrmOffenseReport::btnDeleteVehClick() {
 }
 
 void TfrmOffenseReport::btnCICVehClick() {
-    ShowSectionCICList([this] { FCICHelper->ViewCICListVehicle(); });
+    ShowCICList(TCICListKind::ckVehicle);
 }
 
 // ---------------------------------------------------------------------------
@@ -155,11 +155,12 @@ void TfrmOffenseReport::btnViewVesselClick() {
                          {MsgDlgBtn::OK});
         return;
     }
-    WriteSectionViewEvent(&TOffenseTransEvents::evTransOffVessel, {RowText(vessels, "OFFENSENO"), QString(), QString()},
-        QStringLiteral("VesselYear,VesselMake,VesselType,VesselHIN,VesselRegNo\rVessel Year, "
-                       "Vessel Make,Vessel Type,Vessel HIN, Vessel RegNo"),
-        QuotedValues(vessels,
-                     {"VesselYear", "VesselMake", "VesselType", "VesselHIN", "VesselRegNo"}));
+    WriteViewEvent(&TOffenseTransEvents::evTransOffVessel,
+                   {RowText(vessels, "OFFENSENO"), QString(), QString(),
+                    QStringLiteral("VesselYear,VesselMake,VesselType,VesselHIN,VesselRegNo"),
+                    QStringLiteral("Vessel Year, Vessel Make,Vessel Type,Vessel HIN, Vessel RegNo"),
+                    Values(vessels, {"VesselYear", "VesselMake", "VesselType", "VesselHIN",
+                                     "VesselRegNo"})});
     SupplementEditors().ViewVessel(false);
 }
 
@@ -172,12 +173,12 @@ void TfrmOffenseReport::btnDeleteVesselClick() {
                       QStringLiteral("] ?"),
                   QStringLiteral("DELETE VESSEL... ARE YOU REALLY SURE???")))
         return;
-    DeleteSectionRows([&] { vessels.Delete(); }, {&vessels});
+    m.DeleteInTransaction([&] { vessels.Delete(); }, {&vessels});
     RefreshDataSetKeepPosition(vessels);
 }
 
 void TfrmOffenseReport::btnCICVesselClick() {
-    ShowSectionCICList([this] { FCICHelper->ViewCICListVessel(); });
+    ShowCICList(TCICListKind::ckVessel);
 }
 
 // The CIC buttons of vehicles and vessels work in view mode too, for users

@@ -11,6 +11,29 @@ QKeySequence Key(int key) {
     return QKeySequence(key);
 }
 
+// The vehicles' owner type, involvement and recovery codes.
+std::vector<ui::GridValueText> OwnerTypeTexts() {
+    return {{"BUSINESS", "B"}, {"VIC (PER)", "V"}, {"SUSPECT", "S"}, {"OTHER", "O"}};
+}
+
+std::vector<ui::GridValueText> InvolvementTexts() {
+    return {{"USED IN CRIME", "UC"},    {"STOLEN VEH", "SV"},     {"STOLEN/REC VEH", "V*"},
+            {"BURG VEH", "BV"},         {"DAMAGED VEH", "DV"},    {"RECOVERED VEH", "RV"},
+            {"ABANDONED VEH", "AV"},    {"IMPOUNDED VEH", "IV"},  {"STOLEN TAG", "ST"},
+            {"STOLEN & REC TAG", "T*"}, {"LOST TAG", "LT"},       {"RECOVERED TAG", "RT"},
+            {"ASSOC. W/VEHICLE", "AW"}, {"BURNED VEHICLE", "BU"}};
+}
+
+std::vector<ui::GridValueText> RecoveryTexts() {
+    return {{"STOLEN LOCAL REC LOCAL", "1"},
+            {"STOLEN LOCAL REC OTHER", "2"},
+            {"STOLEN OTHER REC LOCAL", "3"}};
+}
+
+std::vector<ui::GridValueText> VictimStatusTexts() {
+    return {{"PRIMARY OFFENSE", "1"}, {"SECONDARY OFFENSE", "2"}, {"ALL OFFENSES", "3"}};
+}
+
 }  // namespace
 
 const std::vector<TSectionDef>& SectionDefs() {
@@ -62,7 +85,7 @@ const std::vector<TSectionDef>& SectionDefs() {
          TCaseEditPanelAlign::alClient,
          false,
          "DBGridOFF_PER",
-         {{"EnteredInCICImageIndex", "CIC", 1},
+         {ui::GridColumn("EnteredInCICImageIndex", "CIC", 1).WithImages(),
           {"PersonDesc", "Type", 13},
           {"CalcLNAME", "Last Name", 20},
           {"CalcFNAME", "First Name", 20},
@@ -82,7 +105,7 @@ const std::vector<TSectionDef>& SectionDefs() {
           {"CalcIDNO", "ID Number", 15},
           {"CalcIDSTATE", "ID State", 7},
           {"CalcIDTYPE", "ID Type", 6},
-          {"VICSTAT", "Victim Status", 17},
+          ui::GridColumn("VICSTAT", "Victim Status", 17).WithTexts(VictimStatusTexts()),
           {"VicRelToOffLookup", "Relation to Offender", 30}},
          {{"btnAddPer", "&Add", nullptr, R::EditOnly},
           {"btnAddUnknownPer", "Add Un&known", nullptr, R::EditOnly},
@@ -202,9 +225,9 @@ const std::vector<TSectionDef>& SectionDefs() {
          TCaseEditPanelAlign::alClient,
          false,
          "DBGridOFF_VEH",
-         {{"EnteredInCICImageIndex", "CIC", 1},
-          {"CODE1", "Owner Type", 9},
-          {"CODE2", "Involvement", 17},
+         {ui::GridColumn("EnteredInCICImageIndex", "CIC", 1).WithImages(),
+          ui::GridColumn("CODE1", "Owner Type", 9).WithTexts(OwnerTypeTexts()),
+          ui::GridColumn("CODE2", "Involvement", 17).WithTexts(InvolvementTexts()),
           {"YEAR", "Year", 4},
           {"MAKE", "Make", 11},
           {"MODEL", "Model", 10},
@@ -225,7 +248,7 @@ const std::vector<TSectionDef>& SectionDefs() {
           {"VehType", "Veh. Type", 20},
           {"VALRECOVER", "Rec. Value", 12},
           {"RECOVERED", "Rec. Date", 11},
-          {"RECVRDCODE", "Recovery Info", 25}},
+          ui::GridColumn("RECVRDCODE", "Recovery Info", 25).WithTexts(RecoveryTexts())},
          {{"btnAddVeh", "&Add", nullptr, R::EditOnly},
           {"btnViewVeh", "Edit/&View", nullptr, R::EditOnly},
           {"btnDeleteVeh", "&Delete", nullptr, R::EditOnly},
@@ -241,7 +264,7 @@ const std::vector<TSectionDef>& SectionDefs() {
          TCaseEditPanelAlign::alClient,
          false,
          "DBGridVessels",
-         {{"EnteredInCICImageIndex", "CIC", 1},
+         {ui::GridColumn("EnteredInCICImageIndex", "CIC", 1).WithImages(),
           {"VesselRegNo", "Registration #", 15},
           {"VesselRegExpires", "Expires", 15},
           {"VesselYear", "Year", 6},
@@ -275,8 +298,8 @@ const std::vector<TSectionDef>& SectionDefs() {
          TCaseEditPanelAlign::alClient,
          true,
          "DBGridOFF_PRP",
-         {{"EnteredInCICImageIndex", "CIC", 1},
-          {"STATUS_INDEX", "Pawn hit", 7},
+         {ui::GridColumn("EnteredInCICImageIndex", "CIC", 1).WithImages(),
+          ui::GridColumn("STATUS_INDEX", "Pawn hit", 7).WithImages(),
           {"PropCode", "Code", 20},
           {"ArticleLookup", "Article", 25},
           {"SERNO", "Serial Number", 25},
@@ -422,4 +445,28 @@ const std::array<TReportSection, ReportSectionCount - 1>& EditMenuOrder() {
         S::ModusOperandi,    S::Property,   S::Narrative, S::ForwardTo, S::AssociatedReports,
         S::AssistingOfficers};
     return order;
+}
+
+const std::vector<TSectionLegendItem>& SectionLegend(TReportSection ASection) {
+    static const QColor red(Qt::red), fuchsia(Qt::magenta);
+    static const std::vector<TSectionLegendItem> none;
+    static const std::vector<TSectionLegendItem> persons = {{red, "Marked as Arrested"},
+                                                            {fuchsia, "Not Linked to MNI"}};
+    static const std::vector<TSectionLegendItem> businesses = {{fuchsia, "Not Linked to MBI"}};
+    static const std::vector<TSectionLegendItem> vehicles = {
+        {QColor(), "C1 [ V=Victim S=Suspect O=Other ]   C2 [ Vehicle Status ]"}};
+    static const std::vector<TSectionLegendItem> narratives = {{red, "Requires Approval"},
+                                                               {fuchsia, "Not Finished"}};
+    switch (ASection) {
+        case S::Persons:
+            return persons;
+        case S::Businesses:
+            return businesses;
+        case S::Vehicles:
+            return vehicles;
+        case S::Narrative:
+            return narratives;
+        default:
+            return none;
+    }
 }

@@ -326,7 +326,8 @@ TEST_F(VehiclesSectionTest, AnEnteredVehicleLeavesWithItsHistoryOrNotAtAll) {
 // ---------------------------------------------------------------------------
 // CIC buttons.
 
-// A CIC helper whose lists raise, as the history forms do until they exist.
+// A CIC helper whose vehicle list raises, as the history forms do until
+// they exist.
 class RaisingCICHelper : public test::RecordingCICHelper {
 public:
     void ViewCICListVehicle() override {
@@ -347,7 +348,9 @@ TEST_F(VehiclesSectionTest, ACICListHoldsTheFlagOnlyWhileItShowsEvenWhenItRaises
     Open(Number, [&](TfrmOffenseReport& editor) {
         editor.EditAction(S::Vehicles)->trigger();
         ASSERT_TRUE(editor.EditFlag().Active());
-        EXPECT_THROW(editor.btnCICVehClick(), Exception);
+        dialogs_.Expect(MsgDlgType::Error,
+                        u"Hook ShowCICList was called before it was installed"_qs);
+        Click(editor, "btnCICVeh");
         EXPECT_FALSE(editor.xbIsEdit) << "the list ended the edit";
         EXPECT_FALSE(editor.EditFlag().Active());
         Click(editor, "btnCICVessel");
@@ -382,6 +385,33 @@ TEST_F(VehiclesSectionTest, AnExclusiveHolderRefusesEveryOpeningAndCICList) {
     EXPECT_EQ(other.Wait(), 0);
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM Off_Log"_qs), logRows);
     EXPECT_EQ(Vehicles(), QStringList({u"VEH1"_qs, u"VEH2"_qs, u"VEH3"_qs}));
+}
+
+}  // namespace
+
+namespace {
+
+// The vehicles grid shows its codes as texts.
+TEST_F(VehiclesSectionTest, TheGridShowsOwnerInvolvementAndRecoveryAsTexts) {
+    site_.Execute(u"OFFENSE"_qs,
+                  u"UPDATE Off_Veh SET CODE1 = 'S', RECVRDCODE = '2' WHERE UNIQUEKEY = 'VEH3'"_qs);
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        ui::DBGrid* grid = editor.Grid(S::Vehicles);
+        QAbstractItemModel& model = grid->Model();
+        QStringList shown;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            QStringList cells;
+            for (const char* column : {"CODE1", "CODE2", "RECVRDCODE"})
+                cells << model.index(row, grid->Model().ColumnOf(QLatin1String(column)))
+                             .data()
+                             .toString();
+            shown << cells.join(u'|');
+        }
+        shown.sort();
+        EXPECT_EQ(shown, QStringList({u"SUSPECT|RECOVERED VEH|STOLEN LOCAL REC OTHER"_qs,
+                                      u"VIC (PER)|STOLEN VEH|"_qs,
+                                      u"VIC (PER)|USED IN CRIME|"_qs}));
+    });
 }
 
 }  // namespace
