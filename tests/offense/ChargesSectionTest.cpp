@@ -360,3 +360,17 @@ TEST_F(MobileSectionViewTest, AViewOnALaptopWritesNoEvent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A user without CIC access has no CIC buttons.
+TEST_F(ChargesSectionTest, TheCICButtonsNeedCICAccess) {
+    Editor();
+    hooks_.cicHelper->accessLevel = u"XX"_qs;
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        for (const char* button : {"btnCICVeh", "btnCICVessel"})
+            EXPECT_FALSE(editor.SectionButton(button)->isEnabled()) << button;
+    });
+}
+
+}  // namespace
