@@ -1,5 +1,6 @@
 // What every section of the report editor uses: the view event, and the CIC
 // buttons' routine with the history view that raises until its forms exist.
+#include "foundation/TvSectionPanel.h"
 #include "foundation/utRMSEditFlags.h"
 #include "offense/dmOffense.h"
 #include "offense/utOffenseTransEvents.h"
@@ -11,6 +12,10 @@
 #include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
 
 using core::MsgDlgType;
 using test::TestSite;
@@ -217,6 +222,72 @@ TEST_F(SectionToolsTest, TheCICRoutineReleasesTheFlagOnEveryPath) {
         EXPECT_EQ(holder.Wait(), 0);
     });
     EXPECT_EQ(dialogs_.Shown().size(), 2u);
+}
+
+// A mnemonic reaches the open section's buttons only: the disabled buttons of
+// the other sections take none, and view mode's captions carry none.
+TEST_F(SectionToolsTest, AcceleratorsReachOnlyTheOpenSection) {
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        QStringList clicked;
+        for (const char* name : {"btnDeletePer", "btnDeleteCharge", "btnDeleteVeh", "btnViewPer",
+                                 "btnViewBusiness", "btnViewWeapon"}) {
+            QAbstractButton* button = editor.SectionButton(name);
+            ASSERT_NE(button, nullptr) << name;
+            // As a section's handler does; a mnemonic presses at once and
+            // clicks when the press has been shown.
+            QObject::connect(button, &QAbstractButton::clicked, &editor, [] {});
+            QObject::connect(button, &QAbstractButton::pressed, &editor,
+                             [&clicked, name] { clicked << QLatin1String(name); });
+        }
+        const auto press = [&](Qt::Key key) {
+            QTest::keyClick(&editor, key, Qt::AltModifier);
+            QApplication::processEvents();
+        };
+        editor.SetEditMode(QStringLiteral("OFF"));
+        for (const auto& name : {"btnViewPer", "btnViewBusiness", "btnViewWeapon"})
+            EXPECT_FALSE(editor.SectionButton(name)->text().contains(u'&')) << name;
+        press(Qt::Key_D);
+        press(Qt::Key_V);
+        EXPECT_EQ(clicked, QStringList());
+
+        editor.actEditSectionExecute(TReportSection::Persons);
+        ASSERT_TRUE(editor.SectionButton("btnDeletePer")->isEnabled());
+        EXPECT_FALSE(editor.SectionButton("btnDeleteCharge")->isEnabled());
+        press(Qt::Key_D);
+        press(Qt::Key_V);
+        EXPECT_EQ(clicked,
+                  (QStringList{QStringLiteral("btnDeletePer"), QStringLiteral("btnViewPer")}));
+        editor.QuitEditing();
+    });
+}
+
+// The sections whose grids colour their rows say what the colours mean.
+TEST_F(SectionToolsTest, TheSectionLegendsNameTheirColours) {
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        const struct {
+            TReportSection section;
+            QStringList texts;
+        } cases[] = {
+            {TReportSection::Persons,
+             {QStringLiteral("Marked as Arrested"), QStringLiteral("Not Linked to MNI")}},
+            {TReportSection::Businesses, {QStringLiteral("Not Linked to MBI")}},
+            {TReportSection::Vehicles,
+             {QStringLiteral("C1 [ V=Victim S=Suspect O=Other ]   C2 [ Vehicle Status ]")}},
+            {TReportSection::Narrative,
+             {QStringLiteral("Requires Approval"), QStringLiteral("Not Finished")}},
+            {TReportSection::Charges, {}},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(static_cast<int>(c.section));
+            TTvSectionLegend* legend = editor.Panel(c.section)->Legend();
+            ASSERT_EQ(legend != nullptr, !c.texts.isEmpty());
+            if (!legend) continue;
+            QStringList texts;
+            for (int i = 0; i < legend->ItemCount(); ++i)
+                texts << legend->findChild<QLabel*>(QStringLiteral("legendText%1").arg(i))->text();
+            EXPECT_EQ(texts, c.texts);
+        }
+    });
 }
 
 }  // namespace
