@@ -739,8 +739,7 @@ void TfrmOFF_VEH::FormClose() {
 namespace fmOFF_VEH {
 
 bool IsRecoveryCode(const QString& VehicleCode) {
-    return VehicleCode == u"RV" || VehicleCode == u"RT" || VehicleCode == u"V*" ||
-           VehicleCode == u"T*";
+    return IsRecoveryVehicleCode(VehicleCode);
 }
 
 bool AddIndexVehicle(const QString& OffenseReportFKey, const QString& PersonKey,
@@ -785,22 +784,23 @@ bool AddIndexVehicle(const QString& OffenseReportFKey, const QString& PersonKey,
     return true;
 }
 
+std::shared_ptr<IVehicle> SelectIndexVehicle(const QString& ALoginName) {
+    const std::shared_ptr<IMasterIndexes> indexes = MasterIndexLibrary();
+    if (!indexes) return nullptr;
+    indexes->SetUserName(ALoginName);
+    const std::shared_ptr<IVehicleIndex> index = indexes->VehicleIndex();
+    if (!index) return nullptr;
+    return index->AddVehicle(QStringLiteral("Offense Report"));
+}
+
 bool AddNewVehicle(const QString& OffenseReportFKey, const QString& PersonKey,
                    const QString& BusinessKey, QChar OwnerType, const QString& VehicleCode) {
-    std::shared_ptr<IVehicle> vehicle;
-    {
-        const std::shared_ptr<IMasterIndexes> indexes = MasterIndexLibrary();
-        if (!indexes) return false;
-        indexes->SetUserName(CurrentUserName());
-        const std::shared_ptr<IVehicleIndex> index = indexes->VehicleIndex();
-        if (!index) return false;
-        vehicle = index->AddVehicle(QStringLiteral("Offense Report"));
-    }
+    std::shared_ptr<IVehicle> vehicle = SelectIndexVehicle(CurrentUserName());
     // Nothing chosen: no row, and no editor over whatever row is current.
     if (!AddIndexVehicle(OffenseReportFKey, PersonKey, BusinessKey, OwnerType, VehicleCode,
                          std::move(vehicle)))
         return false;
-    ::ShowOffenseVehicle(VehicleCode.startsWith(u'R'), VehicleCode);
+    ::ShowOffenseVehicle(IsRecoveryCode(VehicleCode), VehicleCode);
     return true;
 }
 

@@ -120,6 +120,10 @@ bool AddIndexVehicle(const QString& OffenseReportFKey, const QString& PersonKey,
                      const QString& BusinessKey, QChar OwnerType, const QString& VehicleCode,
                      std::shared_ptr<IVehicle> Vehicle);
 
+// The master vehicle index's window for the login, with the source "Offense
+// Report": the vehicle chosen or added there, null when none.
+std::shared_ptr<IVehicle> SelectIndexVehicle(const QString& ALoginName);
+
 // Asks the master vehicle index to choose or add a vehicle and adds it; the
 // editor opens only on a vehicle added. True when one was added.
 bool AddNewVehicle(const QString& OffenseReportFKey, const QString& PersonKey,

@@ -141,6 +141,8 @@ TfrmOffenseReport::TfrmOffenseReport(QWidget* owner)
     ConnectDVSupplementsSection();
     ConnectSRRSection();
     ConnectPersonsSection();
+    ConnectChargesSection();
+    ConnectVehiclesSection();
     PreferActionShortcuts(this);
     xbIsEdit = false;
 
@@ -534,6 +536,7 @@ void TfrmOffenseReport::FormShow() {
     ShowPropertySection();
     actEditSRRUpdate();
     actEditDVSupplementsUpdate();
+    ShowVehicleSections();
 
     ICaseDataModule* cases = VolkeryDataModule();
     if (FCaseExport) {

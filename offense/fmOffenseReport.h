@@ -307,6 +307,23 @@ public:
     QAction *actExpungeSeal = nullptr, *actExpungePerson = nullptr, *actSealPerson = nullptr;
     QMenu* pmExpungeSeal = nullptr;
 
+    // Charges, boating charges, vehicles and vessels sections.
+    void btnAddChargeClick();
+    void btnViewChargeClick();
+    void btnDeleteChargeClick();
+    void btnAddVesselChargeClick();
+    void btnViewVesselChargeClick();
+    void btnDeleteVesselChargeClick();
+    void btnAddVehClick();
+    void btnViewVehClick();
+    void btnDeleteVehClick();
+    void btnRecoveryVehClick();
+    void btnCICVehClick();
+    void btnAddVesselClick();
+    void btnViewVesselClick();
+    void btnDeleteVesselClick();
+    void btnCICVesselClick();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -413,6 +430,20 @@ private:
     void RefreshReportRow();
     void DeletePersonRows(const QString& APersonKey);
     bool ExpungeSealAllowed() const;
+
+    // Charges, boating charges, vehicles and vessels sections.
+    void ConnectChargesSection();
+    void ConnectVehiclesSection();
+    void ShowVehicleSections();
+    void AddOtherVehicle(const QString& AReportKey, const QString& AInvolvement);
+    // The current row is one of the open report's (its column holds the
+    // value); otherwise the no-records warning.
+    static bool RowOfThisReport(const db::DataSet& ARows, const char* AField,
+                                const QString& AValue);
+    static QString RowText(const db::DataSet& ARow, const char* AField);
+    static bool HasRows(const db::DataSet& ARows);
+    // The two delete questions, both answered Yes.
+    static bool ConfirmDelete(const QString& AQuestion, const QString& AAgain);
 
     std::array<std::unique_ptr<TSectionControls>, ReportSectionCount> FSections;
     QStackedLayout* FClientArea = nullptr;

@@ -63,6 +63,8 @@ void InstallCreationHooks() {
     InstallOffensePersonLink();
     fmOFF_VEH_PER::InstallPersonVehicleSelection();
     fmOff_Veh_Bus::InstallBusinessVehicleSelection();
+    // The vehicles section's "Other" road into the master vehicle index.
+    SelectIndexVehicle.Install(&fmOFF_VEH::SelectIndexVehicle);
     CreateVolkeryDataModule.Install([](QObject*) -> QObject* { return nullptr; });
     CreateOffenseReportForm.Install([]() -> QWidget* {
         frmOffenseReport = new TfrmOffenseReport();

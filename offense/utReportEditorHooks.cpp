@@ -35,6 +35,8 @@ core::Hook<void(const QString&, const QString&)> ShowOffenseBusinessVehicles(
 core::Hook<bool(const QString&, const QString&, const QString&, QChar, const QString&,
                 std::shared_ptr<IVehicle>)>
     AddIndexVehicle("AddIndexVehicle");
+core::Hook<std::shared_ptr<IVehicle>(const QString&)> SelectIndexVehicle(
+    "SelectIndexVehicle");
 core::Hook<bool(const QString&, const QString&, TSubmissionReportType)> WithdrawUltraUcrReport(
     "WithdrawUltraUcrReport");
 core::Hook<bool(const QString&)> AgencyUsesUltraUcr("AgencyUsesUltraUcr");
@@ -87,3 +89,8 @@ void ValidationEditorClosed(QWidget* AIndicator) {
 // Persons section.
 core::Hook<void(const QString& AUserName)> LinkPersonToMasterNameIndex(
     "LinkPersonToMasterNameIndex");
+
+bool IsRecoveryVehicleCode(const QString& AVehicleCode) {
+    return AVehicleCode == u"RV" || AVehicleCode == u"RT" || AVehicleCode == u"V*" ||
+           AVehicleCode == u"T*";
+}

@@ -400,6 +400,16 @@ extern core::Hook<bool(const QString& OffenseReportFKey, const QString& PersonKe
     AddIndexVehicle;
 
 // ---------------------------------------------------------------------------
+// The master vehicle index's selection for a report's "Other" vehicle: the
+// index's window for that login, with the source "Offense Report"; the
+// vehicle chosen or added there, null when none. Until installed it raises.
+extern core::Hook<std::shared_ptr<IVehicle>(const QString& ALoginName)> SelectIndexVehicle;
+
+// A vehicle opens in recovery mode when its involvement is a recovery code:
+// "RV", "RT", "V*" or "T*".
+bool IsRecoveryVehicleCode(const QString& AVehicleCode);
+
+// ---------------------------------------------------------------------------
 // The property editor: what the report editor's property section opens it
 // for. EditProperty makes the editor owned by the report editor, shows it for
 // the report of that number and frees it; the report's property items are

@@ -11,6 +11,25 @@ QKeySequence Key(int key) {
     return QKeySequence(key);
 }
 
+// The vehicles' owner type, involvement and recovery codes.
+std::vector<ui::GridValueText> OwnerTypeTexts() {
+    return {{"BUSINESS", "B"}, {"VIC (PER)", "V"}, {"SUSPECT", "S"}, {"OTHER", "O"}};
+}
+
+std::vector<ui::GridValueText> InvolvementTexts() {
+    return {{"USED IN CRIME", "UC"},    {"STOLEN VEH", "SV"},     {"STOLEN/REC VEH", "V*"},
+            {"BURG VEH", "BV"},         {"DAMAGED VEH", "DV"},    {"RECOVERED VEH", "RV"},
+            {"ABANDONED VEH", "AV"},    {"IMPOUNDED VEH", "IV"},  {"STOLEN TAG", "ST"},
+            {"STOLEN & REC TAG", "T*"}, {"LOST TAG", "LT"},       {"RECOVERED TAG", "RT"},
+            {"ASSOC. W/VEHICLE", "AW"}, {"BURNED VEHICLE", "BU"}};
+}
+
+std::vector<ui::GridValueText> RecoveryTexts() {
+    return {{"STOLEN LOCAL REC LOCAL", "1"},
+            {"STOLEN LOCAL REC OTHER", "2"},
+            {"STOLEN OTHER REC LOCAL", "3"}};
+}
+
 std::vector<ui::GridValueText> VictimStatusTexts() {
     return {{"PRIMARY OFFENSE", "1"}, {"SECONDARY OFFENSE", "2"}, {"ALL OFFENSES", "3"}};
 }
@@ -215,8 +234,8 @@ const std::vector<TSectionDef>& SectionDefs() {
          false,
          "DBGridOFF_VEH",
          {ui::GridColumn("EnteredInCICImageIndex", "CIC", 1).WithImages(),
-          {"CODE1", "Owner Type", 9},
-          {"CODE2", "Involvement", 17},
+          ui::GridColumn("CODE1", "Owner Type", 9).WithTexts(OwnerTypeTexts()),
+          ui::GridColumn("CODE2", "Involvement", 17).WithTexts(InvolvementTexts()),
           {"YEAR", "Year", 4},
           {"MAKE", "Make", 11},
           {"MODEL", "Model", 10},
@@ -237,7 +256,7 @@ const std::vector<TSectionDef>& SectionDefs() {
           {"VehType", "Veh. Type", 20},
           {"VALRECOVER", "Rec. Value", 12},
           {"RECOVERED", "Rec. Date", 11},
-          {"RECVRDCODE", "Recovery Info", 25}},
+          ui::GridColumn("RECVRDCODE", "Recovery Info", 25).WithTexts(RecoveryTexts())},
          {{"btnAddVeh", "&Add", nullptr, R::EditOnly},
           {"btnViewVeh", "Edit/&View", nullptr, R::EditOnly},
           {"btnDeleteVeh", "&Delete", nullptr, R::EditOnly},
