@@ -135,6 +135,7 @@ TfrmOffenseReport::TfrmOffenseReport(QWidget* owner)
                                            [](QAction* item) { return item->isVisible(); }));
     miPrint->setEnabled(miPrintPreview->isEnabled());
     ConnectHeaderFields();
+    ConnectNarrativeSection();
     PreferActionShortcuts(this);
     xbIsEdit = false;
 

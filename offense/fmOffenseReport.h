@@ -208,6 +208,20 @@ public:
         return *FNarrativeEditor;
     }
 
+    // Narratives section.
+    enum class TInvestigativeAction { iaView, iaPrint, iaDelete };
+    void ConnectNarrativeSection();
+    void btnAddNarClick();
+    void btnViewNarClick();
+    void btnDeleteNarClick();
+    void btnPrintNarClick();
+    void btnMoveUpNarClick();
+    void btnMoveDownNarClick();
+    void pnlIncompleteNarrativesDblClick();
+    // The refusal message of the current investigative narrative, empty
+    // when the user may; other narratives are never refused.
+    QString InvestigativeNarrativeRefusal(TInvestigativeAction AAction);
+
     TTvGridSorter* PropertyGridSorter = nullptr;
     ICaseEditFrame* CaseEditFrame() const { return fraCaseEdit.get(); }
     ICICOffenseHelper* CICHelper() const { return FCICHelper.get(); }
