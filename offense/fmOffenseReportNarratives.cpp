@@ -204,7 +204,11 @@ void TfrmOffenseReport::btnAddNarClick() {
     set("SortOrder", sortOrder);
     if (Mobile()) {
         db::Field& callNo = narratives.FieldByName(QStringLiteral("OFFREPNO"));
-        callNo.SetAsString(PadLeftToWidth(xsCallNo, callNo.Size()));
+        const int width = callNo.Size() > 0
+                              ? callNo.Size()
+                              : ColumnWidth(m.dbOffense, QStringLiteral("Off_Nar"),
+                                            QStringLiteral("OFFREPNO"));
+        callNo.SetAsString(PadLeftToWidth(xsCallNo, width));
         set("OFFREPNAME", QString());
         set("OFFREPPERNO", m.UserPerNo());
     }

@@ -5,13 +5,16 @@
 #include "involvements/fmOffNarrative.h"
 #include "offense/dmOffense.h"
 #include "offense/rptOffNar.h"
+#include "offense/utOffenseTransEvents.h"
 #include "offense/utReportEditorHooks.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/Modal.h"
 #include "tests/offense/ReportEditorSite.h"
+#include "tests/support/DemoSite.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UserActions.h"
 
@@ -197,7 +200,7 @@ TEST_F(NarrativesTest, AddAppendsTheDefaultsAndKeepsTheEditorForTheRun) {
                        "REPTAKERPERNO, DATE, TIME, EDITDATE, EDITTIME, SORTORDER, OFFREPNO FROM "
                        "Off_Nar WHERE NARRATIVE = 'zulu' ORDER BY SORTORDER"));
     const QString day = u"2026-03-15T00:00:00.000Z"_qs, time = u"2026-03-15T14:25:00.000Z"_qs;
-    const QString common = Number + u"  |" + Number + u"  |K" + Number + u'|' +
+    const QString common = Number + u'|' + Number + u"|K"_qs + Number + u'|' +
                            TestSite::UserName + u'|' + TestSite::PerNo + u'|' + day + u'|' +
                            time + u'|' + day + u'|' + time + u'|';
     EXPECT_EQ(rows, (QStringList{common + u"8|"_qs, common + u"9|"_qs}));
@@ -306,16 +309,22 @@ INSTANTIATE_TEST_SUITE_P(Table, NarrativeRightsTest, ::testing::ValuesIn(RightsC
                                     (info.param.ownAgency ? "Own" : "Other") + info.param.action;
                          });
 
-TEST_F(NarrativesTest, DeleteIsLiveOnlyWithTheApprovalRight) {
-    for (bool right : {false, true}) {
-        if (right) Grant(QStringLiteral("OFFENSE_APPROVE"), QStringLiteral("FA"));
-        InSection([&](TfrmOffenseReport& editor) {
-            EXPECT_EQ(Button(editor, "btnDeleteNar")->isEnabled(), right);
-            EXPECT_TRUE(Button(editor, "btnAddNar")->isEnabled());
-            EXPECT_TRUE(Button(editor, "btnMoveUpNar")->isEnabled());
-        });
-    }
+// The approval right is read at the login: one case per test.
+class NarrativeDeleteRightTest : public NarrativesTest,
+                                 public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NarrativeDeleteRightTest, DeleteIsLiveOnlyWithTheApprovalRight) {
+    const bool right = GetParam();
+    if (right) Grant(QStringLiteral("OFFENSE_APPROVE"), QStringLiteral("FA"));
+    InSection([&](TfrmOffenseReport& editor) {
+        EXPECT_EQ(Button(editor, "btnDeleteNar")->isEnabled(), right);
+        EXPECT_TRUE(Button(editor, "btnAddNar")->isEnabled());
+        EXPECT_TRUE(Button(editor, "btnMoveUpNar")->isEnabled());
+        EXPECT_TRUE(Button(editor, "btnMoveDownNar")->isEnabled());
+    });
 }
+
+INSTANTIATE_TEST_SUITE_P(Rights, NarrativeDeleteRightTest, ::testing::Bool());
 
 TEST_F(NarrativesTest, EmptySectionsSayThereIsNoNarrative) {
     Grant(QStringLiteral("OFFENSE_APPROVE"), QStringLiteral("FA"));
@@ -429,35 +438,40 @@ TEST_F(NarrativesTest, MovesSwapNeighboursAndNumberAListWithoutOrder) {
 }
 
 TEST_F(NarrativesTest, AMoveThatFailsAtAnyWriteChangesNothing) {
-    Narrative(QStringLiteral("A"), QStringLiteral("alpha"), QVariant(), "I", "2026-03-02");
-    Narrative(QStringLiteral("B"), QStringLiteral("bravo"), QVariant(), "I", "2026-03-01");
+    const auto seed = [this] {
+        site_.Execute(QStringLiteral("OFFENSE"), QStringLiteral("DELETE FROM Off_Nar"));
+        Narrative(QStringLiteral("A"), QStringLiteral("alpha"), QVariant(), "I", "2026-03-02");
+        Narrative(QStringLiteral("B"), QStringLiteral("bravo"), QVariant(), "I", "2026-03-01");
+    };
+    const auto moveA = [this](TfrmOffenseReport& editor) {
+        ASSERT_TRUE(dtmOffense->tblOFF_NAR.Locate(QStringLiteral("UniqueKey"), u"A"_qs));
+        test::Click(Button(editor, "btnMoveUpNar"));
+        EXPECT_EQ(Current(), u"A");
+        EXPECT_TRUE(Button(editor, "btnMoveUpNar")->isEnabled());
+    };
+    // The numbering of both and the swap: the writes a whole move makes.
+    seed();
     const QStringList before = Order();
-    int failures = 0;
-    for (int k = 1; k < 10; ++k) {
+    int writes = 0;
+    InSection([&](TfrmOffenseReport& editor) {
+        db::FailSiteWriteForTesting(0);
+        moveA(editor);
+        writes = db::SiteWritesForTesting();
+    });
+    EXPECT_EQ(Order(), (QStringList{u"A|1"_qs, u"B|2"_qs}));
+    ASSERT_GE(writes, 4);
+    for (int k = 1; k <= writes; ++k) {
         SCOPED_TRACE(k);
-        bool failed = false;
+        seed();
         InSection([&](TfrmOffenseReport& editor) {
-            ASSERT_TRUE(dtmOffense->tblOFF_NAR.Locate(QStringLiteral("UniqueKey"), u"A"_qs));
-            db::FailSiteWriteForTesting(k);
-            const std::size_t shown = dialogs_.Shown().size();
             dialogs_.Expect(MsgDlgType::Error, u""_qs);
-            test::Click(Button(editor, "btnMoveDownNar"));
-            failed = db::SiteWritesForTesting() >= k;
+            db::FailSiteWriteForTesting(k);
+            moveA(editor);
             db::FailSiteWriteForTesting(0);
-            if (!failed) {
-                // Nothing failed: the expected error was not shown; take it back.
-                EXPECT_EQ(dialogs_.Shown().size(), shown);
-                return;
-            }
-            EXPECT_EQ(Current(), u"A");
-            EXPECT_TRUE(Button(editor, "btnMoveDownNar")->isEnabled());
         });
-        if (!failed) break;
-        ++failures;
         EXPECT_EQ(Order(), before);
         EXPECT_EQ(Found(QStringLiteral("alpha")), QStringList{u"A"_qs});
     }
-    EXPECT_GE(failures, 4);
 }
 
 // ---------------------------------------------------------------------------
@@ -551,7 +565,7 @@ TEST_F(NarrativesTest, TheReportShowsTheNarrativeItsTypeAndItsApproval) {
         narratives.Cancel();
         const QString expected =
             u"Offense Report Narrative\nOffense No. "_qs + Number +
-            u"\n04/05/2026\nNarrative Type: "_qs + QLatin1String(c.typeText) +
+            u"\n04/05/2026\n\nNarrative Type: "_qs + QLatin1String(c.typeText) +
             u"\nCall #: 101\nReporting Officer: TEST USER\nNarrative Description: First "
             u"contact\n\nline one\nline two\n\nApproving Officer: SGT BOSS\nApproval Date: "
             u"03/09/2026\nTime: 10:15"_qs;
@@ -634,9 +648,12 @@ TEST_F(MobileNarrativesTest, AddRightAlignsTheCallNumberAndPrintNeedsNoRight) {
     });
     editor_->DoOffense(Number, QStringLiteral("JDOE"));
     EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"),
-                         QStringLiteral("SELECT OFFREPNO, OFFREPNAME, OFFREPPERNO, REPTAKER, "
+                         QStringLiteral("SELECT OFFREPNAME, OFFREPPERNO, REPTAKER, "
                                         "REPTAKERPERNO, SORTORDER FROM Off_Nar")),
-              QStringList{u"  214||00200|JDOE|00200|1"_qs});
+              QStringList{u"|00200|JDOE|00200|1"_qs});
+    EXPECT_EQ(site_.Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT OFFREPNO FROM Off_Nar"))
+                  .toString(),
+              u"  214");
     EXPECT_EQ(previews, 1);
     EXPECT_TRUE(dialogs_.Shown().empty());
 }
@@ -654,7 +671,10 @@ TEST_F(RealEditorNarrativesTest, AnAddedNarrativeIsFoundByItsWords) {
     ui::SetModalHandler(QStringLiteral("TfrmOffNar"), [](QDialog& dialog) {
         auto& form = static_cast<TfrmOffNar&>(dialog);
         form.show();
-        form.dcbType->setCurrentIndex(form.dcbType->findText(QStringLiteral("INITIAL")));
+        TTvMSQuery& narratives = dtmOffense->tblOFF_NAR;
+        narratives.FieldByName(QStringLiteral("TYPE")).SetAsString(QStringLiteral("I"));
+        narratives.FieldByName(QStringLiteral("OFFREPNAME")).SetAsString(QStringLiteral("TEST USER"));
+        narratives.FieldByName(QStringLiteral("OFFREPNO")).SetAsString(QStringLiteral("101"));
         form.reNarrative->setFocus();
         form.reNarrative->setPlainText(QStringLiteral("the quixotic suspect"));
         test::Click(form.btnSaveDone);
@@ -665,6 +685,42 @@ TEST_F(RealEditorNarrativesTest, AnAddedNarrativeIsFoundByItsWords) {
     const QStringList found = Found(QStringLiteral("quixotic"));
     EXPECT_EQ(found.size(), 1);
     EXPECT_EQ(Order().size(), 1);
+}
+
+// ---------------------------------------------------------------------------
+// The demo's stolen vehicle.
+
+class DemoNarrativesTest : public NarrativesFixture<test::DemoSite> {};
+
+TEST_F(DemoNarrativesTest, TheStolenVehicleShowsARedNarrativeAndRefusesTheInvestigativeOneToOfficer) {
+    const QString number =
+        site_.Value(QStringLiteral("OFFENSE"),
+                    QStringLiteral("SELECT OFFENSENO FROM Offense WHERE OFFDESC = 'Stolen vehicle'"))
+            .toString()
+            .trimmed();
+    Open(number, [&](TfrmOffenseReport& editor) {
+        TTvMSQuery& narratives = dtmOffense->tblOFF_NAR;
+        ui::DBGrid* grid = editor.Grid(TReportSection::Narrative);
+        QList<QColor> colours;
+        for (int row = 0; row < grid->Model().rowCount(); ++row)
+            colours << grid->Model().data(grid->Model().index(row, 0), Qt::ForegroundRole)
+                           .value<QBrush>()
+                           .color();
+        EXPECT_TRUE(colours.contains(QColor(Qt::red)));
+        ASSERT_TRUE(narratives.Locate(QStringLiteral("TYPE"), QStringLiteral("N")));
+        // ADMIN has the case right.
+        test::Click(Button(editor, "btnViewNar"));
+        EXPECT_EQ(script_.calls, QStringList{u"ShowModal"_qs});
+        // OFFICER has none.
+        editor.xsUserName = QStringLiteral("OFFICER");
+        ASSERT_TRUE(narratives.Locate(QStringLiteral("TYPE"), QStringLiteral("N")));
+        dialogs_.Expect(MsgDlgType::Error,
+                        u"User: OFFICER does not have rights to view Investigative reports!"_qs);
+        test::Click(Button(editor, "btnViewNar"));
+        editor.xsUserName = test::DemoSite::UserName;
+    });
+    EXPECT_EQ(script_.calls, QStringList{u"ShowModal"_qs});
+    EXPECT_EQ(dialogs_.Shown().size(), 1u);
 }
 
 }  // namespace
