@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -222,6 +223,15 @@ public:
     // the current person, suspect, business and weapon.
     void ResetRecordPriority(TRecordPriorityAction Action, db::Query& DataSet,
                              const QString& FieldName, int PriorityFirst, int CurrentPriority);
+
+    // Runs a section's delete (statements, dataset deletes with their locks
+    // and audit rows, priorities) as one change on dbOffense, joining a
+    // transaction already open. A failure rolls back what it began, brings
+    // the lists back keeping their rows, shows the error (a lock error names
+    // its holder) and answers false; in a joined transaction it reaches the
+    // caller instead. EAbort rolls back without a message.
+    bool DeleteInTransaction(const std::function<void()>& ADelete,
+                             std::initializer_list<db::Query*> ARefresh);
     void tblOFF_PERAfterScroll();
     void tblOff_Per_SusAfterScroll();
     void tblOff_BusinessAfterScroll();

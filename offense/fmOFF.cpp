@@ -20,7 +20,6 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/Modal.h"
-#include "platform/ui/PictureDelegate.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -382,8 +381,8 @@ void TfrmOFF::CreateGrid() {
                   name = QStringLiteral("Name");
     DBGridOFFENSE->SetColumns({
         {QStringLiteral("State"), QStringLiteral(" "), 2, true},
-        {QStringLiteral("CheckedOutImg"), QStringLiteral(" "), 2, true},
-        {QStringLiteral("CICIndex"), QStringLiteral("CIC"), 1, true},
+        ui::GridColumn(QStringLiteral("CheckedOutImg"), QStringLiteral(" "), 2, true).WithImages(),
+        ui::GridColumn(QStringLiteral("CICIndex"), QStringLiteral("CIC"), 1, true).WithImages(),
         {QStringLiteral("OFFENSENO"), QStringLiteral("Offense #"), 15, true},
         {QStringLiteral("OFFDESC"), QStringLiteral("Offense Description"), 30, true},
         {QStringLiteral("SUP_DATE"), date, 10, true, modified},
@@ -410,14 +409,11 @@ void TfrmOFF::CreateGrid() {
         {QStringLiteral("REPTAKER"), QStringLiteral("Report Taker"), 0, true},
         {QStringLiteral("UCRREVIEWD"), QStringLiteral("UCR Review Date"), 10, true},
     });
-    const ui::DataSetModel& model = DBGridOFFENSE->Model();
-    DBGridOFFENSE->setItemDelegateForColumn(
-        model.ColumnOf(QStringLiteral("CheckedOutImg")),
-        new ui::PictureDelegate(DBGridOFFENSE, style()->standardIcon(QStyle::SP_ArrowRight)));
-    DBGridOFFENSE->setItemDelegateForColumn(
-        model.ColumnOf(QStringLiteral("CICIndex")),
-        new ui::PictureDelegate(DBGridOFFENSE,
-                                style()->standardIcon(QStyle::SP_MessageBoxInformation)));
+    // The list's query gives a checked-out report index 1 and an entered one 7.
+    QList<QIcon> images(8);
+    images[1] = style()->standardIcon(QStyle::SP_ArrowRight);
+    images[7] = style()->standardIcon(QStyle::SP_MessageBoxInformation);
+    DBGridOFFENSE->SetImages(std::move(images));
     DBGridOFFENSE->SetRowSelect(true);
     DBGridOFFENSE->SetReadOnly(true);
     DBGridOFFENSE->SetFixedCols(1);

@@ -21,6 +21,8 @@
 #include <vector>
 
 enum TtvTransEventType : std::uint8_t;
+struct TtvTransEvent;
+class TOffenseTransEvents;
 enum class TTvSearchField;
 
 class QAbstractButton;
@@ -160,6 +162,30 @@ public:
     void actGoToBottomExecute();
     void DBLkpCmbBxOFFDESCCloseUp();
     bool FormKeyPress(QKeyEvent* event);
+
+    // What every section uses.
+    // A view event's keys and notes. NOTE1 is the fields, one carriage return
+    // and the captions as the section words them (the fields alone without
+    // captions); NOTE2 is the values, each in double quotes, joined by ",".
+    struct TViewEvent {
+        QString key1, key2, key3;
+        QString fields, captions;
+        QStringList values;
+        // The event's code; the view's (etView) when none is given.
+        std::optional<TtvTransEventType> event;
+    };
+    // On a desktop, writes the view event through the section's reusable
+    // event (nothing without the events' holder) or through an event of its
+    // own, to Off_Log; the event is idle (255) afterwards, also on failure.
+    void WriteViewEvent(TtvTransEvent TOffenseTransEvents::*AEvent, const TViewEvent& AView);
+    void WriteViewEvent(TtvTransEvent& AEvent, const TViewEvent& AView);
+    // The texts each in double quotes, joined by ",".
+    static QString QuotedList(const QStringList& ATexts);
+    // The CIC buttons: ends editing, takes the edit flag (nothing more when
+    // refused), shows the CIC history of the current item of that kind and
+    // releases the flag on every path; an error of the view is shown.
+    enum class TCICListKind { ckPerson, ckVehicle, ckVessel, ckProperty };
+    void ShowCICList(TCICListKind AKind);
 
     TTvSectionPanel* Panel(TReportSection ASection) const;
     QAction* EditAction(TReportSection ASection) const;

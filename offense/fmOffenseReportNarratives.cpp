@@ -23,9 +23,6 @@ using S = TReportSection;
 using core::MsgDlgBtn;
 using core::MsgDlgType;
 
-const QString NarrativeEventFields =
-    QStringLiteral("TYPE,OFFREPNAME,OFFREPNO,OFFREPPERNO\r\"Reporting Officer\",\"Call #\",\"Per. #\"");
-
 TTvMSQuery& Narratives() {
     return dtmOffense->tblOFF_NAR;
 }
@@ -61,30 +58,16 @@ private:
     std::function<void()> handler_;
 };
 
-// The narrative's view or print row in Off_Log, on a desktop; the event is
-// idle again afterwards.
-void WriteNarrativeEvent(TtvTransEventType AEvent) {
-    if (Mobile()) return;
-    TOffenseTransEvents* events = dtmOffense->TransEvents();
-    if (!events) return;
-    TtvTransEvent& event = events->evTransOffNar;
-    event.tvEVENT = AEvent;
-    event.sKEY1 = Trimmed("OFFENSENO");
-    event.sKEY2.clear();
-    event.sKEY3.clear();
-    event.sNOTE1 = NarrativeEventFields;
-    QStringList values;
+// The narrative's view or print row in Off_Log, on a desktop.
+void WriteNarrativeEvent(TfrmOffenseReport& AEditor, TtvTransEventType AEvent) {
+    TfrmOffenseReport::TViewEvent view;
+    view.key1 = Trimmed("OFFENSENO");
+    view.fields = QStringLiteral("TYPE,OFFREPNAME,OFFREPNO,OFFREPPERNO");
+    view.captions = QStringLiteral("\"Reporting Officer\",\"Call #\",\"Per. #\"");
     for (const char* field : {"TYPE", "OFFREPNAME", "OFFREPNO", "OFFREPPERNO"})
-        values << u'"' + Trimmed(field) + u'"';
-    event.sNOTE2 = values.join(u',');
-    event.sNOTE3.clear();
-    try {
-        WriteTransLog(dtmOffense->tblOff_Log, event);
-    } catch (...) {
-        event.tvEVENT = NoPendingTransEvent;
-        throw;
-    }
-    event.tvEVENT = NoPendingTransEvent;
+        view.values << Trimmed(field);
+    view.event = AEvent;
+    AEditor.WriteViewEvent(&TOffenseTransEvents::evTransOffNar, view);
 }
 
 // The sort orders of the narratives in the list's order; the current row
@@ -228,7 +211,7 @@ void TfrmOffenseReport::btnViewNarClick() {
         Error(refusal);
         return;
     }
-    WriteNarrativeEvent(etView);
+    WriteNarrativeEvent(*this, etView);
     INarrativeEditor& editor = NarrativeEditor();
     editor.SetxbNewNar(false);
     editor.ShowModal();
@@ -254,15 +237,10 @@ void TfrmOffenseReport::btnDeleteNarClick() {
         core::MessageDlg(QStringLiteral("Are you Sure?"), MsgDlgType::Warning,
                          {MsgDlgBtn::Yes, MsgDlgBtn::No}) != core::ModalResult::Yes)
         return;
-    TdtmOffense& m = *dtmOffense;
     // The row, its audit row, the report's stamp and the full-text index
     // commit together; a failure is shown, not taken for a delete.
-    try {
-        PostInTransaction(m.dbOffense, {TTransactionStep([&narratives] { narratives.Delete(); })});
-    } catch (const Exception& e) {
-        core::MessageDlg(e.Message(), MsgDlgType::Warning, {MsgDlgBtn::OK});
-    }
-    RefreshDataSetKeepPosition(narratives);
+    if (dtmOffense->DeleteInTransaction([&narratives] { narratives.Delete(); }, {&narratives}))
+        RefreshDataSetKeepPosition(narratives);
     UpdateStatusPanels();
 }
 
@@ -278,7 +256,7 @@ void TfrmOffenseReport::btnPrintNarClick() {
             Error(refusal);
             return;
         }
-        WriteNarrativeEvent(etPrint);
+        WriteNarrativeEvent(*this, etPrint);
     }
     rptOffNar::Preview(narratives, this);
 }

@@ -12,7 +12,6 @@
 #include "offense/utOffenseTransEvents.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
-#include "platform/ui/PictureDelegate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -192,13 +191,17 @@ void TfrmOffenseReport::CreateGridSection(TReportSection ASection) {
     grid->SetReadOnly(true);
     grid->SetRowSelect(true);
     grid->SetColumns(def.columns);
-    // The CIC and pawn-hit columns show their pictures, not the index.
     if (imgCICGrid.isEmpty()) imgCICGrid = CICGridImages(*grid->style());
-    for (const char* column : {"EnteredInCICImageIndex", "STATUS_INDEX"})
-        if (const int at = grid->Model().ColumnOf(QLatin1String(column)); at >= 0)
-            grid->setItemDelegateForColumn(at, new ui::PictureDelegate(grid, imgCICGrid));
+    grid->SetImages(imgCICGrid);
     panel->SetGrid(grid);
     controls.grid = grid;
+    if (const std::vector<TSectionLegendItem>& items = SectionLegend(ASection); !items.empty()) {
+        auto* legend = new TTvSectionLegend(panel);
+        legend->setObjectName(panel->objectName() + QStringLiteral("Legend"));
+        for (const TSectionLegendItem& item : items)
+            legend->AddItem(item.color, QString::fromLatin1(item.text));
+        panel->SetLegend(legend);
+    }
 
     auto* bar = new TTvSectionButtonBar(panel);
     auto* row = new QHBoxLayout(bar);

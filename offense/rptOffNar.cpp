@@ -1,5 +1,6 @@
 #include "offense/rptOffNar.h"
 
+#include "offense/utReportSections.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/db/datasets/DataSet.h"
 #include "platform/ui/Modal.h"
@@ -45,20 +46,11 @@ void Line(QTextCursor& ACursor, const QString& ACaption, const QString& AValue) 
 }  // namespace
 
 QString NarrativeTypeText(const QString& AType) {
-    switch (AType.isEmpty() ? char16_t() : AType.at(0).toUpper().unicode()) {
-        case u'I':
-            return QStringLiteral("INITIAL");
-        case u'N':
-            return QStringLiteral("INVESTIGATIVE");
-        case u'P':
-            return QStringLiteral("PROBABLE CAUSE");
-        case u'S':
-            return QStringLiteral("SUPPLEMENT");
-        case u'Z':
-            return QStringLiteral("SUMMARY");
-        default:
-            return {};
-    }
+    const QString type = AType.left(1).toUpper();
+    if (type.isEmpty()) return {};
+    for (const ui::GridValueText& text : NarrativeTypeTexts())
+        if (text.value == type) return text.text;
+    return {};
 }
 
 std::unique_ptr<QTextDocument> CreateDocument(const db::DataSet& ANarrative, TDateTime AToday) {

@@ -11,6 +11,10 @@ QKeySequence Key(int key) {
     return QKeySequence(key);
 }
 
+std::vector<ui::GridValueText> VictimStatusTexts() {
+    return {{"PRIMARY OFFENSE", "1"}, {"SECONDARY OFFENSE", "2"}, {"ALL OFFENSES", "3"}};
+}
+
 }  // namespace
 
 const std::vector<TSectionDef>& SectionDefs() {
@@ -62,7 +66,7 @@ const std::vector<TSectionDef>& SectionDefs() {
          TCaseEditPanelAlign::alClient,
          false,
          "DBGridOFF_PER",
-         {{"EnteredInCICImageIndex", "CIC", 1},
+         {ui::GridColumn("EnteredInCICImageIndex", "CIC", 1).WithImages(),
           {"PersonDesc", "Type", 13},
           {"CalcLNAME", "Last Name", 20},
           {"CalcFNAME", "First Name", 20},
@@ -82,7 +86,7 @@ const std::vector<TSectionDef>& SectionDefs() {
           {"CalcIDNO", "ID Number", 15},
           {"CalcIDSTATE", "ID State", 7},
           {"CalcIDTYPE", "ID Type", 6},
-          {"VICSTAT", "Victim Status", 17},
+          ui::GridColumn("VICSTAT", "Victim Status", 17).WithTexts(VictimStatusTexts()),
           {"VicRelToOffLookup", "Relation to Offender", 30}},
          {{"btnAddPer", "&Add", nullptr, R::EditOnly},
           {"btnAddUnknownPer", "Add Un&known", nullptr, R::EditOnly},
@@ -202,7 +206,7 @@ const std::vector<TSectionDef>& SectionDefs() {
          TCaseEditPanelAlign::alClient,
          false,
          "DBGridOFF_VEH",
-         {{"EnteredInCICImageIndex", "CIC", 1},
+         {ui::GridColumn("EnteredInCICImageIndex", "CIC", 1).WithImages(),
           {"CODE1", "Owner Type", 9},
           {"CODE2", "Involvement", 17},
           {"YEAR", "Year", 4},
@@ -241,7 +245,7 @@ const std::vector<TSectionDef>& SectionDefs() {
          TCaseEditPanelAlign::alClient,
          false,
          "DBGridVessels",
-         {{"EnteredInCICImageIndex", "CIC", 1},
+         {ui::GridColumn("EnteredInCICImageIndex", "CIC", 1).WithImages(),
           {"VesselRegNo", "Registration #", 15},
           {"VesselRegExpires", "Expires", 15},
           {"VesselYear", "Year", 6},
@@ -275,8 +279,8 @@ const std::vector<TSectionDef>& SectionDefs() {
          TCaseEditPanelAlign::alClient,
          true,
          "DBGridOFF_PRP",
-         {{"EnteredInCICImageIndex", "CIC", 1},
-          {"STATUS_INDEX", "Pawn hit", 7},
+         {ui::GridColumn("EnteredInCICImageIndex", "CIC", 1).WithImages(),
+          ui::GridColumn("STATUS_INDEX", "Pawn hit", 7).WithImages(),
           {"PropCode", "Code", 20},
           {"ArticleLookup", "Article", 25},
           {"SERNO", "Serial Number", 25},
@@ -309,7 +313,7 @@ const std::vector<TSectionDef>& SectionDefs() {
          "dgrNarrative",
          {{"DATE", "Date", 11},
           {"TIME", "Time", 11},
-          {"TYPE", "Type", 17},
+          ui::GridColumn("TYPE", "Type", 17).WithTexts(NarrativeTypeTexts()),
           {"OFFREPNO", "Officer Call #", 12},
           {"OFFREPNAME", "Officer Reporting", 26},
           {"EDITDATE", "Date Edited", 10},
@@ -422,4 +426,37 @@ const std::array<TReportSection, ReportSectionCount - 1>& EditMenuOrder() {
         S::ModusOperandi,    S::Property,   S::Narrative, S::ForwardTo, S::AssociatedReports,
         S::AssistingOfficers};
     return order;
+}
+
+const std::vector<TSectionLegendItem>& SectionLegend(TReportSection ASection) {
+    static const QColor red(Qt::red), fuchsia(Qt::magenta);
+    static const std::vector<TSectionLegendItem> none;
+    static const std::vector<TSectionLegendItem> persons = {{red, "Marked as Arrested"},
+                                                            {fuchsia, "Not Linked to MNI"}};
+    static const std::vector<TSectionLegendItem> businesses = {{fuchsia, "Not Linked to MBI"}};
+    static const std::vector<TSectionLegendItem> vehicles = {
+        {QColor(), "C1 [ V=Victim S=Suspect O=Other ]   C2 [ Vehicle Status ]"}};
+    static const std::vector<TSectionLegendItem> narratives = {{red, "Requires Approval"},
+                                                               {fuchsia, "Not Finished"}};
+    switch (ASection) {
+        case S::Persons:
+            return persons;
+        case S::Businesses:
+            return businesses;
+        case S::Vehicles:
+            return vehicles;
+        case S::Narrative:
+            return narratives;
+        default:
+            return none;
+    }
+}
+
+const std::vector<ui::GridValueText>& NarrativeTypeTexts() {
+    static const std::vector<ui::GridValueText> texts = {{"INITIAL", "I"},
+                                                         {"SUPPLEMENT", "S"},
+                                                         {"INVESTIGATIVE", "N"},
+                                                         {"PROBABLE CAUSE", "P"},
+                                                         {"SUMMARY", "Z"}};
+    return texts;
 }

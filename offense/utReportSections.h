@@ -6,6 +6,7 @@
 #include "offense/utReportEditorHooks.h"
 #include "platform/ui/GridColumn.h"
 
+#include <QColor>
 #include <QKeySequence>
 #include <array>
 #include <vector>
@@ -68,3 +69,15 @@ const std::vector<TSectionDef>& SectionDefs();
 const TSectionDef& SectionDef(TReportSection ASection);
 const std::array<TReportSection, ReportSectionCount>& FrameRegistrationOrder();
 const std::array<TReportSection, ReportSectionCount - 1>& EditMenuOrder();
+
+// One item of a section's legend: a coloured square (none when invalid) and its text.
+struct TSectionLegendItem {
+    QColor color;
+    const char* text;
+};
+
+// The narrative types' texts by their TYPE value.
+const std::vector<ui::GridValueText>& NarrativeTypeTexts();
+
+// The legend of a section's panel, empty for none.
+const std::vector<TSectionLegendItem>& SectionLegend(TReportSection ASection);

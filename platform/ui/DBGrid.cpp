@@ -149,7 +149,8 @@ private:
 };
 
 // A cell that the colour hook gives a background keeps it in a selected row:
-// the hook decides the current row's colours through its highlight flag.
+// the hook decides the current row's colours through its highlight flag. An
+// image column's cell shows its picture alone.
 class CellColorsDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -159,6 +160,10 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         if (option->backgroundBrush.style() != Qt::NoBrush)
             option->state &= ~QStyle::State_Selected;
+        if (index.data(DataSetModel::ImageColumnRole).toBool()) {
+            option->text.clear();
+            option->decorationAlignment = Qt::AlignCenter;
+        }
     }
 };
 

@@ -20,6 +20,8 @@ public:
     ui::DataSource* DataSource() const { return model_.DataSource(); }
     void SetDataSource(ui::DataSource* dataSource) { model_.SetDataSource(dataSource); }
     void SetColumns(std::vector<GridColumn> columns);
+    // The pictures that the image columns show, by the value's index.
+    void SetImages(QList<QIcon> images) { model_.SetImages(std::move(images)); }
 
     // Column titles act as buttons that report a click with the column's field name.
     bool TitleButtons() const { return titleButtons_; }

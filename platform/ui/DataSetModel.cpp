@@ -48,6 +48,11 @@ void DataSetModel::SetCalcTitleImage(TitleImageHook hook) {
     RefreshTitles();
 }
 
+void DataSetModel::SetImages(QList<QIcon> images) {
+    images_ = std::move(images);
+    if (rows_ > 0) Q_EMIT dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
+}
+
 void DataSetModel::RefreshTitles() {
     if (columnCount() > 0) Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
@@ -125,15 +130,27 @@ int DataSetModel::columnCount(const QModelIndex& parent) const {
 QVariant DataSetModel::data(const QModelIndex& index, int role) const {
     const db::Field* field = FieldAt(index.column());
     if (!field || !index.isValid()) return {};
+    const GridColumn& column = columns_[index.column()];
     QVariant result;
     switch (role) {
         case Qt::DisplayRole:
+            return DisplayData(*field, index.row(), index.column());
         case Qt::EditRole:
-            DataSet()->ReadRow(index.row() + 1, [&] {
-                result = role == Qt::DisplayRole ? field->DisplayText() : field->Text();
-            });
+            DataSet()->ReadRow(index.row() + 1, [&] { result = field->Text(); });
             return result;
+        case Qt::DecorationRole: {
+            if (!column.images) return {};
+            int picture = 0;
+            DataSet()->ReadRow(index.row() + 1, [&] {
+                if (!field->IsNull()) picture = field->AsInteger();
+            });
+            const QIcon icon = picture > 0 ? images_.value(picture) : QIcon();
+            return icon.isNull() ? QVariant() : QVariant(icon);
+        }
+        case ImageColumnRole:
+            return column.images;
         case Qt::TextAlignmentRole: {
+            if (column.images) return QVariant::fromValue(Qt::AlignCenter);
             const db::FieldType type = field->DataType();
             const bool number = type == db::FieldType::Integer || type == db::FieldType::LargeInt ||
                                 type == db::FieldType::Float;
@@ -147,6 +164,18 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
         default:
             return {};
     }
+}
+
+QVariant DataSetModel::DisplayData(const db::Field& field, int row, int column) const {
+    QString text;
+    const std::vector<GridValueText>& texts = columns_[column].texts;
+    DataSet()->ReadRow(row + 1, [&] { text = texts.empty() ? field.DisplayText() : field.Text(); });
+    if (texts.empty()) return text;
+    // Fixed-width codes may be stored with or without their padding.
+    const QString value = text.trimmed();
+    for (const GridValueText& entry : texts)
+        if (entry.value.trimmed() == value) return entry.text;
+    return text;
 }
 
 QVariant DataSetModel::CellColorsData(const db::Field& field, int row, int role) const {

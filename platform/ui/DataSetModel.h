@@ -30,7 +30,8 @@ class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Role { GroupTitleRole = Qt::UserRole + 1, FieldNameRole };
+    // ImageColumnRole: true for every cell of a column that shows pictures.
+    enum Role { GroupTitleRole = Qt::UserRole + 1, FieldNameRole, ImageColumnRole };
 
     // Called while the row is readable through the dataset's fields;
     // highlight: the row is the current one.
@@ -54,6 +55,9 @@ public:
     void SetReadOnly(bool value) { readOnly_ = value; }
     void SetCalcCellColors(CellColorsHook hook);
     void SetCalcTitleImage(TitleImageHook hook);
+    // The pictures of the image columns, by index.
+    const QList<QIcon>& Images() const { return images_; }
+    void SetImages(QList<QIcon> images);
     // Asks for the titles again (after the title images changed).
     void RefreshTitles();
 
@@ -79,6 +83,7 @@ private:
     void RowChanged(int row);
     const db::Field* FieldAt(int column) const;
     QVariant CellColorsData(const db::Field& field, int row, int role) const;
+    QVariant DisplayData(const db::Field& field, int row, int column) const;
 
     QPointer<ui::DataSource> dataSource_;
     QMetaObject::Connection connection_;
@@ -89,6 +94,7 @@ private:
     bool readOnly_ = false;
     CellColorsHook calcCellColors_;
     TitleImageHook calcTitleImage_;
+    QList<QIcon> images_;
 };
 
 }  // namespace ui

@@ -2,8 +2,16 @@
 
 #include <QString>
 #include <utility>
+#include <vector>
 
 namespace ui {
+
+// One entry of a column's value-to-text list: the stored value and the text
+// shown for it.
+struct GridValueText {
+    QString text;
+    QString value;
+};
 
 // One column of a grid over a dataset. Width is in characters of the
 // grid's font (0: the field's size, at most 30); a group title is shown above
@@ -17,11 +25,26 @@ struct GridColumn {
           readOnly(readOnly),
           groupTitle(std::move(groupTitle)) {}
 
+    // The column shows the text listed for the stored value (the first
+    // entry wins where two share a value); a value not listed shows as stored.
+    GridColumn WithTexts(std::vector<GridValueText> list) && {
+        texts = std::move(list);
+        return std::move(*this);
+    }
+    // The column shows the grid's picture of the value's index, nothing for
+    // an index of zero or below or one the list lacks, and never the number.
+    GridColumn WithImages() && {
+        images = true;
+        return std::move(*this);
+    }
+
     QString fieldName;
     QString title;  // empty: the field name
     int width;
     bool readOnly;
     QString groupTitle;
+    std::vector<GridValueText> texts;
+    bool images = false;
 };
 
 }  // namespace ui

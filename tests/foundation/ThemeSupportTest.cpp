@@ -193,3 +193,43 @@ TEST(SectionPanel, ALegendIsAControlOfItsOwnClass) {
     EXPECT_EQ(QLatin1String(legend->metaObject()->className()), QLatin1String("TTvSectionLegend"));
     EXPECT_EQ(qobject_cast<TTvSectionLegend*>(panel.findChild<TTvSectionBar*>()), legend);
 }
+
+// Each item is its colour's square, drawn in that colour, then its text, in
+// the order added; an item without a colour is its text alone.
+TEST(SectionPanel, ALegendShowsColouredSquaresWithTheirTexts) {
+    TTvSectionPanel panel;
+    panel.SetCaption(QStringLiteral("Persons (F3)"));
+    auto* legend = new TTvSectionLegend;
+    legend->AddItem(Qt::red, QStringLiteral("Marked as Arrested"));
+    legend->AddItem(QColor(Qt::magenta), QStringLiteral("Not Linked to MNI"));
+    legend->AddItem(QColor(), QStringLiteral("C1 [ V=Victim ]"));
+    panel.SetLegend(legend);
+    panel.resize(700, 200);
+    panel.show();
+    QApplication::processEvents();
+    EXPECT_EQ(legend->ItemCount(), 3);
+    const QImage picture = panel.grab().toImage();
+    int previousRight = -1;
+    const struct {
+        const char* text;
+        QColor colour;
+    } items[] = {{"Marked as Arrested", Qt::red},
+                 {"Not Linked to MNI", QColor(Qt::magenta)},
+                 {"C1 [ V=Victim ]", QColor()}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto* text = legend->findChild<QLabel*>(QStringLiteral("legendText%1").arg(i));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(), QLatin1String(items[i].text));
+        EXPECT_TRUE(text->isVisible());
+        auto* square = legend->findChild<QFrame*>(QStringLiteral("legendColour%1").arg(i));
+        ASSERT_EQ(square != nullptr, items[i].colour.isValid());
+        const QRect textAt(text->mapTo(&panel, QPoint(0, 0)), text->size());
+        EXPECT_GT(textAt.left(), previousRight);
+        previousRight = textAt.right();
+        if (!square) continue;
+        const QRect squareAt(square->mapTo(&panel, QPoint(0, 0)), square->size());
+        EXPECT_LT(squareAt.right(), textAt.left());
+        EXPECT_EQ(picture.pixelColor(squareAt.center()), items[i].colour);
+    }
+}

@@ -15,7 +15,6 @@
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DBText.h"
 #include "platform/ui/Modal.h"
-#include "platform/ui/PictureDelegate.h"
 #include "tests/offense/OffenseSite.h"
 #include "tests/offense/ReportEditorSite.h"
 #include "tests/support/ChildProcess.h"
@@ -399,7 +398,9 @@ TEST_F(PropertyEditorTest, ThePawnGroupShowsAReviewedHitOnly) {
         ui::DBGrid* grid = frmOffenseReport->Grid(TReportSection::Property);
         const int column = grid->Model().ColumnOf(QStringLiteral("STATUS_INDEX"));
         ASSERT_GE(column, 0);
-        EXPECT_NE(dynamic_cast<ui::PictureDelegate*>(grid->itemDelegateForColumn(column)), nullptr);
+        EXPECT_TRUE(grid->Model().Columns()[column].images);
+        EXPECT_EQ(grid->Model().Images().value(1).cacheKey(),
+                  frmOffenseReport->imgCICGrid.value(1).cacheKey());
     });
 }
 

@@ -6,7 +6,6 @@
 #include "platform/core/DateTime.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
-#include "platform/ui/PictureDelegate.h"
 #include "tests/offense/ReportEditorSite.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -269,8 +268,9 @@ TEST_F(ReportEditorShowTest, TheCICColumnsShowPicturesNotIndexes) {
             ui::DBGrid* grid = editor.Grid(section);
             const int column = grid->Model().ColumnOf(QStringLiteral("EnteredInCICImageIndex"));
             ASSERT_GE(column, 0) << static_cast<int>(section);
-            EXPECT_NE(dynamic_cast<ui::PictureDelegate*>(grid->itemDelegateForColumn(column)),
-                      nullptr)
+            EXPECT_TRUE(grid->Model().Columns()[column].images) << static_cast<int>(section);
+            EXPECT_EQ(grid->Model().Images().value(1).cacheKey(),
+                      editor.imgCICGrid.value(1).cacheKey())
                 << static_cast<int>(section);
         }
         ui::DBGrid* persons = editor.Grid(TReportSection::Persons);

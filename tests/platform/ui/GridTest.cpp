@@ -3,7 +3,6 @@
 #include "platform/db/datasets/Query.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataSource.h"
-#include "platform/ui/PictureDelegate.h"
 #include "tests/support/TempSite.h"
 
 #include <gtest/gtest.h>
@@ -275,29 +274,80 @@ TEST_F(GridTest, FixedColumnsStayWhileTheOthersScrollSideways) {
     EXPECT_EQ(clicks.at(0).at(0).toString(), QStringLiteral("OFFENSENO"));
 }
 
-// What a picture column draws for an image index: the picture above zero,
-// otherwise nothing, and never the number.
-TEST(PictureDelegateTest, ShowsThePictureForAPositiveIndexAndNeverTheNumber) {
-    struct Exposed : ui::PictureDelegate {
-        using ui::PictureDelegate::initStyleOption;
-        using ui::PictureDelegate::PictureDelegate;
-    };
-    QPixmap pixmap(8, 8);
-    pixmap.fill(Qt::red);
-    Exposed delegate(nullptr, QIcon(pixmap));
-    QStandardItemModel model;
+// A column's value-to-text list and an image column, as the grid shows them:
+// the first text of a value, a value not listed as stored; the picture of a
+// positive index the list has, otherwise nothing, and never the number.
+TEST(GridColumnTest, TextListsAndImageColumns) {
+    test::TempSite site;
+    site.CreateTable(QStringLiteral("OFFENSE"), QStringLiteral("Codes"),
+                     QStringLiteral("ID INTEGER PRIMARY KEY, CODE VARCHAR(2), IMG INTEGER"));
+    std::unique_ptr<db::Connection> connection = site.Connect(QStringLiteral("OFFENSE"));
     const struct {
-        QVariant value;
+        const char* code;  // null: NULL
+        QVariant image;
+        const char* text;
         bool picture;
-    } cases[] = {{1, true}, {2, true}, {0, false}, {-1, false}, {QVariant(), false}};
-    for (const auto& c : cases) {
-        auto* item = new QStandardItem;
-        item->setData(c.value, Qt::DisplayRole);
-        model.appendRow(item);
-        QStyleOptionViewItem option;
-        delegate.initStyleOption(&option, item->index());
-        EXPECT_TRUE(option.text.isEmpty()) << c.value.toString().toStdString();
-        EXPECT_EQ(!option.icon.isNull(), c.picture) << c.value.toString().toStdString();
+    } cases[] = {
+        {"1", 1, "PRIMARY", true},  {"2", 2, "SECOND", true}, {"02", 0, "02", false},
+        {"3 ", -1, "THIRD", false}, {"9", 7, "9", false},     {nullptr, QVariant(), "", false},
+    };
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        const QString code = cases[i].code
+                                 ? QStringLiteral("'%1'").arg(QLatin1String(cases[i].code))
+                                 : QStringLiteral("NULL");
+        const QString image =
+            cases[i].image.isNull() ? QStringLiteral("NULL") : cases[i].image.toString();
+        connection->Execute(
+            QStringLiteral("INSERT INTO Codes VALUES (%1, %2, %3)").arg(i).arg(code, image));
+    }
+    db::Database database;
+    database.SetConnection(connection.get());
+    db::Query codes;
+    codes.SetConnection(&database);
+    codes.SetSQL(QStringLiteral("SELECT * FROM Codes ORDER BY ID"));
+    codes.Open();
+    ui::DataSource source;
+    source.SetDataSet(&codes);
+    ui::DBGrid grid;
+    grid.SetDataSource(&source);
+    grid.SetReadOnly(true);
+    // "SECOND" shares value 2 with the later "TWO"; "3" is listed with padding.
+    grid.SetColumns(
+        {ui::GridColumn(QStringLiteral("CODE"), QStringLiteral("Code"), 10)
+             .WithTexts({{QStringLiteral("PRIMARY"), QStringLiteral("1")},
+                         {QStringLiteral("SECOND"), QStringLiteral("2")},
+                         {QStringLiteral("TWO"), QStringLiteral("2")},
+                         {QStringLiteral("THIRD"), QStringLiteral("3")}}),
+         ui::GridColumn(QStringLiteral("IMG"), QStringLiteral("Image"), 4).WithImages()});
+    QPixmap red(12, 12), blue(12, 12);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    grid.SetImages({QIcon(), QIcon(red), QIcon(blue)});
+    grid.resize(400, 300);
+    grid.show();
+    codes.Last();  // no row of the cases is drawn selected but the last
+    const QImage picture = grid.grab().toImage();
+    const ui::DataSetModel& model = grid.Model();
+    const QColor background = grid.palette().color(QPalette::Base);
+    for (int row = 0; row < static_cast<int>(std::size(cases)); ++row) {
+        const auto& c = cases[row];
+        SCOPED_TRACE(row);
+        EXPECT_EQ(model.index(row, 0).data().toString(), QLatin1String(c.text));
+        EXPECT_EQ(model.index(row, 1).data(Qt::DecorationRole).isValid(), c.picture);
+        if (row == static_cast<int>(std::size(cases)) - 1) continue;
+        // The cell holds the picture's colour, or nothing but the background.
+        const QRect cell = grid.visualRect(model.index(row, 1)).adjusted(1, 1, -2, -2);
+        int coloured = 0, other = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                const QColor at = picture.pixelColor(grid.viewport()->mapTo(&grid, QPoint(x, y)));
+                if (at == QColor(Qt::red) || at == QColor(Qt::blue))
+                    ++coloured;
+                else if (at != background)
+                    ++other;
+            }
+        EXPECT_EQ(coloured > 0, c.picture);
+        EXPECT_EQ(other, 0);
     }
 }
 
