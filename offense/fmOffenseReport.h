@@ -171,14 +171,15 @@ public:
         QString key1, key2, key3;
         QString fields, captions;
         QStringList values;
-        // The event's code; the view's (etView) when none is given.
-        std::optional<TtvTransEventType> event;
     };
     // On a desktop, writes the view event through the section's reusable
     // event (nothing without the events' holder) or through an event of its
     // own, to Off_Log; the event is idle (255) afterwards, also on failure.
     void WriteViewEvent(TtvTransEvent TOffenseTransEvents::*AEvent, const TViewEvent& AView);
     void WriteViewEvent(TtvTransEvent& AEvent, const TViewEvent& AView);
+    // The same row with another event's code (etPrint).
+    void WriteViewEvent(TtvTransEvent TOffenseTransEvents::*AEvent, const TViewEvent& AView,
+                        TtvTransEventType AEventType);
     // The texts each in double quotes, joined by ",".
     static QString QuotedList(const QStringList& ATexts);
     // The CIC buttons: ends editing, takes the edit flag (nothing more when
@@ -301,6 +302,8 @@ private:
     // Opening a section once the guard has passed, and again after a failed save.
     void EnterSection(TReportSection ASection);
     void WriteSectionAudit(const QString& ANote);
+    // A view event's row with the event's code.
+    void WriteEvent(TtvTransEvent& AEvent, const TViewEvent& AView, TtvTransEventType AEventType);
     // The user is the editor's unless another is named.
     void WriteReportEvent(TtvTransEventType AEvent, const QString& ANote = {},
                           const QString& AUser = {},

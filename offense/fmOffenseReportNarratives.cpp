@@ -66,8 +66,7 @@ void WriteNarrativeEvent(TfrmOffenseReport& AEditor, TtvTransEventType AEvent) {
     view.captions = QStringLiteral("\"Reporting Officer\",\"Call #\",\"Per. #\"");
     for (const char* field : {"TYPE", "OFFREPNAME", "OFFREPNO", "OFFREPPERNO"})
         view.values << Trimmed(field);
-    view.event = AEvent;
-    AEditor.WriteViewEvent(&TOffenseTransEvents::evTransOffNar, view);
+    AEditor.WriteViewEvent(&TOffenseTransEvents::evTransOffNar, view, AEvent);
 }
 
 // The sort orders of the narratives in the list's order; the current row
