@@ -96,16 +96,38 @@ TfrmOffenseReport& PreparedEditor() {
     return editor;
 }
 
-// One add's statements, logged once.
-const std::vector<db::LoggedStatement>& AddStatements() {
-    static const std::vector<db::LoggedStatement> log = [] {
-        std::vector<db::LoggedStatement> made;
+// The offense data module's connections, which outlive the run; the edit
+// flag's and the record locks' come and go with them.
+bool Lasting(const db::Connection* AConnection) {
+    TdtmOffense& m = *dtmOffense;
+    for (TTvSQLDatabase* database : {&m.dbOffense, &m.dbOffenseReadOnly, &m.dbCfg, &m.dbArrest,
+                                     &m.dbRMS, &m.dbPawn, &m.dbCAD, &m.dbMBI})
+        if (database->Connected() && &database->Connection() == AConnection) return true;
+    return false;
+}
+
+// One add's statements on the lasting connections, logged once; dropped
+// counts the others, the session store's.
+struct AddLog {
+    std::vector<db::LoggedStatement> statements;
+    int dropped = 0;
+};
+
+const AddLog& AddStatements() {
+    static const AddLog log = [] {
+        AddLog made;
+        std::vector<db::LoggedStatement> all;
         PreparedEditor();
         EditorSite::Instance().WhileShown([&](TfrmOffenseReport& editor) {
-            db::SetStatementLogForTesting(&made);
+            db::SetStatementLogForTesting(&all);
             AddNarrative(editor);
             db::SetStatementLogForTesting(nullptr);
             RemoveAdded();
+            for (db::LoggedStatement& statement : all)
+                if (Lasting(statement.connection))
+                    made.statements.push_back(std::move(statement));
+                else
+                    ++made.dropped;
         });
         return made;
     }();
@@ -127,9 +149,11 @@ void BM_SectionAddNarrative(benchmark::State& state) {
 
 void BM_DirectSectionAddNarrative(benchmark::State& state) {
     if (!Ready(state)) return;
-    const std::vector<db::LoggedStatement>& log = AddStatements();
+    const AddLog& log = AddStatements();
+    state.counters["statements"] = static_cast<double>(log.statements.size());
+    state.counters["session_statements_left_out"] = log.dropped;
     for (auto _ : state) {
-        bench::RunLoggedInTransactions(log);
+        bench::RunLoggedInTransactions(log.statements);
         state.PauseTiming();
         RemoveAdded();
         state.ResumeTiming();
