@@ -105,6 +105,9 @@ int main(int argc, char** argv) {
         if (const double seconds = reporter.Median(median.benchmark); seconds > 0)
             std::printf("median %s %.1f ms (goal: under %g ms)\n", median.name, seconds * 1000,
                         median.goalMs);
+    // The lines are out before the statics' teardown, which runs after the
+    // application has gone.
+    std::fflush(stdout);
     benchmark::Shutdown();
     return 0;
 }

@@ -58,6 +58,33 @@ void RunLogged(const db::LoggedStatement& statement) {
         statement.connection->Execute(statement.sql, parameters);
 }
 
+void RunLoggedInTransactions(const std::vector<db::LoggedStatement>& statements) {
+    const auto writes = [](const db::LoggedStatement& statement) {
+        return !statement.sql.startsWith(u"SELECT"_qs, Qt::CaseInsensitive);
+    };
+    // A connection's transaction spans its first write to its last, until
+    // another connection writes; the log does not mark the bounds, and one
+    // span where the run had two only spares the replay a commit.
+    std::size_t i = 0;
+    while (i < statements.size()) {
+        if (!writes(statements[i])) {
+            RunLogged(statements[i++]);
+            continue;
+        }
+        db::Connection* connection = statements[i].connection;
+        std::size_t last = i;
+        for (std::size_t j = i + 1; j < statements.size(); ++j) {
+            if (!writes(statements[j])) continue;
+            if (statements[j].connection != connection) break;
+            last = j;
+        }
+        connection->StartTransaction();
+        for (; i <= last; ++i)
+            RunLogged(statements[i]);
+        connection->Commit();
+    }
+}
+
 EditorSite& EditorSite::Instance() {
     static EditorSite site;
     return site;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TdtmAccess;
 class TfrmOffenseReport;
@@ -38,5 +39,9 @@ private:
 // Runs a logged statement again as it ran; an audit row inserted again gets a
 // key of its own.
 void RunLogged(const db::LoggedStatement& statement);
+// Runs logged statements again in their order, the writes of one connection
+// from its first to its last (until another connection writes) in one
+// transaction of its own, with the reads between them.
+void RunLoggedInTransactions(const std::vector<db::LoggedStatement>& statements);
 
 }  // namespace bench

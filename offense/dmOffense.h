@@ -18,6 +18,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 class TOffenseTransEvents;
 struct TtvTransEvent;
@@ -320,6 +321,16 @@ public:
     QString CalcNoLinkEcsoid();
     QString CalcNoLinkMBINo();
 
+    // Narratives. The current row of the list trades its sort order with the
+    // prior row (AMoveUp) or the next one; when its order is null every row is
+    // first numbered 1, 2, 3 ... by DATE and TIME. The numbering and the two
+    // updates run in one transaction on dbOffense with bound values (the
+    // full-text index follows in it); equal orders swap nothing. The list is
+    // read again with the same row current, also when a write fails, and the
+    // failure goes to the caller.
+    void MoveRecordInSortOrder(TTvMSQuery& ADataSet, const QString& ATableName,
+                               const QString& AFieldName, bool AMoveUp);
+
 private:
     void DeclareDataSets();
     void DataModuleCreate();
@@ -374,6 +385,11 @@ private:
     bool FShowVesselOffenses = false;
     bool FShowVessels = false;
 };
+
+// The sort order of a narrative appended after rows with these orders (in
+// the list's order; null where a row has none): the last one + 1, at least
+// the number of rows + 1.
+int NextNarrativeSortOrder(const std::vector<std::optional<int>>& ASortOrders);
 
 // The global instance; null until start-up creates it.
 extern QPointer<TdtmOffense> dtmOffense;

@@ -143,6 +143,7 @@ TfrmOffenseReport::TfrmOffenseReport(QWidget* owner)
     ConnectPersonsSection();
     ConnectChargesSection();
     ConnectVehiclesSection();
+    ConnectNarrativeSection();
     PreferActionShortcuts(this);
     xbIsEdit = false;
 

@@ -202,6 +202,9 @@ public:
     // own, to Off_Log; the event is idle (255) afterwards, also on failure.
     void WriteViewEvent(TtvTransEvent TOffenseTransEvents::*AEvent, const TViewEvent& AView);
     void WriteViewEvent(TtvTransEvent& AEvent, const TViewEvent& AView);
+    // The same row with another event's code (etPrint).
+    void WriteViewEvent(TtvTransEvent TOffenseTransEvents::*AEvent, const TViewEvent& AView,
+                        TtvTransEventType AEventType);
     // The texts each in double quotes, joined by ",".
     static QString QuotedList(const QStringList& ATexts);
     // The CIC buttons: ends editing, takes the edit flag (nothing more when
@@ -273,6 +276,20 @@ public:
     // Before any action of the action list runs: a focused lookup combo is
     // closed up with its choice accepted.
     void BeforeActionExecute();
+
+    // Narratives section.
+    enum class TInvestigativeAction { iaView, iaPrint, iaDelete };
+    void ConnectNarrativeSection();
+    void btnAddNarClick();
+    void btnViewNarClick();
+    void btnDeleteNarClick();
+    void btnPrintNarClick();
+    void btnMoveUpNarClick();
+    void btnMoveDownNarClick();
+    void pnlIncompleteNarrativesDblClick();
+    // The refusal message of the current investigative narrative, empty
+    // when the user may; other narratives are never refused.
+    QString InvestigativeNarrativeRefusal(TInvestigativeAction AAction);
 
     TTvGridSorter* PropertyGridSorter = nullptr;
     ICaseEditFrame* CaseEditFrame() const { return fraCaseEdit.get(); }
@@ -370,6 +387,8 @@ private:
     // Opening a section once the guard has passed, and again after a failed save.
     void EnterSection(TReportSection ASection);
     void WriteSectionAudit(const QString& ANote);
+    // A view event's row with the event's code.
+    void WriteEvent(TtvTransEvent& AEvent, const TViewEvent& AView, TtvTransEventType AEventType);
     // The user is the editor's unless another is named.
     void WriteReportEvent(TtvTransEventType AEvent, const QString& ANote = {},
                           const QString& AUser = {},

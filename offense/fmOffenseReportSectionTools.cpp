@@ -18,14 +18,24 @@ QString TfrmOffenseReport::QuotedList(const QStringList& ATexts) {
 
 void TfrmOffenseReport::WriteViewEvent(TtvTransEvent TOffenseTransEvents::*AEvent,
                                        const TViewEvent& AView) {
+    WriteViewEvent(AEvent, AView, etView);
+}
+
+void TfrmOffenseReport::WriteViewEvent(TtvTransEvent TOffenseTransEvents::*AEvent,
+                                       const TViewEvent& AView, TtvTransEventType AEventType) {
     if (TOffenseTransEvents* events = dtmOffense->TransEvents())
-        WriteViewEvent(events->*AEvent, AView);
+        WriteEvent(events->*AEvent, AView, AEventType);
 }
 
 void TfrmOffenseReport::WriteViewEvent(TtvTransEvent& AEvent, const TViewEvent& AView) {
+    WriteEvent(AEvent, AView, etView);
+}
+
+void TfrmOffenseReport::WriteEvent(TtvTransEvent& AEvent, const TViewEvent& AView,
+                                   TtvTransEventType AEventType) {
     if (dtmOffense->TvConfigInfo.IsMobile()) return;
     const auto idle = qScopeGuard([&AEvent] { AEvent.tvEVENT = NoPendingTransEvent; });
-    AEvent.tvEVENT = etView;
+    AEvent.tvEVENT = AEventType;
     AEvent.sKEY1 = AView.key1;
     AEvent.sKEY2 = AView.key2;
     AEvent.sKEY3 = AView.key3;

@@ -340,7 +340,7 @@ const std::vector<TSectionDef>& SectionDefs() {
          "dgrNarrative",
          {{"DATE", "Date", 11},
           {"TIME", "Time", 11},
-          {"TYPE", "Type", 17},
+          ui::GridColumn("TYPE", "Type", 17).WithTexts(NarrativeTypeTexts()),
           {"OFFREPNO", "Officer Call #", 12},
           {"OFFREPNAME", "Officer Reporting", 26},
           {"EDITDATE", "Date Edited", 10},
@@ -477,4 +477,13 @@ const std::vector<TSectionLegendItem>& SectionLegend(TReportSection ASection) {
         default:
             return none;
     }
+}
+
+const std::vector<ui::GridValueText>& NarrativeTypeTexts() {
+    static const std::vector<ui::GridValueText> texts = {{"INITIAL", "I"},
+                                                         {"SUPPLEMENT", "S"},
+                                                         {"INVESTIGATIVE", "N"},
+                                                         {"PROBABLE CAUSE", "P"},
+                                                         {"SUMMARY", "Z"}};
+    return texts;
 }

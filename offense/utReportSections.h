@@ -77,5 +77,8 @@ struct TSectionLegendItem {
     const char* text;
 };
 
+// The narrative types' texts by their TYPE value.
+const std::vector<ui::GridValueText>& NarrativeTypeTexts();
+
 // The legend of a section's panel, empty for none.
 const std::vector<TSectionLegendItem>& SectionLegend(TReportSection ASection);

@@ -135,6 +135,7 @@ public:
         PropertyCodes();
         StolenVehicleProperty();
         ApprovedUnfinished();
+        StolenVehicleNarratives();
         Sequences();
     }
 
@@ -656,6 +657,42 @@ private:
         w_.Insert("OFF_NARI", {{"DESCRIPTION", "CASE OUTLINE"}, {"INSERT_TEXT", OutlineTemplate()}});
         w_.Insert("OFF_NARI", {{"DESCRIPTION", "SUPPLEMENTAL HEADER"},
                                {"INSERT_TEXT", "Made from the report when inserted."}});
+    }
+
+    // The narratives section's colours and rights on the stolen vehicle: a
+    // finished narrative waiting for approval (red) and an investigative one
+    // that a user without the case right may not open.
+    void StolenVehicleNarratives() {
+        const QString report = KeyOf("Offense", "OFFDESC", "Stolen vehicle");
+        const Employee& officer = Employees[3];
+        const Employee& investigator = Employees[0];
+        const auto narrative = [&](int order, const char* type, const char* description,
+                                   const char* text, const Employee& author, bool approved) {
+            w_.Insert("Off_Nar", {{"OFFENSENO", numbers_[report]},
+                                  {"OFFENSENOB", numbers_[report]},
+                                  {"OffenseReportUniqueFKey", report},
+                                  {"SORTORDER", order},
+                                  {"DATE", Day(now_)},
+                                  {"TIME", now_},
+                                  {"EDITDATE", Day(now_)},
+                                  {"EDITTIME", now_},
+                                  {"TYPE", type},
+                                  {"NarrativeDescription", description},
+                                  {"NARRATIVE", text},
+                                  {"OFFREPNAME", Name(author)},
+                                  {"OFFREPNO", author.callNo},
+                                  {"OFFREPPERNO", author.perNo},
+                                  {"REPTAKER", DemoDeputy.userName},
+                                  {"REPTAKERPERNO", author.perNo},
+                                  {"FINISHED", true},
+                                  {"Approved", approved}});
+        };
+        narrative(3, "S", "OWNER FOLLOW-UP",
+                  "The owner called back: a spare key was kept in the glove box.", officer, false);
+        narrative(4, "N", "SUSPECT INTERVIEW",
+                  "HARLAN admitted taking the pickup to drive to a party.\r\nHe named a second "
+                  "person who was with him.",
+                  investigator, true);
     }
 
     static QString OutlineTemplate() {

@@ -2,6 +2,7 @@
 // editor offscreen on the same site and holds flags and locks, or dies.
 #include "foundation/dmAccess.h"
 #include "foundation/dmMastCfg.h"
+#include "foundation/utDataRoutines.h"
 #include "foundation/utRMSEditFlags.h"
 #include "offense/dmOffense.h"
 #include "offense/utOffenseTransEvents.h"
@@ -54,6 +55,17 @@ void Serve(TfrmOffenseReport& editor) {
             } else if (command == u"pending") {
                 SaveScenario::MakeChangesPending(*dtmOffense);
                 test::SendLine(QStringLiteral("pending"));
+            } else if (command == u"nartext") {
+                // "nartext <key> <text>": the narrative's text changed, not posted.
+                TTvMSQuery& narratives = dtmOffense->tblOFF_NAR;
+                narratives.Locate(QStringLiteral("UniqueKey"), argument.section(u' ', 0, 0));
+                narratives.Edit();
+                narratives.FieldByName(QStringLiteral("NARRATIVE"))
+                    .SetAsString(argument.section(u' ', 1));
+                test::SendLine(QStringLiteral("typed"));
+            } else if (command == u"narpost") {
+                PostInTransaction(dtmOffense->dbOffense, {dtmOffense->tblOFF_NAR});
+                test::SendLine(QStringLiteral("posted"));
             } else if (command == u"killat") {
                 db::KillAtSiteWriteForTesting(argument.toInt());
                 editor.QuitEditing();
@@ -65,8 +77,32 @@ void Serve(TfrmOffenseReport& editor) {
     }
 }
 
+// The other workstation's messages reach the test as lines "message <text>"
+// (line ends written as \r and \n) and are answered OK.
+class ForwardedDialogs : public core::DialogService {
+public:
+    core::ModalResult ShowMessage(const core::MessageRequest& request) override {
+        QString text = request.text;
+        text.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
+        test::SendLine(QStringLiteral("message ") + text);
+        return core::ModalResult::OK;
+    }
+    core::TaskDialogResult RunTaskDialog(const core::TaskDialogRequest&) override {
+        throw Exception(QStringLiteral("No task dialog is expected"));
+    }
+    QString InputBox(const core::InputBoxRequest&) override {
+        throw Exception(QStringLiteral("No input box is expected"));
+    }
+    void ShowTimedMessage(const core::TimedMessageRequest&) override {}
+    core::CrashDialogAnswer ShowCrashDialog(const core::CrashDialogRequest&) override {
+        return {};
+    }
+};
+
 int RunReportEditor(int& argc, char** argv) {
     QApplication application(argc, argv);
+    ForwardedDialogs dialogs;
+    core::InstallDialogService(&dialogs);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     const QString root = arguments.at(0), user = arguments.at(1), perNo = arguments.at(2);
     server::RegisterServerObjects();
@@ -266,6 +302,76 @@ TEST_F(ReportEditorProcessTest, AnExclusiveHolderRefusesThePropertySection) {
     });
     EXPECT_EQ(dialogs_.Shown().size(), 2u);
     Close(*other);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The narratives section against another workstation.
+
+namespace {
+
+TEST_F(ReportEditorProcessTest, AnExclusiveHolderRefusesTheNarratives) {
+    const auto other = Other();
+    EXPECT_EQ(Ask(*other, QStringLiteral("exclusive")), QStringLiteral("exclusive 1"));
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        dialogs_.Expect(MsgDlgType::Warning, refusal_.arg(QStringLiteral("exclusively ")));
+        editor.EditAction(TReportSection::Narrative)->trigger();
+        EXPECT_FALSE(editor.xbIsEdit);
+        EXPECT_FALSE(editor.EditFlag().Active());
+        EXPECT_FALSE(editor.SectionButton("btnAddNar")->isEnabled());
+    });
+    EXPECT_EQ(dialogs_.Shown().size(), 1u);
+    Close(*other);
+}
+
+TEST_F(ReportEditorProcessTest, WhileOurNarrativesAreOpenAnExclusiveRequestIsRefusedNamingUs) {
+    const auto other = Other();
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        editor.EditAction(TReportSection::Narrative)->trigger();
+        ASSERT_TRUE(editor.xbIsEdit);
+        other->WriteLine(QStringLiteral("exclusive"));
+        const QString message = other->ReadLine();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("message Offense report ") + Number +
+                                       QStringLiteral(" is being edited by the following user(s)")))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("TEST USER (Call No: 101)")))
+            << message.toStdString();
+        EXPECT_EQ(other->ReadLine(), QStringLiteral("exclusive 0"));
+        EXPECT_TRUE(editor.EditFlag().Active());
+    });
+    Close(*other);
+}
+
+TEST_F(ReportEditorProcessTest, AMoveGoesThroughAnotherUsersEditAndItsPostKeepsTheNewOrder) {
+    for (const auto& [key, order] : {std::pair{"A", 1}, std::pair{"B", 2}})
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("INSERT INTO Off_Nar (UNIQUEKEY, OFFENSENO, TYPE, NARRATIVE, "
+                                     "SORTORDER, FINISHED, Approved) VALUES (:Key, :No, 'I', "
+                                     "'first words', :Order, 1, 1)"),
+                      {{QStringLiteral("Key"), QLatin1String(key)},
+                       {QStringLiteral("No"), Number},
+                       {QStringLiteral("Order"), order}});
+    const auto other = Other();
+    EXPECT_EQ(Ask(*other, QStringLiteral("open actEditNarratives")), QStringLiteral("open 1"));
+    EXPECT_EQ(Ask(*other, QStringLiteral("nartext B later words")), QStringLiteral("typed"));
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        editor.EditAction(TReportSection::Narrative)->trigger();
+        ASSERT_TRUE(dtmOffense->tblOFF_NAR.Locate(QStringLiteral("UniqueKey"), u"A"_qs));
+        test::Click(editor.SectionButton("btnMoveDownNar"));
+        EXPECT_EQ(dtmOffense->tblOFF_NAR.FieldByName(QStringLiteral("UniqueKey")).AsString(), u"A");
+    });
+    EXPECT_TRUE(dialogs_.Shown().empty());
+    EXPECT_EQ(Ask(*other, QStringLiteral("narpost")), QStringLiteral("posted"));
+    Close(*other);
+    EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT UNIQUEKEY, SORTORDER, NARRATIVE FROM Off_Nar ORDER "
+                                        "BY SORTORDER")),
+              (QStringList{u"B|1|later words"_qs, u"A|2|first words"_qs}));
+    EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT UNIQUEKEY FROM Off_Nar WHERE CONTAINS(Narrative, "
+                                        "'later')")),
+              QStringList{u"B"_qs});
 }
 
 }  // namespace

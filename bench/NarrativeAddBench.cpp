@@ -1,0 +1,171 @@
+#include "bench/EditorSite.h"
+#include "bench/Ratios.h"
+#include "bench/ReportSite.h"
+#include "foundation/utDataRoutines.h"
+#include "involvements/fmOffNarrative.h"
+#include "offense/dmOffense.h"
+#include "offense/fmOffenseReport.h"
+#include "platform/ui/DBRichEdit.h"
+#include "platform/ui/Modal.h"
+
+#include <benchmark/benchmark.h>
+#include <QAbstractButton>
+#include <QAction>
+#include <QPushButton>
+#include <functional>
+
+// Adding a narrative in the report editor's narratives section, on the report
+// that ReportOpenBench opens (five narratives), with the narrative editor made
+// once before timing. Timed: F8, Add, the narrative editor (type "I", an
+// officer, 20 KB of text in paragraphs of words, "Save / Done"), then
+// QuitEditing. Against every statement that run sent, replayed with the same
+// transactions; the full-text index works on both sides. The added row is
+// deleted outside the timed part.
+
+namespace {
+
+using bench::EditorSite;
+using bench::ReportSite;
+
+const QString Marker = QStringLiteral("BENCHMARK NARRATIVE");
+
+// About 20 KB of words in paragraphs.
+const QString& Text() {
+    static const QString text = [] {
+        static const char* const words[] = {"the",     "officer", "arrived", "at",   "scene",
+                                            "vehicle", "driver",  "stated",  "that", "witness",
+                                            "north",   "street",  "was",     "seen", "leaving"};
+        QString made = Marker;
+        int n = 0;
+        while (made.size() < 20 * 1024) {
+            made += (n % 60 == 0) ? QStringLiteral("\r\n") : QStringLiteral(" ");
+            made += QLatin1String(words[(n * 7 + n / 15) % 15]);
+            ++n;
+        }
+        return made;
+    }();
+    return text;
+}
+
+void RemoveAdded() {
+    TdtmOffense& m = *dtmOffense;
+    m.dbOffense.ExecSQL(QStringLiteral("DELETE FROM Off_Nar WHERE OffenseNo = :No AND NARRATIVE "
+                                       "LIKE :Marker"),
+                        {bench::ReportNo, Marker + u'%'});
+    RefreshDataSetKeepPosition(m.tblOFF_NAR);
+}
+
+// F8, Add, the editor and the closing save; the report editor shows.
+void AddNarrative(TfrmOffenseReport& editor) {
+    editor.EditAction(TReportSection::Narrative)->trigger();
+    editor.SectionButton("btnAddNar")->click();
+    editor.QuitEditing();
+}
+
+void AnswerNarrativeEditor() {
+    ui::SetModalHandler(QStringLiteral("TfrmOffNar"), [](QDialog& dialog) {
+        auto& form = static_cast<TfrmOffNar&>(dialog);
+        form.show();
+        TTvMSQuery& narratives = dtmOffense->tblOFF_NAR;
+        narratives.FieldByName(QStringLiteral("TYPE")).SetAsString(QStringLiteral("I"));
+        narratives.FieldByName(QStringLiteral("OFFREPNAME")).SetAsString(QStringLiteral("BENCH OFFICER"));
+        narratives.FieldByName(QStringLiteral("OFFREPNO")).SetAsString(QStringLiteral("101"));
+        form.reNarrative->setFocus();
+        form.reNarrative->setPlainText(Text());
+        form.btnSaveDone->click();
+        if (form.isVisible()) form.close();
+        return form.result();
+    });
+}
+
+bool Ready(benchmark::State& state) {
+    const QString& error = ReportSite::Instance().Error();
+    if (!error.isEmpty()) state.SkipWithError(error.toUtf8().constData());
+    return error.isEmpty();
+}
+
+// The editor made once, before any timing.
+TfrmOffenseReport& PreparedEditor() {
+    static TfrmOffenseReport& editor = [] () -> TfrmOffenseReport& {
+        fmOffNarrative::InstallNarrativeEditor();
+        AnswerNarrativeEditor();
+        TfrmOffenseReport& made = EditorSite::Instance().Editor();
+        made.NarrativeEditor();
+        return made;
+    }();
+    return editor;
+}
+
+// The offense data module's connections, which outlive the run; the edit
+// flag's and the record locks' come and go with them.
+bool Lasting(const db::Connection* AConnection) {
+    TdtmOffense& m = *dtmOffense;
+    for (TTvSQLDatabase* database : {&m.dbOffense, &m.dbOffenseReadOnly, &m.dbCfg, &m.dbArrest,
+                                     &m.dbRMS, &m.dbPawn, &m.dbCAD, &m.dbMBI})
+        if (database->Connected() && &database->Connection() == AConnection) return true;
+    return false;
+}
+
+// One add's statements on the lasting connections, logged once; dropped
+// counts the others, the session store's.
+struct AddLog {
+    std::vector<db::LoggedStatement> statements;
+    int dropped = 0;
+};
+
+const AddLog& AddStatements() {
+    static const AddLog log = [] {
+        AddLog made;
+        std::vector<db::LoggedStatement> all;
+        PreparedEditor();
+        EditorSite::Instance().WhileShown([&](TfrmOffenseReport& editor) {
+            db::SetStatementLogForTesting(&all);
+            AddNarrative(editor);
+            db::SetStatementLogForTesting(nullptr);
+            RemoveAdded();
+            for (db::LoggedStatement& statement : all)
+                if (Lasting(statement.connection))
+                    made.statements.push_back(std::move(statement));
+                else
+                    ++made.dropped;
+        });
+        return made;
+    }();
+    return log;
+}
+
+void BM_SectionAddNarrative(benchmark::State& state) {
+    if (!Ready(state)) return;
+    AddStatements();
+    EditorSite::Instance().WhileShown([&](TfrmOffenseReport& editor) {
+        for (auto _ : state) {
+            AddNarrative(editor);
+            state.PauseTiming();
+            RemoveAdded();
+            state.ResumeTiming();
+        }
+    });
+}
+
+void BM_DirectSectionAddNarrative(benchmark::State& state) {
+    if (!Ready(state)) return;
+    const AddLog& log = AddStatements();
+    state.counters["statements"] = static_cast<double>(log.statements.size());
+    state.counters["session_statements_left_out"] = log.dropped;
+    for (auto _ : state) {
+        bench::RunLoggedInTransactions(log.statements);
+        state.PauseTiming();
+        RemoveAdded();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_SectionAddNarrative)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_DirectSectionAddNarrative)->Unit(benchmark::kMillisecond)->Repetitions(9);
+
+const bench::RatioRegistrar SectionAddNarrative({"section_add_narrative", "BM_SectionAddNarrative",
+                                                 "BM_DirectSectionAddNarrative", 2});
+const bench::MedianRegistrar SectionAddNarrativeMedian({"section_add_narrative",
+                                                        "BM_SectionAddNarrative", 100});
+
+}  // namespace
