@@ -54,7 +54,9 @@ TEST_F(DemoVehicleSectionTest, F5AddsHarlansSecondVehicleAndDeletesItAgain) {
             .toString()
             .trimmed();
     const QStringList before = Tags(report);
-    ASSERT_EQ(before, QStringList({u"V|SV|"_qs}));
+    // The stolen vehicle and the witness's car.
+    ASSERT_EQ(before.size(), 2);
+    ASSERT_TRUE(before.contains(u"V|SV|"_qs));
     ui::SetModalHandler(u"TfrmOFF_VEH_PER"_qs, [](QDialog& dialog) {
         auto& form = static_cast<TfrmOFF_VEH_PER&>(dialog);
         EXPECT_TRUE(dtmOffense->tblOFF_PER.Locate(u"LNAME"_qs, u"HARLAN"_qs));
@@ -73,14 +75,16 @@ TEST_F(DemoVehicleSectionTest, F5AddsHarlansSecondVehicleAndDeletesItAgain) {
         editor.EditAction(TReportSection::Vehicles)->trigger();
         ASSERT_TRUE(editor.xbIsEdit);
         editor.SectionButton("btnAddVeh")->click();
-        EXPECT_EQ(Tags(report), QStringList({u"V|SV|"_qs, u"S|UC|ABD2210"_qs}));
+        QStringList added = Tags(report);
+        EXPECT_TRUE(added.removeOne(u"S|UC|ABD2210"_qs));
+        EXPECT_EQ(added, before);
         ASSERT_TRUE(dtmOffense->tblOFF_VEH.Locate(u"TAG"_qs, u"ABD2210"_qs));
         dialogs_.Expect(core::MsgDlgType::Warning, u"DELETE VEHICLE FROM OFFENSE#: ["_qs + number,
                         core::ModalResult::Yes);
         dialogs_.Expect(core::MsgDlgType::Warning, u"ARE YOU REALLY SURE???"_qs,
                         core::ModalResult::Yes);
         editor.SectionButton("btnDeleteVeh")->click();
-        EXPECT_EQ(dtmOffense->tblOFF_VEH.RecordCount(), 1);
+        EXPECT_EQ(dtmOffense->tblOFF_VEH.RecordCount(), before.size());
     });
     EXPECT_EQ(shown_, QStringList({u"0 UC"_qs}));
     EXPECT_EQ(Tags(report), before);
