@@ -455,14 +455,6 @@ private:
     void ConnectVehiclesSection();
     void ShowVehicleSections();
     void AddOtherVehicle(const QString& AReportKey, const QString& AInvolvement);
-    // The current row is one of the open report's (its column holds the
-    // value); otherwise the no-records warning.
-    static bool RowOfThisReport(const db::DataSet& ARows, const char* AField,
-                                const QString& AValue);
-    static QString RowText(const db::DataSet& ARow, const char* AField);
-    static bool HasRows(const db::DataSet& ARows);
-    // The two delete questions, both answered Yes.
-    static bool ConfirmDelete(const QString& AQuestion, const QString& AAgain);
 
     std::array<std::unique_ptr<TSectionControls>, ReportSectionCount> FSections;
     QStackedLayout* FClientArea = nullptr;

@@ -6,6 +6,7 @@
 #include "foundation/utDataRoutines.h"
 #include "offense/dmOffense.h"
 #include "offense/utOffenseTransEvents.h"
+#include "offense/utSectionSteps.h"
 
 #include <QAbstractButton>
 
@@ -13,6 +14,10 @@ namespace {
 
 using core::MsgDlgBtn;
 using core::MsgDlgType;
+using sections::ConfirmDelete;
+using sections::HasRow;
+using sections::RowOfThisReport;
+using sections::Text;
 
 }  // namespace
 
@@ -28,30 +33,6 @@ void TfrmOffenseReport::ConnectChargesSection() {
     click("btnDeleteVesselCharge", &TfrmOffenseReport::btnDeleteVesselChargeClick);
 }
 
-QString TfrmOffenseReport::RowText(const db::DataSet& ARow, const char* AField) {
-    return ARow.FieldByName(QLatin1String(AField)).AsString().trimmed();
-}
-
-bool TfrmOffenseReport::HasRows(const db::DataSet& ARows) {
-    return ARows.Active() && !ARows.IsEmpty();
-}
-
-bool TfrmOffenseReport::ConfirmDelete(const QString& AQuestion, const QString& AAgain) {
-    for (const QString& text : {AQuestion, AAgain})
-        if (core::MessageDlg(text, MsgDlgType::Warning, {MsgDlgBtn::Yes, MsgDlgBtn::No}) !=
-            core::ModalResult::Yes)
-            return false;
-    return true;
-}
-
-bool TfrmOffenseReport::RowOfThisReport(const db::DataSet& ARows, const char* AField,
-                                        const QString& AValue) {
-    if (HasRows(ARows) && RowText(ARows, AField) == AValue.trimmed()) return true;
-    core::MessageDlg(QStringLiteral("THERE ARE NO RECORDS TO DELETE..."), MsgDlgType::Warning,
-                     {MsgDlgBtn::OK});
-    return false;
-}
-
 // ---------------------------------------------------------------------------
 // Charges.
 
@@ -62,14 +43,18 @@ void TfrmOffenseReport::btnAddChargeClick() {
 
 void TfrmOffenseReport::btnViewChargeClick() {
     TdtmOffense& m = *dtmOffense;
-    if (!HasRows(m.tblOFF_AFSS)) {
+    if (!HasRow(m.tblOFF_AFSS)) {
         core::MessageDlg(QStringLiteral("There are no charges to view."), MsgDlgType::Error,
                          {MsgDlgBtn::OK});
         return;
     }
     WriteViewEvent(&TOffenseTransEvents::evTransOffAfss,
-                   {RowText(m.tblOFF_AFSS, "OFFENSENO"), QString(), RowText(m.tblOFF_AFSS, "CHARGENUM"),
-                    QStringLiteral("FSN"), QStringLiteral("FSN"), {RowText(m.tblOFF_AFSS, "FSN")}});
+                   {Text(m.tblOFF_AFSS, "OFFENSENO").trimmed(),
+                    QString(),
+                    Text(m.tblOFF_AFSS, "CHARGENUM").trimmed(),
+                    QStringLiteral("FSN"),
+                    QStringLiteral("FSN"),
+                    {Text(m.tblOFF_AFSS, "FSN").trimmed()}});
     ShowChargeDetail(QStringLiteral("UPDATE"), xsOffNo(), false);
     m.tblOFFENSE.Refresh();
 }
@@ -78,13 +63,13 @@ void TfrmOffenseReport::btnDeleteChargeClick() {
     TdtmOffense& m = *dtmOffense;
     TTvMSQuery& charges = m.tblOFF_AFSS;
     if (!RowOfThisReport(charges, "OFFENSENO", xsOffNo())) return;
-    const bool yes = ConfirmDelete(QStringLiteral("DELETE CHARGE: [") + RowText(charges, "FSN") +
-                                  QStringLiteral(" : ") + RowText(charges, "FCICCODEV") +
-                                  QStringLiteral("]  FROM OFFENSE#: [") + xsOffNo() +
-                                  QStringLiteral("] ?"),
-                              QStringLiteral("DELETE CHARGE... ARE YOU REALLY SURE???"));
+    const bool yes =
+        ConfirmDelete(QStringLiteral("DELETE CHARGE: [") + Text(charges, "FSN").trimmed() +
+                          QStringLiteral(" : ") + Text(charges, "FCICCODEV").trimmed() +
+                          QStringLiteral("]  FROM OFFENSE#: [") + xsOffNo() + QStringLiteral("] ?"),
+                      QStringLiteral("DELETE CHARGE... ARE YOU REALLY SURE???"));
     if (yes) {
-        const QString key = RowText(charges, "UniqueKey");
+        const QString key = Text(charges, "UniqueKey").trimmed();
         // The rows that name the charge go with it, so none is left dangling.
         m.DeleteInTransaction(
             [&] {
@@ -114,15 +99,18 @@ void TfrmOffenseReport::btnAddVesselChargeClick() {
 
 void TfrmOffenseReport::btnViewVesselChargeClick() {
     TdtmOffense& m = *dtmOffense;
-    if (!HasRows(m.tblOFF_BRSS)) {
+    if (!HasRow(m.tblOFF_BRSS)) {
         core::MessageDlg(QStringLiteral("There are no vessel charges to view."), MsgDlgType::Error,
                          {MsgDlgBtn::OK});
         return;
     }
     WriteViewEvent(&TOffenseTransEvents::evTransOffBrss,
-                   {RowText(m.tblOFF_BRSS, "OFFENSENO"), QString(), QString(),
-                    QStringLiteral("Violation"), QStringLiteral("Vessel Charge"),
-                    {RowText(m.tblOFF_BRSS, "Violation")}});
+                   {Text(m.tblOFF_BRSS, "OFFENSENO").trimmed(),
+                    QString(),
+                    QString(),
+                    QStringLiteral("Violation"),
+                    QStringLiteral("Vessel Charge"),
+                    {Text(m.tblOFF_BRSS, "Violation").trimmed()}});
     SupplementEditors().ViewVesselCharge(false);
 }
 
@@ -130,11 +118,11 @@ void TfrmOffenseReport::btnDeleteVesselChargeClick() {
     TdtmOffense& m = *dtmOffense;
     TTvMSQuery& charges = m.tblOFF_BRSS;
     if (!RowOfThisReport(charges, "OFFENSENO", xsOffNo())) return;
-    const bool yes = ConfirmDelete(QStringLiteral("DELETE CHARGE: [") + RowText(charges, "Violation") +
-                                  QStringLiteral(" : ") + RowText(charges, "ViolationDescription") +
-                                  QStringLiteral("]  FROM OFFENSE#: [") + xsOffNo() +
-                                  QStringLiteral("] ?"),
-                              QStringLiteral("DELETE CHARGE... ARE YOU REALLY SURE???"));
+    const bool yes =
+        ConfirmDelete(QStringLiteral("DELETE CHARGE: [") + Text(charges, "Violation").trimmed() +
+                          QStringLiteral(" : ") + Text(charges, "ViolationDescription").trimmed() +
+                          QStringLiteral("]  FROM OFFENSE#: [") + xsOffNo() + QStringLiteral("] ?"),
+                      QStringLiteral("DELETE CHARGE... ARE YOU REALLY SURE???"));
     if (yes) m.DeleteInTransaction([&] { charges.Delete(); }, {&charges});
     RefreshDataSetKeepPosition(charges);
 }

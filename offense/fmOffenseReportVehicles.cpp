@@ -8,6 +8,7 @@
 #include "foundation/utDataRoutines.h"
 #include "offense/dmOffense.h"
 #include "offense/utOffenseTransEvents.h"
+#include "offense/utSectionSteps.h"
 
 #include <QAbstractButton>
 
@@ -15,6 +16,10 @@ namespace {
 
 using core::MsgDlgBtn;
 using core::MsgDlgType;
+using sections::ConfirmDelete;
+using sections::HasRow;
+using sections::RowOfThisReport;
+using sections::Text;
 
 void Inform(const QString& AText) {
     core::MessageDlg(AText, MsgDlgType::Information, {MsgDlgBtn::OK});
@@ -57,8 +62,8 @@ void TfrmOffenseReport::btnAddVehClick() {
     const QString reportKey = m.GetUniqueKeyByOffenseNo(xsOffNo());
     if (owner == u'S' || owner == u'V') {
         // A lookup, not a search, so that the persons grid keeps its row.
-        if (!m.tblOFF_PER.Lookup(QStringLiteral("CODE"), QString(owner),
-                                 QStringLiteral("UniqueKey"))
+        if (!m.tblOFF_PER
+                 .Lookup(QStringLiteral("CODE"), QString(owner), QStringLiteral("UniqueKey"))
                  .isNull()) {
             SelectVehiclePerson(reportKey, code);
         } else {
@@ -67,7 +72,7 @@ void TfrmOffenseReport::btnAddVehClick() {
                             xsOffNo()));
         }
     } else if (owner == u'B') {
-        if (HasRows(m.tblOff_Business))
+        if (HasRow(m.tblOff_Business))
             ShowOffenseBusinessVehicles(reportKey, code);
         else
             Inform(QStringLiteral("There are no Businesses on OFFENSE NUMBER [ ") + xsOffNo() +
@@ -89,23 +94,23 @@ void TfrmOffenseReport::AddOtherVehicle(const QString& AReportKey, const QString
 void TfrmOffenseReport::btnViewVehClick() {
     TdtmOffense& m = *dtmOffense;
     TTvMSQuery& vehicles = m.tblOFF_VEH;
-    if (!HasRows(vehicles)) {
+    if (!HasRow(vehicles)) {
         core::MessageDlg(QStringLiteral("There are no vehicles to view."), MsgDlgType::Error,
                          {MsgDlgBtn::OK});
         return;
     }
     WriteViewEvent(&TOffenseTransEvents::evTransOffVeh,
-                   {RowText(vehicles, "OFFENSENO"), QString(), QString(),
+                   {Text(vehicles, "OFFENSENO").trimmed(), QString(), QString(),
                     QStringLiteral("YEAR,MAKE,MODEL"), QStringLiteral("Year,Make,Model"),
                     Values(vehicles, {"YEAR", "MAKE", "MODEL"})});
-    const QString code = RowText(vehicles, "CODE2");
+    const QString code = Text(vehicles, "CODE2").trimmed();
     ShowOffenseVehicle(IsRecoveryVehicleCode(code), code);
     m.tblOFFENSE.Refresh();
 }
 
 void TfrmOffenseReport::btnRecoveryVehClick() {
     TdtmOffense& m = *dtmOffense;
-    const QString code = HasRows(m.tblOFF_VEH) ? RowText(m.tblOFF_VEH, "CODE2") : QString();
+    const QString code = HasRow(m.tblOFF_VEH) ? Text(m.tblOFF_VEH, "CODE2").trimmed() : QString();
     if (!code.startsWith(u'S')) {
         core::MessageDlg(QStringLiteral("YOU CANNOT RECOVER SOMETHING THAT IS NOT MARKED STOLEN."),
                          MsgDlgType::Warning, {MsgDlgBtn::OK});
@@ -118,13 +123,13 @@ void TfrmOffenseReport::btnRecoveryVehClick() {
 void TfrmOffenseReport::btnDeleteVehClick() {
     TdtmOffense& m = *dtmOffense;
     TTvMSQuery& vehicles = m.tblOFF_VEH;
-    const QString reportKey = RowText(m.tblOFFENSE, "UniqueKey");
+    const QString reportKey = Text(m.tblOFFENSE, "UniqueKey").trimmed();
     if (!RowOfThisReport(vehicles, "OffenseReportUniqueFKey", reportKey)) return;
-    const QString key = RowText(vehicles, "UniqueKey");
+    const QString key = Text(vehicles, "UniqueKey").trimmed();
     if (!FCICHelper->CheckCIC(reportKey, key)) return;
-    if (!ConfirmDelete(QStringLiteral("DELETE VEHICLE FROM OFFENSE#: [") + xsOffNo() +
-                      QStringLiteral("] ?"),
-                  QStringLiteral("DELETE VEHICLE... ARE YOU REALLY SURE???")))
+    if (!ConfirmDelete(
+            QStringLiteral("DELETE VEHICLE FROM OFFENSE#: [") + xsOffNo() + QStringLiteral("] ?"),
+            QStringLiteral("DELETE VEHICLE... ARE YOU REALLY SURE???")))
         return;
     m.DeleteInTransaction(
         [&] {
@@ -150,28 +155,29 @@ void TfrmOffenseReport::btnAddVesselClick() {
 void TfrmOffenseReport::btnViewVesselClick() {
     TdtmOffense& m = *dtmOffense;
     TTvMSQuery& vessels = m.tblOFF_Vessels;
-    if (!HasRows(vessels)) {
+    if (!HasRow(vessels)) {
         core::MessageDlg(QStringLiteral("There are no vessels to view."), MsgDlgType::Error,
                          {MsgDlgBtn::OK});
         return;
     }
-    WriteViewEvent(&TOffenseTransEvents::evTransOffVessel,
-                   {RowText(vessels, "OFFENSENO"), QString(), QString(),
-                    QStringLiteral("VesselYear,VesselMake,VesselType,VesselHIN,VesselRegNo"),
-                    QStringLiteral("Vessel Year, Vessel Make,Vessel Type,Vessel HIN, Vessel RegNo"),
-                    Values(vessels, {"VesselYear", "VesselMake", "VesselType", "VesselHIN",
-                                     "VesselRegNo"})});
+    WriteViewEvent(
+        &TOffenseTransEvents::evTransOffVessel,
+        {Text(vessels, "OFFENSENO").trimmed(), QString(), QString(),
+         QStringLiteral("VesselYear,VesselMake,VesselType,VesselHIN,VesselRegNo"),
+         QStringLiteral("Vessel Year, Vessel Make,Vessel Type,Vessel HIN, Vessel RegNo"),
+         Values(vessels, {"VesselYear", "VesselMake", "VesselType", "VesselHIN", "VesselRegNo"})});
     SupplementEditors().ViewVessel(false);
 }
 
 void TfrmOffenseReport::btnDeleteVesselClick() {
     TdtmOffense& m = *dtmOffense;
     TTvMSQuery& vessels = m.tblOFF_Vessels;
-    if (!RowOfThisReport(vessels, "OffenseReportUniqueFKey", RowText(m.tblOFFENSE, "UniqueKey")))
+    if (!RowOfThisReport(vessels, "OffenseReportUniqueFKey",
+                         Text(m.tblOFFENSE, "UniqueKey").trimmed()))
         return;
-    if (!ConfirmDelete(QStringLiteral("DELETE VESSEL FROM OFFENSE#: [") + xsOffNo() +
-                      QStringLiteral("] ?"),
-                  QStringLiteral("DELETE VESSEL... ARE YOU REALLY SURE???")))
+    if (!ConfirmDelete(
+            QStringLiteral("DELETE VESSEL FROM OFFENSE#: [") + xsOffNo() + QStringLiteral("] ?"),
+            QStringLiteral("DELETE VESSEL... ARE YOU REALLY SURE???")))
         return;
     m.DeleteInTransaction([&] { vessels.Delete(); }, {&vessels});
     RefreshDataSetKeepPosition(vessels);
