@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace bench {
 
@@ -70,6 +71,19 @@ const std::vector<Median>& Medians() {
     return MedianList();
 }
 
+namespace {
+
+std::vector<std::function<void()>>& Teardowns() {
+    static std::vector<std::function<void()>> teardowns;
+    return teardowns;
+}
+
+}  // namespace
+
+void BeforeApplicationEnds(std::function<void()> teardown) {
+    Teardowns().push_back(std::move(teardown));
+}
+
 }  // namespace bench
 
 namespace {
@@ -105,9 +119,9 @@ int main(int argc, char** argv) {
         if (const double seconds = reporter.Median(median.benchmark); seconds > 0)
             std::printf("median %s %.1f ms (goal: under %g ms)\n", median.name, seconds * 1000,
                         median.goalMs);
-    // The lines are out before the statics' teardown, which runs after the
-    // application has gone.
-    std::fflush(stdout);
     benchmark::Shutdown();
+    for (auto teardown = bench::Teardowns().rbegin(); teardown != bench::Teardowns().rend();
+         ++teardown)
+        (*teardown)();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "bench/EditorSite.h"
 
+#include "bench/Ratios.h"
 #include "bench/ReportSite.h"
 #include "foundation/dmAccess.h"
 #include "foundation/utDataRoutines.h"
@@ -107,6 +108,7 @@ EditorSite::EditorSite() {
     m.SetTransEvents(events_.get());
     editor_ = std::make_unique<TfrmOffenseReport>();
     frmOffenseReport = editor_.get();
+    BeforeApplicationEnds([this] { editor_.reset(); });
     AddAssistingOfficerOnce(m);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 namespace bench {
@@ -34,5 +35,9 @@ struct MedianRegistrar {
 };
 
 const std::vector<Median>& Medians();
+
+// Widgets kept for the run must go while the application still exists:
+// their teardowns run, last registered first, before main ends.
+void BeforeApplicationEnds(std::function<void()> teardown);
 
 }  // namespace bench
