@@ -48,6 +48,8 @@ void AddPerson(TfrmOffenseReport& editor) {
         form.show();
         TdtmOffense& m = *dtmOffense;
         m.tblOFF_PER.FieldByName(QStringLiteral("CODE")).SetAsString(QStringLiteral("S"));
+        // As the user leaving the type box.
+        form.UpdatePersonTypeLayout();
         form.actEditRelatedCharges->trigger();
         for (int i = 1; i <= 2; ++i) {
             form.btnAddRelatedCharge->click();
