@@ -212,6 +212,8 @@ public:
     // releases the flag on every path; an error of the view is shown.
     enum class TCICListKind { ckPerson, ckVehicle, ckVessel, ckProperty };
     void ShowCICList(TCICListKind AKind);
+    // A section button runs its handler when clicked.
+    void ConnectSectionButton(const char* AName, void (TfrmOffenseReport::*AHandler)());
 
     TTvSectionPanel* Panel(TReportSection ASection) const;
     QAction* EditAction(TReportSection ASection) const;

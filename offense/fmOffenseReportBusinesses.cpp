@@ -35,14 +35,10 @@ bool NotLinkedToMBI(const QString& AMbiNo) {
 // Businesses.
 
 void TfrmOffenseReport::ConnectBusinessesSection() {
-    connect(SectionButton("btnAddBusiness"), &QAbstractButton::clicked, this,
-            &TfrmOffenseReport::btnAddBusinessClick);
-    connect(SectionButton("btnViewBusiness"), &QAbstractButton::clicked, this,
-            &TfrmOffenseReport::btnViewBusinessClick);
-    connect(SectionButton("btnDeleteBusiness"), &QAbstractButton::clicked, this,
-            &TfrmOffenseReport::btnDeleteBusinessClick);
-    connect(SectionButton("btnLinkToMBI"), &QAbstractButton::clicked, this,
-            &TfrmOffenseReport::btnLinkToMBIClick);
+    ConnectSectionButton("btnAddBusiness", &TfrmOffenseReport::btnAddBusinessClick);
+    ConnectSectionButton("btnViewBusiness", &TfrmOffenseReport::btnViewBusinessClick);
+    ConnectSectionButton("btnDeleteBusiness", &TfrmOffenseReport::btnDeleteBusinessClick);
+    ConnectSectionButton("btnLinkToMBI", &TfrmOffenseReport::btnLinkToMBIClick);
     // An unlinked business is written in the legend's colour.
     Grid(S::Businesses)
         ->Model()
@@ -166,12 +162,9 @@ void TfrmOffenseReport::btnDeleteBusinessClick() {
 // Weapons.
 
 void TfrmOffenseReport::ConnectWeaponsSection() {
-    connect(SectionButton("btnAddWeapon"), &QAbstractButton::clicked, this,
-            &TfrmOffenseReport::btnAddWeaponClick);
-    connect(SectionButton("btnViewWeapon"), &QAbstractButton::clicked, this,
-            &TfrmOffenseReport::btnViewWeaponClick);
-    connect(SectionButton("btnDeleteWeapon"), &QAbstractButton::clicked, this,
-            &TfrmOffenseReport::btnDeleteWeaponClick);
+    ConnectSectionButton("btnAddWeapon", &TfrmOffenseReport::btnAddWeaponClick);
+    ConnectSectionButton("btnViewWeapon", &TfrmOffenseReport::btnViewWeaponClick);
+    ConnectSectionButton("btnDeleteWeapon", &TfrmOffenseReport::btnDeleteWeaponClick);
 }
 
 void TfrmOffenseReport::btnAddWeaponClick() {

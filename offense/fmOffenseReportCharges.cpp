@@ -22,15 +22,12 @@ using sections::Text;
 }  // namespace
 
 void TfrmOffenseReport::ConnectChargesSection() {
-    const auto click = [this](const char* AName, void (TfrmOffenseReport::*AHandler)()) {
-        connect(SectionButton(AName), &QAbstractButton::clicked, this, AHandler);
-    };
-    click("btnAddCharge", &TfrmOffenseReport::btnAddChargeClick);
-    click("btnViewCharge", &TfrmOffenseReport::btnViewChargeClick);
-    click("btnDeleteCharge", &TfrmOffenseReport::btnDeleteChargeClick);
-    click("btnAddVesselCharge", &TfrmOffenseReport::btnAddVesselChargeClick);
-    click("btnViewVesselCharge", &TfrmOffenseReport::btnViewVesselChargeClick);
-    click("btnDeleteVesselCharge", &TfrmOffenseReport::btnDeleteVesselChargeClick);
+    ConnectSectionButton("btnAddCharge", &TfrmOffenseReport::btnAddChargeClick);
+    ConnectSectionButton("btnViewCharge", &TfrmOffenseReport::btnViewChargeClick);
+    ConnectSectionButton("btnDeleteCharge", &TfrmOffenseReport::btnDeleteChargeClick);
+    ConnectSectionButton("btnAddVesselCharge", &TfrmOffenseReport::btnAddVesselChargeClick);
+    ConnectSectionButton("btnViewVesselCharge", &TfrmOffenseReport::btnViewVesselChargeClick);
+    ConnectSectionButton("btnDeleteVesselCharge", &TfrmOffenseReport::btnDeleteVesselChargeClick);
 }
 
 // ---------------------------------------------------------------------------

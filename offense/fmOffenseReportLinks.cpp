@@ -46,8 +46,7 @@ class TLinkedReportLookup : public QComboBox {
 public:
     static constexpr int DropDownRows = 8;
 
-    TLinkedReportLookup(db::Field& AField, db::Query& ALookup)
-        : field_(AField), lookup_(ALookup) {
+    TLinkedReportLookup(db::Field& AField, db::Query& ALookup) : field_(AField), lookup_(ALookup) {
         setEditable(true);
         setInsertPolicy(QComboBox::NoInsert);
         setMaxVisibleItems(DropDownRows);
@@ -162,20 +161,19 @@ private:
 }  // namespace
 
 void TfrmOffenseReport::ConnectLinksSections() {
-    const auto click = [this](const char* AName, void (TfrmOffenseReport::*AHandler)()) {
-        connect(SectionButton(AName), &QAbstractButton::clicked, this, AHandler);
-    };
-    click("btnAddLinkedReport", &TfrmOffenseReport::btnAddLinkedReportClick);
-    click("btnViewLinkedReport", &TfrmOffenseReport::btnViewLinkedReportClick);
-    click("btnDeleteLinkedReport", &TfrmOffenseReport::btnDeleteLinkedReportClick);
+    ConnectSectionButton("btnAddLinkedReport", &TfrmOffenseReport::btnAddLinkedReportClick);
+    ConnectSectionButton("btnViewLinkedReport", &TfrmOffenseReport::btnViewLinkedReportClick);
+    ConnectSectionButton("btnDeleteLinkedReport", &TfrmOffenseReport::btnDeleteLinkedReportClick);
     connect(Grid(S::AssociatedReports), &QAbstractItemView::doubleClicked, this,
             &TfrmOffenseReport::dgrLinkedReportsDblClick);
-    click("btnAddAssistingOfficer", &TfrmOffenseReport::btnAddAssistingOfficerClick);
-    click("btnViewAssistingOfficer", &TfrmOffenseReport::btnViewAssistingOfficerClick);
-    click("btnDeleteAssistingOfficer", &TfrmOffenseReport::btnDeleteAssistingOfficerClick);
+    ConnectSectionButton("btnAddAssistingOfficer", &TfrmOffenseReport::btnAddAssistingOfficerClick);
+    ConnectSectionButton("btnViewAssistingOfficer",
+                         &TfrmOffenseReport::btnViewAssistingOfficerClick);
+    ConnectSectionButton("btnDeleteAssistingOfficer",
+                         &TfrmOffenseReport::btnDeleteAssistingOfficerClick);
     connect(Grid(S::AssistingOfficers), &QAbstractItemView::doubleClicked, this,
             &TfrmOffenseReport::dgrAssistingAgenciesDblClick);
-    click("btnViewCICHistory", &TfrmOffenseReport::btnViewCICHistoryClick);
+    ConnectSectionButton("btnViewCICHistory", &TfrmOffenseReport::btnViewCICHistoryClick);
     connect(Grid(S::CICHistory), &QAbstractItemView::doubleClicked, this,
             &TfrmOffenseReport::btnViewCICHistoryClick);
 
@@ -286,9 +284,9 @@ void TfrmOffenseReport::btnViewLinkedReportClick() {
         const auto value = [&links](const char* name) {
             return links.FieldByName(QLatin1String(name)).AsString().trimmed();
         };
-        WriteViewEvent(&TOffenseTransEvents::evTransRmsLinkedRpts,
-                       {value("ReportNum"), value("UniqueKey"), value("LinkToReportNum"), {}, {},
-                        {}});
+        WriteViewEvent(
+            &TOffenseTransEvents::evTransRmsLinkedRpts,
+            {value("ReportNum"), value("UniqueKey"), value("LinkToReportNum"), {}, {}, {}});
     }
     ShowLinkedReportDialog();
     RefreshDataSetKeepPosition(grid);
@@ -351,7 +349,9 @@ void TfrmOffenseReport::btnViewAssistingOfficerClick() {
             return officers.FieldByName(QLatin1String(name)).AsString().trimmed();
         };
         WriteViewEvent(&TOffenseTransEvents::evTransOffAgencies,
-                       {value("OFFENSENO"), value("ID"), {},
+                       {value("OFFENSENO"),
+                        value("ID"),
+                        {},
                         QStringLiteral("AgencyAbbrev,AgencyReportNo"),
                         QStringLiteral("Agency,\"Agency Rpt. #\""),
                         {value("AgencyAbbrev"), value("AgencyReportNo")}});

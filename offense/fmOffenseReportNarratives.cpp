@@ -112,7 +112,7 @@ void TfrmOffenseReport::ConnectNarrativeSection() {
         {"btnMoveDownNar", &TfrmOffenseReport::btnMoveDownNarClick},
     };
     for (const auto& [name, handler] : handlers)
-        connect(SectionButton(name), &QAbstractButton::clicked, this, handler);
+        ConnectSectionButton(name, handler);
     ui::DBGrid* grid = Grid(S::Narrative);
     connect(grid, &QAbstractItemView::doubleClicked, this, &TfrmOffenseReport::btnViewNarClick);
     grid->Model().SetCalcCellColors([](const db::Field& field, bool, ui::CellColors& colors) {
@@ -122,8 +122,8 @@ void TfrmOffenseReport::ConnectNarrativeSection() {
         else if (!row.FieldByName(QStringLiteral("Approved")).AsBoolean())
             colors.foreground = Qt::red;
     });
-    pnlIncompleteNarratives->installEventFilter(
-        new TDoubleClickFilter(pnlIncompleteNarratives, [this] { pnlIncompleteNarrativesDblClick(); }));
+    pnlIncompleteNarratives->installEventFilter(new TDoubleClickFilter(
+        pnlIncompleteNarratives, [this] { pnlIncompleteNarrativesDblClick(); }));
 }
 
 void TfrmOffenseReport::pnlIncompleteNarrativesDblClick() {
@@ -132,16 +132,16 @@ void TfrmOffenseReport::pnlIncompleteNarrativesDblClick() {
 
 QString TfrmOffenseReport::InvestigativeNarrativeRefusal(TInvestigativeAction AAction) {
     if (Trimmed("TYPE").compare(QLatin1String("N"), Qt::CaseInsensitive) != 0) return {};
-    const QString level =
-        Mobile() ? QStringLiteral("FA")
-                 : dtmOffense->GetOffenseAccessLevel(xsUserName, QStringLiteral("RMS"),
-                                                     QStringLiteral("CASE"), QStringLiteral("RUN"),
-                                                     xsOffNo());
+    const QString level = Mobile() ? QStringLiteral("FA")
+                                   : dtmOffense->GetOffenseAccessLevel(
+                                         xsUserName, QStringLiteral("RMS"), QStringLiteral("CASE"),
+                                         QStringLiteral("RUN"), xsOffNo());
     const QString user = QStringLiteral("User: ") + xsUserName;
     switch (AAction) {
         case TInvestigativeAction::iaView: {
             if (level == QLatin1String("XX"))
-                return user + QStringLiteral(" does not have rights to view Investigative reports!");
+                return user +
+                       QStringLiteral(" does not have rights to view Investigative reports!");
             QString agency, year, letters, sequence;
             ParseReportNumber(Trimmed("OffenseNo"), agency, year, letters, sequence);
             if (agency != GetAgencyInfo(QStringLiteral("ABBREV")).trimmed())
@@ -176,7 +176,8 @@ void TfrmOffenseReport::btnAddNarClick() {
     set("OFFENSENO", xsOffNo());
     set("OFFENSENOB", xsOffNo());
     if (m.tblOFFENSE.Active() && !m.tblOFFENSE.IsEmpty())
-        set("OffenseReportUniqueFKey", m.tblOFFENSE.FieldByName(QStringLiteral("UniqueKey")).Value());
+        set("OffenseReportUniqueFKey",
+            m.tblOFFENSE.FieldByName(QStringLiteral("UniqueKey")).Value());
     set("REPTAKER", xsUserName);
     set("REPTAKERPERNO", m.UserPerNo());
     for (const char* field : {"DATE", "EDITDATE"})
@@ -186,10 +187,9 @@ void TfrmOffenseReport::btnAddNarClick() {
     set("SortOrder", sortOrder);
     if (Mobile()) {
         db::Field& callNo = narratives.FieldByName(QStringLiteral("OFFREPNO"));
-        const int width = callNo.Size() > 0
-                              ? callNo.Size()
-                              : ColumnWidth(m.dbOffense, QStringLiteral("Off_Nar"),
-                                            QStringLiteral("OFFREPNO"));
+        const int width = callNo.Size() > 0 ? callNo.Size()
+                                            : ColumnWidth(m.dbOffense, QStringLiteral("Off_Nar"),
+                                                          QStringLiteral("OFFREPNO"));
         callNo.SetAsString(PadLeftToWidth(xsCallNo, width));
         set("OFFREPNAME", QString());
         set("OFFREPPERNO", m.UserPerNo());

@@ -128,18 +128,14 @@ void PersonCellColors(const QString& AFieldName, ui::CellColors& AColors) {
 }  // namespace
 
 void TfrmOffenseReport::ConnectPersonsSection() {
-    const auto onClick = [this](const char* AName, void (TfrmOffenseReport::*AHandler)()) {
-        connect(SectionButton(AName), &QAbstractButton::clicked, this,
-                [this, AHandler] { (this->*AHandler)(); });
-    };
-    onClick("btnAddPer", &TfrmOffenseReport::btnAddPerClick);
-    onClick("btnAddUnknownPer", &TfrmOffenseReport::btnAddUnknownPerClick);
-    onClick("btnViewPer", &TfrmOffenseReport::btnViewPerClick);
-    onClick("btnLinkToMNI", &TfrmOffenseReport::btnLinkToMNIClick);
-    onClick("btnDeletePer", &TfrmOffenseReport::btnDeletePerClick);
-    onClick("btnMarkArrested", &TfrmOffenseReport::btnMarkArrestedClick);
-    onClick("btnCICPer", &TfrmOffenseReport::btnCICPerClick);
-    onClick("btnCICCheck", &TfrmOffenseReport::btnCICCheckClick);
+    ConnectSectionButton("btnAddPer", &TfrmOffenseReport::btnAddPerClick);
+    ConnectSectionButton("btnAddUnknownPer", &TfrmOffenseReport::btnAddUnknownPerClick);
+    ConnectSectionButton("btnViewPer", &TfrmOffenseReport::btnViewPerClick);
+    ConnectSectionButton("btnLinkToMNI", &TfrmOffenseReport::btnLinkToMNIClick);
+    ConnectSectionButton("btnDeletePer", &TfrmOffenseReport::btnDeletePerClick);
+    ConnectSectionButton("btnMarkArrested", &TfrmOffenseReport::btnMarkArrestedClick);
+    ConnectSectionButton("btnCICPer", &TfrmOffenseReport::btnCICPerClick);
+    ConnectSectionButton("btnCICCheck", &TfrmOffenseReport::btnCICCheckClick);
     connect(Grid(S::Persons), &QAbstractItemView::doubleClicked, this,
             [this] { btnViewPerClick(); });
 

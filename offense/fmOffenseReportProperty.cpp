@@ -13,7 +13,6 @@
 
 namespace {
 
-
 QString Text(const db::DataSet& ADataSet, const char* AFieldName) {
     return ADataSet.FieldByName(QLatin1String(AFieldName)).AsString();
 }
@@ -29,7 +28,7 @@ void TfrmOffenseReport::ConnectPropertySection() {
         {"btnCICProp", &TfrmOffenseReport::btnCICPropClick},
         {"btnPrintLabelProp", &TfrmOffenseReport::btnPrintLabelPropClick}};
     for (const auto& [name, handler] : handlers)
-        connect(SectionButton(name), &QAbstractButton::clicked, this, handler);
+        ConnectSectionButton(name, handler);
     // Live in view mode too.
     EnableSectionButton(SectionButton("btnPrintLabelProp"), true);
 }
@@ -199,20 +198,20 @@ bool TfrmOffenseReport::SubmitPropertyToEvidence(TTvSQLDatabase& AEvidence, QStr
             for (const QString& column :
                  {QStringLiteral("PersonOwnerFKey"), QStringLiteral("PersonSeizedFromFKey"),
                   QStringLiteral("PersonReleasedToFKey")})
-                AEvidence.ExecSQL(QStringLiteral("UPDATE   Evp_Prp SET ") + column +
-                                      QStringLiteral(" = :") + column + QStringLiteral(" ") +
-                                      QStringLiteral("WHERE ") + QStringLiteral("  EvpNo = :EvpNo") +
-                                      QStringLiteral("  AND ") + column + QStringLiteral(" = :Old") +
-                                      column,
-                                  {personKey, AEvpNo, Text(persons, "UniqueKey")});
+                AEvidence.ExecSQL(
+                    QStringLiteral("UPDATE   Evp_Prp SET ") + column + QStringLiteral(" = :") +
+                        column + QStringLiteral(" ") + QStringLiteral("WHERE ") +
+                        QStringLiteral("  EvpNo = :EvpNo") + QStringLiteral("  AND ") + column +
+                        QStringLiteral(" = :Old") + column,
+                    {personKey, AEvpNo, Text(persons, "UniqueKey")});
         }
         if (analysis) {
             db::VirtualTable& tasks = m.vtEvidenceTasks;
             for (tasks.First(); !tasks.Eof(); tasks.Next())
                 services.AddEvidenceAnalysis(
                     AEvidence, CreateUniqueKey(), AEvpNo,
-                    tasks.FieldByName(QStringLiteral("Effective")).Value(),
-                    Text(tasks, "StatusID"), Text(tasks, "TypeID"), m.UserPerNo(), m.UserPerNo(),
+                    tasks.FieldByName(QStringLiteral("Effective")).Value(), Text(tasks, "StatusID"),
+                    Text(tasks, "TypeID"), m.UserPerNo(), m.UserPerNo(),
                     Text(tasks, "PerformerUnit"), Text(tasks, "PerformerName"),
                     Text(tasks, "Performer"), Text(tasks, "Description"));
         }

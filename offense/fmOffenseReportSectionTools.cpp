@@ -1,11 +1,12 @@
-// What every section of the report editor uses: the view event and the CIC
-// buttons' history view.
+// What every section of the report editor uses: the view event, the CIC
+// buttons' history view and the buttons' wiring.
 #include "offense/fmOffenseReport.h"
 
 #include "foundation/utTransLog.h"
 #include "offense/dmOffense.h"
 #include "offense/utOffenseTransEvents.h"
 
+#include <QAbstractButton>
 #include <QScopeGuard>
 
 QString TfrmOffenseReport::QuotedList(const QStringList& ATexts) {
@@ -68,4 +69,9 @@ void TfrmOffenseReport::ShowCICList(TCICListKind AKind) {
     } catch (const Exception& e) {
         core::MessageDlg(e.Message(), core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
     }
+}
+
+void TfrmOffenseReport::ConnectSectionButton(const char* AName,
+                                             void (TfrmOffenseReport::*AHandler)()) {
+    connect(SectionButton(AName), &QAbstractButton::clicked, this, AHandler);
 }

@@ -42,14 +42,10 @@ QString PersonName(db::DataSet& ASupplement, const char* APrefix) {
 // Domestic-violence supplements.
 
 void TfrmOffenseReport::ConnectDVSupplementsSection() {
-    connect(SectionButton("btnAddDV"), &QAbstractButton::clicked, this,
-            &TfrmOffenseReport::btnAddDVClick);
-    connect(SectionButton("btnViewDV"), &QAbstractButton::clicked, this,
-            &TfrmOffenseReport::btnViewDVClick);
-    connect(SectionButton("btnDeleteDV"), &QAbstractButton::clicked, this,
-            &TfrmOffenseReport::btnDeleteDVClick);
-    connect(SectionButton("btnPrintDV"), &QAbstractButton::clicked, this,
-            &TfrmOffenseReport::btnPrintDVClick);
+    ConnectSectionButton("btnAddDV", &TfrmOffenseReport::btnAddDVClick);
+    ConnectSectionButton("btnViewDV", &TfrmOffenseReport::btnViewDVClick);
+    ConnectSectionButton("btnDeleteDV", &TfrmOffenseReport::btnDeleteDVClick);
+    ConnectSectionButton("btnPrintDV", &TfrmOffenseReport::btnPrintDVClick);
     connect(Grid(S::DVSupplements), &QAbstractItemView::doubleClicked, this,
             &TfrmOffenseReport::btnViewDVClick);
 }
@@ -144,12 +140,9 @@ void TfrmOffenseReport::actEditSRRUpdate() {
 // Subject-resistance reports.
 
 void TfrmOffenseReport::ConnectSRRSection() {
-    connect(SectionButton("btnAddSRR"), &QAbstractButton::clicked, this,
-            &TfrmOffenseReport::btnAddSRRClick);
-    connect(SectionButton("btnViewSRR"), &QAbstractButton::clicked, this,
-            &TfrmOffenseReport::btnViewSRRClick);
-    connect(SectionButton("btnDeleteSRR"), &QAbstractButton::clicked, this,
-            &TfrmOffenseReport::btnDeleteSRRClick);
+    ConnectSectionButton("btnAddSRR", &TfrmOffenseReport::btnAddSRRClick);
+    ConnectSectionButton("btnViewSRR", &TfrmOffenseReport::btnViewSRRClick);
+    ConnectSectionButton("btnDeleteSRR", &TfrmOffenseReport::btnDeleteSRRClick);
     connect(Grid(S::SRR), &QAbstractItemView::doubleClicked, this,
             &TfrmOffenseReport::btnViewSRRClick);
     connect(&dtmOffense->dsSRR, &ui::DataSource::DataChanged, this, [this](db::DataChange change) {

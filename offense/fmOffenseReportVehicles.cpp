@@ -36,18 +36,15 @@ QStringList Values(const db::DataSet& ARow, std::initializer_list<const char*> A
 }  // namespace
 
 void TfrmOffenseReport::ConnectVehiclesSection() {
-    const auto click = [this](const char* AName, void (TfrmOffenseReport::*AHandler)()) {
-        connect(SectionButton(AName), &QAbstractButton::clicked, this, AHandler);
-    };
-    click("btnAddVeh", &TfrmOffenseReport::btnAddVehClick);
-    click("btnViewVeh", &TfrmOffenseReport::btnViewVehClick);
-    click("btnDeleteVeh", &TfrmOffenseReport::btnDeleteVehClick);
-    click("btnRecoveryVeh", &TfrmOffenseReport::btnRecoveryVehClick);
-    click("btnCICVeh", &TfrmOffenseReport::btnCICVehClick);
-    click("btnAddVessel", &TfrmOffenseReport::btnAddVesselClick);
-    click("btnViewVessel", &TfrmOffenseReport::btnViewVesselClick);
-    click("btnDeleteVessel", &TfrmOffenseReport::btnDeleteVesselClick);
-    click("btnCICVessel", &TfrmOffenseReport::btnCICVesselClick);
+    ConnectSectionButton("btnAddVeh", &TfrmOffenseReport::btnAddVehClick);
+    ConnectSectionButton("btnViewVeh", &TfrmOffenseReport::btnViewVehClick);
+    ConnectSectionButton("btnDeleteVeh", &TfrmOffenseReport::btnDeleteVehClick);
+    ConnectSectionButton("btnRecoveryVeh", &TfrmOffenseReport::btnRecoveryVehClick);
+    ConnectSectionButton("btnCICVeh", &TfrmOffenseReport::btnCICVehClick);
+    ConnectSectionButton("btnAddVessel", &TfrmOffenseReport::btnAddVesselClick);
+    ConnectSectionButton("btnViewVessel", &TfrmOffenseReport::btnViewVesselClick);
+    ConnectSectionButton("btnDeleteVessel", &TfrmOffenseReport::btnDeleteVesselClick);
+    ConnectSectionButton("btnCICVessel", &TfrmOffenseReport::btnCICVesselClick);
 }
 
 // ---------------------------------------------------------------------------
