@@ -47,7 +47,30 @@ void NewAuditKey(const QString& sql, db::Parameters& parameters) {
             parameters.Set(names[i].trimmed().mid(1), CreateUniqueKey());
 }
 
+// The offense data module's connections.
+bool Lasting(const db::Connection* AConnection) {
+    TdtmOffense& m = *dtmOffense;
+    for (TTvSQLDatabase* database : {&m.dbOffense, &m.dbOffenseReadOnly, &m.dbCfg, &m.dbArrest,
+                                     &m.dbRMS, &m.dbPawn, &m.dbCAD, &m.dbMBI})
+        if (database->Connected() && &database->Connection() == AConnection) return true;
+    return false;
+}
+
 }  // namespace
+
+LastingLog LogLastingStatements(const std::function<void()>& steps) {
+    std::vector<db::LoggedStatement> all;
+    db::SetStatementLogForTesting(&all);
+    steps();
+    db::SetStatementLogForTesting(nullptr);
+    LastingLog made;
+    for (db::LoggedStatement& statement : all)
+        if (Lasting(statement.connection))
+            made.statements.push_back(std::move(statement));
+        else
+            ++made.dropped;
+    return made;
+}
 
 void RunLogged(const db::LoggedStatement& statement) {
     db::Parameters parameters = statement.parameters;

@@ -36,6 +36,16 @@ private:
     std::unique_ptr<TfrmOffenseReport> editor_;
 };
 
+// The statements some steps sent on the offense data module's connections,
+// which outlive the steps; dropped counts those on connections made and freed
+// meanwhile (the edit flag's and the record locks' session store), which
+// cannot be run again.
+struct LastingLog {
+    std::vector<db::LoggedStatement> statements;
+    int dropped = 0;
+};
+LastingLog LogLastingStatements(const std::function<void()>& steps);
+
 // Runs a logged statement again as it ran; an audit row inserted again gets a
 // key of its own.
 void RunLogged(const db::LoggedStatement& statement);

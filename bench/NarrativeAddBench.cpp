@@ -96,38 +96,14 @@ TfrmOffenseReport& PreparedEditor() {
     return editor;
 }
 
-// The offense data module's connections, which outlive the run; the edit
-// flag's and the record locks' come and go with them.
-bool Lasting(const db::Connection* AConnection) {
-    TdtmOffense& m = *dtmOffense;
-    for (TTvSQLDatabase* database : {&m.dbOffense, &m.dbOffenseReadOnly, &m.dbCfg, &m.dbArrest,
-                                     &m.dbRMS, &m.dbPawn, &m.dbCAD, &m.dbMBI})
-        if (database->Connected() && &database->Connection() == AConnection) return true;
-    return false;
-}
-
-// One add's statements on the lasting connections, logged once; dropped
-// counts the others, the session store's.
-struct AddLog {
-    std::vector<db::LoggedStatement> statements;
-    int dropped = 0;
-};
-
-const AddLog& AddStatements() {
-    static const AddLog log = [] {
-        AddLog made;
-        std::vector<db::LoggedStatement> all;
+// One add's statements, logged once.
+const bench::LastingLog& AddStatements() {
+    static const bench::LastingLog log = [] {
+        bench::LastingLog made;
         PreparedEditor();
         EditorSite::Instance().WhileShown([&](TfrmOffenseReport& editor) {
-            db::SetStatementLogForTesting(&all);
-            AddNarrative(editor);
-            db::SetStatementLogForTesting(nullptr);
+            made = bench::LogLastingStatements([&] { AddNarrative(editor); });
             RemoveAdded();
-            for (db::LoggedStatement& statement : all)
-                if (Lasting(statement.connection))
-                    made.statements.push_back(std::move(statement));
-                else
-                    ++made.dropped;
         });
         return made;
     }();
@@ -149,7 +125,7 @@ void BM_SectionAddNarrative(benchmark::State& state) {
 
 void BM_DirectSectionAddNarrative(benchmark::State& state) {
     if (!Ready(state)) return;
-    const AddLog& log = AddStatements();
+    const bench::LastingLog& log = AddStatements();
     state.counters["statements"] = static_cast<double>(log.statements.size());
     state.counters["session_statements_left_out"] = log.dropped;
     for (auto _ : state) {

@@ -72,22 +72,17 @@ bool Ready(benchmark::State& state) {
     return error.isEmpty();
 }
 
-const std::vector<db::LoggedStatement>& AddPersonStatements() {
-    static const std::vector<db::LoggedStatement> log = [] {
-        std::vector<db::LoggedStatement> made;
+// One addition's statements, logged once.
+const bench::LastingLog& AddPersonStatements() {
+    static const bench::LastingLog log = [] {
+        bench::LastingLog made;
         EditorSite::Instance().WhileShown([&](TfrmOffenseReport& editor) {
-            db::SetStatementLogForTesting(&made);
-            AddPerson(editor);
-            db::SetStatementLogForTesting(nullptr);
+            made = bench::LogLastingStatements([&] { AddPerson(editor); });
             RemoveAddedPersons();
         });
         return made;
     }();
     return log;
-}
-
-bool Reads(const db::LoggedStatement& statement) {
-    return statement.sql.trimmed().startsWith(u"SELECT"_qs, Qt::CaseInsensitive);
 }
 
 void BM_SectionAddPerson(benchmark::State& state) {
@@ -105,22 +100,11 @@ void BM_SectionAddPerson(benchmark::State& state) {
 
 void BM_DirectSectionAddPerson(benchmark::State& state) {
     if (!Ready(state)) return;
-    const std::vector<db::LoggedStatement>& log = AddPersonStatements();
+    const bench::LastingLog& log = AddPersonStatements();
+    state.counters["statements"] = static_cast<double>(log.statements.size());
+    state.counters["session_statements_left_out"] = log.dropped;
     for (auto _ : state) {
-        db::Connection* open = nullptr;
-        for (const db::LoggedStatement& statement : log) {
-            const bool write = !Reads(statement);
-            if (open && (!write || statement.connection != open)) {
-                open->Commit();
-                open = nullptr;
-            }
-            if (write && !open && !statement.connection->InTransaction()) {
-                open = statement.connection;
-                open->StartTransaction();
-            }
-            bench::RunLogged(statement);
-        }
-        if (open) open->Commit();
+        bench::RunLoggedInTransactions(log.statements);
         state.PauseTiming();
         RemoveAddedPersons();
         state.ResumeTiming();
