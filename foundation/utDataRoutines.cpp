@@ -214,6 +214,8 @@ void RefreshDataSetKeepPosition(db::Query& DataSet, const QString& NewSQL) {
     const db::Field* keyField = wasOpen ? DataSet.FindField(UniqueKeyName) : nullptr;
     const std::optional<QString> key =
         keyField ? std::optional<QString>(keyField->AsString()) : std::nullopt;
+    // The controls show the row found, not the closed dataset and its first row.
+    const db::ControlsDisabled quiet(DataSet);
     DataSet.Close();
     if (!NewSQL.isEmpty()) DataSet.SetSQL(NewSQL);
     if (!wasOpen) return;

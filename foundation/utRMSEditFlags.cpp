@@ -36,8 +36,17 @@ void TTvEditFlag::SetActive(bool value) {
     value ? Activate() : Deactivate();
 }
 
-void TTvEditFlag::Activate() {
+// The handle outlives deactivation: opening reads the whole site's schema,
+// which would cost every section opening of the report editor.
+void TTvEditFlag::Connect() {
+    if (FConnection->IsOpen() && connectedTo_ == connectionString_) return;
+    FConnection->Close();
     FConnection->Open(connectionString_, SiteConfigFolder());
+    connectedTo_ = connectionString_;
+}
+
+void TTvEditFlag::Activate() {
+    Connect();
     const QString key = CreateUniqueKey();
     try {
         FConnection->Execute(
@@ -62,35 +71,26 @@ void TTvEditFlag::Activate() {
 }
 
 void TTvEditFlag::Deactivate() {
-    // Closing ends the connection's session, and the row goes with it.
-    FConnection->Close();
+    // The row goes with the connection's session.
+    FConnection->ResetSession();
     flagKey_.clear();
     active_ = false;
 }
 
 void TTvEditFlag::LoadMatchingFlags() {
     if (FMatchingFlagsLoaded) return;
-    // An inactive flag reads on a connection of its own for the moment.
-    const bool passing = !FConnection->IsOpen();
-    if (passing) FConnection->Open(connectionString_, SiteConfigFolder());
-    std::unique_ptr<db::Result> rows;
-    try {
-        rows = FConnection->Query(
-            QStringLiteral(
-                "SELECT F.UniqueKey, F.RecordType, F.RecordKey, F.UserPerNo, UserFullName = "
-                "E.[Name],   UserCallNo = E.[CallNo], F.ComputerName, F.ProgramName, "
-                "F.StartDateTime, F.ExclusiveLock FROM RMS..RMSEditFlags F (readuncommitted)   "
-                "LEFT JOIN EmpMast..EmpMast E (readuncommitted) ON E.PerNo = F.UserPerNo WHERE "
-                "F.RecordType = :RecordType AND F.RecordKey = :RecordKey AND F.UniqueKey <> "
-                ":ExcludeFlagKey ORDER BY F.StartDateTime"),
-            {{QStringLiteral("RecordType"), RecordType()},
-             {QStringLiteral("RecordKey"), RecordKey()},
-             {QStringLiteral("ExcludeFlagKey"), flagKey_}});
-    } catch (...) {
-        if (passing) FConnection->Close();
-        throw;
-    }
-    if (passing) FConnection->Close();
+    Connect();
+    const std::unique_ptr<db::Result> rows = FConnection->Query(
+        QStringLiteral(
+            "SELECT F.UniqueKey, F.RecordType, F.RecordKey, F.UserPerNo, UserFullName = "
+            "E.[Name],   UserCallNo = E.[CallNo], F.ComputerName, F.ProgramName, "
+            "F.StartDateTime, F.ExclusiveLock FROM RMS..RMSEditFlags F (readuncommitted)   "
+            "LEFT JOIN EmpMast..EmpMast E (readuncommitted) ON E.PerNo = F.UserPerNo WHERE "
+            "F.RecordType = :RecordType AND F.RecordKey = :RecordKey AND F.UniqueKey <> "
+            ":ExcludeFlagKey ORDER BY F.StartDateTime"),
+        {{QStringLiteral("RecordType"), RecordType()},
+         {QStringLiteral("RecordKey"), RecordKey()},
+         {QStringLiteral("ExcludeFlagKey"), flagKey_}});
     const auto text = [&](qsizetype row, int column) {
         return rows->Value(row, column).toString().trimmed();
     };

@@ -80,6 +80,7 @@ public:
     QString GetExclusiveLocksUserFullNames(const QString& ADelimiter, bool AIncludeCallNo);
 
 private:
+    void Connect();
     void Activate();
     void Deactivate();
     void LoadMatchingFlags();
@@ -87,6 +88,7 @@ private:
 
     std::unique_ptr<db::Connection> FConnection;
     QString connectionString_;
+    QString connectedTo_;  // the connection string the open handle was opened with
     bool active_ = false;
     QString flagKey_;
     TTvEditFlagList matchingFlags_;

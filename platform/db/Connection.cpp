@@ -455,20 +455,23 @@ void Connection::UpdateStatistics() {
 
 void Connection::Close() {
     if (!d_->handle) return;
+    ResetSession();
+    if (!d_->readTwin) d_->RefreshStatistics();
+    d_->CloseHandle();
+}
+
+void Connection::ResetSession() {
+    if (!d_->handle) return;
     if (d_->inTransaction) {
         try {
             d_->EndTransaction(false);
         } catch (const Exception&) {
-            // Closing ends the transaction anyway.
+            // Ending the session ends the transaction anyway.
         }
     }
-    // The session's locks and owned rows go with the connection, also while
-    // an on-demand result still shares its session.
-    if (!d_->readTwin) {
-        d_->session->End();
-        d_->RefreshStatistics();
-    }
-    d_->CloseHandle();
+    // The session's locks and owned rows go, also while an on-demand result
+    // still shares its session.
+    if (!d_->readTwin) d_->session->End();
 }
 
 bool Connection::IsOpen() const {

@@ -39,6 +39,10 @@ public:
     // site or database, or a refused site folder.
     void Open(const QString& connectionString, const QString& configFolder = QString());
     void Close();
+    // Ends what the session held (its transaction, locks, temporary tables
+    // and owned rows) as a reconnect would, keeping the open handle: what a
+    // pooled reconnect did on the server, without reading the schema again.
+    void ResetSession();
     bool IsOpen() const;
 
     QString Database() const;  // the Initial Catalog

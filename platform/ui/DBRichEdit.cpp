@@ -11,13 +11,18 @@ DBRichEdit::DBRichEdit(QWidget* parent) : QTextEdit(parent), link_(this) {
         ShowDocument(field ? field->AsString() : QString());
     };
     link_.OnUpdateData = [this] {
-        if (db::Field* field = link_.Field()) FieldDataLink::WriteText(*field, Document());
+        if (db::Field* field = link_.Field()) {
+            FieldDataLink::WriteText(*field, Document());
+            showsStored_ = true;
+            stored_ = field->AsString();
+        }
     };
     connect(this, &QTextEdit::textChanged, this, [this] {
         // A highlighter's formats signal a change too: only new text counts.
         const QString typed = Document();
         if (typed == shown_) return;
         shown_ = typed;
+        showsStored_ = false;
         const int start = SelStart();
         link_.UserChanged([&] {
             ShowDocument(typed);
@@ -31,11 +36,16 @@ QString DBRichEdit::Document() const {
 }
 
 void DBRichEdit::ShowDocument(const QString& stored) {
+    // Laying out a long document again costs far more than the comparison,
+    // and a post or a refresh shows the same text again.
+    if (showsStored_ && stored == stored_) return;
     if (!plainText_ && Qt::mightBeRichText(stored))
         setHtml(stored);
     else
         setPlainText(FieldDataLink::ShownLines(stored));
     shown_ = Document();
+    showsStored_ = true;
+    stored_ = stored;
 }
 
 int DBRichEdit::SelStart() const {

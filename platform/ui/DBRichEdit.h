@@ -35,7 +35,10 @@ public:
     void SetReadOnly(bool value) { setReadOnly(value); }
 
     bool PlainText() const { return plainText_; }
-    void SetPlainText(bool value) { plainText_ = value; }
+    void SetPlainText(bool value) {
+        plainText_ = value;
+        showsStored_ = false;
+    }
 
     void UpdateRecord() { link_.UpdateRecord(); }
 
@@ -50,6 +53,9 @@ private:
     FieldDataLink link_;
     bool plainText_ = false;
     QString shown_;  // the document as last shown or changed
+    // The field value the document shows, while no typing has changed it.
+    QString stored_;
+    bool showsStored_ = false;
 };
 
 }  // namespace ui

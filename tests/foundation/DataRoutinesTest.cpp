@@ -48,8 +48,8 @@ protected:
     QString Dump() {
         QString text;
         for (const char* table : {"Off_Per", "Off_Veh"}) {
-            const auto result = other_->Query(QStringLiteral("SELECT * FROM %1 ORDER BY UniqueKey")
-                                                  .arg(QLatin1String(table)));
+            const auto result = other_->Query(
+                QStringLiteral("SELECT * FROM %1 ORDER BY UniqueKey").arg(QLatin1String(table)));
             for (qsizetype row = 0; row < result->RowCount(); ++row) {
                 for (int column = 0; column < result->ColumnCount(); ++column)
                     text += result->Value(row, column).toString() + u'|';
@@ -127,6 +127,16 @@ TEST_F(DataRoutinesTest, EdgeCases) {
              RefreshDataSetKeepPosition(*q);
              EXPECT_EQ(q->FieldByName(QStringLiteral("UniqueKey")).AsString(),
                        QStringLiteral("K3"));
+             // The controls see only the row it comes back to, once.
+             QStringList shown;
+             const auto watch =
+                 QObject::connect(q.get(), &db::DataSet::DataChanged, [&](db::DataChange) {
+                     shown << (q->Active() ? q->FieldByName(QStringLiteral("UniqueKey")).AsString()
+                                           : QStringLiteral("closed"));
+                 });
+             RefreshDataSetKeepPosition(*q);
+             QObject::disconnect(watch);
+             EXPECT_EQ(shown, QStringList{QStringLiteral("K3")});
              other_->Execute(QStringLiteral("DELETE FROM Off_Per WHERE UniqueKey = 'K3'"));
              RefreshDataSetKeepPosition(*q);
              EXPECT_EQ(q->RecNo(), 1);
@@ -330,8 +340,7 @@ TEST_F(DataRoutinesTest, PostInTransactionIsAllOrNothingAndLeavesTheRowsPending)
     int statements = 0;
     const auto save = [&] {
         PostInTransaction(offense_,
-                          {*vehicles,
-                           TTransactionStep([&] {
+                          {*vehicles, TTransactionStep([&] {
                                ++statements;
                                offense_.ExecSQL(QStringLiteral(
                                    "UPDATE Off_Per SET OffenseNo = '26-9' WHERE UniqueKey = 'K1'"));

@@ -145,6 +145,21 @@ TEST_F(SessionStateTest, LockTablesBelongToTheSessionThatMadeThem) {
     other->Execute(QStringLiteral("DROP TABLE ") + LockName);
 }
 
+TEST_F(SessionStateTest, AResetSessionEndsWhatItHeldAndKeepsTheConnection) {
+    const auto holder = site_.Connect(QStringLiteral("OFFENSE"));
+    const auto other = site_.Connect(QStringLiteral("OFFENSE"));
+    holder->Execute(CreateLock());
+    holder->StartTransaction();
+    holder->ResetSession();
+    EXPECT_TRUE(holder->IsOpen());
+    EXPECT_FALSE(holder->InTransaction());
+    other->Execute(CreateLock());
+    EXPECT_EQ(ErrorNumberOf([&] { holder->Execute(CreateLock()); }), 2714)
+        << "the handle works on in a session of its own";
+    other->ResetSession();
+    holder->Execute(CreateLock());
+}
+
 // The main list and the blob reader read through a twin of their connection
 // that shares its session: the twin's end is not the session's.
 TEST_F(SessionStateTest, AListReadOnDemandLeavesItsConnectionsLocksAlone) {

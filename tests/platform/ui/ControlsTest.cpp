@@ -201,6 +201,29 @@ TEST_F(ControlsTest, CheckBoxWritesItsValuesAndRichEditReplacesItsSelection) {
               QStringLiteral("Met by [SEALED]"));
 }
 
+// Laying out a long text again costs more than the user waits for: a post or
+// a refresh showing the text the edit holds leaves it, caret and all.
+TEST_F(ControlsTest, RichEditShowsTextAgainOnlyWhenItDiffers) {
+    ui::DBRichEdit narrative;
+    narrative.SetPlainText(true);
+    narrative.SetDataSource(&source_);
+    narrative.SetDataField(QStringLiteral("Narrative"));
+    narrative.SetSelText(QStringLiteral("Seen by Bob Roe"));
+    narrative.SetSelStart(8);
+    persons_->Post();
+    EXPECT_EQ(narrative.SelStart(), 8) << "the posted text is the text shown";
+    persons_->Refresh();
+    EXPECT_EQ(narrative.SelStart(), 8);
+
+    persons_->Edit();
+    persons_->FieldByName(QStringLiteral("Narrative")).SetAsString(QStringLiteral("Seen by Al"));
+    EXPECT_EQ(narrative.toPlainText(), QStringLiteral("Seen by Al")) << "a value written elsewhere";
+    persons_->Cancel();
+    EXPECT_EQ(narrative.toPlainText(), QStringLiteral("Seen by Bob Roe"));
+    persons_->Next();
+    EXPECT_EQ(narrative.toPlainText(), QString());
+}
+
 TEST_F(ControlsTest, LookupComboShowsTheListRowAndWritesTheChosenKey) {
     auto choices = Open(QStringLiteral("SELECT * FROM Choices ORDER BY LongDescr"));
     ui::DBLookupCombo race;
