@@ -2,6 +2,7 @@
 // and other actions, offscreen on a real site with scripted dialogs.
 #include "foundation/utRMSEditFlags.h"
 #include "offense/dmOffense.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
@@ -20,6 +21,9 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QTest>
+#include <functional>
+#include <optional>
+#include <vector>
 
 using core::MsgDlgType;
 
@@ -193,9 +197,9 @@ TEST_F(ReportEditorLinksTest, TheLookupLeavesTheReportOutAndReadsWhatTheListShow
             << "the new row is the current one";
         EXPECT_EQ(dtmOffense->tblRMSLinkedReportsGrid.RecordCount(), 3);
     });
-    EXPECT_EQ(shown, QStringList({"SO26OFF000002", "SO26OFF000003", "SO26OFF000004",
-                                  "SO26OFF000005", "SO26OFF000006", "SO26OFF000007",
-                                  "SO26OFF000008", "SO26OFF000009"}));
+    EXPECT_EQ(shown,
+              QStringList({"SO26OFF000002", "SO26OFF000003", "SO26OFF000004", "SO26OFF000005",
+                           "SO26OFF000006", "SO26OFF000007", "SO26OFF000008", "SO26OFF000009"}));
     EXPECT_EQ(read, 9) << "the eight shown and the report itself";
     EXPECT_TRUE(statement.contains(QStringLiteral("OFFENSENO >= :FromOffenseNo")))
         << statement.toStdString();
@@ -234,9 +238,9 @@ TEST_F(ReportEditorLinksTest, ViewingAfterSelectingAnotherRowLogsAndOpensThatRow
     });
     Open(Number, [&](TfrmOffenseReport& editor) {
         editor.EditAction(S::AssociatedReports)->trigger();
-        ASSERT_EQ(dtmOffense->tblRMSLinkedReports.FieldByName(QStringLiteral("UniqueKey"))
-                      .AsString(),
-                  QStringLiteral("L1"));
+        ASSERT_EQ(
+            dtmOffense->tblRMSLinkedReports.FieldByName(QStringLiteral("UniqueKey")).AsString(),
+            QStringLiteral("L1"));
         Select(S::AssociatedReports, QStringLiteral("L2"));
         Click(editor, "btnViewLinkedReport");
     });
@@ -263,9 +267,9 @@ TEST_F(ReportEditorLinksTest, DeletingALinkWritesOneAuditRow) {
 }
 
 TEST_F(ReportEditorLinksTest, ALinkLockedElsewhereStaysAndTheErrorIsShown) {
-    test::ChildProcess other(QStringLiteral("hold-row-lock"),
-                             {site_.Root(), QStringLiteral("RMS..RMS_Linked_Reports"),
-                              QStringLiteral("L2")});
+    test::ChildProcess other(
+        QStringLiteral("hold-row-lock"),
+        {site_.Root(), QStringLiteral("RMS..RMS_Linked_Reports"), QStringLiteral("L2")});
     ASSERT_EQ(other.ReadLine(), QStringLiteral("locked"));
     Open(Number, [&](TfrmOffenseReport& editor) {
         editor.EditAction(S::AssociatedReports)->trigger();
@@ -370,8 +374,9 @@ TEST_F(ReportEditorLinksTest, AnAssistingOfficerIsAddedViewedAndDeleted) {
 }
 
 TEST_F(ReportEditorLinksTest, AFailedAssistingOfficerDeleteIsShownAndTheRowKept) {
-    test::ChildProcess other(QStringLiteral("hold-row-lock"),
-                             {site_.Root(), QStringLiteral("Off_Agencies"), QStringLiteral("AGN1")});
+    test::ChildProcess other(
+        QStringLiteral("hold-row-lock"),
+        {site_.Root(), QStringLiteral("Off_Agencies"), QStringLiteral("AGN1")});
     ASSERT_EQ(other.ReadLine(), QStringLiteral("locked"));
     Open(Number, [&](TfrmOffenseReport& editor) {
         editor.EditAction(S::AssistingOfficers)->trigger();
@@ -483,19 +488,60 @@ TEST_F(ReportEditorLinksTest, HelpOpensTheContents) {
     EXPECT_EQ(asked, (std::vector<std::pair<int, qintptr>>{{3, 0}}));
 }
 
+// A menu that offers the actions opens, or a shortcut reaches one: either way
+// the focused lookup has left, its choice kept and the shared list whole,
+// before the action sends anything.
 TEST_F(ReportEditorLinksTest, AFocusedLookupIsClosedUpBeforeAnActionRuns) {
-    Open(Number, [](TfrmOffenseReport& editor) {
-        editor.EditAction(S::ModusOperandi)->trigger();
-        auto* combo = editor.findChild<ui::DBLookupCombo*>(QStringLiteral("dlcbLightingCond"));
-        combo->setFocus();
-        ASSERT_EQ(editor.comboBoxEntered, combo);
-        // The menu that offers the action opens first.
-        Q_EMIT editor.mnuEdit->aboutToShow();
-        EXPECT_FALSE(combo->hasFocus());
-        EXPECT_EQ(editor.comboBoxEntered, nullptr);
-        editor.actQuitEditing->trigger();
-        EXPECT_FALSE(editor.xbIsEdit);
-    });
+    const std::pair<const char*, std::function<void(TfrmOffenseReport&, QWidget*)>> paths[] = {
+        {"menu",
+         [](TfrmOffenseReport& editor, QWidget*) {
+             Q_EMIT editor.mnuEdit->aboutToShow();
+             editor.EditAction(S::Narrative)->trigger();
+         }},
+        {"shortcut",
+         [](TfrmOffenseReport& editor, QWidget* focused) {
+             QTest::keySequence(focused, editor.EditAction(S::Narrative)->shortcut());
+         }},
+    };
+    site_.Execute(QStringLiteral("CFG"),
+                  QStringLiteral("INSERT INTO CfgChoices (UniqueKey, GroupID, ChoiceID, LongDescr, "
+                                 "Include) VALUES ('C1', 103, 103001, 'DAYLIGHT', 1), "
+                                 "('C2', 103, 103002, 'DARK', 1)"));
+    for (const auto& [path, run] : paths) {
+        SCOPED_TRACE(path);
+        Open(Number, [&run = run](TfrmOffenseReport& editor) {
+            editor.EditAction(S::ModusOperandi)->trigger();
+            auto* combo = editor.findChild<ui::DBLookupCombo*>(QStringLiteral("dlcbLightingCond"));
+            editor.activateWindow();
+            combo->setFocus();
+            ASSERT_EQ(editor.comboBoxEntered, combo);
+            combo->showPopup();
+            ASSERT_GT(combo->count(), 1);
+            combo->setCurrentIndex(1);
+            Q_EMIT combo->activated(1);
+            // The pick closed the drop-down; the box has the focus again.
+            combo->hidePopup();
+            editor.activateWindow();
+            QApplication::processEvents();
+            combo->setFocus();
+            ASSERT_EQ(editor.comboBoxEntered, combo);
+            const QString chosen = combo->currentText();
+            // The action's first statement marks its start.
+            std::vector<db::LoggedStatement> sent;
+            std::optional<std::size_t> sentAtExit;
+            const auto watch = QObject::connect(combo, &ui::DBLookupCombo::Exit,
+                                                [&] { sentAtExit = sent.size(); });
+            db::SetStatementLogForTesting(&sent);
+            run(editor, combo);
+            db::SetStatementLogForTesting(nullptr);
+            QObject::disconnect(watch);
+            EXPECT_EQ(sentAtExit, std::optional<std::size_t>(0));
+            EXPECT_FALSE(sent.empty());
+            EXPECT_FALSE(dtmOffense->tblCfgChoices.Filtered());
+            EXPECT_EQ(combo->currentText(), chosen);
+            EXPECT_TRUE(editor.SectionButton("btnAddNar")->isEnabled()) << "the action ran";
+        });
+    }
 }
 
 TEST_F(ReportEditorLinksTest, TheTimeLogAndExportActionsCallTheCaseModuleAndExporter) {
@@ -508,9 +554,9 @@ TEST_F(ReportEditorLinksTest, TheTimeLogAndExportActionsCallTheCaseModuleAndExpo
         });
     Open(Number, [](TfrmOffenseReport& editor) {
         // The time-log items show only in the case-management variation.
-        for (QAction* action : {editor.actEnterInvestigativeTime, editor.actInvestigativeTimeLog,
-                                editor.actSaveAsZipFile, editor.actSaveToFolder,
-                                editor.actSendAsEmail}) {
+        for (QAction* action :
+             {editor.actEnterInvestigativeTime, editor.actInvestigativeTimeLog,
+              editor.actSaveAsZipFile, editor.actSaveToFolder, editor.actSendAsEmail}) {
             EXPECT_TRUE(action->isEnabled() || !action->isVisible())
                 << action->objectName().toStdString();
             action->trigger();
