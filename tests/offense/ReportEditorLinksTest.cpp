@@ -230,6 +230,30 @@ TEST_F(ReportEditorLinksTest, CancellingTheDialogLeavesNoRow) {
     EXPECT_EQ(Links(), QStringList({"L1|SO26OFF000002", "L2|SO26OFF000003"}));
 }
 
+// While a transaction of the report's connection is open, OK leaves the link
+// pending; the editor's posting of its changes writes it, with its audit row.
+TEST_F(ReportEditorLinksTest, ALinkAddedDuringAReportTransactionIsPostedWithTheChanges) {
+    OnDialog("ui::RecordViewDialog", [](QDialog& dialog) {
+        auto* lookup = dialog.findChild<QComboBox*>(QStringLiteral("LinkToReportNum"));
+        lookup->setFocus();
+        lookup->setEditText(QStringLiteral("SO26OFF000005"));
+        test::Click(dialog, QStringLiteral("btnOK"));
+    });
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        editor.EditAction(S::AssociatedReports)->trigger();
+        dtmOffense->dbOffense.StartTransaction();
+        Click(editor, "btnAddLinkedReport");
+        EXPECT_EQ(dtmOffense->tblRMSLinkedReports.State(), db::DataSetState::Insert);
+        EXPECT_EQ(Links().size(), 2) << "nothing written yet";
+        dtmOffense->dbOffense.Commit();
+        editor.QuitEditing();
+        EXPECT_EQ(dtmOffense->tblRMSLinkedReports.State(), db::DataSetState::Browse);
+    });
+    ASSERT_EQ(Links().size(), 3);
+    EXPECT_TRUE(Links().back().endsWith(QStringLiteral("|SO26OFF000005")));
+    EXPECT_EQ(Log(QStringLiteral("RMS_Linked_Reports")).size(), 1);
+}
+
 TEST_F(ReportEditorLinksTest, ViewingAfterSelectingAnotherRowLogsAndOpensThatRow) {
     QString opened;
     OnDialog("ui::RecordViewDialog", [&](QDialog& dialog) {
