@@ -402,6 +402,7 @@ void TfrmOffenseReport::EnterSection(TReportSection ASection) {
         controls.grid->setFocus();
     }
     if (ASection == S::ForwardTo) EnableForwardToControls();
+    if (ASection == S::Persons) UpdatePersonButtons();
     if (ASection == S::Businesses) UpdateBusinessButtons();
     if (controls.focus) controls.focus->setFocus();
 }
