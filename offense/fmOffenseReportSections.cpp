@@ -256,7 +256,17 @@ void TfrmOffenseReport::RegisterPanelsWithFrame() {
 void TfrmOffenseReport::EnableSectionButton(QAbstractButton* button, bool enabled) {
     // A section's own rule (SectionRuleAllows false) keeps the button off.
     const QVariant rule = button->property(SectionRuleAllows);
-    button->setEnabled(enabled && Handled(button) && (!rule.isValid() || rule.toBool()));
+    const bool on = enabled && Handled(button) && (!rule.isValid() || rule.toBool());
+    // Left to itself the focus would pass to the next section down the page,
+    // which the page then scrolls to: it stays with the section's grid.
+    if (!on && button->hasFocus())
+        for (QWidget* parent = button->parentWidget(); parent; parent = parent->parentWidget())
+            if (auto* panel = qobject_cast<TTvSectionPanel*>(parent)) {
+                if (QAbstractScrollArea* grid = panel->Grid(); grid && grid->isVisible())
+                    grid->setFocus();
+                break;
+            }
+    button->setEnabled(on);
 }
 
 void TfrmOffenseReport::SetEditMode(const QString& AMode) {

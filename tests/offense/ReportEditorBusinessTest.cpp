@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QTest>
 
 using core::ModalResult;
@@ -567,6 +568,30 @@ TEST_F(ReportEditorBusinessTest, ALaptopLinksToMBIWithoutReadingTheIndex) {
         config.SetIsMobile(false);
     });
     EXPECT_EQ(reopened, 0);
+    EXPECT_EQ(Rows("SELECT MBINO FROM Off_Business WHERE UNIQUEKEY = 'B1'"),
+              QStringList(QStringLiteral("MBI000011")));
+}
+
+// The link button goes off while it works: the focus stays with the
+// section's grid rather than passing to the next section down the page.
+TEST_F(ReportEditorBusinessTest, LinkingToMBIKeepsTheFocusInTheSection) {
+    LinkOffenseBusinessToMBI.Install(
+        [](const QString&, const QString&, const QString&, const db::DataSet&) {
+            return QStringLiteral("MBI000011");
+        });
+    ReopenMBI.Install([](const QString&) {});
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        editor.EditAction(S::Businesses)->trigger();
+        ASSERT_TRUE(
+            dtmOffense->tblOff_Business.Locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("B1")));
+        QAbstractButton* link = editor.SectionButton("btnLinkToMBI");
+        ASSERT_TRUE(link->isEnabled());
+        link->setFocus();
+        ASSERT_TRUE(link->hasFocus());
+        link->click();
+        EXPECT_FALSE(link->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), editor.Grid(S::Businesses));
+    });
     EXPECT_EQ(Rows("SELECT MBINO FROM Off_Business WHERE UNIQUEKEY = 'B1'"),
               QStringList(QStringLiteral("MBI000011")));
 }
