@@ -258,8 +258,9 @@ void TfrmOffenseReport::EnableSectionButton(QAbstractButton* button, bool enable
     const QVariant rule = button->property(SectionRuleAllows);
     const bool on = enabled && Handled(button) && (!rule.isValid() || rule.toBool());
     // Left to itself the focus would pass to the next section down the page,
-    // which the page then scrolls to: it stays with the section's grid.
-    if (!on && button->hasFocus())
+    // which the page then scrolls to: it stays with the section's grid. The
+    // window's own focus counts, as a question or a menu may be active.
+    if (!on && button->window()->focusWidget() == button)
         for (QWidget* parent = button->parentWidget(); parent; parent = parent->parentWidget())
             if (auto* panel = qobject_cast<TTvSectionPanel*>(parent)) {
                 if (QAbstractScrollArea* grid = panel->Grid(); grid && grid->isVisible())

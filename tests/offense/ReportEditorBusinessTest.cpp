@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 
 using core::ModalResult;
@@ -573,27 +574,43 @@ TEST_F(ReportEditorBusinessTest, ALaptopLinksToMBIWithoutReadingTheIndex) {
 }
 
 // The link button goes off while it works: the focus stays with the
-// section's grid rather than passing to the next section down the page.
+// section's grid rather than passing to the next section down the page, also
+// while another window (the index's, a question) is the active one.
 TEST_F(ReportEditorBusinessTest, LinkingToMBIKeepsTheFocusInTheSection) {
+    QDialog other;
     LinkOffenseBusinessToMBI.Install(
-        [](const QString&, const QString&, const QString&, const db::DataSet&) {
+        [&](const QString&, const QString&, const QString&, const db::DataSet&) {
+            other.show();
+            QApplication::setActiveWindow(&other);
             return QStringLiteral("MBI000011");
         });
     ReopenMBI.Install([](const QString&) {});
-    Open(Number, [&](TfrmOffenseReport& editor) {
-        editor.EditAction(S::Businesses)->trigger();
-        ASSERT_TRUE(
-            dtmOffense->tblOff_Business.Locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("B1")));
-        QAbstractButton* link = editor.SectionButton("btnLinkToMBI");
-        ASSERT_TRUE(link->isEnabled());
-        link->setFocus();
-        ASSERT_TRUE(link->hasFocus());
-        link->click();
-        EXPECT_FALSE(link->isEnabled());
-        EXPECT_EQ(QApplication::focusWidget(), editor.Grid(S::Businesses));
-    });
-    EXPECT_EQ(Rows("SELECT MBINO FROM Off_Business WHERE UNIQUEKEY = 'B1'"),
-              QStringList(QStringLiteral("MBI000011")));
+    for (const bool otherActive : {false, true}) {
+        SCOPED_TRACE(otherActive ? "another window active" : "the editor active");
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("UPDATE Off_Business SET MBINO = NULL WHERE UNIQUEKEY = 'B1'"));
+        Open(Number, [&](TfrmOffenseReport& editor) {
+            editor.EditAction(S::Businesses)->trigger();
+            ASSERT_TRUE(dtmOffense->tblOff_Business.Locate(QStringLiteral("UNIQUEKEY"),
+                                                           QStringLiteral("B1")));
+            QAbstractButton* link = editor.SectionButton("btnLinkToMBI");
+            ASSERT_TRUE(link->isEnabled());
+            link->setFocus();
+            ASSERT_TRUE(link->hasFocus());
+            if (otherActive) {
+                other.show();
+                QApplication::setActiveWindow(&other);
+                ASSERT_EQ(editor.focusWidget(), link);
+            }
+            link->click();
+            EXPECT_FALSE(link->isEnabled());
+            EXPECT_EQ(editor.focusWidget(), editor.Grid(S::Businesses));
+            other.hide();
+            QApplication::setActiveWindow(&editor);
+        });
+        EXPECT_EQ(Rows("SELECT MBINO FROM Off_Business WHERE UNIQUEKEY = 'B1'"),
+                  QStringList(QStringLiteral("MBI000011")));
+    }
 }
 
 // An unlinked business is written in the legend's fuchsia, a linked one in
