@@ -62,7 +62,10 @@ constexpr int GridPanelHeight = 210;
 // A section's button, which knows whether a handler takes its clicks.
 class TSectionButton : public QPushButton {
 public:
-    using QPushButton::QPushButton;
+    TSectionButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+        // The editor is a dialog: Enter in a grid must click no button of the page.
+        setAutoDefault(false);
+    }
     bool Handled() const {
         static const QMetaMethod clicked = QMetaMethod::fromSignal(&QAbstractButton::clicked);
         return isSignalConnected(clicked);

@@ -137,6 +137,7 @@ protected:
     ~ReportEditorBusinessTest() override {
         db::FailSiteWriteForTesting(0);
         SupplementEditors.Reset();
+        AddOffenseBusiness.Reset();
         ViewOffenseBusiness.Reset();
         ViewOffenseWeapon.Reset();
         LinkOffenseBusinessToMBI.Reset();
@@ -611,6 +612,23 @@ TEST_F(ReportEditorBusinessTest, LinkingToMBIKeepsTheFocusInTheSection) {
         EXPECT_EQ(Rows("SELECT MBINO FROM Off_Business WHERE UNIQUEKEY = 'B1'"),
                   QStringList(QStringLiteral("MBI000011")));
     }
+}
+
+// The editor is a dialog, yet Enter in an open section's grid is no click on
+// the section's Add.
+TEST_F(ReportEditorBusinessTest, EnterInTheGridClicksNoButton) {
+    int added = 0;
+    AddOffenseBusiness.Install([&](const QString&) { ++added; });
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        editor.EditAction(S::Businesses)->trigger();
+        ASSERT_TRUE(editor.SectionButton("btnAddBusiness")->isEnabled());
+        ui::DBGrid* grid = editor.Grid(S::Businesses);
+        grid->setFocus();
+        ASSERT_TRUE(grid->hasFocus());
+        QTest::keyClick(grid, Qt::Key_Return);
+        QTest::keyClick(grid, Qt::Key_Enter);
+    });
+    EXPECT_EQ(added, 0);
 }
 
 // An unlinked business is written in the legend's fuchsia, a linked one in
