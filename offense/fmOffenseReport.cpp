@@ -502,6 +502,8 @@ void TfrmOffenseReport::FormShow() {
                                     .toUpper());
     ShowMobileLayout();
     ShowCheckedOutLayout(CheckedOut(skmNoShowMsg, core::MsgDlgType::Warning));
+    // The persons opened before the user was known: their rules ask again.
+    UpdatePersonButtons();
     if (m.tblOFFENSE.FieldByName(QStringLiteral("id_offperno")).AsString().trimmed().isEmpty() &&
         !m.tblOFFENSE.FieldByName(QStringLiteral("ID_OFF")).AsString().trimmed().isEmpty())
         DBLkupCmboBxIDNO->SetLookupValue(

@@ -78,7 +78,7 @@ void TfrmOffenseReport::btnViewBusinessClick() {
 
 void TfrmOffenseReport::btnLinkToMBIClick() {
     QAbstractButton* button = SectionButton("btnLinkToMBI");
-    button->setEnabled(false);
+    EnableSectionButton(button, false);
     try {
         db::Query& business = dtmOffense->tblOff_Business;
         if (HasRow(business) && NotLinkedToMBI(Text(business, "MBINO")))

@@ -215,7 +215,7 @@ void TfrmOffenseReport::btnViewPerClick() {
 // Linking to the master name index.
 
 void TfrmOffenseReport::btnLinkToMNIClick() {
-    SectionButton("btnLinkToMNI")->setEnabled(false);
+    EnableSectionButton(SectionButton("btnLinkToMNI"), false);
     if (!HasCurrentPerson()) return;
     if (!Unlinked(PersonText("ECSOID"))) {
         Inform(QStringLiteral("Person is already linked to a MNI record."),

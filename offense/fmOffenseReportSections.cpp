@@ -62,7 +62,10 @@ constexpr int GridPanelHeight = 210;
 // A section's button, which knows whether a handler takes its clicks.
 class TSectionButton : public QPushButton {
 public:
-    using QPushButton::QPushButton;
+    TSectionButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+        // The editor is a dialog: Enter in a grid must click no button of the page.
+        setAutoDefault(false);
+    }
     bool Handled() const {
         static const QMetaMethod clicked = QMetaMethod::fromSignal(&QAbstractButton::clicked);
         return isSignalConnected(clicked);
@@ -256,7 +259,18 @@ void TfrmOffenseReport::RegisterPanelsWithFrame() {
 void TfrmOffenseReport::EnableSectionButton(QAbstractButton* button, bool enabled) {
     // A section's own rule (SectionRuleAllows false) keeps the button off.
     const QVariant rule = button->property(SectionRuleAllows);
-    button->setEnabled(enabled && Handled(button) && (!rule.isValid() || rule.toBool()));
+    const bool on = enabled && Handled(button) && (!rule.isValid() || rule.toBool());
+    // Left to itself the focus would pass to the next section down the page,
+    // which the page then scrolls to: it stays with the section's grid. The
+    // window's own focus counts, as a question or a menu may be active.
+    if (!on && button->window()->focusWidget() == button)
+        for (QWidget* parent = button->parentWidget(); parent; parent = parent->parentWidget())
+            if (auto* panel = qobject_cast<TTvSectionPanel*>(parent)) {
+                if (QAbstractScrollArea* grid = panel->Grid(); grid && grid->isVisible())
+                    grid->setFocus();
+                break;
+            }
+    button->setEnabled(on);
 }
 
 void TfrmOffenseReport::SetEditMode(const QString& AMode) {
@@ -402,6 +416,7 @@ void TfrmOffenseReport::EnterSection(TReportSection ASection) {
         controls.grid->setFocus();
     }
     if (ASection == S::ForwardTo) EnableForwardToControls();
+    if (ASection == S::Persons) UpdatePersonButtons();
     if (ASection == S::Businesses) UpdateBusinessButtons();
     if (controls.focus) controls.focus->setFocus();
 }

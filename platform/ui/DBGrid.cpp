@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <utility>
@@ -304,22 +305,31 @@ void DBGrid::FollowDataSet(int row) {
     following_ = false;
 }
 
-// Widths are in characters of the grid's font, as the columns give them.
+// Widths are in characters of the grid's font, as the columns give them: a
+// column shows that many characters whole within the margins the style
+// draws a cell's text in, and its title whole.
 void DBGrid::ApplyWidths() {
     const int digit = fontMetrics().horizontalAdvance(u'0');
+    const int cellMargins =
+        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) +
+        (showGrid() ? 1 : 0);
     const db::DataSet* dataSet = model_.DataSet();
     for (int i = 0; i < model_.columnCount(); ++i) {
         const GridColumn& column = model_.Columns()[i];
+        const QString title = model_.headerData(i, Qt::Horizontal).toString();
         int chars = column.width;
         if (chars <= 0) {
             const db::Field* field =
                 dataSet && dataSet->Active() ? dataSet->FindField(column.fieldName) : nullptr;
-            const int title =
-                static_cast<int>(model_.headerData(i, Qt::Horizontal).toString().size());
-            chars = std::max(title, std::min(field && field->Size() > 0 ? field->Size() : 10, 30));
+            chars = std::max(static_cast<int>(title.size()),
+                             std::min(field && field->Size() > 0 ? field->Size() : 10, 30));
         }
-        setColumnWidth(i, chars * digit + 4);
-        if (fixed_) fixed_->setColumnWidth(i, chars * digit + 4);
+        // A fixed column's title is measured by the view that shows it.
+        const QHeaderView* titles = fixed_ && i < fixedCols_ ? fixed_->horizontalHeader()
+                                                              : horizontalHeader();
+        const int width = std::max(chars * digit + cellMargins, titles->sectionSizeHint(i));
+        setColumnWidth(i, width);
+        if (fixed_) fixed_->setColumnWidth(i, width);
     }
     UpdateFixedColumns();
 }

@@ -78,7 +78,7 @@ TEST_F(DemoVehicleTest, TheStolenPickupTakesItsIndexRecordAndItsErrorGoes) {
     TOffenseVehiclePresenter::Create(*this);
     presenter_->UpdateFromMVI();
     // The witness's car, which carries his master name number, stays as it was.
-    EXPECT_EQ(Vehicles(), (QStringList{u"|W||4T1BF1FK5CU123456|QRT482||||"_qs,
+    EXPECT_EQ(Vehicles(), (QStringList{u"|O|AW|4T1BF1FK5CU123456|QRT482||||"_qs,
                                        u"MVI000045|V|SV|1FTRX18W1XKA12345|ABC1234|GRN|GRN|true|true"_qs}));
 
     const auto [after, warningsAfter] = Validate();
@@ -125,7 +125,7 @@ TEST_F(DemoVehicleTest, TheSuspectsSecondVehicleJoinsThroughTheSelections) {
     EXPECT_EQ(listed, (QStringList{u"ABD2210"_qs, u"ABC1234"_qs})) << "the newest link first";
     EXPECT_EQ(shown, QStringList{u"view UC"_qs});
     EXPECT_EQ(Vehicles(),
-              (QStringList{u"|W||4T1BF1FK5CU123456|QRT482||||"_qs, u"MVI000045|V|SV|||GRN|||"_qs,
+              (QStringList{u"|O|AW|4T1BF1FK5CU123456|QRT482||||"_qs, u"MVI000045|V|SV|||GRN|||"_qs,
                            u"MVI000046|S|UC|1HGCM82633A004352|ABD2210|SIL||false|false"_qs}));
     EXPECT_EQ(site_
                   .Value(u"OFFENSE"_qs,

@@ -556,6 +556,35 @@ TEST_F(ReportPersonsTest, ThePersonButtonsFollowTheReportTheUserAndThePerson) {
     }
 }
 
+// The report's only person is current from the start: no row change runs
+// the rules, yet the buttons follow them when the editor shows and when the
+// section opens.
+TEST_F(ReportPersonsTest, ThePersonButtonsFollowTheRulesBeforeAnyRowChange) {
+    const struct {
+        const char* person;
+        bool edit;
+        bool mark, link;
+    } cases[] = {
+        {"S1", false, true, false},
+        {"S1", true, true, false},
+        {"V1", true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.person) + (c.edit ? " edit" : " view"));
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("DELETE FROM Off_Per WHERE UNIQUEKEY <> :Key"),
+                      {{QStringLiteral("Key"), QLatin1String(c.person)}});
+        Open(Number, [&](TfrmOffenseReport& editor) {
+            ASSERT_EQ(dtmOffense->tblOFF_PER.RecordCount(), 1);
+            if (c.edit) EditPersons(editor);
+            EXPECT_EQ(Button(editor, "btnMarkArrested")->isEnabled(), c.mark);
+            EXPECT_EQ(Button(editor, "btnLinkToMNI")->isEnabled(), c.link);
+            editor.QuitEditing();
+        });
+        Reseed();
+    }
+}
+
 TEST_F(ReportPersonsTest, TheRightToChangeReportsGovernsMarkArrested) {
     site_.Execute(
         QStringLiteral("UserAccess"),

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QTest>
 
 using core::ModalResult;
@@ -135,6 +137,7 @@ protected:
     ~ReportEditorBusinessTest() override {
         db::FailSiteWriteForTesting(0);
         SupplementEditors.Reset();
+        AddOffenseBusiness.Reset();
         ViewOffenseBusiness.Reset();
         ViewOffenseWeapon.Reset();
         LinkOffenseBusinessToMBI.Reset();
@@ -569,6 +572,63 @@ TEST_F(ReportEditorBusinessTest, ALaptopLinksToMBIWithoutReadingTheIndex) {
     EXPECT_EQ(reopened, 0);
     EXPECT_EQ(Rows("SELECT MBINO FROM Off_Business WHERE UNIQUEKEY = 'B1'"),
               QStringList(QStringLiteral("MBI000011")));
+}
+
+// The link button goes off while it works: the focus stays with the
+// section's grid rather than passing to the next section down the page, also
+// while another window (the index's, a question) is the active one.
+TEST_F(ReportEditorBusinessTest, LinkingToMBIKeepsTheFocusInTheSection) {
+    QDialog other;
+    LinkOffenseBusinessToMBI.Install(
+        [&](const QString&, const QString&, const QString&, const db::DataSet&) {
+            other.show();
+            QApplication::setActiveWindow(&other);
+            return QStringLiteral("MBI000011");
+        });
+    ReopenMBI.Install([](const QString&) {});
+    for (const bool otherActive : {false, true}) {
+        SCOPED_TRACE(otherActive ? "another window active" : "the editor active");
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("UPDATE Off_Business SET MBINO = NULL WHERE UNIQUEKEY = 'B1'"));
+        Open(Number, [&](TfrmOffenseReport& editor) {
+            editor.EditAction(S::Businesses)->trigger();
+            ASSERT_TRUE(dtmOffense->tblOff_Business.Locate(QStringLiteral("UNIQUEKEY"),
+                                                           QStringLiteral("B1")));
+            QAbstractButton* link = editor.SectionButton("btnLinkToMBI");
+            ASSERT_TRUE(link->isEnabled());
+            link->setFocus();
+            ASSERT_TRUE(link->hasFocus());
+            if (otherActive) {
+                other.show();
+                QApplication::setActiveWindow(&other);
+                ASSERT_EQ(editor.focusWidget(), link);
+            }
+            link->click();
+            EXPECT_FALSE(link->isEnabled());
+            EXPECT_EQ(editor.focusWidget(), editor.Grid(S::Businesses));
+            other.hide();
+            QApplication::setActiveWindow(&editor);
+        });
+        EXPECT_EQ(Rows("SELECT MBINO FROM Off_Business WHERE UNIQUEKEY = 'B1'"),
+                  QStringList(QStringLiteral("MBI000011")));
+    }
+}
+
+// The editor is a dialog, yet Enter in an open section's grid is no click on
+// the section's Add.
+TEST_F(ReportEditorBusinessTest, EnterInTheGridClicksNoButton) {
+    int added = 0;
+    AddOffenseBusiness.Install([&](const QString&) { ++added; });
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        editor.EditAction(S::Businesses)->trigger();
+        ASSERT_TRUE(editor.SectionButton("btnAddBusiness")->isEnabled());
+        ui::DBGrid* grid = editor.Grid(S::Businesses);
+        grid->setFocus();
+        ASSERT_TRUE(grid->hasFocus());
+        QTest::keyClick(grid, Qt::Key_Return);
+        QTest::keyClick(grid, Qt::Key_Enter);
+    });
+    EXPECT_EQ(added, 0);
 }
 
 // An unlinked business is written in the legend's fuchsia, a linked one in

@@ -410,6 +410,28 @@ TEST(Demo, TheStolenVehicleHasItsLaptopHandgunAndBicycle) {
                      u"S|BICYCLES|BI|1|650|40001||DOE||||1"_qs}));
 }
 
+// Every report vehicle's owner type and involvement are codes the vehicles
+// grid names; the witness's car belongs to an "other" owner.
+TEST(Demo, ReportVehiclesCarryTheVehicleCodes) {
+    const DemoSite site;
+    const QSet<QString> owners{u"B"_qs, u"V"_qs, u"S"_qs, u"O"_qs};
+    const QSet<QString> involvements{u"UC"_qs, u"SV"_qs, u"V*"_qs, u"BV"_qs, u"DV"_qs,
+                                     u"RV"_qs, u"AV"_qs, u"IV"_qs, u"ST"_qs, u"T*"_qs,
+                                     u"LT"_qs, u"RT"_qs, u"AW"_qs, u"BU"_qs};
+    const QStringList rows = site.Rows(
+        QStringLiteral("OFFENSE"),
+        QStringLiteral("SELECT COALESCE(CODE1, ''), COALESCE(CODE2, ''), COALESCE(TAG, '') "
+                       "FROM Off_Veh ORDER BY UNIQUEKEY"));
+    ASSERT_FALSE(rows.isEmpty());
+    for (const QString& row : rows) {
+        SCOPED_TRACE(row.toStdString());
+        const QStringList codes = row.split(u'|');
+        EXPECT_TRUE(owners.contains(codes[0]));
+        EXPECT_TRUE(involvements.contains(codes[1]));
+    }
+    EXPECT_TRUE(rows.contains(u"O|AW|QRT482"_qs));
+}
+
 // The call-history import's list of the last seven days, with its dates as
 // the form puts them into the statement.
 TEST(Demo, TheCallHistoryOfTheLastSevenDaysHasCallsWithoutReports) {

@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <functional>
 
@@ -96,13 +98,39 @@ TEST_F(GridTest, EditingACellEditsTheRowAndRefusesWhatTheFieldCannotTake) {
     EXPECT_FALSE(model.setData(model.index(0, 0), QStringLiteral("x")));
 }
 
+// A column's width in characters holds as many digits whole, beside the
+// margins the style draws a cell's text in, and a longer title whole too.
+TEST_F(GridTest, AColumnShowsItsWidthInDigitsAndItsTitleWhole) {
+    const int widths[] = {2, 4, 5, 12, 17};
+    std::vector<ui::GridColumn> columns;
+    for (int width : widths)
+        columns.push_back({QStringLiteral("OFFENSENO"), QStringLiteral("N"), width});
+    columns.push_back({QStringLiteral("REP_TIME"), QStringLiteral("Time of the report"), 2});
+    grid_.SetColumns(columns);
+    QStyleOptionViewItem cell;
+    cell.initFrom(&grid_);
+    cell.font = grid_.font();
+    cell.features = QStyleOptionViewItem::HasDisplay;
+    const int gridLine = grid_.showGrid() ? 1 : 0;
+    for (int i = 0; i < static_cast<int>(std::size(widths)); ++i) {
+        SCOPED_TRACE(widths[i]);
+        for (const QChar digit : QStringLiteral("0123456789")) {
+            cell.text = QString(widths[i], digit);
+            EXPECT_GE(grid_.columnWidth(i) - gridLine,
+                      grid_.style()
+                          ->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), &grid_)
+                          .width());
+        }
+    }
+    const int title = static_cast<int>(std::size(widths));
+    EXPECT_GE(grid_.columnWidth(title), grid_.horizontalHeader()->sectionSizeHint(title));
+}
+
 TEST_F(GridTest, TitlesWidthsGroupsAndTitleClicks) {
     ui::DataSetModel& model = grid_.Model();
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Offense #"));
     EXPECT_EQ(model.headerData(1, Qt::Horizontal, ui::DataSetModel::GroupTitleRole).toString(),
               QStringLiteral("Reported to Agency"));
-    const int digit = grid_.fontMetrics().horizontalAdvance(u'0');
-    EXPECT_EQ(grid_.columnWidth(0), 12 * digit + 4);
     ui::DBGrid plain;
     plain.SetDataSource(&source_);
     EXPECT_EQ(grid_.horizontalHeader()->sizeHint().height(),
@@ -224,8 +252,9 @@ TEST_F(GridTest, TheSelectedRowKeepsTheColoursOfItsCells) {
     ASSERT_NE(fixed, nullptr);
     ASSERT_TRUE(fixed->selectionModel()->isRowSelected(0, {}));
     const QImage picture = grid_.grab().toImage();
+    // Beside the cell's text, which ends well before the cell does.
     const auto colourAt = [&](const QWidget* view, const QRect& cell) {
-        return picture.pixelColor(view->mapTo(&grid_, cell.center()));
+        return picture.pixelColor(view->mapTo(&grid_, QPoint(cell.right() - 4, cell.center().y())));
     };
     const QModelIndex selected = grid_.Model().index(0, 0);
     EXPECT_EQ(colourAt(fixed->viewport(), fixed->visualRect(selected)), QColor(Qt::yellow));
@@ -241,7 +270,7 @@ TEST_F(GridTest, FixedColumnsStayWhileTheOthersScrollSideways) {
     grid_.show();
     auto* fixed = grid_.findChild<QTableView*>(QStringLiteral("fixedColumns"));
     ASSERT_NE(fixed, nullptr);
-    EXPECT_EQ(fixed->width(), 12 * grid_.fontMetrics().horizontalAdvance(u'0') + 4);
+    EXPECT_EQ(fixed->width(), fixed->columnWidth(0));
     EXPECT_FALSE(fixed->isColumnHidden(0));
     EXPECT_TRUE(fixed->isColumnHidden(1));
     const int left = fixed->x();
