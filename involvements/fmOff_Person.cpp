@@ -30,7 +30,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -43,6 +46,19 @@ db::Field& PersonField(const char* name) {
 QString PersonText(const char* name) {
     return PersonField(name).AsString().trimmed();
 }
+
+// The pages scroll on a screen shorter than the Person page; the form asks for
+// all of them, and opens within the screen.
+class TPagesScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override {
+        const int frame = 2 * frameWidth();
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        return widget()->sizeHint() + QSize(frame + bar, frame);
+    }
+};
 
 }  // namespace
 
@@ -79,7 +95,12 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     auto* layout = new QVBoxLayout(this);
     pcPerson = new QTabWidget(this);
     pcPerson->setObjectName(QStringLiteral("pcPerson"));
-    layout->addWidget(pcPerson);
+    auto* pages = new TPagesScrollArea(this);
+    pages->setObjectName(QStringLiteral("sbPages"));
+    pages->setFrameShape(QFrame::NoFrame);
+    pages->setWidgetResizable(true);
+    pages->setWidget(pcPerson);
+    layout->addWidget(pages);
     const auto page = [this](const char* name, const QString& caption) {
         auto* w = new QWidget(pcPerson);
         w->setObjectName(QLatin1String(name));
@@ -240,6 +261,11 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     connect(pcPerson, &QTabWidget::currentChanged, this,
             [this](int index) { EnsurePage(pcPerson->widget(index)); });
     connect(pcPerson, &QTabWidget::currentChanged, this, [this] { UpdateActionStates(); });
+
+    // Room for the window's frame, which the screen's free area must hold too.
+    const QSize frame(16, 48);
+    if (const QScreen* shown = screen())
+        resize(sizeHint().boundedTo(shown->availableGeometry().size() - frame));
 }
 
 TfrmOff_Person::~TfrmOff_Person() = default;

@@ -7,6 +7,8 @@
 #include "foundation/utTvUtils.h"
 #include "involvements/fmOff_PersonAddtlInjury.h"
 #include "offense/dmOffense.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/FormatDateTime.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBDateTimeEdit.h"
@@ -15,14 +17,11 @@
 #include "platform/ui/DBLookupBox.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DBMemo.h"
-#include "platform/core/DateTime.h"
-#include "platform/core/FormatDateTime.h"
 #include "tests/involvements/PersonEditorSite.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
-#include <QTest>
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
@@ -30,7 +29,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -62,10 +65,16 @@ protected:
                                      "OffenseReportUniqueFKey, CODE, LNAME, FNAME, ECSOID) VALUES "
                                      "('P1', :No, :Report, 'V', 'BROWN', 'ANN', 'NOLINK261')"),
                       {{QStringLiteral("No"), Number}, {QStringLiteral("Report"), ReportKey}});
-        for (const auto& [group, first] :
-             {std::pair{1, "Stranger"}, {15, "Argument"}, {21, "Resident"}, {24, "None"},
-              {33, "Alcohol"}, {38, "Felon attacked officer"}, {39, "Hispanic"},
-              {41, "Responding to call"}, {42, "Two-officer vehicle"}, {52, "Individual"}})
+        for (const auto& [group, first] : {std::pair{1, "Stranger"},
+                                           {15, "Argument"},
+                                           {21, "Resident"},
+                                           {24, "None"},
+                                           {33, "Alcohol"},
+                                           {38, "Felon attacked officer"},
+                                           {39, "Hispanic"},
+                                           {41, "Responding to call"},
+                                           {42, "Two-officer vehicle"},
+                                           {52, "Individual"}})
             for (int n = 1; n <= 2; ++n)
                 site_.Execute(
                     QStringLiteral("CFG"),
@@ -73,8 +82,8 @@ protected:
                                    "Include, Priority) VALUES (:Group, :Choice, :Text, 1, :N)"),
                     {{QStringLiteral("Group"), group},
                      {QStringLiteral("Choice"), group * 1000 + n},
-                     {QStringLiteral("Text"), n == 1 ? QLatin1String(first)
-                                                     : QStringLiteral("Choice %1").arg(n)},
+                     {QStringLiteral("Text"),
+                      n == 1 ? QLatin1String(first) : QStringLiteral("Choice %1").arg(n)},
                      {QStringLiteral("N"), n}});
         // As start-up makes it; counties added by a test come with it.
         dtmCounties = &Counties();
@@ -84,17 +93,17 @@ protected:
         return *counties_;
     }
     void SetPerson(const QString& assignments) {
-        site_.Execute(QStringLiteral("OFFENSE"),
-                      QStringLiteral("UPDATE Off_Per SET ") + assignments +
-                          QStringLiteral(" WHERE UNIQUEKEY = 'P1'"));
+        site_.Execute(QStringLiteral("OFFENSE"), QStringLiteral("UPDATE Off_Per SET ") +
+                                                     assignments +
+                                                     QStringLiteral(" WHERE UNIQUEKEY = 'P1'"));
     }
     // Runs the steps in P1's editor, opened as the persons section opens it.
     void OnP1(const std::function<void(TfrmOff_Person&)>& steps, bool nibrs = false) {
         OnPersonEditor(steps);
         Open(Number, [nibrs](TfrmOffenseReport&) {
             dtmOffense->bUseNIBRS = nibrs;
-            ASSERT_TRUE(dtmOffense->tblOFF_PER.Locate(QStringLiteral("UniqueKey"),
-                                                      QStringLiteral("P1")));
+            ASSERT_TRUE(
+                dtmOffense->tblOFF_PER.Locate(QStringLiteral("UniqueKey"), QStringLiteral("P1")));
             ViewOffensePerson();
         });
     }
@@ -128,12 +137,10 @@ TEST_F(PersonPagesTest, ThePersonTypeShowsItsBoxesAndPages) {
         bool victimBox, offenderBox, infoPage, victimPanel, officerBoxes, injuryButton;
         const char* pageCaption;
     } cases[] = {
-        {"victim", "V", 52001, false, true, false, true, true, false, false,
-         "Victim Inf&ormation"},
+        {"victim", "V", 52001, false, true, false, true, true, false, false, "Victim Inf&ormation"},
         {"officer victim, NIBRS", "V", 52002, true, false, false, true, true, true, true,
          "Victim Inf&ormation"},
-        {"suspect", "S", 0, false, false, true, true, false, false, false,
-         "Offender Inf&ormation"},
+        {"suspect", "S", 0, false, false, true, true, false, false, false, "Offender Inf&ormation"},
         {"respondent, NIBRS", "RE", 0, true, false, true, true, false, false, true,
          "Offender Inf&ormation"},
         {"witness", "W", 0, false, false, false, false, false, false, false, nullptr},
@@ -166,6 +173,24 @@ TEST_F(PersonPagesTest, ThePersonTypeShowsItsBoxesAndPages) {
             },
             c.nibrs);
     }
+}
+
+// A suspect's Person page is taller than a laptop's screen: the form stays
+// within the screen with its closing buttons on it, and the pages scroll.
+TEST_F(PersonPagesTest, TheFormFitsTheScreenAndItsPagesScroll) {
+    SetPerson(QStringLiteral("CODE = 'S'"));
+    OnP1([](TfrmOff_Person& form) {
+        const QRect screen = form.screen()->availableGeometry();
+        ASSERT_LT(screen.height(), form.tsPerson->sizeHint().height()) << "the case needs it";
+        EXPECT_LE(form.frameGeometry().height(), screen.height());
+        EXPECT_LE(form.frameGeometry().width(), screen.width());
+        for (const QWidget* button : {form.btnExit, form.btnCancel})
+            EXPECT_TRUE(form.rect().contains(button->geometry()))
+                << button->objectName().toStdString();
+        const auto* pages = form.findChild<QScrollArea*>(QStringLiteral("sbPages"));
+        ASSERT_TRUE(pages);
+        EXPECT_GT(pages->verticalScrollBar()->maximum(), 0);
+    });
 }
 
 // "Edit &Victim Info." (F2) edits the victim information: the officer's
@@ -214,21 +239,20 @@ TEST_F(PersonPagesTest, TheVictimInformationIsEditedAndSaved) {
 TEST_F(PersonPagesTest, TheAdditionalInformationAndInjuriesAreStoredWithThePerson) {
     int injuryDialogs = 0;
     bool editable = false;
-    ui::SetModalHandler(QStringLiteral("TfrmOff_PersonAddtlInjury"),
-                        [&](QDialog& dialog) {
-                            auto& form = static_cast<TfrmOff_PersonAddtlInjury&>(dialog);
-                            ++injuryDialogs;
-                            EXPECT_EQ(form.windowTitle(), u"Additional Injury");
-                            form.show();
-                            EXPECT_EQ(form.dlcbInjuryTypes[0]->isEnabled(), editable);
-                            if (editable) {
-                                form.dlcbInjuryTypes[0]->setFocus();
-                                form.dlcbInjuryTypes[0]->SetLookupValue(24002);
-                                form.dlcbInjuryTypes[3]->SetLookupValue(24001);
-                            }
-                            test::Click(form.btnOK);
-                            return form.result();
-                        });
+    ui::SetModalHandler(QStringLiteral("TfrmOff_PersonAddtlInjury"), [&](QDialog& dialog) {
+        auto& form = static_cast<TfrmOff_PersonAddtlInjury&>(dialog);
+        ++injuryDialogs;
+        EXPECT_EQ(form.windowTitle(), u"Additional Injury");
+        form.show();
+        EXPECT_EQ(form.dlcbInjuryTypes[0]->isEnabled(), editable);
+        if (editable) {
+            form.dlcbInjuryTypes[0]->setFocus();
+            form.dlcbInjuryTypes[0]->SetLookupValue(24002);
+            form.dlcbInjuryTypes[3]->SetLookupValue(24001);
+        }
+        test::Click(form.btnOK);
+        return form.result();
+    });
     OnP1(
         [&](TfrmOff_Person& form) {
             EXPECT_FALSE(form.tsAdditionalInfo->isEnabled());
@@ -237,7 +261,8 @@ TEST_F(PersonPagesTest, TheAdditionalInformationAndInjuriesAreStoredWithThePerso
             EXPECT_EQ(form.pcPerson->currentWidget(), form.tsAdditionalInfo);
             EXPECT_EQ(QApplication::focusWidget(), form.chkGeneralAppearance01);
             EXPECT_EQ(form.chkGeneralAppearance01->text(), u"01 - Unknown");
-            for (const char* name : {"chkCLTHNG_02", "chkCLTHNG_15", "chkGENAPP_17", "chkDEMEAN_13"})
+            for (const char* name :
+                 {"chkCLTHNG_02", "chkCLTHNG_15", "chkGENAPP_17", "chkDEMEAN_13"})
                 Find<ui::DBCheckBox>(form, name)->click();
             Find<ui::DBCheckBox>(form, "chkDEMEAN_13")->click();
             Column("ClothingDescr").SetAsString(QStringLiteral("RED HOODIE"));
@@ -251,11 +276,12 @@ TEST_F(PersonPagesTest, TheAdditionalInformationAndInjuriesAreStoredWithThePerso
         },
         true);
     EXPECT_EQ(injuryDialogs, 2);
-    EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"),
-                         QStringLiteral("SELECT CLTHNG_01, CLTHNG_02, CLTHNG_15, GENAPP_17, "
-                                        "DEMEAN_13, ClothingDescr, Destination, INJURYTYPE2, "
-                                        "INJURYTYPE3, INJURYTYPE5 FROM Off_Per")),
-              QStringList(QStringLiteral("|true|true|true|false|RED HOODIE|BUS STATION|24002||24001")));
+    EXPECT_EQ(
+        site_.Rows(QStringLiteral("OFFENSE"),
+                   QStringLiteral("SELECT CLTHNG_01, CLTHNG_02, CLTHNG_15, GENAPP_17, "
+                                  "DEMEAN_13, ClothingDescr, Destination, INJURYTYPE2, "
+                                  "INJURYTYPE3, INJURYTYPE5 FROM Off_Per")),
+        QStringList(QStringLiteral("|true|true|true|false|RED HOODIE|BUS STATION|24002||24001")));
 }
 
 // The menus hold the form's actions in order, with their keys.
@@ -275,7 +301,8 @@ TEST_F(PersonPagesTest, TheMenusListTheActionsWithTheirKeys) {
             u"&Edit: Edit &involvement, Edit &Details, &Update From MNI, Edit a&dditional info, "
             "Edit s&tatement, Edit &Victim Info. F2"))
             << menus.value(1).toStdString();
-        EXPECT_TRUE(menus.value(1).endsWith(u"Spell chec&k Ctrl+S")) << menus.value(1).toStdString();
+        EXPECT_TRUE(menus.value(1).endsWith(u"Spell chec&k Ctrl+S"))
+            << menus.value(1).toStdString();
         EXPECT_EQ(menus.value(2), u"&Help: &Contents F1, &About");
     });
 }
@@ -299,8 +326,9 @@ TEST_F(PersonPagesTest, AddressAndOccupationFollowTheSiteAndTheState) {
                       QStringLiteral("INSERT INTO CFGSTATE (UNIQUEKEY, CODE, DESCRIPT) VALUES "
                                      "(:Code, :Code, :Code)"),
                       {{QStringLiteral("Code"), QLatin1String(state)}});
-    SetPerson(QStringLiteral("STATE = 'FL', County = 'LEON', OCCU_STATE = 'IL', "
-                             "Occu_County = 'COOK'"));
+    SetPerson(
+        QStringLiteral("STATE = 'FL', County = 'LEON', OCCU_STATE = 'IL', "
+                       "Occu_County = 'COOK'"));
     Counties().qryCfgCounties.Close();
     Counties().qryCfgCounties.Open();
     OnP1([](TfrmOff_Person& form) {
@@ -384,7 +412,8 @@ TEST_F(PersonPagesTest, EveryBoundControlFindsItsField) {
             // A list dataset, open, with the key and the shown fields.
             ASSERT_TRUE(c->ListDataSet()) << c->objectName().toStdString();
             ASSERT_TRUE(c->ListDataSet()->Active()) << c->objectName().toStdString();
-            EXPECT_TRUE(c->ListDataSet()->FindField(c->KeyField())) << c->objectName().toStdString();
+            EXPECT_TRUE(c->ListDataSet()->FindField(c->KeyField()))
+                << c->objectName().toStdString();
             for (const QString& shown : c->ListField().split(u';'))
                 EXPECT_TRUE(c->ListDataSet()->FindField(shown)) << c->objectName().toStdString();
         }
