@@ -27,6 +27,25 @@ const QString Agency = QLatin1String(DemoAgency);
 const QString AgencyName = QStringLiteral("Tervala County Sheriff's Office");
 
 // An employee; the first three are the demo users, the fourth has no login.
+// The dispositions that reports take their description from, by that description.
+const std::pair<const char*, const char*> Dispositions[] = {
+    {"BURB", "Burglary of a business"},
+    {"BURR", "Burglary of a residence"},
+    {"CRMS", "Criminal mischief"},
+    {"NARC", "Narcotics investigation (restricted)"},
+    {"MVT", "Stolen vehicle"},
+    {"THFV", "Theft from a vehicle"},
+    {"THFB", "Theft of a bicycle"},
+    {"VAND", "Vandalism"},
+    {"VBUR", "Vehicle burglary (checked out)"},
+};
+
+QString DispositionOf(const char* description) {
+    for (const auto& [code, text] : Dispositions)
+        if (qstrcmp(text, description) == 0) return QLatin1String(code);
+    return {};
+}
+
 struct Employee {
     const char* perNo;
     const char* first;
@@ -157,6 +176,8 @@ private:
         for (const char* unit : {"PATROL", "CID", "TRAFFIC", "RECORDS"})
             w_.Insert("CFGUNIT", {{"ORG_ABBREV", Agency}, {"ORG_UNIT", unit}, {"ARCHIVE", false}});
         w_.Insert("AREACODE", {{"AREACODE", "850"}});
+        for (const auto& [code, description] : Dispositions)
+            w_.Insert("CFGDISPO", {{"Code", code}, {"DESCRIPT", description}, {"Offense", true}});
         const QString nibrs = w_.Insert("CfgUCRSystem", {{"Description", "NIBRS"}});
         w_.Insert("CfgAgencyUCRSystemMap", {{"FK_Agency", agencyKey_}, {"FK_UCRSystem", nibrs}});
         w_.Insert("CfgRMSDefaults",
@@ -207,10 +228,10 @@ private:
             const char* param;
             bool isDefault;
         } catalogue[] = {
-            {"DEMOREPORT000000000001", "DEMOAPPLIC000000000001", "Reports by Reporting Officer", "Reports\\ByOfficer.xml",
-             true, "ReportNumber", true},
-            {"DEMOREPORT000000000002", "DEMOAPPLIC000000000002", "Offense Reports by Status", "Reports\\ByStatus.xml", false,
-             "Status", false},
+            {"DEMOREPORT000000000001", "DEMOAPPLIC000000000001", "Reports by Reporting Officer",
+             "Reports\\ByOfficer.xml", true, "ReportNumber", true},
+            {"DEMOREPORT000000000002", "DEMOAPPLIC000000000002", "Offense Reports by Status",
+             "Reports\\ByStatus.xml", false, "Status", false},
         };
         for (const auto& report : catalogue) {
             w_.Insert("CfgReports", {{"UniqueKey", report.key},
@@ -218,11 +239,10 @@ private:
                                      {"FileName", report.file},
                                      {"SingleRecordRpt", report.single},
                                      {"ReportNumParamName", report.param}});
-            w_.Insert("CfgReportApplicability",
-                      {{"UniqueKey", report.applicabilityKey},
-                       {"FK_Report", report.key},
-                       {"ProgramGroup", "OFFENSE"},
-                       {"DefaultReport", report.isDefault}});
+            w_.Insert("CfgReportApplicability", {{"UniqueKey", report.applicabilityKey},
+                                                 {"FK_Report", report.key},
+                                                 {"ProgramGroup", "OFFENSE"},
+                                                 {"DefaultReport", report.isDefault}});
         }
         int purpose = 0;
         for (const char* description : {"Court", "Prosecutor"})
@@ -395,9 +415,11 @@ private:
         VehicleCodes();
         for (const char* rank : {"Deputy", "Sergeant", "Lieutenant", "Clerk"})
             w_.Insert("CFGRANK", {{"RANK", rank}});
-        const std::pair<const char*, const char*> personTypes[] = {
-            {"V", "Victim"}, {"S", "Suspect"}, {"RE", "Respondent"}, {"WA", "Witness"},
-            {"O", "Other"}};
+        const std::pair<const char*, const char*> personTypes[] = {{"V", "Victim"},
+                                                                   {"S", "Suspect"},
+                                                                   {"RE", "Respondent"},
+                                                                   {"WA", "Witness"},
+                                                                   {"O", "Other"}};
         for (const auto& [code, description] : personTypes)
             w_.Insert("CfgOffenseReportPersonType",
                       {{"Code", code}, {"Description", description}, {"Enabled", true}});
@@ -493,12 +515,10 @@ private:
                 w_.Insert("CfgValidationRuleGroups", {{"GroupName", group}, {"State", "FL"}});
         const auto rule = [&](const char* table, int type, int action, const char* field,
                               const char* group, const char* message, const Row& more = {}) {
-            Row row = {{"TableName", table},
-                       {"RuleType", type},
-                       {"ActionType", action},
-                       {"IfFieldName", field},
-                       {"MessageToUser", message},
-                       {"GroupUniqueFKey", groups[QLatin1String(group)]}};
+            Row row = {
+                {"TableName", table},       {"RuleType", type},
+                {"ActionType", action},     {"IfFieldName", field},
+                {"MessageToUser", message}, {"GroupUniqueFKey", groups[QLatin1String(group)]}};
             for (const auto& value : more)
                 row.push_back(value);
             return w_.Insert("CfgValidationRules", row);
@@ -508,8 +528,8 @@ private:
         rule("Offense", 6, 0, "OCCUR_DATE", "Offense Report",
              "The occurrence date cannot be in the future.",
              {{"DateNoPast", false}, {"DateNoFuture", true}});
-        const QString victim = rule("Off_Per", 1, 0, "CODE", "Persons",
-                                    "A victim's race and sex are required.");
+        const QString victim =
+            rule("Off_Per", 1, 0, "CODE", "Persons", "A victim's race and sex are required.");
         int member = 0;
         for (const char* required : {"SEX", "RACE"}) {
             ++member;
@@ -544,6 +564,7 @@ private:
         const QString key =
             w_.Insert("Offense", {{"OFFENSENO", number},
                                   {"OFFDESC", description},
+                                  {"DISP01", DispositionOf(description)},
                                   {"REP_DATE", Day(reported)},
                                   {"REP_TIME", reported.time().toString(QStringLiteral("hh:mm"))},
                                   {"OCCUR_DATE", Day(reported.addDays(-1))},
@@ -654,7 +675,8 @@ private:
                             report);
         connection_.Execute(
             QStringLiteral("UPDATE Offense SET WEAPON_01 = 1 WHERE UniqueKey = :Report"), report);
-        w_.Insert("OFF_NARI", {{"DESCRIPTION", "CASE OUTLINE"}, {"INSERT_TEXT", OutlineTemplate()}});
+        w_.Insert("OFF_NARI",
+                  {{"DESCRIPTION", "CASE OUTLINE"}, {"INSERT_TEXT", OutlineTemplate()}});
         w_.Insert("OFF_NARI", {{"DESCRIPTION", "SUPPLEMENTAL HEADER"},
                                {"INSERT_TEXT", "Made from the report when inserted."}});
     }
@@ -775,13 +797,20 @@ private:
     // stolen vehicle's charge and the handgun linked to HARLAN and to it.
     void ChargesAndWeapons() {
         const std::pair<const char*, const char*> offenseCodes[] = {
-            {"L", "Conspiracy to Attempt"},  {"M", "Accessory to Attempt"},
-            {"Q", "Principal to Attempt"},   {"A", "Attempt"},
-            {"B", "Assault"},                {"C", "Conspiracy"},
-            {"F", "Facilitate"},             {"P", "Principal"},
-            {"S", "Solicitation"},           {"T", "Threat"},
-            {"X", "Aid & Abet"},             {"Y", "Accessory before the fact"},
-            {"Z", "Accessory after the fact"}, {"N", "Not Applicable"}};
+            {"L", "Conspiracy to Attempt"},
+            {"M", "Accessory to Attempt"},
+            {"Q", "Principal to Attempt"},
+            {"A", "Attempt"},
+            {"B", "Assault"},
+            {"C", "Conspiracy"},
+            {"F", "Facilitate"},
+            {"P", "Principal"},
+            {"S", "Solicitation"},
+            {"T", "Threat"},
+            {"X", "Aid & Abet"},
+            {"Y", "Accessory before the fact"},
+            {"Z", "Accessory after the fact"},
+            {"N", "Not Applicable"}};
         for (const auto& [goc, description] : offenseCodes)
             w_.Insert("CFGGOC", {{"GOC", goc}, {"DESCRIPTION", description}});
         const ChoiceGroup groups[] = {
@@ -789,8 +818,8 @@ private:
             {36, {"None (No Bias)", "Anti-White", "Anti-Black", "Anti-Jewish"}},
             {45, {"Automatic", "Semi-Automatic", "Loaded", "Sawed-Off", "Scope"}},
             {47,
-             {"Buying/Receiving", "Distributing/Selling", "Juvenile Gang Involvement",
-              "Other Gang", "None/Unknown"}},
+             {"Buying/Receiving", "Distributing/Selling", "Juvenile Gang Involvement", "Other Gang",
+              "None/Unknown"}},
             {61, {"Victim's Residence", "Offender's Residence", "Vehicle", "Other"}},
         };
         for (const ChoiceGroup& g : groups)
@@ -805,7 +834,8 @@ private:
         const auto value = [this](const char* sql) {
             return connection_.Query(QLatin1String(sql))->Value(0, 0).toString();
         };
-        const QString report = value("SELECT UniqueKey FROM Offense WHERE OFFDESC = 'Stolen vehicle'");
+        const QString report =
+            value("SELECT UniqueKey FROM Offense WHERE OFFDESC = 'Stolen vehicle'");
         const QString harlan = value(
             "SELECT P.UNIQUEKEY FROM Off_Per P JOIN Offense O ON O.UniqueKey = "
             "P.OffenseReportUniqueFKey WHERE O.OFFDESC = 'Stolen vehicle' AND P.LNAME = 'HARLAN'");
@@ -836,17 +866,17 @@ private:
                                                         {"FirearmFinish", "BL"},
                                                         {"FirearmBarrelLength", "4.5\""}});
         for (const auto& [link, type] : {std::pair{harlan, "P"}, {charge, "C"}})
-            w_.Insert("Off_WeaponXref", {{"OFFENSENO", number},
-                                         {"WEAPONID", weapon},
-                                         {"LINK", link},
-                                         {"LINKTYPE", type}});
+            w_.Insert(
+                "Off_WeaponXref",
+                {{"OFFENSENO", number}, {"WEAPONID", weapon}, {"LINK", link}, {"LINKTYPE", type}});
     }
 
     // A weapon behind the linked one: deleting the first closes up the list.
     void StolenVehicleSecondWeapon() {
         const QString report =
             connection_
-                .Query(QStringLiteral("SELECT UniqueKey FROM Offense WHERE OFFDESC = 'Stolen vehicle'"))
+                .Query(QStringLiteral(
+                    "SELECT UniqueKey FROM Offense WHERE OFFDESC = 'Stolen vehicle'"))
                 ->Value(0, 0)
                 .toString();
         w_.Insert("OFF_WEAPON", {{"OFFENSENO", numbers_[report]},
@@ -926,8 +956,8 @@ private:
                  {"Individual", "Business", "Financial Institution", "Government",
                   "Religious Organization", "Society/Public", "Other", "Unknown"}});
         Choices({49,
-                 {"Commercial", "Financial Institution", "Government", "Industrial",
-                  "Religious", "Victim"}});
+                 {"Commercial", "Financial Institution", "Government", "Industrial", "Religious",
+                  "Victim"}});
         const QString number = numbers_[report];
         const QString burglary =
             First(QStringLiteral("SELECT UniqueKey FROM Off_Afss WHERE OffenseReportUniqueFKey = "
@@ -947,10 +977,9 @@ private:
                                                         {"STATE", "FL"},
                                                         {"ZIP", "32000"},
                                                         {"GEOAREA", "Z1"}});
-        w_.Insert("Off_BusChargeXref", {{"BUSINESSID", acme},
-                                        {"CHARGEID", burglary},
-                                        {"Priority", 1},
-                                        {"OffenseNo", number}});
+        w_.Insert(
+            "Off_BusChargeXref",
+            {{"BUSINESSID", acme}, {"CHARGEID", burglary}, {"Priority", 1}, {"OffenseNo", number}});
         w_.Insert("Off_Business", {{"OFFENSENO", number},
                                    {"OffenseReportUniqueFKey", report},
                                    {"MBINO", NoLinkNumber(1)},
@@ -1478,26 +1507,26 @@ private:
                                   {"PERSON2ID", harlan},
                                   {"RelPer1ToPer2", 1001},
                                   {"Priority", 1}});
-        w_.Insert("Off_PerChargeXref", {{"OffenseNo", number},
-                                        {"PERSONID", doe},
-                                        {"CHARGEID", charge},
-                                        {"Priority", 1}});
+        w_.Insert(
+            "Off_PerChargeXref",
+            {{"OffenseNo", number}, {"PERSONID", doe}, {"CHARGEID", charge}, {"Priority", 1}});
         // Both carry an ethnicity, so that the report's validation finds no more.
-        const QString witness = w_.Insert("Off_Per", {{"OFFENSENO", number},
-                              {"OffenseReportUniqueFKey", report},
-                              {"CODE", "WA"},
-                              {"LNAME", "MORALES"},
-                              {"FNAME", "LUIS"},
-                              {"DOB", QDateTime(QDate(year_ - 52, 1, 23), QTime(0, 0), Qt::UTC)},
-                              {"SEX", "M"},
-                              {"RACE", "W"},
-                              {"ETHNICITY", 39001},
-                              {"PHONE", "(850)555-0177"},
-                              {"ECSOID", "MNI000124"},
-                              {"ECSOID_BAK", "MNI000124"},
-                              {"Statement",
-                               "I saw a teenager drive the green pickup away at about 11 p.m.\r\n"
-                               "He turned north onto Main Street without lights."}});
+        const QString witness = w_.Insert(
+            "Off_Per", {{"OFFENSENO", number},
+                        {"OffenseReportUniqueFKey", report},
+                        {"CODE", "WA"},
+                        {"LNAME", "MORALES"},
+                        {"FNAME", "LUIS"},
+                        {"DOB", QDateTime(QDate(year_ - 52, 1, 23), QTime(0, 0), Qt::UTC)},
+                        {"SEX", "M"},
+                        {"RACE", "W"},
+                        {"ETHNICITY", 39001},
+                        {"PHONE", "(850)555-0177"},
+                        {"ECSOID", "MNI000124"},
+                        {"ECSOID_BAK", "MNI000124"},
+                        {"Statement",
+                         "I saw a teenager drive the green pickup away at about 11 p.m.\r\n"
+                         "He turned north onto Main Street without lights."}});
         // Persons section: the witness is HARPER of the name index, and his
         // car carries his number, so that sealing him marks both. Its tag and
         // VIN keep the validation demo's counts.
@@ -1526,9 +1555,9 @@ private:
                               {"ECSOID", NoLinkNumber(3)}});
         // HARLAN's arrest report names its own arrestee, so that his link asks
         // before his report person changes.
-        const QString arrest = KeyOf("Arrest", "ArrestNo",
-                                     server::FormatReportNumber(Agency, year_,
-                                                                QStringLiteral("ARR"), 1));
+        const QString arrest =
+            KeyOf("Arrest", "ArrestNo",
+                  server::FormatReportNumber(Agency, year_, QStringLiteral("ARR"), 1));
         LinkArrestee(arrest, "HARLAN", "TREVOR");
         const Employee& officer = Employees[1];
         connection_.Execute(QStringLiteral("UPDATE Arrest SET ReportDate = :Day, RepOffName = "
@@ -1544,17 +1573,17 @@ private:
         const QString battery = First(QStringLiteral("SELECT UniqueKey FROM Offense WHERE OFFDESC "
                                                      "= 'Battery' AND OffenseStatus = 8001"),
                                       {});
-        const QString victim = w_.Insert(
-            "Off_Per", {{"OFFENSENO", numbers_[battery]},
-                        {"OffenseReportUniqueFKey", battery},
-                        {"CODE", "V"},
-                        {"LNAME", "PRICE"},
-                        {"FNAME", "NORA"},
-                        {"DOB", QDateTime(QDate(year_ - 34, 6, 2), QTime(0, 0), Qt::UTC)},
-                        {"SEX", "F"},
-                        {"RACE", "B"},
-                        {"ETHNICITY", 39002},
-                        {"ECSOID", NoLinkNumber(4)}});
+        const QString victim =
+            w_.Insert("Off_Per", {{"OFFENSENO", numbers_[battery]},
+                                  {"OffenseReportUniqueFKey", battery},
+                                  {"CODE", "V"},
+                                  {"LNAME", "PRICE"},
+                                  {"FNAME", "NORA"},
+                                  {"DOB", QDateTime(QDate(year_ - 34, 6, 2), QTime(0, 0), Qt::UTC)},
+                                  {"SEX", "F"},
+                                  {"RACE", "B"},
+                                  {"ETHNICITY", 39002},
+                                  {"ECSOID", NoLinkNumber(4)}});
         w_.Insert("CfgArrType", {{"GroupID", 1},
                                  {"ArrestType", "W"},
                                  {"ShortDescription", "Warrant"},
@@ -1787,8 +1816,8 @@ void WriteReportsMenu(const server::SiteFolder& site) {
         const QString target = folder + u'/' + QLatin1String(file);
         QFile::remove(target);
         if (!QFile::copy(QStringLiteral(":/reports/") + QLatin1String(file), target) ||
-            !QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner |
-                                               QFile::ReadGroup | QFile::WriteGroup))
+            !QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                               QFile::WriteGroup))
             throw Exception(QStringLiteral("Cannot write ") + target);
         text += QLatin1String(name) + u'=' + os::DrivePath(target) + u'\n';
     }

@@ -134,6 +134,17 @@ TEST(Demo, TheMainListShowsEveryReportState) {
 // The status steps' material: the deputy's rights end at the reports, each
 // location category leads to its types, and a report before and after
 // finishing with narratives to match; the demo validates no address.
+// The header's description box shows the report's disposition by its code.
+TEST(Demo, EachReportsDescriptionIsItsOffenseDisposition) {
+    const DemoSite site;
+    EXPECT_EQ(site.Value(QStringLiteral("OFFENSE"),
+                         QStringLiteral("SELECT COUNT(*) FROM Offense O JOIN "
+                                        "CAD.dbo.vwtv_OffenseDispoCodes D ON D.Code = O.DISP01 "
+                                        "AND D.DESCRIPT = O.OFFDESC"))
+                  .toInt(),
+              9);
+}
+
 TEST(Demo, TheStatusStepsHaveTheirUserReportsAndLocationChoices) {
     const DemoSite site;
     const auto deputy = site.Query(
