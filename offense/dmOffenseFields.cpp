@@ -17,6 +17,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -317,6 +318,18 @@ void TdtmOffense::DeclareCalcFields() {
         F(d, "ReceivedDateTimeCalc")
             .SetAsDateTime(std::trunc(date) + std::fabs(time - std::trunc(time)));
     };
+    // Times of day stored as date-times (a narrative's "now", a link's date
+    // zero) would show a date in their Time columns.
+    const auto timesOfDay = [](std::vector<const char*> AFields) {
+        return [fields = std::move(AFields)](db::DataSet& d) {
+            for (const char* field : fields) F(d, field).SetDisplayFormat(QStringLiteral("hh:nn"));
+        };
+    };
+    tblOFF_NAR.AfterOpen = timesOfDay({"TIME", "EDITTIME"});
+    for (db::Query* links :
+         {&tblRMSLinkedReports, &tblRMSLinkedReportsGrid, &tblRMSLinkedReportsBackward})
+        links->AfterOpen = timesOfDay({"Time"});
+
     Declare(qryCICHistory, {{"ItemCategoryName", FieldType::String, 15}});
     qryCICHistory.OnCalcFields = [](db::DataSet& d) {
         F(d, "ItemCategoryName")

@@ -400,6 +400,8 @@ private:
     bool SectionInEditMode() const;
     void PostDataSet(db::DataSet& ADataSet);
     void SetListEditMode(bool& AFlag, TReportSection ASection, bool Value);
+    // A list's buttons by its edit flag and whether its grid shows a row.
+    void EnableListButtons(TReportSection ASection, bool AEditing);
     QString FlagUserPerNo() const;
     void EnableForwardToControls();
     // The editor's content (never the window itself, which the errors window

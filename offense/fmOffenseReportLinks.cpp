@@ -11,6 +11,7 @@
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/StrUtils.h"
+#include "platform/ui/DBDateTimeEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DataSource.h"
@@ -18,12 +19,14 @@
 #include "platform/ui/RecordViewDialog.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 
 namespace {
 
@@ -73,6 +76,11 @@ public:
         }
         setCurrentIndex(-1);
         setEditText(typed);
+        // Each row shows a report's number, description, date and officer:
+        // the list is as wide as its rows, not the narrow edit.
+        view()->setMinimumWidth(view()->sizeHintForColumn(0) +
+                                view()->verticalScrollBar()->sizeHint().width() +
+                                2 * view()->frameWidth());
         QComboBox::showPopup();
     }
 
@@ -173,6 +181,13 @@ void TfrmOffenseReport::ConnectLinksSections() {
                          &TfrmOffenseReport::btnDeleteAssistingOfficerClick);
     connect(Grid(S::AssistingOfficers), &QAbstractItemView::doubleClicked, this,
             &TfrmOffenseReport::dgrAssistingAgenciesDblClick);
+    // Edit/View and Delete follow the rows the list shows.
+    const std::pair<S, bool TfrmOffenseReport::*> lists[] = {
+        {S::AssociatedReports, &TfrmOffenseReport::FEditLinkedReports},
+        {S::AssistingOfficers, &TfrmOffenseReport::FEditAssistingAgencies}};
+    for (const auto& [section, flag] : lists)
+        connect(&Grid(section)->Model(), &QAbstractItemModel::modelReset, this,
+                [this, section = section, flag = flag] { EnableListButtons(section, this->*flag); });
     ConnectSectionButton("btnViewCICHistory", &TfrmOffenseReport::btnViewCICHistoryClick);
     connect(Grid(S::CICHistory), &QAbstractItemView::doubleClicked, this,
             &TfrmOffenseReport::btnViewCICHistoryClick);
@@ -242,8 +257,11 @@ bool TfrmOffenseReport::ShowLinkedReportDialog() {
         dialog.setWindowTitle(QStringLiteral("Record View"));
         dialog.AddField(QStringLiteral("LinkToReportNum"), QStringLiteral("Report Number"));
     }
-    dialog.AddField(QStringLiteral("Date"));
-    dialog.AddField(QStringLiteral("Time"));
+    // The date and the time of day each in its own pattern.
+    dialog.AddField(QStringLiteral("Date"), QString(), 0,
+                    new ui::DBDateTimeEdit(ui::DBDateTimeEdit::Kind::Date));
+    dialog.AddField(QStringLiteral("Time"), QString(), 0,
+                    new ui::DBDateTimeEdit(ui::DBDateTimeEdit::Kind::Time));
     dialog.AddField(QStringLiteral("Comment"));
     dialog.SetForceCapitals(true);
     for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())

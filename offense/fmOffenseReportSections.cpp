@@ -300,6 +300,7 @@ void TfrmOffenseReport::SetEditMode(const QString& AMode) {
                     button->setText(QString::fromLatin1(on ? def.caption : def.offCaption));
                     break;
                 case TSectionButtonRole::List:
+                case TSectionButtonRole::ListRow:
                 case TSectionButtonRole::Own:
                     break;
             }
@@ -318,12 +319,20 @@ void TfrmOffenseReport::SetPanelActive(TTvSectionPanel* APanel, bool AActive) {
 void TfrmOffenseReport::SetListEditMode(bool& AFlag, TReportSection ASection, bool Value) {
     AFlag = Value;
     SetPanelActive(Panel(ASection), Value);
+    EnableListButtons(ASection, Value);
     TSectionControls& controls = *FSections[static_cast<std::size_t>(ASection)];
-    for (const auto& [button, def] : controls.buttons)
-        if (def.role == TSectionButtonRole::List) EnableSectionButton(button, Value);
     if (ui::DBGrid* grid = controls.grid) {
         grid->setFocusPolicy(Value ? Qt::StrongFocus : Qt::NoFocus);
         if (Value) grid->setFocus();
+    }
+}
+
+void TfrmOffenseReport::EnableListButtons(TReportSection ASection, bool AEditing) {
+    const TSectionControls& controls = *FSections[static_cast<std::size_t>(ASection)];
+    const bool shown = controls.grid && controls.grid->Model().rowCount() > 0;
+    for (const auto& [button, def] : controls.buttons) {
+        if (def.role == TSectionButtonRole::List) EnableSectionButton(button, AEditing);
+        if (def.role == TSectionButtonRole::ListRow) EnableSectionButton(button, AEditing && shown);
     }
 }
 
@@ -407,6 +416,7 @@ void TfrmOffenseReport::EnterSection(TReportSection ASection) {
                 button->setFocusPolicy(Qt::StrongFocus);
                 break;
             case TSectionButtonRole::List:
+            case TSectionButtonRole::ListRow:
             case TSectionButtonRole::Own:
                 break;
         }

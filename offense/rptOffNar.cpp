@@ -7,11 +7,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -132,6 +134,10 @@ void Preview(const db::DataSet& ANarrative, QWidget* AParent) {
     dialog.setWindowTitle(Title);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&document](QPrinter* target) { Print(*document, *target); });
+    // Restored, or where nothing maximizes it, the preview still shows a
+    // readable page rather than its small size hint.
+    if (const QScreen* screen = AParent ? AParent->screen() : QGuiApplication::primaryScreen())
+        dialog.resize(screen->availableGeometry().size() * 9 / 10);
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     // Through the window's own action, so that its tool bar shows the zoom.
     if (auto* fitWidth = dialog.findChild<QAction*>(QStringLiteral("fitWidthAction")))

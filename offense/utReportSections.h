@@ -39,6 +39,7 @@ enum class TSectionButtonRole {
     ApproveRight,  // the same, and only with the approval right
     ViewAlso,      // live in view mode too, without a tab stop there
     List,          // follows its list's edit flag
+    ListRow,       // the same, and only while the list shows a row
     Own,           // follows its section's own rules
 };
 

@@ -261,6 +261,8 @@ private:
             // The pawn unit's review of a pawn hit.
             {108, {"NEW", "UNDER REVIEW", "CONFIRMED", "CLEARED"}},
             {111, {"Lead Investigator", "Assisting Investigator", "Analyst"}},
+            // What a crime-information-center history entry records.
+            {130, {"Entry", "Modify", "Clear", "Cancel"}},
         };
         for (const ChoiceGroup& g : groups)
             Choices(g);
@@ -1059,6 +1061,8 @@ private:
                                 {"ItemFKey", stolenVehicle},
                                 {"ReportType", "O"},
                                 {"NICNumber", "V123456789"},
+                                {"ItemCategory", 4},  // a vehicle
+                                {"EventCategory", 130001},
                                 {"ItemDescription", "FORD F150 ABC1234"},
                                 {"EventDateTime", now_},
                                 {"USERPERNO", DemoOfficer.perNo},

@@ -15,11 +15,15 @@
 #include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 #include <functional>
 #include <optional>
@@ -214,6 +218,37 @@ TEST_F(ReportEditorLinksTest, TheLookupLeavesTheReportOutAndReadsWhatTheListShow
     EXPECT_TRUE(added.front().startsWith(QStringLiteral("0|") + Number));
 }
 
+TEST_F(ReportEditorLinksTest, TheLookupListShowsItsRowsWholeAndTimesShowAsTimesOfDay) {
+    int widest = 0, listWidth = 0;
+    QString dialogTime;
+    OnDialog("ui::RecordViewDialog", [&](QDialog& dialog) {
+        auto* lookup = dialog.findChild<QComboBox*>(QStringLiteral("LinkToReportNum"));
+        ASSERT_TRUE(lookup);
+        lookup->setEditText(QStringLiteral("SO26OFF0000"));
+        lookup->showPopup();
+        for (int i = 0; i < lookup->count(); ++i)
+            widest = std::max(widest,
+                              lookup->view()->fontMetrics().horizontalAdvance(lookup->itemText(i)));
+        listWidth = lookup->view()->viewport()->width();
+        lookup->hidePopup();
+        Q_EMIT lookup->activated(2);
+        dialogTime = dialog.findChild<QLineEdit*>(QStringLiteral("Time"))->text();
+        test::Click(dialog, QStringLiteral("btnOK"));
+    });
+    QString gridTime;
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        editor.EditAction(S::AssociatedReports)->trigger();
+        Click(editor, "btnAddLinkedReport");
+        gridTime = dtmOffense->tblRMSLinkedReportsGrid.FieldByName(QStringLiteral("Time"))
+                       .DisplayText();
+    });
+    EXPECT_GT(widest, 0);
+    EXPECT_GE(listWidth, widest) << "a report's description and officer are not cut off";
+    const QRegularExpression timeOfDay(QStringLiteral("^\\d\\d:\\d\\d$"));
+    EXPECT_TRUE(timeOfDay.match(dialogTime).hasMatch()) << dialogTime.toStdString();
+    EXPECT_TRUE(timeOfDay.match(gridTime).hasMatch()) << gridTime.toStdString();
+}
+
 TEST_F(ReportEditorLinksTest, CancellingTheDialogLeavesNoRow) {
     OnDialog("ui::RecordViewDialog", [](QDialog& dialog) {
         dialog.findChild<QComboBox*>(QStringLiteral("LinkToReportNum"))
@@ -395,6 +430,44 @@ TEST_F(ReportEditorLinksTest, AnAssistingOfficerIsAddedViewedAndDeleted) {
                           "|7||AgencyAbbrev,AgencyReportNo\rAgency,\"Agency Rpt. #\"|"
                           "\"PD\",\"PD-99\"");
     EXPECT_TRUE(log[2].startsWith(QStringLiteral("2|")));
+}
+
+struct ListButtonsCase {
+    S section;
+    const char* add;
+    const char* view;
+    const char* remove;
+    const char* question;
+    int rows;
+};
+
+TEST_F(ReportEditorLinksTest, EditViewAndDeleteAreLiveOnlyWhileTheListShowsARow) {
+    const ListButtonsCase cases[] = {
+        {S::AssociatedReports, "btnAddLinkedReport", "btnViewLinkedReport", "btnDeleteLinkedReport",
+         "Delete associated report from list. Are you really sure?", 2},
+        {S::AssistingOfficers, "btnAddAssistingOfficer", "btnViewAssistingOfficer",
+         "btnDeleteAssistingOfficer", "Delete assisting officer from list. Are you really sure?",
+         1},
+    };
+    for (const ListButtonsCase& c : cases) {
+        SCOPED_TRACE(c.view);
+        Open(Number, [&](TfrmOffenseReport& editor) {
+            editor.EditAction(c.section)->trigger();
+            for (int left = c.rows; left > 0; --left) {
+                EXPECT_TRUE(editor.SectionButton(c.view)->isEnabled());
+                dialogs_.Expect(MsgDlgType::Warning, QLatin1String(c.question),
+                                core::ModalResult::Yes);
+                Click(editor, c.remove);
+            }
+            EXPECT_EQ(editor.Grid(c.section)->Model().rowCount(), 0);
+            EXPECT_TRUE(editor.SectionButton(c.add)->isEnabled());
+            EXPECT_FALSE(editor.SectionButton(c.view)->isEnabled());
+            EXPECT_FALSE(editor.SectionButton(c.remove)->isEnabled());
+            editor.QuitEditing();
+            editor.EditAction(c.section)->trigger();
+            EXPECT_FALSE(editor.SectionButton(c.view)->isEnabled()) << "opened on an empty list";
+        });
+    }
 }
 
 TEST_F(ReportEditorLinksTest, AFailedAssistingOfficerDeleteIsShownAndTheRowKept) {

@@ -20,11 +20,13 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -190,6 +192,11 @@ TEST_F(NarrativesTest, AddAppendsTheDefaultsAndKeepsTheEditorForTheRun) {
         ASSERT_TRUE(dtmOffense->tblOFF_NAR.Locate(QStringLiteral("UniqueKey"), u"N1"_qs));
         test::Click(Button(editor, "btnAddNar"));
         test::Click(Button(editor, "btnAddNar"));
+        // The Time columns show the time of day, not the stored date-time.
+        ui::DataSetModel& shown = editor.Grid(TReportSection::Narrative)->Model();
+        const int row = dtmOffense->tblOFF_NAR.RecNo() - 1;
+        for (const int column : {1, 6})
+            EXPECT_EQ(shown.data(shown.index(row, column)).toString(), u"14:25"_qs) << column;
     });
     EXPECT_EQ(editorsMade_, 1);
     EXPECT_EQ(script_.calls, (QStringList{u"IsNarrativeEditable"_qs, u"ShowModal new"_qs,
@@ -513,8 +520,10 @@ TEST_F(NarrativesTest, UnfinishedAreFuchsiaUnapprovedRedAndTheWarningOpensTheSec
 TEST_F(NarrativesTest, ViewAndPrintWriteTheirEventsAndThePreviewIsMaximizedAtPageWidth) {
     Narrative(QStringLiteral("A"), QStringLiteral("alpha"), 1, "P");
     bool maximized = false, fitWidth = false;
+    QSize restored;
     ui::SetModalHandler(QStringLiteral("QPrintPreviewDialog"), [&](QDialog& form) {
         maximized = form.windowState().testFlag(Qt::WindowMaximized);
+        restored = form.size();
         auto* preview = form.findChild<QPrintPreviewWidget*>();
         fitWidth = preview && preview->zoomMode() == QPrintPreviewWidget::FitToWidth;
         return 0;
@@ -527,6 +536,10 @@ TEST_F(NarrativesTest, ViewAndPrintWriteTheirEventsAndThePreviewIsMaximizedAtPag
         Q_EMIT grid->doubleClicked(grid->Model().index(0, 0));
     });
     EXPECT_TRUE(maximized);
+    // Restored (or not maximized by the desktop) it still nearly fills the screen.
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_GE(restored.width(), screen.width() * 3 / 4);
+    EXPECT_GE(restored.height(), screen.height() * 3 / 4);
     EXPECT_TRUE(fitWidth);
     EXPECT_EQ(script_.calls, (QStringList{u"ShowModal"_qs, u"ShowModal"_qs}));
     const QString row = Number + u'|' + TestSite::UserName +

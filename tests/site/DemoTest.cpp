@@ -297,6 +297,11 @@ TEST(Demo, TheReportModuleFindsItsConfiguration) {
          "111001",
          3},
         {"CFG", "SELECT * FROM CfgChoices WHERE GroupID = 8 AND [Default] = 1", 1},
+        // The stolen pickup's history entry shows its action and category.
+        {"RMS",
+         "SELECT * FROM CIC_Entry C JOIN Cfg.dbo.CfgChoices E ON E.ChoiceID = C.EventCategory "
+         "WHERE C.ItemCategory = 4 AND E.LongDescr = 'Entry'",
+         1},
         {"CFG", "SELECT * FROM SharedINI WHERE VariableGroup = 'JuvenileAges'", 3},
         {"CFG", "SELECT * FROM SharedINI WHERE VariableGroup = 'RMS_SectionCfg'", 2},
         {"CFG",
