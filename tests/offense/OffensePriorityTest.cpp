@@ -15,24 +15,6 @@ namespace {
 
 const QString PersonKey = u"PERSON1"_qs;
 
-// Another workstation editing one row of a table of the report, until told to stop.
-int HoldRow(const QStringList& arguments) {
-    server::RegisterServerObjects();
-    const auto connection = server::SiteFolder(arguments.value(0)).Connect(u"OFFENSE"_qs);
-    db::Database database(*connection);
-    TTvMSQuery query;
-    query.SetConnection(&database);
-    query.SetSQL(u"SELECT * FROM "_qs + arguments.value(1) + u" WHERE UNIQUEKEY = :Key"_qs);
-    query.ParamByName(u"Key"_qs).SetValue(arguments.value(2));
-    query.Open();
-    query.Edit();
-    test::SendLine(u"holding"_qs);
-    test::ReceiveLine();
-    query.Cancel();
-    return 0;
-}
-const test::ChildRoutineRegistrar holdRow("hold-row", HoldRow);
-
 class OffensePriorityTest : public test::OffenseTest {
 protected:
     // A person's charges K1, K2, ... at the given priorities, opened in order.

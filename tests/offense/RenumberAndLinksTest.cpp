@@ -20,25 +20,6 @@
 
 namespace {
 
-// Another workstation: holds the record lock of one row of a table of the
-// site until told to stop.
-int HoldLock(const QStringList& arguments) {
-    const test::SitePaths site(arguments.value(0));
-    const auto connection = site.Connect(QStringLiteral("OFFENSE"));
-    db::Database database(*connection);
-    TTvMSQuery row;
-    row.SetConnection(&database);
-    row.SetSQL(QStringLiteral("SELECT UniqueKey FROM ") + arguments.value(1) +
-               QStringLiteral(" WHERE UniqueKey = :UniqueKey"));
-    row.ParamByName(QStringLiteral("UniqueKey")).SetValue(arguments.value(2));
-    row.Open();
-    row.Edit();
-    test::SendLine(QStringLiteral("locked"));
-    test::ReceiveLine();
-    return 0;
-}
-const test::ChildRoutineRegistrar holdLock("hold-lock", HoldLock);
-
 class ReverseLinkedReportsTest : public test::OffenseTest {
 protected:
     ReverseLinkedReportsTest() {
@@ -105,9 +86,9 @@ TEST_F(ReverseLinkedReportsTest, RemoveAllLinksDeletesTheListedRowsWithTheirAudi
 
 TEST_F(ReverseLinkedReportsTest, ALockedLinkKeepsEveryLinkAndWritesNoAuditRow) {
     test::ChildProcess other(
-        QStringLiteral("hold-lock"),
+        QStringLiteral("hold-row"),
         {site_.Root(), QStringLiteral("RMS..RMS_Linked_Reports"), QStringLiteral("L2")});
-    ASSERT_EQ(other.ReadLine(), "locked");
+    ASSERT_EQ(other.ReadLine(), "holding");
     OnShow([&](TfrmOff_ReverseLinkedReports& dialog) {
         dialogs_.Expect(core::MsgDlgType::Confirmation, "Are you sure", core::ModalResult::Yes);
         dialogs_.Expect(core::MsgDlgType::Error, "");
@@ -287,9 +268,9 @@ TEST_F(RenumberReportTest, ANumberThatExistsOutsideTheListIsRefused) {
 
 TEST_F(RenumberReportTest, ALockedRowOfALaterTableKeepsEveryOldNumber) {
     test::ChildProcess other(
-        QStringLiteral("hold-lock"),
+        QStringLiteral("hold-row"),
         {site_.Root(), QStringLiteral("RMS..SRR_Witness"), QStringLiteral("SRR_Witness")});
-    ASSERT_EQ(other.ReadLine(), "locked");
+    ASSERT_EQ(other.ReadLine(), "holding");
     EXPECT_THROW(Offense().RenumberReport(QStringLiteral("26OFF1"), QStringLiteral("26OFF77")),
                  Exception);
     EXPECT_EQ(Holding(QStringLiteral("26OFF1")), AllColumns());
@@ -343,10 +324,10 @@ TEST_F(ChangeOffNumTest, ARefusalIsShownAndTheDialogStaysOpen) {
         SCOPED_TRACE(c.number);
         std::optional<test::ChildProcess> other;
         if (c.lockARow) {
-            other.emplace(QStringLiteral("hold-lock"),
+            other.emplace(QStringLiteral("hold-row"),
                           QStringList{site_.Root(), QStringLiteral("RMS..SRR_Witness"),
                                       QStringLiteral("SRR_Witness")});
-            ASSERT_EQ(other->ReadLine(), "locked");
+            ASSERT_EQ(other->ReadLine(), "holding");
         }
         dialogs_.Expect(c.type, c.message);
         EXPECT_EQ(Show(QString::fromLatin1(c.number)), QDialog::Rejected);

@@ -15,7 +15,6 @@
 #include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
-#include <algorithm>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -25,6 +24,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -41,26 +41,6 @@ const QString Exclusively = QStringLiteral(
     "user(s) and cannot be changed: \r\nOTHER USER (Call No: 202)");
 const QString CheckedOutMessage =
     QStringLiteral("Report SO26OFF000001 is checked out and cannot be modified.");
-
-// Another workstation: holds the record lock of one row (arguments: site
-// root, the table as the OFFENSE connection names it, the row's key) until
-// its next line.
-int HoldRowLock(const QStringList& arguments) {
-    const test::SitePaths site(arguments.value(0));
-    const auto connection = site.Connect(QStringLiteral("OFFENSE"));
-    db::Database database(*connection);
-    TTvMSQuery row;
-    row.SetConnection(&database);
-    row.SetSQL(QStringLiteral("SELECT UniqueKey FROM ") + arguments.value(1) +
-               QStringLiteral(" WHERE UniqueKey = :UniqueKey"));
-    row.ParamByName(QStringLiteral("UniqueKey")).SetValue(arguments.value(2));
-    row.Open();
-    row.Edit();
-    test::SendLine(QStringLiteral("locked"));
-    test::ReceiveLine();
-    return 0;
-}
-const test::ChildRoutineRegistrar holdRowLock("hold-row-lock", HoldRowLock);
 
 // The CIC link that records the history entries it opens, raising when told.
 class HistoryCICHelper : public test::RecordingCICHelper {
@@ -239,8 +219,8 @@ TEST_F(ReportEditorLinksTest, TheLookupListShowsItsRowsWholeAndTimesShowAsTimesO
     Open(Number, [&](TfrmOffenseReport& editor) {
         editor.EditAction(S::AssociatedReports)->trigger();
         Click(editor, "btnAddLinkedReport");
-        gridTime = dtmOffense->tblRMSLinkedReportsGrid.FieldByName(QStringLiteral("Time"))
-                       .DisplayText();
+        gridTime =
+            dtmOffense->tblRMSLinkedReportsGrid.FieldByName(QStringLiteral("Time")).DisplayText();
     });
     EXPECT_GT(widest, 0);
     EXPECT_GE(listWidth, widest) << "a report's description and officer are not cut off";
@@ -327,9 +307,9 @@ TEST_F(ReportEditorLinksTest, DeletingALinkWritesOneAuditRow) {
 
 TEST_F(ReportEditorLinksTest, ALinkLockedElsewhereStaysAndTheErrorIsShown) {
     test::ChildProcess other(
-        QStringLiteral("hold-row-lock"),
+        QStringLiteral("hold-row"),
         {site_.Root(), QStringLiteral("RMS..RMS_Linked_Reports"), QStringLiteral("L2")});
-    ASSERT_EQ(other.ReadLine(), QStringLiteral("locked"));
+    ASSERT_EQ(other.ReadLine(), QStringLiteral("holding"));
     Open(Number, [&](TfrmOffenseReport& editor) {
         editor.EditAction(S::AssociatedReports)->trigger();
         Select(S::AssociatedReports, QStringLiteral("L2"));
@@ -472,9 +452,9 @@ TEST_F(ReportEditorLinksTest, EditViewAndDeleteAreLiveOnlyWhileTheListShowsARow)
 
 TEST_F(ReportEditorLinksTest, AFailedAssistingOfficerDeleteIsShownAndTheRowKept) {
     test::ChildProcess other(
-        QStringLiteral("hold-row-lock"),
+        QStringLiteral("hold-row"),
         {site_.Root(), QStringLiteral("Off_Agencies"), QStringLiteral("AGN1")});
-    ASSERT_EQ(other.ReadLine(), QStringLiteral("locked"));
+    ASSERT_EQ(other.ReadLine(), QStringLiteral("holding"));
     Open(Number, [&](TfrmOffenseReport& editor) {
         editor.EditAction(S::AssistingOfficers)->trigger();
         dialogs_

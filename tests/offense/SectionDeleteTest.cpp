@@ -17,28 +17,6 @@ namespace {
 
 const QString PersonKey = QStringLiteral("PERSON1");
 
-// Another workstation editing one charge link as OTHERUSER on WS-OTHER,
-// until told to stop: arguments site root and the link's key.
-int HoldChargeLink(const QStringList& arguments) {
-    server::RegisterServerObjects();
-    os::SetStandInNames(QStringLiteral("OTHERUSER"), QStringLiteral("WS-OTHER"));
-    const auto connection =
-        server::SiteFolder(arguments.value(0)).Connect(QStringLiteral("OFFENSE"));
-    db::Database database(*connection);
-    TTvMSQuery link;
-    link.setObjectName(QStringLiteral("tblOffPerChargeXref"));
-    link.SetConnection(&database);
-    link.SetSQL(QStringLiteral("SELECT * FROM Off_PerChargeXref WHERE UNIQUEKEY = :Key"));
-    link.ParamByName(QStringLiteral("Key")).SetValue(arguments.value(1));
-    link.Open();
-    link.Edit();
-    test::SendLine(QStringLiteral("holding"));
-    test::ReceiveLine();
-    link.Cancel();
-    return 0;
-}
-const test::ChildRoutineRegistrar holdChargeLink("hold-charge-link", HoldChargeLink);
-
 // A report's person with charge links K1 to K3 at priorities 1 to 3 and one
 // relationship row; the delete removes the relationship by a statement, the
 // person (audited) and K2 through their lists, and closes up the priorities.
@@ -162,8 +140,10 @@ TEST_F(SectionDeleteTest, AFailureAtAnyWriteLeavesEveryTableAndTheListAsTheyWere
 
 TEST_F(SectionDeleteTest, ARowHeldElsewhereIsNamedAndNothingIsDeleted) {
     const QStringList before = Dump();
-    test::ChildProcess other(QStringLiteral("hold-charge-link"),
-                             {site_.Root(), QStringLiteral("K2")});
+    test::ChildProcess other(
+        QStringLiteral("hold-row"),
+        {site_.Root(), QStringLiteral("Off_PerChargeXref"), QStringLiteral("K2"),
+         QStringLiteral("OTHERUSER"), QStringLiteral("WS-OTHER")});
     ASSERT_EQ(other.ReadLine(), QStringLiteral("holding"));
     dialogs_.Expect(core::MsgDlgType::Warning, QStringLiteral("User Name: OTHERUSER"));
     EXPECT_FALSE(DeleteK2());
