@@ -471,6 +471,16 @@ TTvProgressEvent TfraAttachments::ProgressEvent() {
 
 // ---- the actions on the listed rows
 
+void TfraAttachments::PrepareFileDialog(QFileDialog& Dialog, const char* Name, bool Save) {
+    Dialog.setObjectName(QLatin1String(Name));
+    Dialog.setOption(QFileDialog::DontUseNativeDialog);
+    Dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // Several files may be added, each of which must exist; a save asks
+    // before it overwrites.
+    Dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFiles);
+    Dialog.setNameFilters({QStringLiteral("All files (*)")});
+}
+
 void TfraAttachments::btnAddClick() {
     if (!Showing()) return;
     Q_EMIT OnBeforeAddPopup(pmAdd);
@@ -495,11 +505,7 @@ void TfraAttachments::actOpenExecute() {
 void TfraAttachments::actSaveAsExecute() {
     if (!ShowingWithRows()) return;
     QFileDialog dialog(this, QStringLiteral("Save file as"));
-    dialog.setObjectName(QStringLiteral("SaveDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("All files (*)")});
+    PrepareFileDialog(dialog, "SaveDialog", true);
     // Only a name: another user's stored name must not lead the dialog elsewhere.
     dialog.selectFile(TdtmAttachments::CleanFileName(
         FdtmAttachments->qryAttachmentList.FieldByName(QStringLiteral("FileName")).AsString()));

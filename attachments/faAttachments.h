@@ -6,6 +6,7 @@
 #include <memory>
 
 class QAction;
+class QFileDialog;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -133,6 +134,8 @@ private:
     void actRefreshExecute();
     void grdAttachmentsContextMenu(const QPoint& Pos);
 
+    // The open or the save dialog over all files, which ui::ShowModal shows.
+    static void PrepareFileDialog(QFileDialog& Dialog, const char* Name, bool Save);
     void UpdateButtons();
     bool CanDelete() const;
     // The list's first opening gives the sorter its columns.

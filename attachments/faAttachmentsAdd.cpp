@@ -76,11 +76,7 @@ void TfraAttachments::InOneTransaction(const std::function<void()>& Work) {
 void TfraAttachments::actAddFromFileExecute() {
     if (!Showing()) return;
     QFileDialog dialog(this, QStringLiteral("File to attach"));
-    dialog.setObjectName(QStringLiteral("OpenDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilters({QStringLiteral("All files (*)")});
+    PrepareFileDialog(dialog, "OpenDialog", false);
     if (ui::ShowModal(dialog) != QDialog::Accepted) return;
     QStringList files;
     for (const QString& chosen : dialog.selectedFiles())

@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
+#include <QProgressBar>
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <QToolButton>
@@ -234,6 +235,42 @@ TEST(AttachmentsFrame, AddressesThatTheStoreWillNotOpenReachShowErrorAndStartNot
     }
     EXPECT_FALSE(QFile::exists(site.Desktop().Log())) << "nothing was started";
     EXPECT_EQ(site.dialogs.Tasks().at(0).title, QStringLiteral("URL"));
+}
+
+TEST(AttachmentsFrame, OpenHandsAReadOnlyCopyToTheDesktopWhichGoesWithTheFrame) {
+    test::FrameSite site;
+    const QByteArray bytes = test::RandomBytes(600000, 9);
+    InsertRow(site, QStringLiteral("scene.tif"), QVariant(), bytes);
+    site.frame->SetAttachedToFKey(test::AttachmentSite::CaseNumber);
+    int moves = 0;
+    QObject::connect(site.frame->pbProgress, &QProgressBar::valueChanged, [&](int) { ++moves; });
+    test::Click(site.frame->btnOpen);
+    const QStringList opened = site.Desktop().Opened(1);
+    ASSERT_EQ(opened.size(), 1);
+    QFile copy(opened[0]);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), bytes);
+    EXPECT_FALSE(QFileInfo(opened[0]).permissions() & QFileDevice::WriteOwner);
+    EXPECT_GT(moves, 0);
+    EXPECT_FALSE(site.frame->pnlProgress->isVisible());
+    site.frame.reset();
+    EXPECT_FALSE(QFile::exists(opened[0]));
+}
+
+TEST(AttachmentsFrame, AHostMayHideAddSourcesJustBeforeTheMenuOpens) {
+    test::FrameSite site;
+    TfraAttachments& frame = *site.frame;
+    QStringList told;
+    QObject::connect(&frame, &TfraAttachments::OnBeforeAddPopup, [&](QMenu* menu) {
+        told << menu->objectName() + (menu->isVisible() ? QStringLiteral(" open")
+                                                        : QStringLiteral(" closed"));
+        frame.miAddFromCamera->setVisible(false);
+    });
+    test::Click(frame.btnAdd);
+    EXPECT_EQ(told, QStringList{QStringLiteral("pmAdd closed")});
+    EXPECT_TRUE(frame.pmAdd->isVisible());
+    EXPECT_FALSE(frame.miAddFromCamera->isVisible());
+    frame.pmAdd->close();
 }
 
 TEST(AttachmentsFrame, SaveAsProposesTheCleanedStoredNameAndWritesTheBytes) {
