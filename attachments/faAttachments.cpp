@@ -376,8 +376,8 @@ void TfraAttachments::UpdateButtons() {
     btnAdd->setEnabled(editing);
     for (QAction* item : pmAdd->actions())
         item->setEnabled(editing);
-    for (QWidget* control : std::initializer_list<QWidget*>{btnOpen, btnSaveAs})
-        control->setEnabled(rows);
+    btnOpen->setEnabled(rows);
+    btnSaveAs->setEnabled(rows);
     miOpen->setEnabled(rows);
     miSaveAs->setEnabled(rows);
     btnEditComments->setEnabled(editing && rows);
