@@ -152,7 +152,9 @@ private:
     // Asks for an image's name until it is one a file may have; true for OK,
     // with the name ending in ".jpg".
     bool AskImageFileName(const QString& Prompt, QString& FileName);
-    void AddImage(const QByteArray& JPEGImage, const QString& FileName);
+    // Asks for the image's name, then stores the image under it.
+    void AddNamedImage(const QString& DefaultName, const QString& Prompt,
+                       const std::function<QByteArray()>& JPEGImage);
     // Runs the work in one transaction on the store's connection: all of it
     // stays, or none of it and the list shows none of it.
     void InOneTransaction(const std::function<void()>& Work);

@@ -128,10 +128,9 @@ void TfraAttachments::actAddFromClipboardExecute() {
     if (image.isNull()) {
         ShowInformation(QStringLiteral("No bitmap images are in the clipboard."));
     } else {
-        QString name = QStringLiteral("ClipboardImage.jpg");
-        if (AskImageFileName(
-                QStringLiteral("Enter a filename for the clipboard image attachment."), name))
-            FdtmAttachments->AddImageAttachment(EncodedJPEG(image, ClipboardJPEGQuality), name);
+        AddNamedImage(QStringLiteral("ClipboardImage.jpg"),
+                      QStringLiteral("Enter a filename for the clipboard image attachment."),
+                      [&] { return EncodedJPEG(image, ClipboardJPEGQuality); });
     }
     FocusGrid();
 }
@@ -139,10 +138,9 @@ void TfraAttachments::actAddFromClipboardExecute() {
 void TfraAttachments::actAddFromScannerExecute() {
     const std::unique_ptr<TfrmScanImage> form = CreateScanImage();
     if (ui::ShowModal(*form) != QDialog::Accepted) return;
-    QString name = QStringLiteral("ScannedImage.jpg");
-    if (AskImageFileName(QStringLiteral("Enter a filename for the scanned image attachment."),
-                         name))
-        FdtmAttachments->AddImageAttachment(form->JPEGImage(), name);
+    AddNamedImage(QStringLiteral("ScannedImage.jpg"),
+                  QStringLiteral("Enter a filename for the scanned image attachment."),
+                  [&] { return form->JPEGImage(); });
 }
 
 void TfraAttachments::actAddFromCameraExecute() {
@@ -151,10 +149,9 @@ void TfraAttachments::actAddFromCameraExecute() {
     const std::unique_ptr<TfrmVideoFrameCapture> form = CreateVideoFrameCapture();
     form->SetSettingsStorage(&settings);
     if (ui::ShowModal(*form) != QDialog::Accepted) return;
-    QString name = QStringLiteral("CameraImage.jpg");
-    if (AskImageFileName(QStringLiteral("Enter a filename for the captured image attachment."),
-                         name))
-        FdtmAttachments->AddImageAttachment(form->JPEGImage(), name);
+    AddNamedImage(QStringLiteral("CameraImage.jpg"),
+                  QStringLiteral("Enter a filename for the captured image attachment."),
+                  [&] { return form->JPEGImage(); });
 }
 
 void TfraAttachments::actAddAudioExecute() {
@@ -175,6 +172,12 @@ void TfraAttachments::actAddAudioExecute() {
     });
     store.RefreshDataSet();
     store.LocateAttachment(key);
+}
+
+void TfraAttachments::AddNamedImage(const QString& DefaultName, const QString& Prompt,
+                                    const std::function<QByteArray()>& JPEGImage) {
+    QString name = DefaultName;
+    if (AskImageFileName(Prompt, name)) FdtmAttachments->AddImageAttachment(JPEGImage(), name);
 }
 
 bool TfraAttachments::AskImageFileName(const QString& Prompt, QString& FileName) {
