@@ -1,22 +1,28 @@
 #include "attachments/dmAttachments.h"
+#include "attachments/faAttachments.h"
 #include "bench/Ratios.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Translation.h"
 #include "platform/db/datasets/Database.h"
 #include "platform/os/DriveTable.h"
 #include "platform/os/Paths.h"
+#include "platform/ui/Modal.h"
 #include "server/Site.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <QAction>
 #include <QFile>
+#include <QFileDialog>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <stdexcept>
 
 // A 50 MB file into a new attachment row and back out to a new file: through
 // the attachment store, and through SQLite's own incremental blob I/O on a
-// handle of its own with the site's settings, on one site on disk.
+// handle of its own with the site's settings, on one site on disk. And the
+// same file added through the attachments frame, with its progress box and
+// list, against the store's calls that the frame makes.
 
 namespace {
 
@@ -141,8 +147,67 @@ void BM_AttachmentDirect(benchmark::State& state) {
     sqlite3_close(handle);
 }
 
+// The row of the case's list, deleted outside the timed part.
+void DeleteListedRow(benchmark::State& state, db::Connection& offense) {
+    state.PauseTiming();
+    offense.Execute(QStringLiteral("DELETE FROM CaseAttachments WHERE AttachedToFKey = :C"),
+                    {{QStringLiteral("C"), CaseNumber}});
+    state.ResumeTiming();
+}
+
+void BM_AttachmentFrameAdd(benchmark::State& state) {
+    AttachmentSite& files = AttachmentSite::Instance();
+    const auto offense = files.site.Connect(QStringLiteral("OFFENSE"));
+    db::Database database(*offense);
+    TfraAttachments frame;
+    frame.SetConnection(&database);
+    frame.SetTableName(QStringLiteral("CaseAttachments"));
+    frame.SetAttachedToFKey(CaseNumber);
+    frame.resize(760, 420);
+    frame.show();
+    const QString source = files.source;
+    ui::SetModalHandler(QStringLiteral("QFileDialog"), [&](QDialog& dialog) {
+        static_cast<QFileDialog&>(dialog).selectFile(source);
+        return int(QDialog::Accepted);
+    });
+    for (auto _ : state) {
+        frame.miAddFromFile->trigger();
+        if (frame.RecordCount() != 1) throw std::runtime_error("the frame listed no file");
+        DeleteListedRow(state, *offense);
+    }
+    ui::ClearModalHandler(QStringLiteral("QFileDialog"));
+}
+
+void BM_AttachmentFrameDirect(benchmark::State& state) {
+    AttachmentSite& files = AttachmentSite::Instance();
+    const auto offense = files.site.Connect(QStringLiteral("OFFENSE"));
+    db::Database database(*offense);
+    TdtmAttachments store;
+    store.SetConnection(&database);
+    store.SetTableName(QStringLiteral("CaseAttachments"));
+    store.SetAttachedToFKey(CaseNumber);
+    const QString source = os::DrivePath(files.source);
+    for (auto _ : state) {
+        offense->StartTransaction();
+        store.LoadAttachmentFromFile(store.CreateAttachmentRecord(), source);
+        offense->Commit();
+        store.RefreshDataSet();
+        DeleteListedRow(state, *offense);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_AttachmentFrameAdd)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2)
+    ->Repetitions(5);
+BENCHMARK(BM_AttachmentFrameDirect)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2)
+    ->Repetitions(5);
 BENCHMARK(BM_AttachmentStore)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
@@ -154,5 +219,7 @@ BENCHMARK(BM_AttachmentDirect)
     ->Iterations(2)
     ->Repetitions(5);
 
+static const bench::RatioRegistrar attachmentFrame({"attachment_frame", "BM_AttachmentFrameAdd",
+                                                    "BM_AttachmentFrameDirect", 1.25});
 static const bench::RatioRegistrar attachmentIo({"attachment_io", "BM_AttachmentStore",
                                                  "BM_AttachmentDirect", 1.5});

@@ -144,7 +144,8 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
             DataSet()->ReadRow(index.row() + 1, [&] {
                 if (!field->IsNull()) picture = field->AsInteger();
             });
-            const QIcon icon = picture > 0 ? images_.value(picture) : QIcon();
+            const int first = column.imageAtZero ? 0 : 1;
+            const QIcon icon = picture >= first ? images_.value(picture) : QIcon();
             return icon.isNull() ? QVariant() : QVariant(icon);
         }
         case ImageColumnRole:

@@ -32,9 +32,11 @@ struct GridColumn {
         return std::move(*this);
     }
     // The column shows the grid's picture of the value's index, nothing for
-    // an index of zero or below or one the list lacks, and never the number.
-    GridColumn WithImages() && {
+    // an index below zero or one the list lacks, and never the number. Index
+    // zero shows nothing unless the list keeps a picture there.
+    GridColumn WithImages(bool pictureAtZero = false) && {
         images = true;
+        imageAtZero = pictureAtZero;
         return std::move(*this);
     }
 
@@ -45,6 +47,7 @@ struct GridColumn {
     QString groupTitle;
     std::vector<GridValueText> texts;
     bool images = false;
+    bool imageAtZero = false;
 };
 
 }  // namespace ui
