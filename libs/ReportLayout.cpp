@@ -237,9 +237,11 @@ void AddSection(QTextCursor& cursor, const Section& section, const Target& targe
             // A cell's text stands inside its padding and borders, with a
             // pixel to spare for rounding.
             const qreal overhead = 2 * (padding + border) + 2;
-            // The table's outer borders come off the width.
-            const QList<qreal> widths = ColumnWidths(section, target.width - 2 * border - 2,
-                                                     overhead, normalMetrics, boldMetrics);
+            // The borders come off the width: each cell's two and the
+            // table's own two, a pixel to spare for rounding.
+            const QList<qreal> widths =
+                ColumnWidths(section, target.width - (2 * static_cast<qreal>(columns) + 2) * border - 1,
+                             overhead, normalMetrics, boldMetrics);
             QList<QTextLength> constraints;
             for (const qreal w : widths)
                 constraints.append(QTextLength(QTextLength::FixedLength, target.Length(w)));
