@@ -3,7 +3,6 @@
 // investigative one, and the colours of unfinished and unapproved ones.
 #include "offense/fmOffenseReport.h"
 
-#include "foundation/dmMastCfg.h"
 #include "foundation/utDataRoutines.h"
 #include "foundation/utTransLog.h"
 #include "foundation/utTvUtils.h"
