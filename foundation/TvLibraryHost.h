@@ -21,7 +21,7 @@
 extern "C" {
 #endif
 
-#define TV_HOST_VERSION 3
+#define TV_HOST_VERSION 4
 
 /* The kinds of a parameter's value. */
 enum TvValueKind { TV_NULL, TV_TEXT, TV_INTEGER, TV_FLOAT, TV_BOOLEAN, TV_DATETIME };
@@ -98,19 +98,21 @@ typedef struct TvLibraryHost {
     /* Notes an export's call by its name in the program's call log. */
     void (*log_call)(const char* exportName);
 
-    /* Since version 3. What a printed report shows, decided as the report
-       editor decides it for the same user. */
-    /* 1 when the user (a login name) sees juveniles' names and identifiers
-       in full, 0 when the editor masks them for that user. */
-    int (*can_view_juvenile_info)(const char* user);
-    /* The sections the editor hides from the user in the report numbered
-       number on this site, by name, separated by commas ("SRR,Vessels"),
-       "" when none; NULL on failure. Valid until the next call. The names
-       are the editor's: "Offense", "Businesses", "Persons", "Charges",
-       "VesselCharges", "DVSupplements", "SRR", "Weapons", "Vehicles",
-       "Vessels", "ModusOperandi", "Property", "Narrative",
-       "AssociatedReports", "AssistingOfficers", "CICHistory", "ForwardTo". */
-    const char* (*hidden_sections)(const char* user, const char* number);
+    /* Since version 4. What a printed report shows the printing user: what
+       the report editor withholds from the same user in the same report,
+       decided by the editor's own rules. */
+    /* The parts of the report numbered number that the editor withholds from
+       the user (a login name), by name, separated by commas ("SRR,Vessels"),
+       "" when none; NULL on failure. Valid until the next call. A section the
+       editor hides is named as the editor names it: "Offense", "Businesses",
+       "Persons", "Charges", "VesselCharges", "DVSupplements", "SRR",
+       "Weapons", "Vehicles", "Vessels", "ModusOperandi", "Property",
+       "Narrative", "AssociatedReports", "AssistingOfficers", "CICHistory",
+       "ForwardTo". Besides: "JuvenileIdentities" when juveniles' names and
+       identifiers are masked for the user; "CICHistoryRows" when the CIC
+       history shows empty; "InvestigativeNarratives" when the user may not
+       open the report's investigative narratives (type N). */
+    const char* (*withheld)(const char* user, const char* number);
 } TvLibraryHost;
 
 /* The export "TvAttachHost": 0 when the library keeps the table; any other

@@ -2,6 +2,7 @@
 // outline and supplemental header generated from the open report.
 #include "involvements/fmOffCustomInsertStrings.h"
 
+#include "common/utItemCodes.h"
 #include "foundation/dmAccess.h"
 #include "foundation/utTvUtils.h"
 #include "offense/dmOffense.h"
@@ -126,14 +127,9 @@ QString Weapons(const TCaseOutlineData& data) {
 QString Property(const TCaseOutlineData& data) {
     QString text;
     for (const TOutlineProperty& p : data.properties) {
-        // The words follow the property code list (S stolen, Z seized), not the
-        // swapped pair the outline was first given.
-        if (p.code == u"S")
-            text += QStringLiteral("   PROPERTY CODE: STOLEN");
-        else if (p.code == u"Z")
-            text += QStringLiteral("   PROPERTY CODE: SEIZED");
-        else
-            continue;
+        // Stolen and seized items only, named as the property code list names them.
+        if (p.code != u"S" && p.code != u"Z") continue;
+        text += QStringLiteral("   PROPERTY CODE: ") + ShownCode(PropertyCodeTexts(), p.code);
         text += QStringLiteral("   ARTICLE: ") + p.article + QStringLiteral("   NCIC CODE: ") +
                 p.ncicCode + u'\r';
     }

@@ -1,6 +1,5 @@
 #include "involvements/utLibraryHost.h"
 
-#include "common/utJuvenileInfo.h"
 #include "foundation/TvLibraryHost.h"
 #include "foundation/TvSQLDatabase.h"
 #include "foundation/dmAccess.h"
@@ -314,30 +313,17 @@ void ShowError(const char* message) {
 
 // The printing user's view of a report is the editor's: the same rules, in
 // the places the editor takes them from.
-int CanViewJuvenileInfo(const char* user) {
-    return Guarded(0, [&] {
-        const bool right =
-            dtmAccess && dtmAccess->HasJuvenileRight(QString::fromUtf8(user ? user : ""));
-        return JuvenileInfoShown(Connections().Config().IsMobile(), right) ? 1 : 0;
-    });
-}
-
-const char* HiddenSections(const char* user, const char* number) {
+const char* Withheld(const char* user, const char* number) {
     return Guarded<const char*>(nullptr, [&] {
-        const bool mobile = Connections().Config().IsMobile();
-        const QString level =
-            OffenseAccessLevel(mobile, dtmAccess, QString::fromUtf8(user ? user : ""),
-                               QStringLiteral("RMS"), QStringLiteral("SRR"), QStringLiteral("RUN"),
-                               QString::fromUtf8(number ? number : ""));
         TSectionOptions options =
             ReadSectionOptions(Connections().Database(QStringLiteral("MOBILEFORMSSERVER")));
         ReadSectionSwitches(Connections().Settings(), options);
-        QStringList names;
-        for (const TReportSection section :
-             HiddenReportSections(options, level))
-            names << ReportSectionName(section);
         static QByteArray answer;
-        answer = names.join(u',').toUtf8();
+        answer = WithheldReportParts(Connections().Config().IsMobile(), dtmAccess,
+                                     QString::fromUtf8(user ? user : ""),
+                                     QString::fromUtf8(number ? number : ""), options)
+                     .join(u',')
+                     .toUtf8();
         return answer.constData();
     });
 }
@@ -364,8 +350,7 @@ const TvLibraryHost Host{TV_HOST_VERSION,
                          ClockNow,
                          QueryReadOnly,
                          LogCall,
-                         CanViewJuvenileInfo,
-                         HiddenSections};
+                         Withheld};
 
 }  // namespace
 

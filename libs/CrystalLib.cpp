@@ -14,10 +14,8 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
-#include <cmath>
 #include <map>
 #include <optional>
 
@@ -300,15 +298,13 @@ layout::Document Run(const Definition& d, const Values& values) {
     }
     table.closing = QStringLiteral("%1 rows").arg(rows.Count());
     const double now = standin::Now();
-    const int minutes = static_cast<int>((now - std::floor(now)) * 1440 + 0.5);
-    const QString runTime = standin::DateText(now) + QStringLiteral(" %1:%2")
-                                                         .arg(minutes / 60 % 24, 2, 10, QChar(u'0'))
-                                                         .arg(minutes % 60, 2, 10, QChar(u'0'));
+    const QString runTime = standin::DateText(now) + u' ' + standin::TimeText(now);
     layout::Section head;
     head.kind = layout::Section::Fields;
     head.fields = shown;
     head.fields.append({QStringLiteral("Run time"), runTime});
     layout::Document doc;
+    doc.title = d.title;
     doc.heading = {d.title};
     doc.footer = QStringLiteral("Printed ") + runTime;
     doc.sections << head << table;
@@ -381,11 +377,7 @@ EXPORT void PassParametersAndExport(uintptr_t, TvReportDoneProc proc, void* cont
         const Definition d = Load(Utf8(file));
         const std::optional<Values> values = Complete(d, ParseParamText(paramText), false);
         if (!values) return;
-        const layout::Document doc = Run(d, *values);
-        QPdfWriter writer(Utf8(exportFile));
-        writer.setResolution(layout::Resolution);
-        layout::SetUpPage(writer);
-        layout::Draw(doc, writer);
+        layout::WritePdf(Run(d, *values), Utf8(exportFile));
         if (proc) proc(context);
     });
 }

@@ -9,8 +9,9 @@ class QPagedPaintDevice;
 
 // The printed form of a report, drawn the same way on a PDF writer, a printer
 // or a preview: Letter, portrait; the heading on every page, the footer with
-// the page number, "COPY" across each page of a copy. Every text is plain
-// text: nothing is read as markup.
+// the page number, "COPY" across each page of a copy. A section's heading and
+// a narrative's header stay on the page of their first lines. Every text is
+// plain text: nothing is read as markup.
 namespace layout {
 
 struct Narrative {
@@ -23,7 +24,8 @@ struct Section {
     Kind kind = Table;
     QString heading;  // none when empty
     // Table: one caption per column and the rows' cells; relative widths
-    // (empty: equal).
+    // (empty: equal). A column is at least as wide as its longest word where
+    // the page allows, and a word too long for it is cut with "...".
     QStringList captions;
     QList<int> widths;
     QList<QStringList> rows;
@@ -35,6 +37,7 @@ struct Section {
 };
 
 struct Document {
+    QString title;        // the PDF's title
     QStringList heading;  // its first line large
     QString footer;       // "Printed <date time> by <user>"
     bool isCopy = false;
@@ -51,6 +54,10 @@ void SetUpPage(QPagedPaintDevice& device);
 int Draw(const Document& document, QPagedPaintDevice& device);
 // The page count the document takes on such a device, without drawing.
 int PageCount(const Document& document, QPagedPaintDevice& device);
+
+// Writes the document as a PDF file, titled with its title; false when the
+// file cannot be written.
+bool WritePdf(const Document& document, const QString& file);
 
 // Line breaks of every kind as one form: CR LF, CR and LF each one break.
 QString NormalizedLineBreaks(const QString& text);

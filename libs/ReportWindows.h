@@ -5,6 +5,7 @@
 #include <functional>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 // The modal windows the print and report libraries show a document in,
@@ -31,8 +32,12 @@ public:
     ArrowCursor& operator=(const ArrowCursor&) = delete;
 };
 
-// A modal print preview of the document, titled with its first heading;
-// true when the user printed from it (the preview accepts only then).
+// A printer at the layout's resolution with the layout's page.
+void PreparePrinter(QPrinter& printer);
+
+// A modal print preview of the document, titled with its title, the size of
+// the screen's available area at the page's width; true when the user printed
+// from it (the preview accepts only then).
 bool PreviewModal(const Document& document, const ModalHost& host);
 
 // The print dialog, then the document on the printer chosen; true when the

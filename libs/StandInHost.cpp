@@ -202,13 +202,9 @@ double Now() {
     return Host().now();
 }
 
-bool CanViewJuvenileInfo(const QString& user) {
-    return Host().can_view_juvenile_info(user.toUtf8().constData()) == 1;
-}
-
-QStringList HiddenSections(const QString& user, const QString& number) {
-    const char* names = Host().hidden_sections(user.toUtf8().constData(),
-                                                number.toUtf8().constData());
+QStringList Withheld(const QString& user, const QString& number) {
+    const char* names =
+        Host().withheld(user.toUtf8().constData(), number.toUtf8().constData());
     if (!names) Fail();
     return QString::fromUtf8(names).split(u',', Qt::SkipEmptyParts);
 }
@@ -249,6 +245,13 @@ QString DateText(double day) {
     const QChar text[] = {digit(m / 10), digit(m),        u'/',           digit(d / 10), digit(d),
                           u'/',          digit(y / 1000), digit(y / 100), digit(y / 10), digit(y)};
     return QString(text, std::size(text));
+}
+
+QString TimeText(double day) {
+    const int minutes = static_cast<int>((day - std::floor(day)) * 1440 + 0.5);
+    return QStringLiteral("%1:%2")
+        .arg(minutes / 60 % 24, 2, 10, QChar(u'0'))
+        .arg(minutes % 60, 2, 10, QChar(u'0'));
 }
 
 }  // namespace standin

@@ -111,11 +111,11 @@ bool ParseDate(const QString& text, double& day);
 void LogCall(const char* exportName);
 // The program clock, a day number.
 double Now();
-// Whether the user sees juveniles' names and identifiers in full.
-bool CanViewJuvenileInfo(const QString& user);
-// The sections the report editor hides from the user in that report, by the
-// host table's names ("SRR", "Vessels").
-QStringList HiddenSections(const QString& user, const QString& number);
+// What the report editor withholds from the user in the report numbered
+// number, by the host table's names ("SRR", "JuvenileIdentities",
+// "CICHistoryRows", "InvestigativeNarratives"): the one answer every printed
+// layout follows.
+QStringList Withheld(const QString& user, const QString& number);
 
 // A typed name as a LIKE pattern of the names that begin with it: blanks
 // trimmed, LIKE's wildcard characters dropped.
@@ -132,5 +132,7 @@ void CopyUtf8(const QString& text, char* buffer, int maxLength);
 
 // A day number as "mm/dd/yyyy"; empty for 0.
 QString DateText(double day);
+// A day number's time of day as "hh:nn", to the nearest minute.
+QString TimeText(double day);
 
 }  // namespace standin

@@ -2,6 +2,7 @@
 // dataset's field rules.
 
 #include "offense/dmOffense.h"
+#include "common/utItemCodes.h"
 #include "common/utJuvenileInfo.h"
 
 #include "foundation/dmAccess.h"
@@ -12,7 +13,6 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/FormatDateTime.h"
 
-#include <QHash>
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -92,13 +92,10 @@ void SetTimeOfDayText(db::Field& field, const QString& text) {
                           .arg(minute, 2, 10, QLatin1Char('0')));
 }
 
+// A property code is judged by its first character.
 QString PropertyCode(const QString& code) {
-    static const QHash<QChar, QString> names{
-        {u'*', u"STOLEN/REC"_qs}, {u'B', u"BURNED"_qs},   {u'C', u"COUNTERFEITED/FORGED"_qs},
-        {u'D', u"DAMAGED"_qs},    {u'E', u"EVIDENCE"_qs}, {u'F', u"FOUND"_qs},
-        {u'L', u"LOST"_qs},       {u'M', u"MISSING"_qs},  {u'S', u"STOLEN"_qs},
-        {u'U', u"UNKNOWN"_qs},    {u'Z', u"SEIZED"_qs}};
-    return code.isEmpty() ? QString() : names.value(code.front());
+    const char* text = FindCodeText(PropertyCodeTexts(), code.left(1));
+    return text ? QLatin1String(text) : QString();
 }
 
 }  // namespace

@@ -3,13 +3,13 @@
 // investigative one, and the colours of unfinished and unapproved ones.
 #include "offense/fmOffenseReport.h"
 
-#include "foundation/dmMastCfg.h"
 #include "foundation/utDataRoutines.h"
 #include "foundation/utTransLog.h"
 #include "foundation/utTvUtils.h"
 #include "offense/dmOffense.h"
 #include "offense/rptOffNar.h"
 #include "offense/utOffenseTransEvents.h"
+#include "offense/utSectionVisibility.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/DBGrid.h"
 
@@ -131,24 +131,15 @@ void TfrmOffenseReport::pnlIncompleteNarrativesDblClick() {
 }
 
 QString TfrmOffenseReport::InvestigativeNarrativeRefusal(TInvestigativeAction AAction) {
-    if (Trimmed("TYPE").compare(QLatin1String("N"), Qt::CaseInsensitive) != 0) return {};
+    if (!IsInvestigativeNarrative(Trimmed("TYPE"))) return {};
     const QString level = Mobile() ? QStringLiteral("FA")
                                    : dtmOffense->GetOffenseAccessLevel(
                                          xsUserName, QStringLiteral("RMS"), QStringLiteral("CASE"),
                                          QStringLiteral("RUN"), xsOffNo());
     const QString user = QStringLiteral("User: ") + xsUserName;
     switch (AAction) {
-        case TInvestigativeAction::iaView: {
-            if (level == QLatin1String("XX"))
-                return user +
-                       QStringLiteral(" does not have rights to view Investigative reports!");
-            QString agency, year, letters, sequence;
-            ParseReportNumber(Trimmed("OffenseNo"), agency, year, letters, sequence);
-            if (agency != GetAgencyInfo(QStringLiteral("ABBREV")).trimmed())
-                return user +
-                       QStringLiteral(" does not have rights to view this Investigative report!");
-            return {};
-        }
+        case TInvestigativeAction::iaView:
+            return InvestigativeNarrativeViewRefusal(xsUserName, level, Trimmed("OffenseNo"));
         case TInvestigativeAction::iaPrint:
             if (level == QLatin1String("FA")) return {};
             return user + QStringLiteral(" does not have rights to print Investigative reports!");

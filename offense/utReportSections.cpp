@@ -2,6 +2,8 @@
 // page of the case-edit frame, grid columns and buttons.
 #include "offense/utReportSections.h"
 
+#include "common/utItemCodes.h"
+
 namespace {
 
 using S = TReportSection;
@@ -11,19 +13,15 @@ QKeySequence Key(int key) {
     return QKeySequence(key);
 }
 
-// The vehicles' owner type, involvement and recovery codes.
-std::vector<ui::GridValueText> OwnerTypeTexts() {
-    return {{"BUSINESS", "B"}, {"VIC (PER)", "V"}, {"SUSPECT", "S"}, {"OTHER", "O"}};
+// A shared code list as a grid's texts.
+std::vector<ui::GridValueText> GridTexts(const TCodeTexts& ATexts) {
+    std::vector<ui::GridValueText> texts;
+    for (const TCodeText& entry : ATexts)
+        texts.push_back({QLatin1String(entry.text), QLatin1String(entry.code)});
+    return texts;
 }
 
-std::vector<ui::GridValueText> InvolvementTexts() {
-    return {{"USED IN CRIME", "UC"},    {"STOLEN VEH", "SV"},     {"STOLEN/REC VEH", "V*"},
-            {"BURG VEH", "BV"},         {"DAMAGED VEH", "DV"},    {"RECOVERED VEH", "RV"},
-            {"ABANDONED VEH", "AV"},    {"IMPOUNDED VEH", "IV"},  {"STOLEN TAG", "ST"},
-            {"STOLEN & REC TAG", "T*"}, {"LOST TAG", "LT"},       {"RECOVERED TAG", "RT"},
-            {"ASSOC. W/VEHICLE", "AW"}, {"BURNED VEHICLE", "BU"}};
-}
-
+// The vehicles' recovery codes.
 std::vector<ui::GridValueText> RecoveryTexts() {
     return {{"STOLEN LOCAL REC LOCAL", "1"},
             {"STOLEN LOCAL REC OTHER", "2"},
@@ -32,14 +30,6 @@ std::vector<ui::GridValueText> RecoveryTexts() {
 
 std::vector<ui::GridValueText> VictimStatusTexts() {
     return {{"PRIMARY OFFENSE", "1"}, {"SECONDARY OFFENSE", "2"}, {"ALL OFFENSES", "3"}};
-}
-
-// Property codes; D carries two texts, and the grid shows the first.
-std::vector<ui::GridValueText> PropertyCodeTexts() {
-    return {{"STOLEN", "S"},   {"STOLEN/REC", "*"}, {"MISSING", "M"},
-            {"LOST", "L"},     {"BURNED", "D"},     {"DAMAGED", "D"},
-            {"FOUND", "F"},    {"SEIZED", "Z"},     {"EVIDENCE", "E"},
-            {"COUNTERFEITED/FORGED", "C"},          {"UNKNOWN", "U"}};
 }
 
 }  // namespace
@@ -234,8 +224,8 @@ const std::vector<TSectionDef>& SectionDefs() {
          false,
          "DBGridOFF_VEH",
          {ui::GridColumn("EnteredInCICImageIndex", "CIC", 1).WithImages(),
-          ui::GridColumn("CODE1", "Owner Type", 9).WithTexts(OwnerTypeTexts()),
-          ui::GridColumn("CODE2", "Involvement", 17).WithTexts(InvolvementTexts()),
+          ui::GridColumn("CODE1", "Owner Type", 9).WithTexts(GridTexts(VehicleOwnerTypeTexts())),
+          ui::GridColumn("CODE2", "Involvement", 17).WithTexts(GridTexts(VehicleInvolvementTexts())),
           {"YEAR", "Year", 4},
           {"MAKE", "Make", 11},
           {"MODEL", "Model", 10},
@@ -308,7 +298,7 @@ const std::vector<TSectionDef>& SectionDefs() {
          "DBGridOFF_PRP",
          {ui::GridColumn("EnteredInCICImageIndex", "CIC", 1).WithImages(),
           ui::GridColumn("STATUS_INDEX", "Pawn hit", 7).WithImages(),
-          ui::GridColumn("CODE", "Code", 20).WithTexts(PropertyCodeTexts()),
+          ui::GridColumn("CODE", "Code", 20).WithTexts(GridTexts(PropertyCodeTexts())),
           {"ArticleLookup", "Article", 25},
           {"SERNO", "Serial Number", 25},
           {"BRAND", "Brand", 25},

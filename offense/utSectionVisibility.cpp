@@ -1,8 +1,11 @@
 #include "offense/utSectionVisibility.h"
 
+#include "common/utJuvenileInfo.h"
 #include "foundation/dmAccess.h"
+#include "foundation/dmMastCfg.h"
 #include "foundation/dmSharedINI.h"
 #include "foundation/utDataRoutines.h"
+#include "foundation/utTvUtils.h"
 #include "offense/utReportSections.h"
 
 #include <iterator>
@@ -57,4 +60,38 @@ QString ReportSectionName(TReportSection ASection) {
         "ForwardTo"};
     static_assert(std::size(names) == ReportSectionCount);
     return QLatin1String(names[static_cast<int>(ASection)]);
+}
+
+bool IsInvestigativeNarrative(const QString& AType) {
+    return AType.trimmed().startsWith(u'N', Qt::CaseInsensitive);
+}
+
+QString InvestigativeNarrativeViewRefusal(const QString& ALoginName, const QString& ACaseLevel,
+                                          const QString& AReportNumber) {
+    const QString user = QStringLiteral("User: ") + ALoginName;
+    if (ACaseLevel == QLatin1String("XX"))
+        return user + QStringLiteral(" does not have rights to view Investigative reports!");
+    QString agency, year, letters, sequence;
+    ParseReportNumber(AReportNumber.trimmed(), agency, year, letters, sequence);
+    if (agency != GetAgencyInfo(QStringLiteral("ABBREV")).trimmed())
+        return user + QStringLiteral(" does not have rights to view this Investigative report!");
+    return {};
+}
+
+QStringList WithheldReportParts(bool AMobile, TdtmAccess* AAccess, const QString& ALoginName,
+                                const QString& AReportNumber, const TSectionOptions& AOptions) {
+    const auto level = [&](const char* AModule, const char* ASection) {
+        return OffenseAccessLevel(AMobile, AAccess, ALoginName, QStringLiteral("RMS"),
+                                  QLatin1String(AModule), QLatin1String(ASection), AReportNumber);
+    };
+    QStringList parts;
+    for (const TReportSection section : HiddenReportSections(AOptions, level("SRR", "RUN")))
+        parts << ReportSectionName(section);
+    if (!JuvenileInfoShown(AMobile, AAccess && AAccess->HasJuvenileRight(ALoginName)))
+        parts << QStringLiteral("JuvenileIdentities");
+    if (level("OFFENSE", "CIC") == QLatin1String("XX")) parts << QStringLiteral("CICHistoryRows");
+    if (!InvestigativeNarrativeViewRefusal(ALoginName, level("CASE", "RUN"), AReportNumber)
+             .isEmpty())
+        parts << QStringLiteral("InvestigativeNarratives");
+    return parts;
 }

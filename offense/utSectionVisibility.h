@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class TdtmAccess;
@@ -10,8 +11,8 @@ class Database;
 }
 enum class TReportSection;
 
-// Which sections of a report the editor shows, decided in one place so that
-// a printed report leaves out exactly what the editor hides.
+// What of a report the editor shows a user, decided in one place so that a
+// printed report leaves out exactly what the editor withholds.
 
 // The agency's options that show sections (CfgRMSDefaults of the mobile-forms
 // database): vessel charges (OffenseReportUseBoatCharges) and vessels
@@ -42,3 +43,20 @@ std::vector<TReportSection> HiddenReportSections(const TSectionOptions& AOptions
 // A section's name for the print libraries, the enumerator's ("Persons",
 // "SRR", "VesselCharges").
 QString ReportSectionName(TReportSection ASection);
+
+// Whether a narrative's type (its first character) is the investigative one,
+// N, which only users with the case right may open.
+bool IsInvestigativeNarrative(const QString& AType);
+
+// The editor's refusal to open an investigative narrative of a report to a
+// user, empty when the user may: a case level (RMS, CASE, RUN) of none
+// ("XX") is refused, and so is a report of another agency than the user's
+// primary one.
+QString InvestigativeNarrativeViewRefusal(const QString& ALoginName, const QString& ACaseLevel,
+                                          const QString& AReportNumber);
+
+// What the editor withholds from a user in a report, by the names of the
+// library host table: the hidden sections, "JuvenileIdentities",
+// "CICHistoryRows" and "InvestigativeNarratives".
+QStringList WithheldReportParts(bool AMobile, TdtmAccess* AAccess, const QString& ALoginName,
+                                const QString& AReportNumber, const TSectionOptions& AOptions);

@@ -26,13 +26,40 @@ namespace test {
 
 inline const QString OutputNumber = QStringLiteral("2026OFF000777");
 
-// The text of a PDF as pdftotext lays it out; empty when there is no file.
+// A tool's standard output; its exit code in code.
+inline QString ToolOutput(const QString& program, const QStringList& arguments,
+                          int* code = nullptr) {
+    QProcess tool;
+    tool.start(program, arguments);
+    tool.waitForFinished(-1);
+    if (code) *code = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+// A written PDF is sound in structure (qpdf --check) and carries every font
+// it uses.
+inline void ExpectSoundPdf(const QString& file) {
+    SCOPED_TRACE(file.toStdString());
+    int code = -1;
+    const QString check = ToolOutput(QStringLiteral("qpdf"), {QStringLiteral("--check"), file}, &code);
+    EXPECT_EQ(code, 0) << check.toStdString();
+    const QStringList fonts =
+        ToolOutput(QStringLiteral("pdffonts"), {file}).split(u'\n', Qt::SkipEmptyParts);
+    // A heading, a rule, then one line per font: name type encoding emb sub uni ...
+    ASSERT_GE(fonts.size(), 3);
+    for (const QString& font : fonts.mid(2)) {
+        const QStringList columns = font.split(u' ', Qt::SkipEmptyParts);
+        ASSERT_GE(columns.size(), 6) << font.toStdString();
+        EXPECT_EQ(columns[columns.size() - 5], QStringLiteral("yes")) << font.toStdString();
+    }
+}
+
+// The text of a PDF as pdftotext lays it out, after checking the file is a
+// sound PDF; empty when there is no file.
 inline QString PdfText(const QString& file) {
     if (!QFile::exists(file)) return {};
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    tool.waitForFinished(-1);
-    return QString::fromUtf8(tool.readAllStandardOutput());
+    ExpectSoundPdf(file);
+    return ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
 }
 
 inline int PdfPages(const QString& file) {
@@ -112,12 +139,14 @@ protected:
                          QLatin1String(name));
         LibraryCallLog().clear();
         AddReport(OutputNumber, QStringLiteral("Burglary of a residence"));
-        // The printing user, with the right to subject-resistance reports.
+        // The printing user, with the rights to subject-resistance reports and
+        // to the CIC history.
         Run("EMPMAST",
             QStringLiteral("INSERT INTO Users (UniqueKey, UserName, PerNo) VALUES ('U777', "
                            ":Name, :PerNo)"),
             {{QStringLiteral("Name"), PrintingUser}, {QStringLiteral("PerNo"), PrintingPerNo}});
         Grant(QStringLiteral("SRR"), QStringLiteral("RUN"));
+        Grant(QStringLiteral("OFFENSE"), QStringLiteral("CIC"));
         ResetAccess();
     }
     ~OutputFixture() override { dtmAccess = nullptr; }

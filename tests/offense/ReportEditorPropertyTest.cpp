@@ -395,13 +395,16 @@ TEST_F(PropertySectionTest, TheButtonsAreLiveAsTheSectionAndTheCICLevelSay) {
     }
 }
 
-TEST_F(PropertySectionTest, TheGridShowsACodesFirstText) {
+// Every code of the property editor's list, and one outside it.
+TEST_F(PropertySectionTest, TheGridShowsEachCodeAsThePropertyEditorNamesIt) {
     const struct {
         const char* key;
         const char* code;
         const char* shown;
-    } cases[] = {{"p1", "D", "BURNED"}, {"p2", "*", "STOLEN/REC"}, {"p3", "Z", "SEIZED"},
-                 {"p4", "Q", "Q"}};
+    } cases[] = {{"p1", "*", "STOLEN/REC"}, {"p2", "B", "BURNED"},  {"p3", "C", "COUNTERFEITED/FORGED"},
+                 {"p4", "D", "DAMAGED"},    {"p5", "E", "EVIDENCE"}, {"p6", "F", "FOUND"},
+                 {"p7", "L", "LOST"},       {"p8", "M", "MISSING"},  {"p9", "S", "STOLEN"},
+                 {"pA", "U", "UNKNOWN"},    {"pB", "Z", "SEIZED"},   {"pC", "Q", "Q"}};
     for (const auto& c : cases)
         Item(QLatin1String(c.key), QLatin1String(c.code));
     OpenWith([&](TfrmOffenseReport& editor) {
