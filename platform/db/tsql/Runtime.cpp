@@ -459,16 +459,10 @@ bool MatchOne(const QString& pattern, qsizetype& p, QChar c) {
 
 }  // namespace
 
-bool Like(const QString& value, const QString& pattern) {
-    const QString p = pattern.toCaseFolded();
-    QString v = value.toCaseFolded();
-    if (!p.endsWith(u' ')) {
-        qsizetype n = v.size();
-        while (n > 0 && v[n - 1] == u' ')
-            --n;
-        v.truncate(n);
-    }
-    // Greedy matching with one backtrack point: the last '%'.
+namespace {
+
+// Greedy matching with one backtrack point: the last '%'.
+bool Matches(QStringView v, const QString& p) {
     qsizetype pi = 0, vi = 0, starP = -1, starV = 0;
     while (vi < v.size()) {
         if (pi < p.size() && p[pi] == u'%') {
@@ -489,6 +483,25 @@ bool Like(const QString& value, const QString& pattern) {
     while (pi < p.size() && p[pi] == u'%')
         ++pi;
     return pi == p.size();
+}
+
+}  // namespace
+
+// The value's trailing blanks count only where the pattern asks for them, as
+// on the server: it matches when it does with some of them cut, from all of
+// them to none, so that a char column's padding never stands in the way.
+bool Like(const QString& value, const QString& pattern) {
+    const QString p = pattern.toCaseFolded();
+    const QString v = value.toCaseFolded();
+    qsizetype core = v.size();
+    while (core > 0 && v[core - 1] == u' ')
+        --core;
+    if (Matches(QStringView(v).left(core), p)) return true;
+    // Only a pattern that may end in a blank matches one.
+    if (!p.endsWith(u' ') && !p.endsWith(u'_') && !p.endsWith(u']')) return false;
+    for (qsizetype kept = core + 1; kept <= v.size(); ++kept)
+        if (Matches(QStringView(v).left(kept), p)) return true;
+    return false;
 }
 
 namespace {
@@ -737,6 +750,14 @@ EDatabaseError ErrorFromSqliteMessage(const QString& message) {
 }
 
 void RegisterRuntime(sqlite3* db) {
+    // The Bloom filter SQLite builds for a join hashes a text's length in the
+    // versions we run on, so texts the collation holds equal (a key with a
+    // char column's blanks and one without) miss each other and the join
+    // loses rows. Its two masks, which the public header does not name: the
+    // filter and its pull-down.
+    constexpr int BloomFilter = 0x00080000;
+    constexpr int BloomPulldown = 0x00100000;
+    sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, db, BloomFilter | BloomPulldown);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_create_collation_v2(db, kCollation, SQLITE_UTF8, nullptr, Collate, nullptr);
