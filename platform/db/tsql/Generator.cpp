@@ -450,6 +450,7 @@ private:
         }
         st_->kind = Output::Write;
         st_->writes.push_back(table);
+        st_->tableChange = Output::TableChange::Created;
         st_->sql =
             QStringLiteral("CREATE TABLE %1 (%2)").arg(StorageSql(table), columns.join(u", "));
     }
@@ -465,6 +466,7 @@ private:
         NoSessionOwned(table, "DROP TABLE");
         st_->kind = Output::Write;
         st_->writes.push_back(table);
+        st_->tableChange = Output::TableChange::Dropped;
         st_->sql = QStringLiteral("DROP TABLE %1").arg(StorageSql(table));
     }
 
