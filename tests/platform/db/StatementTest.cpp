@@ -159,7 +159,11 @@ TEST_F(StatementTest, StatementsThatCannotBePreparedAreTheServersErrors) {
         {"SELECT 1 = = 'secret'", 102, "Incorrect syntax near '='."},
         {"SELECT 1 WHERE 'secret' 'more'", 102, "Incorrect syntax on line 1."},
         {"SELECT 1,\n 2,\n 'secret", 102, "Incorrect syntax on line 3."},
-        {"SELECT (1 + 'secret'", 102, "Incorrect syntax: unexpected end of the statement"},
+        // A statement that ends too soon, by its last token.
+        {"SELECT (1 + 'secret'", 102, "Incorrect syntax near a literal."},
+        {"SELECT 1 FROM", 102, "Incorrect syntax near the keyword 'FROM'."},
+        {"SELECT (1 + Count", 102, "Incorrect syntax near 'Count'."},
+        {"SELECT (1 + 'secret", 102, "Incorrect syntax on line 1."},
         {"SELECT secret FROM Samples", 207, "Invalid column name 'secret'."},
         {"SELECT 1 FROM NoSuchTable", 208, "Invalid object name 'NoSuchTable'."},
         {"SELECT nosuchfunction('secret')", 195,
