@@ -457,14 +457,28 @@ bool MatchOne(const QString& pattern, qsizetype& p, QChar c) {
     return head == c;
 }
 
+// Whether nothing but '%' is left of the pattern from pi on.
+bool OnlyPercentFrom(const QString& p, qsizetype pi) {
+    while (pi < p.size() && p[pi] == u'%')
+        ++pi;
+    return pi == p.size();
+}
+
 }  // namespace
 
-namespace {
-
-// Greedy matching with one backtrack point: the last '%'.
-bool Matches(QStringView v, const QString& p) {
+// The value matches when a prefix of it that ends among its trailing blanks
+// does, as on the server, so that a char column's padding never stands in
+// the way. Greedy matching with one backtrack point, the last '%'; a prefix
+// is taken where the run over it alone would have ended.
+bool Like(const QString& value, const QString& pattern) {
+    const QString p = pattern.toCaseFolded();
+    const QString v = value.toCaseFolded();
+    qsizetype core = v.size();
+    while (core > 0 && v[core - 1] == u' ')
+        --core;
     qsizetype pi = 0, vi = 0, starP = -1, starV = 0;
     while (vi < v.size()) {
+        if (vi >= core && OnlyPercentFrom(p, pi)) return true;
         if (pi < p.size() && p[pi] == u'%') {
             starP = ++pi;
             starV = vi;
@@ -480,28 +494,7 @@ bool Matches(QStringView v, const QString& p) {
         pi = starP;
         vi = ++starV;
     }
-    while (pi < p.size() && p[pi] == u'%')
-        ++pi;
-    return pi == p.size();
-}
-
-}  // namespace
-
-// The value's trailing blanks count only where the pattern asks for them, as
-// on the server: it matches when it does with some of them cut, from all of
-// them to none, so that a char column's padding never stands in the way.
-bool Like(const QString& value, const QString& pattern) {
-    const QString p = pattern.toCaseFolded();
-    const QString v = value.toCaseFolded();
-    qsizetype core = v.size();
-    while (core > 0 && v[core - 1] == u' ')
-        --core;
-    if (Matches(QStringView(v).left(core), p)) return true;
-    // Only a pattern that may end in a blank matches one.
-    if (!p.endsWith(u' ') && !p.endsWith(u'_') && !p.endsWith(u']')) return false;
-    for (qsizetype kept = core + 1; kept <= v.size(); ++kept)
-        if (Matches(QStringView(v).left(kept), p)) return true;
-    return false;
+    return OnlyPercentFrom(p, pi);
 }
 
 namespace {

@@ -276,6 +276,11 @@ TEST_F(StatementTest, PaddedAndUnpaddedKeysCompareAsTheServerCompares) {
          {"1", "2", "3", "4"}},
         // A blank in the pattern is one the text must have.
         {"SELECT Id FROM Trail WHERE KEY1 LIKE 'SO26OFF000101 ' ORDER BY Id", nullptr, {"1", "3"}},
+        {"SELECT Id FROM Trail WHERE KEY1 LIKE 'SO26OFF000101 %' ORDER BY Id", nullptr, {"1", "3"}},
+        {"SELECT Id FROM Trail WHERE KEY1 LIKE 'SO26OFF00010_' ORDER BY Id",
+         nullptr,
+         {"1", "2", "3", "4"}},
+        {"SELECT Id FROM Trail WHERE KEY1 LIKE '%01' ORDER BY Id", nullptr, {"1", "2", "3"}},
         {"SELECT Id FROM Trail WHERE KEY1 NOT LIKE :Key ORDER BY Id", &plain, {"4"}},
     };
     for (const Case& c : cases) {
