@@ -82,9 +82,14 @@ void WriteSiteConfiguration(const SiteFolder& site, const QString& serverKey,
 QString CreateSite(const QString& folder, const QString& libPath, SiteKind kind) {
     const SiteFolder site(QDir(folder).absolutePath());
     // The site's data is its users' alone: the folders in the site folder
-    // take its group, and so does what is made in them.
-    const bool made = !QFileInfo::exists(site.Root());
-    if (!QDir().mkpath(site.Root()) || (made && !os::SetGroupOnlyFolder(site.Root())))
+    // take its group, and so does what is made in them. A folder made for the
+    // site, or an empty one given to it, takes a site folder's mode; one that
+    // holds something else keeps its own.
+    const bool own =
+        !QFileInfo::exists(site.Root()) ||
+        QDir(site.Root())
+            .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    if (!QDir().mkpath(site.Root()) || (own && !os::SetGroupOnlyFolder(site.Root())))
         throw Exception(QStringLiteral("Cannot create the folder %1.").arg(site.Root()));
     for (const char* sub : {"Tervala.Cfg", "Data", "Help", "Log", "Lib"})
         if (!os::MakeGroupOnlyFolder(site.Root() + u'/' + QLatin1String(sub)))

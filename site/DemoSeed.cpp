@@ -3,18 +3,20 @@
 #include "attachments/dmAttachments.h"
 #include "foundation/utFilter.h"
 #include "platform/core/Exceptions.h"
+#include "platform/os/Files.h"
 #include "platform/os/Paths.h"
 #include "server/NextNumber.h"
 #include "server/Passwords.h"
 #include "site/RowWriter.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -1808,29 +1810,40 @@ private:
     std::map<QString, QString> articles_;  // CfgPropertyType key by description
 };
 
+// A file of the site with these bytes; one made here is 0660 in the site's
+// group whatever the umask, as everything else in the site folder is.
+void WriteSiteFile(const QString& fileName, const QByteArray& bytes) {
+    if (!os::MakeGroupOnlyFile(fileName))
+        throw Exception(QStringLiteral("Cannot create %1: %2")
+                            .arg(fileName, QString::fromLocal8Bit(std::strerror(errno))));
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        throw Exception(QStringLiteral("Cannot write %1: %2").arg(fileName, file.errorString()));
+}
+
 // The report definitions of the catalogue and of the case-management
 // variation's Reports menu, in the program's Reports folder; Volkery.ini
 // beside Tervala.ini lists them in drive form.
 void WriteReportsMenu(const server::SiteFolder& site) {
-    const QString folder = site.Root() + QStringLiteral("/Tervala.App/Reports");
-    if (!QDir().mkpath(folder)) throw Exception(QStringLiteral("Cannot create ") + folder);
+    QString folder = site.Root();
+    for (const char* sub : {"/Tervala.App", "/Reports"}) {
+        folder += QLatin1String(sub);
+        if (!os::MakeGroupOnlyFolder(folder))
+            throw Exception(QStringLiteral("Cannot create the folder %1: %2")
+                                .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+    }
     QString text = QStringLiteral("[Reports]\n");
     for (const auto& [name, file] : {std::pair{"Reports by Reporting Officer", "ByOfficer.xml"},
                                      {"Offense Reports by Status", "ByStatus.xml"}}) {
         const QString target = folder + u'/' + QLatin1String(file);
-        QFile::remove(target);
-        if (!QFile::copy(QStringLiteral(":/reports/") + QLatin1String(file), target) ||
-            !QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                               QFile::WriteGroup))
-            throw Exception(QStringLiteral("Cannot write ") + target);
+        QFile definition(QStringLiteral(":/reports/") + QLatin1String(file));
+        if (!definition.open(QIODevice::ReadOnly))
+            throw Exception(QStringLiteral("Cannot read ") + definition.fileName());
+        WriteSiteFile(target, definition.readAll());
         text += QLatin1String(name) + u'=' + os::DrivePath(target) + u'\n';
     }
-    const QString fileName =
-        QFileInfo(site.IniFile()).absolutePath() + QStringLiteral("/Volkery.ini");
-    QFile ini(fileName);
-    const QByteArray bytes = text.toUtf8();
-    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate) || ini.write(bytes) != bytes.size())
-        throw Exception(QStringLiteral("Cannot write %1: %2").arg(fileName, ini.errorString()));
+    WriteSiteFile(QFileInfo(site.IniFile()).absolutePath() + QStringLiteral("/Volkery.ini"),
+                  text.toUtf8());
 }
 
 // The demo has no dispatch geography to validate addresses against.

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace validation {
 
@@ -109,6 +110,9 @@ public:
                           QStringLiteral("\" cannot be applied: ") + reason;
         messages_.append(message);
     }
+
+    // True the first time only: a refusal that holds for every row is said once.
+    bool FirstRefusal() { return !std::exchange(refused_, true); }
 
     TValidationMessage MessageOf(int type) const {
         TValidationMessage message;
@@ -210,6 +214,7 @@ private:
     DataSet& dataSet_;
     TValidationMessages& messages_;
     bool complained_ = false;
+    bool refused_ = false;
 };
 
 const QString kRulesView = QStringLiteral("vwtv_ValidationRules");
@@ -311,19 +316,27 @@ private:
     void ClearField(RuleRun& run, const Rule& rule) {
         Field* field = run.NamedField(rule.IfFieldName);
         if (!field || field->IsNull()) return;
+        WriteField(run, *field, QVariant());
+    }
+
+    // The one attempt of a changing rule: the row is posted, or left as it
+    // was with the rule's complaint saying why.
+    void WriteField(RuleRun& run, Field& field, const QVariant& value) {
         try {
-            EditWithRetry(dataSet_, 1);
-            field->Clear();
-            PostWithRetry(dataSet_, false, 1);
-        } catch (const Exception&) {
+            dataSet_.Edit();
+            field.SetValue(value);
+            dataSet_.Post();
+        } catch (const Exception& e) {
             CancelIfEditing(dataSet_);
+            run.Malformed(QStringLiteral("field \"%1\" cannot be written: %2")
+                              .arg(field.FieldName(), e.Message()));
         }
     }
 
     void ApplyRule(RuleRun& run, const Rule& rule) {
         if (rule.ActionType.isNull() || rule.RuleType.isNull()) return;
         const int type = rule.RuleType.toInt();
-        if (type == 8) return RunRuleStatement(rule);
+        if (type == 8) return RunRuleStatement(run, rule);
         Field* field = run.NamedField(rule.IfFieldName);
         if (!field) return;
         switch (type) {
@@ -343,13 +356,7 @@ private:
         if (!ok || size < 1)
             return run.Malformed(QStringLiteral("its maximum size is not a number above 0"));
         if (field.AsString().length() <= size) return;
-        try {
-            EditWithRetry(dataSet_, 1);
-            field.SetAsString(field.AsString().left(size));
-            PostWithRetry(dataSet_, false, 1);
-        } catch (const Exception&) {
-            CancelIfEditing(dataSet_);
-        }
+        WriteField(run, field, field.AsString().left(size));
     }
 
     bool DateViolated(RuleRun& run, const Rule& rule, const Field& field) {
@@ -472,12 +479,14 @@ private:
             AddFieldMessage(field, ok ? type : int(atWarning), rule.MessageToUser.trimmed());
     }
 
-    void RunRuleStatement(const Rule& rule) {
+    void RunRuleStatement(RuleRun& run, const Rule& rule) {
         const int type = rule.ActionType.toInt();
         QString message;
         try {
-            if (!OnlyReads(rule.SQLStatement))
+            if (!OnlyReads(rule.SQLStatement)) {
+                if (!run.FirstRefusal()) return;
                 throw EDatabaseError(QStringLiteral("an edit rule's statement may only read"));
+            }
             QString sql = rule.SQLStatement;
             sql.replace(QStringLiteral("@Result"), QStringLiteral(":Result"), Qt::CaseInsensitive);
             sql.replace(QStringLiteral("@UniqueKey"), QStringLiteral(":UniqueKey"),
@@ -488,9 +497,11 @@ private:
             db::Param& result = command.ParamByName(QStringLiteral("Result"));
             result.SetDataType(FieldType::Boolean);
             result.SetDirection(db::ParameterDirection::Output);
-            const Field* key = dataSet_.FindField(QStringLiteral("UniqueKey"));
-            command.ParamByName(QStringLiteral("UniqueKey"))
-                .SetValue(key ? key->AsString() : QString());
+            // A statement that does not name the row's key has no use for it.
+            if (db::Param* key = command.Params().FindParam(QStringLiteral("UniqueKey"))) {
+                const Field* field = dataSet_.FindField(QStringLiteral("UniqueKey"));
+                key->SetValue(field ? field->AsString() : QString());
+            }
             command.Execute();
             if (command.ParamByName(QStringLiteral("Result")).Value().toBool()) return;
             message = rule.MessageToUser.trimmed();

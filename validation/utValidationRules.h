@@ -13,7 +13,8 @@ class DataSet;
 // Edit rules: rows the agency keeps in vwtv_ValidationRules (with their
 // dependent rows in CfgValidationRulesDepData) that a report's rows must
 // pass. Rules of types 4 and 0 clear and cut fields of the validated dataset
-// and post them; the others report. Report values reach rules only as the
+// and post them (a write that fails is the rule's warning, and the row stays
+// as it was); the others report. Report values reach rules only as the
 // bound UniqueKey and in comparisons made here. The editors reach the
 // engine through the hooks of offense/utReportEditorHooks.h, which carry the
 // same names; hence the namespace.
@@ -43,8 +44,10 @@ void ValidateDataSetRules(db::DataSet& ADataSet, int AMode, TRuleFieldMessages& 
                           TValidationMessages& AMessages, db::Database* ARulesConnection,
                           const QString& ATableName, bool AReportUnnamedSQLRules);
 
-// The dataset routines the changing rules use; an attempt that raises counts
-// as failed and the error goes no further.
+// Dataset routines with a bounded number of attempts, free for any use; an
+// attempt that raises counts as failed and the error goes no further. (The
+// changing rules make their one attempt themselves, so as to say why it
+// failed.)
 bool IsDataSetEditing(db::DataSet& ADataSet);
 bool EditWithRetry(db::DataSet& ADataSet, int AAttempts);
 bool PostWithRetry(db::DataSet& ADataSet, bool AEditFirst, int AAttempts);

@@ -216,7 +216,9 @@ struct Layout {
         }
         if (decimalIndex < 0) decimalIndex = digitCount;
         lastDigit = std::min(0, decimalIndex - lastZero);
-        firstDigit = firstZero < 0 ? 0 : decimalIndex - firstZero;
+        // Zeros between the point and a fraction's digits are the number's
+        // own: only integer places drop their leading zeros.
+        firstDigit = firstZero < 0 ? 0 : std::max(0, decimalIndex - firstZero);
     }
 };
 
@@ -342,9 +344,9 @@ QString FormatFloat(const QString& pattern, double value) {
     const auto sectionFor = [&](int wanted) {
         return wanted < sections.size() && !sections[wanted].isEmpty() ? wanted : 0;
     };
-    if (sections[0].isEmpty() || !std::isfinite(value)) return general();
-
     int chosen = sectionFor(value > 0 ? 0 : value < 0 ? 1 : 2);
+    if (sections[chosen].isEmpty() || !std::isfinite(value)) return general();
+
     Layout layout(sections[chosen]);
     const TFloatRec rec =
         layout.scientific
@@ -353,6 +355,7 @@ QString FormatFloat(const QString& pattern, double value) {
     if (!layout.scientific && rec.Exponent > MaxDigits) return general();
     if (rec.Digits.isEmpty() && sectionFor(2) != chosen) {
         chosen = sectionFor(2);
+        if (sections[chosen].isEmpty()) return general();
         layout = Layout(sections[chosen]);
     }
     QString text = SectionWriter(layout, rec, FormatSettings()).Write(sections[chosen]);

@@ -14,9 +14,9 @@
 // of positive exponents too); text in quotes and other characters are literal.
 // Up to three sections separated by ';' format positive, negative and zero
 // values (zero after rounding); an empty or missing negative or zero section
-// takes the first one. An empty pattern or first section, and a value of 1e18
-// or more outside the scientific form, give the general form of
-// FloatToStrF(value, ffGeneral, 15, 0).
+// takes the first one. An empty pattern, an empty first section where it is
+// the one taken, and a value of 1e18 or more outside the scientific form, give
+// the general form of FloatToStrF(value, ffGeneral, 15, 0).
 QString FormatFloat(const QString& pattern, double value);
 
 enum class TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };

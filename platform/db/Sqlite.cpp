@@ -1,5 +1,6 @@
 #include "platform/db/Sqlite.h"
 
+#include "platform/db/tsql/Lexer.h"
 #include "platform/db/tsql/Runtime.h"
 #include "platform/db/tsql/Values.h"
 
@@ -128,7 +129,8 @@ QString Quoted(const QString& message) {
 // error: what failed and where, by a keyword, an operator, a name or the
 // line, never by the statement's text or a literal of it, so that no search
 // value travels in an error report. Nothing for any other message.
-std::optional<EDatabaseError> PrepareError(const QString& message, int line) {
+std::optional<EDatabaseError> PrepareError(const QString& message, int line,
+                                           const QByteArray& sql) {
     const auto named = [&](const char* prefix) {
         return message.startsWith(QLatin1String(prefix)) ? message.mid(qstrlen(prefix)) : QString();
     };
@@ -145,9 +147,14 @@ std::optional<EDatabaseError> PrepareError(const QString& message, int line) {
     }
     if (message.startsWith(QLatin1String("unrecognized token: ")))
         return EDatabaseError(onLine, 102);
-    if (message == QLatin1String("incomplete input"))
-        return EDatabaseError(QStringLiteral("Incorrect syntax: unexpected end of the statement"),
-                              102);
+    if (message == QLatin1String("incomplete input")) {
+        try {
+            return EDatabaseError(
+                tsql::IncompleteStatementMessage(tsql::Tokenize(QString::fromUtf8(sql))), 102);
+        } catch (const EDatabaseError&) {
+            return EDatabaseError(onLine, 102);  // ends inside a literal or a comment
+        }
+    }
     if (message.startsWith(QLatin1String("Expression tree is too large")) ||
         message == QLatin1String("parser stack overflow"))
         return EDatabaseError(
@@ -171,7 +178,7 @@ std::optional<EDatabaseError> PrepareError(const QString& message, int line) {
 void ThrowError(sqlite3* handle, int code, const QByteArray& sql) {
     const QString message =
         QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code));
-    if (auto error = PrepareError(message, ErrorLine(handle, sql))) throw *error;
+    if (auto error = PrepareError(message, ErrorLine(handle, sql), sql)) throw *error;
     // A run-time function of the dialect reports the server's own error number.
     const EDatabaseError raised = tsql::ErrorFromSqliteMessage(message);
     if (raised.ErrorNumber()) throw raised;

@@ -2,7 +2,10 @@
 #include "platform/db/SiteCatalogue.h"
 #include "platform/db/Translation.h"
 #include "platform/db/tsql/Parser.h"
+#include "platform/db/tsql/SqlText.h"
 #include "platform/db/tsql/Translator.h"
+
+#include <optional>
 
 // The system's Transact-SQL through the dialect: the site's catalogue as the
 // dialect sees it, and its translations as the steps the engine runs.
@@ -155,6 +158,27 @@ StepEffect EffectOf(const tsql::Statement& statement) {
     return StepEffect::Reads;
 }
 
+// The step that keeps the site's record of its tables with a CREATE or DROP
+// TABLE, in the same transaction, so that the catalogue finds what the
+// engine made as it finds the tables of the schema. A table of a database in
+// a file of its own is found in that file without a record.
+std::optional<SqlStep> TableRecordStep(const tsql::Statement& statement) {
+    using Change = tsql::Statement::TableChange;
+    if (statement.tableChange == Change::None || statement.writes.empty()) return std::nullopt;
+    const tsql::TableInfo& table = statement.writes.front();
+    if (!table.attachedAs.isEmpty()) return std::nullopt;
+    const QString name = tsql::TextLiteral(table.name);
+    SqlStep step;
+    step.effect = StepEffect::WritesSite;
+    step.sql = (statement.tableChange == Change::Created
+                    ? QStringLiteral("INSERT OR REPLACE INTO site_objects (Name, DatabaseName) "
+                                     "SELECT %1, Name FROM site_databases WHERE Name = %2")
+                          .arg(name, tsql::TextLiteral(table.database))
+                    : QStringLiteral("DELETE FROM site_objects WHERE Name = %1").arg(name))
+                   .toUtf8();
+    return step;
+}
+
 QString JoinName(const tsql::TableName& name) {
     QStringList parts;
     for (const QString& part : {name.database, name.schema, name.name})
@@ -238,6 +262,8 @@ private:
                     step.call.returnValue = nameOf(statement.call.returnValue);
             }
             translation.steps.push_back(std::move(step));
+            if (auto record = TableRecordStep(statement))
+                translation.steps.push_back(std::move(*record));
         }
         return translation;
     }

@@ -1,5 +1,6 @@
 #include "platform/core/IniFile.h"
 #include "server/Site.h"
+#include "tests/support/FileModes.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,11 @@
 
 namespace {
 
-constexpr mode_t FolderMode = S_ISGID | 0770;
-constexpr mode_t FileMode = 0660;
+using test::ExpectGroupOnly;
+using test::Octal;
+using test::StatOf;
+constexpr mode_t FolderMode = test::SiteFolderMode;
+constexpr mode_t FileMode = test::SiteFileMode;
 
 // A group other than the process's own where the process may give one, so
 // that taking the site folder's group shows.
@@ -25,28 +29,6 @@ gid_t OtherGroup() {
     return getegid();
 }
 
-// Modes read as they are written.
-std::string Octal(mode_t mode) {
-    return QString::number(mode & 07777, 8).toStdString();
-}
-
-struct stat StatOf(const QString& path) {
-    struct stat info {};
-    EXPECT_EQ(stat(QFile::encodeName(path).constData(), &info), 0) << qPrintable(path);
-    return info;
-}
-
-// Each path below the site: the mode it has, in the site folder's group.
-void ExpectPrivate(const QString& root, std::initializer_list<std::pair<QString, mode_t>> paths) {
-    const gid_t group = StatOf(root).st_gid;
-    for (const auto& [path, mode] : paths) {
-        SCOPED_TRACE(qPrintable(path));
-        const struct stat info = StatOf(root + u'/' + path);
-        EXPECT_EQ(Octal(info.st_mode), Octal(mode));
-        EXPECT_EQ(info.st_gid, group);
-    }
-}
-
 // The files the engine makes while a connection writes and holds a lock.
 void ExpectPrivateWhileInUse(const QString& root) {
     const server::SiteFolder site(root);
@@ -56,13 +38,13 @@ void ExpectPrivateWhileInUse(const QString& root) {
     const QStringList sessions =
         QDir(root + QStringLiteral("/Data/Tervala.db-sessions")).entryList({u"*.session"_qs});
     ASSERT_EQ(sessions.size(), 1);
-    ExpectPrivate(root, {{u"Data/Tervala.db-wal"_qs, FileMode},
-                         {u"Data/Tervala.db-shm"_qs, FileMode},
-                         {u"Data/Tervala.db-sessions"_qs, FolderMode},
-                         {u"Data/Tervala.db-sessions/"_qs + sessions.front(), FileMode},
-                         {u"Data/Tervala.db-sessions.db"_qs, FileMode},
-                         {u"Data/Tervala.db-sessions.db-wal"_qs, FileMode},
-                         {u"Data/Tervala.db-sessions.db-shm"_qs, FileMode}});
+    ExpectGroupOnly(root, {{u"Data/Tervala.db-wal"_qs, FileMode},
+                           {u"Data/Tervala.db-shm"_qs, FileMode},
+                           {u"Data/Tervala.db-sessions"_qs, FolderMode},
+                           {u"Data/Tervala.db-sessions/"_qs + sessions.front(), FileMode},
+                           {u"Data/Tervala.db-sessions.db"_qs, FileMode},
+                           {u"Data/Tervala.db-sessions.db-wal"_qs, FileMode},
+                           {u"Data/Tervala.db-sessions.db-shm"_qs, FileMode}});
 }
 
 }  // namespace
@@ -72,13 +54,13 @@ TEST(SiteFolder, ANewSiteIsItsUsersAloneAndSoIsWhatTheEngineMakesInIt) {
     const QString root = tree.Path() + QStringLiteral("/Site");
     server::CreateSite(root, QString());
     EXPECT_EQ(Octal(StatOf(root).st_mode), Octal(FolderMode));
-    ExpectPrivate(root, {{u"Tervala.Cfg"_qs, FolderMode},
-                         {u"Data"_qs, FolderMode},
-                         {u"Help"_qs, FolderMode},
-                         {u"Log"_qs, FolderMode},
-                         {u"Tervala.Cfg/Tervala.ini"_qs, FileMode},
-                         {u"Tervala.Cfg/American.adm"_qs, FileMode},
-                         {u"Data/Tervala.db"_qs, FileMode}});
+    ExpectGroupOnly(root, {{u"Tervala.Cfg"_qs, FolderMode},
+                           {u"Data"_qs, FolderMode},
+                           {u"Help"_qs, FolderMode},
+                           {u"Log"_qs, FolderMode},
+                           {u"Tervala.Cfg/Tervala.ini"_qs, FileMode},
+                           {u"Tervala.Cfg/American.adm"_qs, FileMode},
+                           {u"Data/Tervala.db"_qs, FileMode}});
     // The spell checker's switch names the Hunspell dictionary.
     EXPECT_EQ(core::IniFile::Load(root + u"/Tervala.Cfg/American.adm"_qs)
                   .ReadString(u"Dictionary"_qs, u"Name"_qs, QString()),
@@ -91,10 +73,12 @@ TEST(SiteFolder, ASiteFolderThatExistsGivesItsGroupToTheSite) {
     const QString root = tree.MakeFolder(QStringLiteral("Laptop"));
     ASSERT_EQ(chown(QFile::encodeName(root).constData(), static_cast<uid_t>(-1), OtherGroup()), 0);
     server::CreateSite(root, QString(), server::SiteKind::Mobile);
-    ExpectPrivate(root, {{u"Tervala.Cfg"_qs, FolderMode},
-                         {u"Data"_qs, FolderMode},
-                         {u"Tervala.Cfg/Tervala.ini"_qs, FileMode},
-                         {u"Data/Tervala.db"_qs, FileMode},
-                         {u"Data/Mobile.db"_qs, FileMode}});
+    // The empty folder given to the site takes a site folder's mode.
+    EXPECT_EQ(Octal(StatOf(root).st_mode), Octal(FolderMode));
+    ExpectGroupOnly(root, {{u"Tervala.Cfg"_qs, FolderMode},
+                           {u"Data"_qs, FolderMode},
+                           {u"Tervala.Cfg/Tervala.ini"_qs, FileMode},
+                           {u"Data/Tervala.db"_qs, FileMode},
+                           {u"Data/Mobile.db"_qs, FileMode}});
     ExpectPrivateWhileInUse(root);
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace validation;
@@ -371,6 +373,81 @@ TEST_F(ValidationRulesTest, StatementRules) {
     EXPECT_EQ(FieldMessages(), QStringList{QStringLiteral("Txt=Error: Txt by statement")});
 }
 
+// A statement needs name only what it uses: one without the row's key
+// gives its own result.
+TEST_F(ValidationRulesTest, StatementsThatDoNotNameTheRowGiveTheirOwnResult) {
+    AddRow(QStringLiteral("K1"), {{QStringLiteral("Txt"), QStringLiteral("x")}});
+    const auto exists = [](const char* text) {
+        return QStringLiteral("SELECT @Result = CASE WHEN EXISTS (SELECT 1 FROM Offense..Rule_Test "
+                              "WHERE Txt = '%1') THEN 1 ELSE 0 END").arg(QLatin1String(text));
+    };
+    AddRule(8, 0, QStringLiteral("Txt"), QStringLiteral("an x is there"),
+            {{QStringLiteral("SQLStatement"), exists("x")}});
+    AddRule(8, 0, QStringLiteral("Other"), QStringLiteral("a y is wanted"),
+            {{QStringLiteral("SQLStatement"), exists("y")}});
+    Validate(0);
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral("0 a y is wanted")});
+    EXPECT_EQ(FieldMessages(), QStringList{QStringLiteral("Other=Error: a y is wanted")});
+}
+
+// A cut or a clear that cannot be written is the rule's warning, once per
+// run; the row keeps its values and the rules after it still run.
+TEST_F(ValidationRulesTest, ChangingRulesThatCannotWriteSayWhy) {
+    db::SiteFile::Open(site_.SiteFile())
+        .Execute(QStringLiteral("CREATE TRIGGER Rule_Test_KeepsTxt BEFORE UPDATE ON Rule_Test "
+                                "WHEN NEW.Txt IS NOT OLD.Txt BEGIN SELECT RAISE(ABORT, 'Txt is kept'); END"));
+    const QString long30 = QStringLiteral("123456789012345678901234567890");
+    const struct {
+        int type;
+        bool readOnly;  // else the table's trigger refuses a change of Txt
+        const char* reason;
+    } cases[] = {
+        {0, false, "Txt is kept"},
+        {4, false, "Txt is kept"},
+        {0, true, ""},
+        {4, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << (c.readOnly ? ", read-only" : ""));
+        ClearRules();
+        for (const char* key : {"K1", "K2"})
+            AddRow(QLatin1String(key), {{QStringLiteral("Txt"), long30},
+                                        {QStringLiteral("Other"), QStringLiteral("to clear")}});
+        AddRule(c.type, 0, QStringLiteral("Txt"), QStringLiteral("bad"),
+                {{QStringLiteral("FieldMaxSize"), 25}});
+        AddRule(2, 0, QStringLiteral("Num"), QStringLiteral("Num required"));
+        AddRule(4, 1, QStringLiteral("Other"), QStringLiteral("clear other"));
+
+        db::Query rows;
+        rows.SetConnection(&offenseDb_);
+        rows.SetSQL(QStringLiteral("SELECT * FROM Rule_Test ORDER BY UniqueKey"));
+        rows.SetReadOnly(c.readOnly);
+        rows.Open();
+        Validate(rows, 1, QString());
+
+        const auto complaints = [&](const char* rule, const char* field) {
+            const QString prefix = QStringLiteral(
+                "1 Exception: The Rule_Test table edit rule \"%1\" cannot be applied: field \"%2\" "
+                "cannot be written: ").arg(QLatin1String(rule), QLatin1String(field));
+            return std::count_if(messages_.begin(), messages_.end(), [&](const TValidationMessage& m) {
+                const QString text = QString::number(m.MessageType) + u' ' + m.Message;
+                return text.startsWith(prefix) && text.contains(QLatin1String(c.reason));
+            });
+        };
+        EXPECT_EQ(complaints("bad", "Txt"), 1) << Messages().join(u'/').toStdString();
+        EXPECT_EQ(complaints("clear other", "Other"), c.readOnly ? 1 : 0);
+        EXPECT_EQ(Messages().filter(QStringLiteral("0 Num required")).size(), 2);
+        EXPECT_EQ(messages_.size(), c.readOnly ? 4 : 3);
+        EXPECT_FALSE(IsDataSetEditing(rows));
+        EXPECT_EQ(rows.FieldByName(QStringLiteral("Txt")).AsString(), long30);
+        // The other rule's clear is written where the dataset may write.
+        const QString other = c.readOnly ? QStringLiteral("to clear") : QString();
+        EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"),
+                             QStringLiteral("SELECT Txt, Other FROM Rule_Test ORDER BY UniqueKey")),
+                  (QStringList{long30 + u'|' + other, long30 + u'|' + other}));
+    }
+}
+
 TEST(ResolveRuleTableName, FromTheStatement) {
     const struct {
         const char* given;
@@ -504,11 +581,11 @@ TEST_F(ValidationRulesTest, ReportTextStaysData) {
 
     EXPECT_EQ(site_.Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT COUNT(*) FROM Off_Per")).toInt(), 2);
     // Both rows violate the literal rule (the text compares as data) and the
-    // statement; the writing statement is refused for each.
+    // statement; the writing statement is refused once for the run.
     const QString refused = QStringLiteral(
         "Exception: The Off_Per table query edit rule failed to execute this statement:\n\r") + writing +
         QStringLiteral("\n\r with this message: \n\ran edit rule's statement may only read");
-    EXPECT_EQ(Messages(), (QStringList{QStringLiteral("1 ") + refused, QStringLiteral("1 ") + refused,
+    EXPECT_EQ(Messages(), (QStringList{QStringLiteral("1 ") + refused,
                                        QStringLiteral("0 literal"), QStringLiteral("0 literal"),
                                        QStringLiteral("0 statement"), QStringLiteral("0 statement")}));
     // Statements reach the engine as stored, with only the key bound.

@@ -352,8 +352,17 @@ private:
             std::vector<TypeInfo> types;
             for (const ColumnInfo& c : targets)
                 types.push_back(c.type);
-            std::vector<ResultColumn> ignored;
-            sql += SelectSql(*s.select, nullptr, &ignored, &types);
+            std::vector<ResultColumn> selected;
+            sql += SelectSql(*s.select, nullptr, &selected, &types);
+            if (!selected.empty() && selected.size() != targets.size()) {
+                const bool fewer = selected.size() < targets.size();
+                throw EDatabaseError(
+                    QStringLiteral("The select list for the INSERT statement contains %1 items "
+                                   "than the insert list. The number of SELECT values must match "
+                                   "the number of INSERT columns.")
+                        .arg(fewer ? u"fewer" : u"more"),
+                    fewer ? 120 : 121);
+            }
         } else {
             QStringList rows;
             Scope scope;
@@ -441,8 +450,16 @@ private:
         TableInfo table = Resolve(s.table);
         NoSessionOwned(table, "CREATE TABLE");
         QStringList columns;
+        QStringList seen;
         for (const ColumnDefinition& d : s.definitions) {
             const ColumnInfo& c = d.column;
+            if (seen.contains(c.name, Qt::CaseInsensitive))
+                throw EDatabaseError(QStringLiteral("Column names in each table must be unique. "
+                                                    "Column name '%1' in table '%2' is specified "
+                                                    "more than once.")
+                                         .arg(c.name, s.table.name),
+                                     2705);
+            seen << c.name;
             columns << Quote(c.name) + u' ' + Quote(c.type.Name()) +
                            (c.type.IsText() ? kCollate : QString()) +
                            (d.notNull ? QStringLiteral(" NOT NULL") : QString()) +
@@ -450,6 +467,7 @@ private:
         }
         st_->kind = Output::Write;
         st_->writes.push_back(table);
+        st_->tableChange = Output::TableChange::Created;
         st_->sql =
             QStringLiteral("CREATE TABLE %1 (%2)").arg(StorageSql(table), columns.join(u", "));
     }
@@ -465,6 +483,7 @@ private:
         NoSessionOwned(table, "DROP TABLE");
         st_->kind = Output::Write;
         st_->writes.push_back(table);
+        st_->tableChange = Output::TableChange::Dropped;
         st_->sql = QStringLiteral("DROP TABLE %1").arg(StorageSql(table));
     }
 
@@ -645,6 +664,14 @@ private:
                                                   })
                                    : result.end();
             if (e.kind == Expr::Number) {
+                bool whole = false;
+                const qint64 place = e.text.toLongLong(&whole);
+                if (!whole || place < 1 || (!result.empty() && place > qint64(result.size())))
+                    throw EDatabaseError(QStringLiteral("The ORDER BY position number %1 is out "
+                                                        "of range of the number of items in the "
+                                                        "select list.")
+                                             .arg(e.text),
+                                         108);
                 sql = e.text;
             } else if (named != result.end()) {
                 sql = Quote(named->name) + (NeedsCollation(named->type) ? kCollate : QString());
@@ -880,6 +907,7 @@ private:
             case Expr::Subquery: {
                 std::vector<ResultColumn> columns;
                 const QString sql = SelectSql(*e.subquery, scope_, &columns, nullptr);
+                OneColumn(columns);
                 return Code{u'(' + sql + u')', columns.empty() ? TypeInfo{} : columns[0].type};
             }
         }
@@ -991,12 +1019,23 @@ private:
         return Code{QStringLiteral("(%1 %2 %3)").arg(Convert(l, t), op, Convert(r, t)), t};
     }
 
+    // A subquery in place of a value gives one column (none known: a
+    // SELECT * the catalogue cannot type, which SQLite checks).
+    static void OneColumn(const std::vector<ResultColumn>& columns) {
+        if (columns.size() > 1)
+            throw EDatabaseError(QStringLiteral("Only one expression can be specified in the "
+                                                "select list when the subquery is not introduced "
+                                                "with EXISTS."),
+                                 116);
+    }
+
     Code In(const Expr& e) {
         Code l = Expression(*e.args[0]);
         QString list;
         if (e.subquery) {
             std::vector<ResultColumn> columns;
             list = SelectSql(*e.subquery, scope_, &columns, nullptr);
+            OneColumn(columns);
             if (!columns.empty()) Decide(l, columns[0].type);
         } else {
             QStringList items;
@@ -1177,6 +1216,9 @@ private:
             return Code{QStringLiteral("COALESCE(%1, %2)").arg(a.sql, Assign(b, t)), t};
         }
         if (name == u"COALESCE") {
+            if (e.args.size() < 2)
+                throw EDatabaseError(
+                    QStringLiteral("The COALESCE function requires 2 to 254 arguments."), 189);
             std::vector<Code> codes;
             TypeInfo t = Type(SqlType::Null);
             for (const ExprPtr& a : e.args) {

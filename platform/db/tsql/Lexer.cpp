@@ -10,6 +10,43 @@ bool Token::Is(Kind k, const char* t) const {
 
 namespace {
 
+const char* const kReserved[] = {
+    "SELECT", "FROM",    "WHERE",  "GROUP",   "ORDER",   "HAVING", "UNION",  "INNER",    "LEFT",
+    "RIGHT",  "FULL",    "CROSS",  "OUTER",   "JOIN",    "ON",     "INSERT", "UPDATE",   "DELETE",
+    "CREATE", "DROP",    "WITH",   "SET",     "VALUES",  "AND",    "OR",     "NOT",      "AS",
+    "INTO",   "CASE",    "WHEN",   "THEN",    "ELSE",    "END",    "IS",     "NULL",     "IN",
+    "LIKE",   "BETWEEN", "EXISTS", "ASC",     "DESC",    "BY",     "ALL",    "DISTINCT", "TOP",
+    "APPLY",  "IF",      "EXEC",   "EXECUTE", "DECLARE", "BEGIN",  "RETURN", "OUTPUT",   "PERCENT"};
+
+}  // namespace
+
+bool IsReserved(const Token& t) {
+    if (t.kind != Token::Word) return false;
+    for (const char* word : kReserved)
+        if (t.IsWord(word)) return true;
+    return false;
+}
+
+QString IncompleteStatementMessage(const std::vector<Token>& tokens) {
+    const auto last = std::find_if(tokens.rbegin(), tokens.rend(),
+                                   [](const Token& t) { return t.kind != Token::End; });
+    if (last == tokens.rend())
+        return QStringLiteral("Incorrect syntax: unexpected end of the statement");
+    switch (last->kind) {
+        case Token::String:
+        case Token::Number:
+            return QStringLiteral("Incorrect syntax near a literal.");
+        case Token::Parameter:
+            return QStringLiteral("Incorrect syntax near ':%1'.").arg(last->text);
+        default:
+            return IsReserved(*last)
+                       ? QStringLiteral("Incorrect syntax near the keyword '%1'.").arg(last->text)
+                       : QStringLiteral("Incorrect syntax near '%1'.").arg(last->text);
+    }
+}
+
+namespace {
+
 bool IsNameStart(QChar c) {
     return c.isLetter() || c == u'_' || c == u'#';
 }
@@ -84,8 +121,16 @@ private:
             return t;
         }
         if (c == u'\'') return Make(Token::String, Quoted(u'\'', "string literal"), start);
-        if (c == u'[') return Make(Token::QuotedName, Quoted(u']', "bracketed name"), start);
-        if (c == u'"') return Make(Token::QuotedName, Quoted(u'"', "quoted name"), start);
+        if (c == u'[' || c == u'"') {
+            const QString name =
+                c == u'[' ? Quoted(u']', "bracketed name") : Quoted(u'"', "quoted name");
+            if (name.isEmpty())
+                throw EDatabaseError(QStringLiteral("An object or column name is missing or empty "
+                                                    "(position %1)")
+                                         .arg(start + 1),
+                                     1038);
+            return Make(Token::QuotedName, name, start);
+        }
         if (c.isDigit() || (c == u'.' && At(p_ + 1).isDigit())) return NumberToken(start);
         if (IsNameStart(c)) {
             while (p_ < s_.size() && IsNamePart(s_[p_]))

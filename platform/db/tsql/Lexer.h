@@ -27,6 +27,14 @@ struct Token {
     bool IsSymbol(const char* symbol) const { return Is(Symbol, symbol); }
 };
 
+// A keyword the server reserves, which is never a bare name.
+bool IsReserved(const Token& t);
+
+// SQL Server's text of a syntax error (102) that ends a statement too soon,
+// near its last token: a keyword as one, a literal never by its text, which
+// may be what a user typed. tokens as Tokenize gives them.
+QString IncompleteStatementMessage(const std::vector<Token>& tokens);
+
 // Splits T-SQL into tokens; comments are skipped. Raises EDatabaseError on an
 // unterminated literal, name or comment, naming its position.
 std::vector<Token> Tokenize(const QString& sql);

@@ -12,27 +12,12 @@ namespace {
 // SQL Server's number for a syntax error.
 constexpr int kSyntaxError = 102;
 
-const char* const kReserved[] = {
-    "SELECT", "FROM",    "WHERE",  "GROUP",   "ORDER",   "HAVING", "UNION",  "INNER",    "LEFT",
-    "RIGHT",  "FULL",    "CROSS",  "OUTER",   "JOIN",    "ON",     "INSERT", "UPDATE",   "DELETE",
-    "CREATE", "DROP",    "WITH",   "SET",     "VALUES",  "AND",    "OR",     "NOT",      "AS",
-    "INTO",   "CASE",    "WHEN",   "THEN",    "ELSE",    "END",    "IS",     "NULL",     "IN",
-    "LIKE",   "BETWEEN", "EXISTS", "ASC",     "DESC",    "BY",     "ALL",    "DISTINCT", "TOP",
-    "APPLY",  "IF",      "EXEC",   "EXECUTE", "DECLARE", "BEGIN",  "RETURN", "OUTPUT",   "PERCENT"};
-
 const char* const kStatementStarts[] = {"SELECT", "INSERT", "UPDATE", "DELETE", "CREATE", "DROP"};
 const char* const kUnsupportedStatements[] = {
     "SET",      "IF",    "EXEC",       "EXECUTE",   "DECLARE", "BEGIN", "WHILE",  "RETURN",
     "TRUNCATE", "ALTER", "UPDATETEXT", "WRITETEXT", "MERGE",   "PRINT", "COMMIT", "ROLLBACK"};
 const char* const kHints[] = {"NOLOCK",   "READUNCOMMITTED", "ROWLOCK",  "UPDLOCK",
                               "HOLDLOCK", "READCOMMITTED",   "READPAST", "TABLOCK"};
-
-bool IsReserved(const Token& t) {
-    if (t.kind != Token::Word) return false;
-    for (const char* word : kReserved)
-        if (t.IsWord(word)) return true;
-    return false;
-}
 
 class Parser : private TokenCursor {
 public:
@@ -70,11 +55,10 @@ private:
     void ExpectWord(const char* word) {
         if (!AcceptWord(word)) Fail();
     }
-    [[noreturn]] void Fail() const {
-        const Token& t = Peek();
+    [[noreturn]] void Fail() const { FailAt(Peek()); }
+    [[noreturn]] void FailAt(const Token& t) const {
         if (t.kind == Token::End)
-            throw EDatabaseError(
-                QStringLiteral("Incorrect syntax: unexpected end of the statement"), kSyntaxError);
+            throw EDatabaseError(IncompleteStatementMessage(tokens_), kSyntaxError);
         // A literal may hold what a user typed, which no error report carries.
         const bool literal = t.kind == Token::String || t.kind == Token::Number;
         throw EDatabaseError(
@@ -702,6 +686,7 @@ private:
                     return Make(Expr::Null, position);
                 }
                 if (t.IsWord("CASE")) return Case();
+                if (t.IsWord("DEFAULT")) Unsupported(QStringLiteral("DEFAULT"));
                 if (t.IsWord("CAST") && Peek(1).IsSymbol("(")) return Cast();
                 if (t.IsWord("CONVERT") && Peek(1).IsSymbol("(")) return Convert();
                 // LEFT( and RIGHT( are the functions, not joins.
@@ -720,6 +705,8 @@ private:
     ExprPtr NameOrCall() {
         auto e = Make(Expr::Column, Peek().position);
         e->names << Take().text;
+        const Token* skipped = nullptr;  // the second '.' of the first "..": a part left out
+        qsizetype skippedPart = -1;
         while (Peek().IsSymbol(".")) {
             Take();
             if (Accept("*")) {
@@ -727,6 +714,10 @@ private:
                 return e;
             }
             if (Peek().IsSymbol(".")) {
+                if (!skipped) {
+                    skipped = &Peek();
+                    skippedPart = e->names.size();
+                }
                 e->names << QString();
                 continue;
             }
@@ -734,6 +725,8 @@ private:
         }
         if (!Peek().IsSymbol("(")) {
             if (e->names.size() > 4) Fail();
+            // Only the schema of database.schema.table.column may be left out.
+            if (skipped && (e->names.size() != 4 || skippedPart != 1)) FailAt(*skipped);
             return e;
         }
         Take();

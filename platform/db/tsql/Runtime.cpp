@@ -457,20 +457,28 @@ bool MatchOne(const QString& pattern, qsizetype& p, QChar c) {
     return head == c;
 }
 
+// Whether nothing but '%' is left of the pattern from pi on.
+bool OnlyPercentFrom(const QString& p, qsizetype pi) {
+    while (pi < p.size() && p[pi] == u'%')
+        ++pi;
+    return pi == p.size();
+}
+
 }  // namespace
 
+// The value matches when a prefix of it that ends among its trailing blanks
+// does, as on the server, so that a char column's padding never stands in
+// the way. Greedy matching with one backtrack point, the last '%'; a prefix
+// is taken where the run over it alone would have ended.
 bool Like(const QString& value, const QString& pattern) {
     const QString p = pattern.toCaseFolded();
-    QString v = value.toCaseFolded();
-    if (!p.endsWith(u' ')) {
-        qsizetype n = v.size();
-        while (n > 0 && v[n - 1] == u' ')
-            --n;
-        v.truncate(n);
-    }
-    // Greedy matching with one backtrack point: the last '%'.
+    const QString v = value.toCaseFolded();
+    qsizetype core = v.size();
+    while (core > 0 && v[core - 1] == u' ')
+        --core;
     qsizetype pi = 0, vi = 0, starP = -1, starV = 0;
     while (vi < v.size()) {
+        if (vi >= core && OnlyPercentFrom(p, pi)) return true;
         if (pi < p.size() && p[pi] == u'%') {
             starP = ++pi;
             starV = vi;
@@ -486,9 +494,7 @@ bool Like(const QString& value, const QString& pattern) {
         pi = starP;
         vi = ++starV;
     }
-    while (pi < p.size() && p[pi] == u'%')
-        ++pi;
-    return pi == p.size();
+    return OnlyPercentFrom(p, pi);
 }
 
 namespace {
@@ -737,6 +743,14 @@ EDatabaseError ErrorFromSqliteMessage(const QString& message) {
 }
 
 void RegisterRuntime(sqlite3* db) {
+    // The Bloom filter SQLite builds for a join hashes a text's length in the
+    // versions we run on, so texts the collation holds equal (a key with a
+    // char column's blanks and one without) miss each other and the join
+    // loses rows. Its two masks, which the public header does not name: the
+    // filter and its pull-down.
+    constexpr int BloomFilter = 0x00080000;
+    constexpr int BloomPulldown = 0x00100000;
+    sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, db, BloomFilter | BloomPulldown);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_create_collation_v2(db, kCollation, SQLITE_UTF8, nullptr, Collate, nullptr);

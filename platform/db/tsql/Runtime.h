@@ -11,7 +11,7 @@ namespace db::tsql {
 QString Soundex(const QString& text);
 
 // LIKE with '%', '_', "[set]" and "[^set]", case-blind; the value's trailing
-// blanks do not count unless the pattern ends with one.
+// blanks count only as far as the pattern asks for them.
 bool Like(const QString& value, const QString& pattern);
 
 // The texts a LIKE pattern can match lie, in the case-blind order, at or

@@ -85,6 +85,9 @@ struct Statement {
     // rows are handed out. Empty for a statement that returns rows.
     std::vector<int> outputs;
     std::vector<TableInfo> writes;  // site tables written (Write)
+    // CREATE TABLE or DROP TABLE of the table in writes, which the site's
+    // record of its tables must follow.
+    enum class TableChange { None, Created, Dropped } tableChange = TableChange::None;
     // Every named table of the statement in order of appearance, with the
     // alias it goes by (its bare name when it has none), resolved.
     std::vector<std::pair<QString, TableInfo>> tables;

@@ -78,6 +78,30 @@ TEST(FormatFloat, Patterns) {
         {"0.00;;'z'", -7, "-7.00"},
         {"0.00;;'z'", 0, "z"},
         {"'a;b'0", 5, "a;b5"},
+        // An empty first section leaves the general form only to the values
+        // that take it; the others take their own sections.
+        {";0.00", -5, "5.00"},
+        {";(0.00)", -2.5, "(2.50)"},
+        {";#,##0", -1234567, "1,234,567"},
+        {";'minus '0.0", -3.25, "minus 3.3"},
+        {";0", -0.5, "1"},
+        {";0E+00", -1234.5, "1E+03"},
+        {";0", 5, "5"},
+        {";0", 0, "0"},
+        {";0;'z'", 0, "z"},
+        {";;'z'", 0, "z"},
+        {";;'z'", -4, "-4"},
+        // A '#' in the first decimal place keeps the point and the zeros
+        // between it and the fraction's digits.
+        {".#0", 0.045, ".04"},
+        {".#0", 0.04, ".04"},
+        {".#0", 0.5, ".50"},
+        {".#0", -0.05, "-.05"},
+        {"#.#0", 0.05, ".05"},
+        {".##0", 0.001, ".001"},
+        {"'$'.#0", 0.09, "$.09"},
+        {"#.#0;(#.#0)", -0.05, "(.05)"},
+        {";.#0", -0.045, ".04"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatFloat(QString::fromLatin1(c.pattern), c.value),

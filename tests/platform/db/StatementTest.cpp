@@ -159,7 +159,11 @@ TEST_F(StatementTest, StatementsThatCannotBePreparedAreTheServersErrors) {
         {"SELECT 1 = = 'secret'", 102, "Incorrect syntax near '='."},
         {"SELECT 1 WHERE 'secret' 'more'", 102, "Incorrect syntax on line 1."},
         {"SELECT 1,\n 2,\n 'secret", 102, "Incorrect syntax on line 3."},
-        {"SELECT (1 + 'secret'", 102, "Incorrect syntax: unexpected end of the statement"},
+        // A statement that ends too soon, by its last token.
+        {"SELECT (1 + 'secret'", 102, "Incorrect syntax near a literal."},
+        {"SELECT 1 FROM", 102, "Incorrect syntax near the keyword 'FROM'."},
+        {"SELECT (1 + Count", 102, "Incorrect syntax near 'Count'."},
+        {"SELECT (1 + 'secret", 102, "Incorrect syntax on line 1."},
         {"SELECT secret FROM Samples", 207, "Invalid column name 'secret'."},
         {"SELECT 1 FROM NoSuchTable", 208, "Invalid object name 'NoSuchTable'."},
         {"SELECT nosuchfunction('secret')", 195,
@@ -228,4 +232,64 @@ TEST_F(StatementTest, AParameterTakesTheTypeOfItsValueWhereTheStatementLeavesItO
     result = connection_->Query(sql, {{QStringLiteral("D"), QStringLiteral("12/10/2026 2:30 PM")}});
     EXPECT_EQ(result->Value(0, 0), QStringLiteral("12/10/2026 2:30 PM"));
     EXPECT_EQ(result->Value(0, 1).toInt(), 1);
+}
+
+// Keys written with a char column's padding and without it are one key, as on
+// the server: trailing blanks count in no comparison, grouping or LIKE.
+TEST_F(StatementTest, PaddedAndUnpaddedKeysCompareAsTheServerCompares) {
+    site_.CreateTable(QStringLiteral("OFFENSE"), QStringLiteral("Reports"),
+                      QStringLiteral("OffenseNo CHAR(15)"));
+    site_.CreateTable(QStringLiteral("OFFENSE"), QStringLiteral("Trail"),
+                      QStringLiteral("Id INT, KEY1 VARCHAR(30)"));
+    connection_->Execute(
+        QStringLiteral("INSERT INTO Reports (OffenseNo) VALUES ('SO26OFF000101')"));
+    connection_->Execute(
+        QStringLiteral("INSERT INTO Trail (Id, KEY1) VALUES (1, 'SO26OFF000101  '), "
+                       "(2, 'SO26OFF000101'), (3, 'so26off000101 '), "
+                       "(4, 'SO26OFF000102')"));
+    const db::Parameters padded{{QStringLiteral("Key"), QStringLiteral("SO26OFF000101  ")}};
+    const db::Parameters plain{{QStringLiteral("Key"), QStringLiteral("SO26OFF000101")}};
+    struct Case {
+        const char* sql;
+        const db::Parameters* parameters;
+        QStringList rows;
+    } cases[] = {
+        {"SELECT Id FROM Trail WHERE KEY1 = 'SO26OFF000101' ORDER BY Id", nullptr, {"1", "2", "3"}},
+        {"SELECT Id FROM Trail WHERE KEY1 = :Key ORDER BY Id", &padded, {"1", "2", "3"}},
+        {"SELECT Id FROM Trail WHERE :Key = KEY1 ORDER BY Id", &plain, {"1", "2", "3"}},
+        {"SELECT Id FROM Trail WHERE KEY1 <> :Key ORDER BY Id", &padded, {"4"}},
+        {"SELECT Id FROM Trail WHERE KEY1 IN ('SO26OFF000101', 'X') ORDER BY Id",
+         nullptr,
+         {"1", "2", "3"}},
+        {"SELECT T.Id FROM Trail T JOIN Reports R ON R.OffenseNo = T.KEY1 ORDER BY T.Id",
+         nullptr,
+         {"1", "2", "3"}},
+        {"SELECT COUNT(*) FROM Trail GROUP BY KEY1 ORDER BY COUNT(*)", nullptr, {"1", "3"}},
+        {"SELECT COUNT(DISTINCT KEY1) FROM Trail", nullptr, {"2"}},
+        {"SELECT COUNT(*) FROM Trail T GROUP BY T.KEY1 HAVING T.KEY1 = :Key", &plain, {"3"}},
+        {"SELECT Id FROM Trail WHERE KEY1 LIKE 'SO26OFF000101' ORDER BY Id",
+         nullptr,
+         {"1", "2", "3"}},
+        {"SELECT Id FROM Trail WHERE KEY1 LIKE :Key ORDER BY Id", &plain, {"1", "2", "3"}},
+        {"SELECT Id FROM Trail WHERE KEY1 LIKE 'SO26OFF00010%' ORDER BY Id",
+         nullptr,
+         {"1", "2", "3", "4"}},
+        // A blank in the pattern is one the text must have.
+        {"SELECT Id FROM Trail WHERE KEY1 LIKE 'SO26OFF000101 ' ORDER BY Id", nullptr, {"1", "3"}},
+        {"SELECT Id FROM Trail WHERE KEY1 LIKE 'SO26OFF000101 %' ORDER BY Id", nullptr, {"1", "3"}},
+        {"SELECT Id FROM Trail WHERE KEY1 LIKE 'SO26OFF00010_' ORDER BY Id",
+         nullptr,
+         {"1", "2", "3", "4"}},
+        {"SELECT Id FROM Trail WHERE KEY1 LIKE '%01' ORDER BY Id", nullptr, {"1", "2", "3"}},
+        {"SELECT Id FROM Trail WHERE KEY1 NOT LIKE :Key ORDER BY Id", &plain, {"4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        db::Parameters values = c.parameters ? *c.parameters : db::Parameters{};
+        const auto result = connection_->Query(QString::fromLatin1(c.sql), values);
+        QStringList rows;
+        for (int row = 0; row < result->RowCount(); ++row)
+            rows << result->Value(row, 0).toString();
+        EXPECT_EQ(rows, c.rows);
+    }
 }

@@ -527,3 +527,39 @@ TEST_F(QueryTest, UpdateStatementsTakeThePlaceOfTheGeneratedOnes) {
     other_->Execute(QStringLiteral("DELETE FROM Off_Per WHERE UniqueKey = 'K2b'"));
     EXPECT_THROW(q->Delete(), EDatabaseError);
 }
+
+namespace {
+
+// A table an agency makes through the engine is in the site's catalogue as
+// the schema's tables are: a dataset posts to it, another connection finds
+// it, and a rollback or a DROP TABLE takes it out again.
+TEST_F(QueryTest, TablesMadeThroughTheEngineTakeADatasetsPosts) {
+    const auto post = [&](const QString& table, const QString& key) {
+        db::Query rows;
+        rows.SetConnection(&database_);
+        rows.SetSQL(QStringLiteral("SELECT * FROM ") + table);
+        rows.Open();
+        rows.Append();
+        rows.FieldByName(QStringLiteral("UniqueKey")).SetAsString(key);
+        rows.Post();
+    };
+    Exec(
+        "CREATE TABLE Offense..AgencyNotes (UniqueKey VARCHAR(22) NOT NULL PRIMARY KEY, "
+        "Note VARCHAR(40))");
+    post(QStringLiteral("AgencyNotes"), QStringLiteral("N1"));
+    EXPECT_EQ(Select("SELECT UniqueKey FROM Offense..AgencyNotes"), QStringLiteral("N1"));
+
+    Exec("DROP TABLE AgencyNotes");
+    EXPECT_THROW(Select("SELECT UniqueKey FROM AgencyNotes"), EDatabaseError);
+    connection_->StartTransaction();
+    Exec("CREATE TABLE AgencyNotes (UniqueKey VARCHAR(22) NOT NULL PRIMARY KEY)");
+    connection_->Rollback();
+    EXPECT_THROW(post(QStringLiteral("AgencyNotes"), QStringLiteral("N2")), EDatabaseError);
+
+    // The name is free again, and the table made anew takes posts.
+    Exec("CREATE TABLE AgencyNotes (UniqueKey VARCHAR(22) NOT NULL PRIMARY KEY)");
+    post(QStringLiteral("AgencyNotes"), QStringLiteral("N3"));
+    EXPECT_EQ(Select("SELECT COUNT(*) FROM AgencyNotes WHERE UniqueKey = 'N3'"), 1);
+}
+
+}  // namespace

@@ -234,6 +234,49 @@ TEST_F(Translation_, UnsupportedConstructsAreNamed) {
     EXPECT_EQ(ErrorOf("SELECT 'abc FROM EmpMast"), "Unterminated string literal at position 8");
 }
 
+// A malformed statement is the dialect's error, with the server's number,
+// before SQLite sees it: SQLite would complain in its own words or not at all.
+TEST_F(Translation_, MalformedStatementsAreTheDialectsErrorsBeforeSqlite) {
+    struct Case {
+        const char* sql;
+        int number;  // 0: a construct named as not supported
+        const char* named;
+    } cases[] = {
+        {"SELECT [] FROM Offense", 1038, "missing or empty (position 8)"},
+        {"SELECT OffenseNo AS \"\" FROM Offense", 1038, "missing or empty (position 21)"},
+        {"SELECT O..OffenseNo FROM Offense O", 102, "near '.' at position 10"},
+        {"SELECT Offense.OffenseNo. FROM Offense", 102, "near 'FROM'"},
+        {"INSERT INTO Offense (OffenseNo) VALUES (DEFAULT)", 0, "DEFAULT is not supported"},
+        {"UPDATE Offense SET OffenseNo = DEFAULT", 0, "DEFAULT is not supported"},
+        {"SELECT COALESCE(OffenseNo) FROM Offense", 189, "COALESCE"},
+        {"SELECT OffenseNo FROM Offense ORDER BY 2", 108, "position number 2"},
+        {"SELECT OffenseNo FROM Offense ORDER BY 0", 108, "position number 0"},
+        {"SELECT OffenseNo FROM Offense WHERE OffenseNo IN (SELECT OffenseNo, UniqueKey FROM "
+         "Offense)",
+         116, "Only one expression"},
+        {"SELECT (SELECT OffenseNo, UniqueKey FROM Offense)", 116, "Only one expression"},
+        {"INSERT INTO Offense (OffenseNo) SELECT OffenseNo, UniqueKey FROM Offense", 121,
+         "more items"},
+        {"INSERT INTO Offense (OffenseNo, UniqueKey) SELECT OffenseNo FROM Offense", 120,
+         "fewer items"},
+        {"CREATE TABLE Notes (Note int, NOTE varchar(5))", 2705, "Column name 'NOTE'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            translator_.Translate(QString::fromLatin1(c.sql));
+            ADD_FAILURE() << "translated";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.ErrorNumber(), c.number) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QLatin1String(c.named))) << e.Message().toStdString();
+        }
+    }
+    // What stays well formed: a database's table with its schema left out,
+    // and an ORDER BY position within the select list.
+    EXPECT_NO_THROW(Translate("SELECT Offense..Offense.OffenseNo FROM Offense..Offense"));
+    EXPECT_NO_THROW(Translate("SELECT OffenseNo, UniqueKey FROM Offense ORDER BY 2"));
+}
+
 // A malformed statement is a syntax error at the token that breaks it, never
 // another statement: no alias for a star, no table function from a misspelt hint.
 TEST_F(Translation_, MalformedStatementsAreSyntaxErrorsNamingThePosition) {
@@ -259,6 +302,13 @@ TEST_F(Translation_, MalformedStatementsAreSyntaxErrorsNamingThePosition) {
          "Incorrect syntax near 'NOLOCKK' at position 22"},
         {"INSERT INTO Offense WITH (TABLOK) (UniqueKey) VALUES ('a')",
          "Incorrect syntax near 'TABLOK' at position 27"},
+        // One that ends too soon, by its last token as the server names it.
+        {"SELECT OffenseNo FROM", "Incorrect syntax near the keyword 'FROM'."},
+        {"SELECT OffenseNo FROM Offense WHERE OffenseNo =", "Incorrect syntax near '='."},
+        {"UPDATE Offense SET OffenseNo = :No,", "Incorrect syntax near ','."},
+        {"SELECT OffenseNo FROM Offense WHERE OffenseNo IN (:No", "Incorrect syntax near ':No'."},
+        {"SELECT OffenseNo FROM Offense WHERE OffenseNo = ('secret'",
+         "Incorrect syntax near a literal."},
     };
     for (const Case& c : cases) {
         try {
