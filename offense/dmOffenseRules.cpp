@@ -355,8 +355,11 @@ void TdtmOffense::WritePostAudit(db::DataSet& DataSet) {
     if (!rules || !rules->post.key1) return;
     TtvTransEvent* event = EventFor(*this, rules->event);
     if (!event || !Pending(*event)) return;
-    // A seal or an expunge names no values.
-    FillRow(*event, rules->post, DataSet, event->tvEVENT != etSeal && event->tvEVENT != etExpunge);
+    // A person's seal or expunge names no values; a narrative's names the
+    // narrative, as its other rows do.
+    const bool hidden = event->tvEVENT == etSeal || event->tvEVENT == etExpunge;
+    FillRow(*event, rules->post, DataSet,
+            !hidden || rules->event != &TOffenseTransEvents::evTransOffPer);
     if (&DataSet == &tblOFFENSE) event->sNOTE3 = statusChangeNote_;
     WriteAudit(DataSet, *event);
     event->tvEVENT = NoPendingTransEvent;
