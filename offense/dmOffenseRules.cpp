@@ -289,6 +289,17 @@ void TdtmOffense::DeclareRules() {
             };
     }
 
+    // An assisting officer's ID names it in the audit trail, and the column
+    // has no default: a new row takes the next one inside its post.
+    tblOff_Agencies.BeforePost = [this](db::DataSet& d) {
+        db::Field& id = d.FieldByName(QStringLiteral("ID"));
+        if (id.IsNull())
+            id.SetAsInteger(
+                DBSelectValue(dbOffense,
+                              QStringLiteral("SELECT ISNULL(MAX(ID), 0) + 1 FROM Off_Agencies"), {})
+                    .toInt());
+    };
+
     tblOFFENSE.AfterInsert = [this](db::DataSet& d) {
         sOldInvestigatorPerNo.clear();
         NewKey(d);

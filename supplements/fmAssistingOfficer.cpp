@@ -183,7 +183,8 @@ void TfrmAssistingOfficer::btnAddFromEmpMastClick() {
     Field("Rank").SetAsString(value("Rank"));
     Field("Name").SetAsString(
         FormatPersonName(value("FName"), value("MName"), value("LName"), value("Title"), 40));
-    Field("CallNo").SetAsString(value("CallNo"));
+    // The master's call number without its fixed-width padding.
+    Field("CallNo").SetAsString(value("CallNo").trimmed());
     Field("IDNo").SetAsString(value("EmpID"));
     Field("ContactPhone").SetAsString(value("Office_No"));
     Field("OrgUnit").SetAsString(value("Unit_Pos"));
