@@ -502,23 +502,38 @@ TEST_F(ReportEditorLinksTest, ANewAssistingOfficerGetsAnIDAndOneAuditRowPerSave)
                           "|8||AgencyAbbrev,AgencyReportNo\rAgency,\"Agency Rpt. #\"|"
                           "\"SO\",\"X-1\""));
 
-    // A viewed officer changed and saved: its view row and one update row.
-    OnDialog("TfrmAssistingOfficer", [](QDialog& dialog) {
-        auto& form = static_cast<TfrmAssistingOfficer&>(dialog);
-        form.edtAgencyReportNo->setFocus();
-        QTest::keyClicks(form.edtAgencyReportNo, QStringLiteral("9"));
-        test::Click(form.btnSaveExit);
-    });
-    Open(Number, [&](TfrmOffenseReport& editor) {
-        editor.EditAction(S::AssistingOfficers)->trigger();
-        Select(S::AssistingOfficers, QStringLiteral("AGN1"));
-        Click(editor, "btnViewAssistingOfficer");
-        editor.QuitEditing();
-    });
-    const QStringList log = Log(QStringLiteral("OFF_AGENCIES"));
-    ASSERT_EQ(log.size(), 3);
-    EXPECT_TRUE(log[1].startsWith(QStringLiteral("19|") + Number + QStringLiteral("|7|")));
-    EXPECT_TRUE(log[2].startsWith(QStringLiteral("1|") + Number + QStringLiteral("|7|")));
+    // A viewed officer saved with Enter from its call number, leaving the
+    // blank I.D. number behind, then viewed and saved unchanged: one update
+    // row with the padded number, and no row for the second save.
+    const struct {
+        const char* typed;  // into the call number; null: nothing
+        const char* rows;   // the rows the viewing and saving add
+    } saves[] = {{"12", "19 1"}, {nullptr, "19"}};
+    for (const auto& save : saves) {
+        const QStringList before = Log(QStringLiteral("OFF_AGENCIES"));
+        OnDialog("TfrmAssistingOfficer", [&save](QDialog& dialog) {
+            auto& form = static_cast<TfrmAssistingOfficer&>(dialog);
+            form.edtIDNo->setFocus();
+            form.edtCallNo->setFocus();
+            if (save.typed) QTest::keyClicks(form.edtCallNo, QLatin1String(save.typed));
+            QTest::keyClick(form.edtCallNo, Qt::Key_Return);
+        });
+        Open(Number, [&](TfrmOffenseReport& editor) {
+            editor.EditAction(S::AssistingOfficers)->trigger();
+            Select(S::AssistingOfficers, QStringLiteral("AGN1"));
+            Click(editor, "btnViewAssistingOfficer");
+            editor.QuitEditing();
+        });
+        QStringList added;
+        for (const QString& row : Log(QStringLiteral("OFF_AGENCIES")).mid(before.size())) {
+            EXPECT_TRUE(row.contains(u'|' + Number + QStringLiteral("|7|"))) << row.toStdString();
+            added << row.section(u'|', 0, 0);
+        }
+        EXPECT_EQ(added.join(u' '), QLatin1String(save.rows));
+        EXPECT_EQ(site_.Value(QStringLiteral("OFFENSE"),
+                              QStringLiteral("SELECT CallNo FROM Off_Agencies WHERE ID = 7")),
+                  QVariant(QStringLiteral("   12")));
+    }
 }
 
 struct ListButtonsCase {
