@@ -53,6 +53,12 @@ bool InTransaction(db::DataSet& dataSet) {
     return sql && sql->Connection() && sql->Connection()->Connection().InTransaction();
 }
 
+// A key as a search of the log names it: without a fixed-width column's
+// padding, whoever filled the event.
+QString Key(const QString& AValue) {
+    return AValue.trimmed();
+}
+
 }  // namespace
 
 void WriteTransLog(db::DataSet& DataSet, const TtvTransEvent& Event) {
@@ -78,9 +84,9 @@ void WriteTransLog(db::DataSet& DataSet, const TtvTransEvent& Event) {
         auto set = [&](const char* name, const QVariant& value) {
             log->FieldByName(QString::fromLatin1(name)).SetValue(value);
         };
-        set("KEY1", Event.sKEY1);
-        set("KEY2", Event.sKEY2);
-        set("KEY3", Event.sKEY3);
+        set("KEY1", Key(Event.sKEY1));
+        set("KEY2", Key(Event.sKEY2));
+        set("KEY3", Key(Event.sKEY3));
         for (const char* name : {"EVENT_DATE", "EVENT_TIME", "EVENT_STAMP"})
             log->FieldByName(QString::fromLatin1(name)).SetAsDateTime(now);
         set("EVENT", static_cast<int>(Event.tvEVENT));
@@ -117,7 +123,7 @@ void WriteTransLogByInsert(TTvSQLDatabase& Database, const QString& TableName,
                 "USER_ID, USER_KEY, NOTE1, NOTE2, NOTE3, UNIQUEKEY) VALUES (:KEY1, :KEY2, :KEY3, "
                 ":EVENT_DATE, :EVENT_TIME, :EVENT_STAMP, :EVENT, :EVENT_TABLE, :USER_ID, "
                 ":USER_KEY, :NOTE1, :NOTE2, :NOTE3, :UNIQUEKEY)"),
-        {Event.sKEY1, Event.sKEY2, Event.sKEY3, now, now, now, static_cast<int>(Event.tvEVENT),
-         Event.sEVENT_TABLE, Event.sUSER_ID, Event.sUSER_KEY, Event.sNOTE1, Event.sNOTE2,
-         Event.sNOTE3, CreateUniqueKey()});
+        {Key(Event.sKEY1), Key(Event.sKEY2), Key(Event.sKEY3), now, now, now,
+         static_cast<int>(Event.tvEVENT), Event.sEVENT_TABLE, Event.sUSER_ID, Event.sUSER_KEY,
+         Event.sNOTE1, Event.sNOTE2, Event.sNOTE3, CreateUniqueKey()});
 }

@@ -18,9 +18,11 @@ std::shared_ptr<IBusiness> TOffenseBusinessGateway::GetBusiness() {
         return row.FieldByName(QLatin1String(column)).AsFloat();
     };
     const auto address = TAddress::Builder()
-                             ->WithStreetNumber(text("STREETNUM"))
+                             // Fixed-width columns, read without their padding
+                             // as the index's house number is.
+                             ->WithStreetNumber(text("STREETNUM").trimmed())
                              .WithStreetName(text("STREET"))
-                             .WithStreetDirection(text("STREETDIR"))
+                             .WithStreetDirection(text("STREETDIR").trimmed())
                              .WithUnitNumber(text("APTLOT"))
                              .WithCity(text("CITY"))
                              .WithState(text("STATE"))

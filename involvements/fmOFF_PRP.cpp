@@ -470,6 +470,7 @@ void TfrmOFF_PRP::btnAddAdditionalClick() {
     if (Editing(items) && (!CheckItem() || !SaveItem())) return;
     items.Append();
     Item("OFFENSENO").SetAsString(xsOffNo);
+    Item("OffenseReportUniqueFKey").SetAsString(dtmOffense->GetUniqueKeyByOffenseNo(xsOffNo));
     Item("PropertyType").SetAsInteger(40001);
     FPropertyAction = TTvPropertyAction::paAdd;
     btnEditClick();

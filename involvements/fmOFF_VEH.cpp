@@ -490,6 +490,10 @@ void TfrmOFF_VEH::FormShow() {
     const bool indexed = HasVehicle() && !VehicleText("MVINo").isEmpty();
     btnUpdateFromMVI->setEnabled(indexed);
     btnEditViewMVI->setEnabled(indexed);
+    // A stolen vehicle opened to be recovered opens with its recovery fields
+    // ready: the date (today unless set), the value and the code.
+    if (xbVEH_RECOVER && xsVEH_RECTYPE.startsWith(u'S') && HasVehicle())
+        btnEditAdditionalInfoClick();
 }
 
 QString TfrmOFF_VEH::VehicleCaption() {

@@ -708,10 +708,17 @@ void TfrmOffNar::actReplaceTextExecute() {
                          {core::MsgDlgBtn::OK, core::MsgDlgBtn::Cancel}) != core::ModalResult::OK)
         return;
     const QString selected = reNarrative->SelText();
+    db::DataSet& narrative = dtmOffense->tblOFF_NAR;
+    const bool wasEditing = ::Editing(narrative);
     if (!EnterEdit()) return;
     TfrmReplaceNarrText dialog(this);
     const std::optional<QString> replacement = dialog.Execute(selected);
-    if (!replacement) return;
+    if (!replacement) {
+        // Nothing replaced: the row is left as it was, so that closing writes
+        // no edit time or report stamp for it.
+        if (!wasEditing) narrative.Cancel();
+        return;
+    }
     const QString stamp = u'{' + frmOffenseReport->xsUserName + QStringLiteral(", ") +
                           FormatDateTime(QStringLiteral("mm/dd/yyyy"), Date()) +
                           QStringLiteral(", Replaced: ") + selected + QStringLiteral("} ") +

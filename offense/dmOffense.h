@@ -366,9 +366,6 @@ private:
     QString sOldInvestigatorPerNo;
     // NOTE3 of the report row's post under way: a change of its stored status.
     QString statusChangeNote_;
-    // The link post under way repeats a link of the report: the user's answer,
-    // asked before the row is written so that its audit row commits with it.
-    std::optional<bool> linkAgain_;
 
     // Priorities, cross-references and report state.
     void ConnectCrossReferenceEvents();

@@ -34,8 +34,9 @@ void TdtmOffense::DeleteOffenseRecords(const QString& AOffenseNo) {
         remove({QStringLiteral("Off_Afss"), QStringLiteral("Off_Agencies"),
                 QStringLiteral("Off_BusChargeXref"), QStringLiteral("Off_Business"),
                 QStringLiteral("Off_DVSuppCharge"), QStringLiteral("Off_DVSupplement"),
-                QStringLiteral("Off_Nar"), QStringLiteral("Off_Per"), QStringLiteral("Off_Prp"),
-                QStringLiteral("Off_Veh"), QStringLiteral("Off_Weapon"),
+                QStringLiteral("Off_Nar"), QStringLiteral("Off_PerXref"),
+                QStringLiteral("Off_PerChargeXref"), QStringLiteral("Off_Per"),
+                QStringLiteral("Off_Prp"), QStringLiteral("Off_Veh"), QStringLiteral("Off_Weapon"),
                 QStringLiteral("Off_WeaponXref"), QStringLiteral("Offense")},
                QStringLiteral("OffenseNo = ") + q);
         if (!key.isEmpty())

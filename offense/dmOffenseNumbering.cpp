@@ -81,6 +81,8 @@ const std::vector<NumberedTable>& NumberedTables() {
         {"Off_Business", {"OffenseNo"}, true},
         {"Off_DVSuppCharge", {"OffenseNo"}},
         {"Off_DVSupplement", {"OffenseNo"}},
+        {"Off_PerXref", {"OffenseNo"}},
+        {"Off_PerChargeXref", {"OffenseNo"}},
         {"Off_Prp", {"OffenseNo"}},
         {"Off_Veh", {"OffenseNo"}, true},
         {"Off_Weapon", {"OffenseNo"}},

@@ -5,7 +5,7 @@
 #include "offense/utOffenseTransEvents.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/DialogService.h"
-#include "platform/core/StrUtils.h"
+#include "platform/core/Exceptions.h"
 
 #include <optional>
 
@@ -109,11 +109,9 @@ void TdtmOffense::ConnectCrossReferenceEvents() {
     tblRMSLinkedReports.AfterInsert = handler(&TdtmOffense::tblRMSLinkedReportsAfterInsert);
     tblRMSLinkedReports.AfterEdit = handler(&TdtmOffense::tblRMSLinkedReportsAfterEdit);
     // A link's audit row commits with it; a second link to the same report
-    // only when the user confirmed it before the write.
+    // is written only when the user confirmed it before the write.
     tblRMSLinkedReports.BeforePost = handler(&TdtmOffense::tblRMSLinkedReportsBeforePost);
-    tblRMSLinkedReports.OnRowWritten = [this](db::DataSet& links) {
-        if (linkAgain_.value_or(true)) WritePostAudit(links);
-    };
+    tblRMSLinkedReports.OnRowWritten = [this](db::DataSet& links) { WritePostAudit(links); };
     tblRMSLinkedReports.AfterPost = handler(&TdtmOffense::tblRMSLinkedReportsAfterPost);
     tblRMSLinkedReports.BeforeDelete = handler(&TdtmOffense::tblRMSLinkedReportsBeforeDelete);
 }
@@ -171,10 +169,9 @@ void TdtmOffense::tblRMSLinkedReportsAfterEdit() {
 }
 
 // Asked before the write, so that a confirmed second link is audited with
-// its row; the post still writes a refused one, which the after-post rule
-// deletes again with its delete audit row.
+// its row, and a refused one is never written: the post is abandoned and the
+// row stays pending for its caller to cancel.
 void TdtmOffense::tblRMSLinkedReportsBeforePost() {
-    linkAgain_.reset();
     db::Query& links = tblRMSLinkedReports;
     const QString number = links.FieldByName(QStringLiteral("LinkToReportNum")).AsString();
     const QVariant others = DBSelectValue(
@@ -184,38 +181,22 @@ void TdtmOffense::tblRMSLinkedReportsBeforePost() {
         {links.FieldByName(QStringLiteral("ReportNum")).Value(), number,
          links.FieldByName(QStringLiteral("UniqueKey")).AsString()});
     if (others.toInt() < 1) return;
-    linkAgain_ =
-        core::MessageDlg(QStringLiteral("This report already links to report number ") +
+    if (core::MessageDlg(QStringLiteral("This report already links to report number ") +
                              number.trimmed() +
                              QStringLiteral(".\nAre you sure you want to make another link?"),
                          core::MsgDlgType::Confirmation,
-                         {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) == core::ModalResult::Yes;
+                         {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) != core::ModalResult::Yes)
+        Abort();
 }
 
 void TdtmOffense::tblRMSLinkedReportsAfterPost() {
-    db::Query& links = tblRMSLinkedReports;
-    const bool refused = linkAgain_ == false;
-    linkAgain_.reset();
-    RefreshDataSetKeepPosition(links);
-    const QString number = links.FieldByName(QStringLiteral("LinkToReportNum")).AsString();
-    const db::Bookmark posted = links.GetBookmark();
-    const auto unfilter = [&links] {
-        links.SetFiltered(false);
-        links.SetFilter(QString());
-    };
-    try {
-        links.SetFilter(QStringLiteral("LinkToReportNum = ") + QuotedStr(number));
-        links.SetFiltered(true);
-        if (refused) {
-            links.GotoBookmark(posted);
-            links.Delete();
-        }
-    } catch (...) {
-        unfilter();
-        throw;
-    }
-    UpdateLastModifiedDateTime(links);
-    unfilter();
+    RefreshDataSetKeepPosition(tblRMSLinkedReports);
+    // Inside the links' transaction the report row's connection cannot write:
+    // the stamp waits in the report row's edit for the caller to post it.
+    if (dbRMS.InTransaction() && tblOFFENSE.Active() && !tblOFFENSE.IsEmpty() &&
+        tblOFFENSE.State() == db::DataSetState::Browse)
+        tblOFFENSE.Edit();
+    UpdateLastModifiedDateTime(tblRMSLinkedReports);
 }
 
 void TdtmOffense::tblRMSLinkedReportsBeforeDelete() {

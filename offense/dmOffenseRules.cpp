@@ -289,6 +289,17 @@ void TdtmOffense::DeclareRules() {
             };
     }
 
+    // An assisting officer's ID names it in the audit trail, and the column
+    // has no default: a new row takes the next one inside its post.
+    tblOff_Agencies.BeforePost = [this](db::DataSet& d) {
+        db::Field& id = d.FieldByName(QStringLiteral("ID"));
+        if (id.IsNull())
+            id.SetAsInteger(
+                DBSelectValue(dbOffense,
+                              QStringLiteral("SELECT ISNULL(MAX(ID), 0) + 1 FROM Off_Agencies"), {})
+                    .toInt());
+    };
+
     tblOFFENSE.AfterInsert = [this](db::DataSet& d) {
         sOldInvestigatorPerNo.clear();
         NewKey(d);
@@ -355,8 +366,11 @@ void TdtmOffense::WritePostAudit(db::DataSet& DataSet) {
     if (!rules || !rules->post.key1) return;
     TtvTransEvent* event = EventFor(*this, rules->event);
     if (!event || !Pending(*event)) return;
-    // A seal or an expunge names no values.
-    FillRow(*event, rules->post, DataSet, event->tvEVENT != etSeal && event->tvEVENT != etExpunge);
+    // A person's seal or expunge names no values; a narrative's names the
+    // narrative, as its other rows do.
+    const bool hidden = event->tvEVENT == etSeal || event->tvEVENT == etExpunge;
+    FillRow(*event, rules->post, DataSet,
+            !hidden || rules->event != &TOffenseTransEvents::evTransOffPer);
     if (&DataSet == &tblOFFENSE) event->sNOTE3 = statusChangeNote_;
     WriteAudit(DataSet, *event);
     event->tvEVENT = NoPendingTransEvent;

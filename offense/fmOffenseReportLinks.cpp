@@ -111,7 +111,15 @@ public:
         TdtmOffense& m = *dtmOffense;
         try {
             if (lookup) lookup->UpdateRecord();
-            if (!m.dbOffense.InTransaction()) PostInTransaction(m.dbRMS, {m.tblRMSLinkedReports});
+            if (!m.dbOffense.InTransaction()) {
+                PostInTransaction(m.dbRMS, {m.tblRMSLinkedReports});
+                // The report's stamp, left pending by the link's transaction.
+                PostInTransaction(m.dbOffense, {m.tblOFFENSE});
+            }
+        } catch (const EAbort&) {
+            // A second link the user did not want: nothing was written.
+            reject();
+            return;
         } catch (const Exception& e) {
             core::MessageDlg(e.Message(), core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
             return;

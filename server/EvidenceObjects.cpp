@@ -31,7 +31,9 @@ std::unique_ptr<db::Result> AddNewEvidenceRecord(db::Connection& connection, db:
 }
 
 // Fills a new Evp_Prp row from the report's property row, its person links
-// included, and marks the property row with the evidence number.
+// included, and marks the property row with the evidence number. The row
+// takes no exhibit number: the program asks the report's next one after the
+// import, which a number given here would already have used.
 std::unique_ptr<db::Result> ImportOffenseProperty(db::Connection& connection, db::Parameters& p) {
     const QVariant evpNo = p.Value(QStringLiteral("@inEvpNo"));
     const QVariant propertyKey = p.Value(QStringLiteral("@inOffPrpUniqueKey"));
@@ -46,15 +48,14 @@ std::unique_ptr<db::Result> ImportOffenseProperty(db::Connection& connection, db
         const auto value = [&](int column) { return property->Value(0, column); };
         connection.Execute(
             QStringLiteral(
-                "INSERT INTO Evp_Prp (UniqueKey, EvpNo, ExhibitNo, OffenseNo, Descript, "
+                "INSERT INTO Evp_Prp (UniqueKey, EvpNo, OffenseNo, Descript, "
                 "Brand, ModelNo, SerNo, OAN, FK_PropertyType, Recovered, PersonOwnerFKey, "
                 "PersonSeizedFromFKey, PersonReleasedToFKey, Evidence, EnterD) VALUES "
-                "(:UniqueKey, :EvpNo, :ExhibitNo, :OffenseNo, :Descript, :Brand, :ModelNo, "
+                "(:UniqueKey, :EvpNo, :OffenseNo, :Descript, :Brand, :ModelNo, "
                 ":SerNo, :OAN, :FK_PropertyType, :Recovered, :PersonOwnerFKey, "
                 ":PersonSeizedFromFKey, :PersonReleasedToFKey, 1, :EnterD)"),
             {{QStringLiteral("UniqueKey"), core::EncodeUniqueKey(QUuid::createUuid())},
              {QStringLiteral("EvpNo"), evpNo},
-             {QStringLiteral("ExhibitNo"), NextExhibitNo(connection, value(0))},
              {QStringLiteral("OffenseNo"), value(0)},
              {QStringLiteral("Descript"), value(1)},
              {QStringLiteral("Brand"), value(2)},

@@ -144,9 +144,13 @@ void TfrmAssistingOfficer::OnLeave(ui::DBEdit* AEdit,
         AEdit->UpdateRecord();
         db::Field& field = *AEdit->Field();
         const QString value = field.AsString();
-        EditRow();
         const QString stored = AStored(value);
-        if (field.AsString() != stored) field.SetAsString(stored);
+        // Only a value to change puts the row in edit (a blank one has nothing
+        // to align): leaving a field as the dialog closes must not leave a
+        // saved row pending a second save.
+        if (value.trimmed().isEmpty() || value == stored) return false;
+        EditRow();
+        field.SetAsString(stored);
         return false;
     });
 }
@@ -183,7 +187,8 @@ void TfrmAssistingOfficer::btnAddFromEmpMastClick() {
     Field("Rank").SetAsString(value("Rank"));
     Field("Name").SetAsString(
         FormatPersonName(value("FName"), value("MName"), value("LName"), value("Title"), 40));
-    Field("CallNo").SetAsString(value("CallNo"));
+    // The master's call number without its fixed-width padding.
+    Field("CallNo").SetAsString(value("CallNo").trimmed());
     Field("IDNo").SetAsString(value("EmpID"));
     Field("ContactPhone").SetAsString(value("Office_No"));
     Field("OrgUnit").SetAsString(value("Unit_Pos"));
@@ -199,6 +204,10 @@ void TfrmAssistingOfficer::done(int result) {
     if (Editing()) {
         db::Query& row = dtmOffense->tblOff_Agencies;
         if (result == Accepted) {
+            // The focused field is left now, so that what leaving it stores
+            // goes into this save rather than into a second one.
+            QWidget* focused = focusWidget();
+            if (focused) focused->clearFocus();
             edtAgencyReportNo->UpdateRecord();
             memComment->UpdateRecord();
             try {
@@ -206,6 +215,7 @@ void TfrmAssistingOfficer::done(int result) {
                 PostInTransaction(dtmOffense->dbOffense, {row});
             } catch (const Exception& e) {
                 core::MessageDlg(e.Message(), core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
+                if (focused) focused->setFocus();
                 return;
             }
         } else {

@@ -11,6 +11,13 @@ DBLookupCombo::DBLookupCombo(QWidget* parent) : QComboBox(parent), link_(this) {
     link_.OnDataChange = [this] {
         const db::Field* field = link_.Field();
         const QVariant key = field ? field->Value() : QVariant();
+        // The open list keeps every choice and only marks the key's row: the
+        // row going into edit as the list opens must not shrink it to one.
+        if (popupShown_) {
+            key_ = key;
+            setCurrentIndex(key.isNull() ? -1 : findData(key));
+            return;
+        }
         // The row shown already: the list's own changes show it again.
         if (key == key_ && (key.isNull() || count() == 1)) return;
         ShowKey(key);

@@ -10,7 +10,7 @@ namespace {
 constexpr std::array<QStringView, 3> Forms = {u"999-9999", u"(999)999-9999", u"999-999-9999"};
 
 bool Fits(QStringView text, QStringView form) {
-    if (text.size() > form.size()) return false;
+    if (text.size() != form.size()) return false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const bool digit = form[i] == u'9';
         if (digit ? !text[i].isDigit() || text[i].unicode() > u'9' : text[i] != form[i])
@@ -22,16 +22,13 @@ bool Fits(QStringView text, QStringView form) {
 }  // namespace
 
 QValidator::State PhoneNumberValidator::validate(QString& input, int&) const {
-    if (IsComplete(input)) return Acceptable;
-    for (QStringView form : Forms)
-        if (Fits(input, form)) return Intermediate;
-    return Invalid;
+    return IsComplete(input) ? Acceptable : Intermediate;
 }
 
 bool PhoneNumberValidator::IsComplete(const QString& text) {
     if (text.isEmpty()) return true;
     for (QStringView form : Forms)
-        if (text.size() == form.size() && Fits(text, form)) return true;
+        if (Fits(text, form)) return true;
     return false;
 }
 

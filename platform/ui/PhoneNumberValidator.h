@@ -5,8 +5,9 @@
 namespace ui {
 
 // A telephone number in one of three forms: NNN-NNNN, (NNN)NNN-NNNN or
-// NNN-NNN-NNNN. Typing is let through while it can still become one of them;
-// the caller refuses what is left unfinished (IsComplete) when the field is left.
+// NNN-NNN-NNNN. Nothing typed is dropped: what fits none of them is only not
+// acceptable, and the caller refuses it with its message when the field is
+// left, keeping what was typed (IsComplete).
 class PhoneNumberValidator : public QValidator {
     Q_OBJECT
 

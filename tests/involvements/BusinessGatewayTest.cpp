@@ -131,7 +131,8 @@ TEST_F(BusinessGatewayTest, AnMBIBusinessIsReadWithItsHouseNumberTrimmed) {
                "MBI");
 }
 
-// The char columns STREETNUM and STREETDIR read back blank-padded, as stored.
+// The char columns STREETNUM and STREETDIR are read without their padding,
+// as the index's house number is.
 TEST_F(BusinessGatewayTest, AReportBusinessIsReadWithoutContactPhoneTypeOrKey) {
     TOffenseBusinessFinder finder(Module().dbOffense);
     for (const auto& gateway :
@@ -142,7 +143,7 @@ TEST_F(BusinessGatewayTest, AReportBusinessIsReadWithoutContactPhoneTypeOrKey) {
         ExpectRead(
             *business,
             {{},         u"MBI000010"_qs, u"ACME"_qs,       {},           {},       {},
-             {},         u"12      "_qs,  u"S "_qs,         u"OLD RD"_qs, u"3"_qs,  u"OLDTOWN"_qs,
+             {},         u"12"_qs,        u"S"_qs,          u"OLD RD"_qs, u"3"_qs,  u"OLDTOWN"_qs,
              u"GA"_qs,   u"30000"_qs,     u"Z9"_qs,         u"O1"_qs,     u"O2"_qs, u"O3"_qs,
              u"30.5"_qs, u"-84.25"_qs,    u"OLD COUNTY"_qs, {},           {},       {}},
             "report");

@@ -540,6 +540,8 @@ TEST_F(NarrativeEditorTest, ApprovalSetsTheColumnsOrShowsTheProceduresMessage) {
     });
 }
 
+// Nothing replaced changes nothing: the narrative and the report rows stay
+// byte-equal through the closing save, their edit times and stamp included.
 TEST_F(NarrativeEditorTest, ReplaceStampsTheSelectionAndCancelChangesNothing) {
     Grant(QStringLiteral("OFFENSE_APPROVE"), QStringLiteral("FA"));
     test::ScopedClock clock(EncodeDate(2024, 3, 15) + EncodeTime(9, 0, 0, 0));
@@ -557,6 +559,11 @@ TEST_F(NarrativeEditorTest, ReplaceStampsTheSelectionAndCancelChangesNothing) {
         SCOPED_TRACE(c.name);
         site_.Execute(QStringLiteral("OFFENSE"), QStringLiteral("DELETE FROM Off_Nar"));
         Narrative(N1, QStringLiteral("xx abc yy"), "I", true);
+        const auto rows = [this] {
+            return site_.Rows(QStringLiteral("OFFENSE"), QStringLiteral("SELECT * FROM Off_Nar")) +
+                   site_.Rows(QStringLiteral("OFFENSE"), QStringLiteral("SELECT * FROM Offense"));
+        };
+        const QStringList before = rows();
         ui::SetModalHandler(QStringLiteral("TfrmReplaceNarrText"), [&c](QDialog& dialog) {
             auto& replace = static_cast<TfrmReplaceNarrText&>(dialog);
             EXPECT_EQ(replace.memSelected->toPlainText(), u"abc");
@@ -574,12 +581,12 @@ TEST_F(NarrativeEditorTest, ReplaceStampsTheSelectionAndCancelChangesNothing) {
             dialogs_.Expect(core::MsgDlgType::Warning,
                             QStringLiteral("WARNING! The replacement of text is NOT reversible."));
             test::Click(form.btnReplaceText);
-            // Nothing replaced leaves the row in edit, unchanged: closing saves nothing new.
-            if (dtmOffense->tblOFF_NAR.State() == db::DataSetState::Edit)
-                dtmOffense->tblOFF_NAR.Cancel();
         });
         EXPECT_EQ(Stored(N1, "NARRATIVE").toString(), QString::fromLatin1(c.stored));
         EXPECT_TRUE(Stored(N1, "EDITDATE").isNull()) << "replacing stamps no edit date";
+        if (!c.typed || !*c.typed) {
+            EXPECT_EQ(rows(), before);
+        }
     }
 }
 
@@ -602,10 +609,16 @@ TEST_F(NarrativeEditorTest, SealAndExpungeRemoveTheWordFromTheIndexAndAuditIt) {
     EXPECT_TRUE(Found(QStringLiteral("delta")).isEmpty());
     EXPECT_EQ(Found(QStringLiteral("alpha")), QStringList{N1});
     EXPECT_EQ(Found(QStringLiteral("charlie")), QStringList{N1});
-    const QStringList log = Log();
-    ASSERT_EQ(log.size(), 2);
-    EXPECT_TRUE(log[0].startsWith(QString::number(Event(etSeal)) + u"|OFF_NAR|"_qs + Number));
-    EXPECT_TRUE(log[1].startsWith(QString::number(Event(etExpunge)) + u"|OFF_NAR|"_qs + Number));
+    // Each row names the narrative as the narrative's other rows do.
+    const QString notes =
+        u"|TYPE,OFFREPNAME,OFFREPNO,OFFREPPERNO\r\"Reporting Officer\",\"Call #\",\"Per. #\""
+        "|\"I\",\"TEST USER\",\"101\",\"00100\""_qs;
+    EXPECT_EQ(
+        site_.Rows(QStringLiteral("OFFENSE"),
+                   QStringLiteral("SELECT EVENT, EVENT_TABLE, KEY1, NOTE1, NOTE2 FROM Off_Log "
+                                  "WHERE EVENT_TABLE = 'OFF_NAR' ORDER BY EVENT_STAMP, EVENT")),
+        (QStringList{QString::number(Event(etSeal)) + u"|OFF_NAR|"_qs + Number + notes,
+                     QString::number(Event(etExpunge)) + u"|OFF_NAR|"_qs + Number + notes}));
 }
 
 TEST_F(NarrativeEditorTest, AnInsertFollowsABlankLineAndACancelChangesNothing) {

@@ -27,13 +27,15 @@
 #include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QFile>
-#include <QLineEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <deque>
 
 namespace {
@@ -1223,4 +1225,28 @@ TEST_F(PersonGuardTest, EditViewMNIWithoutTheIndexLibrarySaysSoAndChangesNothing
         EXPECT_FALSE(form.gbDetails->isEnabled());
     });
     EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"), QStringLiteral("SELECT * FROM Off_Per")), row);
+}
+
+// Entering the box puts the row in edit, which the box hears while its list
+// opens: the list still holds every type, the first time as every time.
+TEST_F(PersonGuardTest, ThePersonTypeBoxListsEveryTypeAtItsFirstOpening) {
+    site_.Execute(QStringLiteral("CFG"),
+                  QStringLiteral("INSERT INTO CfgOffenseReportPersonType (UniqueKey, Code, "
+                                 "Description, Enabled) VALUES ('T1', 'V', 'VICTIM', 1), "
+                                 "('T2', 'S', 'SUSPECT', 1), ('T3', 'W', 'WITNESS', 1), "
+                                 "('T4', 'RE', 'REPORTING PERSON', 1)"));
+    OnP1([](TfrmOff_Person& form) {
+        form.actEditInvolvement->trigger();
+        ui::DBLookupCombo* box = form.dlcbPersonType;
+        ASSERT_TRUE(box->isEnabled());
+        const int types = 4;
+        for (const char* opening : {"first", "second"}) {
+            SCOPED_TRACE(opening);
+            QTest::mouseClick(box, Qt::LeftButton);
+            ASSERT_TRUE(box->view()->isVisible());
+            EXPECT_EQ(box->count(), types);
+            EXPECT_EQ(box->itemData(box->currentIndex()).toString().trimmed(), u"V");
+            box->hidePopup();
+        }
+    });
 }

@@ -293,8 +293,10 @@ TEST_F(PropertyEditorTest, AddAdditionalChecksThePendingItemFirst) {
         EXPECT_FALSE(form.isVisible());
     });
     EXPECT_EQ(Items(), 4);
-    EXPECT_EQ(Count("OFFENSE", "SELECT COUNT(*) FROM Off_Prp WHERE CODE = 'F' AND "
-                               "PropertyType = 40001 AND OFFENSENO = 'SO26OFF000001'"),
+    EXPECT_EQ(Count("OFFENSE",
+                    "SELECT COUNT(*) FROM Off_Prp WHERE CODE = 'F' AND "
+                    "PropertyType = 40001 AND OFFENSENO = 'SO26OFF000001' AND "
+                    "OffenseReportUniqueFKey = 'KSO26OFF000001'"),
               1);
     EXPECT_EQ(AuditRows(), 1);
 }

@@ -2,21 +2,20 @@
 // buttons behind the guard, recovery, the checks and the save of "E&xit".
 #include "involvements/fmOFF_VEH.h"
 
+#include "foundation/dmMastCfg.h"
+#include "foundation/utDataRoutines.h"
 #include "foundation/utRMSEditFlags.h"
 #include "offense/dmOffense.h"
 #include "offense/utReportEditorHooks.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
 #include "platform/os/System.h"
-#include "foundation/dmMastCfg.h"
-#include "foundation/utDataRoutines.h"
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBDateTimeEdit.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/LookupDialog.h"
 #include "platform/ui/Modal.h"
-#include "platform/ui/PhoneNumberValidator.h"
 #include "server/ServerObjects.h"
 #include "server/Site.h"
 #include "tests/involvements/StandInSite.h"
@@ -246,6 +245,39 @@ TEST_F(VehicleEditorTest, RecoverySetsTheCodeTheDateAndAsksForTheRecoveryCode) {
     });
 }
 
+// A stolen vehicle opened to be recovered shows today's date with the value
+// and the code ready; a date set earlier stays. Opened otherwise, the fields
+// stay shut until "Edit &Additional Info".
+TEST_F(VehicleEditorTest, ARecoveryOpeningShowsTodayWithTheRecoveryFieldsOpen) {
+    const test::ScopedClock clock(EncodeDate(2026, 5, 6) + EncodeTime(10, 30, 0, 0));
+    const struct {
+        const char* name;
+        bool recover;
+        const char* earlier;  // RECOVERED before; null: none
+        bool open;
+        TDateTime shown;  // 0: empty
+    } cases[] = {
+        {"recovery", true, nullptr, true, EncodeDate(2026, 5, 6)},
+        {"recovery dated earlier", true, "2026-05-01", true, EncodeDate(2026, 5, 1)},
+        {"view", false, nullptr, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        site_.Execute(
+            QStringLiteral("OFFENSE"),
+            QStringLiteral("UPDATE Off_Veh SET RECOVERED = :Earlier WHERE UNIQUEKEY = 'V1'"),
+            {{QStringLiteral("Earlier"),
+              c.earlier ? QVariant(QLatin1String(c.earlier)) : QVariant()}});
+        OnVehicle(QStringLiteral("V1"), c.recover, QStringLiteral("SV"), [&](TfrmOFF_VEH& form) {
+            for (QWidget* w : std::initializer_list<QWidget*>{
+                     form.dtpRecovered, form.edtRecoveredValue, form.cboRecoveryCode})
+                EXPECT_EQ(w->isEnabled(), c.open) << w->objectName().toStdString();
+            EXPECT_EQ(Field("RECOVERED").AsDateTime(), c.shown);
+            dtmOffense->tblOFF_VEH.Cancel();
+        });
+    }
+}
+
 TEST_F(VehicleEditorTest, ExitAsksForTheUcrOrNibrsVehicleType) {
     for (const bool nibrs : {false, true}) {
         SCOPED_TRACE(nibrs);
@@ -347,8 +379,8 @@ TEST_F(VehicleEditorTest, AReportHeldElsewhereRefusesTheEditAndNamesItsHolder) {
                              {site_.Root(), QStringLiteral("00300"), Number});
     ASSERT_EQ(other.ReadLine(), u"held");
     dialogs_.Expect(core::MsgDlgType::Warning, QStringLiteral("OTHER USER"));
+    // The recovery opening is the edit the holder refuses.
     OnVehicle(QStringLiteral("V1"), true, QStringLiteral("SV"), [](TfrmOFF_VEH& form) {
-        EditAdditionalInfo(form);
         EXPECT_FALSE(form.pnlAdditional->isEnabled());
         EXPECT_FALSE(form.xbIsEdit);
         EXPECT_EQ(dtmOffense->tblOFF_VEH.State(), db::DataSetState::Browse);
@@ -370,33 +402,35 @@ TEST_F(VehicleEditorTest, TextEditsTakeTheirColumnsWidths) {
     });
 }
 
-TEST(PhoneNumberValidator, TakesExactlyTheThreeFormsAndWhatCanBecomeOne) {
+// Every character typed stays in the insurer's phone; leaving it keeps what
+// fits one of the three forms and refuses the rest with the field's message,
+// the text as it was typed.
+TEST_F(VehicleEditorTest, TheInsurerPhoneTakesItsFormsAndRefusesTheRestAsTyped) {
     const struct {
-        const char* text;
-        QValidator::State state;
-        bool complete;
+        const char* typed;
+        bool accepted;
     } cases[] = {
-        {"", QValidator::Acceptable, true},
-        {"555-1234", QValidator::Acceptable, true},
-        {"(813)555-1234", QValidator::Acceptable, true},
-        {"813-555-1234", QValidator::Acceptable, true},
-        {"555", QValidator::Intermediate, false},
-        {"555-12", QValidator::Intermediate, false},
-        {"(813", QValidator::Intermediate, false},
-        {"813-555-", QValidator::Intermediate, false},
-        {"8135551234", QValidator::Invalid, false},
-        {"555-12345", QValidator::Invalid, false},
-        {"(813) 555-1234", QValidator::Invalid, false},
-        {"ABC-1234", QValidator::Invalid, false},
-        {"813-555-12345", QValidator::Invalid, false},
+        {"555-1234", true},        {"(813)555-1234", true}, {"813-555-1234", true},
+        {"85-555-1234", false},    {"8135551234", false},   {"555-12", false},
+        {"(813) 555-1234", false}, {"ABC-1234", false},     {"813-555-12345", false},
     };
-    ui::PhoneNumberValidator validator;
     for (const auto& c : cases) {
-        QString text = QLatin1String(c.text);
-        int position = 0;
-        EXPECT_EQ(validator.validate(text, position), c.state) << c.text;
-        EXPECT_EQ(ui::PhoneNumberValidator::IsComplete(QLatin1String(c.text)), c.complete)
-            << c.text;
+        SCOPED_TRACE(c.typed);
+        const QString typed = QLatin1String(c.typed);
+        if (!c.accepted)
+            dialogs_.Expect(core::MsgDlgType::Error, QStringLiteral("Phone: Invalid input value"));
+        OnVehicle(QStringLiteral("V1"), false, QStringLiteral("SV"), [&](TfrmOFF_VEH& form) {
+            EditAdditionalInfo(form);
+            form.edtInsurerPhone->setFocus();
+            form.edtInsurerPhone->selectAll();
+            QTest::keyClicks(form.edtInsurerPhone, typed);
+            EXPECT_EQ(form.edtInsurerPhone->text(), typed) << "nothing dropped";
+            form.edtInsurerCity->setFocus();
+            EXPECT_EQ(form.edtInsurerPhone->text(), typed);
+            EXPECT_EQ(QApplication::focusWidget() == form.edtInsurerPhone, !c.accepted);
+            EXPECT_EQ(Field("InsurerPhone").AsString(), c.accepted ? typed : QString());
+            dtmOffense->tblOFF_VEH.Cancel();
+        });
     }
 }
 

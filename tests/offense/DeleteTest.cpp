@@ -118,6 +118,23 @@ TEST_F(DeleteTest, EveryPartOfTheReportGoesAndNoOtherReportIsTouched) {
         QStringList{u"OFFENSE|SO26OFF000001|CLERK"_qs});
 }
 
+// A relationship or person-charge row whose person is gone still names its
+// report, and goes with it.
+TEST_F(DeleteTest, CrossReferencesGoByTheirReportNumberToo) {
+    for (const char* table : {"Off_PerXref", "Off_PerChargeXref"})
+        for (int report : {1, 2})
+            site_.Execute(
+                u"OFFENSE"_qs,
+                u"INSERT INTO "_qs + QLatin1String(table) +
+                    u" (UniqueKey, OffenseNo) VALUES (:K, :N)"_qs,
+                {{u"K"_qs, u"ORPHAN-"_qs + QString::number(report)}, {u"N"_qs, Number(report)}});
+    Offense().DeleteOffenseRecords(Number(1));
+    for (const char* table : {"Off_PerXref", "Off_PerChargeXref"})
+        EXPECT_EQ(Column(u"OFFENSE"_qs, u"SELECT UniqueKey FROM "_qs + QLatin1String(table)),
+                  (QStringList{u"ORPHAN-2"_qs, QLatin1String(table) + u"-2"_qs}))
+            << table;
+}
+
 // Another workstation: holds the lock of one row of a report's narrative
 // until the parent says so.
 int LockNarrative(const QStringList& arguments) {

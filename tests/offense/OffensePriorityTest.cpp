@@ -2,6 +2,7 @@
 
 #include "offense/utOffenseTransEvents.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/Exceptions.h"
 #include "server/ServerObjects.h"
 #include "tests/support/ChildProcess.h"
 
@@ -300,25 +301,22 @@ TEST_F(ReportLinkTest, ASecondLinkToTheSameReportStaysOnlyWhenConfirmed) {
         u"This report already links to report number SO26OFF00000002.\n"
         "Are you sure you want to make another link?"_qs;
 
+    // No: the link is never written, so no row of the log speaks of it.
     dialogs_.Expect(core::MsgDlgType::Confirmation, question, core::ModalResult::No);
-    Link(u"SO26OFF00000002"_qs);
-    EXPECT_EQ(Links(), QStringList{u"SO26OFF00000001|SO26OFF00000002|OFFICER|00200"_qs});
+    EXPECT_THROW(Link(u"SO26OFF00000002"_qs), EAbort);
     TTvMSQuery& links = Offense().tblRMSLinkedReports;
+    EXPECT_EQ(links.State(), db::DataSetState::Insert);
+    links.Cancel();
+    EXPECT_EQ(Links(), QStringList{u"SO26OFF00000001|SO26OFF00000002|OFFICER|00200"_qs});
     EXPECT_FALSE(links.Filtered());
     EXPECT_EQ(links.RecordCount(), 1);
-    const QStringList log = Log();
-    ASSERT_EQ(log.size(), 2);
-    EXPECT_TRUE(log[1].startsWith(u"2|RMS_Linked_Reports|SO26OFF00000001|"_qs))
-        << log[1].toStdString();
-    EXPECT_FALSE(log[1].contains(first));
-    EXPECT_TRUE(log[1].endsWith(
-        u"|SO26OFF00000002|UserName,UserPerNo\rUser,\"User Per. #\"|\"OFFICER\",00200|TESTUSER"_qs))
-        << log[1].toStdString();
+    EXPECT_EQ(links.FieldByName(u"UniqueKey"_qs).AsString(), first);
+    EXPECT_EQ(Log().size(), 1);
 
     dialogs_.Expect(core::MsgDlgType::Confirmation, question, core::ModalResult::Yes);
     Link(u"SO26OFF00000002"_qs);
     EXPECT_EQ(Links().size(), 2);
-    EXPECT_EQ(Log().size(), 3);
+    EXPECT_EQ(Log().size(), 2);
     EXPECT_TRUE(Log().last().startsWith(u"0|"_qs));
 
     // A link to another report asks nothing.

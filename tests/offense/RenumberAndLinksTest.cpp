@@ -177,6 +177,8 @@ protected:
                 {"Off_Business", {"OffenseNo", "OffenseNoB"}},
                 {"Off_DVSuppCharge", {"OffenseNo"}},
                 {"Off_DVSupplement", {"OffenseNo"}},
+                {"Off_PerXref", {"OffenseNo"}},
+                {"Off_PerChargeXref", {"OffenseNo"}},
                 {"Off_Prp", {"OffenseNo"}},
                 {"Off_Veh", {"OffenseNo", "OffenseNoB"}},
                 {"Off_Weapon", {"OffenseNo"}},

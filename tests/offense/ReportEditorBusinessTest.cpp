@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QScopeGuard>
 #include <QTest>
 
 using core::ModalResult;
@@ -398,6 +399,65 @@ TEST_P(ViewEventTest, AViewWritesItsEvent) {
 
 INSTANTIATE_TEST_SUITE_P(Sections, ViewEventTest, ::testing::ValuesIn(ViewEventCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The report number is a fixed-width column: every audit row the sections
+// write names the report, and each row of them, without its padding, so that
+// a search of the log by number finds them all.
+TEST_F(ReportEditorBusinessTest, EveryAuditRowTheSectionsWriteHasTrimmedKeys) {
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("INSERT INTO Off_Prp (UNIQUEKEY, OFFENSENO, "
+                                 "OffenseReportUniqueFKey, SERNO, DESCRIPT) VALUES "
+                                 "('PR1', :No, :Report, 'SN1', 'TV')"),
+                  {{QStringLiteral("No"), Number}, {QStringLiteral("Report"), ReportKey}});
+    ViewOffensePerson.Install([] {});
+    ViewOffenseBusiness.Install([] {});
+    ViewOffenseWeapon.Install([] {});
+    ShowChargeDetail.Install([](const QString&, const QString&, bool) {});
+    ShowOffenseVehicle.Install([](bool, const QString&) {});
+    EditProperty.Install([](TTvPropertyAction, const QString&) {});
+    const auto reset = qScopeGuard([] {
+        ViewOffensePerson.Reset();
+        ShowChargeDetail.Reset();
+        ShowOffenseVehicle.Reset();
+        EditProperty.Reset();
+    });
+    const std::pair<S, const char*> views[] = {
+        {S::Persons, "btnViewPer"},         {S::Charges, "btnViewCharge"},
+        {S::Vehicles, "btnViewVeh"},        {S::Property, "btnViewProp"},
+        {S::Businesses, "btnViewBusiness"}, {S::Weapons, "btnViewWeapon"},
+        {S::DVSupplements, "btnViewDV"}};
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        for (const auto& [section, button] : views) {
+            editor.EditAction(section)->trigger();
+            Click(editor, button);
+            editor.QuitEditing();
+        }
+        // A delete's row too.
+        editor.EditAction(S::Businesses)->trigger();
+        dialogs_.Expect(MsgDlgType::Warning, QString(), ModalResult::Yes);
+        dialogs_.Expect(MsgDlgType::Warning, QString(), ModalResult::Yes);
+        ASSERT_TRUE(
+            ListOf(S::Businesses).Locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("B2")));
+        Click(editor, "btnDeleteBusiness");
+        editor.QuitEditing();
+    });
+    const auto rows =
+        site_.Query(QStringLiteral("OFFENSE"),
+                    QStringLiteral("SELECT EVENT_TABLE, EVENT, KEY1, KEY2, KEY3 FROM Off_Log"));
+    QStringList padded;
+    int views_written = 0;
+    for (qsizetype r = 0; r < rows->RowCount(); ++r) {
+        const QString table = rows->Value(r, 0).toString();
+        if (rows->Value(r, 1).toInt() == static_cast<int>(etView)) ++views_written;
+        for (int c = 2; c <= 4; ++c) {
+            const QString key = rows->Value(r, c).toString();
+            if (key != key.trimmed()) padded << table + QStringLiteral(": \"") + key + u'"';
+        }
+    }
+    EXPECT_EQ(views_written, static_cast<int>(std::size(views)));
+    EXPECT_GT(rows->RowCount(), views_written) << "the delete's row";
+    EXPECT_TRUE(padded.isEmpty()) << padded.join(u'\n').toStdString();
+}
 
 TEST_F(ReportEditorBusinessTest, AViewWithoutARowSaysSo) {
     site_.Execute(QStringLiteral("OFFENSE"), QStringLiteral("DELETE FROM Off_DVSupplement"));

@@ -1,7 +1,9 @@
 // The report editor's associated reports, assisting officers, CIC history
 // and other actions, offscreen on a real site with scripted dialogs.
+#include "foundation/fmSearchEmpMast.h"
 #include "foundation/utRMSEditFlags.h"
 #include "offense/dmOffense.h"
+#include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
@@ -12,6 +14,7 @@
 #include "tests/offense/ReportEditorSite.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempSite.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -269,6 +273,54 @@ TEST_F(ReportEditorLinksTest, ALinkAddedDuringAReportTransactionIsPostedWithTheC
     EXPECT_EQ(Log(QStringLiteral("RMS_Linked_Reports")).size(), 1);
 }
 
+// A link added through its dialog moves the report's stamp with it; a
+// second link to the same report that the user does not want is never
+// written, so the log holds no row about it.
+TEST_F(ReportEditorLinksTest, AnAddedLinkStampsTheReportAndARefusedSecondOneWritesNothing) {
+    const test::ScopedClock clock(EncodeDate(2026, 3, 14) + EncodeTime(9, 5, 0, 0));
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("UPDATE Offense SET SUP_DATE = '2026-01-01', SUP_TIME = '08:00'"));
+    const auto stamp = [this] {
+        const auto row = site_.Query(QStringLiteral("OFFENSE"),
+                                     QStringLiteral("SELECT SUP_DATE, SUP_TIME FROM Offense WHERE "
+                                                    "OFFENSENO = :No"),
+                                     {{QStringLiteral("No"), Number}});
+        return QStringList{row->Value(0, 0).toDate().toString(QStringLiteral("MM/dd/yyyy")) + u'|' +
+                           row->Value(0, 1).toString()};
+    };
+    QString typed;
+    OnDialog("ui::RecordViewDialog", [&typed](QDialog& dialog) {
+        auto* lookup = dialog.findChild<QComboBox*>(QStringLiteral("LinkToReportNum"));
+        lookup->setFocus();
+        lookup->setEditText(typed);
+        test::Click(dialog, QStringLiteral("btnOK"));
+    });
+    const QString question = QStringLiteral(
+        "This report already links to report number SO26OFF000002.\nAre you sure you want to "
+        "make another link?");
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        editor.EditAction(S::AssociatedReports)->trigger();
+        typed = QStringLiteral("SO26OFF000005");
+        Click(editor, "btnAddLinkedReport");
+        EXPECT_EQ(stamp(), QStringList{QStringLiteral("03/14/2026|09:05")});
+        EXPECT_EQ(dtmOffense->tblOFFENSE.State(), db::DataSetState::Browse);
+
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("UPDATE Offense SET SUP_DATE = '2026-01-01'"));
+        typed = QStringLiteral("SO26OFF000002");
+        dialogs_.Expect(MsgDlgType::Confirmation, question, core::ModalResult::No);
+        Click(editor, "btnAddLinkedReport");
+        EXPECT_EQ(dtmOffense->tblRMSLinkedReports.State(), db::DataSetState::Browse);
+        EXPECT_EQ(dtmOffense->tblRMSLinkedReportsGrid.RecordCount(), 3);
+        editor.QuitEditing();
+    });
+    EXPECT_EQ(stamp(), QStringList{QStringLiteral("01/01/2026|09:05")});
+    EXPECT_EQ(Links().size(), 3);
+    const QStringList log = Log(QStringLiteral("RMS_Linked_Reports"));
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].startsWith(QStringLiteral("0|") + Number + u'|')) << log[0].toStdString();
+}
+
 TEST_F(ReportEditorLinksTest, ViewingAfterSelectingAnotherRowLogsAndOpensThatRow) {
     QString opened;
     OnDialog("ui::RecordViewDialog", [&](QDialog& dialog) {
@@ -410,6 +462,78 @@ TEST_F(ReportEditorLinksTest, AnAssistingOfficerIsAddedViewedAndDeleted) {
                           "|7||AgencyAbbrev,AgencyReportNo\rAgency,\"Agency Rpt. #\"|"
                           "\"PD\",\"PD-99\"");
     EXPECT_TRUE(log[2].startsWith(QStringLiteral("2|")));
+}
+
+// A new officer gets the next ID, which names it in the trail, and each save
+// writes its one audit row; a call number copied from the employee master
+// comes without the master's padding.
+TEST_F(ReportEditorLinksTest, ANewAssistingOfficerGetsAnIDAndOneAuditRowPerSave) {
+    site_.Execute(QStringLiteral("EMPMAST"),
+                  QStringLiteral("INSERT INTO EmpMast (PERNO, LNAME, FNAME, NAME, CALLNO, AGENCY, "
+                                 "PrimaryAgency, HIDE) VALUES ('P500', 'HARMON', 'JOHN', "
+                                 "'HARMON, JOHN', '77', 'SO', 'SO', 0)"));
+    ui::SetModalHandler(QStringLiteral("TfrmSearchEmpMast"), [](QDialog& dialog) {
+        auto& form = static_cast<TfrmSearchEmpMast&>(dialog);
+        form.show();
+        EXPECT_TRUE(form.qryEmpMast.Locate(QStringLiteral("PerNo"), QStringLiteral("P500")));
+        form.accept();
+        return static_cast<int>(QDialog::Accepted);
+    });
+    const auto clear =
+        qScopeGuard([] { ui::ClearModalHandler(QStringLiteral("TfrmSearchEmpMast")); });
+    OnDialog("TfrmAssistingOfficer", [](QDialog& dialog) {
+        auto& form = static_cast<TfrmAssistingOfficer&>(dialog);
+        test::Click(form.btnAddFromEmpMast);
+        QTest::keyClicks(form.edtAgencyReportNo, QStringLiteral("X-1"));
+        test::Click(form.btnSaveExit);
+    });
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        editor.EditAction(S::AssistingOfficers)->trigger();
+        Click(editor, "btnAddAssistingOfficer");
+    });
+    EXPECT_EQ(Rows(QStringLiteral("OFFENSE"),
+                   QStringLiteral("SELECT ID FROM Off_Agencies WHERE OffenseNo = :No ORDER BY ID")),
+              QStringList({"7", "8"}));
+    EXPECT_EQ(site_.Value(QStringLiteral("OFFENSE"),
+                          QStringLiteral("SELECT CallNo FROM Off_Agencies WHERE ID = 8")),
+              QVariant(QStringLiteral("77")));
+    EXPECT_EQ(Log(QStringLiteral("OFF_AGENCIES")),
+              QStringList("0|" + Number +
+                          "|8||AgencyAbbrev,AgencyReportNo\rAgency,\"Agency Rpt. #\"|"
+                          "\"SO\",\"X-1\""));
+
+    // A viewed officer saved with Enter from its call number, leaving the
+    // blank I.D. number behind, then viewed and saved unchanged: one update
+    // row with the padded number, and no row for the second save.
+    const struct {
+        const char* typed;  // into the call number; null: nothing
+        const char* rows;   // the rows the viewing and saving add
+    } saves[] = {{"12", "19 1"}, {nullptr, "19"}};
+    for (const auto& save : saves) {
+        const QStringList before = Log(QStringLiteral("OFF_AGENCIES"));
+        OnDialog("TfrmAssistingOfficer", [&save](QDialog& dialog) {
+            auto& form = static_cast<TfrmAssistingOfficer&>(dialog);
+            form.edtIDNo->setFocus();
+            form.edtCallNo->setFocus();
+            if (save.typed) QTest::keyClicks(form.edtCallNo, QLatin1String(save.typed));
+            QTest::keyClick(form.edtCallNo, Qt::Key_Return);
+        });
+        Open(Number, [&](TfrmOffenseReport& editor) {
+            editor.EditAction(S::AssistingOfficers)->trigger();
+            Select(S::AssistingOfficers, QStringLiteral("AGN1"));
+            Click(editor, "btnViewAssistingOfficer");
+            editor.QuitEditing();
+        });
+        QStringList added;
+        for (const QString& row : Log(QStringLiteral("OFF_AGENCIES")).mid(before.size())) {
+            EXPECT_TRUE(row.contains(u'|' + Number + QStringLiteral("|7|"))) << row.toStdString();
+            added << row.section(u'|', 0, 0);
+        }
+        EXPECT_EQ(added.join(u' '), QLatin1String(save.rows));
+        EXPECT_EQ(site_.Value(QStringLiteral("OFFENSE"),
+                              QStringLiteral("SELECT CallNo FROM Off_Agencies WHERE ID = 7")),
+                  QVariant(QStringLiteral("   12")));
+    }
 }
 
 struct ListButtonsCase {

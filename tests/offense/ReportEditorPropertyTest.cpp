@@ -613,11 +613,11 @@ TEST_F(PropertySectionTest, ASubmissionWritesTheRecordWithItsSubmitterAndPreview
     EXPECT_TRUE(evidence_.dropOffOnly);
     EXPECT_EQ(evidence_.taskDialogs, 0);
     EXPECT_EQ(evidence_.labels, (QStringList{EvpNo(1), EvpNo(1)}));
-    // The import numbers the row itself before the exhibit number asked
-    // after it is stored.
+    // The report's first exhibit is number 1: the import leaves the number to
+    // the one asked after it.
     EXPECT_EQ(Evidence(QStringLiteral("EvpNo, ExhibitNo, LocNo, AnalysisID, OFFREPNAME, OFFREPNO, "
                                       "OffenseNo, SerNo")),
-              QStringList{EvpNo(1) + QStringLiteral("|2|7||TEST USER|101|SO26OFF000001|SN-p1")});
+              QStringList{EvpNo(1) + QStringLiteral("|1|7||TEST USER|101|SO26OFF000001|SN-p1")});
 }
 
 TEST_F(PropertySectionTest, AnEvidenceNumberWithoutItsRecordIsSubmittedAnew) {

@@ -271,10 +271,10 @@ TEST_F(Objects, Procedures) {
          {},
          -1,
          {},
-         "SELECT P.EvpNo + '/' + CONVERT(varchar(10), E.ExhibitNo) + '/' + E.SerNo + '/' + "
-         "E.PersonOwnerFKey + E.PersonSeizedFromFKey + E.PersonReleasedToFKey FROM Off_Prp P "
-         "JOIN Evp_Prp E ON E.EvpNo = P.EvpNo WHERE P.UNIQUEKEY = 'prp1'",
-         QStringLiteral("SO26EVP000010/5/SN123/per1per2per3")},
+         "SELECT P.EvpNo + '/' + ISNULL(CONVERT(varchar(10), E.ExhibitNo), 'none') + '/' + "
+         "E.SerNo + '/' + E.PersonOwnerFKey + E.PersonSeizedFromFKey + E.PersonReleasedToFKey "
+         "FROM Off_Prp P JOIN Evp_Prp E ON E.EvpNo = P.EvpNo WHERE P.UNIQUEKEY = 'prp1'",
+         QStringLiteral("SO26EVP000010/none/SN123/per1per2per3")},
         {"EVIDENCE",
          "sptv_ImportOffenseProperty",
          {{"@inEvpNo", "SO26EVP000010"}, {"@inOffPrpUniqueKey", "none"}},

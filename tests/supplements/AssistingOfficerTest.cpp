@@ -174,6 +174,7 @@ TEST_F(AssistingOfficerTest, AddFromEmpMastCopiesTheOfficerAndLocksThePanel) {
         stored << Stored(column).trimmed();
     EXPECT_EQ(stored, expected);
     EXPECT_EQ(Stored("Name").trimmed(), QStringLiteral("HARMON JR, JOHN Q"));
+    EXPECT_EQ(Stored("CallNo"), QStringLiteral("77")) << "without the master's padding";
     // Opened again, the copied officer cannot be changed by hand.
     TfrmAssistingOfficer again;
     Show(again);
