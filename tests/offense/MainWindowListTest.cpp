@@ -37,6 +37,7 @@ protected:
         QTest::keyClick(&window, Qt::Key_F8);
         return window;
     }
+    std::function<void(TfrmOFF&)> StatusStep(const QString& question);
     static QString Count(TfrmOFF& window) {
         return window.fraOFFSearch->findChild<QLabel*>(QStringLiteral("lblResultCount"))->text();
     }
@@ -56,6 +57,17 @@ protected:
         return row;
     }
 };
+
+// The report opened from the list, and its finish or unfinish step, asked so.
+std::function<void(TfrmOFF&)> MainWindowListTest::StatusStep(const QString& question) {
+    return [this, question](TfrmOFF& window) {
+        whileOpen_ = [this, question](TfrmOffenseReport& editor) {
+            dialogs_.Expect(MsgDlgType::Confirmation, question, ModalResult::Yes);
+            test::Trigger(editor, u"actMarkFinishedUnfinished"_qs);
+        };
+        test::Trigger(window.actOpen);
+    };
+}
 
 // Each command, and each status step in the editor opened from the list:
 // the count and the changed row as the list shows them afterwards.
@@ -77,30 +89,11 @@ TEST_F(MainWindowListTest, TheListAndItsCountFollowEveryChange) {
          },
          "2",
          ""},
-        {"finish in the editor",
-         "OfficerCompleted = 0",
-         [this](TfrmOFF& window) {
-             whileOpen_ = [this](TfrmOffenseReport& editor) {
-                 dialogs_.Expect(MsgDlgType::Confirmation,
-                                   u"Mark This Offense Report FINISHED?"_qs, ModalResult::Yes);
-                 test::Trigger(editor, u"actMarkFinishedUnfinished"_qs);
-             };
-             test::Trigger(window.actOpen);
-         },
-         "3",
-         "X||modified"},
+        {"finish in the editor", "OfficerCompleted = 0",
+         StatusStep(u"Mark This Offense Report FINISHED?"_qs), "3", "X||modified"},
         {"unfinish in the editor",
          "OfficerCompleted = 1, OfficerCompletedDateTime = '2026-01-02', REPTAKER = 'TAKER'",
-         [this](TfrmOFF& window) {
-             whileOpen_ = [this](TfrmOffenseReport& editor) {
-                 dialogs_.Expect(MsgDlgType::Confirmation,
-                                   u"Mark This Offense Report UNFINISHED?"_qs, ModalResult::Yes);
-                 test::Trigger(editor, u"actMarkFinishedUnfinished"_qs);
-             };
-             test::Trigger(window.actOpen);
-         },
-         "3",
-         "||modified"},
+         StatusStep(u"Mark This Offense Report UNFINISHED?"_qs), "3", "||modified"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
