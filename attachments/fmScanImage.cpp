@@ -147,6 +147,9 @@ void TfrmScanImage::UpdateActions() {
     actSave->setEnabled(picture && !scanning);
     actCopy->setEnabled(picture);
     actClear->setEnabled(picture && !scanning);
+    mnuPrintImage->setEnabled(picture);
+    actPrintPortrait->setEnabled(picture);
+    actPrintLandscape->setEnabled(picture);
 }
 
 void TfrmScanImage::SetPicture(const QImage& picture) {
@@ -215,11 +218,6 @@ void TfrmScanImage::actPrintLandscapeExecute() {
 }
 
 void TfrmScanImage::PrintImage(QPageLayout::Orientation orientation) {
-    if (Picture().isNull()) {
-        core::MessageDlg(QStringLiteral("No image to print"), core::MsgDlgType::Information,
-                         {core::MsgDlgBtn::OK});
-        return;
-    }
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
     if (ui::ShowModal(dialog) != QDialog::Accepted) return;

@@ -69,7 +69,8 @@ typedef struct TvLibraryHost {
 
     /* A new unique key of 22 characters into buffer, which holds 23 bytes. */
     void (*unique_key)(char* buffer);
-    /* The window the library's windows belong to (a QWidget*), or NULL. */
+    /* The window the library's windows belong to (a QWidget*): the modal
+       window in front, else the main window; NULL when neither exists. */
     void* (*parent_widget)(void);
     /* Shows a dialog (a QDialog*) modally, as the program shows its own
        forms; the dialog's result. */
@@ -81,8 +82,7 @@ typedef struct TvLibraryHost {
     /* Records an error of the running export: the program raises it as its
        own error once the export has returned. The first one of a call wins. */
     void (*report_error)(const char* message);
-    /* The window a library's modal window belongs to: the active modal
-       window, else the parent window; NULL when neither exists. */
+    /* The same window as parent_widget. */
     void* (*modal_parent)(void);
     /* A value as the program shows it (dates as mm/dd/yyyy, times as hh:nn,
        Booleans as True or False); "" for null. Valid as text's answer. */

@@ -238,11 +238,16 @@ QString TdtmAccess::GetLibPath() const {
 
 // ---- Login and logout
 
-QString TdtmAccess::Login(const QString& ADialogCaption, bool APrimaryLogin) {
+QString TdtmAccess::Login(const QString& ADialogCaption, bool APrimaryLogin,
+                          const std::function<bool(const QString&)>& AHasRight) {
     QString result;
+    // Until another user takes its place the current session stays open on
+    // the server, so that giving up the login can hand it back whole.
+    const TSession previous = APrimaryLogin ? TakeSession() : TSession{};
+    // Settled once the session is either given back or replaced.
+    bool settled = !APrimaryLogin;
     try {
         const QString windowsUserName = GetWindowsUserName();
-        if (APrimaryLogin) Logout();
         if (APrimaryLogin && FUseWindowsAuthentication && !windowsUserName.isEmpty()) {
             ReopenDataSetWithParams(qryFindUserByWindowsUserName, QStringLiteral("WindowsUserName"),
                                     windowsUserName);
@@ -257,9 +262,21 @@ QString TdtmAccess::Login(const QString& ADialogCaption, bool APrimaryLogin) {
             SignOn(result, true);
         else
             result = LoginThroughDialog(ADialogCaption, APrimaryLogin);
-        if (!result.isEmpty()) CompleteLogin();
+        if (result.isEmpty() || (!settled && AHasRight && !AHasRight(result))) {
+            if (!settled) {
+                const QString refused = TakeSession().sessionKey;
+                settled = true;
+                RestoreSession(previous);
+                if (!refused.isEmpty()) LogoutSession(refused);
+            }
+            return result;
+        }
+        if (!settled && !previous.sessionKey.isEmpty()) LogoutSession(previous.sessionKey);
+        settled = true;
+        CompleteLogin();
     } catch (...) {
         result.clear();
+        if (!settled) RestoreSession(previous);
         ReportException(std::current_exception());
     }
     return result;
@@ -377,14 +394,27 @@ void TdtmAccess::SetUserName(const QString& ACommandLineLoginName, bool APrimary
 }
 
 void TdtmAccess::Logout() {
-    const QString sessionKey = FLoginSessionKey;
+    const QString sessionKey = TakeSession().sessionKey;
     // The module is logged out even when the server cannot be told.
+    if (!sessionKey.isEmpty()) LogoutSession(sessionKey);
+}
+
+TdtmAccess::TSession TdtmAccess::TakeSession() {
+    TSession session{FUserName, FPassword, FLoginSessionKey, FTelephone, FCanViewJuvenileInfo};
     FLoginSessionKey.clear();
     FUserName.clear();
     FPassword.clear();
     FTelephone.clear();
     FCanViewJuvenileInfo = false;
-    if (!sessionKey.isEmpty()) LogoutSession(sessionKey);
+    return session;
+}
+
+void TdtmAccess::RestoreSession(const TSession& session) {
+    FUserName = session.userName;
+    FPassword = session.password;
+    FLoginSessionKey = session.sessionKey;
+    FTelephone = session.telephone;
+    FCanViewJuvenileInfo = session.canViewJuvenileInfo;
 }
 
 void TdtmAccess::LogoutSession(const QString& sessionKey) {

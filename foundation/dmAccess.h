@@ -67,8 +67,13 @@ public:
     ~TdtmAccess() override;
 
     // The login protocol; the name accepted, else empty. Never raises: an
-    // error goes to the crash reporter.
-    QString Login(const QString& ADialogCaption, bool APrimaryLogin);
+    // error goes to the crash reporter. A primary login replaces the user
+    // logged in only once it is accepted and, with AHasRight, the new user
+    // has that right; a login cancelled, refused or failed keeps that user
+    // with the session and rights as before (the name is still answered
+    // when only the right was missing, so the caller can say whose it was).
+    QString Login(const QString& ADialogCaption, bool APrimaryLogin,
+                  const std::function<bool(const QString&)>& AHasRight = {});
     void Logout();
     // Makes a user current without a password (Windows sign-on).
     void SetUserName(const QString& ACommandLineLoginName, bool APrimaryLogin);
@@ -188,6 +193,13 @@ private:
     // name accepted, else empty.
     QString LoginThroughDialog(const QString& ADialogCaption, bool APrimaryLogin);
     void LogoutSession(const QString& sessionKey);
+    // The current user's session, kept while a replacing login is asked.
+    struct TSession {
+        QString userName, password, sessionKey, telephone;
+        bool canViewJuvenileInfo = false;
+    };
+    TSession TakeSession();
+    void RestoreSession(const TSession& session);
     // Records a login without a password and makes the user current.
     void SignOn(const QString& ALoginName, bool APrimaryLogin);
 

@@ -634,12 +634,13 @@ bool TfrmOFF_VEH::SaveForExit() {
     // Nothing to show, nothing to keep: the form closes.
     if (!HasVehicle()) return true;
     if (dlcbVehicleType->currentText().isEmpty()) {
-        core::MessageDlg(QStringLiteral("Must select a %1 Vehicle Type for the Vehicle!")
-                             .arg(m.bUseNIBRS ? QStringLiteral("NIBRS") : QStringLiteral("UCR")),
-                         core::MsgDlgType::Information, {core::MsgDlgBtn::OK});
+        // The field the message names is in view, and has the focus, while it is read.
         pcVehicle->setCurrentWidget(tsAdditional);
         btnEditAdditionalInfoClick();
         dlcbVehicleType->setFocus();
+        core::MessageDlg(QStringLiteral("Must select a %1 Vehicle Type for the Vehicle!")
+                             .arg(m.bUseNIBRS ? QStringLiteral("NIBRS") : QStringLiteral("UCR")),
+                         core::MsgDlgType::Information, {core::MsgDlgBtn::OK});
         return false;
     }
     if (!xbIsEdit) return true;

@@ -384,10 +384,13 @@ bool TfrmOffNar::IsNarrativeEditable() {
                                 {core::MsgDlgBtn::OK, core::MsgDlgBtn::Ignore}) ==
                core::ModalResult::Ignore) {
         const QString section = QStringLiteral("NARRATIVE_EDIT");
+        const auto authority = [this, &section](const QString& login) {
+            return HasFullAccess(login, QStringLiteral("OFFENSE"), section);
+        };
         QString user = editor.xsUserName;
-        if (!HasFullAccess(user, QStringLiteral("OFFENSE"), section))
-            user = dtmAccess->Login(QStringLiteral("NARRATIVE EDIT AUTHORITY"), true);
-        if (!user.isEmpty() && HasFullAccess(user, QStringLiteral("OFFENSE"), section)) {
+        if (!authority(user))
+            user = dtmAccess->Login(QStringLiteral("NARRATIVE EDIT AUTHORITY"), true, authority);
+        if (!user.isEmpty() && authority(user)) {
             if (!m.TvConfigInfo.IsMobile()) {
                 TtvTransEvent event;
                 event.tvEVENT = etUpdate;

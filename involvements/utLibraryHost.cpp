@@ -17,7 +17,6 @@
 #include "platform/os/System.h"
 #include "platform/ui/Modal.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QStringEncoder>
 #include <QStringList>
@@ -274,8 +273,9 @@ void LogCall(const char* exportName) {
     CallLog << QString::fromUtf8(exportName ? exportName : "");
 }
 
-void* ModalParent() {
-    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+// Every window a library opens belongs to the window in front, so that the
+// window manager raises that one with it and not the report list behind it.
+void* ParentWindow() {
     return LibraryParentWindow();
 }
 
@@ -293,10 +293,6 @@ void FreeRows(TvRows* rows) {
 void UniqueKey(char* buffer) {
     const QByteArray key = CreateUniqueKey().toLatin1().left(22);
     std::memcpy(buffer, key.constData(), static_cast<std::size_t>(key.size()) + 1);
-}
-
-void* ParentWidget() {
-    return LibraryParentWindow();
 }
 
 int ShowModal(void* dialog) {
@@ -340,11 +336,11 @@ const TvLibraryHost Host{TV_HOST_VERSION,
                          Number,
                          FreeRows,
                          UniqueKey,
-                         ParentWidget,
+                         ParentWindow,
                          ShowModal,
                          ShowError,
                          ReportError,
-                         ModalParent,
+                         ParentWindow,
                          DisplayText,
                          ParseDate,
                          ClockNow,
@@ -359,6 +355,7 @@ const TvLibraryHost* LibraryHost() {
 }
 
 QWidget* LibraryParentWindow() {
+    if (QWidget* modal = ui::ActiveModalForm()) return modal;
     return frmOFF && frmOFF->windowHandle() ? frmOFF : nullptr;
 }
 

@@ -11,8 +11,9 @@ struct TvLibraryHost;
 // transactions, unique keys, the parent window and the modal-form routine.
 const TvLibraryHost* LibraryHost();
 
-// The window the libraries' windows belong to: the main window once it is
-// shown; none before, as the program has no hidden application window.
+// The window the libraries' windows belong to: the modal window in front (the
+// report editor, or a dialog over it), else the main window once it is shown;
+// none before, as the program has no hidden application window.
 QWidget* LibraryParentWindow();
 
 // The exports the libraries reported as called, oldest first, for tests and

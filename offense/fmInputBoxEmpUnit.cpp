@@ -39,16 +39,22 @@ TfrmInputBoxEmpUnit::TfrmInputBoxEmpUnit(QWidget* owner) : TOrvThemeForm(owner) 
 }
 
 bool TfrmInputBoxEmpUnit::FormKeyDown(QKeyEvent* event) {
+    // The box asks one thing: Enter chooses what it shows.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        accept();
+        return true;
+    }
     return EnterTabsEscapeCancels(event) || TOrvThemeForm::FormKeyDown(event);
 }
 
-QString InputBoxEmpUnit(const QString& ACaption, const QString& AMessage, bool& AEscaped) {
+QString InputBoxEmpUnit(const QString& ACaption, const QString& AMessage, bool& AEscaped,
+                        const QString& ACurrent) {
     bool globalSearch = false;
-    return InputBoxEmpUnitEx(ACaption, AMessage, false, globalSearch, AEscaped);
+    return InputBoxEmpUnitEx(ACaption, AMessage, false, globalSearch, AEscaped, ACurrent);
 }
 
 QString InputBoxEmpUnitEx(const QString& ACaption, const QString& AMessage, bool AShowGlobalSearch,
-                          bool& AGlobalSearch, bool& AEscaped) {
+                          bool& AGlobalSearch, bool& AEscaped, const QString& ACurrent) {
     db::DataSet& units = MastCfg().tblCFGUNIT;
     units.Open();
     TfrmInputBoxEmpUnit box;
@@ -56,6 +62,7 @@ QString InputBoxEmpUnitEx(const QString& ACaption, const QString& AMessage, bool
     box.lblMessage->setText(AMessage);
     box.ckGlobalSearch->setVisible(AShowGlobalSearch);
     box.setFixedHeight(AShowGlobalSearch ? 121 : 103);
+    if (!ACurrent.isEmpty()) box.wdlcUnit->SetLookupValue(ACurrent);
     box.wdlcUnit->setFocus();
     AEscaped = ui::ShowModal(box) != QDialog::Accepted;
     AGlobalSearch = box.ckGlobalSearch->isChecked();

@@ -9,8 +9,8 @@ namespace ui {
 class DBLookupCombo;
 }
 
-// Asks for one of the agency's units. Enter moves on; Escape and OK close,
-// and either way the unit shown is the answer.
+// Asks for one of the agency's units. Enter and OK choose the unit shown,
+// Escape closes; either way the unit shown is the answer.
 class TfrmInputBoxEmpUnit : public TOrvThemeForm {
     Q_OBJECT
 
@@ -27,9 +27,10 @@ protected:
 };
 
 // The unit chosen, however the box was closed; AEscaped tells whether it was
-// left with Escape.
-QString InputBoxEmpUnit(const QString& ACaption, const QString& AMessage, bool& AEscaped);
+// left with Escape. The box shows ACurrent, the unit in use, at first.
+QString InputBoxEmpUnit(const QString& ACaption, const QString& AMessage, bool& AEscaped,
+                        const QString& ACurrent = {});
 // With AShowGlobalSearch the box offers "Perform Global Search", ticked at
 // first; AGlobalSearch is its state when the box closed.
 QString InputBoxEmpUnitEx(const QString& ACaption, const QString& AMessage, bool AShowGlobalSearch,
-                          bool& AGlobalSearch, bool& AEscaped);
+                          bool& AGlobalSearch, bool& AEscaped, const QString& ACurrent = {});

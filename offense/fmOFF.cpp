@@ -18,6 +18,7 @@
 #include "platform/os/Paths.h"
 #include "platform/os/System.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DocumentFolder.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/Modal.h"
 
@@ -656,8 +657,10 @@ void TfrmOFF::miExportDataClick() {
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     dialog.setNameFilters({QStringLiteral("CSV Files (*.csv)"),
                            QStringLiteral("Text Files (*.txt)"), QStringLiteral("All files (*)")});
+    dialog.setDirectory(ui::DocumentFolder());
     dialog.selectFile(QStringLiteral("OffenseData.csv"));
     if (ui::ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    ui::KeepDocumentFolder(dialog.selectedFiles().constFirst());
     core::HourglassGuard hourglass;
     // Fields as the grid shows them (a picture column its value), every one
     // quoted, lines ended by CR LF, in UTF-8.

@@ -309,10 +309,14 @@ void TfrmOFF::miUserSettingsClick() {
         dialog.Execute();
         return;
     }
+    OpenUserRow();
+    const TTvMSQuery& current = dtmOffense->tblOFF_USER;
     bool escaped = false;
-    const QString unit =
-        InputBoxEmpUnit(QStringLiteral("UNIT SELECTION"),
-                        QStringLiteral("Select Unit to Use, blank for none"), escaped);
+    const QString unit = InputBoxEmpUnit(
+        QStringLiteral("UNIT SELECTION"), QStringLiteral("Select Unit to Use, blank for none"),
+        escaped,
+        current.IsEmpty() ? QString()
+                          : current.FieldByName(QStringLiteral("FORWARDTO")).AsString().trimmed());
     // Escape cancels: the stored unit and the filter stay as they were.
     if (escaped) return;
     TTvMSTable& units = MastCfg().tblCFGUNIT;

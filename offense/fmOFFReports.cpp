@@ -66,6 +66,7 @@ void TfrmOFF::actNewExecute() {
     if (list.Active()) RefreshDataSetKeepPosition(list);
     if (!list.Active() || !list.Locate(QStringLiteral("UNIQUEKEY"), key))
         fraOFFSearch->SearchForOffNumber(number);
+    fraOFFSearch->UpdateResultCountDisplay(false);
 }
 
 void TfrmOFF::actDeleteExecute() {
@@ -86,6 +87,7 @@ void TfrmOFF::actDeleteExecute() {
                          {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) == core::ModalResult::Yes)
         ReportEditor().Delete(number, xsUserName);
     RefreshDataSetKeepPosition(list);
+    fraOFFSearch->UpdateResultCountDisplay(false);
     DBGridOFFENSE->setFocus();
 }
 

@@ -362,10 +362,16 @@ private:
         std::vector<std::pair<QAbstractButton*, TSectionButtonDef>> buttons;
     };
 
-    // A section button offers its action only once its handler is connected.
+    // A section button offers its action only once its handler is connected;
+    // one that works on a row (Edit/View, Delete) only while its section's
+    // grid shows a row.
     static void EnableSectionButton(QAbstractButton* button, bool enabled);
     // The property by which a section's own rule turns a button off.
     static constexpr const char* SectionRuleAllows = "sectionRuleAllows";
+    // The state last asked of a section button, kept for its grid's rows.
+    static constexpr const char* SectionButtonAsked = "sectionButtonAsked";
+    // The row buttons of a section again, after its grid's rows changed.
+    void FollowSectionRows(TReportSection ASection);
 
     void CreateMenus();
     void CreateStatusBars();
@@ -400,8 +406,6 @@ private:
     bool SectionInEditMode() const;
     void PostDataSet(db::DataSet& ADataSet);
     void SetListEditMode(bool& AFlag, TReportSection ASection, bool Value);
-    // A list's buttons by its edit flag and whether its grid shows a row.
-    void EnableListButtons(TReportSection ASection, bool AEditing);
     QString FlagUserPerNo() const;
     void EnableForwardToControls();
     // The editor's content (never the window itself, which the errors window

@@ -193,10 +193,13 @@ bool TfrmOffenseReport::RequestReviewAuthorityOverride(const QString& what) {
                                                  QStringLiteral("UCR"), QStringLiteral("UCR_AED"),
                                                  xsOffNo());
     };
+    const auto reviewer = [&reviewLevel](const QString& login) {
+        return reviewLevel(login) == QLatin1String("FA");
+    };
     QString candidate = xsUserName;
-    if (reviewLevel(candidate) != QLatin1String("FA"))
-        candidate = dtmAccess->Login(kind + QStringLiteral(" REVIEW AUTHORITY"), true);
-    if (!candidate.isEmpty() && reviewLevel(candidate) == QLatin1String("FA")) {
+    if (!reviewer(candidate))
+        candidate = dtmAccess->Login(kind + QStringLiteral(" REVIEW AUTHORITY"), true, reviewer);
+    if (!candidate.isEmpty() && reviewer(candidate)) {
         dtmOffense->SetUcrOverride(true);
         xbIsEdit = true;
         return true;

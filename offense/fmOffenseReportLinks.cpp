@@ -189,13 +189,6 @@ void TfrmOffenseReport::ConnectLinksSections() {
                          &TfrmOffenseReport::btnDeleteAssistingOfficerClick);
     connect(Grid(S::AssistingOfficers), &QAbstractItemView::doubleClicked, this,
             &TfrmOffenseReport::dgrAssistingAgenciesDblClick);
-    // Edit/View and Delete follow the rows the list shows.
-    const std::pair<S, bool TfrmOffenseReport::*> lists[] = {
-        {S::AssociatedReports, &TfrmOffenseReport::FEditLinkedReports},
-        {S::AssistingOfficers, &TfrmOffenseReport::FEditAssistingAgencies}};
-    for (const auto& [section, flag] : lists)
-        connect(&Grid(section)->Model(), &QAbstractItemModel::modelReset, this,
-                [this, section = section, flag = flag] { EnableListButtons(section, this->*flag); });
     ConnectSectionButton("btnViewCICHistory", &TfrmOffenseReport::btnViewCICHistoryClick);
     connect(Grid(S::CICHistory), &QAbstractItemView::doubleClicked, this,
             &TfrmOffenseReport::btnViewCICHistoryClick);

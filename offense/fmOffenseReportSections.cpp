@@ -244,6 +244,10 @@ void TfrmOffenseReport::CreateGridSection(TReportSection ASection) {
     row->addStretch();
     panel->SetButtonBar(bar);
     panel->setFixedHeight(GridPanelHeight);
+    const auto follow = [this, ASection] { FollowSectionRows(ASection); };
+    connect(&grid->Model(), &QAbstractItemModel::modelReset, this, follow);
+    connect(&grid->Model(), &QAbstractItemModel::rowsInserted, this, follow);
+    connect(&grid->Model(), &QAbstractItemModel::rowsRemoved, this, follow);
 }
 
 void TfrmOffenseReport::RegisterPanelsWithFrame() {
@@ -257,9 +261,17 @@ void TfrmOffenseReport::RegisterPanelsWithFrame() {
 // Edit mode.
 
 void TfrmOffenseReport::EnableSectionButton(QAbstractButton* button, bool enabled) {
+    button->setProperty(SectionButtonAsked, enabled);
     // A section's own rule (SectionRuleAllows false) keeps the button off.
     const QVariant rule = button->property(SectionRuleAllows);
-    const bool on = enabled && Handled(button) && (!rule.isValid() || rule.toBool());
+    bool on = enabled && Handled(button) && (!rule.isValid() || rule.toBool());
+    if (on && ActsOnARow(button->objectName()))
+        for (QWidget* parent = button->parentWidget(); parent; parent = parent->parentWidget())
+            if (auto* panel = qobject_cast<TTvSectionPanel*>(parent)) {
+                const auto* grid = qobject_cast<const QAbstractItemView*>(panel->Grid());
+                on = !grid || (grid->model() && grid->model()->rowCount() > 0);
+                break;
+            }
     // Left to itself the focus would pass to the next section down the page,
     // which the page then scrolls to: it stays with the section's grid. The
     // window's own focus counts, as a question or a menu may be active.
@@ -300,7 +312,6 @@ void TfrmOffenseReport::SetEditMode(const QString& AMode) {
                     button->setText(QString::fromLatin1(on ? def.caption : def.offCaption));
                     break;
                 case TSectionButtonRole::List:
-                case TSectionButtonRole::ListRow:
                 case TSectionButtonRole::Own:
                     break;
             }
@@ -319,20 +330,20 @@ void TfrmOffenseReport::SetPanelActive(TTvSectionPanel* APanel, bool AActive) {
 void TfrmOffenseReport::SetListEditMode(bool& AFlag, TReportSection ASection, bool Value) {
     AFlag = Value;
     SetPanelActive(Panel(ASection), Value);
-    EnableListButtons(ASection, Value);
     TSectionControls& controls = *FSections[static_cast<std::size_t>(ASection)];
+    for (const auto& [button, def] : controls.buttons)
+        if (def.role == TSectionButtonRole::List) EnableSectionButton(button, Value);
     if (ui::DBGrid* grid = controls.grid) {
         grid->setFocusPolicy(Value ? Qt::StrongFocus : Qt::NoFocus);
         if (Value) grid->setFocus();
     }
 }
 
-void TfrmOffenseReport::EnableListButtons(TReportSection ASection, bool AEditing) {
-    const TSectionControls& controls = *FSections[static_cast<std::size_t>(ASection)];
-    const bool shown = controls.grid && controls.grid->Model().rowCount() > 0;
-    for (const auto& [button, def] : controls.buttons) {
-        if (def.role == TSectionButtonRole::List) EnableSectionButton(button, AEditing);
-        if (def.role == TSectionButtonRole::ListRow) EnableSectionButton(button, AEditing && shown);
+void TfrmOffenseReport::FollowSectionRows(TReportSection ASection) {
+    for (const auto& [button, def] : FSections[static_cast<std::size_t>(ASection)]->buttons) {
+        const QVariant asked = button->property(SectionButtonAsked);
+        if (asked.isValid() && ActsOnARow(button->objectName()))
+            EnableSectionButton(button, asked.toBool());
     }
 }
 
@@ -416,7 +427,6 @@ void TfrmOffenseReport::EnterSection(TReportSection ASection) {
                 button->setFocusPolicy(Qt::StrongFocus);
                 break;
             case TSectionButtonRole::List:
-            case TSectionButtonRole::ListRow:
             case TSectionButtonRole::Own:
                 break;
         }

@@ -189,11 +189,11 @@ bool TfrmOffenseReport::HasApproveRight(const QString& ALogin) {
 }
 
 // The editor's user when it has the right, else whoever logs in (empty when
-// the login is cancelled).
+// the login is cancelled); a replacing login without the right replaces nobody.
 QString TfrmOffenseReport::SecondLogin(const QString& ACaption, bool APrimaryLogin,
                                        const std::function<bool(const QString&)>& AHasRight) {
     if (AHasRight(xsUserName)) return xsUserName;
-    return dtmAccess->Login(ACaption, APrimaryLogin);
+    return dtmAccess->Login(ACaption, APrimaryLogin, AHasRight);
 }
 
 QString TfrmOffenseReport::GetUserLongName(const QString& ALoginName) {

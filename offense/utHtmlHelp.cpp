@@ -3,6 +3,7 @@
 #include "platform/core/DialogService.h"
 #include "platform/core/StrUtils.h"
 #include "platform/core/WinPath.h"
+#include "platform/os/FileViewer.h"
 #include "platform/os/Files.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Help.h"
@@ -56,13 +57,20 @@ void TTvHtmlHelp::OpenHTMLHelpFile(const QString& helpFileName) {
     const auto listed = tempFiles_.find(expanded);
     if (listed != tempFiles_.end()) {
         if (os::FileExists(listed->second)) {
-            os::ShellOpen(os::NativePath(listed->second));
+            ShowHelpFile(expanded, listed->second);
             return;
         }
         tempFiles_.erase(listed);
     }
     const QString copy = MakeTempCopy(expanded);
-    os::ShellOpen(os::NativePath(copy.isEmpty() ? expanded : copy));
+    ShowHelpFile(expanded, copy.isEmpty() ? expanded : copy);
+}
+
+void TTvHtmlHelp::ShowHelpFile(const QString& helpFileName, const QString& shown) {
+    if (os::FileViewer().Show(os::NativePath(shown))) return;
+    core::MessageDlg(QStringLiteral("Help file ") + QuotedStr(helpFileName) +
+                         QStringLiteral(" cannot be shown: no program to show it was found."),
+                     core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
 }
 
 // Only a compiled help file on a network path is copied. The copy goes to the

@@ -21,6 +21,8 @@ public:
 
 private:
     QString MakeTempCopy(const QString& expanded);
+    // Shows the help file, or the copy shown in its place; says so when nothing can.
+    void ShowHelpFile(const QString& helpFileName, const QString& shown);
 
     std::map<QString, QString> tempFiles_;  // source file -> its copy (drive forms)
 };

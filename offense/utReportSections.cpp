@@ -362,8 +362,8 @@ const std::vector<TSectionDef>& SectionDefs() {
           {"Time", "Time", 9},
           {"UserName", "Linked By", 12}},
          {{"btnAddLinkedReport", "&Add", nullptr, R::List},
-          {"btnViewLinkedReport", "Edit/&View", nullptr, R::ListRow},
-          {"btnDeleteLinkedReport", "&Delete", nullptr, R::ListRow}}},
+          {"btnViewLinkedReport", "Edit/&View", nullptr, R::List},
+          {"btnDeleteLinkedReport", "&Delete", nullptr, R::List}}},
         {S::AssistingOfficers,
          "actEditAssistingAgencies",
          "Assisting &Officers",
@@ -384,8 +384,8 @@ const std::vector<TSectionDef>& SectionDefs() {
           {"ContactPhone", "Contact Phone", 13},
           {"Unit", "Agency Unit", 40}},
          {{"btnAddAssistingOfficer", "&Add", nullptr, R::List},
-          {"btnViewAssistingOfficer", "Edit/&View", nullptr, R::ListRow},
-          {"btnDeleteAssistingOfficer", "&Delete", nullptr, R::ListRow}}},
+          {"btnViewAssistingOfficer", "Edit/&View", nullptr, R::List},
+          {"btnDeleteAssistingOfficer", "&Delete", nullptr, R::List}}},
         {S::CICHistory,
          "actEditCICHistory",
          "CIC History",
@@ -467,6 +467,11 @@ const std::vector<TSectionLegendItem>& SectionLegend(TReportSection ASection) {
         default:
             return none;
     }
+}
+
+bool ActsOnARow(const QString& AButtonName) {
+    return AButtonName.startsWith(QLatin1String("btnView")) ||
+           AButtonName.startsWith(QLatin1String("btnDelete"));
 }
 
 const std::vector<ui::GridValueText>& NarrativeTypeTexts() {

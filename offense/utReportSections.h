@@ -39,7 +39,6 @@ enum class TSectionButtonRole {
     ApproveRight,  // the same, and only with the approval right
     ViewAlso,      // live in view mode too, without a tab stop there
     List,          // follows its list's edit flag
-    ListRow,       // the same, and only while the list shows a row
     Own,           // follows its section's own rules
 };
 
@@ -50,6 +49,9 @@ struct TSectionButtonDef {
     TSectionButtonRole role;
     bool dropDown = false;  // a tool button whose handler drops down a menu
 };
+
+// Edit/View and Delete work on the grid's current row, whatever their role.
+bool ActsOnARow(const QString& AButtonName);
 
 struct TSectionDef {
     TReportSection section;

@@ -483,20 +483,23 @@ private:
             const char* description;
             const char* ucr;    // type 1
             const char* nibrs;  // type 2
+            const char* state;  // the state's code, the charges grid's Charge
         };
-        const Statute statutes[] = {{1, "784.03", "Battery", "04E", "13B"},
-                                    {2, "812.014", "Theft", "06", "23H"},
-                                    {3, "893.13", "Possession of cocaine", "18", "35A"},
-                                    {4, "810.02", "Burglary", "05", "220"}};
+        const Statute statutes[] = {{1, "784.03", "Battery", "04E", "13B", "1313"},
+                                    {2, "812.014", "Theft", "06", "23H", "2399"},
+                                    {3, "893.13", "Possession of cocaine", "18", "35A", "3530"},
+                                    {4, "810.02", "Burglary", "05", "220", "2299"}};
         int codeId = 0;
         for (const Statute& s : statutes) {
             w_.Insert("FSS_AFIS", {{"REF_NUM", s.chargeNum},
                                    {"ChargeNum", s.chargeNum},
                                    {"FSN", s.fsn},
                                    {"FSDESC", s.description},
+                                   {"FCICCODEV", s.state},
                                    {"ACL", "M"},
                                    {"JUV", false},
                                    {"INACTIVE", false}});
+            stateCode_[s.chargeNum] = QLatin1String(s.state);
             w_.Insert("FSS_Category", {{"ChargeNum", s.chargeNum}, {"ChoiceID", 8001}});
             for (const auto& [type, code] : {std::pair{1, s.ucr}, {2, s.nibrs}}) {
                 w_.Insert("CfgUcrNibrsChoices",
@@ -644,7 +647,6 @@ private:
     // characters (38, 93-94, 165-167, 249, 270, 309-310) are line ends.
     void NarrativeTexts(const QString& stolen) {
         db::Parameters report = {{QStringLiteral("Report"), stolen}};
-        connection_.Execute(QStringLiteral("UPDATE Off_Nar SET TYPE = 'I' WHERE TYPE = 'O'"));
         const Employee& officer = Employees[3];
         const Employee& supervisor = Employees[0];
         w_.Insert("Off_Nar",
@@ -850,6 +852,7 @@ private:
                                                       {"CHARGENUM", 2},
                                                       {"FSN", "812.014"},
                                                       {"FSDESC", "Theft"},
+                                                      {"FCICCODEV", stateCode_[2]},
                                                       {"ACL", "M"},
                                                       {"UCRTYPE", ucrCode_[2]},
                                                       {"NIBRSTYPE", nibrsCode_[2]},
@@ -897,7 +900,7 @@ private:
                               {"SORTORDER", order},
                               {"DATE", Day(now_)},
                               {"TIME", now_},
-                              {"TYPE", "O"},
+                              {"TYPE", "I"},
                               {"NARRATIVE", text},
                               {"OFFREPNAME", Name(officer)},
                               {"OFFREPNO", officer.callNo},
@@ -921,6 +924,7 @@ private:
                                    {"CHARGENUM", chargeNum},
                                    {"FSN", fsn},
                                    {"FSDESC", description},
+                                   {"FCICCODEV", stateCode_[chargeNum]},
                                    {"UCRTYPE", ucrCode_[chargeNum]},
                                    {"NIBRSTYPE", nibrsCode_[chargeNum]},
                                    {"COUNTS", 1},
@@ -1079,12 +1083,20 @@ private:
                                {"SERNO", "SN-4471"},
                                {"DESCRIPT", "Laptop"},
                                {"BRAND", "ACME"}});
+        const Employee& officer = Employees[3];
         w_.Insert("Off_Nar",
                   {{"OFFENSENO", number},
                    {"OffenseReportUniqueFKey", report},
                    {"SORTORDER", 1},
-                   {"TYPE", "O"},
+                   {"DATE", Day(now_)},
+                   {"TIME", now_},
+                   {"TYPE", "I"},
                    {"NARRATIVE", "The victim reported her green pickup stolen from the driveway."},
+                   {"OFFREPNAME", Name(officer)},
+                   {"OFFREPNO", officer.callNo},
+                   {"OFFREPPERNO", officer.perNo},
+                   {"REPTAKER", DemoDeputy.userName},
+                   {"REPTAKERPERNO", officer.perNo},
                    {"Approved", false}});
         const QString arrest = w_.Insert(
             "Arrest",
@@ -1342,7 +1354,8 @@ private:
                           {"LNAME", "HARMON"},
                           {"FNAME", "RAY"},
                           {"RACE", "W"},
-                          {"SEX", "M"}});
+                          {"SEX", "M"},
+                          {"WEIGHT", 185}});
         lastMasterName_ = 127;
 
         for (const auto& [number, business, houseNu, street, phone1] :
@@ -1453,6 +1466,7 @@ private:
                                {"ChargeNum", 2},
                                {"FSN", "812.014"},
                                {"FSDESC", "Theft"},
+                               {"FCICCODEV", stateCode_[2]},
                                {"ACL", "M"},
                                {"COUNTS", 1},
                                {"Priority", 1}});
@@ -1801,6 +1815,7 @@ private:
     std::map<int, int> lastNumber_;
     std::map<QString, QString> numbers_;
     std::map<int, int> ucrCode_, nibrsCode_;  // CodeID of each statute's codes
+    std::map<int, QString> stateCode_;        // each statute's state code
     int lastArrest_ = 0;
     int lastCall_ = 0;
     int lastMasterName_ = 0;

@@ -6,6 +6,7 @@
 #include "site/RowWriter.h"
 
 #include <map>
+#include <tuple>
 
 namespace site {
 
@@ -30,10 +31,12 @@ const char* const Businesses[] = {"HARBOR FREIGHT LINES", "SUNCOAST DINER", "TER
 const char* const FirstNames[] = {"JAMES", "MARIA", "ROBERT", "LINDA",  "MICHAEL",
                                   "ANA",   "DAVID", "SUSAN",  "CARLOS", "EMILY"};
 const char* const Streets[] = {"MAIN ST", "OAK AVE", "BAY DR", "PINE RD", "CEDAR LN", "HARBOR WAY"};
-const std::pair<const char*, const char*> Charges[] = {{"784.03", "Battery"},
-                                                       {"812.014", "Theft"},
-                                                       {"810.02", "Burglary"},
-                                                       {"806.13", "Criminal mischief"}};
+// Statute, description and the state's code.
+const std::tuple<const char*, const char*, const char*> Charges[] = {
+    {"784.03", "Battery", "1313"},
+    {"812.014", "Theft", "2399"},
+    {"810.02", "Burglary", "2299"},
+    {"806.13", "Criminal mischief", "2901"}};
 
 // The n-th name of the pool; consecutive n take other stems.
 QString LastName(qint64 n) {
@@ -254,20 +257,21 @@ std::vector<TableRow> GeneratedReportRows(qint64 i, qint64 sequence, qint64 mast
                                  AddMasterNameRows(rows, i, mni, names, day), day);
         rows.push_back({"Off_Per", row});
     }
-    const auto& [fsn, description] = Charges[i % 4];
+    const auto& [fsn, description, stateCode] = Charges[i % 4];
     rows.push_back({"Off_Afss",
                     {{"UniqueKey", RowWriter::NewKey()},
                      {"OFFENSENO", number},
                      {"OffenseReportUniqueFKey", report},
                      {"FSN", fsn},
-                     {"FSDESC", description}}});
+                     {"FSDESC", description},
+                     {"FCICCODEV", stateCode}}});
     rows.push_back(
         {"Off_Nar",
          {{"UniqueKey", RowWriter::NewKey()},
           {"OFFENSENO", number},
           {"OffenseReportUniqueFKey", report},
           {"SORTORDER", 1},
-          {"TYPE", "O"},
+          {"TYPE", "I"},
           {"NARRATIVE",
            QStringLiteral("On arrival the deputy met the complainant at %1 %2, who "
                           "reported a %3.")

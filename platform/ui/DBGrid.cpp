@@ -178,6 +178,9 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(this) {
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     verticalHeader()->hide();
     setModel(&model_);
+    // One current row, as the dataset has one: Ctrl with a move key selects
+    // where it goes, and leaves nothing behind highlighted.
+    setSelectionMode(SingleSelection);
     SetReadOnly(false);
     connect(&model_, &DataSetModel::CurrentRowChanged, this, &DBGrid::FollowDataSet);
     connect(&model_, &QAbstractItemModel::modelReset, this, &DBGrid::ApplyWidths);

@@ -1,5 +1,6 @@
 #include "platform/ui/Modal.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHash>
@@ -13,6 +14,17 @@ QHash<QString, ModalHandler>& Handlers() {
     static QHash<QString, ModalHandler> handlers;
     return handlers;
 }
+QList<QDialog*>& Shown() {
+    static QList<QDialog*> shown;
+    return shown;
+}
+class ShownForm {
+public:
+    explicit ShownForm(QDialog& form) { Shown().append(&form); }
+    ShownForm(const ShownForm&) = delete;
+    ShownForm& operator=(const ShownForm&) = delete;
+    ~ShownForm() { Shown().removeLast(); }
+};
 // Closing a window drops its platform window, and Qt stops taking it for the
 // focus window without letting go of its focus tracking; its next showing
 // tracks it once more, so a form shown again and again would announce each
@@ -36,6 +48,7 @@ private:
 
 int ShowModal(QDialog& form) {
     const FocusTrackingRelease release(form);
+    const ShownForm shown(form);
     for (const QMetaObject* meta = form.metaObject(); meta; meta = meta->superClass()) {
         const auto it = Handlers().constFind(QString::fromLatin1(meta->className()));
         if (it != Handlers().constEnd()) {
@@ -45,6 +58,11 @@ int ShowModal(QDialog& form) {
         }
     }
     return form.exec();
+}
+
+QWidget* ActiveModalForm() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return Shown().isEmpty() ? nullptr : Shown().constLast();
 }
 
 void SetModalHandler(const QString& className, ModalHandler handler) {

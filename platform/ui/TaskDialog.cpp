@@ -27,6 +27,8 @@ QStyle::StandardPixmap IconOf(core::MsgDlgType type) {
     return QStyle::SP_CustomBase;
 }
 
+constexpr QChar WordJoiner(0x2060);
+
 constexpr core::MsgDlgBtn AllButtons[] = {
     core::MsgDlgBtn::Yes,      core::MsgDlgBtn::No,    core::MsgDlgBtn::OK,
     core::MsgDlgBtn::Cancel,   core::MsgDlgBtn::Abort, core::MsgDlgBtn::Retry,
@@ -107,6 +109,8 @@ QString TaskDialog::DisplayText(const QString& text) {
             out += u'\n';
             ++i;
         } else {
+            // A path keeps to one line: no break before a backslash inside a word.
+            if (c == u'\\' && !out.isEmpty() && !out.back().isSpace()) out += WordJoiner;
             out += c;
         }
     }

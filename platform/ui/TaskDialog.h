@@ -23,7 +23,8 @@ public:
     // The input line's text; empty without one.
     QString InputText() const;
 
-    // Texts keep their bytes; on screen CR LF, LF CR and LF are one line break each.
+    // Texts keep their bytes; on screen CR LF, LF CR and LF are one line break
+    // each, and a path is not broken across lines.
     static QString DisplayText(const QString& text);
     static QString ButtonCaption(core::MsgDlgBtn button);
     static int ButtonResult(core::MsgDlgBtn button);

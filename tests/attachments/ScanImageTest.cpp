@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <QListWidget>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -282,8 +283,10 @@ TEST(ScanImage, PrintingFitsThePictureOnAPageOfTheChosenOrientation) {
     test::FakeScanner& scanner = *library;
     scanner.sources = {{QStringLiteral("fake:0"), QStringLiteral("Acme"), QStringLiteral("Flat")}};
     SaneForm fake(std::move(library));
-    dialogs.Expect(core::MsgDlgType::Information, QStringLiteral("No image to print"));
-    test::Trigger(fake.form.actPrintPortrait);
+    // Without a picture there is nothing to print.
+    EXPECT_FALSE(fake.form.mnuPrintImage->isEnabled());
+    EXPECT_FALSE(fake.form.actPrintPortrait->isEnabled());
+    EXPECT_FALSE(fake.form.actPrintLandscape->isEnabled());
 
     ScannerChoice choice(QStringLiteral("fake:0"));
     test::Trigger(fake.form.actSelectScanner);

@@ -11,6 +11,7 @@
 #include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -376,21 +377,69 @@ TEST_F(LoginTest, SecondLogins) {
     EXPECT_EQ(afterLoginCalls_, 2);
     EXPECT_EQ(OpenSessions(Officer.userName), 1);
 
-    // An authority login that is cancelled leaves nobody logged in.
-    loginAnswers_ = {{QString(), QString(), false, false}};
-    EXPECT_EQ(access.Login(QStringLiteral("UNAPPROVAL AUTHORITY"), true), QString());
-    EXPECT_EQ(access.UserName(), QString());
-    EXPECT_FALSE(access.CanViewJuvenileInfo());
-    EXPECT_EQ(OpenSessions(Officer.userName), 0);
-
-    // An accepted one makes the authoriser the current user with a session of his own.
+    // An accepted authority login makes the authoriser the current user with
+    // a session of his own, and ends the one it replaces.
     loginAnswers_ = {{Sergeant.userName, Sergeant.password}};
     EXPECT_EQ(access.Login(QStringLiteral("NARRATIVE EDIT AUTHORITY"), true), Sergeant.userName);
     EXPECT_EQ(access.UserName(), Sergeant.userName);
     EXPECT_EQ(access.LoginSessionKey().size(), 22);
+    EXPECT_NE(access.LoginSessionKey(), officerKey);
     EXPECT_TRUE(access.CanViewJuvenileInfo());
     EXPECT_EQ(OpenSessions(Sergeant.userName), 1);
+    EXPECT_EQ(OpenSessions(Officer.userName), 0);
     EXPECT_EQ(loginCaptions_.back(), QStringLiteral("Orv Login: NARRATIVE EDIT AUTHORITY"));
+}
+
+// An authority login that replaces the user and is given up, or whose user
+// lacks the right the caller asks for, leaves the user logged in as before:
+// same session, same rights, and the next login replaces that session.
+TEST_F(LoginTest, AReplacingLoginGivenUpOrRefusedKeepsTheUserLoggedIn) {
+    os::SetStandInNames(QStringLiteral("nobody-mapped"), QString());
+    loginAnswers_ = {{Sergeant.userName, Sergeant.password}};
+    TdtmAccess& access = Access();
+    ASSERT_EQ(access.Login(QStringLiteral("OFFENSE REPORTS"), true), Sergeant.userName);
+    const QString sergeantKey = access.LoginSessionKey();
+    ASSERT_TRUE(access.CanViewJuvenileInfo());
+    const auto noRight = [](const QString&) { return false; };
+    const struct {
+        const char* name;
+        LoginAnswer answer;
+        std::function<bool(const QString&)> hasRight;
+        QString answered;
+        int timedMessages;
+    } cases[] = {
+        {"cancelled", {QString(), QString(), false, false}, {}, QString(), 0},
+        {"cancelled after a refused password",
+         {Officer.userName, QStringLiteral("WRONG1")},
+         {},
+         QString(),
+         1},
+        {"a user without the right", {Officer.userName, Officer.password}, noRight,
+         Officer.userName, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        loginAnswers_ = {c.answer};
+        if (c.timedMessages > 0) loginAnswers_.push_back({QString(), QString(), false, false});
+        const size_t timedBefore = dialogs_.Timed().size();
+        EXPECT_EQ(access.Login(QStringLiteral("UNAPPROVAL AUTHORITY"), true, c.hasRight),
+                  c.answered);
+        EXPECT_TRUE(loginAnswers_.empty());
+        EXPECT_EQ(static_cast<int>(dialogs_.Timed().size() - timedBefore), c.timedMessages);
+        EXPECT_EQ(access.UserName(), Sergeant.userName);
+        EXPECT_EQ(access.Password(), Sergeant.password);
+        EXPECT_EQ(access.LoginSessionKey(), sergeantKey);
+        EXPECT_TRUE(access.CanViewJuvenileInfo());
+        EXPECT_EQ(OpenSessions(Sergeant.userName), 1);
+        EXPECT_EQ(OpenSessions(Officer.userName), 0);
+        EXPECT_EQ(afterLoginCalls_, 1);
+    }
+    // The next login runs from the session kept: it ends that one.
+    loginAnswers_ = {{Officer.userName, Officer.password}};
+    EXPECT_EQ(access.Login(QStringLiteral("UCR REVIEW"), true), Officer.userName);
+    EXPECT_EQ(OpenSessions(Sergeant.userName), 0);
+    EXPECT_EQ(OpenSessions(Officer.userName), 1);
+    EXPECT_FALSE(access.CanViewJuvenileInfo());
 }
 
 TEST_F(LoginTest, ADatabaseErrorInsideLoginGoesToTheCrashReporter) {

@@ -335,7 +335,7 @@ TEST_F(DemoOutlineTest, TheStolenVehicleOutlineFromTheDemoTemplate) {
               u"\r\nCHARGES ..................................:"
               u"   FSS ...................... : 812.014\r"
               u"   COUNTS ................... : 1\r"
-              u"   AOL2 ..................... : \r"
+              u"   AOL2 ..................... : 2399\r"
               u"   DESC ..................... : Theft\r"
               u"   GENERAL OFFENSE CODE (GOC) : Not Applicable\r"
               u"   ARREST CHARGE LEVEL  (ACL) : Misdemeanor\r"

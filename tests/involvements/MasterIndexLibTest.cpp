@@ -1,3 +1,4 @@
+#include "involvements/utMNILink.h"
 #include "involvements/utMasterIndexLib.h"
 #include "offense/fmOFF.h"
 #include "platform/db/Connection.h"
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <functional>
 
 // The master-index library: how the program makes it ready, and its
 // stand-in's master name index on the demo site.
@@ -66,6 +68,57 @@ TEST_F(MasterIndexLibTest, ALibraryNotReadyIsNotGivenTheWindowAndAMissingOneIsLo
     EXPECT_EQ(library.GetIndex(indexes), 1) << "the library's own answer";
     EXPECT_EQ(SearchWindowParent(*indexes), nullptr);
     ASSERT_NE(MasterIndexLibrary(), nullptr) << "the next call loads";
+}
+
+// An index window opened from the report editor, or from a dialog over it,
+// belongs to that window: the window manager raises it with the index window
+// and does not bring the report list in front of the editor.
+TEST_F(MasterIndexLibTest, TheIndexWindowsBelongToTheWindowInFront) {
+    test::PlaceStandIns();
+    QDialog editor(&Window());
+    editor.setObjectName(u"frmOffenseReport"_qs);
+    QDialog overEditor(&editor);
+    overEditor.setObjectName(u"dlgOverEditor"_qs);
+    const struct {
+        const char* searchForm;
+        std::function<void()> open;
+    } indexes[] = {
+        {"TfrmMNISearch",
+         [] {
+             MasterIndexLibrary()->PersonIndex()->LinkPerson(
+                 nullptr, u"Offense Report"_qs, u"Information provided from Offense Report"_qs);
+         }},
+        {"TfrmMVISearch",
+         [] { MasterIndexLibrary()->VehicleIndex()->AddVehicle(u"Offense Report"_qs); }},
+        {"TfrmMBISearch",
+         [] { MasterBusinessIndexLink({}, u"OFFICER"_qs, u"Offense Report"_qs, false); }},
+    };
+    for (const auto& index : indexes) {
+        QWidget* parent = nullptr;
+        const test::ScopedModalHandler search(QLatin1String(index.searchForm), [&](QDialog& form) {
+            parent = form.parentWidget();
+            test::Click(form, "btnCancel");
+            return form.result();
+        });
+        for (QDialog* front : {static_cast<QDialog*>(nullptr), &editor, &overEditor}) {
+            parent = nullptr;
+            // The editor is shown, and the dialog over it from the editor.
+            const test::ScopedModalHandler shown(u"QDialog"_qs, [&](QDialog& form) {
+                if (&form == front)
+                    index.open();
+                else
+                    ui::ShowModal(overEditor);
+                return 0;
+            });
+            if (front)
+                ui::ShowModal(editor);
+            else
+                index.open();
+            QWidget* expected = front ? static_cast<QWidget*>(front) : &Window();
+            EXPECT_EQ(parent, expected)
+                << index.searchForm << " over " << expected->objectName().toStdString();
+        }
+    }
 }
 
 // The stand-in's master name index on the demo site.

@@ -281,12 +281,22 @@ TEST_F(VehicleEditorTest, ARecoveryOpeningShowsTodayWithTheRecoveryFieldsOpen) {
 TEST_F(VehicleEditorTest, ExitAsksForTheUcrOrNibrsVehicleType) {
     for (const bool nibrs : {false, true}) {
         SCOPED_TRACE(nibrs);
-        dialogs_.Expect(core::MsgDlgType::Information,
-                        QStringLiteral("Must select a %1 Vehicle Type for the Vehicle!")
-                            .arg(nibrs ? u"NIBRS"_qs : u"UCR"_qs));
-        OnVehicle(QStringLiteral("V3"), false, QStringLiteral("UC"), [nibrs](TfrmOFF_VEH& form) {
+        OnVehicle(QStringLiteral("V3"), false, QStringLiteral("UC"), [&](TfrmOFF_VEH& form) {
             dtmOffense->bUseNIBRS = nibrs;
+            // The message is read with its field in view and focused.
+            bool tabShown = false, focused = false;
+            dialogs_
+                .Expect(core::MsgDlgType::Information,
+                        QStringLiteral("Must select a %1 Vehicle Type for the Vehicle!")
+                            .arg(nibrs ? u"NIBRS"_qs : u"UCR"_qs))
+                .WhenShown([&] {
+                    tabShown = form.pcVehicle->currentWidget() == form.tsAdditional;
+                    focused = form.focusWidget() == form.dlcbVehicleType;
+                });
             test::Click(form.btnExit);
+            EXPECT_TRUE(tabShown);
+            EXPECT_TRUE(focused);
+            EXPECT_EQ(QApplication::focusWidget(), form.dlcbVehicleType);
             EXPECT_TRUE(form.isVisible());
             EXPECT_EQ(form.pcVehicle->currentWidget(), form.tsAdditional);
             EXPECT_TRUE(form.pnlAdditional->isEnabled());

@@ -8,6 +8,7 @@
 #include "offense/utOffenseTransEvents.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 
 using core::ModalResult;
 using core::MsgDlgType;
@@ -93,10 +94,10 @@ TEST_F(ChargesSectionTest, ANoOrAnotherReportsChargeDeletesNothing) {
         dialogs_.Expect(MsgDlgType::Warning, u"ARE YOU REALLY SURE???"_qs, ModalResult::No);
         Select(dtmOffense->tblOFF_AFSS, u"CHG1"_qs);
         Click(editor, "btnDeleteCharge");
+        // Another report's charge leaves the list without a row: Delete goes off.
         site_.Execute(u"OFFENSE"_qs, u"UPDATE Off_Afss SET OFFENSENO = 'SO26OFF000099'"_qs);
         dtmOffense->tblOFF_AFSS.Refresh();
-        dialogs_.Expect(MsgDlgType::Warning, u"THERE ARE NO RECORDS TO DELETE..."_qs);
-        Click(editor, "btnDeleteCharge");
+        EXPECT_FALSE(editor.findChild<QAbstractButton*>(u"btnDeleteCharge"_qs)->isEnabled());
     });
     site_.Execute(u"OFFENSE"_qs, u"UPDATE Off_Afss SET OFFENSENO = :No"_qs,
                   {{u"No"_qs, Number}});
@@ -182,28 +183,46 @@ INSTANTIATE_TEST_SUITE_P(
                  "\"2015\",\"BAYLINER\",\"RUNABOUT\",\"HIN123\",\"FL1234AB\"", "ViewVessel 0"}));
 
 // An empty list is a message, never a view.
-TEST_F(ChargesSectionTest, AViewOfAnEmptyListSaysSo) {
-    for (const char* table : {"Off_Afss", "Off_BRSS", "Off_Veh", "Off_Vessels"})
-        site_.Execute(u"OFFENSE"_qs, u"DELETE FROM %1"_qs.arg(QLatin1String(table)));
+// Every section's Edit/View and Delete are live only while its list shows a
+// row, in the sections opened for editing; Add stays live either way.
+TEST_F(ChargesSectionTest, RowButtonsAreLiveOnlyOnARow) {
     const struct {
         S section;
-        const char* button;
-        const char* text;
-    } cases[] = {{S::Charges, "btnViewCharge", "There are no charges to view."},
-                 {S::VesselCharges, "btnViewVesselCharge", "There are no vessel charges to view."},
-                 {S::Vehicles, "btnViewVeh", "There are no vehicles to view."},
-                 {S::Vessels, "btnViewVessel", "There are no vessels to view."}};
-    Open(Number, [&](TfrmOffenseReport& editor) {
+        const char* table;  // in OFFENSE, keyed by the report's number or key
+        const char* add;
+        std::vector<const char*> rowButtons;
+    } cases[] = {
+        {S::Charges, "Off_Afss", "btnAddCharge", {"btnViewCharge", "btnDeleteCharge"}},
+        {S::VesselCharges, "Off_BRSS", "btnAddVesselCharge",
+         {"btnViewVesselCharge", "btnDeleteVesselCharge"}},
+        {S::Vehicles, "Off_Veh", "btnAddVeh", {"btnViewVeh", "btnDeleteVeh"}},
+        {S::Vessels, "Off_Vessels", "btnAddVessel", {"btnViewVessel", "btnDeleteVessel"}},
+        {S::Persons, "Off_Per", "btnAddPer", {"btnViewPer", "btnDeletePer"}},
+        {S::Weapons, "Off_Weapon", "btnAddWeapon", {"btnViewWeapon", "btnDeleteWeapon"}},
+        {S::Businesses, "Off_Business", "btnAddBusiness",
+         {"btnViewBusiness", "btnDeleteBusiness"}},
+        {S::Property, "Off_Prp", "btnAddProp", {"btnViewProp", "btnDeleteProp"}},
+        {S::Narrative, "Off_Nar", "btnAddNar", {"btnViewNar", "btnDeleteNar"}},
+    };
+    const auto button = [](TfrmOffenseReport& editor, const char* name) {
+        auto* b = editor.findChild<QAbstractButton*>(QLatin1String(name));
+        EXPECT_NE(b, nullptr) << name;
+        return b && b->isEnabled();
+    };
+    for (const bool rows : {true, false}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(c.button);
-            editor.EditAction(c.section)->trigger();
-            dialogs_.Expect(MsgDlgType::Error, QLatin1String(c.text));
-            Click(editor, c.button);
+            SCOPED_TRACE(c.table);
+            if (rows && !Count(u"SELECT COUNT(*) FROM %1"_qs.arg(QLatin1String(c.table))))
+                continue;  // the site has none of these
+            if (!rows) site_.Execute(u"OFFENSE"_qs, u"DELETE FROM %1"_qs.arg(QLatin1String(c.table)));
+            Open(Number, [&](TfrmOffenseReport& editor) {
+                editor.EditAction(c.section)->trigger();
+                EXPECT_TRUE(button(editor, c.add));
+                for (const char* name : c.rowButtons)
+                    EXPECT_EQ(button(editor, name), rows) << name << (rows ? " with rows" : "");
+            });
         }
-    });
-    EXPECT_TRUE(calls_.isEmpty());
-    EXPECT_TRUE(editors_.calls.isEmpty());
-    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM Off_Log"_qs), 0);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "offense/utHtmlHelp.h"
+#include "platform/os/FileViewer.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Help.h"
 #include "tests/support/FakeDesktop.h"
@@ -116,4 +117,58 @@ TEST(HtmlHelp, ForeignPrivateFolderIsRefused) {
     help.OpenHTMLHelpFile(QStringLiteral("N:\\Help.chm"));
     EXPECT_EQ(desk.Opened(1), QStringList{remote});  // opened in place, nothing copied
     EXPECT_TRUE(QDir(desk.Private()).isEmpty());
+}
+
+namespace {
+
+// A viewer that answers as the test says and notes what it was asked to show.
+class ScriptedViewer : public os::IFileViewer {
+public:
+    explicit ScriptedViewer(bool answer) : answer_(answer) { os::SetFileViewer(this); }
+    ~ScriptedViewer() override { os::SetFileViewer(nullptr); }
+    ScriptedViewer(const ScriptedViewer&) = delete;
+    ScriptedViewer& operator=(const ScriptedViewer&) = delete;
+    bool Show(const QString& nativePath) override {
+        shown << nativePath;
+        return answer_;
+    }
+    QStringList shown;
+
+private:
+    bool answer_;
+};
+
+}  // namespace
+
+// F1 opens the help file with the desktop's viewer, or says why it cannot.
+TEST(HtmlHelp, F1ShowsTheFileOrSaysWhyNot) {
+    test::TempTree tree;
+    const test::ScopedDriveTable drives(QStringLiteral("C: fixed %1/c").arg(tree.Path()));
+    const QString present = tree.WriteFile(u"c/Help/TervalaRMS_Offense.chm"_qs, "help");
+    const struct {
+        const char* name;
+        const char* helpFile;
+        bool viewerFound;
+        QString error;  // empty: none
+        QStringList shown;
+    } cases[] = {
+        {"no file", "C:\\Help\\Missing.chm", true,
+         u"Help file 'C:\\Help\\Missing.chm' not found."_qs, {}},
+        {"a file and no viewer", "C:\\Help\\TervalaRMS_Offense.chm", false,
+         u"Help file 'C:\\Help\\TervalaRMS_Offense.chm' cannot be shown: no program to show it "
+         "was found."_qs,
+         {present}},
+        {"a file and a viewer", "C:\\Help\\TervalaRMS_Offense.chm", true, {}, {present}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScriptedDialogs dialogs;
+        if (!c.error.isEmpty()) dialogs.Expect(core::MsgDlgType::Error, c.error);
+        ScriptedViewer viewer(c.viewerFound);
+        TTvHtmlHelp help;
+        ui::SetApplicationHelpFile(QLatin1String(c.helpFile));
+        EXPECT_TRUE(help.ApplicationOnHelp(ui::HelpContentsCommand, 0));
+        ui::SetApplicationHelpFile(QString());
+        EXPECT_EQ(viewer.shown, c.shown);
+    }
 }

@@ -9,6 +9,7 @@
 #include "offense/fmInputBoxEmpUnit.h"
 #include "platform/db/datasets/Query.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DocumentFolder.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "tests/offense/MainWindowSite.h"
 #include "tests/support/UserActions.h"
@@ -25,6 +26,7 @@
 #include <QLibrary>
 #include <QListWidget>
 #include <QMenu>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -457,6 +459,39 @@ TEST_F(MainWindowFormTest, TheExportWritesQuotedUtf8LinesAsTheGridShowsThem) {
         << QString::fromUtf8(lines[2]).toStdString();
     EXPECT_TRUE(lines[2].endsWith("\"\r"));
     EXPECT_EQ(lines[3], "");
+}
+
+TEST_F(MainWindowFormTest, TheExportStartsInTheDocumentsFolderThenInTheFolderLastUsed) {
+    Report(QStringLiteral("SO26OFF000001"));
+    TfrmOFF& window = LoggedIn();
+    Search();
+    ui::KeepDocumentFolder(QString());
+    // A home of the test's own, whose documents folder exists.
+    test::TempTree home;
+    const QByteArray savedHome = qgetenv("HOME"), savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.Path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.Path() + QStringLiteral("/.config")));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(documents);
+    test::TempTree folder;
+    QStringList started;
+    ui::SetModalHandler(QStringLiteral("QFileDialog"), [&](QDialog& dialog) {
+        auto& files = static_cast<QFileDialog&>(dialog);
+        started << files.directory().absolutePath();
+        files.selectFile(folder.Path() + QStringLiteral("/OffenseData.csv"));
+        return int(QDialog::Accepted);
+    });
+    for (int i = 0; i < 2; ++i) {
+        dialogs_.Expect(core::MsgDlgType::Confirmation,
+                        QStringLiteral("Export displayed Offense data?"), core::ModalResult::Yes);
+        test::Trigger(window.miExportData);
+    }
+    qputenv("HOME", savedHome);
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+    ui::KeepDocumentFolder(QString());
+    EXPECT_TRUE(documents.startsWith(home.Path())) << documents.toStdString();
+    EXPECT_EQ(started,
+              (QStringList{QDir(documents).absolutePath(), QDir(folder.Path()).absolutePath()}));
 }
 
 TEST_F(MainWindowFormTest, ClosingAsksAndNoKeepsTheWindow) {

@@ -345,9 +345,9 @@ TEST_F(ReportEditorBusinessTest, ADeleteWithoutARowOrAYesChangesNothing) {
         Click(editor, "btnDeleteBusiness");
         dtmOffense->tblOff_Weapon.Close();
         editor.EditAction(S::Weapons)->trigger();
-        dialogs_.Expect(MsgDlgType::Warning, QStringLiteral("THERE ARE NO RECORDS TO DELETE..."));
         dtmOffense->tblOff_Weapon.Close();
-        Click(editor, "btnDeleteWeapon");
+        // Without a row there is nothing to delete: the button is off.
+        EXPECT_FALSE(editor.findChild<QAbstractButton*>(u"btnDeleteWeapon"_qs)->isEnabled());
     });
     EXPECT_EQ(Dump(), before);
 }
@@ -459,17 +459,17 @@ TEST_F(ReportEditorBusinessTest, EveryAuditRowTheSectionsWriteHasTrimmedKeys) {
     EXPECT_TRUE(padded.isEmpty()) << padded.join(u'\n').toStdString();
 }
 
-TEST_F(ReportEditorBusinessTest, AViewWithoutARowSaysSo) {
+TEST_F(ReportEditorBusinessTest, WithoutARowViewIsOffAndPrintSaysSo) {
     site_.Execute(QStringLiteral("OFFENSE"), QStringLiteral("DELETE FROM Off_DVSupplement"));
     site_.Execute(QStringLiteral("OFFENSE"), QStringLiteral("DELETE FROM OFF_WEAPON"));
     Open(Number, [&](TfrmOffenseReport& editor) {
-        for (const auto& [button, text] :
-             {std::pair{"btnViewWeapon", "There are no weapons to view."},
-              {"btnViewDV", "There are no domestic violence supplements to view."},
-              {"btnPrintDV", "There are no domestic violence supplements to print."}}) {
-            dialogs_.Expect(MsgDlgType::Error, QLatin1String(text));
-            Click(editor, button);
-        }
+        // Edit/View needs a row; Print says why it prints nothing.
+        for (const char* button : {"btnViewWeapon", "btnViewDV"})
+            EXPECT_FALSE(editor.findChild<QAbstractButton*>(QLatin1String(button))->isEnabled())
+                << button;
+        dialogs_.Expect(MsgDlgType::Error,
+                        u"There are no domestic violence supplements to print."_qs);
+        Click(editor, "btnPrintDV");
     });
     EXPECT_TRUE(editors_.calls.isEmpty());
 }

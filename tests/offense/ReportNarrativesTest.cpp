@@ -323,6 +323,7 @@ class NarrativeDeleteRightTest : public NarrativesTest,
 TEST_P(NarrativeDeleteRightTest, DeleteIsLiveOnlyWithTheApprovalRight) {
     const bool right = GetParam();
     if (right) Grant(QStringLiteral("OFFENSE_APPROVE"), QStringLiteral("FA"));
+    Narrative(QStringLiteral("N1"), QStringLiteral("alpha"), 1);
     InSection([&](TfrmOffenseReport& editor) {
         EXPECT_EQ(Button(editor, "btnDeleteNar")->isEnabled(), right);
         EXPECT_TRUE(Button(editor, "btnAddNar")->isEnabled());
@@ -333,18 +334,15 @@ TEST_P(NarrativeDeleteRightTest, DeleteIsLiveOnlyWithTheApprovalRight) {
 
 INSTANTIATE_TEST_SUITE_P(Rights, NarrativeDeleteRightTest, ::testing::Bool());
 
-TEST_F(NarrativesTest, EmptySectionsSayThereIsNoNarrative) {
+TEST_F(NarrativesTest, AnEmptySectionOffersNoRowAndPrintSaysSo) {
     Grant(QStringLiteral("OFFENSE_APPROVE"), QStringLiteral("FA"));
     InSection([&](TfrmOffenseReport& editor) {
-        for (const auto& [button, text] :
-             {std::pair{"btnViewNar", "There is no narrative to View!"},
-              std::pair{"btnDeleteNar", "There is no narrative to delete!"},
-              std::pair{"btnPrintNar", "There is no narrative to Print!"}}) {
-            dialogs_.Expect(MsgDlgType::Error, QLatin1String(text));
-            test::Click(Button(editor, button));
-        }
+        EXPECT_FALSE(Button(editor, "btnViewNar")->isEnabled());
+        EXPECT_FALSE(Button(editor, "btnDeleteNar")->isEnabled());
+        dialogs_.Expect(MsgDlgType::Error, u"There is no narrative to Print!"_qs);
+        test::Click(Button(editor, "btnPrintNar"));
     });
-    EXPECT_EQ(dialogs_.Shown().size(), 3u);
+    EXPECT_EQ(dialogs_.Shown().size(), 1u);
     EXPECT_TRUE(script_.calls.isEmpty());
 }
 

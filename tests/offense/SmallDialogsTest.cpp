@@ -64,6 +64,24 @@ TEST_F(InputBoxEmpUnitTest, TheUnitComesBackHoweverTheBoxWasClosed) {
     EXPECT_FALSE(Module().tblCFGUNIT.Active());
 }
 
+// The box opens on the unit in use, and Enter chooses the unit shown.
+TEST_F(InputBoxEmpUnitTest, TheBoxShowsTheCurrentUnitAndEnterChoosesIt) {
+    Module();
+    QString shown;
+    ui::SetModalHandler(QStringLiteral("TfrmInputBoxEmpUnit"), [&](QDialog& form) {
+        auto& box = static_cast<TfrmInputBoxEmpUnit&>(form);
+        shown = box.wdlcUnit->currentText();
+        QTest::keyClick(box.wdlcUnit, Qt::Key_Return);
+        return box.result();
+    });
+    bool escaped = true;
+    EXPECT_EQ(InputBoxEmpUnit("UNIT SELECTION", "Select Unit to Use, blank for none", escaped,
+                              QStringLiteral("DETECT")),
+              "DETECT");
+    EXPECT_EQ(shown, QStringLiteral("DETECT"));
+    EXPECT_FALSE(escaped);
+}
+
 TEST_F(InputBoxEmpUnitTest, TheBoxShowsItsWholeCaptionAndMessage) {
     Module();
     ui::SetModalHandler(QStringLiteral("TfrmInputBoxEmpUnit"), [](QDialog& form) {

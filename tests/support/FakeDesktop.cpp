@@ -18,6 +18,13 @@ FakeDesktop::FakeDesktop(const QString& folder)
     opener.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> " + QFile::encodeName(Log()) + "\n");
     opener.close();
     opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The desktop has a program for every kind of file.
+    QFile types(folder_ + QStringLiteral("/bin/xdg-mime"));
+    if (!types.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write xdg-mime");
+    types.write("#!/bin/sh\ncase \"$2\" in filetype) echo application/octet-stream ;; "
+                "default) echo viewer.desktop ;; esac\n");
+    types.close();
+    types.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("PATH", QFile::encodeName(folder_ + QStringLiteral("/bin:")) + savedPath_);
     qputenv("TMPDIR", QFile::encodeName(TempFolder()));
 }

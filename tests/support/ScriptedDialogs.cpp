@@ -69,7 +69,16 @@ ScriptedDialogs::Expectation ScriptedDialogs::Answer(bool task, core::MsgDlgType
     }
     EXPECT_TRUE(text.contains(e.textContains)) << "Prompt \"" << text.toStdString() << "\" lacks \""
                                                << e.textContains.toStdString() << "\"";
+    if (e.whenShown) e.whenShown();
     return e;
+}
+
+ScriptedDialogs& ScriptedDialogs::WhenShown(std::function<void()> look) {
+    if (expected_.empty())
+        ADD_FAILURE() << "WhenShown without an expected prompt";
+    else
+        expected_.back().whenShown = std::move(look);
+    return *this;
 }
 
 core::ModalResult ScriptedDialogs::ShowMessage(const core::MessageRequest& request) {

@@ -3,6 +3,7 @@
 #include "platform/core/DialogService.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     core::TaskDialogResult RunTaskDialog(const core::TaskDialogRequest& request) override;
     void ShowTimedMessage(const core::TimedMessageRequest& request) override;
 
+    // Runs while the prompt last expected is shown, to look at the window behind it.
+    ScriptedDialogs& WhenShown(std::function<void()> look);
+
     // Forgets the prompts expected and not shown, for a step whose prompt
     // may not come; answers how many there were.
     std::size_t Withdraw() {
@@ -63,6 +67,7 @@ private:
         int answer;
         std::optional<QString> input;
         bool inputBox = false;
+        std::function<void()> whenShown = {};
     };
     Expectation Answer(bool task, core::MsgDlgType type, const QString& text);
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -89,6 +90,32 @@ TEST(TaskDialog, ShowsLineBreaksOnceAndCommandLinks) {
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->description(), QStringLiteral("note"));
     EXPECT_TRUE(link->isDefault());
+}
+
+// However narrow the box, a path in a message stays on one line.
+TEST(TaskDialog, APathInAMessageIsNotBrokenAcrossLines) {
+    const QString path = QStringLiteral("C:\\Help\\TervalaRMS_Offense.chm");
+    core::TaskDialogRequest request;
+    request.instruction = QStringLiteral("Help file '") + path + QStringLiteral("' not found.");
+    const ui::TaskDialog dialog(request);
+    const auto* label = dialog.findChild<QLabel*>(QStringLiteral("lblInstruction"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(QString(label->text()).remove(QChar(0x2060)), request.instruction);
+    const qsizetype start = label->text().indexOf(u'C');
+    const qsizetype end = label->text().indexOf(QStringLiteral(".chm")) + 4;
+    for (int width = 40; width <= 600; width += 20) {
+        QTextLayout layout(label->text(), label->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(width);
+        layout.endLayout();
+        const QTextLine first = layout.lineForTextPosition(static_cast<int>(start));
+        const QTextLine last = layout.lineForTextPosition(static_cast<int>(end) - 1);
+        EXPECT_EQ(first.lineNumber(), last.lineNumber()) << "at width " << width;
+    }
 }
 
 TEST(TimedMessage, TheTextIsLaidOutBesideItsIconAndShownWhole) {
