@@ -179,9 +179,12 @@ public:
     // DESCRIPT, empty for an unknown code.
     QString AddDispositionCharges(const QString& DispCode, const QString& OffenseNo,
                                   const QString& OffenseReportUniqueFKey);
-    // Stamps the open report's last change; never raises. DataSet is the
+    // Stamps the open report's last change, as part of that change: a
+    // failure raises and leaves the report row browsing. DataSet is the
     // changed one: a row of another report leaves the open one alone.
     void UpdateLastModifiedDateTime(db::DataSet& DataSet);
+    // Whether the stored stamp already holds today and this minute.
+    bool StoredStampIsCurrent();
     // Today (and the current "hh:mm") into the fields when they differ,
     // posting when it began the edit.
     void SetCurrentDateTime(db::DataSet& ADataSet, const QString& ADateFieldName,

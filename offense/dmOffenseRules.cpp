@@ -271,13 +271,14 @@ void TdtmOffense::DeclareRules() {
             r.dataSet->BeforePost = [](db::DataSet& d) {
                 if (d.FieldByName(QStringLiteral("UniqueKey")).AsString().isEmpty()) NewKey(d);
             };
-        if (rules & rrStampAfterPost) {
-            // The audit row commits with the row; the stamp follows the post.
+        if (rules & rrStampAfterPost)
+            // The stamp and the audit row commit with the row, or fail its
+            // post; the stamp first, so that its failure leaves the row's
+            // event pending for the retry.
             static_cast<TTvCustomMSQuery&>(*r.dataSet).OnRowWritten = [this](db::DataSet& d) {
+                UpdateLastModifiedDateTime(d);
                 WritePostAudit(d);
             };
-            r.dataSet->AfterPost = [this](db::DataSet& d) { UpdateLastModifiedDateTime(d); };
-        }
         if (r.del.key1 || (rules & rrStampOnDelete))
             r.dataSet->BeforeDelete = [this, rules](db::DataSet& d) {
                 WriteDeleteAudit(d);
@@ -470,20 +471,49 @@ void TdtmOffense::UpdateLastModifiedDateTime(db::DataSet& DataSet) {
         if (!same) same = sameReport("OFFENSENO", "OFFENSENO");
         if (same == false) return;
     }
-    const bool editing = Editing(tblOFFENSE);
+    const QString date = QStringLiteral("SUP_DATE"), time = QStringLiteral("SUP_TIME");
+    // An edit of the report row takes the stamp with its own post.
+    if (Editing(tblOFFENSE)) {
+        SetCurrentDateTime(tblOFFENSE, date, time);
+        return;
+    }
+    // The stored stamp decides, not the row read here: a save rolled back
+    // after stamping leaves this row holding a stamp the database has not.
+    if (StoredStampIsCurrent()) return;
+    // Only a change on the report's own connection can take the stamp into
+    // its transaction; another connection's change is stamped where it can be.
+    const auto* changed = dynamic_cast<const db::SqlDataSet*>(&DataSet);
+    const bool sameConnection = !changed || changed->Connection() == tblOFFENSE.Connection();
     try {
-        SetCurrentDateTime(tblOFFENSE, QStringLiteral("SUP_DATE"), QStringLiteral("SUP_TIME"));
-    } catch (const std::exception&) {
-        // A stamp never fails the change; an edit it began must not stay
-        // open holding the header's lock.
-        if (!editing && Editing(tblOFFENSE)) {
+        tblOFFENSE.Edit();  // reads the stored row again
+        SetCurrentDateTime(tblOFFENSE, date, time);
+        tblOFFENSE.Post();
+    } catch (...) {
+        // The change fails with its stamp; the edit must not stay open
+        // holding the header's lock.
+        if (Editing(tblOFFENSE)) {
             try {
                 tblOFFENSE.Cancel();
             } catch (const std::exception&) {
-                // Nothing more to undo.
+                // The first error is the one to report.
             }
         }
+        if (sameConnection) throw;
     }
+}
+
+bool TdtmOffense::StoredStampIsCurrent() {
+    db::Query stored;
+    stored.SetConnection(tblOFFENSE.Connection());
+    stored.SetSQL(QStringLiteral("SELECT SUP_DATE, SUP_TIME FROM Offense WHERE UniqueKey = :Key"));
+    stored.ParamByName(QStringLiteral("Key"))
+        .SetValue(tblOFFENSE.FieldByName(QStringLiteral("UNIQUEKEY")).Value());
+    stored.Open();
+    if (stored.IsEmpty()) return false;
+    const db::Field& date = stored.FieldByName(QStringLiteral("SUP_DATE"));
+    return !date.IsNull() && date.AsDateTime() == Date() &&
+           Trimmed(stored.FieldByName(QStringLiteral("SUP_TIME"))) ==
+               FormatDateTime(QStringLiteral("hh:nn"), Now());
 }
 
 void TdtmOffense::SetCurrentDateTime(db::DataSet& ADataSet, const QString& ADateFieldName,

@@ -21,6 +21,7 @@
 #include "platform/ui/DocumentFolder.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/UserAction.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -259,11 +260,11 @@ void TfrmOFF::CreateMenus() {
                         {QKeySequence(Qt::ALT | Qt::Key_F), QKeySequence(Qt::Key_Space)});
     actExit = NewAction(this, "actExit", QStringLiteral("E&xit"),
                         {QKeySequence(Qt::ALT | Qt::Key_X), QKeySequence(Qt::Key_Escape)});
-    connect(actNew, &QAction::triggered, this, &TfrmOFF::actNewExecute);
-    connect(actOpen, &QAction::triggered, this, &TfrmOFF::actOpenExecute);
-    connect(actDelete, &QAction::triggered, this, &TfrmOFF::actDeleteExecute);
-    connect(actFind, &QAction::triggered, this, &TfrmOFF::actFindExecute);
-    connect(actExit, &QAction::triggered, this, &TfrmOFF::actExitExecute);
+    ui::ConnectUserAction(actNew, &QAction::triggered, this, &TfrmOFF::actNewExecute);
+    ui::ConnectUserAction(actOpen, &QAction::triggered, this, &TfrmOFF::actOpenExecute);
+    ui::ConnectUserAction(actDelete, &QAction::triggered, this, &TfrmOFF::actDeleteExecute);
+    ui::ConnectUserAction(actFind, &QAction::triggered, this, &TfrmOFF::actFindExecute);
+    ui::ConnectUserAction(actExit, &QAction::triggered, this, &TfrmOFF::actExitExecute);
     addActions({actNew, actOpen, actDelete, actFind, actExit});
 
     // No title's mnemonic may take a letter of the commands' Alt keys.
@@ -279,7 +280,7 @@ void TfrmOFF::CreateMenus() {
                              const QKeySequence& shortcut = {}) {
         QAction* a = NewAction(this, name, caption);
         if (!shortcut.isEmpty()) a->setShortcut(shortcut);
-        connect(a, &QAction::triggered, this, handler);
+        ui::ConnectUserAction(a, &QAction::triggered, this, handler);
         m->addAction(a);
         addAction(a);
         return a;
@@ -339,7 +340,7 @@ void TfrmOFF::CreateMenus() {
         [] { ui::ApplicationHelp(ui::HelpContentsCommand, 0); }, QKeySequence(Qt::Key_F1));
     miLegend = item(mnuHelp, "miLegend", QStringLiteral("&Legend"), [this] { miLegendClick(); });
     miAbout = NewAction(this, "miAbout", QStringLiteral("&About"));
-    connect(miAbout, &QAction::triggered, this, [] { ShowAboutBox(); });
+    ui::ConnectUserAction(miAbout, &QAction::triggered, this, [] { ShowAboutBox(); });
     mnuHelp->addAction(miAbout);
 
     CreateSortMenu();
@@ -357,7 +358,7 @@ void TfrmOFF::CreateSortMenu() {
         agSort->addAction(a);
         const QString key = QString::fromLatin1(sort.key);
         const bool descending = sort.descending;
-        connect(a, &QAction::triggered, this,
+        ui::ConnectUserAction(a, &QAction::triggered, this,
                 [this, key, descending] { FGridSorter->SetSortOrder(key, descending); });
     }
     pmSort->addSeparator();
@@ -483,7 +484,7 @@ void TfrmOFF::CreateReportsMenu() {
         slReports.sort();
         for (int i = 0; i < slReports.size(); ++i) {
             QAction* a = mnuReports->addAction(slReports[i].section(u'=', 0, 0));
-            connect(a, &QAction::triggered, this, [this, i] { miReportClick(i); });
+            ui::ConnectUserAction(a, &QAction::triggered, this, [this, i] { miReportClick(i); });
         }
     }
     mnuReports->menuAction()->setVisible(!mnuReports->isEmpty());

@@ -21,6 +21,7 @@
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DBText.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/UserAction.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -241,7 +242,7 @@ void TfrmOffenseReport::CreateMenus() {
     actExit =
         NewAction(this, "actExit", QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_X));
     mnuFile->addActions({actSendAsEmail, actExit});
-    connect(actExit, &QAction::triggered, this, &QWidget::close);
+    ui::ConnectUserAction(actExit, &QAction::triggered, this, &QWidget::close);
 
     mnuEdit = menuBar->addMenu(QStringLiteral("&Edit"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
@@ -250,7 +251,7 @@ void TfrmOffenseReport::CreateMenus() {
     mnuEdit->addAction(EditAction(S::CICHistory));
     actQuitEditing = NewAction(this, "actQuitEditing", QStringLiteral("Quit Editing"));
     mnuEdit->addAction(actQuitEditing);
-    connect(actQuitEditing, &QAction::triggered, this, &TfrmOffenseReport::actQuitEditingExecute);
+    ui::ConnectUserAction(actQuitEditing, &QAction::triggered, this, &TfrmOffenseReport::actQuitEditingExecute);
 
     mnuNavigate = menuBar->addMenu(QStringLiteral("&Navigate"));
     mnuNavigate->setObjectName(QStringLiteral("mnuNavigate"));
@@ -263,17 +264,17 @@ void TfrmOffenseReport::CreateMenus() {
     actGoToBottom = NewAction(this, "actGoToBottom", QStringLiteral("Go to &Bottom"),
                               QKeySequence(Qt::CTRL | Qt::Key_PageDown));
     mnuNavigate->addActions({actPageUp, actPageDown, actGoToTop, actGoToBottom});
-    connect(actPageUp, &QAction::triggered, this, &TfrmOffenseReport::actPageUpExecute);
-    connect(actPageDown, &QAction::triggered, this, &TfrmOffenseReport::actPageDownExecute);
-    connect(actGoToTop, &QAction::triggered, this, &TfrmOffenseReport::actGoToTopExecute);
-    connect(actGoToBottom, &QAction::triggered, this, &TfrmOffenseReport::actGoToBottomExecute);
+    ui::ConnectUserAction(actPageUp, &QAction::triggered, this, &TfrmOffenseReport::actPageUpExecute);
+    ui::ConnectUserAction(actPageDown, &QAction::triggered, this, &TfrmOffenseReport::actPageDownExecute);
+    ui::ConnectUserAction(actGoToTop, &QAction::triggered, this, &TfrmOffenseReport::actGoToTopExecute);
+    ui::ConnectUserAction(actGoToBottom, &QAction::triggered, this, &TfrmOffenseReport::actGoToBottomExecute);
 
     mnuReportStatus = menuBar->addMenu(QStringLiteral("&Report Status"));
     mnuReportStatus->setObjectName(QStringLiteral("mnuReportStatus"));
     actValidateEditRules =
         NewAction(this, "actValidateEditRules", QStringLiteral("Validate Edit Rules"),
                   QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
-    connect(actValidateEditRules, &QAction::triggered, this,
+    ui::ConnectUserAction(actValidateEditRules, &QAction::triggered, this,
             &TfrmOffenseReport::actValidateEditRulesExecute);
     actMarkFinishedUnfinished = Pending(NewAction(
         this, "actMarkFinishedUnfinished", QStringLiteral("&Mark Report Finished / UnFinished"),
@@ -390,7 +391,7 @@ void TfrmOffenseReport::CreateStatusBars() {
     actErrorsAndWarnings =
         NewAction(this, "actErrorsAndWarnings", QStringLiteral("Errors and Warnings"));
     actErrorsAndWarnings->setVisible(false);
-    connect(actErrorsAndWarnings, &QAction::triggered, this,
+    ui::ConnectUserAction(actErrorsAndWarnings, &QAction::triggered, this,
             &TfrmOffenseReport::actErrorsAndWarningsExecute);
     connect(btnErrorsAndWarnings, &QToolButton::clicked, actErrorsAndWarnings, &QAction::trigger);
 }
@@ -427,12 +428,17 @@ void TfrmOffenseReport::SetDefaultMenuShortCut(QMenu* AMenu, const std::array<QA
 }
 
 // A hidden section closes up the page, loses its tab and its action.
-void TfrmOffenseReport::HidePanel(TReportSection ASection) {
-    Panel(ASection)->hide();
-    const TSectionDef& def = SectionDef(ASection);
-    fraCaseEdit->SetTabVisible(def.sheet, false);
-    EditAction(ASection)->setVisible(false);
-    EditAction(ASection)->setEnabled(false);
+void TfrmOffenseReport::ShowPanel(TReportSection ASection, bool AShown) {
+    Panel(ASection)->setVisible(AShown);
+    fraCaseEdit->SetTabVisible(SectionDef(ASection).sheet, AShown);
+    EditAction(ASection)->setVisible(AShown);
+    EditAction(ASection)->setEnabled(AShown);
+}
+
+// The panel's own state, on the page or on its tab alike.
+bool TfrmOffenseReport::PanelShown(TReportSection ASection) const {
+    TTvSectionPanel* panel = Panel(ASection);
+    return panel->isVisibleTo(panel->parentWidget());
 }
 
 // ---------------------------------------------------------------------------
@@ -475,8 +481,12 @@ void TfrmOffenseReport::FormShow() {
     TSectionOptions options = sectionSwitches_;
     options.vesselCharges = m.ShowVesselOffenses();
     options.vessels = m.ShowVessels();
-    for (const TReportSection section : HiddenReportSections(options, subjectResistance))
-        if (Panel(section)->isVisibleTo(sbMainContents)) HidePanel(section);
+    // The rule decides for each report: a right to one report's subject
+    // resistance says nothing of the next report's.
+    const std::vector<TReportSection> hidden = HiddenReportSections(options, subjectResistance);
+    for (const TReportSection section :
+         {S::SRR, S::DVSupplements, S::VesselCharges, S::Vessels})
+        ShowPanel(section, std::find(hidden.begin(), hidden.end(), section) == hidden.end());
 
     EvdSubmitterPerNo.clear();
     xsCallNo = frmOFF ? frmOFF->xsCallNo : QString();
@@ -596,13 +606,22 @@ void TfrmOffenseReport::ShowNibrsLayout() {
 
 void TfrmOffenseReport::ShowCheckedOutLayout(bool ACheckedOut) {
     mnuEdit->setTitle(ACheckedOut ? QStringLiteral("&View") : QStringLiteral("&Edit"));
-    for (const char* name :
-         {"btnViewPer", "btnViewCharge", "btnViewVeh", "btnViewProp", "btnViewNar", "btnViewWeapon",
-          "btnViewVesselCharge", "btnViewVessel"}) {
-        QAbstractButton* button = SectionButton(name);
-        button->setText(ACheckedOut ? QStringLiteral("&View") : QStringLiteral("Edit/&View"));
-        if (ACheckedOut) EnableSectionButton(button, true);
-    }
+    const std::vector<const char*> views = {"btnViewPer",  "btnViewCharge",       "btnViewVeh",
+                                            "btnViewProp", "btnViewNar",          "btnViewWeapon",
+                                            "btnViewVesselCharge", "btnViewVessel"};
+    // Not checked out, each reads as in view mode, as after a section was left.
+    for (const auto& controls : FSections)
+        for (const auto& [button, def] : controls->buttons) {
+            if (std::find_if(views.begin(), views.end(), [&def = def](const char* name) {
+                    return qstrcmp(name, def.name) == 0;
+                }) == views.end())
+                continue;
+            const bool viewAlso = def.role == TSectionButtonRole::ViewAlso;
+            button->setText(ACheckedOut ? QStringLiteral("&View")
+                                        : QString::fromLatin1(viewAlso ? def.offCaption
+                                                                       : def.caption));
+            if (ACheckedOut) EnableSectionButton(button, true);
+        }
     SectionButton("btnViewLinkedReport")
         ->setText(ACheckedOut ? QStringLiteral("&View") : QStringLiteral("Edit/&View"));
     if (ACheckedOut)
@@ -620,11 +639,8 @@ void TfrmOffenseReport::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    try {
-        QuitEditing();
-    } catch (const Exception& e) {
+    if (!ui::RunUserAction([this] { QuitEditing(); })) {
         event->ignore();
-        core::MessageDlg(e.Message(), core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
         return;
     }
     FormClose();

@@ -386,7 +386,8 @@ private:
     void LoadReportOutputDll(int AIndex, const QString& AFileName);
     void SetDefaultMenuShortCut(QMenu* AMenu, const std::array<QAction*, 4>& AItems,
                                 const QKeySequence& AShortCut);
-    void HidePanel(TReportSection ASection);
+    void ShowPanel(TReportSection ASection, bool AShown);
+    bool PanelShown(TReportSection ASection) const;
     void ShowCheckedOutLayout(bool ACheckedOut);
     void ShowNibrsLayout();
     void ShowMobileLayout();

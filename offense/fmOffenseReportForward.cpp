@@ -15,6 +15,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/UserAction.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -45,12 +46,12 @@ void TfrmOffenseReport::ConnectForwardTo() {
     };
     using O = TForwardToOfficer;
     using F = TTvSearchField;
-    connect(static_cast<QAbstractButton*>(control("btnSelectReportingOfficer")),
+    ui::ConnectUserAction(static_cast<QAbstractButton*>(control("btnSelectReportingOfficer")),
             &QAbstractButton::clicked, this, [this] {
                 LookUpOfficer(F::sfName, O::foReportingOfficer,
                               ReportField("OFFREPperno").AsString(), QChar());
             });
-    connect(static_cast<QAbstractButton*>(control("btnSelectLeadInvestigator")),
+    ui::ConnectUserAction(static_cast<QAbstractButton*>(control("btnSelectLeadInvestigator")),
             &QAbstractButton::clicked, this, [this] {
                 LookUpOfficer(F::sfName, O::foLeadInvestigator,
                               ReportField("invassperno").AsString(), QChar());
@@ -73,7 +74,7 @@ void TfrmOffenseReport::ConnectForwardTo() {
             LookUpOfficer(k.field, k.officer, ReportField(k.perNo).AsString(), text.front());
             return true;
         });
-    connect(static_cast<QAbstractButton*>(control("chkLCLEARED")), &QAbstractButton::clicked, this,
+    ui::ConnectUserAction(static_cast<QAbstractButton*>(control("chkLCLEARED")), &QAbstractButton::clicked, this,
             &TfrmOffenseReport::chkLCLEAREDClick);
     // The status flag opens the section that sets the status.
     OnControlEvent(pnlOffenseStatus, QEvent::MouseButtonDblClick, [this](QEvent*) {
@@ -92,13 +93,13 @@ void TfrmOffenseReport::ConnectForwardTo() {
         };
         miPreviewReports[i]->setEnabled(FReportOutputs[i] != nullptr);
         miPrintReports[i]->setEnabled(FReportOutputs[i] != nullptr);
-        connect(miPreviewReports[i], &QAction::triggered, this, [run] { run(true); });
-        connect(miPrintReports[i], &QAction::triggered, this, [run] { run(false); });
+        ui::ConnectUserAction(miPreviewReports[i], &QAction::triggered, this, [run] { run(true); });
+        ui::ConnectUserAction(miPrintReports[i], &QAction::triggered, this, [run] { run(false); });
     }
     actUndoCheckOut->setEnabled(true);
     actCheckOutStatus->setEnabled(true);
-    connect(actUndoCheckOut, &QAction::triggered, this, &TfrmOffenseReport::actUndoCheckOutExecute);
-    connect(actCheckOutStatus, &QAction::triggered, this,
+    ui::ConnectUserAction(actUndoCheckOut, &QAction::triggered, this, &TfrmOffenseReport::actUndoCheckOutExecute);
+    ui::ConnectUserAction(actCheckOutStatus, &QAction::triggered, this,
             &TfrmOffenseReport::actCheckOutStatusExecute);
 }
 

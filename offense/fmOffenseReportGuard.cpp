@@ -138,7 +138,8 @@ bool TfrmOffenseReport::OfferWithExclusiveFlag(const std::function<bool()>& AOff
 bool TfrmOffenseReport::onReportApproved() {
     return OfferWithExclusiveFlag([this] {
         switch (Ask(QStringLiteral("This report is APPROVED, modifications will require "
-                                   "Re-approval\nMark this report Unapproved?"),
+                                   "Re-approval") +
+                        CRLF + QStringLiteral("Mark this report Unapproved?"),
                     core::MsgDlgType::Confirmation,
                     {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No, core::MsgDlgBtn::Ignore})) {
             case core::ModalResult::Ignore:
@@ -164,7 +165,8 @@ bool TfrmOffenseReport::onReportApproved() {
 
 bool TfrmOffenseReport::onReportFinished() {
     return OfferWithExclusiveFlag([this] {
-        if (Ask(QStringLiteral("This report is marked Finished.\nMark this report Unfinished?"),
+        if (Ask(QStringLiteral("This report is marked Finished.") + CRLF +
+                    QStringLiteral("Mark this report Unfinished?"),
                 core::MsgDlgType::Confirmation,
                 {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) != core::ModalResult::Yes)
             return false;

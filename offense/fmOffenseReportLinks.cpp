@@ -17,6 +17,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/RecordViewDialog.h"
+#include "platform/ui/UserAction.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -180,28 +181,28 @@ void TfrmOffenseReport::ConnectLinksSections() {
     ConnectSectionButton("btnAddLinkedReport", &TfrmOffenseReport::btnAddLinkedReportClick);
     ConnectSectionButton("btnViewLinkedReport", &TfrmOffenseReport::btnViewLinkedReportClick);
     ConnectSectionButton("btnDeleteLinkedReport", &TfrmOffenseReport::btnDeleteLinkedReportClick);
-    connect(Grid(S::AssociatedReports), &QAbstractItemView::doubleClicked, this,
+    ui::ConnectUserAction(Grid(S::AssociatedReports), &QAbstractItemView::doubleClicked, this,
             &TfrmOffenseReport::dgrLinkedReportsDblClick);
     ConnectSectionButton("btnAddAssistingOfficer", &TfrmOffenseReport::btnAddAssistingOfficerClick);
     ConnectSectionButton("btnViewAssistingOfficer",
                          &TfrmOffenseReport::btnViewAssistingOfficerClick);
     ConnectSectionButton("btnDeleteAssistingOfficer",
                          &TfrmOffenseReport::btnDeleteAssistingOfficerClick);
-    connect(Grid(S::AssistingOfficers), &QAbstractItemView::doubleClicked, this,
+    ui::ConnectUserAction(Grid(S::AssistingOfficers), &QAbstractItemView::doubleClicked, this,
             &TfrmOffenseReport::dgrAssistingAgenciesDblClick);
     ConnectSectionButton("btnViewCICHistory", &TfrmOffenseReport::btnViewCICHistoryClick);
-    connect(Grid(S::CICHistory), &QAbstractItemView::doubleClicked, this,
+    ui::ConnectUserAction(Grid(S::CICHistory), &QAbstractItemView::doubleClicked, this,
             &TfrmOffenseReport::btnViewCICHistoryClick);
 
-    connect(actHelp, &QAction::triggered, this, &TfrmOffenseReport::actHelpExecute);
-    connect(actAbout, &QAction::triggered, this, &TfrmOffenseReport::actAboutExecute);
+    ui::ConnectUserAction(actHelp, &QAction::triggered, this, &TfrmOffenseReport::actHelpExecute);
+    ui::ConnectUserAction(actAbout, &QAction::triggered, this, &TfrmOffenseReport::actAboutExecute);
     actHelp->setEnabled(true);
     actAbout->setEnabled(true);
     // The time log follows the case module, whose items show only with it.
-    connect(actEnterInvestigativeTime, &QAction::triggered, this, [this] {
+    ui::ConnectUserAction(actEnterInvestigativeTime, &QAction::triggered, this, [this] {
         if (ICaseDataModule* cases = VolkeryDataModule()) cases->AddCaseTimeLog(this, xsOffNo());
     });
-    connect(actInvestigativeTimeLog, &QAction::triggered, this, [this] {
+    ui::ConnectUserAction(actInvestigativeTimeLog, &QAction::triggered, this, [this] {
         if (ICaseDataModule* cases = VolkeryDataModule()) cases->ViewCaseTimeLog(this, xsOffNo());
     });
     actEnterInvestigativeTime->setEnabled(true);
@@ -212,7 +213,7 @@ void TfrmOffenseReport::ConnectLinksSections() {
         {actSaveToFolder, &ICaseExport::SaveToFolder},
         {actSendAsEmail, &ICaseExport::SendAsMailAttachment}};
     for (const auto& [action, run] : exports) {
-        connect(action, &QAction::triggered, this, [this, run = run] {
+        ui::ConnectUserAction(action, &QAction::triggered, this, [this, run = run] {
             if (FCaseExport) (FCaseExport.get()->*run)();
         });
         action->setEnabled(FCaseExport != nullptr);

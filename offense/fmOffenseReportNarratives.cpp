@@ -12,6 +12,7 @@
 #include "offense/utSectionVisibility.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/UserAction.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -114,7 +115,7 @@ void TfrmOffenseReport::ConnectNarrativeSection() {
     for (const auto& [name, handler] : handlers)
         ConnectSectionButton(name, handler);
     ui::DBGrid* grid = Grid(S::Narrative);
-    connect(grid, &QAbstractItemView::doubleClicked, this, &TfrmOffenseReport::btnViewNarClick);
+    ui::ConnectUserAction(grid, &QAbstractItemView::doubleClicked, this, &TfrmOffenseReport::btnViewNarClick);
     grid->Model().SetCalcCellColors([](const db::Field& field, bool, ui::CellColors& colors) {
         const db::DataSet& row = field.Owner();
         if (!row.FieldByName(QStringLiteral("FINISHED")).AsBoolean())

@@ -13,6 +13,7 @@
 #include "platform/core/StrUtils.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/UserAction.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -136,7 +137,7 @@ void TfrmOffenseReport::ConnectPersonsSection() {
     ConnectSectionButton("btnMarkArrested", &TfrmOffenseReport::btnMarkArrestedClick);
     ConnectSectionButton("btnCICPer", &TfrmOffenseReport::btnCICPerClick);
     ConnectSectionButton("btnCICCheck", &TfrmOffenseReport::btnCICCheckClick);
-    connect(Grid(S::Persons), &QAbstractItemView::doubleClicked, this,
+    ui::ConnectUserAction(Grid(S::Persons), &QAbstractItemView::doubleClicked, this,
             [this] { btnViewPerClick(); });
 
     actExpungeSeal = new QAction(QStringLiteral("Ex&punge/Seal"), this);
@@ -153,9 +154,9 @@ void TfrmOffenseReport::ConnectPersonsSection() {
     pmExpungeSeal->setObjectName(QStringLiteral("pmExpungeSeal"));
     pmExpungeSeal->addAction(actExpungePerson);
     pmExpungeSeal->addAction(actSealPerson);
-    connect(actExpungeSeal, &QAction::triggered, this, [this] { actExpungeSealExecute(); });
-    connect(actExpungePerson, &QAction::triggered, this, [this] { actExpungePersonExecute(); });
-    connect(actSealPerson, &QAction::triggered, this, [this] { actSealPersonExecute(); });
+    ui::ConnectUserAction(actExpungeSeal, &QAction::triggered, this, [this] { actExpungeSealExecute(); });
+    ui::ConnectUserAction(actExpungePerson, &QAction::triggered, this, [this] { actExpungePersonExecute(); });
+    ui::ConnectUserAction(actSealPerson, &QAction::triggered, this, [this] { actSealPersonExecute(); });
     connect(SectionButton("btnExpungeSeal"), &QAbstractButton::clicked, actExpungeSeal,
             &QAction::trigger);
 

@@ -5,6 +5,7 @@
 #include "foundation/utTransLog.h"
 #include "offense/dmOffense.h"
 #include "offense/utOffenseTransEvents.h"
+#include "platform/ui/UserAction.h"
 
 #include <QAbstractButton>
 #include <QScopeGuard>
@@ -73,5 +74,5 @@ void TfrmOffenseReport::ShowCICList(TCICListKind AKind) {
 
 void TfrmOffenseReport::ConnectSectionButton(const char* AName,
                                              void (TfrmOffenseReport::*AHandler)()) {
-    connect(SectionButton(AName), &QAbstractButton::clicked, this, AHandler);
+    ui::ConnectUserAction(SectionButton(AName), &QAbstractButton::clicked, this, AHandler);
 }

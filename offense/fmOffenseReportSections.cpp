@@ -12,6 +12,7 @@
 #include "offense/utOffenseTransEvents.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/UserAction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -149,10 +150,10 @@ void TfrmOffenseReport::CreateSections() {
     for (const TSectionDef& def : SectionDefs()) {
         const TReportSection section = def.section;
         if (section == S::CICHistory)
-            connect(EditAction(section), &QAction::triggered, this,
+            ui::ConnectUserAction(EditAction(section), &QAction::triggered, this,
                     &TfrmOffenseReport::actEditCICHistoryExecute);
         else
-            connect(EditAction(section), &QAction::triggered, this,
+            ui::ConnectUserAction(EditAction(section), &QAction::triggered, this,
                     [this, section] { actEditSectionExecute(section); });
     }
 }

@@ -10,6 +10,7 @@
 #include "offense/utApplicationIdentity.h"
 #include "platform/core/FormatDateTime.h"
 #include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/UserAction.h"
 
 #include <QAction>
 #include <QEvent>
@@ -138,7 +139,7 @@ void TfrmOffenseReport::ConnectStatusWorkflow() {
         {actSupervisorReview, &TfrmOffenseReport::actSupervisorReviewExecute},
         {actUCRReview, &TfrmOffenseReport::actUCRReviewExecute}};
     for (const auto& [action, handler] : steps) {
-        connect(action, &QAction::triggered, this, handler);
+        ui::ConnectUserAction(action, &QAction::triggered, this, handler);
         action->setEnabled(true);
         addAction(action);
     }

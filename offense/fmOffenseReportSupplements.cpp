@@ -14,6 +14,7 @@
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/UserAction.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -46,7 +47,7 @@ void TfrmOffenseReport::ConnectDVSupplementsSection() {
     ConnectSectionButton("btnViewDV", &TfrmOffenseReport::btnViewDVClick);
     ConnectSectionButton("btnDeleteDV", &TfrmOffenseReport::btnDeleteDVClick);
     ConnectSectionButton("btnPrintDV", &TfrmOffenseReport::btnPrintDVClick);
-    connect(Grid(S::DVSupplements), &QAbstractItemView::doubleClicked, this,
+    ui::ConnectUserAction(Grid(S::DVSupplements), &QAbstractItemView::doubleClicked, this,
             &TfrmOffenseReport::btnViewDVClick);
 }
 
@@ -123,14 +124,14 @@ void TfrmOffenseReport::btnPrintDVClick() {
 
 // The actions follow their panels, and the case-edit frame's tabs follow them.
 void TfrmOffenseReport::actEditDVSupplementsUpdate() {
-    const bool visible = Panel(S::DVSupplements)->isVisibleTo(sbMainContents);
+    const bool visible = PanelShown(S::DVSupplements);
     EditAction(S::DVSupplements)->setVisible(visible);
     EditAction(S::DVSupplements)->setEnabled(visible);
     fraCaseEdit->SetTabVisible(SectionDef(S::DVSupplements).sheet, visible);
 }
 
 void TfrmOffenseReport::actEditSRRUpdate() {
-    const bool visible = Panel(S::SRR)->isVisibleTo(sbMainContents);
+    const bool visible = PanelShown(S::SRR);
     EditAction(S::SRR)->setVisible(visible);
     EditAction(S::SRR)->setEnabled(visible);
     fraCaseEdit->SetTabVisible(SectionDef(S::SRR).sheet, visible);
@@ -143,7 +144,7 @@ void TfrmOffenseReport::ConnectSRRSection() {
     ConnectSectionButton("btnAddSRR", &TfrmOffenseReport::btnAddSRRClick);
     ConnectSectionButton("btnViewSRR", &TfrmOffenseReport::btnViewSRRClick);
     ConnectSectionButton("btnDeleteSRR", &TfrmOffenseReport::btnDeleteSRRClick);
-    connect(Grid(S::SRR), &QAbstractItemView::doubleClicked, this,
+    ui::ConnectUserAction(Grid(S::SRR), &QAbstractItemView::doubleClicked, this,
             &TfrmOffenseReport::btnViewSRRClick);
     connect(&dtmOffense->dsSRR, &ui::DataSource::DataChanged, this, [this](db::DataChange change) {
         if (change == db::DataChange::Scroll || change == db::DataChange::DataSet)

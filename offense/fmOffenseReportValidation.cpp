@@ -160,32 +160,34 @@ bool TfrmOffenseReport::ValidateAndMark(TValidationMode AMode, const QString& AU
     return true;
 }
 
+// The run of the same mode again: a finish or review run keeps its buttons,
+// its flag and the editor off while the window decides.
 void TfrmOffenseReport::RevalidateReport() {
     TRuleFieldMessages fieldMessages;
     TValidationMessages messages;
     RunValidationRules(fieldMessages, messages);
-    if (frmValidationRulesMsg) frmValidationRulesMsg->LoadErrorsAndWarnings(messages, false);
+    const bool deciding =
+        validationMode_ == TValidationMode::vmFinish || validationMode_ == TValidationMode::vmReview;
+    if (frmValidationRulesMsg) frmValidationRulesMsg->LoadErrorsAndWarnings(messages, deciding);
     MarkRuleControls(this, fieldMessages);
     actErrorsAndWarningsUpdate();
     update();
 }
 
 void TfrmOffenseReport::ValidationWindowClosed() {
+    // The step ends with its flag: a later refresh only validates.
+    validationMode_ = TValidationMode::vmValidateOnly;
     SetContentEnabled(true);
     SetEditFlagActive(false, false);
     actErrorsAndWarningsUpdate();
 }
 
 void TfrmOffenseReport::actValidateEditRulesExecute() {
-    try {
-        // Editing ends first: the window's enable step releases the flag.
-        QuitEditing();
-        if (ValidateAndMark(TValidationMode::vmValidateOnly, xsUserName))
-            core::MessageDlg(QStringLiteral("Validation checks passed."),
-                             core::MsgDlgType::Information, {core::MsgDlgBtn::OK});
-    } catch (const Exception& e) {
-        core::MessageDlg(e.Message(), core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
-    }
+    // Editing ends first: the window's enable step releases the flag.
+    QuitEditing();
+    if (ValidateAndMark(TValidationMode::vmValidateOnly, xsUserName))
+        core::MessageDlg(QStringLiteral("Validation checks passed."),
+                         core::MsgDlgType::Information, {core::MsgDlgBtn::OK});
 }
 
 void TfrmOffenseReport::actErrorsAndWarningsExecute() {

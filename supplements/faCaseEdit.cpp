@@ -5,6 +5,7 @@
 #include "offense/dmOffense.h"
 #include "platform/core/DialogService.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/UserAction.h"
 #include "supplements/OrvTreeViewTabHelper.h"
 
 #include <QAction>
@@ -288,19 +289,19 @@ void TfraCaseEdit::CreateActions() {
     actViewCadCall->setVisible(false);
     actViewCadCall->setEnabled(false);
 
-    connect(actEditAttachments, &QAction::triggered, this, [this] {
+    ui::ConnectUserAction(actEditAttachments, &QAction::triggered, this, [this] {
         EditCasePanel(pnlAttachments, AccessAttachments,
                       QStringLiteral("You do not have access to edit attachments."));
     });
-    connect(actEditAssignments, &QAction::triggered, this, [this] {
+    ui::ConnectUserAction(actEditAssignments, &QAction::triggered, this, [this] {
         EditCasePanel(pnlAssignments, AccessAssignments,
                       QStringLiteral("You do not have access to edit assignments."));
     });
-    connect(actEditSolvability, &QAction::triggered, this, [this] {
+    ui::ConnectUserAction(actEditSolvability, &QAction::triggered, this, [this] {
         EditCasePanel(pnlSolvability, AccessSolvability,
                       QStringLiteral("You do not have access to edit solvability."));
     });
-    connect(actViewRelatedEvidence, &QAction::triggered, this, [this] {
+    ui::ConnectUserAction(actViewRelatedEvidence, &QAction::triggered, this, [this] {
         DisplayPanelTab(pnlRelatedEvidence);
         QuitEditing();
     });

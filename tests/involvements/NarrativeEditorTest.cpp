@@ -209,7 +209,7 @@ const EditableCase EditableCases[] = {
     {"NewAsksNothing", true, false, false, true, false, nullptr, {}, {}, true, true, false,
      nullptr},
     {"FinishedReportMarkedUnfinished", false, false, true, false, false, nullptr,
-     {{MsgDlgType::Confirmation, "This report is marked Finished.\nMark this report Unfinished?"}},
+     {{MsgDlgType::Confirmation, "This report is marked Finished.\r\nMark this report Unfinished?"}},
      {ModalResult::Yes}, true, false, false, nullptr},
     {"FinishedReportKept", false, false, true, false, false, nullptr,
      {{MsgDlgType::Confirmation, "Mark this report Unfinished?"}}, {ModalResult::No}, false, false,

@@ -297,7 +297,9 @@ TEST_P(BoatingSwitchTest, OffHidesThePanelTabAndKeyAndOnListsAddsAndDeletes) {
         EXPECT_EQ(editor.Panel(c.section)->isVisibleTo(editor.sbMainContents), on);
         EXPECT_EQ(action->isVisible(), on);
         EXPECT_EQ(action->isEnabled(), on);
-        EXPECT_EQ(hooks_.frame->tabVisible.count(c.sheet) == 0, on)
+        EXPECT_EQ(hooks_.frame->tabVisible.count(c.sheet) == 0 ||
+                      hooks_.frame->tabVisible.at(c.sheet),
+                  on)
             << "a shown section keeps its tab";
         if (!on) return;
         action->trigger();

@@ -1,5 +1,6 @@
 #include "offense/utOffenseTransEvents.h"
 #include "platform/core/DialogService.h"
+#include "foundation/utDataRoutines.h"
 #include "platform/db/Connection.h"
 #include "tests/offense/OffenseSite.h"
 
@@ -452,15 +453,85 @@ TEST_F(ReportRules, OnlyTheOpenReportsRowsStampIt) {
     EXPECT_TRUE(Stamped(site_)) << "a row that names no report belongs to the open one";
 }
 
-TEST_F(ReportRules, AStampThatFailsLeavesTheHeaderBrowsingAndTheChangeSaved) {
+// The stamp is part of the change: a save fails with its stamp, whatever
+// write fails, and leaves nothing behind; the retry writes every row once
+// and the stamp, also where a rolled-back stamp is still in the report row
+// read here.
+TEST_F(ReportRules, TheStampFailsOrCommitsWithTheSaveAndARetryWritesIt) {
+    WithEvents();
+    TdtmOffense& m = *m_;
+    const auto dump = [this] {
+        QStringList rows;
+        for (const char* table : {"Offense", "Off_Per", "Off_Afss", "Off_Log"})
+            rows << site_.Rows(u"OFFENSE"_qs,
+                               u"SELECT * FROM %1 ORDER BY 1"_qs.arg(QLatin1String(table)));
+        return rows;
+    };
+    // A person and a charge saved together, as an editor's closing save.
+    const auto change = [&] {
+        ASSERT_TRUE(m.tblOFF_PER.Locate(u"UniqueKey"_qs, u"P1"_qs));
+        m.tblOFF_PER.Edit();
+        m.tblOFF_PER.FieldByName(u"FNAME"_qs).SetAsString(u"JUNE"_qs);
+        m.tblOFF_AFSS.Edit();
+        m.tblOFF_AFSS.FieldByName(u"FSDESC"_qs).SetAsString(u"GRAND THEFT"_qs);
+    };
+    const auto save = [&] { PostInTransaction(m.dbOffense, {m.tblOFF_PER, m.tblOFF_AFSS}); };
+    const QStringList before = dump();
+    int failures = 0;
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE(k);
+        change();
+        db::FailSiteWriteForTesting(k);
+        bool failed = false;
+        try {
+            save();
+        } catch (const EDatabaseError&) {
+            failed = true;
+        }
+        db::FailSiteWriteForTesting(0);
+        if (!failed) {
+            EXPECT_TRUE(Stamped(site_));
+            break;
+        }
+        ++failures;
+        EXPECT_EQ(dump(), before);
+        EXPECT_EQ(m.tblOFF_PER.State(), db::DataSetState::Edit);
+        EXPECT_EQ(m.tblOFF_AFSS.State(), db::DataSetState::Edit);
+        EXPECT_EQ(m.tblOFFENSE.State(), db::DataSetState::Browse);
+        save();
+        EXPECT_TRUE(Stamped(site_));
+        EXPECT_EQ(site_.Value(u"OFFENSE"_qs, u"SELECT COUNT(*) FROM Off_Log"_qs).toInt(), 2);
+        EXPECT_EQ(site_.Value(u"OFFENSE"_qs, u"SELECT FNAME FROM Off_Per WHERE UniqueKey = 'P1'"_qs)
+                      .toString()
+                      .trimmed(),
+                  u"JUNE"_qs);
+        SeedReport(site_);
+        m.SetParamsAndOpenOffense(ReportKey);
+        ASSERT_EQ(dump(), before);
+    }
+    // Each row, its audit row and the stamp between them.
+    EXPECT_EQ(failures, 5);
+}
+
+// A stamp whose write fails fails the change, and the header is left
+// browsing without its lock.
+TEST_F(ReportRules, AStampThatFailsFailsTheChangeAndLeavesTheHeaderBrowsing) {
+    const auto save = [this] {
+        ASSERT_TRUE(m_->tblOFF_NAR.Locate(u"UniqueKey"_qs, u"N1"_qs));
+        m_->tblOFF_NAR.Edit();
+        m_->tblOFF_NAR.FieldByName(u"TYPE"_qs).SetAsString(u"S"_qs);
+        PostInTransaction(m_->dbOffense, {m_->tblOFF_NAR});
+    };
     db::FailSiteWriteForTesting(2);  // the narrative's update, then the header's
-    EXPECT_NO_THROW(EditAndPost(m_->tblOFF_NAR, "TYPE", u"S"_qs));
+    EXPECT_THROW(save(), EDatabaseError);
     db::FailSiteWriteForTesting(0);
     EXPECT_EQ(m_->tblOFFENSE.State(), db::DataSetState::Browse);
+    EXPECT_EQ(m_->tblOFF_NAR.State(), db::DataSetState::Edit);
     EXPECT_FALSE(Stamped(site_));
-    EXPECT_EQ(site_.Value(u"OFFENSE"_qs, u"SELECT TYPE FROM Off_Nar"_qs).toString(), u"S"_qs);
-    EditAndPost(m_->tblOFF_NAR, "TYPE", u"O"_qs);
+    EXPECT_EQ(site_.Value(u"OFFENSE"_qs, u"SELECT TYPE FROM Off_Nar"_qs).toString(), u"O"_qs);
+    PostInTransaction(m_->dbOffense, {m_->tblOFF_NAR});
     EXPECT_TRUE(Stamped(site_)) << "the header's lock was released";
+    EXPECT_EQ(site_.Value(u"OFFENSE"_qs, u"SELECT TYPE FROM Off_Nar"_qs).toString(), u"S"_qs);
 }
 
 TEST_F(ReportRules, AReviewOverrideStampsNothing) {

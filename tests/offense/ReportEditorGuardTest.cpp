@@ -41,10 +41,10 @@ const QString NoAccess =
     QStringLiteral("USER: [TESTUSER] Has No Access Rights to Change OFFENSE REPORT SO26OFF000001.");
 const QString ClosedReport = QStringLiteral("You Cannot Change a CLOSED REPORT...");
 const QString UnapproveQuestion = QStringLiteral(
-    "This report is APPROVED, modifications will require Re-approval\nMark this report "
+    "This report is APPROVED, modifications will require Re-approval\r\nMark this report "
     "Unapproved?");
 const QString UnfinishQuestion =
-    QStringLiteral("This report is marked Finished.\nMark this report Unfinished?");
+    QStringLiteral("This report is marked Finished.\r\nMark this report Unfinished?");
 const QString CheckedOutMessage = QStringLiteral(
     "Report SO26OFF000001 is checked out and cannot be modified.\n\n\rCurrently "
     "checked out by OTHER USER, SO, 202   since 1/5/2026.");

@@ -634,12 +634,9 @@ TEST_F(CICHistoryTest, ACheckedOutReportOpensTheEntryReadOnlyAfterTheMessage) {
 TEST_F(CICHistoryTest, ARaisingViewReleasesTheFlag) {
     Open(Number, [&](TfrmOffenseReport& editor) {
         cic_->raise = true;
-        try {
-            test::Click(editor.SectionButton("btnViewCICHistory"));
-            ADD_FAILURE() << "the view did not raise";
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("The CIC history is not available."));
-        }
+        // The failure is an error box at the button.
+        dialogs_.Expect(MsgDlgType::Error, QStringLiteral("The CIC history is not available."));
+        test::Click(editor.SectionButton("btnViewCICHistory"));
         EXPECT_EQ(cic_->opened, QStringList({"CIC1"}));
         EXPECT_FALSE(editor.EditFlag().Active());
         EXPECT_EQ(Flags(), 0);

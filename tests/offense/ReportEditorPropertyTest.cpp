@@ -31,7 +31,7 @@ const char* const Approved =
     "OFFREPPERNO = '00100'";
 
 const QString UnapproveQuestion = QStringLiteral(
-    "This report is APPROVED, modifications will require Re-approval\nMark this report "
+    "This report is APPROVED, modifications will require Re-approval\r\nMark this report "
     "Unapproved?");
 const QString SubmitQuestion =
     QStringLiteral("Submit property item into Evidence and print label?");
@@ -536,7 +536,8 @@ TEST_F(PropertyDeleteTest, ACICEnteredItemIsDeletedWholeOrNotAtAll) {
             // The CIC entry, the audit row, the item, the stamp and the
             // report's CIC mark.
             EXPECT_GE(k, 5);
-            EXPECT_EQ(swallowed, 1);
+            // The stamp is part of the delete: its failure fails it too.
+            EXPECT_EQ(swallowed, 0);
             EXPECT_EQ(dtmOffense->tblOFF_PRP.RecordCount(), 1);
         },
         "OFFREPPERNO = '00100', EnteredInCIC = 1");

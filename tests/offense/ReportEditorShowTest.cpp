@@ -192,7 +192,11 @@ TEST_F(ReportEditorShowTest, ACheckedOutReportShowsTheViewLayout) {
         Open(Number, [&](TfrmOffenseReport& editor) {
             EXPECT_EQ(editor.mnuEdit->title(),
                       checkedOut ? QStringLiteral("&View") : QStringLiteral("&Edit"));
+            // In view mode the persons' button reads as after a section was left;
+            // the charges' stays as its section gives it.
             EXPECT_EQ(editor.findChild<QAbstractButton*>(QStringLiteral("btnViewPer"))->text(),
+                      checkedOut ? QStringLiteral("&View") : QStringLiteral("Edit/View"));
+            EXPECT_EQ(editor.findChild<QAbstractButton*>(QStringLiteral("btnViewCharge"))->text(),
                       checkedOut ? QStringLiteral("&View") : QStringLiteral("Edit/&View"));
             EXPECT_EQ(editor.actQuitEditing->isVisible(), !checkedOut);
             EXPECT_EQ(editor.actUndoCheckOut->isVisible(), checkedOut);

@@ -10,11 +10,13 @@
 #include "platform/ui/RuleMark.h"
 #include "tests/offense/ReportEditorSite.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/UserActions.h"
 #include "validation/fmValidationRulesMsg.h"
 #include "validation/utValidationInstall.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <functional>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -296,6 +298,64 @@ TEST_F(ReportEditorValidationTest, AFailedSubmissionAfterIgnoringLeavesTheReport
     EXPECT_EQ(other.ReadLine(), QStringLiteral("exclusive 1"));
     other.WriteLine(QStringLiteral("close"));
     EXPECT_EQ(other.Wait(), 0);
+}
+
+// Refresh in the window of a finish or a review run runs the same mode
+// again: while only warnings are left, Ignore, the step's exclusive flag and
+// the editor kept off stay until the window closes, and Ignore still marks
+// the report.
+TEST_F(ReportEditorValidationTest, RefreshKeepsTheStepOfAFinishOrReviewRun) {
+    AddRule("Offense", 2, 1, "OC_CITY", "The city should be entered.");
+    const auto reviewed = [this] {
+        return !site_.Value(QStringLiteral("OFFENSE"),
+                            QStringLiteral("SELECT COALESCE(UCRREVIEWER, '') FROM Offense"))
+                    .toString()
+                    .trimmed()
+                    .isEmpty();
+    };
+    const struct {
+        Mode mode;
+        const char* ignore;
+        const char* answer;  // the message the marking shows
+        std::function<bool()> marked;
+    } runs[] = {{Mode::vmFinish, "&Ignore Warnings and Mark Report Finished", nullptr,
+                 [this] { return Finished(); }},
+                {Mode::vmReview, "&Ignore Warnings and Mark Report Reviewed",
+                 "Review status updated. ", reviewed}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.ignore);
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("UPDATE Offense SET OfficerCompleted = 0, UCRREVIEWER = NULL"));
+        ASSERT_FALSE(run.marked());
+        Open(Number, [&](TfrmOffenseReport& editor) {
+            ASSERT_TRUE(editor.SetEditFlagActive(true, true));
+            EXPECT_FALSE(editor.ValidateAndMark(run.mode, test::TestSite::UserName));
+            TfrmValidationRulesMsg* window = Window();
+            ASSERT_NE(window, nullptr);
+            for (int refresh = 0; refresh < 2; ++refresh) {
+                SCOPED_TRACE(refresh);
+                if (refresh) test::Click(window->btnRefresh);
+                EXPECT_EQ(window->WarningCount(), 1);
+                EXPECT_TRUE(window->btnIgnoreWarnings->isVisible());
+                EXPECT_EQ(window->btnIgnoreWarnings->text(), QString::fromLatin1(run.ignore));
+                EXPECT_FALSE(ContentEnabled(editor));
+                EXPECT_EQ(FlagRows(), 1);
+                EXPECT_TRUE(editor.EditFlag().ExclusiveLock());
+            }
+            if (run.answer)
+                dialogs_.Expect(core::MsgDlgType::Information, QString::fromLatin1(run.answer));
+            test::Click(window->btnIgnoreWarnings);
+            EXPECT_TRUE(ContentEnabled(editor));
+            EXPECT_EQ(FlagRows(), 0);
+            // Closed, the step is over: reopened, the window only validates.
+            ASSERT_NE(Window(), nullptr);
+            editor.actErrorsAndWarnings->trigger();
+            EXPECT_FALSE(Window()->pnlButtons->isVisible());
+            EXPECT_TRUE(ContentEnabled(editor));
+            EXPECT_EQ(FlagRows(), 0);
+        });
+        EXPECT_TRUE(run.marked());
+    }
 }
 
 // A status step that follows an errors window turns the whole editor on

@@ -1279,9 +1279,11 @@ TEST_F(ReviewTest, AnAgencyMappedToTheStateSystemIsRefusedByTheStandIn) {
                                  "'2os9XpV5X6RRaVdTnPpRRg' FROM CFGAGNCY WHERE [PRIMARY] = 1"));
     const QString before = Columns();
     Open(Number, [&](TfrmOffenseReport& editor) {
-        EXPECT_EQ(Run(editor, "actUCRReview"),
-                  QStringLiteral("State crime-statistics submission is not available in this "
-                                 "installation."));
+        // The refusal is an error box at the action.
+        dialogs_.Expect(MsgDlgType::Error,
+                        QStringLiteral("State crime-statistics submission is not available in "
+                                       "this installation."));
+        EXPECT_EQ(Run(editor, "actUCRReview"), QString());
         EXPECT_FALSE(editor.EditFlag().Active());
         EXPECT_EQ(FlagRows(), 0);
     });
@@ -1538,14 +1540,14 @@ TEST_F(WorkflowProcessTest, ARecordLockOnTheReportRowFailsTheApprovalWithoutATra
     other->WriteLine(QStringLiteral("type LOCKED"));
     ASSERT_EQ(other->ReadLine(), QStringLiteral("typed"));
     const QString before = Columns();
-    QString error;
     Open(Number, [&](TfrmOffenseReport& editor) {
-        error = Run(editor, "actSupervisorApproval");
+        // The lock error is an error box at the action.
+        dialogs_.Expect(MsgDlgType::Error, QStringLiteral("The record is already being edited."));
+        EXPECT_EQ(Run(editor, "actSupervisorApproval"), QString());
         EXPECT_FALSE(editor.EditFlag().Active());
         EXPECT_FALSE(editor.xbIsEdit);
     });
     Close(*other);
-    EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(Columns(), before);
     EXPECT_EQ(Events(), QStringList());
     EXPECT_TRUE(srrCalls_.isEmpty());

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QLayout>
+#include <QMenu>
+#include <QTest>
+#include <tuple>
 
 namespace {
 
@@ -62,5 +65,67 @@ TEST_F(ReportEditorFrameTest, TheCaseVariationPutsTheSectionsOnPagesAndTheColumn
         EXPECT_EQ(editor.Panel(S::Persons)->maximumHeight(), 210);
     });
 }
+
+}  // namespace
+
+namespace {
+
+// A user's right to subject resistance (RMS/SRR/RUN; null: none, "XX") and
+// the agency's two section switches, with what the rule then shows.
+struct TSupplementTabsCase {
+    const char* srrLevel;
+    bool srrSwitch, dvSwitch;
+    bool srrShown, dvShown;
+};
+
+class SupplementTabsTest : public ReportEditorFrameTest,
+                           public testing::WithParamInterface<TSupplementTabsCase> {};
+
+// The tabbed view keeps a supplement's tab and Edit action exactly where the
+// section's rule shows it, not where the single page would.
+TEST_P(SupplementTabsTest, TheTabsKeepTheSupplementsTheRuleShows) {
+    const TSupplementTabsCase& c = GetParam();
+    ConfigureApplicationIdentity(QStringLiteral("offense"), {QStringLiteral("/VOLKERY")});
+    if (c.srrLevel)
+        Grant(QStringLiteral("RUN"), QString::fromLatin1(c.srrLevel), QStringLiteral("SRR"));
+    for (const auto& [id, on] :
+         {std::pair{"SRR", c.srrSwitch}, std::pair{"Domestic Violence", c.dvSwitch}})
+        site_.Execute(QStringLiteral("CFG"),
+                      QStringLiteral("INSERT INTO SharedINI (UNIQUEKEY, VariableGroup, "
+                                     "VariableId, VariableValue) VALUES (:Id, "
+                                     "'RMS_SectionCfg', :Id, :Value)"),
+                      {{QStringLiteral("Id"), QLatin1String(id)},
+                       {QStringLiteral("Value"), on ? u"True"_qs : u"False"_qs}});
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        auto* frame = dynamic_cast<TfraCaseEdit*>(editor.CaseEditFrame());
+        ASSERT_NE(frame, nullptr);
+        auto* pages = frame->findChild<ui::PageControl*>(QStringLiteral("pcVolkery"));
+        ASSERT_TRUE(editor.UseTabbedView());
+        for (const auto& [section, sheet, shown] :
+             {std::tuple{S::SRR, "tsSRR", c.srrShown},
+              std::tuple{S::DVSupplements, "tsDVSupplements", c.dvShown}}) {
+            SCOPED_TRACE(sheet);
+            EXPECT_EQ(pages->TabVisible(frame->findChild<QWidget*>(QString::fromLatin1(sheet))),
+                      shown);
+            QAction* action = editor.EditAction(section);
+            EXPECT_EQ(action->isVisible(), shown);
+            EXPECT_EQ(action->isEnabled(), shown);
+            EXPECT_TRUE(editor.mnuEdit->actions().contains(action));
+            if (!shown) continue;
+            // Its shortcut opens it on its tab.
+            QTest::keySequence(&editor, action->shortcut());
+            EXPECT_EQ(pages->ActivePage(), editor.Panel(section)->parentWidget());
+            editor.QuitEditing();
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(RightsAndSwitches, SupplementTabsTest,
+                         testing::Values(TSupplementTabsCase{"FA", true, true, true, true},
+                                         TSupplementTabsCase{"LA", true, true, true, true},
+                                         TSupplementTabsCase{nullptr, true, true, false, true},
+                                         TSupplementTabsCase{"XX", true, false, false, false},
+                                         TSupplementTabsCase{"FA", false, true, false, true},
+                                         TSupplementTabsCase{"FA", true, false, true, false}));
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "offense/utReportEditorHooks.h"
+#include "platform/core/Exceptions.h"
 
 #include <QAction>
 #include <QMap>
@@ -68,7 +69,9 @@ public:
     void UpdateCICFlags() override { ++flagUpdates; }
     void UpdateCICStatus() override {}
     bool CheckCIC(const QString&, const QString&) override { return true; }
-    void DeleteCIC(const QString&, const QString&) override {}
+    void DeleteCIC(const QString&, const QString&) override {
+        if (!refusal.isEmpty()) throw Exception(refusal);
+    }
     void ViewCICListPerson() override {}
     void ViewCICListVehicle() override {}
     void ViewCICListVessel() override {}
@@ -79,6 +82,7 @@ public:
     QString reportNumber;
     QString accessLevel = QStringLiteral("FA");
     int flagUpdates = 0;
+    QString refusal;  // DeleteCIC refuses with it when set
 };
 
 // The case data module with the levels a test grants; it records the case
