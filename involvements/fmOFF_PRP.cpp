@@ -7,7 +7,7 @@
 #include "foundation/utChoices.h"
 #include "foundation/utDataRoutines.h"
 #include "offense/dmOffense.h"
-#include "offense/fmOffenseReport.h"
+#include "offense/utReportEditorHooks.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
@@ -332,7 +332,7 @@ TfrmOFF_PRP::TfrmOFF_PRP(QWidget* owner) : TOrvThemeForm(owner) {
 TfrmOFF_PRP::~TfrmOFF_PRP() = default;
 
 bool TfrmOFF_PRP::CanEdit() {
-    return frmOffenseReport && frmOffenseReport->CAN_EDIT(false);
+    return ReportEditorHost() && ReportEditorHost()->CAN_EDIT(false);
 }
 
 bool TfrmOFF_PRP::EnterEdit() {
@@ -451,8 +451,8 @@ void TfrmOFF_PRP::UpdatePawnDisplay() {
     const bool hasRow = rows.Active() && !rows.IsEmpty();
     const db::Field* index = hasRow ? rows.FindField(QStringLiteral("STATUS_INDEX")) : nullptr;
     QPixmap picture;
-    if (index && !index->IsNull() && frmOffenseReport) {
-        const QIcon icon = frmOffenseReport->imgCICGrid.value(index->AsInteger());
+    if (index && !index->IsNull() && ReportEditorHost()) {
+        const QIcon icon = ReportEditorHost()->imgCICGrid(index->AsInteger());
         if (!icon.isNull()) picture = icon.pixmap(16, 16);
     }
     imgPawnStatus->setPixmap(picture);
@@ -685,7 +685,7 @@ void TfrmOFF_PRP::FormClose() {
 namespace fmOFF_PRP {
 
 void EditProperty(TTvPropertyAction AAction, const QString& AOffenseNo) {
-    TfrmOFF_PRP form(frmOffenseReport);
+    TfrmOFF_PRP form(ReportEditorForm());
     form.EditProperty(AAction, AOffenseNo);
 }
 

@@ -13,7 +13,6 @@
 #include "involvements/fmOFF_VehClass.h"
 #include "involvements/utMasterIndexLib.h"
 #include "offense/dmOffense.h"
-#include "offense/fmOffenseReport.h"
 #include "offense/utOffenseTransEvents.h"
 #include "offense/utReportEditorHooks.h"
 #include "platform/core/DateTime.h"
@@ -63,7 +62,7 @@ void ShowError(const QString& text) {
 }
 
 QString CurrentUserName() {
-    return frmOffenseReport ? frmOffenseReport->xsUserName : dtmOffense->UserName();
+    return ReportEditorHost() ? ReportEditorHost()->xsUserName() : dtmOffense->UserName();
 }
 
 // A failed add leaves the dataset as the database has it.
@@ -444,7 +443,7 @@ bool TfrmOFF_VEH::ChangePending() const {
 
 bool TfrmOFF_VEH::CanEdit() {
     // Editing an empty dataset would start a keyless row.
-    return HasVehicle() && frmOffenseReport && frmOffenseReport->CAN_EDIT(false);
+    return HasVehicle() && ReportEditorHost() && ReportEditorHost()->CAN_EDIT(false);
 }
 
 void TfrmOFF_VEH::SetColumnWidths() {

@@ -9,7 +9,7 @@
 #include "foundation/utExpungeSeal.h"
 #include "involvements/fmOffCustomInsertStrings.h"
 #include "offense/dmOffense.h"
-#include "offense/fmOffenseReport.h"
+#include "offense/utReportEditorHooks.h"
 #include "offense/utOffenseTransEvents.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/DialogService.h"
@@ -322,7 +322,7 @@ bool TfrmOffNar::Editing() const {
 bool TfrmOffNar::HasFullAccess(const QString& AUser, const QString& AModule,
                                const QString& ASection) const {
     return dtmOffense->GetOffenseAccessLevel(AUser, QStringLiteral("RMS"), AModule, ASection,
-                                             frmOffenseReport->xsOffNo()) == u"FA";
+                                             ReportEditorHost()->xsOffNo()) == u"FA";
 }
 
 void TfrmOffNar::ShowError(const QString& AMessage) {
@@ -343,7 +343,7 @@ void TfrmOffNar::MarkEvent(TtvTransEventType AEvent) {
 // The edit permission.
 
 bool TfrmOffNar::IsNarrativeEditable() {
-    TfrmOffenseReport& editor = *frmOffenseReport;
+    IReportEditorHost& editor = *ReportEditorHost();
     TdtmOffense& m = *dtmOffense;
     if (!editor.CAN_EDIT(false)) return false;
     if (editor.CheckedOut(skmShowMsg, core::MsgDlgType::Warning)) return false;
@@ -384,7 +384,7 @@ bool TfrmOffNar::IsNarrativeEditable() {
                                 {core::MsgDlgBtn::OK, core::MsgDlgBtn::Ignore}) ==
                core::ModalResult::Ignore) {
         const QString section = QStringLiteral("NARRATIVE_EDIT");
-        QString user = editor.xsUserName;
+        QString user = editor.xsUserName();
         if (!HasFullAccess(user, QStringLiteral("OFFENSE"), section))
             user = dtmAccess->Login(QStringLiteral("NARRATIVE EDIT AUTHORITY"), true);
         if (!user.isEmpty() && HasFullAccess(user, QStringLiteral("OFFENSE"), section)) {
@@ -412,7 +412,7 @@ bool TfrmOffNar::IsNarrativeEditable() {
             result = true;
         }
     }
-    if (result) editor.xbIsEdit = true;
+    if (result) editor.SetxbIsEdit(true);
     return result;
 }
 
@@ -436,7 +436,7 @@ void TfrmOffNar::SetEditingControls(bool AEditing) {
 }
 
 void TfrmOffNar::FormShow() {
-    TfrmOffenseReport& editor = *frmOffenseReport;
+    IReportEditorHost& editor = *ReportEditorHost();
     TdtmOffense& m = *dtmOffense;
     readOnlyForGood_ = false;
     // 1. Read-only until editing starts.
@@ -448,13 +448,13 @@ void TfrmOffNar::FormShow() {
         a->setEnabled(true);
     btnEdit->setEnabled(false);
     actEditNarrative->setEnabled(false);
-    setWindowState(editor.windowState());
+    setWindowState(editor.Form()->windowState());
     Colour(dcbType, QColor());
     Colour(edtOfficer, QColor());
     // 2. Spelling with the user's files; nothing is underlined without them.
-    SpellChecker->SetFiles(ui::LoginSpellFiles(editor.xsUserName));
+    SpellChecker->SetFiles(ui::LoginSpellFiles(editor.xsUserName()));
 
-    const bool full = editor.xsAccessLevel == u"FA";
+    const bool full = editor.xsAccessLevel() == u"FA";
     const auto enableEdit = [this](bool enabled) {
         btnEdit->setEnabled(enabled);
         actEditNarrative->setEnabled(enabled);
@@ -469,7 +469,7 @@ void TfrmOffNar::FormShow() {
         // 4.
         enableEdit(false);
         actMarkFinished->setEnabled(true);
-        if (HasFullAccess(editor.xsUserName, QStringLiteral("OFFENSE"),
+        if (HasFullAccess(editor.xsUserName(), QStringLiteral("OFFENSE"),
                           QStringLiteral("NARRATIVE_EDIT")))
             enableEdit(true);
     } else if (full) {
@@ -477,7 +477,7 @@ void TfrmOffNar::FormShow() {
         bool allowed = true;
         if (Nar("TYPE").AsString().trimmed() == u"N" && Nar("FINISHED").AsBoolean())
             allowed =
-                HasFullAccess(editor.xsUserName, QStringLiteral("CASE"), QStringLiteral("RUN"));
+                HasFullAccess(editor.xsUserName(), QStringLiteral("CASE"), QStringLiteral("RUN"));
         enableEdit(allowed);
         actMarkFinished->setEnabled(allowed);
     }
@@ -486,7 +486,7 @@ void TfrmOffNar::FormShow() {
     // 7.
     actSupervisorApproval->setVisible(!m.TvConfigInfo.IsMobile());
     // 8.
-    btnReplaceText->setEnabled(HasFullAccess(editor.xsUserName, QStringLiteral("OFFENSE"),
+    btnReplaceText->setEnabled(HasFullAccess(editor.xsUserName(), QStringLiteral("OFFENSE"),
                                              QStringLiteral("OFFENSE_APPROVE")) &&
                                Nar("FINISHED").AsBoolean() &&
                                !editor.CheckedOut(skmNoShowMsg, core::MsgDlgType::Warning));
@@ -496,7 +496,7 @@ void TfrmOffNar::FormShow() {
 // 9. The report's flag, asked after the rest so that the form is already
 // read-only when another user holds it.
 void TfrmOffNar::RequestEditFlag() {
-    TfrmOffenseReport& editor = *frmOffenseReport;
+    IReportEditorHost& editor = *ReportEditorHost();
     if (editor.SetEditFlagActive(true, false)) return;
     readOnlyForGood_ = true;
     SetEditingControls(false);
@@ -516,7 +516,7 @@ void TfrmOffNar::UpdateStatusLabels() {
     lblUnfinished->setVisible(!finished);
     lblApproved->setVisible(approved);
     lblUnapproved->setVisible(!approved);
-    if (frmOffenseReport) frmOffenseReport->UpdateStatusPanels();
+    if (ReportEditorHost()) ReportEditorHost()->UpdateStatusPanels();
 }
 
 void TfrmOffNar::UpdateSealActions() {
@@ -639,7 +639,7 @@ void TfrmOffNar::actSpellCheckExecute() {
 }
 
 void TfrmOffNar::actMarkFinishedExecute() {
-    TfrmOffenseReport& editor = *frmOffenseReport;
+    IReportEditorHost& editor = *ReportEditorHost();
     if (readOnlyForGood_) return;
     if (editor.CheckedOut(skmShowMsg, core::MsgDlgType::Warning)) return;
     if (Nar("APPROVED").AsBoolean()) {
@@ -712,7 +712,7 @@ void TfrmOffNar::actReplaceTextExecute() {
     TfrmReplaceNarrText dialog(this);
     const std::optional<QString> replacement = dialog.Execute(selected);
     if (!replacement) return;
-    const QString stamp = u'{' + frmOffenseReport->xsUserName + QStringLiteral(", ") +
+    const QString stamp = u'{' + ReportEditorHost()->xsUserName() + QStringLiteral(", ") +
                           FormatDateTime(QStringLiteral("mm/dd/yyyy"), Date()) +
                           QStringLiteral(", Replaced: ") + selected + QStringLiteral("} ") +
                           *replacement;

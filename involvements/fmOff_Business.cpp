@@ -13,7 +13,6 @@
 #include "involvements/utMNILink.h"
 #include "involvements/utRelatedLists.h"
 #include "offense/dmOffense.h"
-#include "offense/fmOffenseReport.h"
 #include "offense/utReportEditorHooks.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
@@ -95,7 +94,7 @@ TfrmOff_Business::TfrmOff_Business(QWidget* owner) : TOrvThemeForm(owner) {
     setObjectName(QStringLiteral("frmOff_Business"));
     setWindowTitle(QStringLiteral("Business"));
     TdtmOffense& m = *dtmOffense;
-    if (frmOffenseReport) UserName = frmOffenseReport->xsUserName;
+    if (ReportEditorHost()) UserName = ReportEditorHost()->xsUserName();
 
     actExit = AddNamedAction("actExit", QStringLiteral("E&xit"));
     actExit->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_X), QKeySequence(Qt::Key_Escape)});
@@ -388,7 +387,7 @@ bool TfrmOff_Business::EditingEnabled() const {
 }
 
 bool TfrmOff_Business::CanEdit() {
-    return frmOffenseReport && frmOffenseReport->CAN_EDIT(false);
+    return ReportEditorHost() && ReportEditorHost()->CAN_EDIT(false);
 }
 
 bool TfrmOff_Business::IsLinkedToMBI() const {

@@ -5,7 +5,6 @@
 #include "foundation/utChoices.h"
 #include "foundation/utDataRoutines.h"
 #include "offense/dmOffense.h"
-#include "offense/fmOffenseReport.h"
 #include "offense/utReportEditorHooks.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
@@ -257,7 +256,7 @@ bool TfrmOff_Weapon::EditingEnabled() const {
 }
 
 bool TfrmOff_Weapon::CanEdit() {
-    return frmOffenseReport && frmOffenseReport->CAN_EDIT(false);
+    return ReportEditorHost() && ReportEditorHost()->CAN_EDIT(false);
 }
 
 bool TfrmOff_Weapon::EnterEdit() {

@@ -82,6 +82,10 @@ int RunOffenseProgram() {
     }
 }
 
+QWidget* OffenseMainWindow() {
+    return frmOFF;
+}
+
 void InstallOffenseWindows() {
     CreateOffenseReportForm.Install([]() -> QWidget* {
         frmOffenseReport = new TfrmOffenseReport();

@@ -27,6 +27,9 @@ using TStartupForms = std::vector<std::unique_ptr<QWidget>>;
 // belong to owner. An exception leaves the sequence at its step.
 void CreateStartupObjects(TfrmSplash& splash, QObject* owner, TStartupForms& forms);
 
+// The main window, or null before it is made and after it is gone.
+QWidget* OffenseMainWindow();
+
 // The program's own windows behind the hooks that reach them: the report
 // editor's creator and entries, and the main window's desktop-mail switch and
 // mail bridge (none exists yet).

@@ -9,8 +9,8 @@
 #include <functional>
 
 // The source tree's include rules: data modules never include a form or a
-// frame, and no two of the system's units or folders reach each other,
-// directly or round a circle.
+// frame, no folder but offense/ includes one of offense/'s, and no two of the
+// system's units or folders reach each other, directly or round a circle.
 
 namespace {
 
@@ -141,6 +141,20 @@ TEST(IncludeRules, NoUnitsOfTheSystemIncludeEachOtherInACircle) {
     EXPECT_EQ(Circles(uses), QStringList())
         << "what both units need belongs in a unit below them, or the lower one reaches the "
            "higher through a core::Hook";
+}
+
+// The program's entry in app/ wires the windows together; everything else
+// reaches offense/'s windows through the hooks of its headers.
+TEST(IncludeRules, NoUnitOutsideOffenseIncludesAFormOrAFrameOfOffense) {
+    QStringList found;
+    for (const SourceFile& file : ReadSourceTree())
+        if (!file.path.startsWith(QLatin1String("offense/")))
+            for (const QString& header : file.headers)
+                if (header.startsWith(QLatin1String("offense/")) &&
+                    NameMatches(header, "^f[ma][A-Z]"))
+                    found << file.path + " includes " + header;
+    EXPECT_EQ(found, QStringList()) << "an offense window is reached through the report "
+                                       "editor's hooks (offense/utReportEditorHooks.h)";
 }
 
 // A folder is one library; folders that include each other cannot be built
