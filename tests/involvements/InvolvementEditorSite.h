@@ -11,6 +11,19 @@
 
 namespace test {
 
+// The form's showing runs the steps; a form they leave open is closed.
+template <typename Form>
+void OnForm(const char* className, const std::function<void(Form&)>& steps) {
+    ui::SetModalHandler(QLatin1String(className), [steps](QDialog& dialog) {
+        auto& form = static_cast<Form&>(dialog);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        steps(form);
+        if (form.isVisible()) form.close();
+        return form.result();
+    });
+}
+
 // The real report editor over report Number (key ReportKey) with full
 // access, for the tests of an involvement editor it opens: the editor's form
 // class and the table that holds its rows.
@@ -21,11 +34,11 @@ protected:
     static inline const QString ReportKey = QStringLiteral("K") + Number;
 
     InvolvementEditorTest(const char* formClass, const char* table)
-        : formClass_(QLatin1String(formClass)), table_(QLatin1String(table)) {
+        : formClass_(formClass), table_(QLatin1String(table)) {
         Grant(QStringLiteral("OFFENSE_REPORTS"), QStringLiteral("FA"));
     }
     ~InvolvementEditorTest() override {
-        ui::ClearModalHandler(formClass_);
+        ui::ClearModalHandler(QLatin1String(formClass_));
         db::FailSiteWriteForTesting(0);
     }
 
@@ -37,14 +50,7 @@ protected:
     // Opens the report and runs open in it; the steps run in the editor that
     // open shows, and a form they leave open is closed.
     void OnEditor(const std::function<void()>& open, const std::function<void(Form&)>& steps) {
-        ui::SetModalHandler(formClass_, [steps](QDialog& dialog) {
-            auto& form = static_cast<Form&>(dialog);
-            form.show();
-            QApplication::setActiveWindow(&form);
-            steps(form);
-            if (form.isVisible()) form.close();
-            return form.result();
-        });
+        OnForm(formClass_, steps);
         Open(Number, [&](TfrmOffenseReport&) { open(); });
     }
     // A stored column of a row of the editor's table, blanks trimmed.
@@ -67,7 +73,7 @@ protected:
     }
 
 private:
-    QString formClass_;
+    const char* formClass_;
     QString table_;
 };
 
