@@ -7,7 +7,6 @@
 #include "foundation/utDataRoutines.h"
 #include "involvements/fmOff_ChargeWeapons.h"
 #include "offense/dmOffense.h"
-#include "offense/fmOffenseReport.h"
 #include "offense/utReportEditorHooks.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
@@ -477,7 +476,7 @@ void TfrmOff_ChargeDetail::FollowLocationCategory(bool AEntering) {
 }
 
 void TfrmOff_ChargeDetail::btnEditClick() {
-    if (!frmOffenseReport || !frmOffenseReport->CAN_EDIT(false) || !EnterEdit()) return;
+    if (!ReportEditorHost() || !ReportEditorHost()->CAN_EDIT(false) || !EnterEdit()) return;
     SetPanelEditable(true);
     dlbFSN->setFocus();
 }

@@ -7,10 +7,11 @@
 #include "foundation/utChoices.h"
 #include "foundation/utDataRoutines.h"
 #include "offense/dmOffense.h"
-#include "offense/fmOffenseReport.h"
+#include "offense/utReportEditorHooks.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
+#include "platform/ui/BoundControls.h"
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBDateTimeEdit.h"
 #include "platform/ui/DBEdit.h"
@@ -101,35 +102,10 @@ TfrmOFF_PRP::TfrmOFF_PRP(QWidget* owner) : TOrvThemeForm(owner) {
     dtsPersonLookup.setObjectName(QStringLiteral("dtsPersonLookup"));
     dtsPersonLookup.SetDataSet(&qryPersonLookup);
 
-    const auto edit = [source](QWidget* parent, const char* name, const char* field) {
-        auto* e = new ui::DBEdit(parent);
-        e->setObjectName(QLatin1String(name));
-        e->SetDataSource(source);
-        e->SetDataField(QLatin1String(field));
-        e->SetUpperCase(true);
-        return e;
-    };
-    const auto lookup = [source](QWidget* parent, const char* name, const char* field,
-                                 db::DataSet* list, const char* key, const char* shown) {
-        auto* c = new ui::DBLookupCombo(parent);
-        c->setObjectName(QLatin1String(name));
-        c->SetDataSource(source);
-        c->SetDataField(QLatin1String(field));
-        c->SetListDataSet(list);
-        c->SetKeyField(QLatin1String(key));
-        c->SetListField(QLatin1String(shown));
-        return c;
-    };
+    const ui::BoundControls bound(*source);
     const auto choice = [&](QWidget* parent, const char* name, const char* field, int group) {
         return NewChoiceLookup(parent, QLatin1String(name), *source, QLatin1String(field),
                                m.tblCfgChoices, group);
-    };
-    const auto combo = [source](QWidget* parent, const char* name, const char* field) {
-        auto* c = new ui::DBComboBox(parent);
-        c->setObjectName(QLatin1String(name));
-        c->SetDataSource(source);
-        c->SetDataField(QLatin1String(field));
-        return c;
     };
     const auto group = [](QWidget* parent, const char* name, const QString& caption) {
         auto* g = new QGroupBox(caption, parent);
@@ -164,22 +140,22 @@ TfrmOFF_PRP::TfrmOFF_PRP(QWidget* owner) : TOrvThemeForm(owner) {
     item->setObjectName(QStringLiteral("pnlItem"));
     auto* itemGrid = new QGridLayout(item);
     itemGrid->setContentsMargins(0, 0, 0, 0);
-    cboCode = combo(item, "cboCode", "CODE");
+    cboCode = bound.Combo(item, "cboCode", "CODE");
     for (const auto& [stored, shown] : PropertyCodes)
         cboCode->AddItem(QString::fromUtf8(shown), QLatin1String(stored));
-    dlcbArticle = lookup(item, "dlcbArticle", "FK_PropertyType", &m.qryPropertyTypes,
-                         "UniqueKey", "Description");
-    edtDescription = edit(item, "edtDescription", "DESCRIPT");
-    edtSerialNo = edit(item, "edtSerialNo", "SERNO");
-    edtBrand = edit(item, "edtBrand", "BRAND");
-    edtModelNo = edit(item, "edtModelNo", "MODELNO");
-    edtQuantity = edit(item, "edtQuantity", "QUANTITY");
-    edtValue = edit(item, "edtValue", "VALUE");
-    dlcbNCICCode = lookup(item, "dlcbNCICCode", "NCICCODE", &dtmMastCfg->tblNCICCode, "NCICCODE",
-                          "NCICCODE;DESCRIPT");
-    edtOAN = edit(item, "edtOAN", "OAN");
-    edtReceipt = edit(item, "edtReceipt", "RECEIPT");
-    cboTheftLocation = combo(item, "cboTheftLocation", "TheftLocationCode");
+    dlcbArticle = bound.Lookup(item, "dlcbArticle", "FK_PropertyType", &m.qryPropertyTypes,
+                               "UniqueKey", "Description");
+    edtDescription = bound.Edit(item, "edtDescription", "DESCRIPT");
+    edtSerialNo = bound.Edit(item, "edtSerialNo", "SERNO");
+    edtBrand = bound.Edit(item, "edtBrand", "BRAND");
+    edtModelNo = bound.Edit(item, "edtModelNo", "MODELNO");
+    edtQuantity = bound.Edit(item, "edtQuantity", "QUANTITY");
+    edtValue = bound.Edit(item, "edtValue", "VALUE");
+    dlcbNCICCode = bound.Lookup(item, "dlcbNCICCode", "NCICCODE", &dtmMastCfg->tblNCICCode,
+                                "NCICCODE", "NCICCODE;DESCRIPT");
+    edtOAN = bound.Edit(item, "edtOAN", "OAN");
+    edtReceipt = bound.Edit(item, "edtReceipt", "RECEIPT");
+    cboTheftLocation = bound.Combo(item, "cboTheftLocation", "TheftLocationCode");
     place(itemGrid, item,
           {{"Property Code", cboCode},
            {"Article", dlcbArticle},
@@ -201,8 +177,8 @@ TfrmOFF_PRP::TfrmOFF_PRP(QWidget* owner) : TOrvThemeForm(owner) {
     dtpRecovered->setObjectName(QStringLiteral("dtpRecovered"));
     dtpRecovered->SetDataSource(source);
     dtpRecovered->SetDataField(QStringLiteral("RECOVERED"));
-    edtRecValue = edit(gbRecovery, "edtRecValue", "VALRECOVER");
-    cboRecoveredLocation = combo(gbRecovery, "cboRecoveredLocation", "RecoveredLocationCode");
+    edtRecValue = bound.Edit(gbRecovery, "edtRecValue", "VALRECOVER");
+    cboRecoveredLocation = bound.Combo(gbRecovery, "cboRecoveredLocation", "RecoveredLocationCode");
     place(recovery, gbRecovery,
           {{"Recovered", dtpRecovered},
            {"$ Rec Value", edtRecValue},
@@ -235,12 +211,12 @@ TfrmOFF_PRP::TfrmOFF_PRP(QWidget* owner) : TOrvThemeForm(owner) {
     gbFirearm =
         group(tsProperty, "gbFirearm", QStringLiteral("Firearm Information (If Applicable)"));
     auto* firearm = new QGridLayout(gbFirearm);
-    edtFirearmCaliber = edit(gbFirearm, "edtFirearmCaliber", "FirearmCaliber");
-    edtFirearmBarrelLength = edit(gbFirearm, "edtFirearmBarrelLength", "FirearmBarrelLength");
-    dlcbFirearmFinish = lookup(gbFirearm, "dlcbFirearmFinish", "FirearmFinish",
-                               &m.tblPropertyFirearmFinish, "StoreValue", "DisplayValue");
-    dlcbFirearmType = lookup(gbFirearm, "dlcbFirearmType", "FirearmType",
-                             &m.tblPropertyFirearmType, "StoreValue", "DisplayValue");
+    edtFirearmCaliber = bound.Edit(gbFirearm, "edtFirearmCaliber", "FirearmCaliber");
+    edtFirearmBarrelLength = bound.Edit(gbFirearm, "edtFirearmBarrelLength", "FirearmBarrelLength");
+    dlcbFirearmFinish = bound.Lookup(gbFirearm, "dlcbFirearmFinish", "FirearmFinish",
+                                     &m.tblPropertyFirearmFinish, "StoreValue", "DisplayValue");
+    dlcbFirearmType = bound.Lookup(gbFirearm, "dlcbFirearmType", "FirearmType",
+                                   &m.tblPropertyFirearmType, "StoreValue", "DisplayValue");
     place(firearm, gbFirearm,
           {{"Caliber", edtFirearmCaliber},
            {"Barrel Length (inches)", edtFirearmBarrelLength},
@@ -253,7 +229,7 @@ TfrmOFF_PRP::TfrmOFF_PRP(QWidget* owner) : TOrvThemeForm(owner) {
                             QStringLiteral("Related Person (If Applicable)"));
     auto* related = new QGridLayout(gbRelatedPerson);
     const auto person = [&](const char* name, const char* field) {
-        return lookup(gbRelatedPerson, name, field, &qryPersonLookup, "UniqueKey", "Name");
+        return bound.Lookup(gbRelatedPerson, name, field, &qryPersonLookup, "UniqueKey", "Name");
     };
     dlcbOwner = person("dlcbOwner", "PersonOwnerFKey");
     dlcbSeizedFrom = person("dlcbSeizedFrom", "PersonSeizedFromFKey");
@@ -273,7 +249,7 @@ TfrmOFF_PRP::TfrmOFF_PRP(QWidget* owner) : TOrvThemeForm(owner) {
     gbDrug = group(tsProperty, "gbDrug", QStringLiteral("Drug Information (If Applicable)"));
     auto* drug = new QGridLayout(gbDrug);
     dlcbDrugType = choice(gbDrug, "dlcbDrugType", "DrugType1", 34);
-    edtDrugQuantity = edit(gbDrug, "edtDrugQuantity", "DrugQuantity1");
+    edtDrugQuantity = bound.Edit(gbDrug, "edtDrugQuantity", "DrugQuantity1");
     dlcbDrugMeasurement = choice(gbDrug, "dlcbDrugMeasurement", "DrugMeasurement1", 35);
     dlcbDrugActivity = choice(gbDrug, "dlcbDrugActivity", "DrugActivity1", 50);
     place(drug, gbDrug,
@@ -332,7 +308,7 @@ TfrmOFF_PRP::TfrmOFF_PRP(QWidget* owner) : TOrvThemeForm(owner) {
 TfrmOFF_PRP::~TfrmOFF_PRP() = default;
 
 bool TfrmOFF_PRP::CanEdit() {
-    return frmOffenseReport && frmOffenseReport->CAN_EDIT(false);
+    return ReportEditorHost() && ReportEditorHost()->CAN_EDIT(false);
 }
 
 bool TfrmOFF_PRP::EnterEdit() {
@@ -451,8 +427,8 @@ void TfrmOFF_PRP::UpdatePawnDisplay() {
     const bool hasRow = rows.Active() && !rows.IsEmpty();
     const db::Field* index = hasRow ? rows.FindField(QStringLiteral("STATUS_INDEX")) : nullptr;
     QPixmap picture;
-    if (index && !index->IsNull() && frmOffenseReport) {
-        const QIcon icon = frmOffenseReport->imgCICGrid.value(index->AsInteger());
+    if (index && !index->IsNull() && ReportEditorHost()) {
+        const QIcon icon = ReportEditorHost()->imgCICGrid(index->AsInteger());
         if (!icon.isNull()) picture = icon.pixmap(16, 16);
     }
     imgPawnStatus->setPixmap(picture);
@@ -686,7 +662,7 @@ void TfrmOFF_PRP::FormClose() {
 namespace fmOFF_PRP {
 
 void EditProperty(TTvPropertyAction AAction, const QString& AOffenseNo) {
-    TfrmOFF_PRP form(frmOffenseReport);
+    TfrmOFF_PRP form(ReportEditorForm());
     form.EditProperty(AAction, AOffenseNo);
 }
 

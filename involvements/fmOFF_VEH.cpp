@@ -13,12 +13,12 @@
 #include "involvements/fmOFF_VehClass.h"
 #include "involvements/utMasterIndexLib.h"
 #include "offense/dmOffense.h"
-#include "offense/fmOffenseReport.h"
 #include "offense/utOffenseTransEvents.h"
 #include "offense/utReportEditorHooks.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
+#include "platform/ui/BoundControls.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBDateTimeEdit.h"
@@ -63,7 +63,7 @@ void ShowError(const QString& text) {
 }
 
 QString CurrentUserName() {
-    return frmOffenseReport ? frmOffenseReport->xsUserName : dtmOffense->UserName();
+    return ReportEditorHost() ? ReportEditorHost()->xsUserName() : dtmOffense->UserName();
 }
 
 // A failed add leaves the dataset as the database has it.
@@ -113,44 +113,10 @@ TfrmOFF_VEH::TfrmOFF_VEH(QWidget* owner) : TOrvThemeForm(owner) {
     TdtmOffense& m = *dtmOffense;
     ui::DataSource* source = &m.dtsOFF_VEH;
 
-    const auto edit = [source](QWidget* parent, const char* name, const char* field,
-                               bool upper) {
-        auto* e = new ui::DBEdit(parent);
-        e->setObjectName(QLatin1String(name));
-        e->SetDataSource(source);
-        e->SetDataField(QLatin1String(field));
-        e->SetUpperCase(upper);
-        return e;
-    };
-    const auto date = [source](QWidget* parent, const char* name, const char* field) {
-        auto* e = new ui::DBDateTimeEdit(ui::DBDateTimeEdit::Kind::Date, parent);
-        e->setObjectName(QLatin1String(name));
-        e->SetDataSource(source);
-        e->SetDataField(QLatin1String(field));
-        e->SetDisplayFormat(QStringLiteral("mm/dd/yyyy"));
-        return e;
-    };
-    const auto lookup = [source](QWidget* parent, const char* name, const char* field,
-                                 db::DataSet* list, const char* key, const char* shown) {
-        auto* c = new ui::DBLookupCombo(parent);
-        c->setObjectName(QLatin1String(name));
-        c->SetDataSource(source);
-        c->SetDataField(QLatin1String(field));
-        c->SetListDataSet(list);
-        c->SetKeyField(QLatin1String(key));
-        c->SetListField(QLatin1String(shown));
-        return c;
-    };
+    const ui::BoundControls bound(*source);
     const auto choice = [&](QWidget* parent, const char* name, const char* field, int group) {
         return NewChoiceLookup(parent, QLatin1String(name), *source, QLatin1String(field),
                                m.tblCfgChoices, group);
-    };
-    const auto combo = [source](QWidget* parent, const char* name, const char* field) {
-        auto* c = new ui::DBComboBox(parent);
-        c->setObjectName(QLatin1String(name));
-        c->SetDataSource(source);
-        c->SetDataField(QLatin1String(field));
-        return c;
     };
     const auto button = [this](QWidget* parent, const char* name, const QString& caption,
                                void (TfrmOFF_VEH::*click)()) {
@@ -185,29 +151,28 @@ TfrmOFF_VEH::TfrmOFF_VEH(QWidget* owner) : TOrvThemeForm(owner) {
     pnlDescription = panel(tsDescription, "pnlDescription");
     auto* described = new QGridLayout(pnlDescription);
     described->setContentsMargins(0, 0, 0, 0);
-    edtYear = edit(pnlDescription, "edtYear", "YEAR", true);
+    edtYear = bound.Edit(pnlDescription, "edtYear", "YEAR", true);
     edtYear->setMaxLength(4);
-    edtMake = edit(pnlDescription, "edtMake", "MAKE", true);
-    edtModel = edit(pnlDescription, "edtModel", "MODEL", true);
-    dlcbBodyStyle =
-        lookup(pnlDescription, "dlcbBodyStyle", "BODYSTYLE", &dtmMastCfg->tblVehStyle, "CODE",
-               "BODYSTYLE");
-    edtDoors = edit(pnlDescription, "edtDoors", "DOORS", true);
-    edtVIN = edit(pnlDescription, "edtVIN", "VIN", true);
-    edtTag = edit(pnlDescription, "edtTag", "TAG", true);
-    dlcbState =
-        lookup(pnlDescription, "dlcbState", "STATE", &dtmMastCfg->tblCFGSTATE, "CODE", "CODE");
-    edtDecal = edit(pnlDescription, "edtDecal", "DECAL", true);
-    dtpDecalExp = date(pnlDescription, "dtpDecalExp", "DECALEXP");
-    edtValue = edit(pnlDescription, "edtValue", "Value", true);
-    dlcbColorBody = lookup(pnlDescription, "dlcbColorBody", "COLORSOLID", &dtmMastCfg->tblVehClr,
-                           "CODE", "DESCRIPT");
-    dlcbColorTop = lookup(pnlDescription, "dlcbColorTop", "COLORTOP", &dtmMastCfg->tblVehClr,
-                          "CODE", "DESCRIPT");
-    dlcbColorBottom = lookup(pnlDescription, "dlcbColorBottom", "COLORBOT",
-                             &dtmMastCfg->tblVehClr, "CODE", "DESCRIPT");
+    edtMake = bound.Edit(pnlDescription, "edtMake", "MAKE", true);
+    edtModel = bound.Edit(pnlDescription, "edtModel", "MODEL", true);
+    dlcbBodyStyle = bound.Lookup(pnlDescription, "dlcbBodyStyle", "BODYSTYLE",
+                                 &dtmMastCfg->tblVehStyle, "CODE", "BODYSTYLE");
+    edtDoors = bound.Edit(pnlDescription, "edtDoors", "DOORS", true);
+    edtVIN = bound.Edit(pnlDescription, "edtVIN", "VIN", true);
+    edtTag = bound.Edit(pnlDescription, "edtTag", "TAG", true);
+    dlcbState = bound.Lookup(pnlDescription, "dlcbState", "STATE", &dtmMastCfg->tblCFGSTATE, "CODE",
+                             "CODE");
+    edtDecal = bound.Edit(pnlDescription, "edtDecal", "DECAL", true);
+    dtpDecalExp = bound.Date(pnlDescription, "dtpDecalExp", "DECALEXP");
+    edtValue = bound.Edit(pnlDescription, "edtValue", "Value", true);
+    dlcbColorBody = bound.Lookup(pnlDescription, "dlcbColorBody", "COLORSOLID",
+                                 &dtmMastCfg->tblVehClr, "CODE", "DESCRIPT");
+    dlcbColorTop = bound.Lookup(pnlDescription, "dlcbColorTop", "COLORTOP", &dtmMastCfg->tblVehClr,
+                                "CODE", "DESCRIPT");
+    dlcbColorBottom = bound.Lookup(pnlDescription, "dlcbColorBottom", "COLORBOT",
+                                   &dtmMastCfg->tblVehClr, "CODE", "DESCRIPT");
     dlcbCondition = choice(pnlDescription, "dlcbCondition", "ConditionID", 29);
-    edtOther = edit(pnlDescription, "edtOther", "OTHER", true);
+    edtOther = bound.Edit(pnlDescription, "edtOther", "OTHER", true);
     const std::initializer_list<std::pair<const char*, QWidget*>> descriptionCells = {
         {"Year", edtYear},
         {"Make", edtMake},
@@ -249,10 +214,10 @@ TfrmOFF_VEH::TfrmOFF_VEH(QWidget* owner) : TOrvThemeForm(owner) {
 
     gbPlateColors = group(tsDescription, "gbPlateColors", QStringLiteral("License Plate Colors"));
     auto* plate = new QFormLayout(gbPlateColors);
-    dlcbTagBackground = lookup(gbPlateColors, "dlcbTagBackground", "TagColorBackgrnd",
-                               &dtmMastCfg->tblVehClr, "CODE", "DESCRIPT");
-    dlcbTagLetters = lookup(gbPlateColors, "dlcbTagLetters", "TagColorLetters",
-                            &dtmMastCfg->tblVehClr, "CODE", "DESCRIPT");
+    dlcbTagBackground = bound.Lookup(gbPlateColors, "dlcbTagBackground", "TagColorBackgrnd",
+                                     &dtmMastCfg->tblVehClr, "CODE", "DESCRIPT");
+    dlcbTagLetters = bound.Lookup(gbPlateColors, "dlcbTagLetters", "TagColorLetters",
+                                  &dtmMastCfg->tblVehClr, "CODE", "DESCRIPT");
     plate->addRow(QStringLiteral("Background"), dlcbTagBackground);
     plate->addRow(QStringLiteral("Letters"), dlcbTagLetters);
     descriptionLayout->addWidget(gbPlateColors);
@@ -276,17 +241,17 @@ TfrmOFF_VEH::TfrmOFF_VEH(QWidget* owner) : TOrvThemeForm(owner) {
     pnlAdditional = panel(tsAdditional, "pnlAdditional");
     auto* additional = new QGridLayout(pnlAdditional);
     additional->setContentsMargins(0, 0, 0, 0);
-    dlcbPerson = lookup(pnlAdditional, "dlcbPerson", "PersonUniqueFKey", &m.tblOFF_PER,
-                        "UniqueKey", "CalcFullName");
-    dlcbBusiness = lookup(pnlAdditional, "dlcbBusiness", "BusinessUniqueFKey",
-                          &m.tblOff_Business, "UniqueKey", "Business");
-    cboTheftLocation = combo(pnlAdditional, "cboTheftLocation", "TheftLocationCode");
+    dlcbPerson = bound.Lookup(pnlAdditional, "dlcbPerson", "PersonUniqueFKey", &m.tblOFF_PER,
+                              "UniqueKey", "CalcFullName");
+    dlcbBusiness = bound.Lookup(pnlAdditional, "dlcbBusiness", "BusinessUniqueFKey",
+                                &m.tblOff_Business, "UniqueKey", "Business");
+    cboTheftLocation = bound.Combo(pnlAdditional, "cboTheftLocation", "TheftLocationCode");
     dlcbAreaStolen = choice(pnlAdditional, "dlcbAreaStolen", "AreaStolen", 30);
     dlcbOwnerVerification =
         choice(pnlAdditional, "dlcbOwnerVerification", "OwnerVerification", 31);
-    edtOwnerVerOther = edit(pnlAdditional, "edtOwnerVerOther", "OwnerVerOther", true);
-    dlcbVehicleType = lookup(pnlAdditional, "dlcbVehicleType", "FK_PropertyType",
-                             &m.qryPropertyTypes, "UniqueKey", "Description");
+    edtOwnerVerOther = bound.Edit(pnlAdditional, "edtOwnerVerOther", "OwnerVerOther", true);
+    dlcbVehicleType = bound.Lookup(pnlAdditional, "dlcbVehicleType", "FK_PropertyType",
+                                   &m.qryPropertyTypes, "UniqueKey", "Description");
     connect(dlcbVehicleType, &ui::DBLookupCombo::Enter, this, [&m] {
         m.qryPropertyTypes.SetFilter(QStringLiteral("Include = True AND Vehicle = True"));
         m.qryPropertyTypes.SetFiltered(true);
@@ -317,16 +282,16 @@ TfrmOFF_VEH::TfrmOFF_VEH(QWidget* owner) : TOrvThemeForm(owner) {
 
     gbInsurance = group(pnlAdditional, "gbInsurance", QStringLiteral("Insurance Information"));
     auto* insurance = new QFormLayout(gbInsurance);
-    edtPolicyNo = edit(gbInsurance, "edtPolicyNo", "InsurancePolicyNo", false);
-    edtInsurerName = edit(gbInsurance, "edtInsurerName", "InsurerName", false);
-    edtInsurerStreetNum = edit(gbInsurance, "edtInsurerStreetNum", "InsurerStreetNum", false);
-    edtInsurerStreetDir = edit(gbInsurance, "edtInsurerStreetDir", "InsurerStreetDir", false);
-    edtInsurerStreet = edit(gbInsurance, "edtInsurerStreet", "InsurerStreet", false);
-    edtInsurerAptLot = edit(gbInsurance, "edtInsurerAptLot", "InsurerAptLot", false);
-    edtInsurerCity = edit(gbInsurance, "edtInsurerCity", "InsurerCity", false);
-    edtInsurerState = edit(gbInsurance, "edtInsurerState", "InsurerState", false);
-    edtInsurerZip = edit(gbInsurance, "edtInsurerZip", "InsurerZip", false);
-    edtInsurerPhone = edit(gbInsurance, "edtInsurerPhone", "InsurerPhone", false);
+    edtPolicyNo = bound.Edit(gbInsurance, "edtPolicyNo", "InsurancePolicyNo", false);
+    edtInsurerName = bound.Edit(gbInsurance, "edtInsurerName", "InsurerName", false);
+    edtInsurerStreetNum = bound.Edit(gbInsurance, "edtInsurerStreetNum", "InsurerStreetNum", false);
+    edtInsurerStreetDir = bound.Edit(gbInsurance, "edtInsurerStreetDir", "InsurerStreetDir", false);
+    edtInsurerStreet = bound.Edit(gbInsurance, "edtInsurerStreet", "InsurerStreet", false);
+    edtInsurerAptLot = bound.Edit(gbInsurance, "edtInsurerAptLot", "InsurerAptLot", false);
+    edtInsurerCity = bound.Edit(gbInsurance, "edtInsurerCity", "InsurerCity", false);
+    edtInsurerState = bound.Edit(gbInsurance, "edtInsurerState", "InsurerState", false);
+    edtInsurerZip = bound.Edit(gbInsurance, "edtInsurerZip", "InsurerZip", false);
+    edtInsurerPhone = bound.Edit(gbInsurance, "edtInsurerPhone", "InsurerPhone", false);
     edtInsurerPhone->setValidator(new ui::PhoneNumberValidator(edtInsurerPhone));
     edtInsurerPhone->installEventFilter(this);
     for (const auto& [caption, control] : std::initializer_list<std::pair<const char*, QWidget*>>{
@@ -345,24 +310,24 @@ TfrmOFF_VEH::TfrmOFF_VEH(QWidget* owner) : TOrvThemeForm(owner) {
 
     gbTowed = group(pnlAdditional, "gbTowed", QStringLiteral("Towed Information"));
     auto* towed = new QFormLayout(gbTowed);
-    edtTowedBy = edit(gbTowed, "edtTowedBy", "TOWEDBY", true);
-    edtTowedTo = edit(gbTowed, "edtTowedTo", "TOWEDTO", true);
-    edtDispatcher = edit(gbTowed, "edtDispatcher", "DISPATCHER", true);
+    edtTowedBy = bound.Edit(gbTowed, "edtTowedBy", "TOWEDBY", true);
+    edtTowedTo = bound.Edit(gbTowed, "edtTowedTo", "TOWEDTO", true);
+    edtDispatcher = bound.Edit(gbTowed, "edtDispatcher", "DISPATCHER", true);
     auto* officer = new QHBoxLayout;
-    edtRecoveryOfficer = edit(gbTowed, "edtRecoveryOfficer", "RECOFFICER", true);
+    edtRecoveryOfficer = bound.Edit(gbTowed, "edtRecoveryOfficer", "RECOFFICER", true);
     edtRecoveryOfficer->setReadOnly(true);
     btnRecoveryOfficer = button(gbTowed, "btnRecoveryOfficer", QStringLiteral("..."),
                                 &TfrmOFF_VEH::btnRecoveryOfficerClick);
     btnRecoveryOfficer->setMaximumWidth(btnRecoveryOfficer->fontMetrics().height() * 2);
     officer->addWidget(edtRecoveryOfficer);
     officer->addWidget(btnRecoveryOfficer);
-    cboRecoveryCode = combo(gbTowed, "cboRecoveryCode", "RECVRDCODE");
+    cboRecoveryCode = bound.Combo(gbTowed, "cboRecoveryCode", "RECVRDCODE");
     cboRecoveryCode->AddItem(QStringLiteral("1 - Stolen Local Rec Local"), QStringLiteral("1"));
     cboRecoveryCode->AddItem(QStringLiteral("2 - Stolen Local Rec Other"), QStringLiteral("2"));
     cboRecoveryCode->AddItem(QStringLiteral("3 - Stolen Other Rec Local"), QStringLiteral("3"));
-    edtRecoveredValue = edit(gbTowed, "edtRecoveredValue", "VALRECOVER", true);
-    dtpRecovered = date(gbTowed, "dtpRecovered", "RECOVERED");
-    cboRecoveredLocation = combo(gbTowed, "cboRecoveredLocation", "RecoveredLocationCode");
+    edtRecoveredValue = bound.Edit(gbTowed, "edtRecoveredValue", "VALRECOVER", true);
+    dtpRecovered = bound.Date(gbTowed, "dtpRecovered", "RECOVERED");
+    cboRecoveredLocation = bound.Combo(gbTowed, "cboRecoveredLocation", "RecoveredLocationCode");
     towed->addRow(QStringLiteral("Towed By"), edtTowedBy);
     towed->addRow(QStringLiteral("Towed To"), edtTowedTo);
     towed->addRow(QStringLiteral("Dispatcher"), edtDispatcher);
@@ -444,7 +409,7 @@ bool TfrmOFF_VEH::ChangePending() const {
 
 bool TfrmOFF_VEH::CanEdit() {
     // Editing an empty dataset would start a keyless row.
-    return HasVehicle() && frmOffenseReport && frmOffenseReport->CAN_EDIT(false);
+    return HasVehicle() && ReportEditorHost() && ReportEditorHost()->CAN_EDIT(false);
 }
 
 void TfrmOFF_VEH::SetColumnWidths() {

@@ -3,7 +3,6 @@
 #include "foundation/utDataRoutines.h"
 #include "involvements/frOFF_VEHShow.h"
 #include "offense/dmOffense.h"
-#include "offense/fmOffenseReport.h"
 #include "offense/utReportEditorHooks.h"
 #include "platform/core/StrUtils.h"
 #include "platform/ui/DBGrid.h"
@@ -72,7 +71,7 @@ void TfrmOFF_VEH_PER::btnSelectRecordClick() {
 namespace fmOFF_VEH_PER {
 
 void SelectVehiclePerson(const QString& AOffenseReportFKey, const QString& APersonCode) {
-    TfrmOFF_VEH_PER form(frmOffenseReport);
+    TfrmOFF_VEH_PER form(ReportEditorForm());
     form.ShowPeople(AOffenseReportFKey, APersonCode);
 }
 

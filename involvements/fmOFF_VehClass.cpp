@@ -1,6 +1,6 @@
 #include "involvements/fmOFF_VehClass.h"
 
-#include "offense/fmOffenseReport.h"
+#include "offense/utReportEditorHooks.h"
 #include "platform/core/DialogService.h"
 #include "platform/ui/Modal.h"
 
@@ -102,7 +102,7 @@ void TfrmVehClass::btnContinueClick() {
 namespace fmOFF_VehClass {
 
 QString SelectVehicleCodes(const QString& AMode) {
-    if (!instance) instance = new TfrmVehClass(frmOffenseReport);
+    if (!instance) instance = new TfrmVehClass(ReportEditorForm());
     return instance->Execute(AMode);
 }
 

@@ -9,7 +9,7 @@
 #include "foundation/utExpungeSeal.h"
 #include "involvements/fmOffCustomInsertStrings.h"
 #include "offense/dmOffense.h"
-#include "offense/fmOffenseReport.h"
+#include "offense/utReportEditorHooks.h"
 #include "offense/utOffenseTransEvents.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/DialogService.h"
@@ -322,7 +322,7 @@ bool TfrmOffNar::Editing() const {
 bool TfrmOffNar::HasFullAccess(const QString& AUser, const QString& AModule,
                                const QString& ASection) const {
     return dtmOffense->GetOffenseAccessLevel(AUser, QStringLiteral("RMS"), AModule, ASection,
-                                             frmOffenseReport->xsOffNo()) == u"FA";
+                                             ReportEditorHost()->xsOffNo()) == u"FA";
 }
 
 void TfrmOffNar::ShowError(const QString& AMessage) {
@@ -343,7 +343,7 @@ void TfrmOffNar::MarkEvent(TtvTransEventType AEvent) {
 // The edit permission.
 
 bool TfrmOffNar::IsNarrativeEditable() {
-    TfrmOffenseReport& editor = *frmOffenseReport;
+    IReportEditorHost& editor = *ReportEditorHost();
     TdtmOffense& m = *dtmOffense;
     if (!editor.CAN_EDIT(false)) return false;
     if (editor.CheckedOut(skmShowMsg, core::MsgDlgType::Warning)) return false;
@@ -387,7 +387,7 @@ bool TfrmOffNar::IsNarrativeEditable() {
         const auto authority = [this, &section](const QString& login) {
             return HasFullAccess(login, QStringLiteral("OFFENSE"), section);
         };
-        QString user = editor.xsUserName;
+        QString user = editor.xsUserName();
         if (!authority(user))
             user = dtmAccess->Login(QStringLiteral("NARRATIVE EDIT AUTHORITY"), true, authority);
         if (!user.isEmpty() && authority(user)) {
@@ -415,7 +415,7 @@ bool TfrmOffNar::IsNarrativeEditable() {
             result = true;
         }
     }
-    if (result) editor.xbIsEdit = true;
+    if (result) editor.SetxbIsEdit(true);
     return result;
 }
 
@@ -439,7 +439,7 @@ void TfrmOffNar::SetEditingControls(bool AEditing) {
 }
 
 void TfrmOffNar::FormShow() {
-    TfrmOffenseReport& editor = *frmOffenseReport;
+    IReportEditorHost& editor = *ReportEditorHost();
     TdtmOffense& m = *dtmOffense;
     readOnlyForGood_ = false;
     // 1. Read-only until editing starts.
@@ -451,13 +451,13 @@ void TfrmOffNar::FormShow() {
         a->setEnabled(true);
     btnEdit->setEnabled(false);
     actEditNarrative->setEnabled(false);
-    setWindowState(editor.windowState());
+    setWindowState(editor.Form()->windowState());
     Colour(dcbType, QColor());
     Colour(edtOfficer, QColor());
     // 2. Spelling with the user's files; nothing is underlined without them.
-    SpellChecker->SetFiles(ui::LoginSpellFiles(editor.xsUserName));
+    SpellChecker->SetFiles(ui::LoginSpellFiles(editor.xsUserName()));
 
-    const bool full = editor.xsAccessLevel == u"FA";
+    const bool full = editor.xsAccessLevel() == u"FA";
     const auto enableEdit = [this](bool enabled) {
         btnEdit->setEnabled(enabled);
         actEditNarrative->setEnabled(enabled);
@@ -472,7 +472,7 @@ void TfrmOffNar::FormShow() {
         // 4.
         enableEdit(false);
         actMarkFinished->setEnabled(true);
-        if (HasFullAccess(editor.xsUserName, QStringLiteral("OFFENSE"),
+        if (HasFullAccess(editor.xsUserName(), QStringLiteral("OFFENSE"),
                           QStringLiteral("NARRATIVE_EDIT")))
             enableEdit(true);
     } else if (full) {
@@ -480,7 +480,7 @@ void TfrmOffNar::FormShow() {
         bool allowed = true;
         if (Nar("TYPE").AsString().trimmed() == u"N" && Nar("FINISHED").AsBoolean())
             allowed =
-                HasFullAccess(editor.xsUserName, QStringLiteral("CASE"), QStringLiteral("RUN"));
+                HasFullAccess(editor.xsUserName(), QStringLiteral("CASE"), QStringLiteral("RUN"));
         enableEdit(allowed);
         actMarkFinished->setEnabled(allowed);
     }
@@ -489,7 +489,7 @@ void TfrmOffNar::FormShow() {
     // 7.
     actSupervisorApproval->setVisible(!m.TvConfigInfo.IsMobile());
     // 8.
-    btnReplaceText->setEnabled(HasFullAccess(editor.xsUserName, QStringLiteral("OFFENSE"),
+    btnReplaceText->setEnabled(HasFullAccess(editor.xsUserName(), QStringLiteral("OFFENSE"),
                                              QStringLiteral("OFFENSE_APPROVE")) &&
                                Nar("FINISHED").AsBoolean() &&
                                !editor.CheckedOut(skmNoShowMsg, core::MsgDlgType::Warning));
@@ -499,7 +499,7 @@ void TfrmOffNar::FormShow() {
 // 9. The report's flag, asked after the rest so that the form is already
 // read-only when another user holds it.
 void TfrmOffNar::RequestEditFlag() {
-    TfrmOffenseReport& editor = *frmOffenseReport;
+    IReportEditorHost& editor = *ReportEditorHost();
     if (editor.SetEditFlagActive(true, false)) return;
     readOnlyForGood_ = true;
     SetEditingControls(false);
@@ -519,7 +519,7 @@ void TfrmOffNar::UpdateStatusLabels() {
     lblUnfinished->setVisible(!finished);
     lblApproved->setVisible(approved);
     lblUnapproved->setVisible(!approved);
-    if (frmOffenseReport) frmOffenseReport->UpdateStatusPanels();
+    if (ReportEditorHost()) ReportEditorHost()->UpdateStatusPanels();
 }
 
 void TfrmOffNar::UpdateSealActions() {
@@ -642,7 +642,7 @@ void TfrmOffNar::actSpellCheckExecute() {
 }
 
 void TfrmOffNar::actMarkFinishedExecute() {
-    TfrmOffenseReport& editor = *frmOffenseReport;
+    IReportEditorHost& editor = *ReportEditorHost();
     if (readOnlyForGood_) return;
     if (editor.CheckedOut(skmShowMsg, core::MsgDlgType::Warning)) return;
     if (Nar("APPROVED").AsBoolean()) {
@@ -722,7 +722,7 @@ void TfrmOffNar::actReplaceTextExecute() {
         if (!wasEditing) narrative.Cancel();
         return;
     }
-    const QString stamp = u'{' + frmOffenseReport->xsUserName + QStringLiteral(", ") +
+    const QString stamp = u'{' + ReportEditorHost()->xsUserName() + QStringLiteral(", ") +
                           FormatDateTime(QStringLiteral("mm/dd/yyyy"), Date()) +
                           QStringLiteral(", Replaced: ") + selected + QStringLiteral("} ") +
                           *replacement;

@@ -13,10 +13,10 @@
 #include "involvements/utMNILink.h"
 #include "involvements/utRelatedLists.h"
 #include "offense/dmOffense.h"
-#include "offense/fmOffenseReport.h"
 #include "offense/utReportEditorHooks.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
+#include "platform/ui/BoundControls.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
@@ -95,7 +95,7 @@ TfrmOff_Business::TfrmOff_Business(QWidget* owner) : TOrvThemeForm(owner) {
     setObjectName(QStringLiteral("frmOff_Business"));
     setWindowTitle(QStringLiteral("Business"));
     TdtmOffense& m = *dtmOffense;
-    if (frmOffenseReport) UserName = frmOffenseReport->xsUserName;
+    if (ReportEditorHost()) UserName = ReportEditorHost()->xsUserName();
 
     actExit = AddNamedAction("actExit", QStringLiteral("E&xit"));
     actExit->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_X), QKeySequence(Qt::Key_Escape)});
@@ -129,14 +129,7 @@ TfrmOff_Business::TfrmOff_Business(QWidget* owner) : TOrvThemeForm(owner) {
     help->addActions({actHelpContents, actAbout});
     layout->setMenuBar(MainMenu);
 
-    const auto text = [&](QWidget* parent, const char* name, const char* field) {
-        auto* e = new ui::DBEdit(parent);
-        e->setObjectName(QLatin1String(name));
-        e->SetDataSource(&m.dtsOff_Business);
-        e->SetDataField(QLatin1String(field));
-        e->SetUpperCase(true);
-        return e;
-    };
+    const ui::BoundControls bound(m.dtsOff_Business);
     const auto choice = [&](QWidget* parent, const char* name, const char* field, int group) {
         return NewChoiceLookup(parent, QLatin1String(name), m.dtsOff_Business, QLatin1String(field),
                                m.tblCfgChoices, group);
@@ -166,7 +159,7 @@ TfrmOff_Business::TfrmOff_Business(QWidget* owner) : TOrvThemeForm(owner) {
     gbInvolvement->setObjectName(QStringLiteral("gbInvolvement"));
     auto* involvement = new QGridLayout(gbInvolvement);
     dlcbBusinessType = choice(gbInvolvement, "dlcbBusinessType", "BUSINESSTYPE", 49);
-    edtMBINo = text(gbInvolvement, "edtMBINo", "MBINO");
+    edtMBINo = bound.Edit(gbInvolvement, "edtMBINo", "MBINO");
     edtMBINo->setReadOnly(true);
     edtMBINo->setFocusPolicy(Qt::ClickFocus);
     involvement->addWidget(new QLabel(QStringLiteral("Business Type"), gbInvolvement), 0, 0);
@@ -185,36 +178,26 @@ TfrmOff_Business::TfrmOff_Business(QWidget* owner) : TOrvThemeForm(owner) {
     gbDetails = new QGroupBox(QStringLiteral("Details"), tsBusiness);
     gbDetails->setObjectName(QStringLiteral("gbDetails"));
     auto* details = new QGridLayout(gbDetails);
-    edtBusiness = text(gbDetails, "edtBusiness", "BUSINESS");
-    edtContact = text(gbDetails, "edtContact", "CONTACT");
-    edtPhone = text(gbDetails, "edtPhone", "PHONE");
-    edtStreetNum = text(gbDetails, "edtStreetNum", "STREETNUM");
-    edtStreetDir = text(gbDetails, "edtStreetDir", "STREETDIR");
-    edtStreet = text(gbDetails, "edtStreet", "STREET");
-    edtAptLot = text(gbDetails, "edtAptLot", "APTLOT");
-    edtCity = text(gbDetails, "edtCity", "CITY");
-    edtZip = text(gbDetails, "edtZip", "ZIP");
-    edtGeoArea = text(gbDetails, "edtGeoArea", "GEOAREA");
-    edtGeoSub1 = text(gbDetails, "edtGeoSub1", "GEOSUB1");
-    edtGeoSub2 = text(gbDetails, "edtGeoSub2", "GEOSUB2");
-    edtGeoSub3 = text(gbDetails, "edtGeoSub3", "GEOSUB3");
-    edtLatitude = text(gbDetails, "edtLatitude", "LATITUDE");
-    edtLongitude = text(gbDetails, "edtLongitude", "LONGITUDE");
-    const auto lookup = [&](const char* name, const char* field, db::DataSet* list,
-                            const char* key) {
-        auto* c = new ui::DBLookupCombo(gbDetails);
-        c->setObjectName(QLatin1String(name));
-        c->SetDataSource(&m.dtsOff_Business);
-        c->SetDataField(QLatin1String(field));
-        c->SetListDataSet(list);
-        c->SetKeyField(QLatin1String(key));
-        c->SetListField(QLatin1String(key));
-        return c;
-    };
-    dlcbState = lookup("dlcbState", "STATE", dtmMastCfg ? &dtmMastCfg->tblCFGSTATE : nullptr,
-                       "CODE");
-    dlcbCounty = lookup("dlcbCounty", "County",
-                        dtmCounties ? &dtmCounties->qryCfgCounties : nullptr, "County");
+    edtBusiness = bound.Edit(gbDetails, "edtBusiness", "BUSINESS");
+    edtContact = bound.Edit(gbDetails, "edtContact", "CONTACT");
+    edtPhone = bound.Edit(gbDetails, "edtPhone", "PHONE");
+    edtStreetNum = bound.Edit(gbDetails, "edtStreetNum", "STREETNUM");
+    edtStreetDir = bound.Edit(gbDetails, "edtStreetDir", "STREETDIR");
+    edtStreet = bound.Edit(gbDetails, "edtStreet", "STREET");
+    edtAptLot = bound.Edit(gbDetails, "edtAptLot", "APTLOT");
+    edtCity = bound.Edit(gbDetails, "edtCity", "CITY");
+    edtZip = bound.Edit(gbDetails, "edtZip", "ZIP");
+    edtGeoArea = bound.Edit(gbDetails, "edtGeoArea", "GEOAREA");
+    edtGeoSub1 = bound.Edit(gbDetails, "edtGeoSub1", "GEOSUB1");
+    edtGeoSub2 = bound.Edit(gbDetails, "edtGeoSub2", "GEOSUB2");
+    edtGeoSub3 = bound.Edit(gbDetails, "edtGeoSub3", "GEOSUB3");
+    edtLatitude = bound.Edit(gbDetails, "edtLatitude", "LATITUDE");
+    edtLongitude = bound.Edit(gbDetails, "edtLongitude", "LONGITUDE");
+    dlcbState = bound.Lookup(gbDetails, "dlcbState", "STATE",
+                             dtmMastCfg ? &dtmMastCfg->tblCFGSTATE : nullptr, "CODE", "CODE");
+    dlcbCounty =
+        bound.Lookup(gbDetails, "dlcbCounty", "County",
+                     dtmCounties ? &dtmCounties->qryCfgCounties : nullptr, "County", "County");
     const auto changeState = [this] {
         if (dtmCounties) dtmCounties->ChangeState(dlcbState->currentText(), dlcbCounty);
     };
@@ -388,7 +371,7 @@ bool TfrmOff_Business::EditingEnabled() const {
 }
 
 bool TfrmOff_Business::CanEdit() {
-    return frmOffenseReport && frmOffenseReport->CAN_EDIT(false);
+    return ReportEditorHost() && ReportEditorHost()->CAN_EDIT(false);
 }
 
 bool TfrmOff_Business::IsLinkedToMBI() const {

@@ -9,7 +9,6 @@
 #include "foundation/utTvUtils.h"
 #include "involvements/utMasterIndexLib.h"
 #include "offense/dmOffense.h"
-#include "offense/fmOffenseReport.h"
 #include "offense/utReportEditorHooks.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/DialogService.h"
@@ -65,7 +64,7 @@ public:
 TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     setObjectName(QStringLiteral("frmOff_Person"));
     setWindowTitle(QStringLiteral("Person"));
-    FUserName = frmOffenseReport ? frmOffenseReport->xsUserName : dtmOffense->UserName();
+    FUserName = ReportEditorHost() ? ReportEditorHost()->xsUserName() : dtmOffense->UserName();
     TdtmOffense& m = *dtmOffense;
 
     actExit = AddNamedAction("actExit", QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_X));
@@ -401,7 +400,7 @@ bool TfrmOff_Person::EditingEnabled() const {
 }
 
 bool TfrmOff_Person::CanEdit() {
-    return frmOffenseReport && frmOffenseReport->CAN_EDIT(false);
+    return ReportEditorHost() && ReportEditorHost()->CAN_EDIT(false);
 }
 
 void TfrmOff_Person::SetEditMode(const TPersonEditModes& Value) {

@@ -2,7 +2,6 @@
 
 #include "involvements/frOFF_VEHShow.h"
 #include "offense/dmOffense.h"
-#include "offense/fmOffenseReport.h"
 #include "offense/utReportEditorHooks.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Modal.h"
@@ -55,7 +54,7 @@ void TfrmOFF_VEH_BUS::btnSelectRecordClick() {
 namespace fmOff_Veh_Bus {
 
 void ShowOffenseBusinessVehicles(const QString& OffenseReportFKey, const QString& ABusinessCode) {
-    if (!instance) instance = new TfrmOFF_VEH_BUS(frmOffenseReport);
+    if (!instance) instance = new TfrmOFF_VEH_BUS(ReportEditorForm());
     instance->ShowBusinesses(OffenseReportFKey, ABusinessCode);
 }
 

@@ -5,11 +5,11 @@
 #include "foundation/utChoices.h"
 #include "foundation/utDataRoutines.h"
 #include "offense/dmOffense.h"
-#include "offense/fmOffenseReport.h"
 #include "offense/utReportEditorHooks.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/FormatFloat.h"
+#include "platform/ui/BoundControls.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
@@ -101,39 +101,23 @@ TfrmOff_Weapon::TfrmOff_Weapon(QWidget* owner) : TOrvThemeForm(owner) {
         return NewChoiceLookup(parent, QLatin1String(name), m.dtsOff_Weapon, QLatin1String(field),
                                m.tblCfgChoices, group);
     };
-    const auto list = [&](QWidget* parent, const char* name, const char* field,
-                          TTvMSStoredProc& rows) {
-        auto* c = new ui::DBLookupCombo(parent);
-        c->setObjectName(QLatin1String(name));
-        c->SetDataSource(&m.dtsOff_Weapon);
-        c->SetDataField(QLatin1String(field));
-        c->SetListDataSet(&rows);
-        c->SetKeyField(QStringLiteral("StoreValue"));
-        c->SetListField(QStringLiteral("DisplayValue"));
-        return c;
-    };
-    const auto text = [&](QWidget* parent, const char* name, const char* field, bool upper) {
-        auto* e = new ui::DBEdit(parent);
-        e->setObjectName(QLatin1String(name));
-        e->SetDataSource(&m.dtsOff_Weapon);
-        e->SetDataField(QLatin1String(field));
-        e->SetUpperCase(upper);
-        return e;
-    };
+    const ui::BoundControls bound(m.dtsOff_Weapon);
 
     gbWeapon = new QGroupBox(QStringLiteral("Weapon Information (F2)"), this);
     gbWeapon->setObjectName(QStringLiteral("gbWeapon"));
     auto* weapon = new QGridLayout(gbWeapon);
     dlcbWeapon = choice(gbWeapon, "dlcbWeapon", "WEAPON", 44);
     dlcbWeaponFeature = choice(gbWeapon, "dlcbWeaponFeature", "WEAPONFEATURE1", 45);
-    edtDescription = text(gbWeapon, "edtDescription", "WEAPONDESCR", true);
-    edtFirearmMake = text(gbWeapon, "edtFirearmMake", "FirearmMake", false);
-    edtFirearmModel = text(gbWeapon, "edtFirearmModel", "FirearmModelNo", false);
-    edtFirearmCaliber = text(gbWeapon, "edtFirearmCaliber", "FirearmCaliber", false);
-    dlcbFirearmType = list(gbWeapon, "dlcbFirearmType", "FirearmType", m.tblPropertyFirearmType);
-    dlcbFirearmFinish =
-        list(gbWeapon, "dlcbFirearmFinish", "FirearmFinish", m.tblPropertyFirearmFinish);
-    edtFirearmBarrelLength = text(gbWeapon, "edtFirearmBarrelLength", "FirearmBarrelLength", false);
+    edtDescription = bound.Edit(gbWeapon, "edtDescription", "WEAPONDESCR", true);
+    edtFirearmMake = bound.Edit(gbWeapon, "edtFirearmMake", "FirearmMake", false);
+    edtFirearmModel = bound.Edit(gbWeapon, "edtFirearmModel", "FirearmModelNo", false);
+    edtFirearmCaliber = bound.Edit(gbWeapon, "edtFirearmCaliber", "FirearmCaliber", false);
+    dlcbFirearmType = bound.Lookup(gbWeapon, "dlcbFirearmType", "FirearmType",
+                                   &m.tblPropertyFirearmType, "StoreValue", "DisplayValue");
+    dlcbFirearmFinish = bound.Lookup(gbWeapon, "dlcbFirearmFinish", "FirearmFinish",
+                                     &m.tblPropertyFirearmFinish, "StoreValue", "DisplayValue");
+    edtFirearmBarrelLength =
+        bound.Edit(gbWeapon, "edtFirearmBarrelLength", "FirearmBarrelLength", false);
     int row = 0;
     for (const auto& [caption, left, rightCaption, right] :
          std::initializer_list<std::tuple<const char*, QWidget*, const char*, QWidget*>>{
@@ -257,7 +241,7 @@ bool TfrmOff_Weapon::EditingEnabled() const {
 }
 
 bool TfrmOff_Weapon::CanEdit() {
-    return frmOffenseReport && frmOffenseReport->CAN_EDIT(false);
+    return ReportEditorHost() && ReportEditorHost()->CAN_EDIT(false);
 }
 
 bool TfrmOff_Weapon::EnterEdit() {

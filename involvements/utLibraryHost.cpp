@@ -7,8 +7,8 @@
 #include "foundation/utConfigInfo.h"
 #include "foundation/utNamedLibrary.h"
 #include "foundation/utTransLog.h"
-#include "offense/fmOFF.h"
 #include "offense/utSectionVisibility.h"
+#include "offense/utStartup.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QStringEncoder>
 #include <QStringList>
+#include <QWidget>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -356,7 +357,8 @@ const TvLibraryHost* LibraryHost() {
 
 QWidget* LibraryParentWindow() {
     if (QWidget* modal = ui::ActiveModalForm()) return modal;
-    return frmOFF && frmOFF->windowHandle() ? frmOFF : nullptr;
+    QWidget* window = OffenseMainWindow();
+    return window && window->windowHandle() ? window : nullptr;
 }
 
 QStringList& LibraryCallLog() {

@@ -96,8 +96,11 @@ void SetColors(QWidget* widget, const QColor& back, const QColor& fore) {
 }  // namespace
 
 TfrmOffenseReport::TfrmOffenseReport(QWidget* owner)
-    : TOrvThemeForm(owner), FEditFlag(std::make_unique<TTvEditFlag>()) {
+    : TOrvThemeForm(owner),
+      FEditFlag(std::make_unique<TTvEditFlag>()),
+      FHost(NewReportEditorHost(*this)) {
     setObjectName(QStringLiteral("frmOffenseReport"));
+    SetReportEditorHost(FHost.get());
     setWindowTitle(QStringLiteral("Offense Report"));
     setWindowFlags(Qt::Window);
     SetKeyPreview(true);
@@ -161,7 +164,7 @@ TfrmOffenseReport::TfrmOffenseReport(QWidget* owner)
         if (!table->Active()) table->Open();
     }
 
-    fraCaseEdit = CreateCaseEditFrame(*this);
+    fraCaseEdit = CreateCaseEditFrame(Host());
     auto* client = new QWidget(this);
     FClientArea = new QStackedLayout(client);
     FClientArea->addWidget(sbMain);
@@ -206,7 +209,9 @@ TfrmOffenseReport::TfrmOffenseReport(QWidget* owner)
     layout->addWidget(findChild<QWidget*>(QStringLiteral("pnlBottomStatus")));
 }
 
-TfrmOffenseReport::~TfrmOffenseReport() = default;
+TfrmOffenseReport::~TfrmOffenseReport() {
+    if (ReportEditorHost() == FHost.get()) SetReportEditorHost(nullptr);
+}
 
 void TfrmOffenseReport::CreateMenus() {
     auto* menuBar = new QMenuBar(this);

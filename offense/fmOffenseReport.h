@@ -47,14 +47,11 @@ class DBLookupCombo;
 // The two officers of the Forward To section that the employee search sets.
 enum class TForwardToOfficer { foReportingOfficer, foLeadInvestigator };
 
-// Whether a check-out message is shown.
-enum TShowCkedOutMsg { skmNoShowMsg, skmShowMsg };
-
 // The window in which one report (or, in the case-management variation, one
 // case) is viewed and edited: its sections in one scrolling page or on the
 // case-edit frame's tabs, one section at a time opened for editing behind
 // the edit guard, and saved when editing ends. One instance serves the run.
-class TfrmOffenseReport : public TOrvThemeForm, public IReportEditor, public IReportEditorHost {
+class TfrmOffenseReport : public TOrvThemeForm, public IReportEditor {
     Q_OBJECT
 
 public:
@@ -66,9 +63,9 @@ public:
     bool Add(const QString& ALoginName, QString& ANewOffenseNumber, QString& AUniqueKey) override;
     void Delete(const QString& AOffenseNumber, const QString& ALoginName) override;
 
-    // IReportEditorHost.
-    QWidget* Form() override { return this; }
-    bool SetEditFlagActive(bool AActive, bool AExclusiveLock) override;
+    // The editor as the editors it opens reach it.
+    IReportEditorHost& Host() { return *FHost; }
+    bool SetEditFlagActive(bool AActive, bool AExclusiveLock);
 
     // The edit guard: true when the caller may change the report now, holding
     // the edit flag. Editors outside pass false.
@@ -258,7 +255,7 @@ public:
 
     // The narrative editor, made on first use and kept for the run.
     INarrativeEditor& NarrativeEditor() {
-        if (!FNarrativeEditor) FNarrativeEditor = CreateNarrativeEditor(*this);
+        if (!FNarrativeEditor) FNarrativeEditor = CreateNarrativeEditor(Host());
         return *FNarrativeEditor;
     }
 
@@ -468,6 +465,8 @@ private:
     std::array<std::unique_ptr<TSectionControls>, ReportSectionCount> FSections;
     QStackedLayout* FClientArea = nullptr;
     std::unique_ptr<TTvEditFlag> FEditFlag;
+    std::unique_ptr<IReportEditorHost> FHost;
+    static std::unique_ptr<IReportEditorHost> NewReportEditorHost(TfrmOffenseReport& AEditor);
     std::unique_ptr<ICaseEditFrame> fraCaseEdit;
     std::unique_ptr<ICICOffenseHelper> FCICHelper;
     std::array<std::unique_ptr<IReportOutput>, 4> FReportOutputs;

@@ -2,6 +2,22 @@
 
 #include <QWidget>
 
+namespace {
+IReportEditorHost* reportEditorHost = nullptr;
+}
+
+IReportEditorHost* ReportEditorHost() {
+    return reportEditorHost;
+}
+
+void SetReportEditorHost(IReportEditorHost* AHost) {
+    reportEditorHost = AHost;
+}
+
+QWidget* ReportEditorForm() {
+    return reportEditorHost ? reportEditorHost->Form() : nullptr;
+}
+
 core::Hook<std::unique_ptr<ICaseEditFrame>(IReportEditorHost&)> CreateCaseEditFrame(
     "CreateCaseEditFrame");
 core::Hook<std::unique_ptr<ICICOffenseHelper>()> CreateCICOffenseHelper("CreateCICOffenseHelper");

@@ -22,15 +22,22 @@ class Query;
 }
 
 class QAction;
+class QIcon;
 class QMenu;
 class QObject;
 class QWidget;
 class TTvSQLDatabase;
 class TTvSectionPanel;
 enum class TTvAccessLevel;
+namespace core {
+enum class MsgDlgType;
+}
 
 // ---------------------------------------------------------------------------
 // The editor as the objects it owns reach back into it.
+
+// Whether a check-out message is shown.
+enum TShowCkedOutMsg { skmNoShowMsg, skmShowMsg };
 
 class IReportEditorHost {
 public:
@@ -41,7 +48,29 @@ public:
     // Takes or releases the open report's edit flag; false after the refusal
     // message when another user holds it.
     virtual bool SetEditFlagActive(bool AActive, bool AExclusiveLock) = 0;
+    // The edit guard: true when the caller may change the report now, holding
+    // the edit flag. Editors outside pass false.
+    virtual bool CAN_EDIT(bool BypassUnapprove) = 0;
+    virtual bool CheckedOut(TShowCkedOutMsg ShowCkedOutMsg, core::MsgDlgType MsgType) = 0;
+    // The login name the report was opened for, and that user's level for it.
+    virtual QString xsUserName() const = 0;
+    virtual QString xsAccessLevel() const = 0;
+    // A section is open for editing and its datasets are not yet posted.
+    virtual void SetxbIsEdit(bool AValue) = 0;
+    virtual QString xsOffNo() const = 0;
+    // The picture of the grids' CIC and pawn-hit columns of that image index
+    // (1 the CIC mark, 2 to 5 the pawn-hit statuses); none for another.
+    virtual QIcon imgCICGrid(int AIndex) const = 0;
+    virtual void UpdateStatusPanels() = 0;
 };
+
+// The report editor that the involvement editors are opened from, or null
+// while there is none. The editor sets itself when it is made and clears
+// itself when it is freed; a test may set a host of its own.
+IReportEditorHost* ReportEditorHost();
+void SetReportEditorHost(IReportEditorHost* AHost);
+// The editor's window, owner of the windows the editors open; null without one.
+QWidget* ReportEditorForm();
 
 // ---------------------------------------------------------------------------
 // The case-edit frame: the tabbed view of the report and the case pages.

@@ -7,6 +7,7 @@
 #include "foundation/utCrashReport.h"
 #include "offense/dmOffense.h"
 #include "offense/fmOFF.h"
+#include "offense/fmOffenseReport.h"
 #include "offense/fmSplash.h"
 #include "offense/utApplicationIdentity.h"
 #include "platform/core/DialogService.h"
@@ -79,4 +80,19 @@ int RunOffenseProgram() {
         ReportException(std::current_exception());
         return 1;
     }
+}
+
+QWidget* OffenseMainWindow() {
+    return frmOFF;
+}
+
+void InstallOffenseWindows() {
+    CreateOffenseReportForm.Install([]() -> QWidget* {
+        frmOffenseReport = new TfrmOffenseReport();
+        return frmOffenseReport;
+    });
+    ReportEditor.Install([]() -> IReportEditor& { return *frmOffenseReport; });
+    TfrmOFF::CreateMailBridge.Install(
+        [](const QString&) -> std::unique_ptr<ITervalaMail> { return nullptr; });
+    TdtmOffense::DesktopMailOn.Install([] { return frmOFF && frmOFF->TervalaMailEnabled(); });
 }

@@ -27,6 +27,14 @@ using TStartupForms = std::vector<std::unique_ptr<QWidget>>;
 // belong to owner. An exception leaves the sequence at its step.
 void CreateStartupObjects(TfrmSplash& splash, QObject* owner, TStartupForms& forms);
 
+// The main window, or null before it is made and after it is gone.
+QWidget* OffenseMainWindow();
+
+// The program's own windows behind the hooks that reach them: the report
+// editor's creator and entries, and the main window's desktop-mail switch and
+// mail bridge (none exists yet).
+void InstallOffenseWindows();
+
 // The main block after unit initialisation: identity, splash, creation and
 // the message loop, under one handler that hands an escaping exception to
 // the crash reporter. The exit status of the run.

@@ -13,6 +13,7 @@
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/LookupDialog.h"
 #include "platform/ui/Modal.h"
+#include "tests/involvements/InvolvementEditorSite.h"
 #include "tests/offense/ReportEditorSite.h"
 #include "tests/support/UserActions.h"
 
@@ -20,19 +21,6 @@
 #include <QApplication>
 
 namespace test {
-
-// The form's showing runs the steps; a form they leave open is closed.
-template <typename Form>
-void OnForm(const char* className, const std::function<void(Form&)>& steps) {
-    ui::SetModalHandler(QLatin1String(className), [steps](QDialog& dialog) {
-        auto& form = static_cast<Form&>(dialog);
-        form.show();
-        QApplication::setActiveWindow(&form);
-        steps(form);
-        if (form.isVisible()) form.close();
-        return form.result();
-    });
-}
 
 // The report editor over a report with two persons, one charge and the
 // configuration the charge and weapon editors list: statutes with their

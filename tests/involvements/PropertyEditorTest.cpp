@@ -15,8 +15,8 @@
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DBText.h"
 #include "platform/ui/Modal.h"
+#include "tests/involvements/InvolvementEditorSite.h"
 #include "tests/offense/OffenseSite.h"
-#include "tests/offense/ReportEditorSite.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UserActions.h"
@@ -30,38 +30,30 @@
 
 namespace {
 
-const QString Number = QStringLiteral("SO26OFF000001");
-const QString ReportKey = QStringLiteral("K") + Number;
-
 // A report of 5/1/2026 with two adults and a juvenile, and three items: I1
 // a stolen laptop, I2 stolen and recovered jewelry, I3 stolen jewelry with a
 // confirmed pawn hit. Two pawned items wait for serials the tests enter.
-class PropertyEditorTest : public test::ReportEditorTest {
+class PropertyEditorTest : public test::InvolvementEditorTest<TfrmOFF_PRP> {
 protected:
-    PropertyEditorTest() {
-        Grant(QStringLiteral("OFFENSE_REPORTS"), QStringLiteral("FA"));
+    PropertyEditorTest() : InvolvementEditorTest("TfrmOFF_PRP", "Off_Prp") {
         Report(Number, QStringLiteral("OCCUR_DATE = '2026-05-01'"));
-        const auto execute = [this](const char* database, const char* sql) {
-            site_.Execute(QLatin1String(database), QLatin1String(sql),
-                          {{QStringLiteral("No"), Number}, {QStringLiteral("Report"), ReportKey}});
-        };
-        execute("OFFENSE",
+        Execute("OFFENSE",
                 "INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, CODE, LNAME, "
                 "TITLE, FNAME, MNAME, DOB) VALUES "
                 "('P1', :No, :Report, 'V', ' doe ', NULL, 'jane', 'q', '1980-02-03'), "
                 "('P2', :No, :Report, 'W', 'ROE', 'JR', 'RICK', '', '1975-06-07'), "
                 "('P3', :No, :Report, 'S', 'KIDD', NULL, 'TIM', NULL, '2014-03-04')");
-        execute("OFFENSE",
+        Execute("OFFENSE",
                 "INSERT INTO Off_Prp (UNIQUEKEY, OFFENSENO, CODE, FK_PropertyType, DESCRIPT, "
                 "SERNO, RECOVERED, VALRECOVER, QUANTITY) VALUES "
                 "('I1', :No, 'S', 'PT3', 'LAPTOP', 'SN-1', NULL, NULL, 1), "
                 "('I2', :No, '*', 'PT2', 'RING', NULL, '2026-04-20', 50, 1), "
                 "('I3', :No, 'S', 'PT2', 'NECKLACE', 'NK-9', NULL, NULL, 1)");
-        execute("CFG",
+        Execute("CFG",
                 "INSERT INTO CfgPropertyType (UniqueKey, Description, Include, Vehicle) VALUES "
                 "('PT1', 'Truck', 1, 1), ('PT2', 'Jewelry', 1, 0), "
                 "('PT3', 'Computer hardware', 1, 0), ('PT4', 'Retired', 0, 0)");
-        execute("CFG",
+        Execute("CFG",
                 "INSERT INTO NCICCODE (UNIQUEKEY, DESCRIPT, NCICCODE) VALUES "
                 "('N1', 'Jewelry', 'JEWL'), ('N2', 'Computer', 'COMP')");
         int key = 0;
@@ -77,66 +69,45 @@ protected:
                            {QStringLiteral("Group"), group},
                            {QStringLiteral("Id"), id},
                            {QStringLiteral("Text"), QLatin1String(text)}});
-        execute("MOBILEFORMSSERVER",
+        Execute("MOBILEFORMSSERVER",
                 "INSERT INTO CfgLookupChoices (UniqueKey, LookupName, StoreValue, DisplayValue, "
                 "SortOrder) VALUES ('L1', 'OffenseReportPropertyLocationCode', 'HOME', "
                 "'Residence', 1), ('L2', 'OffenseReportPropertyLocationCode', 'CAR', 'Vehicle', 2)");
-        execute("RMS",
+        Execute("RMS",
                 "INSERT INTO CfgPropertyFirearmChoices (UniqueKey, ListName, StoreValue, "
                 "DisplayValue, SortOrder) VALUES ('F1', 'TYPE', 'PI', 'Pistol', 1), "
                 "('F2', 'FINISH', 'BL', 'Blued', 1)");
-        execute("PAWN",
+        Execute("PAWN",
                 "INSERT INTO Pawn_Hit ([DATE], [TIME], DESCRIPT, HITTEXT, UNIQUEKEY, OffPropKey, "
                 "HitStatus, PawnRepNo) VALUES ('2026-05-02', '10:00', 'HIT', 'TEXT', 'H1', 'I3', "
                 "108003, 'PR-77')");
-        execute("PAWN",
+        Execute("PAWN",
                 "INSERT INTO PAWN_PRP (UniqueKey, PAWNTICKNO, SERNO, FK_PropertyType, DESCRIPT, "
                 "BRAND, MODELNO, OAN) VALUES ('PP1', 'T-100', 'SN-NEW', 'PT3', 'LAPTOP', 'ACER', "
                 "'A5', NULL), ('PP2', 'T-101', 'O''BRIEN-7', 'PT2', 'RING', NULL, NULL, NULL)");
         fmOFF_PRP::InstallPropertyEditor();
     }
-    ~PropertyEditorTest() override {
-        ui::ClearModalHandler(QStringLiteral("TfrmOFF_PRP"));
-        db::FailSiteWriteForTesting(0);
-        EditProperty.Reset();
-    }
+    ~PropertyEditorTest() override { EditProperty.Reset(); }
 
     // Opens the report and the editor on item Key (none: as the add does);
     // the steps run in the shown editor, which they may leave open.
     void OnProperty(TTvPropertyAction action, const QString& key,
                     const std::function<void(TfrmOFF_PRP&)>& steps) {
-        ui::SetModalHandler(QStringLiteral("TfrmOFF_PRP"), [steps](QDialog& dialog) {
-            auto& form = static_cast<TfrmOFF_PRP&>(dialog);
-            form.show();
-            QApplication::setActiveWindow(&form);
-            steps(form);
-            if (form.isVisible()) form.close();
-            return form.result();
-        });
-        Open(Number, [&](TfrmOffenseReport&) {
-            if (!key.isEmpty()) {
-                ASSERT_TRUE(dtmOffense->tblOFF_PRP.Locate(QStringLiteral("UniqueKey"), key));
-            }
-            EditProperty(action, Number);
-            current_ = dtmOffense->tblOFF_PRP.FieldByName(QStringLiteral("UniqueKey")).AsString();
-        });
-    }
-    QString Stored(const QString& key, const char* column) const {
-        return site_
-            .Value(QStringLiteral("OFFENSE"),
-                   QStringLiteral("SELECT [%1] FROM Off_Prp WHERE UNIQUEKEY = :Key")
-                       .arg(QLatin1String(column)),
-                   {{QStringLiteral("Key"), key}})
-            .toString()
-            .trimmed();
+        OnEditor(
+            [&] {
+                if (!key.isEmpty()) {
+                    ASSERT_TRUE(dtmOffense->tblOFF_PRP.Locate(QStringLiteral("UniqueKey"), key));
+                }
+                EditProperty(action, Number);
+                current_ =
+                    dtmOffense->tblOFF_PRP.FieldByName(QStringLiteral("UniqueKey")).AsString();
+            },
+            steps);
     }
     int Count(const char* database, const char* sql) const {
         return site_.Value(QLatin1String(database), QLatin1String(sql)).toInt();
     }
     int Items() const { return Count("OFFENSE", "SELECT COUNT(*) FROM Off_Prp"); }
-    int AuditRows() const {
-        return Count("OFFENSE", "SELECT COUNT(*) FROM Off_Log WHERE EVENT_TABLE = 'OFF_PRP'");
-    }
     QStringList Hits() const {
         return site_.Rows(QStringLiteral("PAWN"),
                           QStringLiteral("SELECT OffPropKey FROM Pawn_Hit WHERE UNIQUEKEY <> 'H1' "

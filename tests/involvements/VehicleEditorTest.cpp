@@ -18,8 +18,8 @@
 #include "platform/ui/Modal.h"
 #include "server/ServerObjects.h"
 #include "server/Site.h"
+#include "tests/involvements/InvolvementEditorSite.h"
 #include "tests/involvements/StandInSite.h"
-#include "tests/offense/ReportEditorSite.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UserActions.h"
@@ -33,29 +33,21 @@
 
 namespace {
 
-const QString Number = QStringLiteral("SO26OFF000001");
-const QString ReportKey = QStringLiteral("K") + Number;
-
 // A report with a victim P1 (master name M100), a second person P2, business
 // B1 and three vehicles: V1 stolen, indexed and P1's, V2 the business's, V3
 // without index number or link. Only V1 and V2 carry a vehicle type.
-class VehicleEditorTest : public test::ReportEditorTest {
+class VehicleEditorTest : public test::InvolvementEditorTest<TfrmOFF_VEH> {
 protected:
-    VehicleEditorTest() {
-        Grant(QStringLiteral("OFFENSE_REPORTS"), QStringLiteral("FA"));
+    VehicleEditorTest() : InvolvementEditorTest("TfrmOFF_VEH", "Off_Veh") {
         Report(Number);
-        const auto execute = [this](const char* database, const char* sql) {
-            site_.Execute(QLatin1String(database), QLatin1String(sql),
-                          {{QStringLiteral("No"), Number}, {QStringLiteral("Report"), ReportKey}});
-        };
-        execute("OFFENSE",
+        Execute("OFFENSE",
                 "INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, CODE, LNAME, "
                 "FNAME, ECSOID) VALUES ('P1', :No, :Report, 'V', 'DOE', 'JANE', 'M100'), "
                 "('P2', :No, :Report, 'W', 'ROE', 'RICHARD', 'M200')");
-        execute("OFFENSE",
+        Execute("OFFENSE",
                 "INSERT INTO Off_Business (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, MBINO, "
                 "BUSINESS) VALUES ('B1', :No, :Report, 'MBI000010', 'ACME HARDWARE  ')");
-        execute("OFFENSE",
+        Execute("OFFENSE",
                 "INSERT INTO Off_Veh (UNIQUEKEY, OFFENSENO, OFFENSENOB, OffenseReportUniqueFKey, "
                 "CODE1, CODE2, MVINo, MAKE, MODEL, [YEAR], PersonUniqueFKey, BusinessUniqueFKey, "
                 "FK_PropertyType) VALUES "
@@ -65,14 +57,12 @@ protected:
                 "'2020', NULL, 'B1', 'PT1'), "
                 "('V3', :No, :No, :Report, 'O', 'UC', NULL, 'DODGE', 'RAM', '2015', NULL, NULL, "
                 "NULL)");
-        execute("CFG",
+        Execute("CFG",
                 "INSERT INTO CfgPropertyType (UniqueKey, Description, Include, Vehicle) VALUES "
                 "('PT1', 'Truck', 1, 1), ('PT2', 'Jewelry', 1, 0)");
         fmOFF_VEH::InstallVehicleEditor();
     }
     ~VehicleEditorTest() override {
-        ui::ClearModalHandler(QStringLiteral("TfrmOFF_VEH"));
-        db::FailSiteWriteForTesting(0);
         form_.reset();
         ShowOffenseVehicle.Reset();
         AddIndexVehicle.Reset();
@@ -83,34 +73,14 @@ protected:
     // the shown editor; a form they leave open is closed.
     void OnVehicle(const QString& key, bool recover, const QString& code,
                    const std::function<void(TfrmOFF_VEH&)>& steps) {
-        ui::SetModalHandler(QStringLiteral("TfrmOFF_VEH"), [steps](QDialog& dialog) {
-            auto& form = static_cast<TfrmOFF_VEH&>(dialog);
-            form.show();
-            QApplication::setActiveWindow(&form);
-            steps(form);
-            if (form.isVisible()) form.close();
-            return form.result();
-        });
-        Open(Number, [&](TfrmOffenseReport&) {
-            if (!form_) form_.reset(static_cast<TfrmOFF_VEH*>(fmOFF_VEH::CreateVehicleEditorForm()));
-            ASSERT_TRUE(dtmOffense->tblOFF_VEH.Locate(QStringLiteral("UniqueKey"), key));
-            ShowOffenseVehicle(recover, code);
-        });
-    }
-    QString Stored(const QString& key, const char* column) const {
-        return site_
-            .Value(QStringLiteral("OFFENSE"),
-                   QStringLiteral("SELECT [%1] FROM Off_Veh WHERE UNIQUEKEY = :Key")
-                       .arg(QLatin1String(column)),
-                   {{QStringLiteral("Key"), key}})
-            .toString()
-            .trimmed();
-    }
-    int AuditRows() const {
-        return site_
-            .Value(QStringLiteral("OFFENSE"),
-                   QStringLiteral("SELECT COUNT(*) FROM Off_Log WHERE EVENT_TABLE = 'OFF_VEH'"))
-            .toInt();
+        OnEditor(
+            [&] {
+                if (!form_)
+                    form_.reset(static_cast<TfrmOFF_VEH*>(fmOFF_VEH::CreateVehicleEditorForm()));
+                ASSERT_TRUE(dtmOffense->tblOFF_VEH.Locate(QStringLiteral("UniqueKey"), key));
+                ShowOffenseVehicle(recover, code);
+            },
+            steps);
     }
     static db::Field& Field(const char* name) {
         return dtmOffense->tblOFF_VEH.FieldByName(QLatin1String(name));

@@ -9,6 +9,7 @@
 #include "platform/ui/Modal.h"
 #include "tests/involvements/ReportSite.h"
 #include "tests/involvements/StandInSite.h"
+#include "tests/support/ReportEditorDoubles.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,8 @@ protected:
         laptop_ = true;
     }
 
+    // The pickers open from the report editor, here its stand-in.
+    test::RecordingReportEditorHost editor_;
     QStringList shown_, seen_;
     bool laptop_ = false;
 };

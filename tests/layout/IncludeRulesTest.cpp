@@ -9,8 +9,8 @@
 #include <functional>
 
 // The source tree's include rules: data modules never include a form or a
-// frame, and no two of the system's units reach each other, directly or round
-// a circle.
+// frame, no folder but offense/ includes one of offense/'s, and no two of the
+// system's units or folders reach each other, directly or round a circle.
 
 namespace {
 
@@ -21,7 +21,7 @@ const QStringList SourceFolders{
     QStringLiteral("common"),      QStringLiteral("offense"),   QStringLiteral("involvements"),
     QStringLiteral("validation"),  QStringLiteral("documents"), QStringLiteral("attachments"),
     QStringLiteral("supplements"), QStringLiteral("outside"),   QStringLiteral("libs"),
-    QStringLiteral("site")};
+    QStringLiteral("site"),        QStringLiteral("app")};
 
 struct SourceFile {
     QString path;         // from the tree's root, "offense/fmOFF.cpp"
@@ -73,11 +73,17 @@ QString UnitOf(const SourceFile& file) {
     return stem;
 }
 
-// Each group of units that reach one another through their includes, as
-// "a -> b -> a" lines (Tarjan's strongly connected components).
-QStringList Circles(const QHash<QString, QStringList>& uses) {
+QString FolderOf(const QString& path) {
+    return path.left(path.lastIndexOf(u'/'));
+}
+
+// Each group of units that reach one another through their includes, each
+// starting with its first unit reached (Tarjan's strongly connected
+// components).
+QList<QStringList> StronglyConnected(const QHash<QString, QStringList>& uses) {
     QHash<QString, int> index, low;
-    QStringList stack, circles;
+    QStringList stack;
+    QList<QStringList> groups;
     int next = 0;
     std::function<void(const QString&)> visit = [&](const QString& unit) {
         index[unit] = low[unit] = next++;
@@ -93,12 +99,20 @@ QStringList Circles(const QHash<QString, QStringList>& uses) {
         if (low[unit] != index[unit]) return;
         const QStringList group = stack.mid(stack.indexOf(unit));
         stack.resize(stack.indexOf(unit));
-        if (group.size() > 1) circles << group.join(QStringLiteral(" -> ")) + " -> " + unit;
+        if (group.size() > 1) groups << group;
     };
     QStringList units = uses.keys();
     units.sort();
     for (const QString& unit : units)
         if (!index.contains(unit)) visit(unit);
+    return groups;
+}
+
+// The groups as "a -> b -> a" lines.
+QStringList Circles(const QHash<QString, QStringList>& uses) {
+    QStringList circles;
+    for (const QStringList& group : StronglyConnected(uses))
+        circles << group.join(QStringLiteral(" -> ")) + " -> " + group.first();
     return circles;
 }
 
@@ -127,4 +141,46 @@ TEST(IncludeRules, NoUnitsOfTheSystemIncludeEachOtherInACircle) {
     EXPECT_EQ(Circles(uses), QStringList())
         << "what both units need belongs in a unit below them, or the lower one reaches the "
            "higher through a core::Hook";
+}
+
+// The program's entry in app/ wires the windows together; everything else
+// reaches offense/'s windows through the hooks of its headers.
+TEST(IncludeRules, NoUnitOutsideOffenseIncludesAFormOrAFrameOfOffense) {
+    QStringList found;
+    for (const SourceFile& file : ReadSourceTree())
+        if (!file.path.startsWith(QLatin1String("offense/")))
+            for (const QString& header : file.headers)
+                if (header.startsWith(QLatin1String("offense/")) &&
+                    NameMatches(header, "^f[ma][A-Z]"))
+                    found << file.path + " includes " + header;
+    EXPECT_EQ(found, QStringList()) << "an offense window is reached through the report "
+                                       "editor's hooks (offense/utReportEditorHooks.h)";
+}
+
+// A folder is one library; folders that include each other cannot be built
+// or understood one at a time.
+TEST(IncludeRules, NoFoldersIncludeEachOtherInACircle) {
+    QHash<QString, QStringList> uses;
+    QHash<QPair<QString, QString>, QStringList> includes;
+    for (const SourceFile& file : ReadSourceTree()) {
+        const QString folder = FolderOf(file.path);
+        QStringList& used = uses[folder];
+        for (const QString& header : file.headers) {
+            const QString other = FolderOf(header);
+            if (other == folder) continue;
+            if (!used.contains(other)) used << other;
+            includes[{folder, other}] << file.path + " includes " + header;
+        }
+    }
+    QStringList found;
+    for (const QStringList& group : StronglyConnected(uses)) {
+        found << group.join(QStringLiteral(" -> ")) + " -> " + group.first();
+        for (const QString& from : group)
+            for (const QString& to : group)
+                for (const QString& include : includes.value({from, to}))
+                    found << QStringLiteral("  ") + include;
+    }
+    EXPECT_EQ(found, QStringList())
+        << "a folder stands on the folders below it; a lower one reaches a higher one "
+           "through a core::Hook that app/ fills";
 }

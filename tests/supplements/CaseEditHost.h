@@ -2,6 +2,7 @@
 
 #include "foundation/TvSectionPanel.h"
 #include "offense/utReportEditorHooks.h"
+#include "tests/support/ReportEditorDoubles.h"
 
 #include <QAction>
 #include <QMenu>
@@ -62,7 +63,7 @@ inline QStringList ScrollOrder() {
 // A stand-in for the report editor: its edit actions by name, its section
 // panels in a scroll column (each of its own height), and the frame made
 // through the creation hook and registered as the editor does.
-class CaseEditHost : public QWidget, public IReportEditorHost {
+class CaseEditHost : public RecordingReportEditorHost {
 public:
     CaseEditHost() {
         for (const char* name :
@@ -122,18 +123,10 @@ public:
     TTvSectionPanel* Panel(const QString& name) const { return findChild<TTvSectionPanel*>(name); }
     QAction* Action(const QString& name) const { return findChild<QAction*>(name); }
 
-    QWidget* Form() override { return this; }
-    bool SetEditFlagActive(bool AActive, bool AExclusiveLock) override {
-        flagCalls.push_back({AActive, AExclusiveLock});
-        return grantFlag;
-    }
-
     QScrollArea* scroll;
     QVBoxLayout* column;
     std::unique_ptr<ICaseEditFrame> frame;
     int quits = 0;
-    bool grantFlag = true;
-    std::vector<std::pair<bool, bool>> flagCalls;
 };
 
 }  // namespace test

@@ -27,6 +27,18 @@ void RecordingCaseEditFrame::SetPanelActive(TTvSectionPanel* APanel, bool AActiv
         activePanel = nullptr;
 }
 
+RecordingReportEditorHost::RecordingReportEditorHost() : previous_(ReportEditorHost()) {
+    SetReportEditorHost(this);
+}
+
+RecordingReportEditorHost::~RecordingReportEditorHost() {
+    SetReportEditorHost(previous_);
+}
+
+QIcon RecordingReportEditorHost::imgCICGrid(int) const {
+    return QIcon();
+}
+
 ReportEditorHookDoubles::ReportEditorHookDoubles() {
     CreateCaseEditFrame.Install([this](IReportEditorHost& AEditor) {
         auto made = std::make_unique<RecordingCaseEditFrame>(AEditor.Form());

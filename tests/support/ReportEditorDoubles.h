@@ -4,11 +4,13 @@
 #include "platform/core/Exceptions.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QMap>
 #include <QStringList>
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace test {
@@ -120,6 +122,46 @@ public:
     bool reviewAnswer = true;
     int teamRefreshes = 0;
     int evidenceRefreshes = 0;
+};
+
+// The report editor as the editors it opens reach it, for a test that needs
+// no real editor: the host while it lives, answering as the test sets and
+// recording what it was asked.
+class RecordingReportEditorHost : public QWidget, public IReportEditorHost {
+public:
+    RecordingReportEditorHost();
+    ~RecordingReportEditorHost() override;
+
+    QWidget* Form() override { return this; }
+    bool SetEditFlagActive(bool AActive, bool AExclusiveLock) override {
+        flagCalls.push_back({AActive, AExclusiveLock});
+        return grantFlag;
+    }
+    bool CAN_EDIT(bool) override {
+        ++editChecks;
+        return canEdit;
+    }
+    bool CheckedOut(TShowCkedOutMsg, core::MsgDlgType) override { return checkedOut; }
+    QString xsUserName() const override { return userName; }
+    QString xsAccessLevel() const override { return accessLevel; }
+    void SetxbIsEdit(bool AValue) override { xbIsEdit = AValue; }
+    QString xsOffNo() const override { return offNo; }
+    QIcon imgCICGrid(int AIndex) const override;
+    void UpdateStatusPanels() override { ++statusUpdates; }
+
+    bool grantFlag = true;
+    std::vector<std::pair<bool, bool>> flagCalls;
+    bool canEdit = true;
+    int editChecks = 0;
+    bool checkedOut = false;
+    QString userName = QStringLiteral("OFFICER");
+    QString accessLevel = QStringLiteral("FA");
+    bool xbIsEdit = false;
+    QString offNo;
+    int statusUpdates = 0;
+
+private:
+    IReportEditorHost* previous_;
 };
 
 // The report editor's hooks for a test: the recording frame and CIC link,

@@ -24,8 +24,6 @@
 // Persons section.
 #include "involvements/utOffensePersonLink.h"
 #include "offense/dmOffense.h"
-#include "offense/fmOFF.h"
-#include "offense/fmOffenseReport.h"
 #include "offense/utCaseTeamRoles.h"
 #include "offense/utHtmlHelp.h"
 #include "offense/utReportEditorHooks.h"
@@ -66,16 +64,10 @@ void InstallCreationHooks() {
     // The vehicles section's "Other" road into the master vehicle index.
     SelectIndexVehicle.Install(&fmOFF_VEH::SelectIndexVehicle);
     CreateVolkeryDataModule.Install([](QObject*) -> QObject* { return nullptr; });
-    CreateOffenseReportForm.Install([]() -> QWidget* {
-        frmOffenseReport = new TfrmOffenseReport();
-        return frmOffenseReport;
-    });
-    ReportEditor.Install([]() -> IReportEditor& { return *frmOffenseReport; });
+    InstallOffenseWindows();
     CreateVehicleEditorForm.Install(&fmOFF_VEH::CreateVehicleEditorForm);
     CreateCICListForm.Install([]() -> QWidget* { return nullptr; });
     CaseInvTeamRoles.Install(NoCaseDataModuleYet);
-    TfrmOFF::CreateMailBridge.Install(
-        [](const QString&) -> std::unique_ptr<ITervalaMail> { return nullptr; });
     SetProgramLibraryHost(LibraryHost());
     CreateReportOutput.Install(
         []() -> std::unique_ptr<IReportOutput> { return std::make_unique<TtvReportOutput>(); });
@@ -124,7 +116,6 @@ void InstallFoundationHooks() {
     TfraRMSSearch::NormalizeReportNumberEdit.Install(
         [](QLineEdit& edit) { NormalizeReportNumberEdit(edit); });
     TdtmOffense::ReportNumberInputBox.Install(InputBoxReportNumber);
-    TdtmOffense::DesktopMailOn.Install([] { return frmOFF && frmOFF->TervalaMailEnabled(); });
 }
 
 }  // namespace
