@@ -25,10 +25,19 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
+        for (const Run& run : runs) {
+            if (run.error_occurred) errors_[run.run_name.function_name] = run.error_message;
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
                 times_[run.run_name.function_name].push_back(run.real_accumulated_time /
                                                              static_cast<double>(run.iterations));
+        }
+    }
+
+    // Why the benchmark has no median: its error, or that it did not run.
+    std::string Missing(const std::string& name) const {
+        const auto error = errors_.find(name);
+        return error != errors_.end() ? name + ": " + error->second
+                                      : name + " did not run (left out by the filter)";
     }
 
     // 0 when the benchmark did not run.
@@ -42,6 +51,7 @@ public:
 
 private:
     std::map<std::string, std::vector<double>> times_;
+    std::map<std::string, std::string> errors_;
 };
 
 }  // namespace
@@ -114,6 +124,10 @@ int main(int argc, char** argv) {
         if (numerator > 0 && denominator > 0)
             std::printf("ratio %s %.2f (target <= %g)\n", ratio.name, numerator / denominator,
                         ratio.target);
+        else
+            std::printf("ratio %s skipped: %s\n", ratio.name,
+                        reporter.Missing(numerator > 0 ? ratio.denominator : ratio.numerator)
+                            .c_str());
     }
     for (const bench::Median& median : bench::Medians())
         if (const double seconds = reporter.Median(median.benchmark); seconds > 0)

@@ -1,5 +1,6 @@
 #include "bench/Ratios.h"
 #include "bench/EditorSite.h"
+#include "bench/Floor.h"
 #include "bench/ReportSite.h"
 #include "foundation/dmAccess.h"
 #include "foundation/utDataRoutines.h"
@@ -19,8 +20,8 @@
 
 // The report editor over the report that ReportOpenBench opens. Opening: the
 // editor's DoOffense up to its modal showing (shown, laid out, not painted)
-// against the data module's opening of the report, and the same with the
-// first paint of the visible area. Saving: PostAllChanges of five sections
+// against its floor shown with the statements that opening ran, and the
+// opening with the first paint of the visible area. Saving: PostAllChanges of five sections
 // changed as their editors leave them, against the statements those saves
 // ran, replayed with the same transactions.
 
@@ -55,6 +56,38 @@ void BM_EditorOpenPainted(benchmark::State& state) {
             state.PauseTiming();
         });
         state.ResumeTiming();
+    }
+}
+
+// The editor's floor, built from the editor as it shows the report, and the
+// statements of the editor's opening on the data module's connections.
+struct OpenFloor {
+    std::unique_ptr<QWidget> floor;
+    bench::LastingLog log;
+};
+
+OpenFloor& EditorOpenFloor() {
+    static OpenFloor made;
+    if (!made.floor) {
+        EditorSite& site = EditorSite::Instance();
+        site.WhileShown([](TfrmOffenseReport&) {});  // warms the statement caches
+        made.log = bench::LogLastingStatements([&] {
+            site.WhileShown(
+                [](TfrmOffenseReport& editor) { made.floor = bench::BuildFloor(editor); });
+        });
+        bench::BeforeApplicationEnds([] { made.floor.reset(); });
+    }
+    return made;
+}
+
+// Qt's part of the opening: the floor shown, with the opening's statements.
+void BM_FloorEditorOpen(benchmark::State& state) {
+    if (!Ready(state)) return;
+    OpenFloor& made = EditorOpenFloor();
+    state.counters["statements"] = static_cast<double>(made.log.statements.size());
+    for (auto _ : state) {
+        bench::ShowFloor(*made.floor);
+        bench::RunLoggedInTransactions(made.log.statements);
     }
 }
 
@@ -155,10 +188,11 @@ void BM_DirectSave(benchmark::State& state) {
 
 BENCHMARK(BM_EditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(9);
 BENCHMARK(BM_EditorOpenPainted)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_FloorEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(9);
 BENCHMARK(BM_EditorSave)->Unit(benchmark::kMillisecond)->Repetitions(9);
 BENCHMARK(BM_DirectSave)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
-const bench::RatioRegistrar EditorOpen({"editor_open", "BM_EditorOpen", "BM_ModuleReportOpen", 2});
+const bench::RatioRegistrar EditorOpen({"editor_open", "BM_EditorOpen", "BM_FloorEditorOpen", 2});
 const bench::RatioRegistrar EditorSave({"editor_save", "BM_EditorSave", "BM_DirectSave", 1.5});
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "bench/Floor.h"
 #include "bench/Ratios.h"
 #include "bench/ReportSite.h"
 #include "involvements/fmOff_Person.h"
@@ -8,8 +9,9 @@
 
 // The person editor over the report that ReportOpenBench opens: viewing its
 // first victim, from the call until the form is shown (laid out, its showing
-// run) and freed, against the statements that the showing ran, as the engine
-// logged them, run directly on the same connections.
+// run) and freed, against its floor made, shown and freed with the statements
+// that the showing ran, as the engine logged them, run directly on the same
+// connections.
 
 namespace {
 
@@ -33,12 +35,15 @@ public:
         return site;
     }
     const std::vector<db::LoggedStatement>& Statements() const { return statements_; }
+    // The floor of the editor as it showed.
+    const QWidget& Floor() const { return *floor_; }
 
 private:
     PersonEditorSite() {
-        ui::SetModalHandler(QStringLiteral("TfrmOff_Person"), [](QDialog& form) {
+        ui::SetModalHandler(QStringLiteral("TfrmOff_Person"), [this](QDialog& form) {
             form.show();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            if (!floor_) floor_ = bench::BuildFloor(form);
             form.close();
             return 0;
         });
@@ -46,9 +51,11 @@ private:
         db::SetStatementLogForTesting(&statements_);
         ViewFirstVictim();
         db::SetStatementLogForTesting(nullptr);
+        bench::BeforeApplicationEnds([this] { floor_.reset(); });
     }
 
     std::vector<db::LoggedStatement> statements_;
+    std::unique_ptr<QWidget> floor_;
 };
 
 bool Ready(benchmark::State& state) {
@@ -66,10 +73,13 @@ void BM_PersonEditorOpen(benchmark::State& state) {
         ViewFirstVictim();
 }
 
-void BM_DirectPersonEditorOpen(benchmark::State& state) {
+// The editor's floor made, shown and freed, with the statements the showing ran.
+void BM_FloorPersonEditorOpen(benchmark::State& state) {
     if (!Ready(state)) return;
-    const auto& statements = PersonEditorSite::Instance().Statements();
-    for (auto _ : state)
+    const PersonEditorSite& site = PersonEditorSite::Instance();
+    const auto& statements = site.Statements();
+    for (auto _ : state) {
+        bench::ShowFloor(*bench::BuildFloor(site.Floor()));
         for (const db::LoggedStatement& statement : statements) {
             db::Parameters parameters = statement.parameters;
             if (statement.sql.startsWith(u"SELECT"_qs, Qt::CaseInsensitive))
@@ -78,14 +88,15 @@ void BM_DirectPersonEditorOpen(benchmark::State& state) {
             else
                 statement.connection->Execute(statement.sql, parameters);
         }
+    }
     state.counters["statements"] = static_cast<double>(statements.size());
 }
 
 BENCHMARK(BM_PersonEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK(BM_DirectPersonEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_FloorPersonEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
 const bench::RatioRegistrar PersonEditorOpen({"person_editor_open", "BM_PersonEditorOpen",
-                                              "BM_DirectPersonEditorOpen", 2});
+                                              "BM_FloorPersonEditorOpen", 2});
 const bench::MedianRegistrar PersonEditorOpenMedian({"person_editor_open", "BM_PersonEditorOpen",
                                                      50});
 

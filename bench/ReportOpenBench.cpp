@@ -14,19 +14,32 @@ namespace {
 using bench::ReportKey;
 using bench::ReportSite;
 
+// Logged at the first timing, not when the site started: benchmarks that ran
+// before may have installed hooks that an opening then runs too.
+const std::vector<db::LoggedStatement>& OpeningStatements() {
+    static const std::vector<db::LoggedStatement> statements = [] {
+        std::vector<db::LoggedStatement> logged;
+        db::SetStatementLogForTesting(&logged);
+        ReportSite::Instance().Module().SetParamsAndOpenOffense(ReportKey);
+        db::SetStatementLogForTesting(nullptr);
+        return logged;
+    }();
+    return statements;
+}
+
 void BM_ModuleReportOpen(benchmark::State& state) {
     ReportSite& site = ReportSite::Instance();
     if (!site.Error().isEmpty()) return state.SkipWithError(site.Error().toUtf8().constData());
+    state.counters["statements"] = static_cast<double>(OpeningStatements().size());
     for (auto _ : state)
         site.Module().SetParamsAndOpenOffense(ReportKey);
-    state.counters["statements"] = static_cast<double>(site.Statements().size());
 }
 
 void BM_DirectReportOpen(benchmark::State& state) {
     ReportSite& site = ReportSite::Instance();
     if (!site.Error().isEmpty()) return state.SkipWithError(site.Error().toUtf8().constData());
     for (auto _ : state)
-        for (const db::LoggedStatement& statement : site.Statements()) {
+        for (const db::LoggedStatement& statement : OpeningStatements()) {
             db::Parameters parameters = statement.parameters;
             const auto rows = statement.connection->Query(statement.sql, parameters);
             benchmark::DoNotOptimize(rows->RowCount());

@@ -215,9 +215,6 @@ ReportSite::ReportSite() {
     offense_->InitializeAndActivateDataSets();
     offense_->InitializeAndActivateDataSets2();
     offense_->SetParamsAndOpenOffense(ReportKey);  // warms the statement caches
-    db::SetStatementLogForTesting(&statements_);
-    offense_->SetParamsAndOpenOffense(ReportKey);
-    db::SetStatementLogForTesting(nullptr);
 }
 
 void Replay(const std::vector<db::LoggedStatement>& statements) {

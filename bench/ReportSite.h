@@ -19,8 +19,7 @@ namespace bench {
 inline const QString ReportKey = QStringLiteral("BENCHREPORT00000000001");
 inline const QString ReportNo = QStringLiteral("BENCH00000001");
 
-// The program's data modules over the cached site, started as at start-up,
-// with the statements that opening the report ran.
+// The program's data modules over the cached site, started as at start-up.
 class ReportSite {
 public:
     static ReportSite& Instance();
@@ -28,7 +27,6 @@ public:
     const QString& Error() const { return error_; }
     const QString& Root() const { return root_; }
     TdtmOffense& Module() { return *offense_; }
-    const std::vector<db::LoggedStatement>& Statements() const { return statements_; }
 
 private:
     ReportSite();
@@ -38,7 +36,6 @@ private:
     std::unique_ptr<TdtmMastCfg> mastCfg_;
     std::unique_ptr<TdtmCharges> charges_;
     std::unique_ptr<TdtmOffense> offense_;
-    std::vector<db::LoggedStatement> statements_;
 };
 
 // Runs logged statements directly on their connections, reading each

@@ -144,6 +144,7 @@ void Connection::Impl::CloseBlobs() {
 
 void Connection::Impl::CloseHandle() {
     CloseBlobs();
+    recent.Clear();
     prepared.Clear();
     catalogue.reset();
     sqlite3_close_v2(handle);
@@ -217,13 +218,25 @@ void Connection::Impl::Bind(sqlite3_stmt* stmt, const SqlStep& step, const Param
     }
 }
 
+std::shared_ptr<RecentStatements::Entry> Connection::Impl::Translate(const QString& sql,
+                                                                     const Parameters& parameters) {
+    const quint64 version = catalogue->Version();
+    if (auto entry = recent.Find(sql, parameters, version)) return entry;
+    return recent.Add(sql, parameters, version,
+                      site->Translate(sql, database, *catalogue, parameters));
+}
+
 std::unique_ptr<Result> Connection::Impl::Run(const QString& sql, Parameters& parameters) {
     RequireOpen();
-    const auto translation = site->Translate(sql, database, *catalogue, parameters);
+    // Held here: a server object inside a step may run statements that
+    // replace the connection's recent entries.
+    const std::shared_ptr<RecentStatements::Entry> entry = Translate(sql, parameters);
+    const std::vector<SqlStep>& steps = entry->translation->steps;
     std::unique_ptr<Result> result;
     qint64 changed = 0;
-    for (const SqlStep& step : translation->steps) {
-        std::unique_ptr<Result> next = RunStep(step, parameters);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const SqlStep& step = steps[i];
+        std::unique_ptr<Result> next = RunStep(step, parameters, entry->prepared[i]);
         if (!next) continue;
         if (step.effect == StepEffect::WritesSite) changed = next->RowsAffected();
         if (!result || next->ColumnCount() > 0) result = std::move(next);
@@ -233,11 +246,13 @@ std::unique_ptr<Result> Connection::Impl::Run(const QString& sql, Parameters& pa
     return result;
 }
 
-std::unique_ptr<Result> Connection::Impl::RunStep(const SqlStep& step, Parameters& parameters) {
+std::unique_ptr<Result> Connection::Impl::RunStep(const SqlStep& step, Parameters& parameters,
+                                                  std::shared_ptr<Prepared>& slot) {
     if (step.effect == StepEffect::CallsProcedure) return CallEscape(step.call, parameters);
     if (step.effect == StepEffect::TempTable) return RunTempTable(step.temp, parameters);
     CloseBlobs();
-    const std::shared_ptr<Prepared> statement = Prepare(step);
+    if (!slot || slot->busy) slot = Prepare(step);
+    const std::shared_ptr<Prepared> statement = slot;
     const StatementUse use(statement);
     // SQLite's own view guards against a reading step that writes after all,
     // which would otherwise commit outside the transaction.

@@ -4,6 +4,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/LruCache.h"
+#include "platform/db/RecentStatements.h"
 #include "platform/db/Session.h"
 #include "platform/db/SiteCatalogue.h"
 #include "platform/db/SiteState.h"
@@ -32,6 +33,7 @@ struct Prepared {
 // Appends one row of the statement's columns, converted by their types.
 inline void AppendRow(sqlite3_stmt* stmt, const std::vector<Column>& columns,
                       std::vector<QVariant>& values) {
+    if (values.empty()) values.reserve(columns.size());
     for (int i = 0; i < static_cast<int>(columns.size()); ++i)
         values.push_back(sqlite::ColumnValue(stmt, i, columns[i].type));
 }
@@ -88,6 +90,7 @@ struct Connection::Impl {
     std::vector<OpenBlob*> openBlobs;
     std::exception_ptr pending;  // raised by a server object inside SQLite
     LruCache<QByteArray, std::shared_ptr<Prepared>> prepared{PreparedStatementsPerConnection};
+    RecentStatements recent;
 
     void OpenHandle(std::shared_ptr<SiteState> state, std::shared_ptr<Session> shared,
                     const QString& databaseName, bool readOnly);
@@ -105,7 +108,12 @@ struct Connection::Impl {
     std::shared_ptr<Prepared> Prepare(const SqlStep& step);
     void Bind(sqlite3_stmt* stmt, const SqlStep& step, const Parameters& parameters);
     std::unique_ptr<Result> Run(const QString& sql, Parameters& parameters);
-    std::unique_ptr<Result> RunStep(const SqlStep& step, Parameters& parameters);
+    // The statement's translation for these parameters' value types.
+    std::shared_ptr<RecentStatements::Entry> Translate(const QString& sql,
+                                                       const Parameters& parameters);
+    // slot: the step's statement as last prepared, kept for the next run.
+    std::unique_ptr<Result> RunStep(const SqlStep& step, Parameters& parameters,
+                                    std::shared_ptr<Prepared>& slot);
     std::unique_ptr<Result> RunTempTable(const TempTableStep& step, const Parameters& parameters);
     std::unique_ptr<Result> CallEscape(const ProcedureCall& call, Parameters& caller);
     std::shared_ptr<const ServerObject> FindObject(const QString& name) const;

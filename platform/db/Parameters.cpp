@@ -9,6 +9,7 @@ QStringView BareParameterName(const QString& name) {
 }
 
 bool SameParameterName(const QString& a, const QString& b) {
+    if (a == b) return true;
     return BareParameterName(a).compare(BareParameterName(b), Qt::CaseInsensitive) == 0;
 }
 

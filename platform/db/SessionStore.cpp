@@ -117,6 +117,16 @@ public:
                 .arg(QDir::toNativeSeparators(path_), QString::fromUtf8(sqlite3_errmsg(handle_))));
     }
 
+    // One statement without rows, prepared once: the store's transactions
+    // are a few statements long, and parsing their BEGIN and COMMIT again
+    // each time would cost as much as the statements themselves.
+    void Run(const char* sql) {
+        sqlite3_stmt* statement = Prepare(sql);
+        const int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) Fail();
+    }
+
     sqlite3_stmt* Prepare(const char* sql) {
         sqlite3_stmt*& statement = statements_[sql];
         if (!statement && sqlite3_prepare_v3(handle_, sql, -1, SQLITE_PREPARE_PERSISTENT,
@@ -201,16 +211,16 @@ public:
 
     explicit Transaction(SessionStoreDatabase& db, Durability durability = Lazy)
         : db_(db), durable_(durability == Durable) {
-        if (durable_) db_.Exec("PRAGMA synchronous=FULL");
-        db_.Exec("BEGIN IMMEDIATE");
+        if (durable_) db_.Run("PRAGMA synchronous=FULL");
+        db_.Run("BEGIN IMMEDIATE");
     }
     ~Transaction() {
         try {
-            if (!committed_) db_.Exec("ROLLBACK");
+            if (!committed_) db_.Run("ROLLBACK");
         } catch (const EDatabaseError&) {  // SQLite may have rolled back already
         }
         try {
-            if (durable_) db_.Exec("PRAGMA synchronous=NORMAL");
+            if (durable_) db_.Run("PRAGMA synchronous=NORMAL");
         } catch (const EDatabaseError&) {  // only costs later commits a sync
         }
     }
@@ -218,7 +228,7 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     void Commit() {
-        db_.Exec("COMMIT");
+        db_.Run("COMMIT");
         committed_ = true;
     }
 

@@ -11,9 +11,11 @@
 #include "server/ServerObjects.h"
 #include "tests/offense/ReportEditorSite.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
@@ -234,10 +236,9 @@ TEST_F(SectionToolsTest, AcceleratorsReachOnlyTheOpenSection) {
                                  "btnViewBusiness", "btnViewWeapon"}) {
             QAbstractButton* button = editor.SectionButton(name);
             ASSERT_NE(button, nullptr) << name;
-            // As a section's handler does; a mnemonic presses at once and
-            // clicks when the press has been shown.
-            QObject::connect(button, &QAbstractButton::clicked, &editor, [] {});
-            QObject::connect(button, &QAbstractButton::pressed, &editor,
+            // In place of the section's handler, which would open its dialogs.
+            QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
+            QObject::connect(button, &QAbstractButton::clicked, &editor,
                              [&clicked, name] { clicked << QLatin1String(name); });
         }
         const auto press = [&](Qt::Key key) {
@@ -259,6 +260,27 @@ TEST_F(SectionToolsTest, AcceleratorsReachOnlyTheOpenSection) {
         EXPECT_EQ(clicked,
                   (QStringList{QStringLiteral("btnDeletePer"), QStringLiteral("btnViewPer")}));
         editor.QuitEditing();
+    });
+}
+
+// Each live button of an open section acts on its Alt+letter while the key is
+// handled: no timer stands between the key and the action.
+TEST_F(SectionToolsTest, AnOpenSectionsButtonsActOnTheirLettersAtOnce) {
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        QStringList acted, tried;
+        for (int s = 0; s < ReportSectionCount; ++s) {
+            const auto section = static_cast<TReportSection>(s);
+            QAction* edit = editor.EditAction(section);
+            TTvSectionPanel* panel = editor.Panel(section);
+            if (!edit || !edit->isEnabled() || !panel || !panel->isVisible()) continue;
+            editor.actEditSectionExecute(section);
+            const test::LetterPresses presses = test::PressEveryButtonLetter(*panel);
+            tried << presses.tried;
+            acted << presses.acted;
+            editor.QuitEditing();
+        }
+        EXPECT_EQ(acted, tried);
+        EXPECT_GE(tried.size(), 8) << tried.join(u' ').toStdString();
     });
 }
 

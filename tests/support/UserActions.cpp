@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QDeadlineTimer>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
+#include <QToolButton>
 
 namespace test {
 
@@ -95,6 +97,47 @@ bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
         QTest::qWait(10);
     }
     return true;
+}
+
+namespace {
+
+// Whether another live button, an action or a menu of the window answers the
+// key: Qt then moves the focus instead of clicking.
+bool KeyShared(const QWidget& window, const QAbstractButton* button, const QKeySequence& key) {
+    for (const QAbstractButton* other : window.findChildren<QAbstractButton*>())
+        if (other != button && other->isVisible() && other->isEnabled() &&
+            QKeySequence::mnemonic(other->text()) == key)
+            return true;
+    for (const QAction* action : window.findChildren<QAction*>())
+        if (action->isEnabled() && action->shortcuts().contains(key)) return true;
+    for (const QMenuBar* bar : window.findChildren<QMenuBar*>())
+        for (const QAction* menu : bar->actions())
+            if (QKeySequence::mnemonic(menu->text()) == key) return true;
+    return false;
+}
+
+}  // namespace
+
+LetterPresses PressEveryButtonLetter(QWidget& parent) {
+    LetterPresses presses;
+    QWidget& window = *parent.window();
+    for (QAbstractButton* button : parent.findChildren<QAbstractButton*>()) {
+        const QKeySequence key = QKeySequence::mnemonic(button->text());
+        const auto* tool = qobject_cast<QToolButton*>(button);
+        // A button's own menu would wait for a choice; a check box's click
+        // changes the record.
+        if (key.isEmpty() || !button->isVisible() || !button->isEnabled() ||
+            button->isCheckable() || (tool && tool->menu()) || KeyShared(window, button, key))
+            continue;
+        QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
+        const QMetaObject::Connection acted =
+            QObject::connect(button, &QAbstractButton::clicked,
+                             [&presses, button] { presses.acted << button->objectName(); });
+        presses.tried << button->objectName();
+        QTest::keySequence(&window, key);
+        QObject::disconnect(acted);
+    }
+    return presses;
 }
 
 }  // namespace test

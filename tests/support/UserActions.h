@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QAbstractButton;
@@ -22,5 +23,16 @@ void Trigger(const QWidget& form, const QString& name);
 // Runs the event loop until the condition holds; false when it still does
 // not after the milliseconds (a bound for a test that hangs, not a measure).
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 30000);
+
+// The buttons below the parent that a user can press by their Alt+letter
+// alone (shown, enabled, no other button, action or menu of the window on the
+// same key, no menu of their own, not checkable), each pressed so in place of
+// its handlers:
+// the names of those tried and, in that order, of those that acted before the
+// key press returned.
+struct LetterPresses {
+    QStringList tried, acted;
+};
+LetterPresses PressEveryButtonLetter(QWidget& parent);
 
 }  // namespace test

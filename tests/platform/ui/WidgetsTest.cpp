@@ -6,6 +6,8 @@
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -81,6 +83,44 @@ TEST(Controls, AFormsActionShortcutWinsOverItsMenuLetter) {
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(file->isVisible());
     file->hide();
+}
+
+// A button's mnemonic acts while the key is handled, as a mouse click does,
+// not after a pressed look on a timer; a disabled button takes none, and two
+// buttons of one letter share it by the focus as before.
+TEST(Controls, AButtonsMnemonicClicksItBeforeTheEventLoopRuns) {
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* edit = new QLineEdit(&form);
+    auto* go = new QPushButton(QStringLiteral("&Go"), &form);
+    auto* stop = new QPushButton(QStringLiteral("&Stop"), &form);
+    auto* check = new QCheckBox(QStringLiteral("&Check"), &form);
+    auto* first = new QPushButton(QStringLiteral("&Twin"), &form);
+    auto* second = new QPushButton(QStringLiteral("&Twin too"), &form);
+    for (QWidget* control : std::initializer_list<QWidget*>{edit, go, stop, check, first, second})
+        layout->addWidget(control);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    edit->setFocus();
+    QStringList clicked;
+    for (QAbstractButton* button : form.findChildren<QAbstractButton*>())
+        QObject::connect(button, &QAbstractButton::clicked,
+                         [&clicked, button] { clicked << button->text(); });
+    stop->setEnabled(false);
+
+    QTest::keyClick(edit, Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(clicked, QStringList{QStringLiteral("&Go")});
+    EXPECT_FALSE(go->isDown());
+    QTest::keyClick(edit, Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(edit, Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(clicked, (QStringList{QStringLiteral("&Go"), QStringLiteral("&Check")}));
+    EXPECT_TRUE(check->isChecked());
+
+    QTest::keyClick(edit, Qt::Key_T, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(clicked.size(), 2);
+    EXPECT_TRUE(first->hasFocus() || second->hasFocus());
 }
 
 TEST(Hourglass, CursorComesBackAfterAnException) {

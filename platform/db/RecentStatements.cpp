@@ -1,0 +1,50 @@
+#include "platform/db/RecentStatements.h"
+
+#include "platform/db/ConnectionImpl.h"
+
+namespace db {
+
+namespace {
+
+bool SameValueTypes(const std::vector<std::pair<QString, int>>& types, const Parameters& values) {
+    const std::vector<Parameter>& items = values.Items();
+    if (types.size() != items.size()) return false;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (types[i].second != items[i].value.typeId() || types[i].first != items[i].name)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<RecentStatements::Entry> RecentStatements::Find(const QString& sql,
+                                                                const Parameters& values,
+                                                                quint64 version) const {
+    for (const std::shared_ptr<Entry>& entry : entries_)
+        if (entry && entry->sql.constData() == sql.constData() &&
+            entry->sql.size() == sql.size() && entry->version == version &&
+            SameValueTypes(entry->valueTypes, values))
+            return entry;
+    return nullptr;
+}
+
+std::shared_ptr<RecentStatements::Entry> RecentStatements::Add(
+    const QString& sql, const Parameters& values, quint64 version,
+    std::shared_ptr<const Translation> translation) {
+    auto entry = std::make_shared<Entry>();
+    entry->sql = sql;
+    for (const Parameter& value : values.Items())
+        entry->valueTypes.emplace_back(value.name, value.value.typeId());
+    entry->version = version;
+    entry->prepared.resize(translation->steps.size());
+    entry->translation = std::move(translation);
+    entries_[next_] = entry;
+    next_ = (next_ + 1) % entries_.size();
+    return entry;
+}
+
+void RecentStatements::Clear() {
+    entries_.fill(nullptr);
+}
+
+}  // namespace db

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/db/Parameters.h"
+
+#include <QString>
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace db {
+
+struct Prepared;
+struct Translation;
+
+// The statements a connection ran last, known by the storage of their text:
+// a caller that runs the same text again (a dataset's statement, a literal)
+// finds its translation and prepared steps without building and hashing the
+// keys of the shared caches. An entry holds its text, so that the storage
+// cannot become another text's while the entry knows it.
+class RecentStatements {
+public:
+    struct Entry {
+        QString sql;
+        std::vector<std::pair<QString, int>> valueTypes;
+        quint64 version = 0;
+        std::shared_ptr<const Translation> translation;
+        std::vector<std::shared_ptr<Prepared>> prepared;  // per step, as each is prepared
+    };
+
+    // The entry of this very text, parameter value types and catalogue
+    // version; null when none.
+    std::shared_ptr<Entry> Find(const QString& sql, const Parameters& values,
+                                quint64 version) const;
+    // Replaces the oldest entry.
+    std::shared_ptr<Entry> Add(const QString& sql, const Parameters& values, quint64 version,
+                               std::shared_ptr<const Translation> translation);
+    void Clear();
+
+private:
+    std::array<std::shared_ptr<Entry>, 16> entries_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace db
