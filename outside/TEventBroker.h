@@ -24,16 +24,17 @@ class TEventBroker : public clr::EventHandler, public IEventBroker<TSender, TArg
 public:
     TEventBroker(TFacadeClass ASenderFacadeClass, TFacadeClass AEventArgsFacadeClass)
         : FSenderFacadeClass(ASenderFacadeClass), FEventArgsFacadeClass(AEventArgsFacadeClass) {}
-    // Every event reports ASenderOverride as its sender.
-    TEventBroker(std::shared_ptr<TSender> ASenderOverride, TFacadeClass AEventArgsFacadeClass)
-        : FSenderOverride(std::move(ASenderOverride)), FEventArgsFacadeClass(AEventArgsFacadeClass) {}
+    // Every event reports ASenderOverride as its sender. The broker does not
+    // keep it alive: the sender is mostly the facade that owns the broker.
+    TEventBroker(const std::shared_ptr<TSender>& ASenderOverride, TFacadeClass AEventArgsFacadeClass)
+        : FSenderOverride(ASenderOverride), FHasSenderOverride(true), FEventArgsFacadeClass(AEventArgsFacadeClass) {}
 
     int32_t Invoke(const tvclr::Value& sender, const tvclr::Value& args) noexcept override {
         if (!FOnExecute) return 0;
         try {
             std::shared_ptr<TSender> Sender =
-                FSenderOverride ? FSenderOverride
-                                : TEventParamConverter::ConvertEventParam<TSender>(clr::Variant::FromRaw(sender),
+                FHasSenderOverride ? FSenderOverride.lock()
+                                   : TEventParamConverter::ConvertEventParam<TSender>(clr::Variant::FromRaw(sender),
                                                                                    FSenderFacadeClass);
             std::shared_ptr<TArgs> Args = TEventParamConverter::ConvertEventParam<TArgs>(
                 clr::Variant::FromRaw(args), FEventArgsFacadeClass);
@@ -48,7 +49,8 @@ public:
 
 private:
     TEventHandler<TSender, TArgs> FOnExecute;
-    std::shared_ptr<TSender> FSenderOverride;
+    std::weak_ptr<TSender> FSenderOverride;
+    bool FHasSenderOverride = false;
     TFacadeClass FSenderFacadeClass = nullptr;
     TFacadeClass FEventArgsFacadeClass = nullptr;
 };

@@ -24,7 +24,7 @@ public:
 
 // The outcome of an operation, read once when made: "FullError", "Message"
 // and "Type" (the enumeration's ordinal), in that order.
-class TResult : public TFacade, public IResult {
+class TResult : public TFacade, public virtual IResult {
 public:
     explicit TResult(clr::Object AClrObject);
 

@@ -11,12 +11,11 @@ std::vector<tvclr::Value> RawValues(const std::vector<Variant>& values) {
     return raw;
 }
 
-[[noreturn]] void NotSupported() {
-    throw EClrError(QStringLiteral("System.InvalidCastException"),
-                    QStringLiteral("Interface not supported"));
-}
-
 }  // namespace
+
+void InterfaceNotSupported() {
+    throw EClrError(QStringLiteral("System.InvalidCastException"), QStringLiteral("Interface not supported"));
+}
 
 EClrError::EClrError(QString typeName, QString message)
     : Exception(std::move(message)), typeName_(std::move(typeName)) {}
@@ -48,7 +47,7 @@ bool Object::IsDictionary() const { return Target().AsDictionary() != nullptr; }
 
 tvclr::Dictionary& Object::TargetDictionary() const {
     tvclr::Dictionary* dictionary = Target().AsDictionary();
-    if (!dictionary) NotSupported();
+    if (!dictionary) InterfaceNotSupported();
     return *dictionary;
 }
 
@@ -69,7 +68,7 @@ bool Object::IsEnumerable() const { return Target().AsEnumerable() != nullptr; }
 
 tvclr::Enumerable& Object::TargetEnumerable() const {
     tvclr::Enumerable* enumerable = Target().AsEnumerable();
-    if (!enumerable) NotSupported();
+    if (!enumerable) InterfaceNotSupported();
     return *enumerable;
 }
 

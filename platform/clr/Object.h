@@ -20,6 +20,9 @@ private:
     QString typeName_;
 };
 
+// The error of a capability or interface an object lacks.
+[[noreturn]] void InterfaceNotSupported();
+
 // The callback an assembly raises events through.
 using EventHandler = tvclr::EventHandler;
 inline constexpr const char* IID_IEventHandler = tvclr::kEventHandlerIid;

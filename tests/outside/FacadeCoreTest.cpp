@@ -1,75 +1,21 @@
-#include "foundation/utNamedLibrary.h"
 #include "outside/TClrProperty.h"
 #include "outside/TEventArgs.h"
 #include "outside/TEventBroker.h"
 #include "outside/TResult.h"
-#include "platform/clr/Assembly.h"
 #include "platform/clr/Runtime.h"
 #include "platform/os/Paths.h"
-#include "tests/support/ScriptedDialogs.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/outside/RecordingFixture.h"
 
-#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <QLibrary>
 
 // Facades over the objects of an assembly that records what it is asked.
 
 using clr::Variant;
-using clr::VarType;
 
 namespace {
 
-const QString recordingAssembly = QStringLiteral(RECORDING_ASSEMBLY);
-
-QString Tag(VarType type) {
-    return QString::number(static_cast<int>(type));
-}
-
-// The program sits in app/ of a temporary tree, with the recording assembly
-// beside it as Recorder.so, and the current folder is elsewhere/.
-class FacadeCoreTest : public ::testing::Test {
-protected:
-    FacadeCoreTest()
-        : app_(tree_.MakeFolder(QStringLiteral("app"))),
-          elsewhere_(tree_.MakeFolder(QStringLiteral("elsewhere"))),
-          program_(app_ + QStringLiteral("/tervala")),
-          previousFolder_(QDir::currentPath()) {
-        clr::ProgramRuntime() = clr::Runtime();
-        clr::AssemblyLoader.Install(&LoadLibraryExport);
-        QFile::link(recordingAssembly, app_ + QStringLiteral("/Recorder.so"));
-        QDir::setCurrent(elsewhere_);
-        TakeLog();
-    }
-    ~FacadeCoreTest() override {
-        QDir::setCurrent(previousFolder_);
-        clr::AssemblyLoader.Reset();
-        clr::ProgramRuntime() = clr::Runtime();
-    }
-
-    // A recorder with properties given as name and value in turn.
-    std::shared_ptr<TFacade> Recorder(const std::vector<Variant>& presets = {}) {
-        return std::make_shared<TFacade>(QStringLiteral("Recorder.dll"), QStringLiteral("Tests.Recorder"), presets);
-    }
-    static Variant Text(const char* text) { return Variant::FromString(QString::fromUtf8(text)); }
-
-    // What the assembly was asked since the last look.
-    static QStringList TakeLog() {
-        QLibrary library(recordingAssembly);
-        const auto take = reinterpret_cast<void (*)(QStringList*)>(library.resolve("RecordingLog"));
-        QStringList log;
-        if (take) take(&log);
-        return log;
-    }
-
-    test::TempTree tree_;
-    QString app_;
-    QString elsewhere_;
-    test::ScopedProgramFile program_;
-    QString previousFolder_;
-    test::ScriptedDialogs dialogs_;
-};
+class FacadeCoreTest : public RecordingFixture {};
 
 using IResultArgs = ISingleReturnEventArgs<IResult>;
 using TResultArgs = TSingleReturnEventArgs<IResult, TResult>;
@@ -145,20 +91,21 @@ TEST_F(FacadeCoreTest, APropertyIsReadAndWrittenOnEveryAccessWithItsTag) {
     const std::shared_ptr<IClrProperty> value = facade->GetProp(QStringLiteral("Value"));
     const struct {
         std::function<void()> write;
-        VarType tag;
+        const char* logged;
     } writes[] = {
-        {[&] { value->SetValue(Variant::FromUInt8(34)); }, VarType::UInt8},
-        {[&] { value->SetAsBoolean(true); }, VarType::Boolean},
-        {[&] { value->SetAsInteger(7); }, VarType::Int32},
-        {[&] { value->SetAsFloat(2.5); }, VarType::Double},
-        {[&] { value->SetAsDateTime(45000); }, VarType::Date},
-        {[&] { value->SetAsString(QStringLiteral("x")); }, VarType::String},
-        {[&] { value->SetAsClrObject(facade->ClrObject()); }, VarType::Object},
-        {[&] { value->SetAsInterface(facade->ClrObject().Raw()); }, VarType::Interface},
+        {[&] { value->SetValue(Variant::FromUInt8(34)); }, "set Value UInt8 34"},
+        {[&] { value->SetAsBoolean(true); }, "set Value Boolean true"},
+        {[&] { value->SetAsInteger(7); }, "set Value Int32 7"},
+        {[&] { value->SetAsFloat(2.5); }, "set Value Double 2.5"},
+        {[&] { value->SetAsDateTime(45000.25); }, "set Value Date 45000.25"},
+        {[&] { value->SetAsString(QStringLiteral("x")); }, "set Value String 'x'"},
+        {[&] { value->SetAsClrObject(facade->ClrObject()); }, "set Value Object"},
+        {[&] { value->SetAsInterface(facade->ClrObject().Raw()); },
+         "set Value Interface {5B0F6E31-7C1A-4E0E-9A55-2C4D8E1B7A10}"},
     };
     for (const auto& write : writes) {
         write.write();
-        EXPECT_EQ(TakeLog(), QStringList{QStringLiteral("set Value ") + Tag(write.tag)});
+        EXPECT_EQ(TakeLog(), QStringList{QLatin1String(write.logged)});
     }
     EXPECT_EQ(value->AsClrObject().TypeName(), QLatin1String("Tests.Recorder"));
 }
