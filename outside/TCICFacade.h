@@ -34,14 +34,18 @@ public:
     virtual std::shared_ptr<TMessageBroker> MessageSelected() const = 0;
     virtual void LogIn(const QString& AUsername, const QString& APassword) = 0;
     virtual void LogOut() = 0;
-    virtual void PostQuery(TCICQueryType AQueryType, const QString& ASubject, const QString& AOverrideSSN) = 0;
+    virtual void PostQuery(TCICQueryType AQueryType, const QString& ASubject,
+                           const QString& AOverrideSSN) = 0;
     // Unassigned when no reply came.
-    virtual std::shared_ptr<ICICMessage> PopUpQueryViewWait(uint32_t AParentHandle, TCICQueryType AQueryType,
+    virtual std::shared_ptr<ICICMessage> PopUpQueryViewWait(uint32_t AParentHandle,
+                                                            TCICQueryType AQueryType,
                                                             int32_t ATimeoutSeconds) = 0;
-    virtual std::shared_ptr<ICICQuery> PopUpQueryView(uint32_t AParentHandle, TCICQueryType AQueryType,
-                                                      bool ABlocking) = 0;
-    virtual std::shared_ptr<ICICMessage> SelectMessage(uint32_t AParentHandle, const QStringList& AIncludeClasses,
-                                                       const QString& ARequestID, bool ABlocking) = 0;
+    virtual std::shared_ptr<ICICQuery> PopUpQueryView(uint32_t AParentHandle,
+                                                      TCICQueryType AQueryType, bool ABlocking) = 0;
+    virtual std::shared_ptr<ICICMessage> SelectMessage(uint32_t AParentHandle,
+                                                       const QStringList& AIncludeClasses,
+                                                       const QString& ARequestID,
+                                                       bool ABlocking) = 0;
 };
 
 // The facade of the crime-information center's assembly, loaded from the
@@ -66,19 +70,28 @@ public:
     void SetMessageRefreshIntervalSeconds(int32_t AValue) override;
     clr::Object ParamStringDictionary() const override;
     std::shared_ptr<TLoginCompleteBroker> LoginComplete() const override { return FLoginComplete; }
-    std::shared_ptr<TLogoutCompleteBroker> LogoutComplete() const override { return FLogoutComplete; }
-    std::shared_ptr<TQueryConfigBroker> DidReceiveCICQueryConfig() const override { return FDidReceiveCICQueryConfig; }
+    std::shared_ptr<TLogoutCompleteBroker> LogoutComplete() const override {
+        return FLogoutComplete;
+    }
+    std::shared_ptr<TQueryConfigBroker> DidReceiveCICQueryConfig() const override {
+        return FDidReceiveCICQueryConfig;
+    }
     std::shared_ptr<TQueryBroker> DidPostCICQuery() const override { return FDidPostCICQuery; }
-    std::shared_ptr<TMessageBroker> DidReceiveNewMessage() const override { return FDidReceiveNewMessage; }
+    std::shared_ptr<TMessageBroker> DidReceiveNewMessage() const override {
+        return FDidReceiveNewMessage;
+    }
     std::shared_ptr<TMessageBroker> MessageSelected() const override { return FMessageSelected; }
     void LogIn(const QString& AUsername, const QString& APassword) override;
     void LogOut() override;
-    void PostQuery(TCICQueryType AQueryType, const QString& ASubject, const QString& AOverrideSSN) override;
-    std::shared_ptr<ICICMessage> PopUpQueryViewWait(uint32_t AParentHandle, TCICQueryType AQueryType,
+    void PostQuery(TCICQueryType AQueryType, const QString& ASubject,
+                   const QString& AOverrideSSN) override;
+    std::shared_ptr<ICICMessage> PopUpQueryViewWait(uint32_t AParentHandle,
+                                                    TCICQueryType AQueryType,
                                                     int32_t ATimeoutSeconds) override;
     std::shared_ptr<ICICQuery> PopUpQueryView(uint32_t AParentHandle, TCICQueryType AQueryType,
                                               bool ABlocking) override;
-    std::shared_ptr<ICICMessage> SelectMessage(uint32_t AParentHandle, const QStringList& AIncludeClasses,
+    std::shared_ptr<ICICMessage> SelectMessage(uint32_t AParentHandle,
+                                               const QStringList& AIncludeClasses,
                                                const QString& ARequestID, bool ABlocking) override;
 
 private:

@@ -12,7 +12,9 @@ public:
 class TCICTagSet : public TFacade, public ICICTagSet {
 public:
     using TFacade::TFacade;
-    std::shared_ptr<IClrProperty> GetTag(const QString& AName) const override { return GetProp(AName); }
+    std::shared_ptr<IClrProperty> GetTag(const QString& AName) const override {
+        return GetProp(AName);
+    }
 };
 
 class ICICMessage : public virtual IFacade {

@@ -5,7 +5,8 @@
 #include <functional>
 
 template <typename TSender, typename TArgs>
-using TEventHandler = std::function<void(std::shared_ptr<TSender> Sender, std::shared_ptr<TArgs> Args)>;
+using TEventHandler =
+    std::function<void(std::shared_ptr<TSender> Sender, std::shared_ptr<TArgs> Args)>;
 
 template <typename TSender, typename TArgs>
 class IEventBroker {
@@ -26,16 +27,19 @@ public:
         : FSenderFacadeClass(ASenderFacadeClass), FEventArgsFacadeClass(AEventArgsFacadeClass) {}
     // Every event reports ASenderOverride as its sender. The broker does not
     // keep it alive: the sender is mostly the facade that owns the broker.
-    TEventBroker(const std::shared_ptr<TSender>& ASenderOverride, TFacadeClass AEventArgsFacadeClass)
-        : FSenderOverride(ASenderOverride), FHasSenderOverride(true), FEventArgsFacadeClass(AEventArgsFacadeClass) {}
+    TEventBroker(const std::shared_ptr<TSender>& ASenderOverride,
+                 TFacadeClass AEventArgsFacadeClass)
+        : FSenderOverride(ASenderOverride),
+          FHasSenderOverride(true),
+          FEventArgsFacadeClass(AEventArgsFacadeClass) {}
 
     int32_t Invoke(const tvclr::Value& sender, const tvclr::Value& args) noexcept override {
         if (!FOnExecute) return 0;
         try {
             std::shared_ptr<TSender> Sender =
                 FHasSenderOverride ? FSenderOverride.lock()
-                                   : TEventParamConverter::ConvertEventParam<TSender>(clr::Variant::FromRaw(sender),
-                                                                                   FSenderFacadeClass);
+                                   : TEventParamConverter::ConvertEventParam<TSender>(
+                                         clr::Variant::FromRaw(sender), FSenderFacadeClass);
             std::shared_ptr<TArgs> Args = TEventParamConverter::ConvertEventParam<TArgs>(
                 clr::Variant::FromRaw(args), FEventArgsFacadeClass);
             FOnExecute(std::move(Sender), std::move(Args));
@@ -45,7 +49,9 @@ public:
     }
 
     TEventHandler<TSender, TArgs> OnExecute() const override { return FOnExecute; }
-    void SetOnExecute(TEventHandler<TSender, TArgs> AValue) override { FOnExecute = std::move(AValue); }
+    void SetOnExecute(TEventHandler<TSender, TArgs> AValue) override {
+        FOnExecute = std::move(AValue);
+    }
 
 private:
     TEventHandler<TSender, TArgs> FOnExecute;

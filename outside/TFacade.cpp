@@ -21,7 +21,8 @@ TFacade::TFacade(clr::Object AClrObject) : FClrObject(std::move(AClrObject)) {}
 
 TFacade::TFacade(const clr::Variant& Obj) : FClrObject(Obj.ToObject()) {}
 
-TFacade::TFacade(const QString& AFileName, const QString& ATypeName, const std::vector<clr::Variant>& Args) {
+TFacade::TFacade(const QString& AFileName, const QString& ATypeName,
+                 const std::vector<clr::Variant>& Args) {
     LoadAssembly(AFileName);
     FClrObject = FAssembly->CreateObject(ATypeName, Args);
 }
@@ -48,7 +49,8 @@ namespace {
 
 // The object a value holds; unassigned when it holds none.
 clr::Object ObjectOf(const clr::Variant& AValue) {
-    if (AValue.Type() != clr::VarType::Object && AValue.Type() != clr::VarType::Interface) return {};
+    if (AValue.Type() != clr::VarType::Object && AValue.Type() != clr::VarType::Interface)
+        return {};
     try {
         return AValue.ToObject();
     } catch (const EConvertError&) {
@@ -62,12 +64,14 @@ void TFacade::LoadStringsFromDictionary(TStringDictionary& ADest, const clr::Var
     ADest.clear();
     const clr::Object source = ObjectOf(ASource);
     if (!source.Assigned() || !source.IsDictionary()) return;
-    for (const auto& [key, value] : source.DictionaryEntries()) ADest.append({key.ToString(), value.ToString()});
+    for (const auto& [key, value] : source.DictionaryEntries())
+        ADest.append({key.ToString(), value.ToString()});
 }
 
 void TFacade::LoadStringsFromEnumerable(const clr::Variant& ASource, QStringList& ADest) {
     ADest.clear();
-    ForEachInEnumerable(ASource, [&ADest](const clr::Variant& AItem) { ADest.append(AItem.ToString()); });
+    ForEachInEnumerable(ASource,
+                        [&ADest](const clr::Variant& AItem) { ADest.append(AItem.ToString()); });
 }
 
 void TFacade::ForEachInEnumerable(const clr::Variant& ASource,
@@ -77,5 +81,6 @@ void TFacade::ForEachInEnumerable(const clr::Variant& ASource,
     if (!source.Assigned() || !source.IsEnumerable()) return;
     source.Reset();
     clr::Variant item;
-    while (source.Fetch(item)) AProc(item);
+    while (source.Fetch(item))
+        AProc(item);
 }

@@ -52,7 +52,8 @@ public:
     explicit TFacade(const clr::Variant& Obj);
     // Loads the assembly (LoadAssembly) and makes an object of the type with
     // the arguments in order.
-    TFacade(const QString& AFileName, const QString& ATypeName, const std::vector<clr::Variant>& Args = {});
+    TFacade(const QString& AFileName, const QString& ATypeName,
+            const std::vector<clr::Variant>& Args = {});
     ~TFacade() override;
     TFacade(const TFacade&) = delete;
     TFacade& operator=(const TFacade&) = delete;

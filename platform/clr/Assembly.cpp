@@ -23,12 +23,13 @@ Assembly::Assembly(QString path) : path_(std::move(path)) {
 Object Assembly::CreateObject(const QString& typeName, const std::vector<Variant>& args) const {
     std::vector<tvclr::Value> raw;
     raw.reserve(args.size());
-    for (const Variant& arg : args) raw.push_back(arg.Raw());
+    for (const Variant& arg : args)
+        raw.push_back(arg.Raw());
     Object object(Take(table_->create(typeName, raw)));
     if (!object.Assigned())
-        throw EClrError(QStringLiteral("System.TypeLoadException"),
-                        QStringLiteral("Could not load type '%1' from assembly '%2'.")
-                            .arg(typeName, path_));
+        throw EClrError(
+            QStringLiteral("System.TypeLoadException"),
+            QStringLiteral("Could not load type '%1' from assembly '%2'.").arg(typeName, path_));
     return object;
 }
 

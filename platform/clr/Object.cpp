@@ -7,14 +7,16 @@ namespace {
 std::vector<tvclr::Value> RawValues(const std::vector<Variant>& values) {
     std::vector<tvclr::Value> raw;
     raw.reserve(values.size());
-    for (const Variant& value : values) raw.push_back(value.Raw());
+    for (const Variant& value : values)
+        raw.push_back(value.Raw());
     return raw;
 }
 
 }  // namespace
 
 void InterfaceNotSupported() {
-    throw EClrError(QStringLiteral("System.InvalidCastException"), QStringLiteral("Interface not supported"));
+    throw EClrError(QStringLiteral("System.InvalidCastException"),
+                    QStringLiteral("Interface not supported"));
 }
 
 EClrError::EClrError(QString typeName, QString message)
@@ -27,7 +29,9 @@ tvclr::Object& Object::Target() const {
     return *object_;
 }
 
-QString Object::TypeName() const { return Target().TypeName(); }
+QString Object::TypeName() const {
+    return Target().TypeName();
+}
 
 Variant Object::GetProperty(const QString& name) const {
     return Variant::FromRaw(Take(Target().GetProperty(name)));
@@ -41,9 +45,13 @@ Variant Object::Invoke(const QString& name, const std::vector<Variant>& args) co
     return Variant::FromRaw(Take(Target().Invoke(name, RawValues(args))));
 }
 
-QString Object::ToString() const { return Take(Target().Text()); }
+QString Object::ToString() const {
+    return Take(Target().Text());
+}
 
-bool Object::IsDictionary() const { return Target().AsDictionary() != nullptr; }
+bool Object::IsDictionary() const {
+    return Target().AsDictionary() != nullptr;
+}
 
 tvclr::Dictionary& Object::TargetDictionary() const {
     tvclr::Dictionary* dictionary = Target().AsDictionary();
@@ -51,7 +59,9 @@ tvclr::Dictionary& Object::TargetDictionary() const {
     return *dictionary;
 }
 
-void Object::DictionaryClear() const { Take(TargetDictionary().Clear()); }
+void Object::DictionaryClear() const {
+    Take(TargetDictionary().Clear());
+}
 
 void Object::DictionaryAdd(const Variant& key, const Variant& value) const {
     Take(TargetDictionary().Add(key.Raw(), value.Raw()));
@@ -64,7 +74,9 @@ std::vector<std::pair<Variant, Variant>> Object::DictionaryEntries() const {
     return entries;
 }
 
-bool Object::IsEnumerable() const { return Target().AsEnumerable() != nullptr; }
+bool Object::IsEnumerable() const {
+    return Target().AsEnumerable() != nullptr;
+}
 
 tvclr::Enumerable& Object::TargetEnumerable() const {
     tvclr::Enumerable* enumerable = Target().AsEnumerable();
@@ -72,7 +84,9 @@ tvclr::Enumerable& Object::TargetEnumerable() const {
     return *enumerable;
 }
 
-void Object::Reset() const { Take(TargetEnumerable().Reset()); }
+void Object::Reset() const {
+    Take(TargetEnumerable().Reset());
+}
 
 bool Object::Fetch(Variant& item) const {
     tvclr::Value raw;

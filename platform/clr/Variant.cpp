@@ -32,15 +32,25 @@ Variant Tagged(VarType tag) {
 // The number a scalar stands for (True is -1); false when it stands for none.
 bool NumberOf(const tvclr::Value& value, double& number) {
     switch (value.tag) {
-    case VarType::Empty: number = 0; return true;
-    case VarType::Boolean: number = value.boolean ? -1 : 0; return true;
-    case VarType::UInt8:
-    case VarType::Int32:
-    case VarType::UInt32: number = static_cast<double>(value.integer); return true;
-    case VarType::Double:
-    case VarType::Date: number = value.number; return true;
-    case VarType::String: return TryStrToFloat(value.text, number);
-    default: return false;
+        case VarType::Empty:
+            number = 0;
+            return true;
+        case VarType::Boolean:
+            number = value.boolean ? -1 : 0;
+            return true;
+        case VarType::UInt8:
+        case VarType::Int32:
+        case VarType::UInt32:
+            number = static_cast<double>(value.integer);
+            return true;
+        case VarType::Double:
+        case VarType::Date:
+            number = value.number;
+            return true;
+        case VarType::String:
+            return TryStrToFloat(value.text, number);
+        default:
+            return false;
     }
 }
 
@@ -50,7 +60,9 @@ Variant ToInteger(const tvclr::Value& value, VarType to) {
     // Halves go to the even neighbour, as the runtime library rounds.
     const double rounded = std::nearbyint(number);
     const double low = to == VarType::Int32 ? -2147483648.0 : 0.0;
-    const double high = to == VarType::UInt8 ? 255.0 : to == VarType::Int32 ? 2147483647.0 : 4294967295.0;
+    const double high = to == VarType::UInt8   ? 255.0
+                        : to == VarType::Int32 ? 2147483647.0
+                                               : 4294967295.0;
     if (!(rounded >= low && rounded <= high)) OverflowError(value.tag, to);
     tvclr::Value result;
     result.tag = to;
@@ -72,16 +84,23 @@ bool ToBooleanValue(const tvclr::Value& value) {
 
 QString ToText(const tvclr::Value& value) {
     switch (value.tag) {
-    case VarType::Empty:
-    case VarType::Null: return QString();
-    case VarType::Boolean: return value.boolean ? QStringLiteral("True") : QStringLiteral("False");
-    case VarType::UInt8:
-    case VarType::Int32:
-    case VarType::UInt32: return QString::number(value.integer);
-    case VarType::Double: return FloatToStrF(value.number, TFloatFormat::ffGeneral, 15, 0);
-    case VarType::Date: return DateTimeToStr(value.number);
-    case VarType::String: return value.text;
-    default: CastError(value.tag, VarType::String);
+        case VarType::Empty:
+        case VarType::Null:
+            return QString();
+        case VarType::Boolean:
+            return value.boolean ? QStringLiteral("True") : QStringLiteral("False");
+        case VarType::UInt8:
+        case VarType::Int32:
+        case VarType::UInt32:
+            return QString::number(value.integer);
+        case VarType::Double:
+            return FloatToStrF(value.number, TFloatFormat::ffGeneral, 15, 0);
+        case VarType::Date:
+            return DateTimeToStr(value.number);
+        case VarType::String:
+            return value.text;
+        default:
+            CastError(value.tag, VarType::String);
     }
 }
 
@@ -102,7 +121,9 @@ bool HoldsObject(const tvclr::Value& value) {
 
 }  // namespace
 
-Variant Variant::Null() { return Tagged(VarType::Null); }
+Variant Variant::Null() {
+    return Tagged(VarType::Null);
+}
 
 Variant Variant::FromBoolean(bool value) {
     Variant result = Tagged(VarType::Boolean);
@@ -161,47 +182,59 @@ Variant Variant::FromInterface(std::shared_ptr<tvclr::Unknown> value) {
 Variant Variant::FromArray(const std::vector<Variant>& items) {
     Variant result = Tagged(VarType::Array);
     result.value_.items.reserve(items.size());
-    for (const Variant& item : items) result.value_.items.push_back(item.value_);
+    for (const Variant& item : items)
+        result.value_.items.push_back(item.value_);
     return result;
 }
 
-Variant Variant::FromRaw(tvclr::Value value) { return Variant(std::move(value)); }
+Variant Variant::FromRaw(tvclr::Value value) {
+    return Variant(std::move(value));
+}
 
 Variant Variant::ChangeType(VarType to) const {
     if (value_.tag == to) return *this;
     if (value_.tag == VarType::Null && to != VarType::String) CastError(value_.tag, to);
     if (value_.tag == VarType::Array || to == VarType::Array) CastError(value_.tag, to);
     switch (to) {
-    case VarType::Empty: return Variant();
-    case VarType::Null: return Null();
-    case VarType::Boolean: return FromBoolean(ToBooleanValue(value_));
-    case VarType::UInt8:
-    case VarType::Int32:
-    case VarType::UInt32: return ToInteger(value_, to);
-    case VarType::Double: {
-        double number = 0;
-        if (!NumberOf(value_, number)) CastError(value_.tag, to);
-        return FromDouble(number);
-    }
-    case VarType::Date: return FromDate(ToDayNumber(value_));
-    case VarType::String: return FromString(ToText(value_));
-    case VarType::Object:
-        // An empty value stands for no object, as for no interface.
-        if (value_.tag == VarType::Empty) return Tagged(to);
-        if (value_.tag != VarType::Interface || !HoldsObject(value_)) CastError(value_.tag, to);
-        break;
-    case VarType::Interface:
-        if (value_.tag == VarType::Empty) return Tagged(to);
-        if (value_.tag != VarType::Object) CastError(value_.tag, to);
-        break;
-    case VarType::Array: break;
+        case VarType::Empty:
+            return Variant();
+        case VarType::Null:
+            return Null();
+        case VarType::Boolean:
+            return FromBoolean(ToBooleanValue(value_));
+        case VarType::UInt8:
+        case VarType::Int32:
+        case VarType::UInt32:
+            return ToInteger(value_, to);
+        case VarType::Double: {
+            double number = 0;
+            if (!NumberOf(value_, number)) CastError(value_.tag, to);
+            return FromDouble(number);
+        }
+        case VarType::Date:
+            return FromDate(ToDayNumber(value_));
+        case VarType::String:
+            return FromString(ToText(value_));
+        case VarType::Object:
+            // An empty value stands for no object, as for no interface.
+            if (value_.tag == VarType::Empty) return Tagged(to);
+            if (value_.tag != VarType::Interface || !HoldsObject(value_)) CastError(value_.tag, to);
+            break;
+        case VarType::Interface:
+            if (value_.tag == VarType::Empty) return Tagged(to);
+            if (value_.tag != VarType::Object) CastError(value_.tag, to);
+            break;
+        case VarType::Array:
+            break;
     }
     Variant result = Tagged(to);
     result.value_.unknown = value_.unknown;
     return result;
 }
 
-bool Variant::ToBoolean() const { return ChangeType(VarType::Boolean).value_.boolean; }
+bool Variant::ToBoolean() const {
+    return ChangeType(VarType::Boolean).value_.boolean;
+}
 
 uint8_t Variant::ToUInt8() const {
     return static_cast<uint8_t>(ChangeType(VarType::UInt8).value_.integer);
@@ -215,14 +248,21 @@ uint32_t Variant::ToUInt32() const {
     return static_cast<uint32_t>(ChangeType(VarType::UInt32).value_.integer);
 }
 
-double Variant::ToDouble() const { return ChangeType(VarType::Double).value_.number; }
+double Variant::ToDouble() const {
+    return ChangeType(VarType::Double).value_.number;
+}
 
-double Variant::ToDate() const { return ChangeType(VarType::Date).value_.number; }
+double Variant::ToDate() const {
+    return ChangeType(VarType::Date).value_.number;
+}
 
-QString Variant::ToString() const { return ChangeType(VarType::String).value_.text; }
+QString Variant::ToString() const {
+    return ChangeType(VarType::String).value_.text;
+}
 
 Object Variant::ToObject() const {
-    return Object(std::static_pointer_cast<tvclr::Object>(ChangeType(VarType::Object).value_.unknown));
+    return Object(
+        std::static_pointer_cast<tvclr::Object>(ChangeType(VarType::Object).value_.unknown));
 }
 
 std::shared_ptr<tvclr::Unknown> Variant::ToInterface() const {
@@ -233,24 +273,37 @@ std::vector<Variant> Variant::ToArray() const {
     if (value_.tag != VarType::Array) CastError(value_.tag, VarType::Array);
     std::vector<Variant> items;
     items.reserve(value_.items.size());
-    for (const tvclr::Value& item : value_.items) items.push_back(Variant(item));
+    for (const tvclr::Value& item : value_.items)
+        items.push_back(Variant(item));
     return items;
 }
 
 QString VarTypeName(VarType type) {
     switch (type) {
-    case VarType::Empty: return QStringLiteral("Empty");
-    case VarType::Null: return QStringLiteral("Null");
-    case VarType::Boolean: return QStringLiteral("Boolean");
-    case VarType::UInt8: return QStringLiteral("Byte");
-    case VarType::Int32: return QStringLiteral("Integer");
-    case VarType::UInt32: return QStringLiteral("LongWord");
-    case VarType::Double: return QStringLiteral("Double");
-    case VarType::Date: return QStringLiteral("Date");
-    case VarType::String: return QStringLiteral("String");
-    case VarType::Object: return QStringLiteral("Dispatch");
-    case VarType::Interface: return QStringLiteral("Unknown");
-    case VarType::Array: return QStringLiteral("Array");
+        case VarType::Empty:
+            return QStringLiteral("Empty");
+        case VarType::Null:
+            return QStringLiteral("Null");
+        case VarType::Boolean:
+            return QStringLiteral("Boolean");
+        case VarType::UInt8:
+            return QStringLiteral("Byte");
+        case VarType::Int32:
+            return QStringLiteral("Integer");
+        case VarType::UInt32:
+            return QStringLiteral("LongWord");
+        case VarType::Double:
+            return QStringLiteral("Double");
+        case VarType::Date:
+            return QStringLiteral("Date");
+        case VarType::String:
+            return QStringLiteral("String");
+        case VarType::Object:
+            return QStringLiteral("Dispatch");
+        case VarType::Interface:
+            return QStringLiteral("Unknown");
+        case VarType::Array:
+            return QStringLiteral("Array");
     }
     return QStringLiteral("Unknown");
 }

@@ -17,9 +17,12 @@ enum class Phase { Connecting, Sending, Receiving };
 
 QString TimeoutReason(Phase phase, int ms) {
     switch (phase) {
-    case Phase::Connecting: return QStringLiteral("no connection within %1 ms").arg(ms);
-    case Phase::Sending: return QStringLiteral("the request was not sent within %1 ms").arg(ms);
-    case Phase::Receiving: return QStringLiteral("no answer within %1 ms").arg(ms);
+        case Phase::Connecting:
+            return QStringLiteral("no connection within %1 ms").arg(ms);
+        case Phase::Sending:
+            return QStringLiteral("the request was not sent within %1 ms").arg(ms);
+        case Phase::Receiving:
+            return QStringLiteral("no answer within %1 ms").arg(ms);
     }
     return QString();
 }
@@ -31,7 +34,9 @@ class ReadOnce : public QIODevice {
 public:
     explicit ReadOnce(const QByteArray& data) : data_(data) { open(QIODevice::ReadOnly); }
     bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return data_.size() - position_ + QIODevice::bytesAvailable(); }
+    qint64 bytesAvailable() const override {
+        return data_.size() - position_ + QIODevice::bytesAvailable();
+    }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override {
@@ -67,7 +72,8 @@ Element Client::Call(const QString& name, std::vector<Element> arguments) {
     request.name = operation.externalName;
     for (size_t i = 0; i < arguments.size(); ++i) {
         arguments[i].name = operation.parameters[i].externalName;
-        if (operation.parameters[i].secret && !arguments[i].text.isEmpty()) secrets << arguments[i].text;
+        if (operation.parameters[i].secret && !arguments[i].text.isEmpty())
+            secrets << arguments[i].text;
         request.children.push_back(std::move(arguments[i]));
     }
 
@@ -77,8 +83,8 @@ Element Client::Call(const QString& name, std::vector<Element> arguments) {
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         failure = QStringLiteral("only http and https addresses are supported");
     else
-        answer = Post(SoapAction(service_, operation), WriteEnvelope(service_.targetNamespace, request),
-                      failure);
+        answer = Post(SoapAction(service_, operation),
+                      WriteEnvelope(service_.targetNamespace, request), failure);
 
     // A fault answered with an error status is the reason, not the status.
     if (!answer.isEmpty()) {
@@ -95,7 +101,8 @@ Element Client::Call(const QString& name, std::vector<Element> arguments) {
         }
     }
     if (failure.isEmpty()) failure = QStringLiteral("the answer is empty");
-    for (const QString& secret : secrets) failure.replace(secret, QStringLiteral("****"));
+    for (const QString& secret : secrets)
+        failure.replace(secret, QStringLiteral("****"));
     throw ECallError(QStringLiteral("%1 at %2 failed: %3")
                          .arg(name, address_.toString(QUrl::RemoveUserInfo), failure),
                      failure);
@@ -104,11 +111,13 @@ Element Client::Call(const QString& name, std::vector<Element> arguments) {
 QByteArray Client::Post(const QString& action, const QByteArray& envelope, QString& failure) {
     if (!manager_) manager_ = std::make_unique<QNetworkAccessManager>();
     QNetworkRequest request(address_);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("text/xml; charset=utf-8"));
     request.setRawHeader("SOAPAction", '"' + action.toUtf8() + '"');
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     // A redirected post is not sent again.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
     request.setHeader(QNetworkRequest::ContentLengthHeader, envelope.size());
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     ReadOnce body(envelope);
@@ -160,8 +169,9 @@ QByteArray Client::Post(const QString& action, const QByteArray& envelope, QStri
              reply->error() == QNetworkReply::ContentReSendError)
         failure = QStringLiteral("the connection closed without an answer");
     else if (status >= 300)
-        failure = QStringLiteral("HTTP %1 %2").arg(status).arg(
-            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+        failure = QStringLiteral("HTTP %1 %2")
+                      .arg(status)
+                      .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
     else if (reply->error() != QNetworkReply::NoError)
         failure = reply->errorString();
     return answer;

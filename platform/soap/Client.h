@@ -23,7 +23,8 @@ struct Timeouts {
 // argument's value.
 class ECallError : public Exception {
 public:
-    ECallError(QString message, QString reason) : Exception(std::move(message)), reason_(std::move(reason)) {}
+    ECallError(QString message, QString reason)
+        : Exception(std::move(message)), reason_(std::move(reason)) {}
     const QString& Reason() const { return reason_; }
 
 private:
@@ -42,7 +43,9 @@ public:
     const QUrl& Address() const { return address_; }
 
     // Called with true before a post and false after it, to show the hourglass.
-    void SetBusyIndicator(std::function<void(bool busy)> indicator) { busy_ = std::move(indicator); }
+    void SetBusyIndicator(std::function<void(bool busy)> indicator) {
+        busy_ = std::move(indicator);
+    }
 
     // The answer's element; the arguments are the operation's parameters in
     // order (their names are the parameters'). Raises ECallError, whose

@@ -12,8 +12,10 @@ const QString instanceNamespace = QStringLiteral("http://www.w3.org/2001/XMLSche
 
 void WriteElement(QXmlStreamWriter& writer, const Element& element) {
     writer.writeStartElement(element.name);
-    if (element.nil) writer.writeAttribute(instanceNamespace, QStringLiteral("nil"), QStringLiteral("true"));
-    for (const Element& child : element.children) WriteElement(writer, child);
+    if (element.nil)
+        writer.writeAttribute(instanceNamespace, QStringLiteral("nil"), QStringLiteral("true"));
+    for (const Element& child : element.children)
+        WriteElement(writer, child);
     if (element.children.empty() && !element.nil) writer.writeCharacters(element.text);
     writer.writeEndElement();
 }
@@ -38,11 +40,15 @@ QByteArray Write(const QString& targetNamespace, const Element& body) {
 Element ReadElement(QXmlStreamReader& reader) {
     Element element;
     element.name = reader.name().toString();
-    element.nil = reader.attributes().value(instanceNamespace, QLatin1String("nil")) == QLatin1String("true");
+    element.nil =
+        reader.attributes().value(instanceNamespace, QLatin1String("nil")) == QLatin1String("true");
     while (reader.readNext() != QXmlStreamReader::Invalid) {
-        if (reader.isCharacters()) element.text += reader.text();
-        else if (reader.isStartElement()) element.children.push_back(ReadElement(reader));
-        else if (reader.isEndElement()) break;
+        if (reader.isCharacters())
+            element.text += reader.text();
+        else if (reader.isStartElement())
+            element.children.push_back(ReadElement(reader));
+        else if (reader.isEndElement())
+            break;
     }
     // Between children there is only layout.
     if (!element.children.empty()) element.text.clear();
@@ -81,7 +87,9 @@ QString Element::ChildText(QStringView childName) const {
 }
 
 EFault::EFault(QString faultCode, QString faultString)
-    : Exception(faultString), faultCode_(std::move(faultCode)), faultString_(std::move(faultString)) {}
+    : Exception(faultString),
+      faultCode_(std::move(faultCode)),
+      faultString_(std::move(faultString)) {}
 
 QByteArray WriteEnvelope(const QString& targetNamespace, const Element& body) {
     return Write(targetNamespace, body);
@@ -106,7 +114,8 @@ Element ReadEnvelope(const QByteArray& envelope) {
             continue;
         }
         if (!reader.readNextStartElement()) break;
-        const bool fault = reader.name() == QLatin1String("Fault") && reader.namespaceUri() == envelopeNamespace;
+        const bool fault =
+            reader.name() == QLatin1String("Fault") && reader.namespaceUri() == envelopeNamespace;
         Element element = ReadElement(reader);
         if (reader.hasError()) NotAnEnvelope(reader.errorString());
         if (fault) throw EFault(element.ChildText(u"faultcode"), element.ChildText(u"faultstring"));

@@ -7,11 +7,13 @@ namespace soap {
 const Operation& Service::Find(const QString& name) const {
     for (const Operation& operation : operations)
         if (operation.name == name) return operation;
-    throw Exception(QStringLiteral("The service %1 has no operation %2").arg(targetNamespace, name));
+    throw Exception(
+        QStringLiteral("The service %1 has no operation %2").arg(targetNamespace, name));
 }
 
 QString SoapAction(const Service& service, const Operation& operation) {
-    const QString separator = service.targetNamespace.endsWith(u'/') ? QString() : QStringLiteral("/");
+    const QString separator =
+        service.targetNamespace.endsWith(u'/') ? QString() : QStringLiteral("/");
     return service.targetNamespace + separator + operation.externalName;
 }
 

@@ -73,8 +73,8 @@ TEST_F(FacadeCoreTest, LoadsABareNameFromTheProgramsFolderAndAnyOtherAsGiven) {
 }
 
 TEST_F(FacadeCoreTest, APropertyIsReadAndWrittenOnEveryAccessWithItsTag) {
-    const auto facade = Recorder({Text("Count"), Variant::FromInt32(3), Text("Gone"), Variant::Null(),
-                                  Text("Unset"), Variant()});
+    const auto facade = Recorder({Text("Count"), Variant::FromInt32(3), Text("Gone"),
+                                  Variant::Null(), Text("Unset"), Variant()});
     TakeLog();
     const std::shared_ptr<IClrProperty> count = facade->GetProp(QStringLiteral("Count"));
     EXPECT_TRUE(TakeLog().isEmpty());
@@ -111,8 +111,8 @@ TEST_F(FacadeCoreTest, APropertyIsReadAndWrittenOnEveryAccessWithItsTag) {
 }
 
 TEST_F(FacadeCoreTest, AResultReadsItsPropertiesOnceInOrder) {
-    const auto object = Recorder({Text("Type"), Variant::FromInt32(7), Text("Message"), Text("Down"),
-                                  Text("FullError"), Variant::Null()})
+    const auto object = Recorder({Text("Type"), Variant::FromInt32(7), Text("Message"),
+                                  Text("Down"), Text("FullError"), Variant::Null()})
                             ->ClrObject();
     TakeLog();
     const TResult result(object);
@@ -145,14 +145,17 @@ TEST_F(FacadeCoreTest, DictionariesAndEnumerationsAreCopiedAsTexts) {
 
 TEST_F(FacadeCoreTest, ABrokerHandsEventsToItsHandlerAndAlwaysAnswersSuccess) {
     const auto raiser = Recorder();
-    const auto broker = std::make_shared<TResultBroker>(FacadeClass<TFacade>, FacadeClass<TResultArgs>);
+    const auto broker =
+        std::make_shared<TResultBroker>(FacadeClass<TFacade>, FacadeClass<TResultArgs>);
     raiser->GetProp(QStringLiteral("Done"))->SetAsInterface(broker);
-    const clr::Object result = Recorder({Text("Type"), Variant::FromInt32(1), Text("Message"), Text("Logged in"),
-                                         Text("FullError"), Text("")})
+    const clr::Object result = Recorder({Text("Type"), Variant::FromInt32(1), Text("Message"),
+                                         Text("Logged in"), Text("FullError"), Text("")})
                                    ->ClrObject();
     const auto raise = [&](const Variant& value) {
         const clr::Object args = Recorder({Text("Value"), value})->ClrObject();
-        return raiser->ClrObject().Invoke(QStringLiteral("Raise"), {Text("Done"), Variant::FromObject(args)}).ToInt32();
+        return raiser->ClrObject()
+            .Invoke(QStringLiteral("Raise"), {Text("Done"), Variant::FromObject(args)})
+            .ToInt32();
     };
 
     // Without a handler nothing happens.
@@ -182,7 +185,8 @@ TEST_F(FacadeCoreTest, ABrokerHandsEventsToItsHandlerAndAlwaysAnswersSuccess) {
     // A sender given at the start stands for every event's sender.
     const auto fixedSender = std::make_shared<TFacade>(result);
     const auto overriding = std::make_shared<TResultBroker>(fixedSender, FacadeClass<TResultArgs>);
-    overriding->SetOnExecute([&](std::shared_ptr<IFacade> ASender, std::shared_ptr<IResultArgs>) { sender = ASender; });
+    overriding->SetOnExecute(
+        [&](std::shared_ptr<IFacade> ASender, std::shared_ptr<IResultArgs>) { sender = ASender; });
     raiser->GetProp(QStringLiteral("Done"))->SetAsInterface(overriding);
     EXPECT_EQ(raise(Variant::Null()), 0);
     EXPECT_EQ(sender, fixedSender);

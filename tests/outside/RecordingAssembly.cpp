@@ -16,8 +16,8 @@ QStringList& Log() {
     return log;
 }
 
-const char* const tagNames[] = {"Empty", "Null", "Boolean", "UInt8", "Int32", "UInt32",
-                                "Double", "Date", "String", "Object", "Interface", "Array"};
+const char* const tagNames[] = {"Empty",  "Null", "Boolean", "UInt8",  "Int32",     "UInt32",
+                                "Double", "Date", "String",  "Object", "Interface", "Array"};
 
 // Each value as its tag, with what it holds: "UInt8 34", "String 'Smith'".
 QString Describe(const std::vector<Value>& values) {
@@ -25,18 +25,29 @@ QString Describe(const std::vector<Value>& values) {
     for (const Value& value : values) {
         QString text = QLatin1String(tagNames[static_cast<int>(value.tag)]);
         switch (value.tag) {
-        case Tag::Boolean: text += value.boolean ? QStringLiteral(" true") : QStringLiteral(" false"); break;
-        case Tag::UInt8:
-        case Tag::Int32:
-        case Tag::UInt32: text += u' ' + QString::number(value.integer); break;
-        case Tag::Double:
-        case Tag::Date: text += u' ' + QString::number(value.number, 'g', 17); break;
-        case Tag::String: text += QStringLiteral(" '%1'").arg(value.text); break;
-        case Tag::Interface:
-            if (value.unknown) text += u' ' + QLatin1String(value.unknown->Iid());
-            break;
-        case Tag::Array: text += u'[' + Describe(value.items) + u']'; break;
-        default: break;
+            case Tag::Boolean:
+                text += value.boolean ? QStringLiteral(" true") : QStringLiteral(" false");
+                break;
+            case Tag::UInt8:
+            case Tag::Int32:
+            case Tag::UInt32:
+                text += u' ' + QString::number(value.integer);
+                break;
+            case Tag::Double:
+            case Tag::Date:
+                text += u' ' + QString::number(value.number, 'g', 17);
+                break;
+            case Tag::String:
+                text += QStringLiteral(" '%1'").arg(value.text);
+                break;
+            case Tag::Interface:
+                if (value.unknown) text += u' ' + QLatin1String(value.unknown->Iid());
+                break;
+            case Tag::Array:
+                text += u'[' + Describe(value.items) + u']';
+                break;
+            default:
+                break;
         }
         described << text;
     }
@@ -47,10 +58,14 @@ QString Describe(const std::vector<Value>& values) {
 // handler a property holds with this object as the sender and the second
 // argument; any other method answers the property named after it with
 // "Answer" appended, else Empty. Its dictionary enumerates its values.
-class Recorder : public Object, public Dictionary, public Enumerable, public std::enable_shared_from_this<Recorder> {
+class Recorder : public Object,
+                 public Dictionary,
+                 public Enumerable,
+                 public std::enable_shared_from_this<Recorder> {
 public:
     explicit Recorder(const std::vector<Value>& args) {
-        for (size_t i = 0; i + 1 < args.size(); i += 2) properties_.insert(args[i].text, args[i + 1]);
+        for (size_t i = 0; i + 1 < args.size(); i += 2)
+            properties_.insert(args[i].text, args[i + 1]);
     }
     QString TypeName() const noexcept override { return QStringLiteral("Tests.Recorder"); }
     Result<Value> GetProperty(const QString& name) noexcept override {
@@ -94,7 +109,9 @@ public:
         entries_.emplace_back(key, value);
         return {true, {}};
     }
-    Result<std::vector<std::pair<Value, Value>>> Entries() noexcept override { return {entries_, {}}; }
+    Result<std::vector<std::pair<Value, Value>>> Entries() noexcept override {
+        return {entries_, {}};
+    }
     Result<bool> Reset() noexcept override {
         next_ = 0;
         return {true, {}};
@@ -118,11 +135,13 @@ public:
     Dictionary* AsDictionary() noexcept override { return nullptr; }
 };
 
-Result<std::shared_ptr<Object>> Create(const QString& typeName, const std::vector<Value>& args) noexcept {
+Result<std::shared_ptr<Object>> Create(const QString& typeName,
+                                       const std::vector<Value>& args) noexcept {
     Log() << QStringLiteral("create %1(%2)").arg(typeName, Describe(args));
     if (typeName == QLatin1String("Tests.Recorder")) return {std::make_shared<Recorder>(args), {}};
     if (typeName == QLatin1String("Tests.Plain")) return {std::make_shared<Plain>(args), {}};
-    if (typeName == QLatin1String("Tervala.CIC.Facade.CICFacade")) return {std::make_shared<Recorder>(std::vector<Value>()), {}};
+    if (typeName == QLatin1String("Tervala.CIC.Facade.CICFacade"))
+        return {std::make_shared<Recorder>(std::vector<Value>()), {}};
     return {};
 }
 

@@ -39,9 +39,12 @@ protected:
 
     // A recorder with properties given as name and value in turn.
     std::shared_ptr<TFacade> Recorder(const std::vector<clr::Variant>& presets = {}) {
-        return std::make_shared<TFacade>(QStringLiteral("Recorder.dll"), QStringLiteral("Tests.Recorder"), presets);
+        return std::make_shared<TFacade>(QStringLiteral("Recorder.dll"),
+                                         QStringLiteral("Tests.Recorder"), presets);
     }
-    static clr::Variant Text(const char* text) { return clr::Variant::FromString(QString::fromUtf8(text)); }
+    static clr::Variant Text(const char* text) {
+        return clr::Variant::FromString(QString::fromUtf8(text));
+    }
 
     // What the assembly was asked since the last look.
     static QStringList TakeLog() {

@@ -22,7 +22,8 @@ bool Mapped(const QString& path) {
 class TervalaCICExTest : public ::testing::Test {
 protected:
     TervalaCICExTest()
-        : app_(tree_.MakeFolder(QStringLiteral("app"))), program_(app_ + QStringLiteral("/tervala")) {
+        : app_(tree_.MakeFolder(QStringLiteral("app"))),
+          program_(app_ + QStringLiteral("/tervala")) {
         QFile::link(queryLibrary, app_ + QStringLiteral("/TervalaCIC.so"));
     }
 
@@ -43,8 +44,8 @@ TEST_F(TervalaCICExTest, LoadsFromTheProgramsFolderOrNamesWhatFailed) {
         {QString(), QString()},
         {os::DrivePath(app_ + QStringLiteral("/TervalaCIC.dll")), QString()},
         {withoutPath, QStringLiteral("Procedure 'QVEH_EX' not found in %1.").arg(withoutPath)},
-        {QStringLiteral("Broken.dll"),
-         os::DrivePath(app_ + QStringLiteral("/Broken.so")) + QStringLiteral(" could not be loaded.")},
+        {QStringLiteral("Broken.dll"), os::DrivePath(app_ + QStringLiteral("/Broken.so")) +
+                                           QStringLiteral(" could not be loaded.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(c.fileName));
@@ -66,14 +67,15 @@ TEST_F(TervalaCICExTest, LoadsFromTheProgramsFolderOrNamesWhatFailed) {
 
 TEST_F(TervalaCICExTest, QueriesAnswerTheirIdentifiersAndTheirResponsesComeBackWithinTheBuffers) {
     TTervalaCICEx client;
-    const auto initializedWindow = reinterpret_cast<uintptr_t (*)()>(
-        QLibrary(queryLibrary).resolve("TvInitializedWindow"));
+    const auto initializedWindow =
+        reinterpret_cast<uintptr_t (*)()>(QLibrary(queryLibrary).resolve("TvInitializedWindow"));
     ASSERT_NE(initializedWindow, nullptr);
     EXPECT_EQ(initializedWindow(), 0u);  // no main window yet
 
     QString message;
-    EXPECT_EQ(client.QNF1(QStringLiteral("SMITH"), QString(), QString(), QString(), QString(), QString()),
-              QString());
+    EXPECT_EQ(
+        client.QNF1(QStringLiteral("SMITH"), QString(), QString(), QString(), QString(), QString()),
+        QString());
     EXPECT_EQ(client.GetLastError(message), TTvDLLErrorCode::errNoUserLoggedIn);
     EXPECT_EQ(message, QLatin1String("No user is logged in."));
     EXPECT_EQ(client.LoginName(), QString());
@@ -85,8 +87,9 @@ TEST_F(TervalaCICExTest, QueriesAnswerTheirIdentifiersAndTheirResponsesComeBackW
         announced << AUniqueKey << AQueryID;
     });
 
-    const QString queryID = client.QNF1(QStringLiteral("MÜLLER"), QStringLiteral("HANS"), QString(),
-                                        QStringLiteral("M"), QStringLiteral("W"), QStringLiteral("01/02/1960"));
+    const QString queryID =
+        client.QNF1(QStringLiteral("MÜLLER"), QStringLiteral("HANS"), QString(),
+                    QStringLiteral("M"), QStringLiteral("W"), QStringLiteral("01/02/1960"));
     EXPECT_EQ(queryID.size(), 22);
     ASSERT_EQ(announced.size(), 2);
     EXPECT_EQ(announced[1], queryID);
@@ -108,7 +111,8 @@ TEST_F(TervalaCICExTest, QueriesAnswerTheirIdentifiersAndTheirResponsesComeBackW
     EXPECT_EQ(body.size(), TV_CIC_BODY_LENGTH);
     EXPECT_TRUE(body.startsWith(QLatin1String("QGUN\r\nXXX")));
 
-    EXPECT_FALSE(client.GetResponse(QStringLiteral("no such key"), 0, perNo, responseQueryID, header, body));
+    EXPECT_FALSE(
+        client.GetResponse(QStringLiteral("no such key"), 0, perNo, responseQueryID, header, body));
     EXPECT_TRUE(perNo.isEmpty() && responseQueryID.isEmpty() && header.isEmpty() && body.isEmpty());
 
     announced.clear();

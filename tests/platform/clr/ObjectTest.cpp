@@ -24,7 +24,8 @@ protected:
             if (!library.load()) throw Exception(library.errorString());
             const QFunctionPointer proc = library.resolve(exportName);
             if (!proc)
-                throw Exception(QStringLiteral("%1 not found in %2").arg(QLatin1String(exportName), path));
+                throw Exception(
+                    QStringLiteral("%1 not found in %2").arg(QLatin1String(exportName), path));
             return proc;
         });
     }
@@ -68,8 +69,9 @@ TEST_F(ObjectTest, AnObjectAnswersItsMembersByExactNameWithTheirTags) {
     }
 
     const std::vector<Variant> echoed =
-        bag.Invoke(QStringLiteral("Echo"), {Variant::FromUInt32(7), Variant::Null(), Variant(),
-                                            Variant::FromArray({Variant::FromString(QStringLiteral("a"))})})
+        bag.Invoke(QStringLiteral("Echo"),
+                   {Variant::FromUInt32(7), Variant::Null(), Variant(),
+                    Variant::FromArray({Variant::FromString(QStringLiteral("a"))})})
             .ToArray();
     ASSERT_EQ(echoed.size(), 4u);
     EXPECT_EQ(echoed[0].Type(), VarType::UInt32);
@@ -149,7 +151,8 @@ TEST_F(ObjectTest, TheDictionaryAndEnumerableCapabilitiesListWhatWasAdded) {
     for (int pass = 0; pass < 2; ++pass) {
         dictionary.Reset();
         Variant item;
-        while (dictionary.Fetch(item)) keys << item.ToString();
+        while (dictionary.Fetch(item))
+            keys << item.ToString();
     }
     EXPECT_EQ(keys, QStringList({"VIN", "Plate", "VIN", "Plate"}));
 }
@@ -166,8 +169,10 @@ TEST_F(ObjectTest, AnEventHandlerCrossesAsAnInterfaceWithItsIdentifier) {
 
     // An object is not an event handler, though it crosses as an interface too.
     const Object bag = Create(QStringLiteral("Tests.PropertyBag"));
-    const Object refusing = Create(QStringLiteral("Tests.Raiser"),
-                                   {Variant::FromInterface(Variant::FromObject(bag).ToInterface())});
+    const Object refusing =
+        Create(QStringLiteral("Tests.Raiser"),
+               {Variant::FromInterface(Variant::FromObject(bag).ToInterface())});
     EXPECT_THROW(refusing.Invoke(QStringLiteral("Raise"), {Variant()}), clr::EClrError);
-    EXPECT_EQ(Variant::FromInterface(bag.Raw()).ToObject().TypeName(), QLatin1String("Tests.PropertyBag"));
+    EXPECT_EQ(Variant::FromInterface(bag.Raw()).ToObject().TypeName(),
+              QLatin1String("Tests.PropertyBag"));
 }

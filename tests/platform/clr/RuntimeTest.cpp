@@ -8,7 +8,8 @@ TEST(RuntimeTest, StartsAsTheConfigurationFileAllowsAndOnlyOnce) {
     auto config = [](const char* version) {
         return QByteArrayLiteral("<?xml version=\"1.0\"?>\n<configuration><startup>") +
                QByteArray("<supportedRuntime version=\"") + version +
-               QByteArrayLiteral("\" sku=\".NETFramework,Version=v4.0\"/></startup></configuration>");
+               QByteArrayLiteral(
+                   "\" sku=\".NETFramework,Version=v4.0\"/></startup></configuration>");
     };
     struct Case {
         const char* name;
@@ -30,7 +31,8 @@ TEST(RuntimeTest, StartsAsTheConfigurationFileAllowsAndOnlyOnce) {
         SCOPED_TRACE(c.name);
         clr::Runtime runtime;
         const QString path = tree.Path() + QStringLiteral("/%1.config").arg(QLatin1String(c.name));
-        if (!c.contents.isNull()) tree.WriteFile(QStringLiteral("%1.config").arg(QLatin1String(c.name)), c.contents);
+        if (!c.contents.isNull())
+            tree.WriteFile(QStringLiteral("%1.config").arg(QLatin1String(c.name)), c.contents);
         runtime.SetConfigurationFile(path);
         try {
             runtime.Start();

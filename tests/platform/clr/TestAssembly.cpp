@@ -21,7 +21,8 @@ Result<T> Missing(const QString& name) {
 class PropertyBag : public Object {
 public:
     explicit PropertyBag(const std::vector<Value>& args) {
-        for (size_t i = 0; i < args.size(); ++i) properties_.insert(QStringLiteral("Arg%1").arg(i), args[i]);
+        for (size_t i = 0; i < args.size(); ++i)
+            properties_.insert(QStringLiteral("Arg%1").arg(i), args[i]);
     }
     QString TypeName() const noexcept override { return QStringLiteral("Tests.PropertyBag"); }
     Result<Value> GetProperty(const QString& name) noexcept override {
@@ -63,7 +64,9 @@ public:
         entries_.emplace_back(key, value);
         return {true, {}};
     }
-    Result<std::vector<std::pair<Value, Value>>> Entries() noexcept override { return {entries_, {}}; }
+    Result<std::vector<std::pair<Value, Value>>> Entries() noexcept override {
+        return {entries_, {}};
+    }
 
     Result<bool> Reset() noexcept override {
         next_ = 0;
@@ -106,13 +109,15 @@ private:
     std::shared_ptr<Unknown> handler_;
 };
 
-Result<std::shared_ptr<Object>> Create(const QString& typeName, const std::vector<Value>& args) noexcept {
-    if (typeName == QLatin1String("Tests.PropertyBag")) return {std::make_shared<PropertyBag>(args), {}};
+Result<std::shared_ptr<Object>> Create(const QString& typeName,
+                                       const std::vector<Value>& args) noexcept {
+    if (typeName == QLatin1String("Tests.PropertyBag"))
+        return {std::make_shared<PropertyBag>(args), {}};
     if (typeName == QLatin1String("Tests.Dictionary")) return {std::make_shared<KeyedList>(), {}};
     if (typeName == QLatin1String("Tests.Raiser")) return {std::make_shared<Raiser>(args), {}};
     if (typeName == QLatin1String("Tests.Refused"))
         return Result<std::shared_ptr<Object>>::Fail(QStringLiteral("System.ArgumentException"),
-                                                    QStringLiteral("Refused: ") + typeName);
+                                                     QStringLiteral("Refused: ") + typeName);
     return {};
 }
 

@@ -78,8 +78,8 @@ TEST(VariantTest, ConvertsByTheRuntimeLibrarysRulesAndNamesBothTypesOnFailure) {
 }
 
 TEST(VariantTest, ArraysKeepTheirItemsTagsInOrder) {
-    const Variant array = Variant::FromArray(
-        {Variant::FromUInt8(34), Variant::Null(), Variant(), Variant::FromString(QStringLiteral("x"))});
+    const Variant array = Variant::FromArray({Variant::FromUInt8(34), Variant::Null(), Variant(),
+                                              Variant::FromString(QStringLiteral("x"))});
     const std::vector<Variant> items = array.ToArray();
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[0].Type(), VarType::UInt8);

@@ -36,15 +36,17 @@ QString RefusedAddress() {
 
 TEST(SoapClientTest, PostsOneEnvelopeAndReadsTheAnswerOrNamesOperationAddressAndReason) {
     test::HttpServer server;
-    server.Answer("/answer", 200, "text/xml; charset=utf-8",
-                  QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-                                    "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">"
-                                    "<s:Body><LogInResponse xmlns=\"urn:tervala-test\"><LogInResult>"
-                                    "<Type>1</Type><Message>&lt;&amp;&gt;&quot;&apos; M\xC3\x9CLLER</Message>"
-                                    "</LogInResult></LogInResponse></s:Body></s:Envelope>"));
-    server.Answer("/fault", 500, "text/xml; charset=utf-8",
-                  soap::WriteFault(QStringLiteral("soap:Server"),
-                                   QStringLiteral("The password ") + password + QStringLiteral(" is refused")));
+    server.Answer(
+        "/answer", 200, "text/xml; charset=utf-8",
+        QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                          "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+                          "<s:Body><LogInResponse xmlns=\"urn:tervala-test\"><LogInResult>"
+                          "<Type>1</Type><Message>&lt;&amp;&gt;&quot;&apos; M\xC3\x9CLLER</Message>"
+                          "</LogInResult></LogInResponse></s:Body></s:Envelope>"));
+    server.Answer(
+        "/fault", 500, "text/xml; charset=utf-8",
+        soap::WriteFault(QStringLiteral("soap:Server"), QStringLiteral("The password ") + password +
+                                                            QStringLiteral(" is refused")));
     server.Answer("/plain", 500, "text/plain", "down");
     server.Silence("/silent");
     server.Hangup("/hangup");
@@ -58,17 +60,25 @@ TEST(SoapClientTest, PostsOneEnvelopeAndReadsTheAnswerOrNamesOperationAddressAnd
     } cases[] = {
         {"an answer", server.UrlOf(QStringLiteral("/answer")), 5000, QString()},
         {"a fault with status 500",
-         server.UrlOf(QStringLiteral("/fault")).replace(QLatin1String("//"), QLatin1String("//clerk:") + password + u'@'),
-         5000, QStringLiteral("LogIn at %1 failed: The password **** is refused").arg(server.UrlOf(QStringLiteral("/fault")))},
+         server.UrlOf(QStringLiteral("/fault"))
+             .replace(QLatin1String("//"), QLatin1String("//clerk:") + password + u'@'),
+         5000,
+         QStringLiteral("LogIn at %1 failed: The password **** is refused")
+             .arg(server.UrlOf(QStringLiteral("/fault")))},
         {"status 500 without a fault", server.UrlOf(QStringLiteral("/plain")), 5000,
-         QStringLiteral("LogIn at %1 failed: HTTP 500 Answer").arg(server.UrlOf(QStringLiteral("/plain")))},
+         QStringLiteral("LogIn at %1 failed: HTTP 500 Answer")
+             .arg(server.UrlOf(QStringLiteral("/plain")))},
         {"no answer within the receive time-out", server.UrlOf(QStringLiteral("/silent")), 300,
-         QStringLiteral("LogIn at %1 failed: no answer within 300 ms").arg(server.UrlOf(QStringLiteral("/silent")))},
-        {"a refused port", refused, 5000, QStringLiteral("LogIn at %1 failed: Connection refused").arg(refused)},
+         QStringLiteral("LogIn at %1 failed: no answer within 300 ms")
+             .arg(server.UrlOf(QStringLiteral("/silent")))},
+        {"a refused port", refused, 5000,
+         QStringLiteral("LogIn at %1 failed: Connection refused").arg(refused)},
         {"a close without an answer", server.UrlOf(QStringLiteral("/hangup")), 5000,
-         QStringLiteral("LogIn at %1 failed: the connection closed without an answer").arg(server.UrlOf(QStringLiteral("/hangup")))},
+         QStringLiteral("LogIn at %1 failed: the connection closed without an answer")
+             .arg(server.UrlOf(QStringLiteral("/hangup")))},
         {"another scheme", QStringLiteral("ftp://127.0.0.1/switch"), 5000,
-         QStringLiteral("LogIn at ftp://127.0.0.1/switch failed: only http and https addresses are supported")},
+         QStringLiteral("LogIn at ftp://127.0.0.1/switch failed: only http and https addresses are "
+                        "supported")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,7 +101,8 @@ TEST(SoapClientTest, PostsOneEnvelopeAndReadsTheAnswerOrNamesOperationAddressAnd
 
     // Every post that reached the server was one plain SOAP 1.1 request.
     QList<QByteArray> paths;
-    for (const test::HttpServer::Request& request : server.Requests()) paths << request.path;
+    for (const test::HttpServer::Request& request : server.Requests())
+        paths << request.path;
     EXPECT_EQ(paths, QList<QByteArray>({"/answer", "/fault", "/plain", "/silent", "/hangup"}));
     for (const test::HttpServer::Request& request : server.Requests()) {
         EXPECT_EQ(request.method, "POST");
@@ -115,8 +126,12 @@ TEST(SoapClientTest, RefusesAServerWhoseCertificateIsNotTrusted) {
     QSslKey key;
     ASSERT_TRUE(test::MakeUntrustedCertificate(tree.Path(), certificate, key));
     test::HttpServer server(certificate, key);
-    server.Answer("/switch", 200, "text/xml", soap::WriteEnvelope(testNamespace, soap::Element::Text(QStringLiteral("LogInResponse"), QString())));
-    soap::Client client(SwitchService(), QUrl(server.UrlOf(QStringLiteral("/switch"), QStringLiteral("https"))));
+    server.Answer(
+        "/switch", 200, "text/xml",
+        soap::WriteEnvelope(testNamespace,
+                            soap::Element::Text(QStringLiteral("LogInResponse"), QString())));
+    soap::Client client(SwitchService(),
+                        QUrl(server.UrlOf(QStringLiteral("/switch"), QStringLiteral("https"))));
     try {
         client.Call(QStringLiteral("LogIn"), LogInArguments());
         ADD_FAILURE() << "an untrusted certificate was accepted";
@@ -132,8 +147,9 @@ TEST(SoapClientTest, EnvelopesCarryTextNilAndNestingBothWays) {
     query.name = QStringLiteral("PostQuery");
     soap::Element parameters;
     parameters.name = QStringLiteral("Parameters");
-    parameters.children = {soap::Element::Text(QStringLiteral("VIN"), QStringLiteral("  1HGCM82633A004352 ")),
-                           soap::Element::Text(QStringLiteral("Owner"), awkward)};
+    parameters.children = {
+        soap::Element::Text(QStringLiteral("VIN"), QStringLiteral("  1HGCM82633A004352 ")),
+        soap::Element::Text(QStringLiteral("Owner"), awkward)};
     query.children = {soap::Element::Text(QStringLiteral("QueryType"), QStringLiteral("34")),
                       soap::Element::Nil(QStringLiteral("Subject")), parameters};
     const soap::Element read = soap::ReadEnvelope(soap::WriteEnvelope(testNamespace, query));
