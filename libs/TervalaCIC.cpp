@@ -19,16 +19,6 @@
 
 namespace {
 
-enum ErrorCode {
-    errNone,
-    errOtherException,
-    errInvalidLogin,
-    errInsufficientAccessLevel,
-    errConfigError,
-    errNoUserLoggedIn,
-    errDatabaseError
-};
-
 struct Response {
     QString queryID;
     QString header;
@@ -36,7 +26,7 @@ struct Response {
 };
 
 struct State {
-    int errorCode = errNone;
+    int errorCode = TV_CIC_ERR_NONE;
     QString errorText;
     QString loginName;
     uintptr_t mainWindow = 0;
@@ -67,7 +57,7 @@ uint8_t Query(const char* exportName, std::initializer_list<const char16_t*> tex
               char16_t* queryID) {
     State& library = Library();
     if (library.loginName.isEmpty()) {
-        library.errorCode = errNoUserLoggedIn;
+        library.errorCode = TV_CIC_ERR_NO_USER_LOGGED_IN;
         library.errorText = QStringLiteral("No user is logged in.");
         return 0;
     }

@@ -41,11 +41,22 @@ extern "C" {
 #define TV_CIC_HEADER_LENGTH 41
 #define TV_CIC_BODY_LENGTH 10000
 
+/* The classes of GetLastError, as TTvDLLErrorCode orders them. */
+enum TvCICErrorCode {
+    TV_CIC_ERR_NONE,
+    TV_CIC_ERR_OTHER_EXCEPTION,
+    TV_CIC_ERR_INVALID_LOGIN,
+    TV_CIC_ERR_INSUFFICIENT_ACCESS_LEVEL,
+    TV_CIC_ERR_CONFIG_ERROR,
+    TV_CIC_ERR_NO_USER_LOGGED_IN,
+    TV_CIC_ERR_DATABASE_ERROR
+};
+
 /* A new response: its unique key and the identifier of its query. */
 typedef void (*TvCICNewResponseProc)(void* data, const char16_t* uniqueKey,
                                      const char16_t* queryID);
 
-/* The class of the last failure (errNone 0 ... errDatabaseError 6); its text into message. */
+/* The TvCICErrorCode of the last failure; its text into message. */
 typedef int32_t TvCICGetLastError(char16_t* message, int32_t size);
 typedef uint8_t TvCICInitialize(uintptr_t mainWindow);
 typedef void TvCICAction(void); /* Uninitialize, Logout */

@@ -2,6 +2,7 @@
 // property read and write and each call, with the values' tags, in one log
 // the tests read through the export "RecordingLog".
 #include "platform/clr/TvClrAbi.h"
+#include "tests/platform/clr/ListDictionary.h"
 
 #include <QHash>
 #include <QStringList>
@@ -59,8 +60,7 @@ QString Describe(const std::vector<Value>& values) {
 // argument; any other method answers the property named after it with
 // "Answer" appended, else Empty. Its dictionary enumerates its values.
 class Recorder : public Object,
-                 public Dictionary,
-                 public Enumerable,
+                 public test::ListDictionary,
                  public std::enable_shared_from_this<Recorder> {
 public:
     explicit Recorder(const std::vector<Value>& args) {
@@ -101,31 +101,9 @@ public:
 
     Dictionary* AsDictionary() noexcept override { return this; }
     Enumerable* AsEnumerable() noexcept override { return this; }
-    Result<bool> Clear() noexcept override {
-        entries_.clear();
-        return {true, {}};
-    }
-    Result<bool> Add(const Value& key, const Value& value) noexcept override {
-        entries_.emplace_back(key, value);
-        return {true, {}};
-    }
-    Result<std::vector<std::pair<Value, Value>>> Entries() noexcept override {
-        return {entries_, {}};
-    }
-    Result<bool> Reset() noexcept override {
-        next_ = 0;
-        return {true, {}};
-    }
-    Result<bool> Fetch(Value& item) noexcept override {
-        if (next_ >= entries_.size()) return {false, {}};
-        item = entries_[next_++].second;
-        return {true, {}};
-    }
 
 private:
     QHash<QString, Value> properties_;
-    std::vector<std::pair<Value, Value>> entries_;
-    size_t next_ = 0;
 };
 
 // A recorder without the dictionary capability.

@@ -147,14 +147,14 @@ TEST_F(ObjectTest, TheDictionaryAndEnumerableCapabilitiesListWhatWasAdded) {
     EXPECT_TRUE(entries[0].second.IsNull());
     EXPECT_EQ(entries[1].second.ToString(), QLatin1String("ABC123"));
 
-    QStringList keys;
+    QStringList values;
     for (int pass = 0; pass < 2; ++pass) {
         dictionary.Reset();
         Variant item;
         while (dictionary.Fetch(item))
-            keys << item.ToString();
+            values << item.ToString();
     }
-    EXPECT_EQ(keys, QStringList({"VIN", "Plate", "VIN", "Plate"}));
+    EXPECT_EQ(values, QStringList({"", "ABC123", "", "ABC123"}));
 }
 
 TEST_F(ObjectTest, AnEventHandlerCrossesAsAnInterfaceWithItsIdentifier) {

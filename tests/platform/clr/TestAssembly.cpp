@@ -2,6 +2,7 @@
 // that also enumerates its keys, and an object that raises an event through
 // the handler it was made with.
 #include "platform/clr/TvClrAbi.h"
+#include "tests/platform/clr/ListDictionary.h"
 
 #include <QHash>
 #include <cstring>
@@ -49,38 +50,12 @@ private:
     QHash<QString, Value> properties_;
 };
 
-class KeyedList : public PropertyBag, public tvclr::Dictionary, public Enumerable {
+class KeyedList : public PropertyBag, public test::ListDictionary {
 public:
     KeyedList() : PropertyBag({}) {}
     QString TypeName() const noexcept override { return QStringLiteral("Tests.Dictionary"); }
     tvclr::Dictionary* AsDictionary() noexcept override { return this; }
     Enumerable* AsEnumerable() noexcept override { return this; }
-
-    Result<bool> Clear() noexcept override {
-        entries_.clear();
-        return {true, {}};
-    }
-    Result<bool> Add(const Value& key, const Value& value) noexcept override {
-        entries_.emplace_back(key, value);
-        return {true, {}};
-    }
-    Result<std::vector<std::pair<Value, Value>>> Entries() noexcept override {
-        return {entries_, {}};
-    }
-
-    Result<bool> Reset() noexcept override {
-        next_ = 0;
-        return {true, {}};
-    }
-    Result<bool> Fetch(Value& item) noexcept override {
-        if (next_ >= entries_.size()) return {false, {}};
-        item = entries_[next_++].first;
-        return {true, {}};
-    }
-
-private:
-    std::vector<std::pair<Value, Value>> entries_;
-    size_t next_ = 0;
 };
 
 // Made with an interface; "Raise" calls it as an event handler with itself as
