@@ -87,7 +87,13 @@ TV_CIC_EXPORT TvCICInitialize Initialize;
 uint8_t Initialize(uintptr_t mainWindow) {
     Library() = State();
     Library().mainWindow = mainWindow;
+#ifdef TV_REFUSE_INITIALIZE
+    Library().errorCode = TV_CIC_ERR_CONFIG_ERROR;
+    Library().errorText = QStringLiteral("The query configuration is missing.");
+    return 0;
+#else
     return 1;
+#endif
 }
 
 TV_CIC_EXPORT TvCICAction Uninitialize;

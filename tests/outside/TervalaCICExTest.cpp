@@ -13,6 +13,7 @@ namespace {
 
 const QString queryLibrary = QStringLiteral(CIC_QUERY_LIBRARY);
 const QString withoutQVehEx = QStringLiteral(CIC_QUERY_LIBRARY_WITHOUT_QVEH_EX);
+const QString refusing = QStringLiteral(CIC_QUERY_LIBRARY_REFUSING);
 
 bool Mapped(const QString& path) {
     QFile maps(QStringLiteral("/proc/self/maps"));
@@ -44,6 +45,7 @@ TEST_F(TervalaCICExTest, LoadsFromTheProgramsFolderOrNamesWhatFailed) {
         {QString(), QString()},
         {os::DrivePath(app_ + QStringLiteral("/TervalaCIC.dll")), QString()},
         {withoutPath, QStringLiteral("Procedure 'QVEH_EX' not found in %1.").arg(withoutPath)},
+        {os::DrivePath(refusing), QStringLiteral("The query configuration is missing.")},
         {QStringLiteral("Broken.dll"), os::DrivePath(app_ + QStringLiteral("/Broken.so")) +
                                            QStringLiteral(" could not be loaded.")},
     };
@@ -53,6 +55,7 @@ TEST_F(TervalaCICExTest, LoadsFromTheProgramsFolderOrNamesWhatFailed) {
             TTervalaCICEx client(c.fileName);
             EXPECT_TRUE(c.error.isEmpty());
             EXPECT_TRUE(client.DLLLoaded());
+            EXPECT_TRUE(Mapped(queryLibrary));
             EXPECT_EQ(client.DLLFileName(), c.fileName);
             client.Destroy();
             EXPECT_FALSE(client.DLLLoaded());
@@ -61,8 +64,9 @@ TEST_F(TervalaCICExTest, LoadsFromTheProgramsFolderOrNamesWhatFailed) {
             EXPECT_EQ(e.Message(), c.error);
         }
     }
-    // The library without an export went again.
+    // The library without an export and the one that would not start went again.
     EXPECT_FALSE(Mapped(withoutQVehEx));
+    EXPECT_FALSE(Mapped(refusing));
 }
 
 TEST_F(TervalaCICExTest, QueriesAnswerTheirIdentifiersAndTheirResponsesComeBackWithinTheBuffers) {
