@@ -12,10 +12,17 @@ namespace clr {
 
 namespace {
 
+// A value of the tag with one member set.
+template <typename Field, typename T>
+Variant With(VarType tag, Field tvclr::Value::*field, T value) {
+    tvclr::Value raw;
+    raw.tag = tag;
+    raw.*field = std::move(value);
+    return Variant::FromRaw(std::move(raw));
+}
+
 Variant Tagged(VarType tag) {
-    tvclr::Value value;
-    value.tag = tag;
-    return Variant::FromRaw(std::move(value));
+    return With(tag, &tvclr::Value::boolean, false);
 }
 
 [[noreturn]] void CastError(VarType from, VarType to) {
@@ -64,10 +71,7 @@ Variant ToInteger(const tvclr::Value& value, VarType to) {
                         : to == VarType::Int32 ? 2147483647.0
                                                : 4294967295.0;
     if (!(rounded >= low && rounded <= high)) OverflowError(value.tag, to);
-    tvclr::Value result;
-    result.tag = to;
-    result.integer = static_cast<int64_t>(rounded);
-    return Variant::FromRaw(std::move(result));
+    return With(to, &tvclr::Value::integer, static_cast<int64_t>(rounded));
 }
 
 bool ToBooleanValue(const tvclr::Value& value) {
@@ -126,57 +130,39 @@ Variant Variant::Null() {
 }
 
 Variant Variant::FromBoolean(bool value) {
-    Variant result = Tagged(VarType::Boolean);
-    result.value_.boolean = value;
-    return result;
+    return With(VarType::Boolean, &tvclr::Value::boolean, value);
 }
 
 Variant Variant::FromUInt8(uint8_t value) {
-    Variant result = Tagged(VarType::UInt8);
-    result.value_.integer = value;
-    return result;
+    return With(VarType::UInt8, &tvclr::Value::integer, value);
 }
 
 Variant Variant::FromInt32(int32_t value) {
-    Variant result = Tagged(VarType::Int32);
-    result.value_.integer = value;
-    return result;
+    return With(VarType::Int32, &tvclr::Value::integer, value);
 }
 
 Variant Variant::FromUInt32(uint32_t value) {
-    Variant result = Tagged(VarType::UInt32);
-    result.value_.integer = value;
-    return result;
+    return With(VarType::UInt32, &tvclr::Value::integer, value);
 }
 
 Variant Variant::FromDouble(double value) {
-    Variant result = Tagged(VarType::Double);
-    result.value_.number = value;
-    return result;
+    return With(VarType::Double, &tvclr::Value::number, value);
 }
 
 Variant Variant::FromDate(double dayNumber) {
-    Variant result = Tagged(VarType::Date);
-    result.value_.number = dayNumber;
-    return result;
+    return With(VarType::Date, &tvclr::Value::number, dayNumber);
 }
 
 Variant Variant::FromString(const QString& value) {
-    Variant result = Tagged(VarType::String);
-    result.value_.text = value;
-    return result;
+    return With(VarType::String, &tvclr::Value::text, value);
 }
 
 Variant Variant::FromObject(const Object& value) {
-    Variant result = Tagged(VarType::Object);
-    result.value_.unknown = value.Raw();
-    return result;
+    return With(VarType::Object, &tvclr::Value::unknown, value.Raw());
 }
 
 Variant Variant::FromInterface(std::shared_ptr<tvclr::Unknown> value) {
-    Variant result = Tagged(VarType::Interface);
-    result.value_.unknown = std::move(value);
-    return result;
+    return With(VarType::Interface, &tvclr::Value::unknown, std::move(value));
 }
 
 Variant Variant::FromArray(const std::vector<Variant>& items) {
@@ -227,9 +213,7 @@ Variant Variant::ChangeType(VarType to) const {
         case VarType::Array:
             break;
     }
-    Variant result = Tagged(to);
-    result.value_.unknown = value_.unknown;
-    return result;
+    return With(to, &tvclr::Value::unknown, value_.unknown);
 }
 
 bool Variant::ToBoolean() const {

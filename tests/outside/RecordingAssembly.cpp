@@ -2,11 +2,10 @@
 // property read and write and each call, with the values' tags, in one log
 // the tests read through the export "RecordingLog".
 #include "platform/clr/TvClrAbi.h"
-#include "tests/platform/clr/ListDictionary.h"
+#include "tests/platform/clr/TestAssemblyObjects.h"
 
 #include <QHash>
 #include <QStringList>
-#include <cstring>
 
 using namespace tvclr;
 
@@ -82,19 +81,9 @@ public:
     }
     Result<Value> Invoke(const QString& name, const std::vector<Value>& args) noexcept override {
         Log() << QStringLiteral("call %1(%2)").arg(name, Describe(args));
-        if (name == QLatin1String("Raise") && args.size() == 2) {
-            const std::shared_ptr<Unknown> handler = properties_.value(args[0].text).unknown;
-            if (!handler || std::strcmp(handler->Iid(), kEventHandlerIid) != 0)
-                return Result<Value>::Fail(QStringLiteral("System.InvalidCastException"),
-                                           QStringLiteral("Interface not supported"));
-            Value sender;
-            sender.tag = Tag::Object;
-            sender.unknown = shared_from_this();
-            Value answer;
-            answer.tag = Tag::Int32;
-            answer.integer = static_cast<EventHandler&>(*handler).Invoke(sender, args[1]);
-            return {answer, {}};
-        }
+        if (name == QLatin1String("Raise") && args.size() == 2)
+            return test::RaiseThrough(properties_.value(args[0].text).unknown, shared_from_this(),
+                                      args[1]);
         return {properties_.value(name + QStringLiteral("Answer")), {}};
     }
     Result<QString> Text() noexcept override { return {QStringLiteral("Recorder"), {}}; }

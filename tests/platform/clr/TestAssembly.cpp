@@ -2,10 +2,9 @@
 // that also enumerates its keys, and an object that raises an event through
 // the handler it was made with.
 #include "platform/clr/TvClrAbi.h"
-#include "tests/platform/clr/ListDictionary.h"
+#include "tests/platform/clr/TestAssemblyObjects.h"
 
 #include <QHash>
-#include <cstring>
 
 using namespace tvclr;
 
@@ -68,16 +67,7 @@ public:
     QString TypeName() const noexcept override { return QStringLiteral("Tests.Raiser"); }
     Result<Value> Invoke(const QString& name, const std::vector<Value>& args) noexcept override {
         if (name != QLatin1String("Raise")) return PropertyBag::Invoke(name, args);
-        if (!handler_ || std::strcmp(handler_->Iid(), kEventHandlerIid) != 0)
-            return Result<Value>::Fail(QStringLiteral("System.InvalidCastException"),
-                                       QStringLiteral("Interface not supported"));
-        Value sender;
-        sender.tag = Tag::Object;
-        sender.unknown = shared_from_this();
-        Value answer;
-        answer.tag = Tag::Int32;
-        answer.integer = static_cast<EventHandler&>(*handler_).Invoke(sender, args.at(0));
-        return {answer, {}};
+        return test::RaiseThrough(handler_, shared_from_this(), args.at(0));
     }
 
 private:

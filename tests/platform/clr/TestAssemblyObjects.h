@@ -2,6 +2,8 @@
 
 #include "platform/clr/TvClrAbi.h"
 
+#include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -39,5 +41,22 @@ private:
     std::vector<std::pair<tvclr::Value, tvclr::Value>> entries_;
     size_t next_ = 0;
 };
+
+// Raises an event through the handler an interface value holds, sender as
+// the sender: the handler's HRESULT, or the cast error when it is none.
+inline tvclr::Result<tvclr::Value> RaiseThrough(const std::shared_ptr<tvclr::Unknown>& handler,
+                                                std::shared_ptr<tvclr::Object> sender,
+                                                const tvclr::Value& args) {
+    if (!handler || std::strcmp(handler->Iid(), tvclr::kEventHandlerIid) != 0)
+        return tvclr::Result<tvclr::Value>::Fail(QStringLiteral("System.InvalidCastException"),
+                                                 QStringLiteral("Interface not supported"));
+    tvclr::Value senderValue;
+    senderValue.tag = tvclr::Tag::Object;
+    senderValue.unknown = std::move(sender);
+    tvclr::Value answer;
+    answer.tag = tvclr::Tag::Int32;
+    answer.integer = static_cast<tvclr::EventHandler&>(*handler).Invoke(senderValue, args);
+    return {answer, {}};
+}
 
 }  // namespace test
