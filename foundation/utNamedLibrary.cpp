@@ -75,6 +75,12 @@ namespace {
 const TvLibraryHost* programHost = nullptr;
 }
 
+QFunctionPointer LoadLibraryExport(const QString& APath, const char* AExportName) {
+    TNamedLibrary library(APath, TLibraryErrors::Link, programHost);
+    library.Load();
+    return library.Resolve(AExportName);
+}
+
 const TvLibraryHost* ProgramLibraryHost() {
     return programHost;
 }

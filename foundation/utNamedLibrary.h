@@ -67,6 +67,12 @@ private:
     std::unique_ptr<QLibrary> library_;  // null until loaded
 };
 
+// Loads the library at a path as the program loads its libraries (the host
+// table handed over, the library kept loaded) and answers its export of that
+// name; raises the loader's texts with the full path. The object layer's
+// assemblies load through it.
+QFunctionPointer LoadLibraryExport(const QString& APath, const char* AExportName);
+
 // The host table the program lends the libraries it loads (set once at
 // start); null until set.
 const TvLibraryHost* ProgramLibraryHost();

@@ -89,6 +89,10 @@ void HttpServer::Silence(const QByteArray& path) {
     routes_[path].kind = Route::Kind::Silence;
 }
 
+void HttpServer::Hangup(const QByteArray& path) {
+    routes_[path].kind = Route::Kind::Hangup;
+}
+
 void HttpServer::RequireBasic(const QByteArray& path, const QByteArray& user,
                               const QByteArray& password) {
     routes_[path].authorization = "Basic " + (user + ':' + password).toBase64();
@@ -110,6 +114,9 @@ void HttpServer::Respond(QTcpSocket* socket, const Request& request) {
     }
     switch (route->kind) {
         case Route::Kind::Silence:
+            return;
+        case Route::Kind::Hangup:
+            socket->disconnectFromHost();
             return;
         case Route::Kind::Stream:
             Stream(socket, *route);

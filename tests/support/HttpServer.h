@@ -47,6 +47,8 @@ public:
     void StreamMjpeg(const QByteArray& path, const QList<QByteArray>& parts, int intervalMs);
     // ... or nothing: the request is read and never answered.
     void Silence(const QByteArray& path);
+    // ... or a close once the request is read, without an answer.
+    void Hangup(const QByteArray& path);
     // A path's route is kept behind a Basic challenge: 401 until a request
     // carries these credentials.
     void RequireBasic(const QByteArray& path, const QByteArray& user, const QByteArray& password);
@@ -58,7 +60,7 @@ protected:
 
 private:
     struct Route {
-        enum class Kind { Answer, Stream, Silence } kind = Kind::Answer;
+        enum class Kind { Answer, Stream, Silence, Hangup } kind = Kind::Answer;
         int status = 200;
         QByteArray contentType;
         QByteArray body;

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/soap/Envelope.h"
+#include "platform/soap/Service.h"
+
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+
+namespace soap {
+
+// Time-outs in ms: connecting, writing the request, and the longest wait for
+// more of the answer.
+struct Timeouts {
+    int connectMs = 15000;
+    int sendMs = 30000;
+    int receiveMs = 60000;
+};
+
+// A failed call: the operation, the address and the reason, never a secret
+// argument's value.
+class ECallError : public Exception {
+public:
+    ECallError(QString message, QString reason)
+        : Exception(std::move(message)), reason_(std::move(reason)) {}
+    const QString& Reason() const { return reason_; }
+
+private:
+    QString reason_;
+};
+
+// Calls a service at one address. Each call blocks in a local event loop that
+// leaves user input waiting; http and https only, certificates verified.
+class Client {
+public:
+    Client(Service service, QUrl address, Timeouts timeouts = {});
+    ~Client();
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    const QUrl& Address() const { return address_; }
+
+    // Called with true before a post and false after it, to show the hourglass.
+    void SetBusyIndicator(std::function<void(bool busy)> indicator) {
+        busy_ = std::move(indicator);
+    }
+
+    // The answer's element; the arguments are the operation's parameters in
+    // order (their names are the parameters'). Raises ECallError, whose
+    // reason is the fault string when the service answered a fault.
+    Element Call(const QString& operation, std::vector<Element> arguments);
+
+private:
+    QByteArray Post(const QString& action, const QByteArray& envelope, QString& failure);
+
+    Service service_;
+    QUrl address_;
+    Timeouts timeouts_;
+    std::function<void(bool)> busy_;
+    std::unique_ptr<QNetworkAccessManager> manager_;
+};
+
+}  // namespace soap

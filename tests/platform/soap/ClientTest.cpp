@@ -1,0 +1,171 @@
+#include "platform/soap/Client.h"
+#include "tests/support/HttpServer.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+#include <QTcpServer>
+
+namespace {
+
+const QString testNamespace = QStringLiteral("urn:tervala-test");
+const QString password = QStringLiteral("hunter2");
+const QString awkward = QStringLiteral("<&>\"' MÜLLER");
+
+soap::Service SwitchService() {
+    soap::Operation logIn{QStringLiteral("LogIn"), QStringLiteral("LogIn"), {}};
+    logIn.parameters = {{QStringLiteral("UserName"), QStringLiteral("userName"), false},
+                        {QStringLiteral("Password"), QStringLiteral("password"), true},
+                        {QStringLiteral("StateCode"), QStringLiteral("stateCode"), false}};
+    return {testNamespace, {logIn}, soap::Style::DocumentLiteral};
+}
+
+std::vector<soap::Element> LogInArguments() {
+    return {soap::Element::Text(QString(), awkward), soap::Element::Text(QString(), password),
+            soap::Element::Nil(QString())};
+}
+
+QString RefusedAddress() {
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost);
+    const quint16 port = closed.serverPort();
+    closed.close();
+    return QStringLiteral("http://127.0.0.1:%1/switch").arg(port);
+}
+
+}  // namespace
+
+TEST(SoapClientTest, PostsOneEnvelopeAndReadsTheAnswerOrNamesOperationAddressAndReason) {
+    test::HttpServer server;
+    server.Answer(
+        "/answer", 200, "text/xml; charset=utf-8",
+        QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                          "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+                          "<s:Body><LogInResponse xmlns=\"urn:tervala-test\"><LogInResult>"
+                          "<Type>1</Type><Message>&lt;&amp;&gt;&quot;&apos; M\xC3\x9CLLER</Message>"
+                          "</LogInResult></LogInResponse></s:Body></s:Envelope>"));
+    server.Answer(
+        "/fault", 500, "text/xml; charset=utf-8",
+        soap::WriteFault(QStringLiteral("soap:Server"), QStringLiteral("The password ") + password +
+                                                            QStringLiteral(" is refused")));
+    server.Answer("/plain", 500, "text/plain", "down");
+    server.Silence("/silent");
+    server.Hangup("/hangup");
+    const QString refused = RefusedAddress();
+
+    struct Case {
+        const char* name;
+        QString address;
+        int receiveMs;
+        QString error;  // empty when the call answers
+    } cases[] = {
+        {"an answer", server.UrlOf(QStringLiteral("/answer")), 5000, QString()},
+        {"a fault with status 500",
+         server.UrlOf(QStringLiteral("/fault"))
+             .replace(QLatin1String("//"), QLatin1String("//clerk:") + password + u'@'),
+         5000,
+         QStringLiteral("LogIn at %1 failed: The password **** is refused")
+             .arg(server.UrlOf(QStringLiteral("/fault")))},
+        {"status 500 without a fault", server.UrlOf(QStringLiteral("/plain")), 5000,
+         QStringLiteral("LogIn at %1 failed: HTTP 500 Answer")
+             .arg(server.UrlOf(QStringLiteral("/plain")))},
+        {"no answer within the receive time-out", server.UrlOf(QStringLiteral("/silent")), 300,
+         QStringLiteral("LogIn at %1 failed: no answer within 300 ms")
+             .arg(server.UrlOf(QStringLiteral("/silent")))},
+        {"a refused port", refused, 5000,
+         QStringLiteral("LogIn at %1 failed: Connection refused").arg(refused)},
+        {"a close without an answer", server.UrlOf(QStringLiteral("/hangup")), 5000,
+         QStringLiteral("LogIn at %1 failed: the connection closed without an answer")
+             .arg(server.UrlOf(QStringLiteral("/hangup")))},
+        {"another scheme", QStringLiteral("ftp://127.0.0.1/switch"), 5000,
+         QStringLiteral("LogIn at ftp://127.0.0.1/switch failed: only http and https addresses are "
+                        "supported")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        soap::Client client(SwitchService(), QUrl(c.address), {5000, 5000, c.receiveMs});
+        int busy = 0;
+        client.SetBusyIndicator([&busy](bool on) { busy += on ? 1 : -1; });
+        try {
+            const soap::Element answer = client.Call(QStringLiteral("LogIn"), LogInArguments());
+            EXPECT_TRUE(c.error.isEmpty());
+            const soap::Element* result = answer.Child(u"LogInResult");
+            ASSERT_NE(result, nullptr);
+            EXPECT_EQ(result->ChildText(u"Type"), QLatin1String("1"));
+            EXPECT_EQ(result->ChildText(u"Message"), awkward);
+        } catch (const soap::ECallError& e) {
+            EXPECT_EQ(e.Message(), c.error);
+            EXPECT_FALSE(e.Message().contains(password));
+        }
+        EXPECT_EQ(busy, 0);
+    }
+
+    // Every post that reached the server was one plain SOAP 1.1 request.
+    QList<QByteArray> paths;
+    for (const test::HttpServer::Request& request : server.Requests())
+        paths << request.path;
+    EXPECT_EQ(paths, QList<QByteArray>({"/answer", "/fault", "/plain", "/silent", "/hangup"}));
+    for (const test::HttpServer::Request& request : server.Requests()) {
+        EXPECT_EQ(request.method, "POST");
+        EXPECT_EQ(request.Header("Content-Type"), "text/xml; charset=utf-8");
+        EXPECT_EQ(request.Header("SOAPAction"), "\"urn:tervala-test/LogIn\"");
+        EXPECT_TRUE(request.Header("Expect").isEmpty());
+        EXPECT_FALSE(request.headers.contains("Expect"));
+    }
+    const soap::Element posted = soap::ReadEnvelope(server.Requests().front().body);
+    EXPECT_EQ(posted.name, QLatin1String("LogIn"));
+    ASSERT_EQ(posted.children.size(), 3u);
+    EXPECT_EQ(posted.ChildText(u"userName"), awkward);
+    EXPECT_EQ(posted.ChildText(u"password"), password);
+    EXPECT_TRUE(posted.Child(u"stateCode")->nil);
+    EXPECT_TRUE(server.Requests().front().body.contains("M\xC3\x9CLLER"));
+}
+
+TEST(SoapClientTest, RefusesAServerWhoseCertificateIsNotTrusted) {
+    test::TempTree tree;
+    QSslCertificate certificate;
+    QSslKey key;
+    ASSERT_TRUE(test::MakeUntrustedCertificate(tree.Path(), certificate, key));
+    test::HttpServer server(certificate, key);
+    server.Answer(
+        "/switch", 200, "text/xml",
+        soap::WriteEnvelope(testNamespace,
+                            soap::Element::Text(QStringLiteral("LogInResponse"), QString())));
+    soap::Client client(SwitchService(),
+                        QUrl(server.UrlOf(QStringLiteral("/switch"), QStringLiteral("https"))));
+    try {
+        client.Call(QStringLiteral("LogIn"), LogInArguments());
+        ADD_FAILURE() << "an untrusted certificate was accepted";
+    } catch (const soap::ECallError& e) {
+        EXPECT_TRUE(e.Reason().contains(QLatin1String("SSL"))) << qPrintable(e.Message());
+    }
+    EXPECT_EQ(server.TlsConnections(), 1);
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST(SoapClientTest, EnvelopesCarryTextNilAndNestingBothWays) {
+    soap::Element query;
+    query.name = QStringLiteral("PostQuery");
+    soap::Element parameters;
+    parameters.name = QStringLiteral("Parameters");
+    parameters.children = {
+        soap::Element::Text(QStringLiteral("VIN"), QStringLiteral("  1HGCM82633A004352 ")),
+        soap::Element::Text(QStringLiteral("Owner"), awkward)};
+    query.children = {soap::Element::Text(QStringLiteral("QueryType"), QStringLiteral("34")),
+                      soap::Element::Nil(QStringLiteral("Subject")), parameters};
+    const soap::Element read = soap::ReadEnvelope(soap::WriteEnvelope(testNamespace, query));
+    EXPECT_EQ(read.ChildText(u"QueryType"), QLatin1String("34"));
+    EXPECT_TRUE(read.Child(u"Subject")->nil);
+    const soap::Element* readParameters = read.Child(u"Parameters");
+    ASSERT_NE(readParameters, nullptr);
+    EXPECT_EQ(readParameters->ChildText(u"VIN"), QLatin1String("  1HGCM82633A004352 "));
+    EXPECT_EQ(readParameters->ChildText(u"Owner"), awkward);
+
+    try {
+        soap::ReadEnvelope(soap::WriteFault(QStringLiteral("soap:Client"), awkward));
+        ADD_FAILURE() << "a fault was read as an answer";
+    } catch (const soap::EFault& fault) {
+        EXPECT_EQ(fault.FaultCode(), QLatin1String("soap:Client"));
+        EXPECT_EQ(fault.FaultString(), awkward);
+    }
+    EXPECT_THROW(soap::ReadEnvelope("<html>not soap</html>"), Exception);
+}
