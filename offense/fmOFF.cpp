@@ -823,23 +823,3 @@ void TfrmOFF::closeEvent(QCloseEvent* event) {
     // The dialog base would reject, and rejecting is closing here.
     QWidget::closeEvent(event);
 }
-
-QString DLLErrorCodeName(TTvDLLErrorCode ACode) {
-    switch (ACode) {
-        case TTvDLLErrorCode::errNone:
-            return QStringLiteral("errNone");
-        case TTvDLLErrorCode::errOtherException:
-            return QStringLiteral("errOtherException");
-        case TTvDLLErrorCode::errInvalidLogin:
-            return QStringLiteral("errInvalidLogin");
-        case TTvDLLErrorCode::errInsufficientAccessLevel:
-            return QStringLiteral("errInsufficientAccessLevel");
-        case TTvDLLErrorCode::errConfigError:
-            return QStringLiteral("errConfigError");
-        case TTvDLLErrorCode::errNoUserLoggedIn:
-            return QStringLiteral("errNoUserLoggedIn");
-        case TTvDLLErrorCode::errDatabaseError:
-            return QStringLiteral("errDatabaseError");
-    }
-    return {};
-}

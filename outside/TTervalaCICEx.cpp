@@ -1,6 +1,7 @@
 #include "outside/TTervalaCICEx.h"
 
 #include "foundation/utNamedLibrary.h"
+#include "offense/utStartup.h"
 #include "platform/core/WinPath.h"
 #include "platform/os/System.h"
 
@@ -29,7 +30,7 @@ uint8_t CallWithTexts(Function* AEntry, const std::vector<std::u16string>& AText
 }
 
 uintptr_t MainWindow() {
-    return frmOFF ? reinterpret_cast<uintptr_t>(static_cast<QWidget*>(frmOFF.data())) : 0;
+    return reinterpret_cast<uintptr_t>(OffenseMainWindow());
 }
 
 }  // namespace

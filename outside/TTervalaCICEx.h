@@ -1,6 +1,6 @@
 #pragma once
 
-#include "offense/fmOFF.h"
+#include "offense/utCICQueryClient.h"
 #include "outside/TvCICQueryLibrary.h"
 
 #include <QString>

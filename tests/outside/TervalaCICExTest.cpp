@@ -1,4 +1,5 @@
 #include "outside/TTervalaCICEx.h"
+#include "platform/core/Exceptions.h"
 #include "platform/os/Paths.h"
 #include "tests/support/TestEnvironment.h"
 

@@ -126,6 +126,12 @@ INSTANTIATE_TEST_SUITE_P(RightsAndSwitches, SupplementTabsTest,
                                          TSupplementTabsCase{nullptr, true, true, false, true},
                                          TSupplementTabsCase{"XX", true, false, false, false},
                                          TSupplementTabsCase{"FA", false, true, false, true},
-                                         TSupplementTabsCase{"FA", true, false, true, false}));
+                                         TSupplementTabsCase{"FA", true, false, true, false}),
+                         [](const auto& info) {
+                             const TSupplementTabsCase& c = info.param;
+                             return std::string(c.srrLevel ? c.srrLevel : "None") +
+                                    (c.srrSwitch ? "_SRROn" : "_SRROff") +
+                                    (c.dvSwitch ? "_DVOn" : "_DVOff");
+                         });
 
 }  // namespace
