@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,8 +43,113 @@ enum class TRoad {
     rCloseBox,
     rSectionDelete,
     rStatusStep,
-    rMainWindowDelete
+    rMainWindowDelete,
+    // Each other section's Delete.
+    rDeleteCharge,
+    rDeletePerson,
+    rDeleteProperty,
+    rDeleteNarrative,
+    rDeleteWeapon,
+    rDeleteBusiness,
+    rDeleteAssistingOfficer,
 };
+
+// A section's Delete: its row, its button and the questions it asks first.
+struct TSectionDelete {
+    TRoad road;
+    TReportSection section;
+    const char* table;
+    TTvMSQuery TdtmOffense::*list;
+    const char* key;
+    const char* insert;  // binds :No and :Key
+    const char* button;
+    std::vector<std::pair<MsgDlgType, const char*>> questions;
+    // The other workstation holds the report's row, which the delete stamps,
+    // or else the row itself.
+    bool stampsReport = true;
+};
+
+const TSectionDelete SectionDeletes[] = {
+    {TRoad::rSectionDelete,
+     S::Vehicles,
+     "Off_Veh",
+     &TdtmOffense::tblOFF_VEH,
+     "V1",
+     nullptr,
+     "btnDeleteVeh",
+     {{MsgDlgType::Warning, "DELETE VEHICLE FROM OFFENSE#"},
+      {MsgDlgType::Warning, "ARE YOU REALLY SURE???"}}},
+    {TRoad::rDeleteCharge,
+     S::Charges,
+     "Off_Afss",
+     &TdtmOffense::tblOFF_AFSS,
+     "C1",
+     nullptr,
+     "btnDeleteCharge",
+     {{MsgDlgType::Warning, "DELETE CHARGE: ["}, {MsgDlgType::Warning, "ARE YOU REALLY SURE???"}}},
+    {TRoad::rDeletePerson,
+     S::Persons,
+     "Off_Per",
+     &TdtmOffense::tblOFF_PER,
+     "P1",
+     "INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, CODE, LNAME, FNAME) "
+     "VALUES ('P1', :No, :Key, 'V', 'DOE', 'JANE')",
+     "btnDeletePer",
+     {{MsgDlgType::Warning, "DELETE PERSON: ["}, {MsgDlgType::Warning, "ARE YOU REALLY SURE???"}}},
+    {TRoad::rDeleteProperty,
+     S::Property,
+     "Off_Prp",
+     &TdtmOffense::tblOFF_PRP,
+     "R1",
+     "INSERT INTO Off_Prp (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, DESCRIPT) VALUES "
+     "('R1', :No, :Key, 'LAPTOP')",
+     "btnDeleteProp",
+     {{MsgDlgType::Warning, "DELETE PROPERTY ITEM FROM OFFENSE#"},
+      {MsgDlgType::Warning, "ARE YOU REALLY SURE???"}}},
+    {TRoad::rDeleteNarrative,
+     S::Narrative,
+     "Off_Nar",
+     &TdtmOffense::tblOFF_NAR,
+     "N1",
+     "INSERT INTO Off_Nar (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, NARRATIVE) VALUES "
+     "('N1', :No, :Key, 'TEXT')",
+     "btnDeleteNar",
+     {{MsgDlgType::Confirmation, "Delete Selected Narrative record?"},
+      {MsgDlgType::Warning, "Are you Sure?"}}},
+    {TRoad::rDeleteWeapon,
+     S::Weapons,
+     "Off_Weapon",
+     &TdtmOffense::tblOff_Weapon,
+     "W1",
+     "INSERT INTO Off_Weapon (UNIQUEKEY, OFFENSENO, Priority) VALUES ('W1', :No, 1)",
+     "btnDeleteWeapon",
+     {{MsgDlgType::Warning, "Deleting the weapon will remove it"}},
+     false},
+    {TRoad::rDeleteBusiness,
+     S::Businesses,
+     "Off_Business",
+     &TdtmOffense::tblOff_Business,
+     "B1",
+     "INSERT INTO Off_Business (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, BUSINESS) VALUES "
+     "('B1', :No, :Key, 'ACME')",
+     "btnDeleteBusiness",
+     {{MsgDlgType::Warning, "DELETE BUSINESS: ["},
+      {MsgDlgType::Warning, "ARE YOU REALLY SURE???"}}},
+    {TRoad::rDeleteAssistingOfficer,
+     S::AssistingOfficers,
+     "Off_Agencies",
+     &TdtmOffense::tblOff_Agencies,
+     "A1",
+     "INSERT INTO Off_Agencies (UNIQUEKEY, OFFENSENO, ID, Name) VALUES ('A1', :No, 1, 'TYPED IN')",
+     "btnDeleteAssistingOfficer",
+     {{MsgDlgType::Warning, "Delete assisting officer from list. Are you really sure?"}}},
+};
+
+const TSectionDelete* SectionDeleteOf(TRoad ARoad) {
+    for (const TSectionDelete& row : SectionDeletes)
+        if (row.road == ARoad) return &row;
+    return nullptr;
+}
 
 // The case module of a site whose case saving is refused.
 class RefusingCaseModule : public test::RecordingCaseDataModule {
@@ -67,6 +174,12 @@ protected:
                                      "OffenseReportUniqueFKey, MAKE) VALUES ('V1', :No, :Key, "
                                      "'FORD')"),
                       {{QStringLiteral("No"), Number}, {QStringLiteral("Key"), ReportKey}});
+        // Deleting a narrative takes the approval right.
+        if (Road() == TRoad::rDeleteNarrative)
+            Grant(QStringLiteral("OFFENSE_APPROVE"), QStringLiteral("FA"));
+        if (const TSectionDelete* row = SectionDeleteOf(Road()); row && row->insert)
+            site_.Execute(QStringLiteral("OFFENSE"), QString::fromLatin1(row->insert),
+                          {{QStringLiteral("No"), Number}, {QStringLiteral("Key"), ReportKey}});
         ReportEditor.Install([]() -> IReportEditor& { return *frmOffenseReport; });
         WithdrawUltraUcrReport.Install(
             [](const QString&, const QString&, TSubmissionReportType) { return true; });
@@ -86,18 +199,24 @@ protected:
             case TFailure::fDatabase:
                 db::FailSiteWriteForTesting(1);
                 break;
-            case TFailure::fLock:
+            case TFailure::fLock: {
+                const TSectionDelete* row = SectionDeleteOf(Road());
+                const bool ownRow = row && !row->stampsReport;
                 holder_ = std::make_unique<test::ChildProcess>(
                     QStringLiteral("hold-row"),
-                    QStringList{site_.Root(), QStringLiteral("Offense"), ReportKey,
+                    QStringList{site_.Root(),
+                                ownRow ? QString::fromLatin1(row->table) : u"Offense"_qs,
+                                ownRow ? QString::fromLatin1(row->key) : ReportKey,
                                 QStringLiteral("OTHERUSER"), QStringLiteral("WS-OTHER")});
                 ASSERT_EQ(holder_->ReadLine(), QStringLiteral("holding"));
                 break;
+            }
             case TFailure::fRefusal:
+                if (SectionDeleteOf(Road())) {
+                    hooks_.cicHelper->refusal = Refusal;
+                    break;
+                }
                 switch (Road()) {
-                    case TRoad::rSectionDelete:
-                        hooks_.cicHelper->refusal = Refusal;
-                        break;
                     case TRoad::rStatusStep:
                         FinishSRRNarratives.Install(
                             [](const QString&) { throw Exception(Refusal); });
@@ -191,21 +310,31 @@ protected:
         EXPECT_EQ(Charge(), u"AFTER"_qs);
     }
 
-    void SectionDeleteRoad(TfrmOffenseReport& editor) {
-        editor.EditAction(S::Vehicles)->trigger();
+    int Rows(const TSectionDelete& row) {
+        return site_
+            .Value(QStringLiteral("OFFENSE"),
+                   QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(row.table) +
+                       QStringLiteral(" WHERE UNIQUEKEY = :Key"),
+                   {{QStringLiteral("Key"), QLatin1String(row.key)}})
+            .toInt();
+    }
+
+    void SectionDeleteRoad(TfrmOffenseReport& editor, const TSectionDelete& row) {
+        editor.EditAction(row.section)->trigger();
         ASSERT_TRUE(editor.xbIsEdit);
-        ASSERT_TRUE(dtmOffense->tblOFF_VEH.Locate(QStringLiteral("UNIQUEKEY"), u"V1"_qs));
+        ASSERT_EQ(Rows(row), 1);
+        TTvMSQuery& list = dtmOffense->*row.list;
+        ASSERT_TRUE(list.Locate(QStringLiteral("UNIQUEKEY"), QString::fromLatin1(row.key)));
         Inject();
-        dialogs_.Expect(MsgDlgType::Warning, QStringLiteral("DELETE VEHICLE FROM OFFENSE#"),
-                        ModalResult::Yes);
-        dialogs_.Expect(MsgDlgType::Warning, QStringLiteral("ARE YOU REALLY SURE???"),
-                        ModalResult::Yes);
+        for (const auto& [type, text] : row.questions)
+            dialogs_.Expect(type, QString::fromLatin1(text), ModalResult::Yes);
         // The sections' delete routine words its failure as a warning.
         ExpectBox(MsgDlgType::Warning);
-        test::Click(editor.SectionButton("btnDeleteVeh"));
-        EXPECT_EQ(Count("Off_Veh"), 1);
-        EXPECT_EQ(dtmOffense->tblOFF_VEH.FieldByName(QStringLiteral("UNIQUEKEY")).AsString(),
-                  u"V1"_qs);
+        test::Click(editor.SectionButton(row.button));
+        EXPECT_EQ(Rows(row), 1);
+        EXPECT_EQ(list.FieldByName(QStringLiteral("UNIQUEKEY")).AsString().trimmed(),
+                  QString::fromLatin1(row.key));
+        EXPECT_TRUE(editor.xbIsEdit);
         EXPECT_TRUE(editor.EditFlag().Active());
         Remove();
     }
@@ -248,10 +377,14 @@ TEST_P(ActionFailureTest, TheFailureIsAnErrorBoxAtTheAction) {
         Remove();
     } else {
         Open(Number, [&](TfrmOffenseReport& editor) {
+            // Deleting a narrative takes the approval right.
+            if (Road() == TRoad::rDeleteNarrative)
+                Grant(QStringLiteral("OFFENSE_APPROVE"), QStringLiteral("FA"));
+            if (const TSectionDelete* row = SectionDeleteOf(Road())) {
+                SectionDeleteRoad(editor, *row);
+                return;
+            }
             switch (Road()) {
-                case TRoad::rSectionDelete:
-                    SectionDeleteRoad(editor);
-                    break;
                 case TRoad::rStatusStep:
                     StatusStepRoad(editor);
                     break;
@@ -270,9 +403,20 @@ TEST_P(ActionFailureTest, TheFailureIsAnErrorBoxAtTheAction) {
 
 // "QuitEditingDatabaseError" and the like.
 std::string CaseName(const testing::TestParamInfo<std::tuple<TRoad, TFailure>>& info) {
-    static const char* const roads[] = {"QuitEditing",     "Esc",           "Exit",
-                                        "CloseBox",        "SectionDelete", "StatusStep",
-                                        "MainWindowDelete"};
+    static const char* const roads[] = {"QuitEditing",
+                                        "Esc",
+                                        "Exit",
+                                        "CloseBox",
+                                        "SectionDelete",
+                                        "StatusStep",
+                                        "MainWindowDelete",
+                                        "DeleteCharge",
+                                        "DeletePerson",
+                                        "DeleteProperty",
+                                        "DeleteNarrative",
+                                        "DeleteWeapon",
+                                        "DeleteBusiness",
+                                        "DeleteAssistingOfficer"};
     static const char* const failures[] = {"DatabaseError", "LockError", "Refusal"};
     return std::string(roads[static_cast<int>(std::get<0>(info.param))]) +
            failures[static_cast<int>(std::get<1>(info.param))];
@@ -283,6 +427,21 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Combine(testing::Values(TRoad::rQuitEditing, TRoad::rEsc, TRoad::rExit,
                                      TRoad::rCloseBox, TRoad::rSectionDelete, TRoad::rStatusStep,
                                      TRoad::rMainWindowDelete),
+                     testing::Values(TFailure::fDatabase, TFailure::fLock, TFailure::fRefusal)),
+    CaseName);
+
+// The sections whose delete asks no stand-in have no refusal to meet.
+INSTANTIATE_TEST_SUITE_P(
+    SectionDeletes, ActionFailureTest,
+    testing::Combine(testing::Values(TRoad::rDeleteCharge, TRoad::rDeleteNarrative,
+                                     TRoad::rDeleteWeapon, TRoad::rDeleteBusiness,
+                                     TRoad::rDeleteAssistingOfficer),
+                     testing::Values(TFailure::fDatabase, TFailure::fLock)),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    CheckedDeletes, ActionFailureTest,
+    testing::Combine(testing::Values(TRoad::rDeletePerson, TRoad::rDeleteProperty),
                      testing::Values(TFailure::fDatabase, TFailure::fLock, TFailure::fRefusal)),
     CaseName);
 
