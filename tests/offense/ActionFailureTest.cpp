@@ -52,6 +52,10 @@ enum class TRoad {
     rDeleteWeapon,
     rDeleteBusiness,
     rDeleteAssistingOfficer,
+    // Each other status step.
+    rUnfinish,
+    rApprove,
+    rUnapprove,
 };
 
 // A section's Delete: its row, its button and the questions it asks first.
@@ -151,6 +155,39 @@ const TSectionDelete* SectionDeleteOf(TRoad ARoad) {
     return nullptr;
 }
 
+// A status step: the report it starts from, its menu item and question, and
+// the column it changes (as the database holds it before the step and after
+// a refusal that follows the commit).
+struct TStatusStep {
+    TRoad road;
+    const char* report;
+    QAction* TfrmOffenseReport::*action;
+    const char* question;
+    const char* column;
+    const char* before;
+    const char* committed;
+};
+
+const TStatusStep StatusSteps[] = {
+    {TRoad::rStatusStep, "OffenseStatus = 8001, OfficerCompleted = 0",
+     &TfrmOffenseReport::actMarkFinishedUnfinished, "Mark This Offense Report FINISHED?",
+     "COALESCE(OfficerCompleted, 0)", "0", "1"},
+    {TRoad::rUnfinish, "OffenseStatus = 8001, OfficerCompleted = 1",
+     &TfrmOffenseReport::actMarkFinishedUnfinished, "Mark This Offense Report UNFINISHED?",
+     "COALESCE(OfficerCompleted, 0)", "1", nullptr},
+    {TRoad::rApprove, "OffenseStatus = 8001, OfficerCompleted = 1",
+     &TfrmOffenseReport::actSupervisorApproval, nullptr, "COALESCE(SUPAPPROVE, '')", "", "X"},
+    {TRoad::rUnapprove, "OffenseStatus = 8003, OfficerCompleted = 1, SUPAPPROVE = 'X'",
+     &TfrmOffenseReport::actUnapproveClosedReport, nullptr, "COALESCE(SUPAPPROVE, '')", "X",
+     nullptr},
+};
+
+const TStatusStep* StatusStepOf(TRoad ARoad) {
+    for (const TStatusStep& step : StatusSteps)
+        if (step.road == ARoad) return &step;
+    return nullptr;
+}
+
 // The case module of a site whose case saving is refused.
 class RefusingCaseModule : public test::RecordingCaseDataModule {
 public:
@@ -163,7 +200,12 @@ protected:
     ActionFailureTest() {
         Grant(QStringLiteral("OFFENSE_REPORTS"), QStringLiteral("FA"));
         Grant(QStringLiteral("OFFENSE_DELETE"), QStringLiteral("FA"));
-        Report(Number, QStringLiteral("OffenseStatus = 8001, OfficerCompleted = 0"));
+        const TStatusStep* step = StatusStepOf(Road());
+        Report(Number, QLatin1String(step ? step->report : StatusSteps[0].report));
+        // Deleting a narrative and the approval steps take the approval right.
+        if (Road() == TRoad::rDeleteNarrative || Road() == TRoad::rApprove ||
+            Road() == TRoad::rUnapprove)
+            Grant(QStringLiteral("OFFENSE_APPROVE"), QStringLiteral("FA"));
         site_.Execute(QStringLiteral("OFFENSE"),
                       QStringLiteral("INSERT INTO Off_Afss (UNIQUEKEY, OFFENSENO, "
                                      "OffenseReportUniqueFKey, FSN, FSDESC) VALUES ('C1', :No, "
@@ -174,9 +216,6 @@ protected:
                                      "OffenseReportUniqueFKey, MAKE) VALUES ('V1', :No, :Key, "
                                      "'FORD')"),
                       {{QStringLiteral("No"), Number}, {QStringLiteral("Key"), ReportKey}});
-        // Deleting a narrative takes the approval right.
-        if (Road() == TRoad::rDeleteNarrative)
-            Grant(QStringLiteral("OFFENSE_APPROVE"), QStringLiteral("FA"));
         if (const TSectionDelete* row = SectionDeleteOf(Road()); row && row->insert)
             site_.Execute(QStringLiteral("OFFENSE"), QString::fromLatin1(row->insert),
                           {{QStringLiteral("No"), Number}, {QStringLiteral("Key"), ReportKey}});
@@ -219,6 +258,10 @@ protected:
                 switch (Road()) {
                     case TRoad::rStatusStep:
                         FinishSRRNarratives.Install(
+                            [](const QString&) { throw Exception(Refusal); });
+                        break;
+                    case TRoad::rApprove:
+                        ApproveSRRNarratives.Install(
                             [](const QString&) { throw Exception(Refusal); });
                         break;
                     case TRoad::rMainWindowDelete:
@@ -266,11 +309,13 @@ protected:
                    QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table))
             .toInt();
     }
-    bool Finished() {
+    QString Column(const TStatusStep& step) {
         return site_
-                   .Value(QStringLiteral("OFFENSE"),
-                          QStringLiteral("SELECT COALESCE(OfficerCompleted, 0) FROM Offense"))
-                   .toInt() == 1;
+            .Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT ") +
+                                                  QLatin1String(step.column) +
+                                                  QStringLiteral(" FROM Offense"))
+            .toString()
+            .trimmed();
     }
 
     void SaveRoad(TfrmOffenseReport& editor) {
@@ -339,19 +384,25 @@ protected:
         Remove();
     }
 
-    void StatusStepRoad(TfrmOffenseReport& editor) {
+    void StatusStepRoad(TfrmOffenseReport& editor, const TStatusStep& step) {
+        ASSERT_EQ(Column(step), QLatin1String(step.before));
         Inject();
-        dialogs_.Expect(MsgDlgType::Confirmation,
-                        QStringLiteral("Mark This Offense Report FINISHED?"), ModalResult::Yes);
+        if (step.question)
+            dialogs_.Expect(MsgDlgType::Confirmation, QLatin1String(step.question),
+                            ModalResult::Yes);
         ExpectBox(MsgDlgType::Error);
-        test::Trigger(editor.actMarkFinishedUnfinished);
+        test::Trigger(editor.*step.action);
         // The step's flag is released and the editor usable; a refusal after
-        // the commit leaves the report finished.
-        EXPECT_FALSE(editor.EditFlag().Active());
+        // the commit leaves the step done.
+        const bool committed = Failure() == TFailure::fRefusal;
+        EXPECT_EQ(editor.EditFlag().Active(), committed && step.road == TRoad::rApprove)
+            << "the approval keeps its flag for the supervisor's boxes";
         EXPECT_TRUE(editor.actQuitEditing->isEnabled());
-        EXPECT_EQ(Finished(), Failure() == TFailure::fRefusal);
+        EXPECT_EQ(Column(step), QLatin1String(committed ? step.committed : step.before));
         Remove();
         FinishSRRNarratives.Install([](const QString&) {});
+        ApproveSRRNarratives.Install([](const QString&) {});
+        editor.QuitEditing();
     }
 
     std::unique_ptr<test::ChildProcess> holder_;
@@ -377,21 +428,14 @@ TEST_P(ActionFailureTest, TheFailureIsAnErrorBoxAtTheAction) {
         Remove();
     } else {
         Open(Number, [&](TfrmOffenseReport& editor) {
-            // Deleting a narrative takes the approval right.
-            if (Road() == TRoad::rDeleteNarrative)
-                Grant(QStringLiteral("OFFENSE_APPROVE"), QStringLiteral("FA"));
             if (const TSectionDelete* row = SectionDeleteOf(Road())) {
                 SectionDeleteRoad(editor, *row);
                 return;
             }
-            switch (Road()) {
-                case TRoad::rStatusStep:
-                    StatusStepRoad(editor);
-                    break;
-                default:
-                    SaveRoad(editor);
-                    break;
-            }
+            if (const TStatusStep* step = StatusStepOf(Road()))
+                StatusStepRoad(editor, *step);
+            else
+                SaveRoad(editor);
         });
     }
     EXPECT_TRUE(dialogs_.CrashDialogsShown().empty());
@@ -416,7 +460,10 @@ std::string CaseName(const testing::TestParamInfo<std::tuple<TRoad, TFailure>>& 
                                         "DeleteNarrative",
                                         "DeleteWeapon",
                                         "DeleteBusiness",
-                                        "DeleteAssistingOfficer"};
+                                        "DeleteAssistingOfficer",
+                                        "Unfinish",
+                                        "Approve",
+                                        "Unapprove"};
     static const char* const failures[] = {"DatabaseError", "LockError", "Refusal"};
     return std::string(roads[static_cast<int>(std::get<0>(info.param))]) +
            failures[static_cast<int>(std::get<1>(info.param))];
@@ -444,5 +491,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Combine(testing::Values(TRoad::rDeletePerson, TRoad::rDeleteProperty),
                      testing::Values(TFailure::fDatabase, TFailure::fLock, TFailure::fRefusal)),
     CaseName);
+
+// The steps that ask no stand-in have no refusal to meet.
+INSTANTIATE_TEST_SUITE_P(StatusSteps, ActionFailureTest,
+                         testing::Combine(testing::Values(TRoad::rUnfinish, TRoad::rUnapprove),
+                                          testing::Values(TFailure::fDatabase, TFailure::fLock)),
+                         CaseName);
+
+INSTANTIATE_TEST_SUITE_P(CheckedSteps, ActionFailureTest,
+                         testing::Combine(testing::Values(TRoad::rApprove),
+                                          testing::Values(TFailure::fDatabase, TFailure::fLock,
+                                                          TFailure::fRefusal)),
+                         CaseName);
 
 }  // namespace
