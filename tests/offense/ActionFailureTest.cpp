@@ -56,6 +56,8 @@ enum class TRoad {
     rUnfinish,
     rApprove,
     rUnapprove,
+    rCaseScreening,
+    rUcrReview,
 };
 
 // A section's Delete: its row, its button and the questions it asks first.
@@ -156,8 +158,8 @@ const TSectionDelete* SectionDeleteOf(TRoad ARoad) {
 }
 
 // A status step: the report it starts from, its menu item and question, and
-// the column it changes (as the database holds it before the step and after
-// a refusal that follows the commit).
+// the column it changes (as the database holds it before the step, and after
+// a refusal that follows the commit where one can).
 struct TStatusStep {
     TRoad road;
     const char* report;
@@ -165,7 +167,7 @@ struct TStatusStep {
     const char* question;
     const char* column;
     const char* before;
-    const char* committed;
+    const char* afterRefusal;
 };
 
 const TStatusStep StatusSteps[] = {
@@ -180,6 +182,12 @@ const TStatusStep StatusSteps[] = {
     {TRoad::rUnapprove, "OffenseStatus = 8003, OfficerCompleted = 1, SUPAPPROVE = 'X'",
      &TfrmOffenseReport::actUnapproveClosedReport, nullptr, "COALESCE(SUPAPPROVE, '')", "X",
      nullptr},
+    {TRoad::rCaseScreening, "OffenseStatus = 8001, OfficerCompleted = 0",
+     &TfrmOffenseReport::actCaseScreeningOfficerApproval, nullptr, "COALESCE(CSSNAME, '')", "",
+     nullptr},
+    {TRoad::rUcrReview, "OffenseStatus = 8001, OfficerCompleted = 1, SUPAPPROVE = 'X'",
+     &TfrmOffenseReport::actUCRReview, nullptr, "CASE WHEN UCRREVIEWD IS NULL THEN 0 ELSE 1 END",
+     "0", nullptr},
 };
 
 const TStatusStep* StatusStepOf(TRoad ARoad) {
@@ -204,8 +212,20 @@ protected:
         Report(Number, QLatin1String(step ? step->report : StatusSteps[0].report));
         // Deleting a narrative and the approval steps take the approval right.
         if (Road() == TRoad::rDeleteNarrative || Road() == TRoad::rApprove ||
-            Road() == TRoad::rUnapprove)
+            Road() == TRoad::rUnapprove || Road() == TRoad::rCaseScreening)
             Grant(QStringLiteral("OFFENSE_APPROVE"), QStringLiteral("FA"));
+        // The review is offered to an agency with a crime-statistics system.
+        if (Road() == TRoad::rUcrReview) {
+            Grant(QStringLiteral("UCR_AED"), QStringLiteral("FA"), QStringLiteral("UCR"));
+            site_.Execute(QStringLiteral("CFG"),
+                          QStringLiteral("INSERT INTO CfgUCRSystem (UniqueKey, Description) "
+                                         "VALUES ('federal', 'NIBRS')"));
+            MapAgencyTo(QStringLiteral("federal"));
+            // The state's system, whose submission the stand-in refuses; the
+            // editor reads the agency's systems when it opens.
+            if (Failure() == TFailure::fRefusal)
+                MapAgencyTo(QStringLiteral("2os9XpV5X6RRaVdTnPpRRg"));
+        }
         site_.Execute(QStringLiteral("OFFENSE"),
                       QStringLiteral("INSERT INTO Off_Afss (UNIQUEKEY, OFFENSENO, "
                                      "OffenseReportUniqueFKey, FSN, FSDESC) VALUES ('C1', :No, "
@@ -309,6 +329,13 @@ protected:
                    QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table))
             .toInt();
     }
+    void MapAgencyTo(const QString& system) {
+        site_.Execute(QStringLiteral("CFG"),
+                      QStringLiteral("INSERT INTO CfgAgencyUCRSystemMap (UniqueKey, FK_Agency, "
+                                     "FK_UCRSystem) SELECT :System, UNIQUEKEY, :System FROM "
+                                     "CFGAGNCY WHERE [PRIMARY] = 1"),
+                      {{QStringLiteral("System"), system}});
+    }
     QString Column(const TStatusStep& step) {
         return site_
             .Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT ") +
@@ -398,7 +425,8 @@ protected:
         EXPECT_EQ(editor.EditFlag().Active(), committed && step.road == TRoad::rApprove)
             << "the approval keeps its flag for the supervisor's boxes";
         EXPECT_TRUE(editor.actQuitEditing->isEnabled());
-        EXPECT_EQ(Column(step), QLatin1String(committed ? step.committed : step.before));
+        EXPECT_EQ(Column(step),
+                  QLatin1String(committed && step.afterRefusal ? step.afterRefusal : step.before));
         Remove();
         FinishSRRNarratives.Install([](const QString&) {});
         ApproveSRRNarratives.Install([](const QString&) {});
@@ -463,7 +491,9 @@ std::string CaseName(const testing::TestParamInfo<std::tuple<TRoad, TFailure>>& 
                                         "DeleteAssistingOfficer",
                                         "Unfinish",
                                         "Approve",
-                                        "Unapprove"};
+                                        "Unapprove",
+                                        "CaseScreening",
+                                        "UcrReview"};
     static const char* const failures[] = {"DatabaseError", "LockError", "Refusal"};
     return std::string(roads[static_cast<int>(std::get<0>(info.param))]) +
            failures[static_cast<int>(std::get<1>(info.param))];
@@ -502,6 +532,19 @@ INSTANTIATE_TEST_SUITE_P(CheckedSteps, ActionFailureTest,
                          testing::Combine(testing::Values(TRoad::rApprove),
                                           testing::Values(TFailure::fDatabase, TFailure::fLock,
                                                           TFailure::fRefusal)),
+                         CaseName);
+
+// Case screening takes the report's row into the edit it opens, where the
+// lock meets it; the review writes by one statement, where the database
+// error and the stand-in's refusal do.
+INSTANTIATE_TEST_SUITE_P(CaseScreening, ActionFailureTest,
+                         testing::Combine(testing::Values(TRoad::rCaseScreening),
+                                          testing::Values(TFailure::fLock)),
+                         CaseName);
+
+INSTANTIATE_TEST_SUITE_P(UcrReview, ActionFailureTest,
+                         testing::Combine(testing::Values(TRoad::rUcrReview),
+                                          testing::Values(TFailure::fDatabase, TFailure::fRefusal)),
                          CaseName);
 
 }  // namespace
