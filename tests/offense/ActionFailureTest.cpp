@@ -52,6 +52,8 @@ enum class TRoad {
     rDeleteWeapon,
     rDeleteBusiness,
     rDeleteAssistingOfficer,
+    rDeleteVessel,
+    rDeleteVesselCharge,
     // Each other status step.
     rUnfinish,
     rApprove,
@@ -149,6 +151,25 @@ const TSectionDelete SectionDeletes[] = {
      "INSERT INTO Off_Agencies (UNIQUEKEY, OFFENSENO, ID, Name) VALUES ('A1', :No, 1, 'TYPED IN')",
      "btnDeleteAssistingOfficer",
      {{MsgDlgType::Warning, "Delete assisting officer from list. Are you really sure?"}}},
+    {TRoad::rDeleteVessel,
+     S::Vessels,
+     "Off_Vessels",
+     &TdtmOffense::tblOFF_Vessels,
+     "S1",
+     "INSERT INTO Off_Vessels (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, VesselMake) VALUES "
+     "('S1', :No, :Key, 'BAYLINER')",
+     "btnDeleteVessel",
+     {{MsgDlgType::Warning, "DELETE VESSEL FROM OFFENSE#"},
+      {MsgDlgType::Warning, "ARE YOU REALLY SURE???"}}},
+    {TRoad::rDeleteVesselCharge,
+     S::VesselCharges,
+     "Off_BRSS",
+     &TdtmOffense::tblOFF_BRSS,
+     "S2",
+     "INSERT INTO Off_BRSS (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, Violation) VALUES "
+     "('S2', :No, :Key, '327.30')",
+     "btnDeleteVesselCharge",
+     {{MsgDlgType::Warning, "DELETE CHARGE: ["}, {MsgDlgType::Warning, "ARE YOU REALLY SURE???"}}},
 };
 
 const TSectionDelete* SectionDeleteOf(TRoad ARoad) {
@@ -214,6 +235,12 @@ protected:
         if (Road() == TRoad::rDeleteNarrative || Road() == TRoad::rApprove ||
             Road() == TRoad::rUnapprove || Road() == TRoad::rCaseScreening)
             Grant(QStringLiteral("OFFENSE_APPROVE"), QStringLiteral("FA"));
+        // The agency's options show the vessel sections.
+        if (Road() == TRoad::rDeleteVessel || Road() == TRoad::rDeleteVesselCharge)
+            site_.Execute(QStringLiteral("MobileFormsServer"),
+                          QStringLiteral("INSERT INTO CfgRMSDefaults (UniqueKey, "
+                                         "OffenseReportUseBoatCharges, OffenseReportShowVessel) "
+                                         "VALUES ('D1', 1, 1)"));
         // The review is offered to an agency with a crime-statistics system.
         if (Road() == TRoad::rUcrReview) {
             Grant(QStringLiteral("UCR_AED"), QStringLiteral("FA"), QStringLiteral("UCR"));
@@ -489,6 +516,8 @@ std::string CaseName(const testing::TestParamInfo<std::tuple<TRoad, TFailure>>& 
                                         "DeleteWeapon",
                                         "DeleteBusiness",
                                         "DeleteAssistingOfficer",
+                                        "DeleteVessel",
+                                        "DeleteVesselCharge",
                                         "Unfinish",
                                         "Approve",
                                         "Unapprove",
@@ -512,7 +541,8 @@ INSTANTIATE_TEST_SUITE_P(
     SectionDeletes, ActionFailureTest,
     testing::Combine(testing::Values(TRoad::rDeleteCharge, TRoad::rDeleteNarrative,
                                      TRoad::rDeleteWeapon, TRoad::rDeleteBusiness,
-                                     TRoad::rDeleteAssistingOfficer),
+                                     TRoad::rDeleteAssistingOfficer, TRoad::rDeleteVessel,
+                                     TRoad::rDeleteVesselCharge),
                      testing::Values(TFailure::fDatabase, TFailure::fLock)),
     CaseName);
 
