@@ -54,6 +54,7 @@ enum class TRoad {
     rDeleteAssistingOfficer,
     rDeleteVessel,
     rDeleteVesselCharge,
+    rDeleteDVSupplement,
     // Each other status step.
     rUnfinish,
     rApprove,
@@ -170,6 +171,17 @@ const TSectionDelete SectionDeletes[] = {
      "('S2', :No, :Key, '327.30')",
      "btnDeleteVesselCharge",
      {{MsgDlgType::Warning, "DELETE CHARGE: ["}, {MsgDlgType::Warning, "ARE YOU REALLY SURE???"}}},
+    {TRoad::rDeleteDVSupplement,
+     S::DVSupplements,
+     "Off_DVSupplement",
+     &TdtmOffense::qryDVSupplements,
+     "D1",
+     "INSERT INTO Off_DVSupplement (UNIQUEKEY, OFFENSENO) VALUES "
+     "('D1', :No)",
+     "btnDeleteDV",
+     {{MsgDlgType::Warning, "Delete domestic violence supplement from offense #"},
+      {MsgDlgType::Warning, "Are you really sure???"}},
+     false},
 };
 
 const TSectionDelete* SectionDeleteOf(TRoad ARoad) {
@@ -518,6 +530,7 @@ std::string CaseName(const testing::TestParamInfo<std::tuple<TRoad, TFailure>>& 
                                         "DeleteAssistingOfficer",
                                         "DeleteVessel",
                                         "DeleteVesselCharge",
+                                        "DeleteDVSupplement",
                                         "Unfinish",
                                         "Approve",
                                         "Unapprove",
@@ -542,7 +555,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Combine(testing::Values(TRoad::rDeleteCharge, TRoad::rDeleteNarrative,
                                      TRoad::rDeleteWeapon, TRoad::rDeleteBusiness,
                                      TRoad::rDeleteAssistingOfficer, TRoad::rDeleteVessel,
-                                     TRoad::rDeleteVesselCharge),
+                                     TRoad::rDeleteVesselCharge, TRoad::rDeleteDVSupplement),
                      testing::Values(TFailure::fDatabase, TFailure::fLock)),
     CaseName);
 
