@@ -14,9 +14,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -169,7 +171,20 @@ void TfrmSearchEmpMast::showEvent(QShowEvent* event) {
     }
 }
 
+// The dialog opens wide enough for the grid's columns, about the same centre:
+// a title centred in a column cut off by the edge would not show at all.
+void TfrmSearchEmpMast::FitColumns() {
+    int columns = 0;
+    for (int i = 0; i < grdEmpMast->horizontalHeader()->count(); ++i)
+        columns += grdEmpMast->columnWidth(i);
+    const int needed = columns + 2 * grdEmpMast->frameWidth() +
+                       grdEmpMast->verticalScrollBar()->sizeHint().width();
+    const int grow = needed - grdEmpMast->width();
+    if (grow > 0) setGeometry(x() - grow / 2, y(), width() + grow, height());
+}
+
 void TfrmSearchEmpMast::FormShow() {
+    FitColumns();
     SortBy(QStringLiteral("Name"));
     if (!Key.isNull())
         TypeInto(EditOf(SearchFieldName(SearchField)), Key);

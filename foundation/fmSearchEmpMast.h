@@ -85,6 +85,7 @@ private:
     static bool LookUp(const Outputs& out, const QString& sDescription, db::Database* aConnection,
                        QChar cKey, TTvSearchField eSearchField, const QString& sRemovalPrevention);
     void FormShow();
+    void FitColumns();
     void PrepareSearchEdit(ui::IncrementalSearchEdit* edit);
     void TypeInto(ui::IncrementalSearchEdit* edit, const QString& text);
     ui::IncrementalSearchEdit* EditOf(const QString& field) const;

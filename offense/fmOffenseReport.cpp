@@ -601,12 +601,8 @@ void TfrmOffenseReport::ShowNibrsLayout() {
     actUCRReview->setText(QStringLiteral("NIBRS Review"));
     lblCircumstances->hide();
     dlcbCircumstances->hide();
-    for (QWidget* widget : UcrMarked) {
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::WindowText, Qt::black);
-        palette.setColor(QPalette::Text, Qt::black);
-        widget->setPalette(palette);
-    }
+    for (QWidget* widget : UcrMarked)
+        SetUcrTextColour(widget, Qt::black);
 }
 
 void TfrmOffenseReport::ShowCheckedOutLayout(bool ACheckedOut) {

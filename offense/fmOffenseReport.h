@@ -27,6 +27,7 @@ enum class TTvSearchField;
 
 class QAbstractButton;
 class QAction;
+class QColor;
 class QLabel;
 class QMenu;
 class QScrollArea;
@@ -378,6 +379,7 @@ private:
     QWidget* CreateModusOperandi();
     QWidget* CreateForwardTo();
     QWidget* MarkUcrField(QWidget* AControl);
+    static void SetUcrTextColour(QWidget* AControl, const QColor& AColour);
     void RegisterPanelsWithFrame();
     void LoadReportOutputs();
     void LoadReportOutputDll(int AIndex, const QString& AFileName);

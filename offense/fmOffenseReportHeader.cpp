@@ -313,12 +313,19 @@ QWidget* TfrmOffenseReport::CreateForwardTo() {
 
 // A field that UCR reporting reads is written in navy.
 QWidget* TfrmOffenseReport::MarkUcrField(QWidget* AControl) {
-    QPalette palette = AControl->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    palette.setColor(QPalette::Text, QColor(0, 0, 128));
-    AControl->setPalette(palette);
+    SetUcrTextColour(AControl, QColor(0, 0, 128));
     UcrMarked << AControl;
     return AControl;
+}
+
+// The disabled colours stay the style's, so that a marked field in a
+// disabled panel draws disabled as its neighbours do.
+void TfrmOffenseReport::SetUcrTextColour(QWidget* AControl, const QColor& AColour) {
+    QPalette palette = AControl->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        for (const auto role : {QPalette::WindowText, QPalette::Text})
+            palette.setColor(group, role, AColour);
+    AControl->setPalette(palette);
 }
 
 // Forward To opens with the reporting officer, the unit and the clearance to

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -130,6 +131,23 @@ TEST_F(EmpMastLookupTest, TheCallNumberComesBackTrimmedWithOrWithoutAnEmployeeSe
         EXPECT_EQ(perNo_, QStringLiteral("P100"));
         EXPECT_EQ(callNo_, QStringLiteral("101")) << "employee set: " << current.toStdString();
     }
+}
+
+TEST_F(EmpMastLookupTest, EveryColumnShowsItsTitleWholeInTheOpenedDialog) {
+    const ScopedModalHandler<TfrmSearchEmpMast> handler(
+        "TfrmSearchEmpMast", [](TfrmSearchEmpMast& form) {
+            const QHeaderView* titles = form.grdEmpMast->horizontalHeader();
+            QStringList shown;
+            for (int i = 0; i < titles->count(); ++i) {
+                shown << titles->model()->headerData(i, Qt::Horizontal).toString();
+                EXPECT_LE(titles->sectionViewportPosition(i) + titles->sectionSize(i),
+                          titles->viewport()->width())
+                    << shown.last().toStdString();
+            }
+            EXPECT_EQ(shown, QStringList({"Name", "Call No", "Personnel Number", "Unit"}));
+            test::Click(form.btnCancel);
+        });
+    EXPECT_FALSE(LookUp(QStringLiteral("Narrative Officer")));
 }
 
 TEST_F(EmpMastLookupTest, ACharacterTypedInTheGridGoesToTheEditOfTheSortField) {

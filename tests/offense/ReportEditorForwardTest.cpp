@@ -159,6 +159,27 @@ TEST_F(ReportEditorForwardTest, F9EnablesTheReportingOfficerAndClearanceButNotTh
     });
 }
 
+TEST_F(ReportEditorForwardTest, ClearedDrawsDisabledWithItsPanelAsItsNeighboursDo) {
+    Report(Number);
+    Open(Number, [](TfrmOffenseReport& editor) {
+        QWidget* cleared = Find(editor, "chkLCLEARED");
+        const QWidget* neighbour = Find(editor, "chkL_SCONCUR");
+        const auto drawn = [](const QWidget* w) {
+            return w->palette().color(w->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                      QPalette::WindowText);
+        };
+        EXPECT_FALSE(cleared->isEnabled());
+        EXPECT_EQ(drawn(cleared), drawn(neighbour));
+        editor.EditAction(S::ForwardTo)->trigger();
+        EXPECT_TRUE(cleared->isEnabled());
+        // Enabled, it keeps the colour of a field the crime reporting reads.
+        EXPECT_NE(drawn(cleared), drawn(neighbour));
+        editor.QuitEditing();
+        EXPECT_FALSE(cleared->isEnabled());
+        EXPECT_EQ(drawn(cleared), drawn(neighbour));
+    });
+}
+
 TEST_F(ReportEditorForwardTest, TheReportingOfficerBringsTheReportToHisUnit) {
     Report(Number, QStringLiteral("[FORWARD] = 'PATROL'"));
     Pick(QStringLiteral("00300"));

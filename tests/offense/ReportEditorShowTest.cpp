@@ -150,7 +150,9 @@ void ExpectReviewLayout(TfrmOffenseReport& editor, bool nibrs) {
     EXPECT_EQ(editor.actUCRReview->text(),
               nibrs ? QStringLiteral("NIBRS Review") : QStringLiteral("UC&R Review"));
     EXPECT_EQ(editor.dlcbCircumstances->isVisibleTo(&editor), !nibrs);
-    EXPECT_EQ(editor.UcrMarked.front()->palette().color(QPalette::WindowText) == Qt::black, nibrs);
+    EXPECT_EQ(editor.UcrMarked.front()->palette().color(QPalette::Active, QPalette::WindowText) ==
+                  Qt::black,
+              nibrs);
 }
 
 TEST_F(ReportEditorShowTest, AnAgencyReportingNibrsShowsTheNibrsLayout) {
