@@ -85,6 +85,8 @@ protected:
             events_ << QStringLiteral("DidReceiveNewMessage");
             received_ = args->Value();
         });
+        facade->MessageSelected()->SetOnExecute(
+            [this](auto, auto) { events_ << QStringLiteral("MessageSelected"); });
         return facade;
     }
 
@@ -286,6 +288,37 @@ TEST_F(CICStandInTest, ACancelledOrTimedOutQueryGivesNoMessageAndAFailureStaysIn
         EXPECT_FALSE(events_.contains(QStringLiteral("DidReceiveNewMessage")));
         if (c.scripted) services_.Script(QLatin1String(c.scripted), {});
     }
+}
+
+TEST_F(CICStandInTest, APlainPostAWindowThatOnlyPostsAndASelectionAnswerWithoutWaiting) {
+    const auto facade = LoggedIn();
+    FillStolenVehicle(*facade);
+    facade->PostQuery(TCICQueryType::qtQueryDLByName, QStringLiteral("SMITH"), QString());
+    ASSERT_EQ(services_.Posted().size(), 1u);
+    EXPECT_EQ(services_.Posted().back().queryType, 1);
+    EXPECT_EQ(services_.Posted().back().subject, u"SMITH");
+    ASSERT_TRUE(posted_);
+    EXPECT_EQ(posted_->RequestID(), services_.Posted().back().requestId);
+    EXPECT_EQ(posted_->Subject(), u"SMITH");
+
+    AnswerQueryView([](QDialog& form) { test::Click(form, QStringLiteral("btnSend")); });
+    const std::shared_ptr<ICICQuery> query =
+        facade->PopUpQueryView(0, TCICQueryType::qtStolenVehicleEntry, true);
+    ASSERT_TRUE(query);
+    ASSERT_EQ(services_.Posted().size(), 2u);
+    EXPECT_EQ(query->RequestID(), services_.Posted().back().requestId);
+    EXPECT_EQ(query->RequestValues().size(), 4);
+
+    EXPECT_FALSE(facade->SelectMessage(0, {}, query->RequestID(), true)) << "no reply was asked for";
+    AnswerQueryView([](QDialog& form) { test::Click(form, QStringLiteral("btnSend")); });
+    const std::shared_ptr<ICICMessage> message =
+        facade->PopUpQueryViewWait(0, TCICQueryType::qtStolenVehicleEntry, 60);
+    ASSERT_TRUE(message);
+    const std::shared_ptr<ICICMessage> selected =
+        facade->SelectMessage(0, {QStringLiteral("Entry")}, message->RequestID(), true);
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->ResponseID(), message->ResponseID());
+    EXPECT_EQ(events_.last(), u"MessageSelected");
 }
 
 TEST_F(CICStandInTest, ServingASiteTwiceLeavesOnlyTheSecondRunsAddresses) {
