@@ -42,7 +42,8 @@ std::vector<soap::Element> PostQueryArguments() {
     parameters.children = {
         soap::Element::Text(QStringLiteral("VIN"), QStringLiteral("1HGCM82633A004352")),
         soap::Element::Text(QStringLiteral("Make"), QStringLiteral("HOND"))};
-    return {soap::Element::Text({}, Services().loginId), soap::Element::Text({}, QStringLiteral("34")),
+    return {soap::Element::Text({}, Services().loginId),
+            soap::Element::Text({}, QStringLiteral("34")),
             soap::Element::Text({}, QStringLiteral("SMITH")), soap::Element::Text({}, QString()),
             parameters};
 }

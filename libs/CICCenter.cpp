@@ -52,8 +52,7 @@ void Center::StartLogIn(const QString& user, const QString& password, const QStr
     loginId_.clear();
     Client(switch_, switchAddress_, &cic::SwitchService)
         .Start(QStringLiteral("LogIn"),
-               {Element::Text({}, user), Element::Text({}, password),
-                Element::Text({}, stateCode)},
+               {Element::Text({}, user), Element::Text({}, password), Element::Text({}, stateCode)},
                [this, done](const Element* answer, const soap::ECallError* error) {
                    if (!answer) return done(DataSourceError(*error));
                    loginId_ = answer->ChildText(cic::LoginIdParameter);
@@ -102,17 +101,16 @@ void Center::StartPost(int queryType, const QString& subject, const QString& ove
 
 void Center::StartGetReply(const QString& requestId, Replied done) {
     Client(messaging_, messagingAddress_, &cic::MessagingService)
-        .Start(QStringLiteral("GetReply"),
-               {Element::Text({}, loginId_), Element::Text({}, requestId)},
-               [done](const Element* answer, const soap::ECallError* error) {
-                   if (!answer) return done(nullptr, error->Message());
-                   if (answer->ChildText(u"ResponseID").isEmpty()) return done(nullptr, {});
-                   const Reply reply{answer->ChildText(u"RequestID"),
-                                     answer->ChildText(u"ResponseID"), answer->ChildText(u"Data"),
-                                     answer->ChildText(u"RawMessage"),
-                                     Children(answer->Child(u"Tags"))};
-                   done(&reply, {});
-               });
+        .Start(
+            QStringLiteral("GetReply"), {Element::Text({}, loginId_), Element::Text({}, requestId)},
+            [done](const Element* answer, const soap::ECallError* error) {
+                if (!answer) return done(nullptr, error->Message());
+                if (answer->ChildText(u"ResponseID").isEmpty()) return done(nullptr, {});
+                const Reply reply{answer->ChildText(u"RequestID"), answer->ChildText(u"ResponseID"),
+                                  answer->ChildText(u"Data"), answer->ChildText(u"RawMessage"),
+                                  Children(answer->Child(u"Tags"))};
+                done(&reply, {});
+            });
 }
 
 void Center::Abandon() {

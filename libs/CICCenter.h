@@ -9,7 +9,7 @@
 namespace soap {
 class Client;
 struct Service;
-}
+}  // namespace soap
 
 // The center's assembly stand-in's link to the four services, over the SOAP
 // contract of CICServicesContract.h. Every call starts and returns at once;

@@ -62,9 +62,8 @@ inline soap::Service ConfigService() {
 // element per parameter, named after it.
 inline soap::Service CicService() {
     return {ServiceNamespace,
-            {detail::MakeOperation("PostQuery",
-                                   {"LoginId", "QueryType", "Subject", "OverrideSSN",
-                                    "Parameters"})},
+            {detail::MakeOperation(
+                "PostQuery", {"LoginId", "QueryType", "Subject", "OverrideSSN", "Parameters"})},
             soap::Style::DocumentLiteral};
 }
 

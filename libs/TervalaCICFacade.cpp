@@ -67,8 +67,9 @@ public:
         return {*found, {}};
     }
     Result<bool> SetProperty(const QString& name, const Value&) noexcept override {
-        return Fail<bool>("System.MissingMemberException",
-                          QStringLiteral("Property '%1.%2' cannot be written.").arg(typeName_, name));
+        return Fail<bool>(
+            "System.MissingMemberException",
+            QStringLiteral("Property '%1.%2' cannot be written.").arg(typeName_, name));
     }
     Result<Value> Invoke(const QString& name, const std::vector<Value>&) noexcept override {
         return Fail<Value>("System.MissingMethodException",
@@ -145,10 +146,12 @@ std::shared_ptr<Object> Query(int queryType, const QString& requestId, const QSt
     return query;
 }
 
-const QStringList eventNames = {
-    QStringLiteral("LoginComplete"),        QStringLiteral("LogoutComplete"),
-    QStringLiteral("DidReceiveCICQueryConfig"), QStringLiteral("DidPostCICQuery"),
-    QStringLiteral("DidReceiveNewMessage"), QStringLiteral("MessageSelected")};
+const QStringList eventNames = {QStringLiteral("LoginComplete"),
+                                QStringLiteral("LogoutComplete"),
+                                QStringLiteral("DidReceiveCICQueryConfig"),
+                                QStringLiteral("DidPostCICQuery"),
+                                QStringLiteral("DidReceiveNewMessage"),
+                                QStringLiteral("MessageSelected")};
 
 // The facade object: its state read and written by property, its work by
 // method; events raised through the handlers written into them.
@@ -222,9 +225,9 @@ private:
             initialized_ = configured_ = false;
             center_.StartLogOut([self = weak_from_this()](const ciccenter::LoginAnswer& answer) {
                 if (const auto facade = self.lock())
-                    facade->Raise(QStringLiteral("LogoutComplete"),
-                                  Of(EventArgs(Of(ResultObject("Tervala.CIC.Facade.LogoutResult",
-                                                          answer)))));
+                    facade->Raise(
+                        QStringLiteral("LogoutComplete"),
+                        Of(EventArgs(Of(ResultObject("Tervala.CIC.Facade.LogoutResult", answer)))));
             });
             return {};
         }
@@ -268,7 +271,8 @@ private:
             const auto facade = self.lock();
             if (!facade || !ok) return;
             facade->configured_ = true;
-            facade->Raise(QStringLiteral("DidReceiveCICQueryConfig"), Of(EventArgs(Make(Tag::Null))));
+            facade->Raise(QStringLiteral("DidReceiveCICQueryConfig"),
+                          Of(EventArgs(Make(Tag::Null))));
             facade->initialized_ = true;
         });
     }
@@ -317,7 +321,8 @@ private:
             messages_.insert(reply.requestId, answer);
             Raise(QStringLiteral("DidReceiveNewMessage"), Of(EventArgs(Of(answer))));
         };
-        if (host->show_modal(static_cast<QDialog*>(&form)) != QDialog::Accepted || !answer) return Make(Tag::Null);
+        if (host->show_modal(static_cast<QDialog*>(&form)) != QDialog::Accepted || !answer)
+            return Make(Tag::Null);
         return Of(answer);
     }
 

@@ -13,17 +13,15 @@
 TfrmCICQueryView::TfrmCICQueryView(ciccenter::Exchange& exchange, int queryType,
                                    ciccenter::Pairs parameters, int timeoutSeconds,
                                    int refreshSeconds, QWidget* parent)
-    : QDialog(parent),
-      exchange_(exchange),
-      queryType_(queryType),
-      timeoutSeconds_(timeoutSeconds) {
+    : QDialog(parent), exchange_(exchange), queryType_(queryType), timeoutSeconds_(timeoutSeconds) {
     setObjectName(QStringLiteral("frmCICQueryView"));
     setWindowTitle(CaptionOf(queryType));
     setMinimumSize(460, 320);
 
     grdParameters = new QTableWidget(static_cast<int>(parameters.size()), 2, this);
     grdParameters->setObjectName(QStringLiteral("grdParameters"));
-    grdParameters->setHorizontalHeaderLabels({QStringLiteral("Parameter"), QStringLiteral("Value")});
+    grdParameters->setHorizontalHeaderLabels(
+        {QStringLiteral("Parameter"), QStringLiteral("Value")});
     grdParameters->horizontalHeader()->setStretchLastSection(true);
     grdParameters->verticalHeader()->hide();
     for (int row = 0; row < grdParameters->rowCount(); ++row) {
@@ -73,8 +71,8 @@ QString TfrmCICQueryView::CaptionOf(int queryType) {
     for (qsizetype i = 0; i < name.size(); ++i) {
         const bool upper = name[i].isUpper();
         const bool afterLower = i > 0 && name[i - 1].isLower();
-        const bool endsCapitals = i > 0 && name[i - 1].isUpper() && i + 1 < name.size() &&
-                                  name[i + 1].isLower();
+        const bool endsCapitals =
+            i > 0 && name[i - 1].isUpper() && i + 1 < name.size() && name[i + 1].isLower();
         if (i == 0 || (upper && (afterLower || endsCapitals))) caption += u' ';
         caption += name[i];
     }
@@ -107,14 +105,14 @@ void TfrmCICQueryView::btnSendClick() {
 }
 
 void TfrmCICQueryView::tmrRefreshTimer() {
-    exchange_.StartGetReply(requestId_, [this](const ciccenter::Reply* reply,
-                                               const QString& error) {
-        if (!error.isEmpty()) return Stop(error);
-        if (!reply) return tmrRefresh->start();
-        tmrTimeout->stop();
-        if (OnReply) OnReply(*reply);
-        accept();
-    });
+    exchange_.StartGetReply(requestId_,
+                            [this](const ciccenter::Reply* reply, const QString& error) {
+                                if (!error.isEmpty()) return Stop(error);
+                                if (!reply) return tmrRefresh->start();
+                                tmrTimeout->stop();
+                                if (OnReply) OnReply(*reply);
+                                accept();
+                            });
 }
 
 void TfrmCICQueryView::tmrTimeoutTimer() {

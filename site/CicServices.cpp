@@ -63,9 +63,7 @@ struct CicServices::State {
     std::vector<PostedQuery> posted;
     qint64 lastNicNumber = 0;
 
-    QString Address(const char* path) const {
-        return server.UrlOf(QLatin1String(path));
-    }
+    QString Address(const char* path) const { return server.UrlOf(QLatin1String(path)); }
 
     test::HttpServer::Reply Serve(const test::HttpServer::Request& request);
     Element Answer(const Element& call, const QByteArray& raw);
@@ -161,28 +159,29 @@ Element CicServices::State::LogIn(const Element& call) {
     const QString user = call.ChildText(u"UserName");
     bool accepted = !user.isEmpty();
     if (accepted && site) {
-        const auto row =
-            site->Query(QStringLiteral("SELECT EncryptedPassword FROM Users WHERE UserName = :User"),
-                        {{QStringLiteral("User"), user}});
-        accepted = row->RowCount() > 0 && !row->Value(0, 0).isNull() &&
-                   server::PasswordMatches(row->Value(0, 0).toString(), call.ChildText(u"Password"));
+        const auto row = site->Query(
+            QStringLiteral("SELECT EncryptedPassword FROM Users WHERE UserName = :User"),
+            {{QStringLiteral("User"), user}});
+        accepted =
+            row->RowCount() > 0 && !row->Value(0, 0).isNull() &&
+            server::PasswordMatches(row->Value(0, 0).toString(), call.ChildText(u"Password"));
     }
     const QString loginId = accepted ? RowWriter::NewKey() : QString();
     if (accepted) logins.insert(loginId);
     // The result's Type and SubType are the assembly's result and login kinds.
-    return Response(
-        call.name,
-        {Element::Text(QStringLiteral("Type"), accepted ? QStringLiteral("1") : QStringLiteral("2")),
-         Element::Text(QStringLiteral("SubType"),
-                       accepted ? QStringLiteral("1") : QStringLiteral("2")),
-         Element::Text(QStringLiteral("Message"),
-                       accepted ? QStringLiteral("Logged in.")
-                                : QStringLiteral("Invalid user name or password.")),
-         Element::Text(QStringLiteral("FullError"), QString()),
-         Group(QStringLiteral("ExtendedData"),
-               {{QStringLiteral("UserName"), user},
-                {QStringLiteral("StateCode"), call.ChildText(u"StateCode")}}),
-         Element::Text(cic::LoginIdParameter, loginId)});
+    return Response(call.name,
+                    {Element::Text(QStringLiteral("Type"),
+                                   accepted ? QStringLiteral("1") : QStringLiteral("2")),
+                     Element::Text(QStringLiteral("SubType"),
+                                   accepted ? QStringLiteral("1") : QStringLiteral("2")),
+                     Element::Text(QStringLiteral("Message"),
+                                   accepted ? QStringLiteral("Logged in.")
+                                            : QStringLiteral("Invalid user name or password.")),
+                     Element::Text(QStringLiteral("FullError"), QString()),
+                     Group(QStringLiteral("ExtendedData"),
+                           {{QStringLiteral("UserName"), user},
+                            {QStringLiteral("StateCode"), call.ChildText(u"StateCode")}}),
+                     Element::Text(cic::LoginIdParameter, loginId)});
 }
 
 void CicServices::State::CheckLogin(const Element& call) const {
@@ -201,8 +200,7 @@ Element CicServices::State::PostQuery(const Element& call, const QByteArray& raw
         for (const Element& parameter : parameters->children)
             query.parameters.emplace_back(parameter.name, parameter.text);
     query.requestId = RowWriter::NewKey();
-    Write("CICRequests",
-          {{"UniqueKey", query.requestId}, {"RawData", QString::fromUtf8(raw)}});
+    Write("CICRequests", {{"UniqueKey", query.requestId}, {"RawData", QString::fromUtf8(raw)}});
     queryTypes.insert(query.requestId, query.queryType);
     posted.push_back(query);
     return Response(call.name, {Element::Text(QStringLiteral("RequestID"), query.requestId)});
@@ -228,9 +226,9 @@ const Reply& CicServices::State::MakeReply(const QString& requestId) {
     reply.data = QStringLiteral("ACCEPTED ") + cic::QueryTypeName(queryType);
     if (const char16_t letter = cic::NicCategoryLetter(queryType)) {
         ++lastNicNumber;
-        reply.tags = {{QStringLiteral("NCICNumber"),
-                       QString(QChar(letter)) + Number("", lastNicNumber, 9)},
-                      {QStringLiteral("FCICProcessControlNumber"), Number("ST", lastNicNumber, 8)}};
+        reply.tags = {
+            {QStringLiteral("NCICNumber"), QString(QChar(letter)) + Number("", lastNicNumber, 9)},
+            {QStringLiteral("FCICProcessControlNumber"), Number("ST", lastNicNumber, 8)}};
     }
     QXmlStreamWriter xml(&reply.rawMessage);
     xml.writeStartElement(QStringLiteral("CICReply"));

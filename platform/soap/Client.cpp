@@ -7,8 +7,8 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
-#include <optional>
 #include <cstring>
+#include <optional>
 
 namespace soap {
 
@@ -144,7 +144,8 @@ void Client::Start(const QString& name, std::vector<Element> arguments, Done don
     if (!manager_) manager_ = std::make_unique<QNetworkAccessManager>();
     const QByteArray envelope = WriteEnvelope(service_.targetNamespace, request);
     QNetworkRequest post(address_);
-    post.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
+    post.setHeader(QNetworkRequest::ContentTypeHeader,
+                   QByteArrayLiteral("text/xml; charset=utf-8"));
     post.setRawHeader("SOAPAction", '"' + SoapAction(service_, operation).toUtf8() + '"');
     post.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     // A redirected post is not sent again.
@@ -204,7 +205,7 @@ void Client::Finish(Exchange* e) {
         if (!failure.isEmpty()) {
             // the time-out says it
         } else if (reply->error() == QNetworkReply::RemoteHostClosedError ||
-                 reply->error() == QNetworkReply::ContentReSendError) {
+                   reply->error() == QNetworkReply::ContentReSendError) {
             failure = QStringLiteral("the connection closed without an answer");
         } else if (status >= 300) {
             failure =
@@ -236,7 +237,8 @@ void Client::Finish(Exchange* e) {
                 return;
             }
             if (failure.isEmpty())
-                failure = QStringLiteral("the answer is %1, not %2").arg(response.name, e->expected);
+                failure =
+                    QStringLiteral("the answer is %1, not %2").arg(response.name, e->expected);
         } catch (const EFault& fault) {
             failure = fault.FaultString();
         } catch (const Exception& notAnEnvelope) {

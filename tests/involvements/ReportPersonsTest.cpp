@@ -667,7 +667,8 @@ TEST_F(ReportPersonsTest, ThePersonQueryReportsTheClientsAnswer) {
 TEST_F(ReportPersonsTest, TheCICCheckSubmitsThroughTheQueryLibraryOnceItsUserLoggedIn) {
     test::PlaceLibrary(QStringLiteral(TEST_STAND_IN_DIR "/TervalaCIC.so"),
                        QStringLiteral("TervalaCIC.so"));
-    auto library = std::make_unique<TTervalaCICEx>(GetLibFolder() + QStringLiteral("TervalaCIC.dll"));
+    auto library =
+        std::make_unique<TTervalaCICEx>(GetLibFolder() + QStringLiteral("TervalaCIC.dll"));
     TTervalaCICEx& queries = *library;
     Editor();  // the main window comes with it
     frmOFF->SetTervalaCIC(std::move(library));

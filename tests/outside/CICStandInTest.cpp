@@ -6,6 +6,7 @@
 #include "platform/clr/Runtime.h"
 #include "platform/ui/Modal.h"
 #include "site/CicServices.h"
+#include "tests/support/HttpServer.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestSite.h"
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
-#include <QTcpServer>
 
 // The center's assembly stand-in, through the facade, against the loopback
 // services of a test site.
@@ -33,14 +33,6 @@ const QString queryView = QStringLiteral("TfrmCICQueryView");
 
 Variant Text(const QString& text) {
     return Variant::FromString(text);
-}
-
-QString RefusedAddress() {
-    QTcpServer closed;
-    closed.listen(QHostAddress::LocalHost);
-    const quint16 port = closed.serverPort();
-    closed.close();
-    return QStringLiteral("http://127.0.0.1:%1/switch").arg(port);
 }
 
 // The program sits in app/ of a temporary tree with the stand-in beside it.
@@ -102,9 +94,10 @@ protected:
     static void FillStolenVehicle(ICICFacade& facade) {
         const clr::Object parameters = facade.ParamStringDictionary();
         parameters.DictionaryClear();
-        for (const auto& [name, value] :
-             {std::pair{"VIN", "1HGCM82633A004352"}, {"Make", "HOND"}, {"Model", "ACCORD"},
-              {"Owner", "M\xC3\x9CLLER"}})
+        for (const auto& [name, value] : {std::pair{"VIN", "1HGCM82633A004352"},
+                                          {"Make", "HOND"},
+                                          {"Model", "ACCORD"},
+                                          {"Owner", "M\xC3\x9CLLER"}})
             parameters.DictionaryAdd(Text(QString::fromUtf8(name)), Text(QString::fromUtf8(value)));
     }
 
@@ -147,20 +140,32 @@ TEST_F(CICStandInTest, ALoginAnswersAtOnceAndReportsItsOutcomeByEvents) {
         TLoginResultType subType;
         QStringList events;
     } cases[] = {
-        {"the site's user", test::TestSite::Password, false, TResultType::rtSuccess,
+        {"the site's user",
+         test::TestSite::Password,
+         false,
+         TResultType::rtSuccess,
          TLoginResultType::ltSucceeded,
          {QStringLiteral("LoginComplete"), QStringLiteral("DidReceiveCICQueryConfig")}},
-        {"a wrong password", QStringLiteral("Secret124"), false, TResultType::rtError,
-         TLoginResultType::ltInvalidCredentials, {QStringLiteral("LoginComplete")}},
-        {"the service down", test::TestSite::Password, true, TResultType::rtDataSourceError,
-         TLoginResultType::rtError, {QStringLiteral("LoginComplete")}},
+        {"a wrong password",
+         QStringLiteral("Secret124"),
+         false,
+         TResultType::rtError,
+         TLoginResultType::ltInvalidCredentials,
+         {QStringLiteral("LoginComplete")}},
+        {"the service down",
+         test::TestSite::Password,
+         true,
+         TResultType::rtDataSourceError,
+         TLoginResultType::rtError,
+         {QStringLiteral("LoginComplete")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         events_.clear();
         login_.reset();
         const bool succeeds = c.type == TResultType::rtSuccess;
-        const auto facade = Facade(c.serviceDown ? RefusedAddress() : QString());
+        const auto facade =
+            Facade(c.serviceDown ? test::RefusedAddress(QStringLiteral("/switch")) : QString());
         facade->LogIn(test::TestSite::UserName, c.password);
         EXPECT_TRUE(events_.isEmpty()) << "the login waited for its answer";
         EXPECT_FALSE(facade->IsLoggedIn());
@@ -176,8 +181,9 @@ TEST_F(CICStandInTest, ALoginAnswersAtOnceAndReportsItsOutcomeByEvents) {
         EXPECT_EQ(facade->IsInitialized(), succeeds);
         if (succeeds) {
             EXPECT_TRUE(configuredBeforeInitialized_);
-            EXPECT_EQ(login_->ExtendedData(),
-                      TStringDictionary({{"UserName", test::TestSite::UserName}, {"StateCode", "FL"}}));
+            EXPECT_EQ(
+                login_->ExtendedData(),
+                TStringDictionary({{"UserName", test::TestSite::UserName}, {"StateCode", "FL"}}));
         }
         if (c.serviceDown) {
             EXPECT_TRUE(login_->Message().contains(QLatin1String("Connection refused")))
@@ -232,17 +238,21 @@ TEST_F(CICStandInTest, AStolenVehicleEntryIsSentFromItsWindowAndItsReplyComesBac
     // The raw request and reply stand in the communications database under
     // the keys the message carries.
     const QString request =
-        site_.Value(QStringLiteral("TervalaCOM"),
-                    QStringLiteral("SELECT RawData FROM CICRequests WHERE UniqueKey = :Key"),
-                    {{QStringLiteral("Key"), message->RequestID()}})
+        site_
+            .Value(QStringLiteral("TervalaCOM"),
+                   QStringLiteral("SELECT RawData FROM CICRequests WHERE UniqueKey = :Key"),
+                   {{QStringLiteral("Key"), message->RequestID()}})
             .toString();
-    EXPECT_TRUE(request.contains(QLatin1String("<QueryType>34</QueryType>"))) << qPrintable(request);
+    EXPECT_TRUE(request.contains(QLatin1String("<QueryType>34</QueryType>")))
+        << qPrintable(request);
     EXPECT_TRUE(request.contains(QLatin1String("TOYT")));
-    EXPECT_EQ(site_.Value(QStringLiteral("TervalaCOM"),
-                          QStringLiteral("SELECT RawCICReturn FROM CICReplies WHERE UniqueKey = :Key"),
-                          {{QStringLiteral("Key"), message->ResponseID()}})
-                  .toString(),
-              message->RawMessageString());
+    EXPECT_EQ(
+        site_
+            .Value(QStringLiteral("TervalaCOM"),
+                   QStringLiteral("SELECT RawCICReturn FROM CICReplies WHERE UniqueKey = :Key"),
+                   {{QStringLiteral("Key"), message->ResponseID()}})
+            .toString(),
+        message->RawMessageString());
     EXPECT_TRUE(message->RawMessageString().contains(QLatin1String("V000000001")));
 }
 
@@ -256,11 +266,23 @@ TEST_F(CICStandInTest, ACancelledOrTimedOutQueryGivesNoMessageAndAFailureStaysIn
         QString status;  // what the status line shows before Cancel
     } cases[] = {
         {"Cancel", nullptr, {}, 60, false, QString()},
-        {"a reply after the time-out", "GetReply", {2000, {}, false}, 1, true,
+        {"a reply after the time-out",
+         "GetReply",
+         {2000, {}, false},
+         1,
+         true,
          QStringLiteral("No reply from the crime information center within 1 second.")},
-        {"a refused post", "PostQuery", {0, QStringLiteral("The switch refused the query."), false},
-         60, true, QStringLiteral("The switch refused the query.")},
-        {"a post without an answer", "PostQuery", {0, {}, true}, 60, true,
+        {"a refused post",
+         "PostQuery",
+         {0, QStringLiteral("The switch refused the query."), false},
+         60,
+         true,
+         QStringLiteral("The switch refused the query.")},
+        {"a post without an answer",
+         "PostQuery",
+         {0, {}, true},
+         60,
+         true,
          QStringLiteral("the connection closed without an answer")},
     };
     const auto facade = LoggedIn();
@@ -281,8 +303,8 @@ TEST_F(CICStandInTest, ACancelledOrTimedOutQueryGivesNoMessageAndAFailureStaysIn
             }
             test::Click(form, QStringLiteral("btnCancel"));
         });
-        EXPECT_FALSE(facade->PopUpQueryViewWait(0, TCICQueryType::qtStolenVehicleEntry,
-                                                c.timeoutSeconds));
+        EXPECT_FALSE(
+            facade->PopUpQueryViewWait(0, TCICQueryType::qtStolenVehicleEntry, c.timeoutSeconds));
         EXPECT_TRUE(status.endsWith(c.status)) << qPrintable(status);
         EXPECT_EQ(sendAgain, c.sends);
         EXPECT_FALSE(events_.contains(QStringLiteral("DidReceiveNewMessage")));
@@ -309,7 +331,8 @@ TEST_F(CICStandInTest, APlainPostAWindowThatOnlyPostsAndASelectionAnswerWithoutW
     EXPECT_EQ(query->RequestID(), services_.Posted().back().requestId);
     EXPECT_EQ(query->RequestValues().size(), 4);
 
-    EXPECT_FALSE(facade->SelectMessage(0, {}, query->RequestID(), true)) << "no reply was asked for";
+    EXPECT_FALSE(facade->SelectMessage(0, {}, query->RequestID(), true))
+        << "no reply was asked for";
     AnswerQueryView([](QDialog& form) { test::Click(form, QStringLiteral("btnSend")); });
     const std::shared_ptr<ICICMessage> message =
         facade->PopUpQueryViewWait(0, TCICQueryType::qtStolenVehicleEntry, 60);
@@ -328,7 +351,8 @@ TEST_F(CICStandInTest, ServingASiteTwiceLeavesOnlyTheSecondRunsAddresses) {
         EXPECT_TRUE(process.waitForReadyRead(60000)) << qPrintable(process.readAllStandardError());
         const QString line = QString::fromUtf8(process.readLine());
         const QRegularExpressionMatch port =
-            QRegularExpression(QStringLiteral("http://127\\.0\\.0\\.1:(\\d+)$")).match(line.trimmed());
+            QRegularExpression(QStringLiteral("http://127\\.0\\.0\\.1:(\\d+)$"))
+                .match(line.trimmed());
         process.terminate();
         process.waitForFinished(60000);
         return port.captured(1);

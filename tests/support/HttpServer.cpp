@@ -206,6 +206,14 @@ void HttpServer::Serve(QTcpSocket* socket, bool tls) {
     });
 }
 
+QString RefusedAddress(const QString& path) {
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost);
+    const quint16 port = closed.serverPort();
+    closed.close();
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path);
+}
+
 bool MakeUntrustedCertificate(const QString& folder, QSslCertificate& certificate, QSslKey& key) {
     const QString certFile = folder + QStringLiteral("/server.crt");
     const QString keyFile = folder + QStringLiteral("/server.key");

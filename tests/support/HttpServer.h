@@ -95,6 +95,9 @@ private:
     int tlsConnections_ = 0;
 };
 
+// An address of a path on 127.0.0.1 where nothing listens: a port just let go.
+QString RefusedAddress(const QString& path);
+
 // A self-signed certificate for 127.0.0.1 that no client trusts, made with the
 // openssl command; false when it cannot be made.
 bool MakeUntrustedCertificate(const QString& folder, QSslCertificate& certificate, QSslKey& key);
