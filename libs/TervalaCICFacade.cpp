@@ -211,7 +211,7 @@ public:
 
 private:
     static const Value& Argument(const std::vector<Value>& args, size_t index, Tag tag) {
-        if (index >= args.size() || (args[index].tag != tag && tag != Tag::Empty))
+        if (index >= args.size() || args[index].tag != tag)
             throw std::invalid_argument("An argument is missing or of the wrong type.");
         return args[index];
     }
@@ -235,13 +235,18 @@ private:
             return PostQuery(static_cast<int>(Argument(args, 0, Tag::UInt8).integer),
                              Argument(args, 1, Tag::String).text,
                              Argument(args, 2, Tag::String).text);
-        if (name == QLatin1String("PopUpQueryViewWait"))
+        // The parent window's handle is checked, not used: the host's window
+        // in front is the parent; the window is always modal.
+        if (name == QLatin1String("PopUpQueryViewWait")) {
+            Argument(args, 0, Tag::UInt32);
             return PopUp(static_cast<int>(Argument(args, 1, Tag::UInt8).integer),
-                         std::max<int>(static_cast<int>(Argument(args, 2, Tag::Int32).integer), 1),
-                         Argument(args, 0, Tag::UInt32));
-        if (name == QLatin1String("PopUpQueryView"))
-            return PopUp(static_cast<int>(Argument(args, 1, Tag::UInt8).integer), 0,
-                         Argument(args, 2, Tag::Boolean));
+                         std::max<int>(static_cast<int>(Argument(args, 2, Tag::Int32).integer), 1));
+        }
+        if (name == QLatin1String("PopUpQueryView")) {
+            Argument(args, 0, Tag::UInt32);
+            Argument(args, 2, Tag::Boolean);
+            return PopUp(static_cast<int>(Argument(args, 1, Tag::UInt8).integer), 0);
+        }
         if (name == QLatin1String("SelectMessage")) {
             const auto found = messages_.constFind(Argument(args, 2, Tag::String).text);
             if (found == messages_.constEnd()) return Make(Tag::Null);
@@ -297,24 +302,26 @@ private:
         return {};
     }
 
-    void Posted(int queryType, const QString& requestId, const QString& subject,
-                const ciccenter::Pairs& parameters) {
-        lastQuery_ = Query(queryType, requestId, subject, parameters);
-        Raise(QStringLiteral("DidPostCICQuery"), Of(EventArgs(Of(lastQuery_))));
+    // The posted query, announced.
+    std::shared_ptr<Object> Posted(int queryType, const QString& requestId, const QString& subject,
+                                   const ciccenter::Pairs& parameters) {
+        std::shared_ptr<Object> query = Query(queryType, requestId, subject, parameters);
+        Raise(QStringLiteral("DidPostCICQuery"), Of(EventArgs(Of(query))));
+        return query;
     }
 
     // The query window, modal over the program's window in front: the reply
     // as a message when waiting (timeoutSeconds > 0), else the posted query;
     // Null when cancelled or nothing came.
-    Value PopUp(int queryType, int timeoutSeconds, const Value&) {
+    Value PopUp(int queryType, int timeoutSeconds) {
         if (!host) throw std::runtime_error("The program has not handed over its host table.");
         TfrmCICQueryView form(center_, queryType, parameters_->Pairs(), timeoutSeconds,
                               refreshSeconds_, static_cast<QWidget*>(host->modal_parent()));
         std::shared_ptr<Object> answer;
-        lastQuery_.reset();
         form.OnPosted = [&](const QString& requestId, const ciccenter::Pairs& parameters) {
-            Posted(queryType, requestId, QString(), parameters);
-            if (timeoutSeconds == 0) answer = lastQuery_;
+            const std::shared_ptr<Object> query =
+                Posted(queryType, requestId, QString(), parameters);
+            if (timeoutSeconds == 0) answer = query;
         };
         form.OnReply = [&](const ciccenter::Reply& reply) {
             answer = Message(reply);
@@ -336,7 +343,6 @@ private:
     std::shared_ptr<StringDictionary> parameters_;
     QHash<QString, std::shared_ptr<Unknown>> handlers_;
     QHash<QString, std::shared_ptr<Object>> messages_;  // by RequestID
-    std::shared_ptr<Object> lastQuery_;
     QString stateCode_;
     int refreshSeconds_ = 2;
     bool configured_ = false;
