@@ -60,6 +60,7 @@ struct CicServices::State {
     QSet<QString> logins;
     QHash<QString, int> queryTypes;  // of the requests posted, by RequestID
     QHash<QString, Reply> replies;   // by RequestID, once made
+    QHash<QString, int> asks;        // by RequestID
     std::vector<PostedQuery> posted;
     qint64 lastNicNumber = 0;
 
@@ -210,6 +211,7 @@ Element CicServices::State::GetReply(const Element& call) {
     const QString requestId = call.ChildText(u"RequestID");
     if (!queryTypes.contains(requestId))
         throw Refusal{QStringLiteral("There is no request %1.").arg(requestId)};
+    if (++asks[requestId] <= scripts.value(call.name).pendingAsks) return Response(call.name, {});
     const Reply& reply = MakeReply(requestId);
     return Response(call.name, {Element::Text(QStringLiteral("RequestID"), requestId),
                                 Element::Text(QStringLiteral("ResponseID"), reply.responseId),

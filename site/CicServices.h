@@ -36,11 +36,13 @@ public:
     QString SwitchAddress() const;
 
     // How an operation ("LogIn", "GetReply") answers from now on: its answer
-    // after a delay, HTTP 500 with a fault, or a close without an answer.
+    // after a delay, HTTP 500 with a fault, or a close without an answer;
+    // GetReply also answers nothing (pending) to the first asks for each reply.
     struct Behaviour {
         int delayMs = 0;
         QString fault;
         bool hangup = false;
+        int pendingAsks = 0;
     };
     void Script(const QString& operation, Behaviour behaviour);
 

@@ -256,6 +256,25 @@ TEST_F(CICStandInTest, AStolenVehicleEntryIsSentFromItsWindowAndItsReplyComesBac
     EXPECT_TRUE(message->RawMessageString().contains(QLatin1String("V000000001")));
 }
 
+TEST_F(CICStandInTest, TheWindowAsksAgainEachRefreshIntervalUntilTheReplyIsReady) {
+    const auto facade = LoggedIn();
+    facade->SetMessageRefreshIntervalSeconds(1);
+    EXPECT_EQ(facade->MessageRefreshIntervalSeconds(), 1);
+    services_.Script(QStringLiteral("GetReply"), {0, {}, false, 2});
+    FillStolenVehicle(*facade);
+    QString statusWhilePending;
+    AnswerQueryView([&](QDialog& form) {
+        test::Click(form, QStringLiteral("btnSend"));
+        EXPECT_TRUE(test::WaitUntil([&] { return Status(form).startsWith(u"Waiting"); }));
+        statusWhilePending = Status(form);
+    });
+    const std::shared_ptr<ICICMessage> message =
+        facade->PopUpQueryViewWait(0, TCICQueryType::qtStolenVehicleEntry, 30);
+    ASSERT_TRUE(message) << "the third ask was not made";
+    EXPECT_EQ(statusWhilePending, u"Waiting for the reply of the crime information center...");
+    EXPECT_EQ(message->RequestID(), services_.Posted().front().requestId);
+}
+
 TEST_F(CICStandInTest, ACancelledOrTimedOutQueryGivesNoMessageAndAFailureStaysInTheWindow) {
     const struct Case {
         const char* name;
