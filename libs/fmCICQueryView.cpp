@@ -131,6 +131,12 @@ void TfrmCICQueryView::Stop(const QString& status) {
 }
 
 void TfrmCICQueryView::btnCancelClick() {
-    exchange_.Abandon();
     reject();
+}
+
+void TfrmCICQueryView::done(int result) {
+    exchange_.Abandon();
+    tmrRefresh->stop();
+    tmrTimeout->stop();
+    QDialog::done(result);
 }

@@ -37,6 +37,9 @@ public:
     QPushButton* btnSend;
     QPushButton* btnCancel;
 
+    // However the window closes (Cancel, Esc, a reply), nothing stays under way.
+    void done(int result) override;
+
 private:
     void btnSendClick();
     void btnCancelClick();
