@@ -10,6 +10,7 @@
 #include "foundation/fmLoginDialog.h"
 #include "foundation/utAppInfo.h"
 #include "foundation/utCrashReport.h"
+#include "foundation/utNamedLibrary.h"
 #include "involvements/dmMNI.h"
 #include "involvements/fmOFF_ChargeDetail.h"
 #include "involvements/fmOFF_PRP.h"
@@ -31,6 +32,7 @@
 #include "outside/utCICOffenseHelper.h"
 #include "outside/utUltraUcrSubmission.h"
 #include "outside/utUltraUcrWithdrawal.h"
+#include "platform/clr/Assembly.h"
 #include "platform/os/System.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CrashReportHooks.h"
@@ -97,6 +99,8 @@ void InstallOutsideSystemHooks() {
     });
     InstallUltraUcrWithdrawalStandIn();
     InstallUltraUcrSubmissionStandIn();
+    // Assemblies load as every library does, the host table handed over.
+    clr::AssemblyLoader.Install(&LoadLibraryExport);
 }
 
 // Nobody is logged in before the login and on a laptop, which has no

@@ -1,6 +1,7 @@
 #include "bench/Ratios.h"
+#include "libs/CICServicesContract.h"
 #include "platform/soap/Client.h"
-#include "tests/support/HttpServer.h"
+#include "site/CicServices.h"
 
 #include <benchmark/benchmark.h>
 #include <QEventLoop>
@@ -8,19 +9,32 @@
 #include <QNetworkReply>
 #include <memory>
 
-// A query posted to a service on 127.0.0.1 through our client (envelope
-// written, posted, answer read) and as the same bytes through a bare
-// QNetworkAccessManager: the ratio measures what the client adds.
+// A stolen-vehicle query posted to the center's loopback services through our
+// client (envelope written, posted, answer read) and as the same bytes through
+// a bare QNetworkAccessManager: the ratio measures what the client adds.
 
 namespace {
 
-const QString cicNamespace = QStringLiteral("urn:tervala-cic");
+// The services, logged in once; they go before the application does.
+struct LoggedIn {
+    std::unique_ptr<site::CicServices> services;
+    QString loginId;
+};
 
-soap::Service CicService() {
-    soap::Operation postQuery{QStringLiteral("PostQuery"), QStringLiteral("PostQuery"), {}};
-    for (const char* name : {"QueryType", "Subject", "OverrideSSN", "Parameters"})
-        postQuery.parameters.push_back({QLatin1String(name), QLatin1String(name), false});
-    return {cicNamespace, {postQuery}, soap::Style::DocumentLiteral};
+LoggedIn& Services() {
+    static LoggedIn loggedIn;
+    if (!loggedIn.services) {
+        loggedIn.services = std::make_unique<site::CicServices>();
+        soap::Client switchClient(cic::SwitchService(), QUrl(loggedIn.services->SwitchAddress()));
+        loggedIn.loginId = switchClient
+                               .Call(QStringLiteral("LogIn"),
+                                     {soap::Element::Text({}, QStringLiteral("ADMIN")),
+                                      soap::Element::Text({}, QStringLiteral("ADMIN2026")),
+                                      soap::Element::Text({}, QStringLiteral("FL"))})
+                               .ChildText(cic::LoginIdParameter);
+        bench::BeforeApplicationEnds([] { loggedIn.services.reset(); });
+    }
+    return loggedIn;
 }
 
 std::vector<soap::Element> PostQueryArguments() {
@@ -28,52 +42,36 @@ std::vector<soap::Element> PostQueryArguments() {
     parameters.children = {
         soap::Element::Text(QStringLiteral("VIN"), QStringLiteral("1HGCM82633A004352")),
         soap::Element::Text(QStringLiteral("Make"), QStringLiteral("HOND"))};
-    return {soap::Element::Text(QString(), QStringLiteral("34")),
-            soap::Element::Text(QString(), QStringLiteral("SMITH")),
-            soap::Element::Text(QString(), QString()), parameters};
-}
-
-// The service, answering every post with one request identifier; it goes
-// before the application does.
-test::HttpServer& Service() {
-    static std::unique_ptr<test::HttpServer> server;
-    if (!server) {
-        server = std::make_unique<test::HttpServer>();
-        soap::Element result =
-            soap::Element::Text(QStringLiteral("PostQueryResult"), QStringLiteral("ST12345678"));
-        soap::Element response;
-        response.name = QStringLiteral("PostQueryResponse");
-        response.children = {result};
-        server->Answer("/cic", 200, "text/xml; charset=utf-8",
-                       soap::WriteEnvelope(cicNamespace, response));
-        bench::BeforeApplicationEnds([] { server.reset(); });
-    }
-    return *server;
+    return {soap::Element::Text({}, Services().loginId),
+            soap::Element::Text({}, QStringLiteral("34")),
+            soap::Element::Text({}, QStringLiteral("SMITH")), soap::Element::Text({}, QString()),
+            parameters};
 }
 
 }  // namespace
 
 static void BM_SoapPostQuery(benchmark::State& state) {
-    soap::Client client(CicService(), QUrl(Service().UrlOf(QStringLiteral("/cic"))));
+    soap::Client client(cic::CicService(), QUrl(Services().services->CicAddress()));
     for (auto _ : state)
         benchmark::DoNotOptimize(client.Call(QStringLiteral("PostQuery"), PostQueryArguments()));
 }
 BENCHMARK(BM_SoapPostQuery);
 
 static void BM_BareQtPost(benchmark::State& state) {
+    const soap::Service service = cic::CicService();
+    const soap::Operation& operation = service.Find(QStringLiteral("PostQuery"));
     soap::Element request;
-    request.name = QStringLiteral("PostQuery");
+    request.name = operation.externalName;
     const std::vector<soap::Element> arguments = PostQueryArguments();
-    const char* names[] = {"QueryType", "Subject", "OverrideSSN", "Parameters"};
     for (size_t i = 0; i < arguments.size(); ++i) {
         request.children.push_back(arguments[i]);
-        request.children.back().name = QLatin1String(names[i]);
+        request.children.back().name = operation.parameters[i].externalName;
     }
-    const QByteArray envelope = soap::WriteEnvelope(cicNamespace, request);
-    QNetworkRequest post(QUrl(Service().UrlOf(QStringLiteral("/cic"))));
+    const QByteArray envelope = soap::WriteEnvelope(cic::ServiceNamespace, request);
+    QNetworkRequest post(QUrl(Services().services->CicAddress()));
     post.setHeader(QNetworkRequest::ContentTypeHeader,
                    QByteArrayLiteral("text/xml; charset=utf-8"));
-    post.setRawHeader("SOAPAction", "\"urn:tervala-cic/PostQuery\"");
+    post.setRawHeader("SOAPAction", '"' + soap::SoapAction(service, operation).toUtf8() + '"');
     QNetworkAccessManager manager;
     for (auto _ : state) {
         const std::unique_ptr<QNetworkReply> reply(manager.post(post, envelope));

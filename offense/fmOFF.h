@@ -73,6 +73,9 @@ public:
     void SetTervalaMailEnabled(bool Value);
     // The query switch and its client (null unless a caller gives one).
     bool TervalaCICEnabled() const { return FTervalaCICEnabled; }
+    // Nothing in the program turns it on; a report opened afterwards shows
+    // "&CIC Check" while it is on.
+    void SetTervalaCICEnabled(bool Value) { FTervalaCICEnabled = Value; }
     ITervalaCIC* TervalaCIC() const { return FTervalaCICEx.get(); }
     void SetTervalaCIC(std::unique_ptr<ITervalaCIC> AClient) { FTervalaCICEx = std::move(AClient); }
     bool SearchVisible() const { return FSearchVisible; }

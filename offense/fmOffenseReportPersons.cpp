@@ -368,6 +368,10 @@ void TfrmOffenseReport::UpdatePersonButtons() {
     expungeSeal->setProperty(SectionRuleAllows, actExpungeSeal->isEnabled());
     EnableSectionButton(expungeSeal, true);
 
+    // Shown only with the query switch on, it answers a checked-out report
+    // with its own message, so it follows the current person alone.
+    EnableSectionButton(SectionButton("btnCICCheck"), current);
+
     QAbstractButton* markArrested = SectionButton("btnMarkArrested");
     QAbstractButton* link = SectionButton("btnLinkToMNI");
     if (CheckedOut(skmNoShowMsg, core::MsgDlgType::Warning)) {

@@ -1,7 +1,9 @@
-// Creates a site: its databases, configuration and demo, and generates reports.
+// Creates a site: its databases, configuration and demo, and generates reports;
+// or serves the crime-information center's services for a site.
 
 #include "platform/core/Exceptions.h"
 #include "server/Site.h"
+#include "site/CicServices.h"
 #include "site/DemoSeed.h"
 #include "site/ReportGenerator.h"
 
@@ -11,12 +13,36 @@
 #include <QFileInfo>
 #include <cstdio>
 
+namespace {
+
+int Serve(QCoreApplication& app, const server::SiteFolder& site) {
+    try {
+        if (!QFileInfo::exists(site.SiteFile()))
+            throw Exception(QStringLiteral("There is no site in %1.").arg(site.Root()));
+        const site::CicServices services(&site);
+        if (services.Port() == 0)
+            throw Exception(QStringLiteral("No port of 127.0.0.1 could be opened."));
+        site::PublishCicServices(site, services);
+        std::printf("Serving the crime-information center for %s at http://127.0.0.1:%u\n",
+                    qPrintable(site.Root()), static_cast<unsigned>(services.Port()));
+        std::fflush(stdout);
+        return app.exec();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tervala-site: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tervala-site"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Creates a site with the demo in a folder, or adds generated reports to one."));
+        "Creates a site with the demo in a folder, or adds generated reports to one.\n"
+        "tervala-site serve <folder> serves the crime-information center's services on "
+        "127.0.0.1 for the site, which it points at them, until it is ended."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("The site's folder."));
     const QCommandLineOption generate(QStringLiteral("generate"),
@@ -34,7 +60,10 @@ int main(int argc, char** argv) {
     parser.addOption(mobile);
     parser.addOption(lib);
     parser.process(app);
-    if (parser.positionalArguments().size() != 1) parser.showHelp(1);
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() == 2 && positional.first() == QLatin1String("serve"))
+        return Serve(app, server::SiteFolder(QFileInfo(positional.last()).absoluteFilePath()));
+    if (positional.size() != 1) parser.showHelp(1);
 
     const server::SiteFolder site(
         QFileInfo(parser.positionalArguments().first()).absoluteFilePath());

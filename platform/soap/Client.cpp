@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace soap {
 
@@ -54,46 +55,190 @@ private:
 
 }  // namespace
 
+// One call under way: its reply, its timer and what the answer must be.
+struct Client::Exchange {
+    QString operation;
+    QString expected;  // the answer element's name
+    QStringList secrets;
+    Done done;
+    QNetworkReply* reply = nullptr;  // deleted later, once it finished
+    // Deleted later too: an exchange may end inside the timer's own signal.
+    QTimer* timer = new QTimer;
+    Phase phase = Phase::Connecting;
+    int phaseMs = 0;
+    QString timedOut;
+    bool finished = false;
+
+    Exchange() = default;
+    Exchange(const Exchange&) = delete;
+    Exchange& operator=(const Exchange&) = delete;
+    ~Exchange() {
+        timer->stop();
+        QObject::disconnect(timer, nullptr, nullptr, nullptr);
+        timer->deleteLater();
+    }
+
+    void Enter(Phase next, int ms) {
+        phase = next;
+        phaseMs = ms;
+        timer->start(ms);
+    }
+};
+
 Client::Client(Service service, QUrl address, Timeouts timeouts)
     : service_(std::move(service)), address_(std::move(address)), timeouts_(timeouts) {}
 
-Client::~Client() = default;
+Client::~Client() {
+    Abandon();
+}
 
-Element Client::Call(const QString& name, std::vector<Element> arguments) {
+Element Client::Call(const QString& operation, std::vector<Element> arguments) {
+    std::optional<Element> answer;
+    std::optional<ECallError> error;
+    QEventLoop loop;
+    if (busy_) busy_(true);
+    const auto idle = qScopeGuard([this] {
+        if (busy_) busy_(false);
+    });
+    Start(operation, std::move(arguments), [&](const Element* element, const ECallError* failed) {
+        if (element)
+            answer = *element;
+        else
+            error = *failed;
+        loop.quit();
+    });
+    if (!answer && !error) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (error) throw *error;
+    return std::move(*answer);
+}
+
+void Client::Start(const QString& name, std::vector<Element> arguments, Done done) {
     const Operation& operation = service_.Find(name);
     if (arguments.size() != operation.parameters.size())
         throw Exception(QStringLiteral("%1 takes %2 arguments, not %3")
                             .arg(name)
                             .arg(operation.parameters.size())
                             .arg(arguments.size()));
-    QStringList secrets;
-    if (!address_.password().isEmpty()) secrets << address_.password();
+    auto exchange = std::make_unique<Exchange>();
+    exchange->operation = name;
+    exchange->expected = operation.externalName + QStringLiteral("Response");
+    exchange->done = std::move(done);
+    if (!address_.password().isEmpty()) exchange->secrets << address_.password();
     Element request;
     request.name = operation.externalName;
     for (size_t i = 0; i < arguments.size(); ++i) {
         arguments[i].name = operation.parameters[i].externalName;
         if (operation.parameters[i].secret && !arguments[i].text.isEmpty())
-            secrets << arguments[i].text;
+            exchange->secrets << arguments[i].text;
         request.children.push_back(std::move(arguments[i]));
     }
-
-    QString failure;
-    QByteArray answer;
+    Exchange* e = exchange.get();
+    running_.push_back(std::move(exchange));
     const QString scheme = address_.scheme();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        failure = QStringLiteral("only http and https addresses are supported");
-    else
-        answer = Post(SoapAction(service_, operation),
-                      WriteEnvelope(service_.targetNamespace, request), failure);
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        e->timedOut = QStringLiteral("only http and https addresses are supported");
+        Finish(e);
+        return;
+    }
+
+    if (!manager_) manager_ = std::make_unique<QNetworkAccessManager>();
+    const QByteArray envelope = WriteEnvelope(service_.targetNamespace, request);
+    QNetworkRequest post(address_);
+    post.setHeader(QNetworkRequest::ContentTypeHeader,
+                   QByteArrayLiteral("text/xml; charset=utf-8"));
+    post.setRawHeader("SOAPAction", '"' + SoapAction(service_, operation).toUtf8() + '"');
+    post.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // A redirected post is not sent again.
+    post.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                      QNetworkRequest::ManualRedirectPolicy);
+    post.setHeader(QNetworkRequest::ContentLengthHeader, envelope.size());
+    post.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto* body = new ReadOnce(envelope);
+    e->reply = manager_->post(post, body);
+    body->setParent(e->reply);  // read until the reply goes
+
+    e->timer->setSingleShot(true);
+    const auto connected = [this, e] {
+        if (e->phase == Phase::Connecting) e->Enter(Phase::Sending, timeouts_.sendMs);
+    };
+    const auto more = [this, e] {
+        if (e->phase == Phase::Receiving) e->Enter(Phase::Receiving, timeouts_.receiveMs);
+    };
+    QNetworkReply* reply = e->reply;
+    QObject::connect(reply, &QNetworkReply::encrypted, e->timer, connected);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, e->timer,
+                     [connected](qint64 sent, qint64) {
+                         if (sent > 0) connected();
+                     });
+    QObject::connect(reply, &QNetworkReply::requestSent, e->timer,
+                     [this, e] { e->Enter(Phase::Receiving, timeouts_.receiveMs); });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, e->timer, more);
+    QObject::connect(reply, &QNetworkReply::readyRead, e->timer, more);
+    QObject::connect(e->timer, &QTimer::timeout, e->timer, [e] {
+        e->timedOut = TimeoutReason(e->phase, e->phaseMs);
+        e->reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, e->timer, [this, e] { Finish(e); });
+    e->Enter(Phase::Connecting, timeouts_.connectMs);
+    if (reply->isFinished()) QTimer::singleShot(0, e->timer, [this, e] { Finish(e); });
+}
+
+void Client::Abandon() {
+    for (const std::unique_ptr<Exchange>& exchange : running_) {
+        if (!exchange->reply) continue;
+        QObject::disconnect(exchange->reply, nullptr, nullptr, nullptr);
+        exchange->reply->abort();
+        exchange->reply->deleteLater();
+    }
+    running_.clear();
+}
+
+void Client::Finish(Exchange* e) {
+    if (e->finished) return;
+    e->finished = true;
+    e->timer->stop();
+    QString failure = e->timedOut;
+    QByteArray answer;
+    if (QNetworkReply* reply = e->reply) {
+        answer = reply->isOpen() ? reply->readAll() : QByteArray();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (!failure.isEmpty()) {
+            // the time-out says it
+        } else if (reply->error() == QNetworkReply::RemoteHostClosedError ||
+                   reply->error() == QNetworkReply::ContentReSendError) {
+            failure = QStringLiteral("the connection closed without an answer");
+        } else if (status >= 300) {
+            failure =
+                QStringLiteral("HTTP %1 %2")
+                    .arg(status)
+                    .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+        } else if (reply->error() != QNetworkReply::NoError) {
+            failure = reply->errorString();
+        }
+        QObject::disconnect(reply, nullptr, nullptr, nullptr);
+        reply->deleteLater();
+    }
+
+    // Out of the list first, so that done may start or abandon calls.
+    std::unique_ptr<Exchange> exchange;
+    for (auto it = running_.begin(); it != running_.end(); ++it)
+        if (it->get() == e) {
+            exchange = std::move(*it);
+            running_.erase(it);
+            break;
+        }
 
     // A fault answered with an error status is the reason, not the status.
     if (!answer.isEmpty()) {
         try {
-            Element response = ReadEnvelope(answer);
-            const QString expected = operation.externalName + QStringLiteral("Response");
-            if (failure.isEmpty() && response.name == expected) return response;
+            const Element response = ReadEnvelope(answer);
+            if (failure.isEmpty() && response.name == e->expected) {
+                e->done(&response, nullptr);
+                return;
+            }
             if (failure.isEmpty())
-                failure = QStringLiteral("the answer is %1, not %2").arg(response.name, expected);
+                failure =
+                    QStringLiteral("the answer is %1, not %2").arg(response.name, e->expected);
         } catch (const EFault& fault) {
             failure = fault.FaultString();
         } catch (const Exception& notAnEnvelope) {
@@ -101,80 +246,12 @@ Element Client::Call(const QString& name, std::vector<Element> arguments) {
         }
     }
     if (failure.isEmpty()) failure = QStringLiteral("the answer is empty");
-    for (const QString& secret : secrets)
+    for (const QString& secret : std::as_const(e->secrets))
         failure.replace(secret, QStringLiteral("****"));
-    throw ECallError(QStringLiteral("%1 at %2 failed: %3")
-                         .arg(name, address_.toString(QUrl::RemoveUserInfo), failure),
-                     failure);
-}
-
-QByteArray Client::Post(const QString& action, const QByteArray& envelope, QString& failure) {
-    if (!manager_) manager_ = std::make_unique<QNetworkAccessManager>();
-    QNetworkRequest request(address_);
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QByteArrayLiteral("text/xml; charset=utf-8"));
-    request.setRawHeader("SOAPAction", '"' + action.toUtf8() + '"');
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    // A redirected post is not sent again.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    request.setHeader(QNetworkRequest::ContentLengthHeader, envelope.size());
-    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-    ReadOnce body(envelope);
-
-    if (busy_) busy_(true);
-    const auto idle = qScopeGuard([this] {
-        if (busy_) busy_(false);
-    });
-    const std::unique_ptr<QNetworkReply> reply(manager_->post(request, &body));
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    Phase phase = Phase::Connecting;
-    int phaseMs = 0;
-    QString timedOut;
-    const auto enter = [&](Phase next, int ms) {
-        phase = next;
-        phaseMs = ms;
-        timer.start(ms);
-    };
-    const auto connected = [&] {
-        if (phase == Phase::Connecting) enter(Phase::Sending, timeouts_.sendMs);
-    };
-    const auto more = [&] {
-        if (phase == Phase::Receiving) enter(Phase::Receiving, timeouts_.receiveMs);
-    };
-    QObject::connect(reply.get(), &QNetworkReply::encrypted, &loop, connected);
-    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &loop, [&](qint64 sent, qint64) {
-        if (sent > 0) connected();
-    });
-    QObject::connect(reply.get(), &QNetworkReply::requestSent, &loop,
-                     [&] { enter(Phase::Receiving, timeouts_.receiveMs); });
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, more);
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, more);
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        timedOut = TimeoutReason(phase, phaseMs);
-        reply->abort();
-    });
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    enter(Phase::Connecting, timeouts_.connectMs);
-    if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
-    timer.stop();
-
-    const QByteArray answer = reply->isOpen() ? reply->readAll() : QByteArray();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (!timedOut.isEmpty())
-        failure = timedOut;
-    else if (reply->error() == QNetworkReply::RemoteHostClosedError ||
-             reply->error() == QNetworkReply::ContentReSendError)
-        failure = QStringLiteral("the connection closed without an answer");
-    else if (status >= 300)
-        failure = QStringLiteral("HTTP %1 %2")
-                      .arg(status)
-                      .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
-    else if (reply->error() != QNetworkReply::NoError)
-        failure = reply->errorString();
-    return answer;
+    const ECallError error(QStringLiteral("%1 at %2 failed: %3")
+                               .arg(e->operation, address_.toString(QUrl::RemoveUserInfo), failure),
+                           failure);
+    e->done(nullptr, &error);
 }
 
 }  // namespace soap

@@ -5,6 +5,7 @@
 
 #include <QUrl>
 #include <functional>
+#include <list>
 #include <memory>
 
 class QNetworkAccessManager;
@@ -31,8 +32,9 @@ private:
     QString reason_;
 };
 
-// Calls a service at one address. Each call blocks in a local event loop that
-// leaves user input waiting; http and https only, certificates verified.
+// Calls a service at one address, blocking in a local event loop that leaves
+// user input waiting, or started and answered later on this thread's event
+// loop; http and https only, certificates verified.
 class Client {
 public:
     Client(Service service, QUrl address, Timeouts timeouts = {});
@@ -52,14 +54,24 @@ public:
     // reason is the fault string when the service answered a fault.
     Element Call(const QString& operation, std::vector<Element> arguments);
 
+    // Exactly one of them is given.
+    using Done = std::function<void(const Element* answer, const ECallError* error)>;
+    // Starts the same call and returns at once; done follows once, from the
+    // event loop (an address refused before any post, at once).
+    void Start(const QString& operation, std::vector<Element> arguments, Done done);
+    // Drops every started call that has not answered; their done never follows.
+    void Abandon();
+
 private:
-    QByteArray Post(const QString& action, const QByteArray& envelope, QString& failure);
+    struct Exchange;
+    void Finish(Exchange* exchange);
 
     Service service_;
     QUrl address_;
     Timeouts timeouts_;
     std::function<void(bool)> busy_;
     std::unique_ptr<QNetworkAccessManager> manager_;
+    std::list<std::unique_ptr<Exchange>> running_;
 };
 
 }  // namespace soap

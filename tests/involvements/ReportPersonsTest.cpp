@@ -3,11 +3,13 @@
 // linking to the master name index, the person query and another
 // workstation holding the report or the person.
 #include "foundation/TvMSQuery.h"
+#include "foundation/utConfigInfo.h"
 #include "foundation/utRMSEditFlags.h"
 #include "involvements/utOffensePersonLink.h"
 #include "offense/dmOffense.h"
 #include "offense/fmOFF.h"
 #include "offense/utOffenseTransEvents.h"
+#include "outside/TTervalaCICEx.h"
 #include "outside/utCICOffenseHelper.h"
 #include "platform/db/Connection.h"
 #include "platform/os/System.h"
@@ -658,6 +660,32 @@ TEST_F(ReportPersonsTest, ThePersonQueryReportsTheClientsAnswer) {
                   (QStringList{u"HARLAN|TREVOR|Q|||"_qs, u"HARLAN|TREVOR|Q|||"_qs}));
         frmOFF->SetTervalaCIC(nullptr);
     });
+}
+
+// The query library's stand-in, from the site's library folder, in the main
+// window's slot, with the switch on.
+TEST_F(ReportPersonsTest, TheCICCheckSubmitsThroughTheQueryLibraryOnceItsUserLoggedIn) {
+    test::PlaceLibrary(QStringLiteral(TEST_STAND_IN_DIR "/TervalaCIC.so"),
+                       QStringLiteral("TervalaCIC.so"));
+    auto library =
+        std::make_unique<TTervalaCICEx>(GetLibFolder() + QStringLiteral("TervalaCIC.dll"));
+    TTervalaCICEx& queries = *library;
+    Editor();  // the main window comes with it
+    frmOFF->SetTervalaCIC(std::move(library));
+    frmOFF->SetTervalaCICEnabled(true);
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        ASSERT_TRUE(Select("S1"));
+        dialogs_.Expect(MsgDlgType::Warning,
+                        QStringLiteral("CIC Query submission error: \"No user is logged in. "
+                                       "(errNoUserLoggedIn)\""));
+        test::Click(Button(editor, "btnCICCheck"));
+        ASSERT_TRUE(queries.Login());
+        dialogs_.Expect(MsgDlgType::Information,
+                        QStringLiteral("CIC Person Query has been successfully submitted."));
+        test::Click(Button(editor, "btnCICCheck"));
+    });
+    frmOFF->SetTervalaCICEnabled(false);
+    frmOFF->SetTervalaCIC(nullptr);
 }
 
 // ---------------------------------------------------------------------------

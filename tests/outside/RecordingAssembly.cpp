@@ -2,7 +2,7 @@
 // property read and write and each call, with the values' tags, in one log
 // the tests read through the export "RecordingLog".
 #include "platform/clr/TvClrAbi.h"
-#include "tests/platform/clr/TestAssemblyObjects.h"
+#include "platform/clr/TvClrObjects.h"
 
 #include <QHash>
 #include <QStringList>
@@ -59,7 +59,7 @@ QString Describe(const std::vector<Value>& values) {
 // argument; any other method answers the property named after it with
 // "Answer" appended, else Empty. Its dictionary enumerates its values.
 class Recorder : public Object,
-                 public test::ListDictionary,
+                 public ListDictionary,
                  public std::enable_shared_from_this<Recorder> {
 public:
     explicit Recorder(const std::vector<Value>& args) {
@@ -82,7 +82,7 @@ public:
     Result<Value> Invoke(const QString& name, const std::vector<Value>& args) noexcept override {
         Log() << QStringLiteral("call %1(%2)").arg(name, Describe(args));
         if (name == QLatin1String("Raise") && args.size() == 2)
-            return test::RaiseThrough(properties_.value(args[0].text).unknown, shared_from_this(),
+            return RaiseThrough(properties_.value(args[0].text).unknown, shared_from_this(),
                                       args[1]);
         return {properties_.value(name + QStringLiteral("Answer")), {}};
     }

@@ -93,6 +93,12 @@ void HttpServer::Hangup(const QByteArray& path) {
     routes_[path].kind = Route::Kind::Hangup;
 }
 
+void HttpServer::Handle(const QByteArray& path, Handler handler) {
+    Route& route = routes_[path];
+    route.kind = Route::Kind::Handler;
+    route.handler = std::move(handler);
+}
+
 void HttpServer::RequireBasic(const QByteArray& path, const QByteArray& user,
                               const QByteArray& password) {
     routes_[path].authorization = "Basic " + (user + ':' + password).toBase64();
@@ -122,13 +128,26 @@ void HttpServer::Respond(QTcpSocket* socket, const Request& request) {
             Stream(socket, *route);
             return;
         case Route::Kind::Answer:
-            socket->write("HTTP/1.1 " + QByteArray::number(route->status) +
-                          " Answer\r\nContent-Type: " + route->contentType +
-                          "\r\nContent-Length: " + QByteArray::number(route->body.size()) +
-                          "\r\nConnection: close\r\n\r\n" + route->body);
-            socket->disconnectFromHost();
+            Send(socket, {route->status, route->contentType, route->body, 0, false});
             return;
+        case Route::Kind::Handler: {
+            const Reply reply = route->handler(request);
+            if (reply.delayMs <= 0)
+                Send(socket, reply);
+            else  // the socket's own timer, gone with the connection
+                QTimer::singleShot(reply.delayMs, socket, [socket, reply] { Send(socket, reply); });
+            return;
+        }
     }
+}
+
+void HttpServer::Send(QTcpSocket* socket, const Reply& reply) {
+    if (!reply.hangup)
+        socket->write("HTTP/1.1 " + QByteArray::number(reply.status) +
+                      " Answer\r\nContent-Type: " + reply.contentType +
+                      "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
+                      "\r\nConnection: close\r\n\r\n" + reply.body);
+    socket->disconnectFromHost();
 }
 
 void HttpServer::Stream(QTcpSocket* socket, const Route& route) {
@@ -185,6 +204,14 @@ void HttpServer::Serve(QTcpSocket* socket, bool tls) {
         buffer->remove(0, headerEnd + 4 + length);
         Respond(socket, request);
     });
+}
+
+QString RefusedAddress(const QString& path) {
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost);
+    const quint16 port = closed.serverPort();
+    closed.close();
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path);
 }
 
 bool MakeUntrustedCertificate(const QString& folder, QSslCertificate& certificate, QSslKey& key) {

@@ -7,6 +7,7 @@
 #include <QSslKey>
 #include <QString>
 #include <QTcpServer>
+#include <functional>
 #include <vector>
 
 namespace test {
@@ -32,6 +33,17 @@ public:
         QByteArray UploadedFile() const;
     };
 
+    // What a handler answers one request: a status, a type and a body, sent
+    // after a delay, or a close without an answer.
+    struct Reply {
+        int status = 200;
+        QByteArray contentType;
+        QByteArray body;
+        int delayMs = 0;
+        bool hangup = false;
+    };
+    using Handler = std::function<Reply(const Request&)>;
+
     HttpServer();
     HttpServer(const QSslCertificate& certificate, const QSslKey& key);
 
@@ -49,6 +61,8 @@ public:
     void Silence(const QByteArray& path);
     // ... or a close once the request is read, without an answer.
     void Hangup(const QByteArray& path);
+    // ... or whatever the handler makes of each request.
+    void Handle(const QByteArray& path, Handler handler);
     // A path's route is kept behind a Basic challenge: 401 until a request
     // carries these credentials.
     void RequireBasic(const QByteArray& path, const QByteArray& user, const QByteArray& password);
@@ -60,17 +74,19 @@ protected:
 
 private:
     struct Route {
-        enum class Kind { Answer, Stream, Silence, Hangup } kind = Kind::Answer;
+        enum class Kind { Answer, Stream, Silence, Hangup, Handler } kind = Kind::Answer;
         int status = 200;
         QByteArray contentType;
         QByteArray body;
         QList<QByteArray> parts;
         int intervalMs = 0;
         QByteArray authorization;  // "Basic ..." when the route is kept behind one
+        Handler handler;
     };
     void Serve(QTcpSocket* socket, bool tls);
     void Respond(QTcpSocket* socket, const Request& request);
     static void Stream(QTcpSocket* socket, const Route& route);
+    static void Send(QTcpSocket* socket, const Reply& reply);
 
     QHash<QByteArray, Route> routes_;
     QSslCertificate certificate_;
@@ -78,6 +94,9 @@ private:
     std::vector<Request> requests_;
     int tlsConnections_ = 0;
 };
+
+// An address of a path on 127.0.0.1 where nothing listens: a port just let go.
+QString RefusedAddress(const QString& path);
 
 // A self-signed certificate for 127.0.0.1 that no client trusts, made with the
 // openssl command; false when it cannot be made.

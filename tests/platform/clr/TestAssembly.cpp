@@ -2,7 +2,7 @@
 // that also enumerates its keys, and an object that raises an event through
 // the handler it was made with.
 #include "platform/clr/TvClrAbi.h"
-#include "tests/platform/clr/TestAssemblyObjects.h"
+#include "platform/clr/TvClrObjects.h"
 
 #include <QHash>
 
@@ -49,7 +49,7 @@ private:
     QHash<QString, Value> properties_;
 };
 
-class KeyedList : public PropertyBag, public test::ListDictionary {
+class KeyedList : public PropertyBag, public ListDictionary {
 public:
     KeyedList() : PropertyBag({}) {}
     QString TypeName() const noexcept override { return QStringLiteral("Tests.Dictionary"); }
@@ -67,7 +67,7 @@ public:
     QString TypeName() const noexcept override { return QStringLiteral("Tests.Raiser"); }
     Result<Value> Invoke(const QString& name, const std::vector<Value>& args) noexcept override {
         if (name != QLatin1String("Raise")) return PropertyBag::Invoke(name, args);
-        return test::RaiseThrough(handler_, shared_from_this(), args.at(0));
+        return RaiseThrough(handler_, shared_from_this(), args.at(0));
     }
 
 private:

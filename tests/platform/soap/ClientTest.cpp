@@ -3,7 +3,6 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
-#include <QTcpServer>
 
 namespace {
 
@@ -24,14 +23,6 @@ std::vector<soap::Element> LogInArguments() {
             soap::Element::Nil(QString())};
 }
 
-QString RefusedAddress() {
-    QTcpServer closed;
-    closed.listen(QHostAddress::LocalHost);
-    const quint16 port = closed.serverPort();
-    closed.close();
-    return QStringLiteral("http://127.0.0.1:%1/switch").arg(port);
-}
-
 }  // namespace
 
 TEST(SoapClientTest, PostsOneEnvelopeAndReadsTheAnswerOrNamesOperationAddressAndReason) {
@@ -50,7 +41,7 @@ TEST(SoapClientTest, PostsOneEnvelopeAndReadsTheAnswerOrNamesOperationAddressAnd
     server.Answer("/plain", 500, "text/plain", "down");
     server.Silence("/silent");
     server.Hangup("/hangup");
-    const QString refused = RefusedAddress();
+    const QString refused = test::RefusedAddress(QStringLiteral("/switch"));
 
     struct Case {
         const char* name;
