@@ -347,7 +347,11 @@ bool TfrmGeoValidation::FormKeyDown(QKeyEvent* event) {
 void TfrmGeoValidation::showEvent(QShowEvent* event) {
     TOrvThemeForm::showEvent(event);
     if (event->spontaneous()) return;
-    if (QWidget* main = MainWindow()) move(main->frameGeometry().center() - rect().center());
+    if (QWidget* main = MainWindow()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(main->frameGeometry().center());
+        move(frame.topLeft());
+    }
 }
 
 namespace validation {

@@ -161,6 +161,8 @@ public:
     GeoListScript() {
         ui::SetModalHandler(QStringLiteral("TfrmGeoValidation"), [this](QDialog& dialog) {
             auto& form = static_cast<TfrmGeoValidation&>(dialog);
+            // The window behind it is active again when it closes, as after exec.
+            QWidget* behind = QApplication::activeWindow();
             form.show();
             QApplication::setActiveWindow(&form);
             shown_.push_back(Look(form));
@@ -181,6 +183,7 @@ public:
             }
             const int result = form.isVisible() ? QDialog::Rejected : form.result();
             form.hide();
+            if (behind) QApplication::setActiveWindow(behind);
             return result;
         });
     }
@@ -233,7 +236,7 @@ inline TGeoAddressValues TypedAddress(const QString& number, const QString& dire
     TGeoAddressValues values;
     values.StreetNumber = number.trimmed().rightJustified(8);
     values.StreetDirection = direction.leftJustified(2).left(2);
-    values.Street = street.leftJustified(30).left(30);
+    values.Street = street.leftJustified(30);  // a longer text stays whole
     values.CrossStreets = QString(30, u' ');
     values.Apartment = QStringLiteral("2B   ");
     values.City = QStringLiteral("OLDTOWN").leftJustified(18);

@@ -6,6 +6,7 @@
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/Connection.h"
+#include "validation/fmGeoValidation.h"
 #include "tests/foundation/MastCfgSite.h"
 #include "tests/validation/GeoValidationSite.h"
 
@@ -249,6 +250,7 @@ TEST_F(GeoValidationTest, EachTypedTextRunsItsSearchAndGivesTheChosenLocation) {
          " E33|||||||"},
     };
     const QStringList before = Geography();
+    const QStringList placeStatement = Module().tblCADGEO.SQL();
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 / %2 / %3")
                          .arg(QLatin1String(c.number), QLatin1String(c.direction),
@@ -291,6 +293,205 @@ TEST_F(GeoValidationTest, EachTypedTextRunsItsSearchAndGivesTheChosenLocation) {
         EXPECT_EQ(hourglass_.depth, 0);
     }
     EXPECT_EQ(Geography(), before);
+    EXPECT_EQ(Module().tblCADGEO.SQL(), placeStatement);
+}
+
+// Quotes, LIKE's wildcards, comment and statement marks, a text far over the
+// field's width and line breaks: each is a value or a quoted literal, so the
+// search answers rows or the no-match warning and never fails. In the range
+// street and the place name "%", "_" and "[" act as in LIKE; in a corner's
+// first street every character matches only itself.
+TEST_F(GeoValidationTest, HostileTextIsOnlyEverSearchedFor) {
+    const QString longStreet(300, u'X');
+    const QString longCorner = QString(150, u'X') + u'/' + QString(149, u'Y');
+    struct Case {
+        QString number, direction, street;
+        const char* list;
+        QStringList lines;  // sorted: the street list has no order
+        QString warning;
+    };
+    const auto noRange = [](const QString& number, const QString& street) {
+        return QStringLiteral("No Matches Found for [") + number.rightJustified(8) +
+               QStringLiteral("] [") + street + u']';
+    };
+    const auto noCorner = [](const QString& street) {
+        return QStringLiteral("No Cross Street Matches Found for [") + street + u']';
+    };
+    const Case cases[] = {
+        {"123", "N'", "MAIN", "", {}, noRange("123", "MAIN")},
+        {"123", "'", "MAIN", "", {}, noRange("123", "MAIN")},
+        {"123", "%", "MAIN", "", {}, noRange("123", "MAIN")},
+        {"123", "N", "MAIN", "street", {"MAIN ST"}, ""},
+        {"5", "", "O'BRIEN", "street", {"O'BRIEN WAY"}, ""},
+        {"", "", "O'B/O'H", "cross", {Corner("O'BRIEN WAY / O'HARA ST", "", "Z2")}, ""},
+        {"", "", "O'L", "place", {"O'LEARY'S PUB"}, ""},
+        {"5", "", "A_B", "street", {"AXB ST", "A_B ST"}, ""},
+        {"", "", "A_B/MAIN", "cross", {Corner("A_B ST / MAIN ST", "", "Z2")}, ""},
+        {"5", "", "50%", "street", {"50% RD"}, ""},
+        {"", "", "50%/MAIN", "cross", {Corner("50% RD / MAIN ST", "", "Z2")}, ""},
+        {"", "", "%/MAIN", "", {}, noCorner("%/MAIN")},
+        {"5",
+         "",
+         "%",
+         "street",
+         {"50% RD", "AXB ST", "A_B ST", "ELEVENCHARS", "ELM ST", "O'BRIEN WAY", "OAK AVE",
+          "PINE RD"},
+         ""},
+        {"5", "", "[", "", {}, noRange("5", "[")},
+        {"5", "", "[A-Z]_B", "street", {"AXB ST", "A_B ST", "O'BRIEN WAY"}, ""},
+        {"", "", "[/MAIN", "", {}, noCorner("[/MAIN")},
+        {"", "", "[A-Z]_B/MAIN", "", {}, noCorner("[A-Z]_B/MAIN")},
+        {"5", "", "]", "", {}, noRange("5", "]")},
+        {"", "", "]/MAIN", "", {}, noCorner("]/MAIN")},
+        {"5", "", "MAIN--", "", {}, noRange("5", "MAIN--")},
+        {"", "", "X;--", "", {}, "No Place Matches Found for: [X;--]"},
+        {"",
+         "",
+         "; DROP TABLE CADGEO",
+         "",
+         {},
+         "No Place Matches Found for: [; DROP TABLE CADGEO]"},
+        {"5", "", longStreet, "", {}, noRange("5", longStreet)},
+        {"", "", longStreet, "", {}, "No Place Matches Found for: [" + longStreet + "]"},
+        {"", "", longCorner, "", {}, noCorner(longCorner)},
+        {"1200", "", "MAIN\r\nST", "", {}, noRange("1200", "MAIN\r\nST")},
+        {"", "", "EL\r\nM/MAI", "", {}, noCorner("EL\r\nM/MAI")},
+    };
+    const QStringList before = Geography();
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.number + u'/' + c.direction + u'/' + c.street).toStdString());
+        if (*c.list) lists_.Then(GeoListScript::Escape);
+        if (!c.warning.isEmpty()) dialogs_.Expect(core::MsgDlgType::Warning, c.warning);
+        const std::size_t shownBefore = dialogs_.Shown().size();
+        TGeoAddressValues values = TypedAddress(c.number, c.direction, c.street);
+        bool result = true;
+        EXPECT_NO_THROW(result = validation::GeoValidateAddress(values));
+        EXPECT_FALSE(result);
+        const std::vector<test::ShownGeoList> shown = lists_.Take();
+        if (*c.list) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].kind, QLatin1String(c.list));
+            QStringList lines = shown[0].lines;
+            if (shown[0].kind != u"cross") lines.removeFirst();  // the titles
+            lines.sort();
+            EXPECT_EQ(lines, c.lines);
+        } else {
+            EXPECT_TRUE(shown.empty());
+        }
+        ASSERT_EQ(dialogs_.Shown().size() - shownBefore, c.warning.isEmpty() ? 0u : 1u);
+        if (!c.warning.isEmpty()) {
+            EXPECT_EQ(dialogs_.Shown().back().text, c.warning);
+        }
+        EXPECT_EQ(hourglass_.depth, 0);
+    }
+    EXPECT_EQ(Geography(), before);
+}
+
+// However the place list ends, even by a failure inside it, the table gets
+// its statement back, the cursor is restored and the form is freed; the
+// caller's values stay as they were.
+TEST_F(GeoValidationTest, AFailureInsideThePlaceListRestoresTheTableTheCursorAndTheForm) {
+    TTvMSTable& table = Module().tblCADGEO;
+    const QStringList statement = table.SQL();
+    lists_.OnShow([](TfrmGeoValidation&) { throw Exception(QStringLiteral("The list failed.")); });
+    const TGeoAddressValues typed = TypedAddress(QString(), QString(), QStringLiteral("TERVALA"));
+    TGeoAddressValues values = typed;
+    EXPECT_THROW(validation::GeoValidateAddress(values), Exception);
+    EXPECT_EQ(table.SQL(), statement);
+    EXPECT_EQ(hourglass_.begun, 1);
+    EXPECT_EQ(hourglass_.depth, 0);
+    for (QWidget* widget : QApplication::allWidgets())
+        EXPECT_FALSE(qobject_cast<TfrmGeoValidation*>(widget));
+    EXPECT_EQ(Dump(values), Dump(typed));
+    lists_.Take();
+}
+
+// The form as made: its own title, no close button, its grid and list hidden
+// and disabled, the list white on black in a fixed-pitch font; shown, it
+// stands centred over the main window.
+TEST_F(GeoValidationTest, TheFormIsMadeWithItsListsPutAwayAndShowsCentredOverTheMainWindow) {
+    {
+        TfrmGeoValidation form;
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("ADDRESS / PLACE GEO VALIDATION"));
+        EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
+        for (QWidget* list : {static_cast<QWidget*>(form.grdCADGEO),
+                              static_cast<QWidget*>(form.lstCrossStreets)}) {
+            EXPECT_TRUE(list->isHidden());
+            EXPECT_FALSE(list->isEnabled());
+        }
+        EXPECT_TRUE(form.lstCrossStreets->font().fixedPitch());
+        EXPECT_EQ(form.lstCrossStreets->palette().color(QPalette::Base), QColor(Qt::black));
+        EXPECT_EQ(form.lstCrossStreets->palette().color(QPalette::Text), QColor(Qt::white));
+    }
+    TOrvMainThemeForm main;
+    main.setGeometry(40, 30, 1100, 800);
+    main.show();
+    QPoint centre;
+    lists_.OnShow([&centre](TfrmGeoValidation& form) { centre = form.frameGeometry().center(); });
+    lists_.Then(GeoListScript::Escape);
+    TGeoAddressValues values =
+        TypedAddress(QStringLiteral("1200"), QString(), QStringLiteral("MAIN ST"));
+    validation::GeoValidateAddress(values);
+    EXPECT_EQ(centre, main.frameGeometry().center());
+    lists_.Take();
+}
+
+// A corner's entry keeps each text in its width, cut where longer, and its
+// line shows street and cross street, place, city and area in their columns.
+TEST_F(GeoValidationTest, AnIntersectionEntryKeepsItsWidthsAndShowsItsLine) {
+    test::AddGeoRows(
+        site_,
+        {{.street = "WIDE STREET NAME RUNNING PAST THIRTY", .cross1 = "SHORT ST",
+          .cross2 = "A CROSS STREET FAR LONGER THAN THIRTY", .zone = "ZONE9", .area = "7",
+          .place = "A PLACE WHOSE NAME TAKES MORE THAN TWENTY", .directions = "GO LEFT",
+          .city = "NORTH SPRINGFIELD TOWNSHIP"},
+         {.street = "NARROW LN", .cross1 = "ELM ST", .zone = "Z1", .city = ""}});
+    struct Case {
+        const char* street;
+        const char* crossColumn;
+        QString line;
+        QString values;  // taken into the typed values
+    };
+    const Case cases[] = {
+        {"WIDE STREET NAME RUNNING PAST THIRTY", "CROSS2",
+         QStringLiteral("WIDE STREET NAME RUNNING PAST / A C|A PLACE WHOSE NAME T|NORTH S|ONE9"),
+         QStringLiteral(" | |WIDE STREET NAME RUNNING PAST|A CROSS STREET FAR LONGER THAN| |NORTH "
+                        "SPRINGFIELD|FL|32001|A PLACE WHOSE NAME TAKES MORE THAN TWENTY|ONE9| L71|"
+                        " L72| L73| F71| F72| F73| E71| E72| E73|GO LEFT|GO LEFT 2|GO LEFT 3|GO "
+                        "LEFT 4|GO LEFT 5| | ")},
+        {"WIDE STREET NAME RUNNING PAST THIRTY", "CROSS1",
+         QStringLiteral("WIDE STREET NAME RUNNING PAST / SHO|A PLACE WHOSE NAME T|NORTH S|ONE9"),
+         QString()},
+        {"NARROW LN", "CROSS1", Corner("NARROW LN / ELM ST", "", "Z1").replace("SPRINGF", "       "),
+         QStringLiteral(" | |NARROW LN|ELM ST| ||FL|32001||  Z1|    |    |    |    |    |    |"
+                        "    |    |    |||||| | ")},
+    };
+    TTvMSQuery& query = Module().qryCADGEO;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.street), QLatin1String(c.crossColumn))
+                         .toStdString());
+        query.Close();
+        query.SetSQL(QStringLiteral("SELECT * FROM CADGEO WHERE STREET = :Street"));
+        query.ParamByName(QStringLiteral("Street")).SetValue(QLatin1String(c.street));
+        query.Open();
+        const auto entry =
+            validation::TGeoIntersectionEntry::FromRow(query, QLatin1String(c.crossColumn));
+        QStringList widths;
+        for (const QString* text : {&entry.Street, &entry.CrossStreet, &entry.City,
+                                    &entry.PrimaryArea, &entry.PlaceName, &entry.State, &entry.Zip})
+            widths << QString::number(text->size());
+        for (const QString& area : entry.SubAreas)
+            widths << QString::number(area.size());
+        for (const QString& direction : entry.Directions)
+            widths << QString::number(direction.size());
+        EXPECT_EQ(widths.join(u','), QStringLiteral("30,30,18,4,55,2,5,4,4,4,4,4,4,4,4,4,55,55,55,55,55"));
+        EXPECT_EQ(entry.DisplayLine(), c.line);
+        if (c.values.isEmpty()) continue;
+        TGeoAddressValues values = TypedAddress(QStringLiteral("9"), QStringLiteral("N"),
+                                                QStringLiteral("TYPED"));
+        entry.TakeInto(values);
+        EXPECT_EQ(Dump(values), c.values);
+    }
 }
 
 }  // namespace
