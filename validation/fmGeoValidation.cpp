@@ -330,18 +330,9 @@ int TfrmGeoValidation::ShowModalWith(QWidget* AControl, const QString& ACaption)
     return ui::ShowModal(*this);
 }
 
+// Enter or Escape in the grid or the list, before either acts on it.
 bool TfrmGeoValidation::FormKeyDown(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            accept();
-            return true;
-        case Qt::Key_Escape:
-            reject();
-            return true;
-        default:
-            return false;
-    }
+    return EnterAcceptsEscapeCancels(event);
 }
 
 void TfrmGeoValidation::showEvent(QShowEvent* event) {

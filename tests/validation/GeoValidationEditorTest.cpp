@@ -67,9 +67,7 @@ protected:
 class GeoEditorTest : public GeoEditorFixture<test::TestSite> {
 protected:
     GeoEditorTest() {
-        site_.Execute(QStringLiteral("CAD"),
-                      QStringLiteral("INSERT INTO CfgGeoAreaLevels (UniqueKey, GEO_PRIMARY_NAME, "
-                                     "GEO_LAW_SUB1_NAME) VALUES ('L1', 'ZONE', 'DIST')"));
+        test::AddGeoAreaNames(site_, QStringLiteral("ZONE"));
         test::AddGeography(site_);
         Report(Number, QStringLiteral("OC_HOUSESU = '   2B', OC_CITY = 'OLDTOWN', OC_ZONE = "
                                       "'  Z9', OC_LATITUDE = '1.5', OC_LONGITUDE = '2.5'"));

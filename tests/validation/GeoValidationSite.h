@@ -89,6 +89,14 @@ inline void AddGeoRows(const TestSite& site, const std::vector<GeoRow>& rows) {
     }
 }
 
+// The site's names of the geo-area levels, the primary one as given.
+inline void AddGeoAreaNames(const TestSite& site, const QString& primary) {
+    site.Execute(QStringLiteral("CAD"),
+                 QStringLiteral("INSERT INTO CfgGeoAreaLevels (UniqueKey, GEO_PRIMARY_NAME, "
+                                "GEO_LAW_SUB1_NAME) VALUES ('L1', :Primary, 'DIST')"),
+                 {{QStringLiteral("Primary"), primary}});
+}
+
 // The fixture's geography: blocks of MAIN ST on both sides and in two
 // directions, corners with ELM ST and OAK AVE (one cross street barred from
 // intersection searches), streets whose names hold LIKE's wildcards, and

@@ -70,9 +70,7 @@ private:
 class GeoValidationTest : public test::MastCfgTest {
 protected:
     GeoValidationTest() {
-        site_.Execute(QStringLiteral("CAD"),
-                      QStringLiteral("INSERT INTO CfgGeoAreaLevels (UniqueKey, GEO_PRIMARY_NAME, "
-                                     "GEO_LAW_SUB1_NAME) VALUES ('L1', 'SECTOR', 'DIST')"));
+        test::AddGeoAreaNames(site_, QStringLiteral("SECTOR"));
         test::AddGeography(site_);
         Module();
     }
