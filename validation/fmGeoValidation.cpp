@@ -150,14 +150,14 @@ bool TGeoSearch::SearchAddressRange() {
     DefaultCursor();
     const QString area = GeoAreaLabel();
     const bool chosen = form_.ShowGrid(cfg_.dtsqryCADGEO,
-                                       {{QStringLiteral("STREET"), QStringLiteral("Street Name")},
-                                        {QStringLiteral("DIRECTION"), QStringLiteral("Dir  ")},
-                                        {QStringLiteral("RANGE_FROM"), QStringLiteral("Range From")},
-                                        {QStringLiteral("RANGE_TO"), QStringLiteral("Range To")},
-                                        {QStringLiteral("ODD_EVEN"), QStringLiteral("O/E")},
-                                        {QStringLiteral("CITY"), QStringLiteral("City")},
-                                        {QStringLiteral("GEO_PRIMARY_AREA"), area},
-                                        {QStringLiteral("PLACENAME"), QStringLiteral("Place Name")}},
+                                       {{QStringLiteral("STREET"), QStringLiteral("Street Name"), 18},
+                                        {QStringLiteral("DIRECTION"), QStringLiteral("Dir  "), 4},
+                                        {QStringLiteral("RANGE_FROM"), QStringLiteral("Range From"), 8},
+                                        {QStringLiteral("RANGE_TO"), QStringLiteral("Range To"), 8},
+                                        {QStringLiteral("ODD_EVEN"), QStringLiteral("O/E"), 4},
+                                        {QStringLiteral("CITY"), QStringLiteral("City"), 12},
+                                        {QStringLiteral("GEO_PRIMARY_AREA"), area, 6},
+                                        {QStringLiteral("PLACENAME"), QStringLiteral("Place Name"), 20}},
                                        StreetListCaption);
     form_.grdCADGEO->SetDataSource(&cfg_.dtsCADGEO);
     if (!chosen) return Cancelled();
@@ -245,13 +245,13 @@ bool TGeoSearch::SearchPlace() {
     }
     DefaultCursor();
     const bool chosen = form_.ShowGrid(cfg_.dtsCADGEO,
-                                       {{QStringLiteral("PLACENAME"), QStringLiteral("Place Name")},
-                                        {QStringLiteral("QK_PLACE"), QStringLiteral("QuickKey")},
-                                        {QStringLiteral("RANGE_FROM"), QStringLiteral("StreetNo")},
-                                        {QStringLiteral("DIRECTION"), QStringLiteral("Dir  ")},
-                                        {QStringLiteral("STREET"), QStringLiteral("Street")},
-                                        {QStringLiteral("GEO_PRIMARY_AREA"), GeoAreaLabel()},
-                                        {QStringLiteral("CITY"), QStringLiteral("City")}},
+                                       {{QStringLiteral("PLACENAME"), QStringLiteral("Place Name"), 24},
+                                        {QStringLiteral("QK_PLACE"), QStringLiteral("QuickKey"), 10},
+                                        {QStringLiteral("RANGE_FROM"), QStringLiteral("StreetNo"), 8},
+                                        {QStringLiteral("DIRECTION"), QStringLiteral("Dir  "), 4},
+                                        {QStringLiteral("STREET"), QStringLiteral("Street"), 16},
+                                        {QStringLiteral("GEO_PRIMARY_AREA"), GeoAreaLabel(), 6},
+                                        {QStringLiteral("CITY"), QStringLiteral("City"), 12}},
                                        PlaceListCaption);
     if (!chosen) return Cancelled();
     validation::TakeGeoRow(table, values_, true);
@@ -265,7 +265,7 @@ TfrmGeoValidation::TfrmGeoValidation(QWidget* owner) : TOrvThemeForm(owner) {
     setWindowTitle(QStringLiteral("ADDRESS / PLACE GEO VALIDATION"));
     // No close button: a list ends by a choice or by Escape.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    resize(760, 380);
+    resize(900, 400);
     SetKeyPreview(true);
 
     grdCADGEO = new ui::DBGrid(this);

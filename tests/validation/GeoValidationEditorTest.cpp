@@ -146,6 +146,10 @@ TEST_F(GeoDemoTest, TheDemosStreetsCornersAndPlacesAreFound) {
                                    "residence'"))
             .toString()
             .trimmed();
+    int grabs = 0;
+    lists_.OnShow([&grabs](TfrmGeoValidation& form) {
+        test::SaveGrab(form, QStringLiteral("GeoValidation%1").arg(++grabs));
+    });
     Open(number, [&](TfrmOffenseReport& editor) {
         editor.EditAction(S::Offense)->trigger();
 
