@@ -16,7 +16,7 @@ struct GeoRow {
     const char* cross2;
     bool lookup1, lookup2;
     const char* zone;
-    const char* law;   // district; grid and beat follow from it
+    const char* law;  // district; grid and beat follow from it
     const char* mapY;
     const char* mapX;
     const char* place = "";
@@ -35,13 +35,12 @@ const GeoRow Rows[] = {
      "-84.2817"},
     {"MAIN ST", "", 1300, 1599, "A", "PINE RD", "BAY DR", true, true, "Z2", "D3", "30.4431",
      "-84.2826"},
-    {"OAK AVE", "", 1, 99, "O", "MAIN ST", "BAY DR", true, true, "Z1", "D1", "30.4405",
-     "-84.2798"},
+    {"OAK AVE", "", 1, 99, "O", "MAIN ST", "BAY DR", true, true, "Z1", "D1", "30.4405", "-84.2798"},
     // The lane behind the shops is no corner to send a car to.
     {"OAK AVE", "", 2, 98, "E", "MAIN ST", "SERVICE LN", true, false, "Z1", "D1", "30.4406",
      "-84.2799"},
-    {"BAY DR", "", 1, 499, "O", "OAK AVE", "MAIN ST", true, true, "Z2", "D3", "30.4380",
-     "-84.2760", "", "", "WATER SIDE"},
+    {"BAY DR", "", 1, 499, "O", "OAK AVE", "MAIN ST", true, true, "Z2", "D3", "30.4380", "-84.2760",
+     "", "", "WATER SIDE"},
     {"BAY DR", "", 2, 498, "E", "OAK AVE", "MAIN ST", true, true, "Z2", "D3", "30.4381",
      "-84.2761"},
     {"BAY DR", "", 500, 999, "A", "MAIN ST", "COURT ST", true, true, "Z2", "D4", "30.4369",
@@ -60,10 +59,10 @@ const GeoRow Rows[] = {
      "-84.2781", "TERVALA CITY HALL", "CITYHALL", "MAIN ENTRANCE ON COURT ST"},
     {"COURT ST", "", 150, 150, "E", "BAY DR", "ELM ST", true, true, "Z2", "D4", "30.4396",
      "-84.2784", "COUNTY COURTHOUSE", "COURTHOUSE", "SECURITY SCREENING AT WEST DOOR"},
-    {"OAK AVE", "", 50, 50, "E", "MAIN ST", "BAY DR", true, true, "Z1", "D1", "30.4407",
-     "-84.2800", "TERVALA PUBLIC LIBRARY", "LIBRARY"},
-    {"BAY DR", "", 77, 77, "O", "OAK AVE", "MAIN ST", true, true, "Z2", "D3", "30.4382",
-     "-84.2763", "O'LEARY'S PUB", "OLEARYS", "PARKING BEHIND THE BUILDING"},
+    {"OAK AVE", "", 50, 50, "E", "MAIN ST", "BAY DR", true, true, "Z1", "D1", "30.4407", "-84.2800",
+     "TERVALA PUBLIC LIBRARY", "LIBRARY"},
+    {"BAY DR", "", 77, 77, "O", "OAK AVE", "MAIN ST", true, true, "Z2", "D3", "30.4382", "-84.2763",
+     "O'LEARY'S PUB", "OLEARYS", "PARKING BEHIND THE BUILDING"},
 };
 
 }  // namespace

@@ -19,7 +19,8 @@
 
 namespace {
 
-const QString StreetListCaption = QStringLiteral("SELECT STREET ADDRESS (Press [ESCAPE] to Cancel)");
+const QString StreetListCaption =
+    QStringLiteral("SELECT STREET ADDRESS (Press [ESCAPE] to Cancel)");
 const QString CrossListCaption = QStringLiteral("SELECT CROSS STREETS (Press [ESCAPE] to Cancel)");
 const QString PlaceListCaption =
     QStringLiteral("SELECT PLACE / LANDMARK (Press [ESCAPE] to Cancel)");
@@ -51,10 +52,12 @@ std::array<QString*, 9> SubAreasOf(TGeoAddressValues& AValues) {
 
 // The values that come back trimmed: all but the ten areas.
 std::vector<QString*> TrimmedValues(TGeoAddressValues& AValues) {
-    std::vector<QString*> values{&AValues.StreetNumber, &AValues.StreetDirection, &AValues.Street,
-                                 &AValues.CrossStreets, &AValues.Apartment,       &AValues.City,
-                                 &AValues.State,        &AValues.Zip,             &AValues.PlaceName,
-                                 &AValues.MapY,         &AValues.MapX};
+    std::vector<QString*> values{&AValues.StreetNumber, &AValues.StreetDirection,
+                                 &AValues.Street,       &AValues.CrossStreets,
+                                 &AValues.Apartment,    &AValues.City,
+                                 &AValues.State,        &AValues.Zip,
+                                 &AValues.PlaceName,    &AValues.MapY,
+                                 &AValues.MapX};
     for (QString& direction : AValues.Directions)
         values.push_back(&direction);
     return values;
@@ -143,22 +146,23 @@ bool TGeoSearch::SearchAddressRange() {
         query.ParamByName(QStringLiteral("Direction")).SetValue(values_.StreetDirection);
     query.Open();
     if (query.IsEmpty()) {
-        Warn(QStringLiteral("No Matches Found for [") + values_.StreetNumber + QStringLiteral("] [") +
-             street + u']');
+        Warn(QStringLiteral("No Matches Found for [") + values_.StreetNumber +
+             QStringLiteral("] [") + street + u']');
         return false;
     }
     DefaultCursor();
     const QString area = GeoAreaLabel();
-    const bool chosen = form_.ShowGrid(cfg_.dtsqryCADGEO,
-                                       {{QStringLiteral("STREET"), QStringLiteral("Street Name"), 18},
-                                        {QStringLiteral("DIRECTION"), QStringLiteral("Dir  "), 4},
-                                        {QStringLiteral("RANGE_FROM"), QStringLiteral("Range From"), 8},
-                                        {QStringLiteral("RANGE_TO"), QStringLiteral("Range To"), 8},
-                                        {QStringLiteral("ODD_EVEN"), QStringLiteral("O/E"), 4},
-                                        {QStringLiteral("CITY"), QStringLiteral("City"), 12},
-                                        {QStringLiteral("GEO_PRIMARY_AREA"), area, 6},
-                                        {QStringLiteral("PLACENAME"), QStringLiteral("Place Name"), 20}},
-                                       StreetListCaption);
+    const bool chosen =
+        form_.ShowGrid(cfg_.dtsqryCADGEO,
+                       {{QStringLiteral("STREET"), QStringLiteral("Street Name"), 18},
+                        {QStringLiteral("DIRECTION"), QStringLiteral("Dir  "), 4},
+                        {QStringLiteral("RANGE_FROM"), QStringLiteral("Range From"), 8},
+                        {QStringLiteral("RANGE_TO"), QStringLiteral("Range To"), 8},
+                        {QStringLiteral("ODD_EVEN"), QStringLiteral("O/E"), 4},
+                        {QStringLiteral("CITY"), QStringLiteral("City"), 12},
+                        {QStringLiteral("GEO_PRIMARY_AREA"), area, 6},
+                        {QStringLiteral("PLACENAME"), QStringLiteral("Place Name"), 20}},
+                       StreetListCaption);
     form_.grdCADGEO->SetDataSource(&cfg_.dtsCADGEO);
     if (!chosen) return Cancelled();
     validation::TakeGeoRow(query, values_, false);
@@ -244,15 +248,16 @@ bool TGeoSearch::SearchPlace() {
         return false;
     }
     DefaultCursor();
-    const bool chosen = form_.ShowGrid(cfg_.dtsCADGEO,
-                                       {{QStringLiteral("PLACENAME"), QStringLiteral("Place Name"), 24},
-                                        {QStringLiteral("QK_PLACE"), QStringLiteral("QuickKey"), 10},
-                                        {QStringLiteral("RANGE_FROM"), QStringLiteral("StreetNo"), 8},
-                                        {QStringLiteral("DIRECTION"), QStringLiteral("Dir  "), 4},
-                                        {QStringLiteral("STREET"), QStringLiteral("Street"), 16},
-                                        {QStringLiteral("GEO_PRIMARY_AREA"), GeoAreaLabel(), 6},
-                                        {QStringLiteral("CITY"), QStringLiteral("City"), 12}},
-                                       PlaceListCaption);
+    const bool chosen =
+        form_.ShowGrid(cfg_.dtsCADGEO,
+                       {{QStringLiteral("PLACENAME"), QStringLiteral("Place Name"), 24},
+                        {QStringLiteral("QK_PLACE"), QStringLiteral("QuickKey"), 10},
+                        {QStringLiteral("RANGE_FROM"), QStringLiteral("StreetNo"), 8},
+                        {QStringLiteral("DIRECTION"), QStringLiteral("Dir  "), 4},
+                        {QStringLiteral("STREET"), QStringLiteral("Street"), 16},
+                        {QStringLiteral("GEO_PRIMARY_AREA"), GeoAreaLabel(), 6},
+                        {QStringLiteral("CITY"), QStringLiteral("City"), 12}},
+                       PlaceListCaption);
     if (!chosen) return Cancelled();
     validation::TakeGeoRow(table, values_, true);
     return true;
@@ -288,7 +293,8 @@ TfrmGeoValidation::TfrmGeoValidation(QWidget* owner) : TOrvThemeForm(owner) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grdCADGEO);
     layout->addWidget(lstCrossStreets);
-    for (QWidget* control : {static_cast<QWidget*>(grdCADGEO), static_cast<QWidget*>(lstCrossStreets)}) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(grdCADGEO), static_cast<QWidget*>(lstCrossStreets)}) {
         control->hide();
         control->setEnabled(false);
     }
@@ -407,10 +413,11 @@ void TakeGeoRow(const db::DataSet& ARow, TGeoAddressValues& AValues, bool AAsPla
     AValues.Street = TrimBoth(Text(ARow, "STREET"));
     const QString cross1 = TrimBoth(Text(ARow, "CROSS1"));
     const QString cross2 = TrimBoth(Text(ARow, "CROSS2"));
-    QString crossStreets = !cross1.isEmpty() && !cross2.isEmpty() ? cross1 + QStringLiteral(" / ") + cross2
-                           : !cross1.isEmpty()                    ? cross1
-                           : !cross2.isEmpty()                    ? cross2
-                                                                  : QStringLiteral(" ");
+    QString crossStreets = !cross1.isEmpty() && !cross2.isEmpty()
+                               ? cross1 + QStringLiteral(" / ") + cross2
+                           : !cross1.isEmpty() ? cross1
+                           : !cross2.isEmpty() ? cross2
+                                               : QStringLiteral(" ");
     AValues.CrossStreets = crossStreets.left(40);
     AValues.City = Text(ARow, "CITY");
     AValues.State = Text(ARow, "STATE");

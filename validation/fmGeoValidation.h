@@ -54,15 +54,15 @@ namespace validation {
 // street that matched, each left-aligned in its width, the ten areas
 // right-aligned in 4.
 struct TGeoIntersectionEntry {
-    QString Street;        // 30
-    QString CrossStreet;   // 30
-    QString City;          // 18
-    QString PrimaryArea;   // 4
-    std::array<QString, 9> SubAreas;  // law 1-3, fire 1-3, EMS 1-3, 4 each
-    QString PlaceName;     // 55
+    QString Street;                     // 30
+    QString CrossStreet;                // 30
+    QString City;                       // 18
+    QString PrimaryArea;                // 4
+    std::array<QString, 9> SubAreas;    // law 1-3, fire 1-3, EMS 1-3, 4 each
+    QString PlaceName;                  // 55
     std::array<QString, 5> Directions;  // 55 each
-    QString State;         // 2
-    QString Zip;           // 5
+    QString State;                      // 2
+    QString Zip;                        // 5
 
     // From the dataset's current row, with the cross street of that column.
     static TGeoIntersectionEntry FromRow(const db::DataSet& ARow, const QString& ACrossColumn);

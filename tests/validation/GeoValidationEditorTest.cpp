@@ -32,7 +32,8 @@ ui::DBEdit* Edit(TfrmOffenseReport& editor, const char* name) {
 // Types the house number and the street over what the fields hold and
 // presses Enter in the street field.
 void EnterAddress(TfrmOffenseReport& editor, const QString& number, const QString& street) {
-    for (const auto& [name, text] : {std::pair{"edtOC_HOUSENU", number}, {"edtOC_STREET", street}}) {
+    for (const auto& [name, text] :
+         {std::pair{"edtOC_HOUSENU", number}, {"edtOC_STREET", street}}) {
         ui::DBEdit* edit = Edit(editor, name);
         edit->setFocus();
         edit->selectAll();
@@ -94,15 +95,17 @@ TEST_F(GeoEditorTest, TheChosenBlockIsWrittenIntoTheReportAndTheFocusGoesToTheAp
             EnterAddress(editor, QLatin1String(c.number), QStringLiteral("MAIN ST"));
             const std::vector<test::ShownGeoList> shown = lists_.Take();
             ASSERT_EQ(shown.size(), 1u);
-            EXPECT_EQ(shown[0].lines.first(),
-                      QStringLiteral("Street Name,Dir  ,Range From,Range To,O/E,City,ZONE,Place Name"));
+            EXPECT_EQ(
+                shown[0].lines.first(),
+                QStringLiteral("Street Name,Dir  ,Range From,Range To,O/E,City,ZONE,Place Name"));
             EXPECT_EQ(QApplication::focusWidget(), Edit(editor, "edtOC_HOUSESU"));
             EXPECT_EQ(dtmOffense->tblOFFENSE.State(), db::DataSetState::Browse);
             EXPECT_EQ(Address(), c.address);
-            EXPECT_EQ(site_.Value(QStringLiteral("OFFENSE"),
-                                  QStringLiteral("SELECT OC_ZONE FROM Offense"))
-                          .toString(),
-                      QStringLiteral("  Z1"));
+            EXPECT_EQ(
+                site_
+                    .Value(QStringLiteral("OFFENSE"), QStringLiteral("SELECT OC_ZONE FROM Offense"))
+                    .toString(),
+                QStringLiteral("  Z1"));
         }
     });
 }
@@ -141,9 +144,10 @@ class GeoDemoTest : public GeoEditorFixture<test::DemoSite> {};
 // named TERVALA, a name with quotes and a street nobody knows.
 TEST_F(GeoDemoTest, TheDemosStreetsCornersAndPlacesAreFound) {
     const QString number =
-        site_.Value(QStringLiteral("OFFENSE"),
-                    QStringLiteral("SELECT OFFENSENO FROM Offense WHERE OFFDESC = 'Burglary of a "
-                                   "residence'"))
+        site_
+            .Value(QStringLiteral("OFFENSE"),
+                   QStringLiteral("SELECT OFFENSENO FROM Offense WHERE OFFDESC = 'Burglary of a "
+                                  "residence'"))
             .toString()
             .trimmed();
     int grabs = 0;

@@ -35,7 +35,8 @@ struct GeoRow {
 };
 
 inline void AddGeoRows(const TestSite& site, const std::vector<GeoRow>& rows) {
-    int key = site.Value(QStringLiteral("CAD"), QStringLiteral("SELECT COUNT(*) FROM CADGEO")).toInt();
+    int key =
+        site.Value(QStringLiteral("CAD"), QStringLiteral("SELECT COUNT(*) FROM CADGEO")).toInt();
     for (const GeoRow& r : rows) {
         const QString area = QLatin1String(r.area);
         const auto sub = [&area](const char* kind, int n) {
@@ -43,7 +44,8 @@ inline void AddGeoRows(const TestSite& site, const std::vector<GeoRow>& rows) {
         };
         const QString dir1 = QLatin1String(r.directions);
         const auto dir = [&dir1](int n) {
-            return dir1.isEmpty() || n == 1 ? dir1 : dir1 + QStringLiteral(" ") + QString::number(n);
+            return dir1.isEmpty() || n == 1 ? dir1
+                                            : dir1 + QStringLiteral(" ") + QString::number(n);
         };
         site.Execute(
             QStringLiteral("CAD"),
@@ -102,6 +104,8 @@ inline void AddGeoAreaNames(const TestSite& site, const QString& primary) {
 // intersection searches), streets whose names hold LIKE's wildcards, and
 // places by quick key and by name.
 inline void AddGeography(const TestSite& site) {
+    // A row of the table to a line or two.
+    // clang-format off
     AddGeoRows(
         site,
         {
@@ -150,6 +154,7 @@ inline void AddGeography(const TestSite& site) {
             {.street = "ELEVENCHARS", .from = 5, .to = 5, .oddEven = "O", .zone = "Z1",
              .area = "1", .place = "ELEVENCHARS", .quickKey = "ELEVENCHAR"},
         });
+    // clang-format on
 }
 
 // What a list showed: its window title, which list it was, and its lines
@@ -179,7 +184,7 @@ public:
             const int action = actions_.empty() ? Escape : actions_.front();
             if (!actions_.empty()) actions_.pop_front();
             QWidget* list = form.grdCADGEO->isVisible() ? static_cast<QWidget*>(form.grdCADGEO)
-                                                       : form.lstCrossStreets;
+                                                        : form.lstCrossStreets;
             if (action == Escape) {
                 QTest::keyClick(list, Qt::Key_Escape);
             } else {
@@ -215,8 +220,9 @@ private:
             QStringList titles;
             for (int c = 0; c < model.columnCount(); ++c)
                 titles << model.headerData(c, Qt::Horizontal).toString();
-            shown.kind = model.FieldNameAt(0) == QLatin1String("PLACENAME") ? QStringLiteral("place")
-                                                                            : QStringLiteral("street");
+            shown.kind = model.FieldNameAt(0) == QLatin1String("PLACENAME")
+                             ? QStringLiteral("place")
+                             : QStringLiteral("street");
             shown.lines << titles.join(u',');
             for (int r = 0; r < model.rowCount(); ++r)
                 shown.lines << model.index(r, 0).data().toString().trimmed();

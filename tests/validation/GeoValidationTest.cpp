@@ -6,9 +6,9 @@
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/Connection.h"
-#include "validation/fmGeoValidation.h"
 #include "tests/foundation/MastCfgSite.h"
 #include "tests/validation/GeoValidationSite.h"
+#include "validation/fmGeoValidation.h"
 
 #include <QFont>
 #include <QPalette>
@@ -55,9 +55,9 @@ public:
             QStringList values;
             for (const db::Parameter& p : s.parameters.Items())
                 values << p.name + u'=' + p.value.toString();
-            lines << s.sql + (values.isEmpty() ? QString() : QStringLiteral(" {") +
-                                                                 values.join(QStringLiteral(", ")) +
-                                                                 u'}');
+            lines << s.sql + (values.isEmpty() ? QString()
+                                               : QStringLiteral(" {") +
+                                                     values.join(QStringLiteral(", ")) + u'}');
         }
         log_.clear();
         return lines;
@@ -92,9 +92,10 @@ QString RangeStatement(const char* like, const char* side, const char* bound) {
     return Range.arg(QLatin1String(like), QLatin1String(side)) + QLatin1String(bound);
 }
 QString CrossStatement(int length, const char* like, const char* cross) {
-    return QStringLiteral("SELECT * FROM CADGEO WHERE (LEFT(CROSS1, %1) = :Cross OR LEFT(CROSS2, "
-                          "%1) = :Cross) AND (STREET LIKE '%2') ORDER BY STREET, CROSS1, CROSS2 "
-                          "{Cross=%3}")
+    return QStringLiteral(
+               "SELECT * FROM CADGEO WHERE (LEFT(CROSS1, %1) = :Cross OR LEFT(CROSS2, "
+               "%1) = :Cross) AND (STREET LIKE '%2') ORDER BY STREET, CROSS1, CROSS2 "
+               "{Cross=%3}")
         .arg(length)
         .arg(QLatin1String(like), QLatin1String(cross));
 }
@@ -118,8 +119,9 @@ const char* const Cleared = "||||||||| | | | | | | | | | |||||||";
 // Typed as the fixture types: the apartment, city, state, zip and areas of
 // the report kept, trimmed but for the areas.
 QString AsTyped(const char* number, const char* direction, const char* street) {
-    return QStringLiteral("%1|%2|%3||2B|OLDTOWN|GA|30000||  Z9|  D9|  G9|  B9|    |    |    |"
-                          "    |    |    |||||||")
+    return QStringLiteral(
+               "%1|%2|%3||2B|OLDTOWN|GA|30000||  Z9|  D9|  G9|  B9|    |    |    |"
+               "    |    |    |||||||")
         .arg(QLatin1String(number), QLatin1String(direction), QString::fromUtf8(street));
 }
 
@@ -127,8 +129,13 @@ TEST_F(GeoValidationTest, EachTypedTextRunsItsSearchAndGivesTheChosenLocation) {
     // The cap's rows: 30 blocks of BIG ST, each with two cross streets SMALL.
     std::vector<test::GeoRow> big;
     for (int i = 0; i < 30; ++i)
-        big.push_back({.street = "BIG ST", .from = i * 100, .to = i * 100 + 99,
-                       .cross1 = "SMALL AVE", .cross2 = "SMALL ST", .zone = "Z2", .area = "3"});
+        big.push_back({.street = "BIG ST",
+                       .from = i * 100,
+                       .to = i * 100 + 99,
+                       .cross1 = "SMALL AVE",
+                       .cross2 = "SMALL ST",
+                       .zone = "Z2",
+                       .area = "3"});
     test::AddGeoRows(site_, big);
     QStringList bigLines;
     for (int i = 0; i < 25; ++i)
@@ -140,13 +147,15 @@ TEST_F(GeoValidationTest, EachTypedTextRunsItsSearchAndGivesTheChosenLocation) {
         const char* street;
         std::vector<int> actions;  // each list's row chosen, or Escape
         QStringList statements;
-        const char* list;  // "", "street", "cross" or "place"
+        const char* list;   // "", "street", "cross" or "place"
         QStringList lines;  // the grid's titles and first cells, or the list's lines
         const char* warning;
         bool result;
         QString values;
     };
     const int Esc = GeoListScript::Escape;
+    // A case of the table to a paragraph.
+    // clang-format off
     const Case cases[] = {
         {"1200", "", "MAIN ST", {0},
          {RangeStatement("MAIN ST%", "E", " {Number=1200}")},
@@ -247,6 +256,7 @@ TEST_F(GeoValidationTest, EachTypedTextRunsItsSearchAndGivesTheChosenLocation) {
          "||BIG ST|SMALL ST||SPRINGFIELD|FL|32001||  Z2| L31| L32| L33| F31| F32| F33| E31| E32|"
          " E33|||||||"},
     };
+    // clang-format on
     const QStringList before = Geography();
     const QStringList placeStatement = Module().tblCADGEO.SQL();
     for (const Case& c : cases) {
@@ -263,9 +273,8 @@ TEST_F(GeoValidationTest, EachTypedTextRunsItsSearchAndGivesTheChosenLocation) {
                     EXPECT_EQ(hourglass_.depth, 0) << "the warning shows the default cursor";
                 });
         const std::size_t shownBefore = dialogs_.Shown().size();
-        TGeoAddressValues values =
-            TypedAddress(QLatin1String(c.number), QLatin1String(c.direction),
-                         QString::fromUtf8(c.street));
+        TGeoAddressValues values = TypedAddress(QLatin1String(c.number), QLatin1String(c.direction),
+                                                QString::fromUtf8(c.street));
         GeoStatementLog log;
         const int begun = hourglass_.begun;
         const bool result = validation::GeoValidateAddress(values);
@@ -276,7 +285,7 @@ TEST_F(GeoValidationTest, EachTypedTextRunsItsSearchAndGivesTheChosenLocation) {
             ASSERT_EQ(shown.size(), 1u);
             const QString kind = QLatin1String(c.list);
             EXPECT_EQ(shown[0].kind, kind);
-            EXPECT_EQ(shown[0].title, kind == u"street" ? StreetCaption
+            EXPECT_EQ(shown[0].title, kind == u"street"  ? StreetCaption
                                       : kind == u"cross" ? CrossCaption
                                                          : PlaceCaption);
             EXPECT_EQ(shown[0].lines, c.lines);
@@ -315,6 +324,7 @@ TEST_F(GeoValidationTest, HostileTextIsOnlyEverSearchedFor) {
     const auto noCorner = [](const QString& street) {
         return QStringLiteral("No Cross Street Matches Found for [") + street + u']';
     };
+    // clang-format off
     const Case cases[] = {
         {"123", "N'", "MAIN", "", {}, noRange("123", "MAIN")},
         {"123", "'", "MAIN", "", {}, noRange("123", "MAIN")},
@@ -328,13 +338,9 @@ TEST_F(GeoValidationTest, HostileTextIsOnlyEverSearchedFor) {
         {"5", "", "50%", "street", {"50% RD"}, ""},
         {"", "", "50%/MAIN", "cross", {Corner("50% RD / MAIN ST", "", "Z2")}, ""},
         {"", "", "%/MAIN", "", {}, noCorner("%/MAIN")},
-        {"5",
-         "",
-         "%",
-         "street",
+        {"5", "", "%", "street",
          {"50% RD", "AXB ST", "A_B ST", "ELEVENCHARS", "ELM ST", "O'BRIEN WAY", "OAK AVE",
-          "PINE RD"},
-         ""},
+          "PINE RD"}, ""},
         {"5", "", "[", "", {}, noRange("5", "[")},
         {"5", "", "[A-Z]_B", "street", {"AXB ST", "A_B ST", "O'BRIEN WAY"}, ""},
         {"", "", "[/MAIN", "", {}, noCorner("[/MAIN")},
@@ -343,11 +349,7 @@ TEST_F(GeoValidationTest, HostileTextIsOnlyEverSearchedFor) {
         {"", "", "]/MAIN", "", {}, noCorner("]/MAIN")},
         {"5", "", "MAIN--", "", {}, noRange("5", "MAIN--")},
         {"", "", "X;--", "", {}, "No Place Matches Found for: [X;--]"},
-        {"",
-         "",
-         "; DROP TABLE CADGEO",
-         "",
-         {},
+        {"", "", "; DROP TABLE CADGEO", "", {},
          "No Place Matches Found for: [; DROP TABLE CADGEO]"},
         {"5", "", longStreet, "", {}, noRange("5", longStreet)},
         {"", "", longStreet, "", {}, "No Place Matches Found for: [" + longStreet + "]"},
@@ -355,6 +357,7 @@ TEST_F(GeoValidationTest, HostileTextIsOnlyEverSearchedFor) {
         {"1200", "", "MAIN\r\nST", "", {}, noRange("1200", "MAIN\r\nST")},
         {"", "", "EL\r\nM/MAI", "", {}, noCorner("EL\r\nM/MAI")},
     };
+    // clang-format on
     const QStringList before = Geography();
     for (const Case& c : cases) {
         SCOPED_TRACE((c.number + u'/' + c.direction + u'/' + c.street).toStdString());
@@ -412,8 +415,8 @@ TEST_F(GeoValidationTest, TheFormIsMadeWithItsListsPutAwayAndShowsCentredOverThe
         TfrmGeoValidation form;
         EXPECT_EQ(form.windowTitle(), QStringLiteral("ADDRESS / PLACE GEO VALIDATION"));
         EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
-        for (QWidget* list : {static_cast<QWidget*>(form.grdCADGEO),
-                              static_cast<QWidget*>(form.lstCrossStreets)}) {
+        for (QWidget* list :
+             {static_cast<QWidget*>(form.grdCADGEO), static_cast<QWidget*>(form.lstCrossStreets)}) {
             EXPECT_TRUE(list->isHidden());
             EXPECT_FALSE(list->isEnabled());
         }
@@ -437,13 +440,16 @@ TEST_F(GeoValidationTest, TheFormIsMadeWithItsListsPutAwayAndShowsCentredOverThe
 // A corner's entry keeps each text in its width, cut where longer, and its
 // line shows street and cross street, place, city and area in their columns.
 TEST_F(GeoValidationTest, AnIntersectionEntryKeepsItsWidthsAndShowsItsLine) {
-    test::AddGeoRows(
-        site_,
-        {{.street = "WIDE STREET NAME RUNNING PAST THIRTY", .cross1 = "SHORT ST",
-          .cross2 = "A CROSS STREET FAR LONGER THAN THIRTY", .zone = "ZONE9", .area = "7",
-          .place = "A PLACE WHOSE NAME TAKES MORE THAN TWENTY", .directions = "GO LEFT",
-          .city = "NORTH SPRINGFIELD TOWNSHIP"},
-         {.street = "NARROW LN", .cross1 = "ELM ST", .zone = "Z1", .city = ""}});
+    test::AddGeoRows(site_,
+                     {{.street = "WIDE STREET NAME RUNNING PAST THIRTY",
+                       .cross1 = "SHORT ST",
+                       .cross2 = "A CROSS STREET FAR LONGER THAN THIRTY",
+                       .zone = "ZONE9",
+                       .area = "7",
+                       .place = "A PLACE WHOSE NAME TAKES MORE THAN TWENTY",
+                       .directions = "GO LEFT",
+                       .city = "NORTH SPRINGFIELD TOWNSHIP"},
+                      {.street = "NARROW LN", .cross1 = "ELM ST", .zone = "Z1", .city = ""}});
     struct Case {
         const char* street;
         const char* crossColumn;
@@ -460,13 +466,15 @@ TEST_F(GeoValidationTest, AnIntersectionEntryKeepsItsWidthsAndShowsItsLine) {
         {"WIDE STREET NAME RUNNING PAST THIRTY", "CROSS1",
          QStringLiteral("WIDE STREET NAME RUNNING PAST / SHO|A PLACE WHOSE NAME T|NORTH S|ONE9"),
          QString()},
-        {"NARROW LN", "CROSS1", Corner("NARROW LN / ELM ST", "", "Z1").replace("SPRINGF", "       "),
+        {"NARROW LN", "CROSS1",
+         Corner("NARROW LN / ELM ST", "", "Z1").replace("SPRINGF", "       "),
          QStringLiteral(" | |NARROW LN|ELM ST| ||FL|32001||  Z1|    |    |    |    |    |    |"
                         "    |    |    |||||| | ")},
     };
     TTvMSQuery& query = Module().qryCADGEO;
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.street), QLatin1String(c.crossColumn))
+        SCOPED_TRACE(QStringLiteral("%1 %2")
+                         .arg(QLatin1String(c.street), QLatin1String(c.crossColumn))
                          .toStdString());
         query.Close();
         query.SetSQL(QStringLiteral("SELECT * FROM CADGEO WHERE STREET = :Street"));
@@ -482,11 +490,12 @@ TEST_F(GeoValidationTest, AnIntersectionEntryKeepsItsWidthsAndShowsItsLine) {
             widths << QString::number(area.size());
         for (const QString& direction : entry.Directions)
             widths << QString::number(direction.size());
-        EXPECT_EQ(widths.join(u','), QStringLiteral("30,30,18,4,55,2,5,4,4,4,4,4,4,4,4,4,55,55,55,55,55"));
+        EXPECT_EQ(widths.join(u','),
+                  QStringLiteral("30,30,18,4,55,2,5,4,4,4,4,4,4,4,4,4,55,55,55,55,55"));
         EXPECT_EQ(entry.DisplayLine(), c.line);
         if (c.values.isEmpty()) continue;
-        TGeoAddressValues values = TypedAddress(QStringLiteral("9"), QStringLiteral("N"),
-                                                QStringLiteral("TYPED"));
+        TGeoAddressValues values =
+            TypedAddress(QStringLiteral("9"), QStringLiteral("N"), QStringLiteral("TYPED"));
         entry.TakeInto(values);
         EXPECT_EQ(Dump(values), c.values);
     }
