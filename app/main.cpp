@@ -44,6 +44,7 @@
 #include "supplements/fmGenericRecordSelect.h"
 #include "supplements/utEvidenceStandIn.h"
 #include "supplements/utSupplementEditors.h"
+#include "validation/fmGeoValidation.h"
 #include "validation/utValidationInstall.h"
 
 namespace {
@@ -79,14 +80,7 @@ void InstallCreationHooks() {
     CreateCaseExport.Install(
         [](TTvSQLDatabase&, QWidget*) -> std::unique_ptr<ICaseExport> { return nullptr; });
     VolkeryDataModule.Install([]() -> ICaseDataModule* { return nullptr; });
-    // No dispatch geography to validate against: as when the user cancels,
-    // nothing is written.
-    GeoValidateAddress.Install([](TGeoAddressValues&) {
-        core::MessageDlg(
-            QStringLiteral("Address validation is not available in this installation."),
-            core::MsgDlgType::Information, {core::MsgDlgBtn::OK});
-        return false;
-    });
+    GeoValidateAddress.Install(&validation::GeoValidateAddress);
 }
 
 // The outside-system links that exist. The history forms' hooks (ShowCICList,

@@ -38,22 +38,6 @@ private:
     db::DataSet& dataSet_;
 };
 
-// Puts a query's statement back when the scope ends.
-class RestoreSQL {
-public:
-    explicit RestoreSQL(db::Query& query) : query_(query), lines_(query.SQL()) {}
-    ~RestoreSQL() {
-        query_.Close();
-        query_.SetSQL(lines_);
-    }
-    RestoreSQL(const RestoreSQL&) = delete;
-    RestoreSQL& operator=(const RestoreSQL&) = delete;
-
-private:
-    db::Query& query_;
-    QStringList lines_;
-};
-
 void Prepare(db::StoredProc& proc) {
     if (!proc.Prepared()) proc.Prepare();
 }

@@ -208,6 +208,13 @@ QString NormalizeOrderBy(const QString& OrderBy) {
 
 // ---- Rows and values
 
+RestoreSQL::RestoreSQL(db::Query& query) : query_(query), lines_(query.SQL()) {}
+
+RestoreSQL::~RestoreSQL() {
+    query_.Close();
+    query_.SetSQL(lines_);
+}
+
 void RefreshDataSetKeepPosition(db::Query& DataSet, const QString& NewSQL) {
     const core::HourglassGuard hourglass;
     const bool wasOpen = DataSet.Active();

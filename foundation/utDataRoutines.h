@@ -47,6 +47,20 @@ QString NormalizeOrderBy(const QString& OrderBy);
 
 // ---- Rows and values
 
+// Puts a query's statement back, closing it first, when the scope ends,
+// however it ends.
+class RestoreSQL {
+public:
+    explicit RestoreSQL(db::Query& query);
+    ~RestoreSQL();
+    RestoreSQL(const RestoreSQL&) = delete;
+    RestoreSQL& operator=(const RestoreSQL&) = delete;
+
+private:
+    db::Query& query_;
+    QStringList lines_;
+};
+
 // Reads the query again (with a new statement when one is given) and goes
 // back to the row of the same UniqueKey, else stays on the first row. A
 // closed query only takes the statement.

@@ -93,6 +93,20 @@ bool TOrvThemeForm::FormKeyDown(QKeyEvent*) {
     return false;
 }
 
+bool TOrvThemeForm::EnterAcceptsEscapeCancels(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            accept();
+            return true;
+        case Qt::Key_Escape:
+            reject();
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool TOrvThemeForm::EnterTabsEscapeCancels(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Return:

@@ -41,6 +41,8 @@ protected:
     virtual bool FormKeyDown(QKeyEvent* event);
     // The input boxes' keys: Enter moves to the next control, Escape cancels.
     bool EnterTabsEscapeCancels(QKeyEvent* event);
+    // The pickers' keys: Enter accepts, Escape cancels.
+    bool EnterAcceptsEscapeCancels(QKeyEvent* event);
 
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -34,17 +34,7 @@ TDateTime TfrmInputBoxDate::Date() const {
 }
 
 bool TfrmInputBoxDate::FormKeyDown(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            accept();
-            return true;
-        case Qt::Key_Escape:
-            reject();
-            return true;
-        default:
-            return TOrvThemeForm::FormKeyDown(event);
-    }
+    return EnterAcceptsEscapeCancels(event) || TOrvThemeForm::FormKeyDown(event);
 }
 
 bool TfrmInputBoxDate::eventFilter(QObject* watched, QEvent* event) {

@@ -15,6 +15,7 @@
 #include "offense/fmSplash.h"
 #include "offense/utApplicationIdentity.h"
 #include "offense/utOffenseTransEvents.h"
+#include "offense/utReportEditorHooks.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/StrUtils.h"
 #include "platform/core/WinPath.h"
@@ -67,6 +68,11 @@ void TfrmOFF::setVisible(bool visible) {
         return;
     }
     TOrvMainThemeForm::setVisible(visible);
+}
+
+// Before the main window exists, the label it would show.
+QString GeoAreaLabel() {
+    return frmOFF ? frmOFF->xsGeoAreaLabel : GeoAreaNames().PrimaryLawLabel;
 }
 
 void TfrmOFF::EndProgram(int status) {

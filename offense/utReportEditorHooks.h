@@ -547,6 +547,11 @@ struct TGeoAddressValues {
 // chose none.
 extern core::Hook<bool(TGeoAddressValues& AValues)> GeoValidateAddress;
 
+// The title over a list's primary-area column: the label the main window
+// shows over its zone column since the login (the site's area names, or a
+// laptop's configuration row); the main window's unit answers it.
+QString GeoAreaLabel();
+
 // ---------------------------------------------------------------------------
 // The narrative editor: one form for the run, made by the report editor on
 // its first add or edit of a narrative and kept. It edits the current row of

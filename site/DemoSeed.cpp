@@ -7,6 +7,7 @@
 #include "platform/os/Paths.h"
 #include "server/NextNumber.h"
 #include "server/Passwords.h"
+#include "site/DemoGeography.h"
 #include "site/RowWriter.h"
 
 #include <QBuffer>
@@ -142,6 +143,7 @@ public:
 
     void Run() {
         Configuration();
+        SeedDemoGeography(w_);
         People();
         CodeTables();
         Statutes();
@@ -1861,15 +1863,6 @@ void WriteReportsMenu(const server::SiteFolder& site) {
                   text.toUtf8());
 }
 
-// The demo has no dispatch geography to validate addresses against.
-void SwitchGeoValidationOff(const server::SiteFolder& site) {
-    QFile ini(site.IniFile());
-    const QByteArray text = "\n[Modules]\nGeoValidation=0\n";
-    if (!ini.open(QIODevice::Append) || ini.write(text) != text.size())
-        throw Exception(
-            QStringLiteral("Cannot write %1: %2").arg(site.IniFile(), ini.errorString()));
-}
-
 // A laptop's configuration row: the officer, the agency, his call number and
 // the geo-area labels, as the laptop's login reads them.
 void ConfigureLaptop(const server::SiteFolder& site) {
@@ -1894,7 +1887,6 @@ void SeedDemo(const server::SiteFolder& site, const QString& serverKey, const QD
     DemoSeed(*connection, serverKey, now).Run();
     connection->Commit();
     WriteReportsMenu(site);
-    SwitchGeoValidationOff(site);
     if (kind == server::SiteKind::Mobile) ConfigureLaptop(site);
 }
 

@@ -25,10 +25,10 @@ inline constexpr char DemoAgency[] = "SO";
 // Fills a new site with the demo: users and their rights, the primary agency
 // and its configuration, code tables, reports in every state the main list
 // shows, and dispatch calls received in the seven days before now, which the
-// call-history import finds, in one transaction; then the case-management
-// variation's Reports menu, the site file's switch that turns geo validation
-// off (the demo has no dispatch geography) and, on a laptop's site, the
-// laptop's configuration row for the demo officer.
+// call-history import finds, with the dispatch geography that addresses are
+// validated against, in one transaction; then the case-management variation's
+// Reports menu and, on a laptop's site, the laptop's configuration row for the
+// demo officer.
 void SeedDemo(const server::SiteFolder& site, const QString& serverKey, const QDateTime& now,
               server::SiteKind kind = server::SiteKind::Desktop);
 

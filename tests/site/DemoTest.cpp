@@ -184,15 +184,16 @@ TEST(Demo, TheStatusStepsHaveTheirUserReportsAndLocationChoices) {
     }
 }
 
-// The demo has no dispatch geography: its site file turns address validation off.
-TEST(Demo, TheSiteFileSwitchesGeoValidationOff) {
+// The demo validates addresses against its dispatch geography: its site file
+// leaves address validation on.
+TEST(Demo, TheSiteFileLeavesGeoValidationOn) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     site::SeedDemo(server::SiteFolder(folder.path()), server::CreateSite(folder.path(), QString()),
                    server::Now());
     QFile ini(server::SiteFolder(folder.path()).IniFile());
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(ini.readAll().contains("[Modules]\nGeoValidation=0\n"));
+    EXPECT_FALSE(ini.readAll().contains("GeoValidation"));
 }
 
 TEST(Demo, ARestrictedReportAdmitsItsInvestigatorAndNotTheOfficer) {
