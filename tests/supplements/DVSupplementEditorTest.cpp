@@ -10,6 +10,7 @@
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/PageControl.h"
+#include "tests/support/ChildProcess.h"
 
 #include <QAction>
 #include <QLabel>
@@ -351,4 +352,73 @@ TEST_F(DVSupplementTest, PrintWhileEditingSavesFirst) {
     ui::ClearModalHandler(QStringLiteral("QPrintPreviewDialog"));
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(stored, u"FISTS");
+}
+
+namespace {
+
+class DVSupplementSectionTest : public DVSupplementTest {
+protected:
+    DVSupplementSectionTest() {
+        Execute("CFG",
+                "INSERT INTO SharedINI (UNIQUEKEY, VariableGroup, VariableId, VariableValue) "
+                "VALUES ('SW1', 'RMS_SectionCfg', 'Domestic Violence', 'TRUE')");
+        AddUser(QStringLiteral("OTHER"), QStringLiteral("00300"), QStringLiteral("301"));
+    }
+    void OnSection(const std::function<void(TfrmOffenseReport&)>& steps) {
+        Open(Number, [&](TfrmOffenseReport& editor) {
+            test::Trigger(editor.EditAction(TReportSection::DVSupplements));
+            steps(editor);
+            editor.QuitEditing();
+        });
+    }
+};
+
+}  // namespace
+
+// With the section on, its Add, Edit/View and Print open the editor and the
+// print; an Add cancelled leaves the list as it was.
+TEST_F(DVSupplementSectionTest, TheSectionsButtonsOpenTheEditorAndThePrint) {
+    int editors = 0, previews = 0;
+    test::OnForm<TfrmDVSupplementDetail>("TfrmDVSupplementDetail",
+                                         [&](TfrmDVSupplementDetail& form) {
+                                             ++editors;
+                                             test::Click(form.btnCancel->isEnabled()
+                                                             ? form.btnCancel
+                                                             : form.btnExit);
+                                         });
+    ui::SetModalHandler(QStringLiteral("QPrintPreviewDialog"), [&](QDialog&) {
+        ++previews;
+        return int(QDialog::Rejected);
+    });
+    OnSection([&](TfrmOffenseReport& editor) {
+        EXPECT_EQ(dtmOffense->qryDVSupplements.RecordCount(), 1);
+        test::Click(editor, QStringLiteral("btnAddDV"));
+        EXPECT_EQ(editors, 1);
+        EXPECT_EQ(dtmOffense->qryDVSupplements.RecordCount(), 1);
+        EXPECT_EQ(Supplements(), QStringList());
+        test::Click(editor, QStringLiteral("btnViewDV"));
+        EXPECT_EQ(editors, 2);
+        test::Click(editor, QStringLiteral("btnPrintDV"));
+        EXPECT_EQ(previews, 1);
+    });
+    ui::ClearModalHandler(QStringLiteral("QPrintPreviewDialog"));
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM Off_DVSupplement"), QStringList{QStringLiteral("1")});
+}
+
+// "&Edit" while another workstation holds the report: the guard says who,
+// and the supplement stays in view mode.
+TEST_F(DVSupplementSectionTest, EditRefusedByTheReportsGuardStaysInViewMode) {
+    test::ChildProcess other(QStringLiteral("hold-report-flag"),
+                             {site_.Root(), QStringLiteral("00300"), Number});
+    ASSERT_EQ(other.ReadLine(), u"held");
+    dialogs_.Expect(core::MsgDlgType::Warning, QStringLiteral("OTHER USER"));
+    OnSupplement([](TfrmDVSupplementDetail& form) {
+        test::Click(form.btnEdit);
+        EXPECT_FALSE(form.tsPersons->isEnabled());
+        EXPECT_TRUE(form.btnEdit->isEnabled());
+        EXPECT_EQ(form.btnExit->text(), u"E&xit");
+        EXPECT_EQ(dtmOffense->qryDVSupplementsDetail.State(), db::DataSetState::Browse);
+    });
+    other.WriteLine(QStringLiteral("done"));
+    EXPECT_EQ(other.Wait(), 0);
 }

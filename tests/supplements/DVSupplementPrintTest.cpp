@@ -2,6 +2,7 @@
 // from its PDF.
 #include "tests/supplements/DVSupplementSite.h"
 
+#include "platform/core/Exceptions.h"
 #include "supplements/fmOffenseReportDVSupplementPrint.h"
 #include "tests/support/PdfTools.h"
 
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -257,4 +260,43 @@ TEST_F(DVSupplementPrintTest, AShortAnswerStandsInANarrowBox) {
     };
     EXPECT_NEAR(boxWidth("No"), 20.16, 0.5);
     EXPECT_GT(boxWidth("Unknown"), 21);
+}
+
+// The preview draws what SaveToPDF writes; a file that cannot be written
+// raises and leaves nothing behind.
+TEST_F(DVSupplementPrintTest, ThePreviewDrawsWhatSaveToPdfWritesAndAFailedSaveLeavesNoFile) {
+    const QString previewed = folder_.filePath(QStringLiteral("previewed.pdf"));
+    ui::SetModalHandler(QStringLiteral("QPrintPreviewDialog"), [&](QDialog& form) {
+        // The preview's printer, as the print dialog hands it on.
+        QPrinter* printer = static_cast<QPrintPreviewDialog&>(form).printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(previewed);
+        Q_EMIT static_cast<QPrintPreviewDialog&>(form).paintRequested(printer);
+        return int(QDialog::Rejected);
+    });
+    Open(Number, [&](TfrmOffenseReport&) {
+        TfrmOffenseReportDVSupplementPrint::Create_PrintDVSupplement(
+            QStringLiteral("D1"), dtmOffense->dbOffense, false);
+    });
+    ui::ClearModalHandler(QStringLiteral("QPrintPreviewDialog"));
+    const QString saved = Printed(QStringLiteral("D1"), false);
+    EXPECT_FALSE(saved.isEmpty());
+    EXPECT_EQ(test::PdfText(previewed), saved);
+
+    // A folder that cannot be made: its parent is a file.
+    const QString blocker = folder_.filePath(QStringLiteral("blocker"));
+    {
+        QFile file(blocker);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString file = blocker + QStringLiteral("/dv.pdf");
+    Open(Number, [&](TfrmOffenseReport&) {
+        TfrmOffenseReportDVSupplementPrint form;
+        form.SetSupplementKey(QStringLiteral("D1"));
+        form.SetConnection(&dtmOffense->dbOffense);
+        EXPECT_THROW(form.Report().SaveToPDF(file), Exception);
+    });
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("blocker"), QStringLiteral("dv.pdf"),
+                           QStringLiteral("previewed.pdf")}));
 }
