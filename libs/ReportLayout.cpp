@@ -381,8 +381,11 @@ std::unique_ptr<QTextDocument> Body(const Document& document, QPagedPaintDevice&
     QTextCursor cursor(body.get());
     QList<KeepWithNext> keeps;
     const Target target{device, geometry.Body().width(), LengthScale(device)};
+    // Laid out once when all is in, not again after each insertion.
+    cursor.beginEditBlock();
     for (const Section& section : document.sections)
         AddSection(cursor, section, target, keeps);
+    cursor.endEditBlock();
     KeepTogether(*body, keeps);
     return body;
 }

@@ -731,12 +731,17 @@ void TfrmDVSupplementDetail::Create_AddDVSupplement(const QString& AOffenseNo, Q
         return;
     }
     const QString key = CreateUniqueKey();
-    m.dbOffense.Connection().Execute(
-        QStringLiteral("INSERT INTO Off_DVSupplement(UniqueKey, OffenseNo, StatementOfRights) "
-                       "VALUES(:UniqueKey, :OffenseNo, :StatementOfRights)"),
-        {{QStringLiteral("UniqueKey"), key},
-         {QStringLiteral("OffenseNo"), AOffenseNo},
-         {QStringLiteral("StatementOfRights"), rights}});
+    try {
+        m.dbOffense.Connection().Execute(
+            QStringLiteral("INSERT INTO Off_DVSupplement(UniqueKey, OffenseNo, StatementOfRights) "
+                           "VALUES(:UniqueKey, :OffenseNo, :StatementOfRights)"),
+            {{QStringLiteral("UniqueKey"), key},
+             {QStringLiteral("OffenseNo"), AOffenseNo},
+             {QStringLiteral("StatementOfRights"), rights}});
+    } catch (const Exception& e) {
+        ShowError(e.Message());
+        return;
+    }
     if (Create_ViewDVSupplement(key, true)) {
         ANewKey = key;
         return;

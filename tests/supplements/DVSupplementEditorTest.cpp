@@ -33,6 +33,7 @@ enum class Leave { CancelChanges, TwoChargesThenCancel, Exit, Escape };
 struct AddCase {
     const char* name;
     const char* setting;  // DomesticViolence/StatementOfRights; none when null
+    bool refused;         // the site refuses the supplement's insert
     Leave leave;
     bool opens;
     const char* message;  // the error shown, when one is
@@ -47,15 +48,16 @@ struct AddCase {
 TEST_F(DVSupplementTest, AddKeepsTheSupplementOnlyWhenLeftWithOk) {
     const QString kept = Number + QStringLiteral("|63000");
     const AddCase cases[] = {
-        {"Cancel Changes", nullptr, Leave::CancelChanges, true, nullptr, {}, {}},
-        {"two charges, then Cancel Changes", nullptr, Leave::TwoChargesThenCancel, true, nullptr,
-         {}, {}},
-        {"Exit", nullptr, Leave::Exit, true, nullptr, {kept}, {}},
-        {"Esc", nullptr, Leave::Escape, true, nullptr, {kept}, {}},
-        {"the setting's choice", "63002", Leave::Exit, true, nullptr,
+        {"Cancel Changes", nullptr, false, Leave::CancelChanges, true, nullptr, {}, {}},
+        {"two charges, then Cancel Changes", nullptr, false, Leave::TwoChargesThenCancel, true,
+         nullptr, {}, {}},
+        {"Exit", nullptr, false, Leave::Exit, true, nullptr, {kept}, {}},
+        {"Esc", nullptr, false, Leave::Escape, true, nullptr, {kept}, {}},
+        {"the setting's choice", "63002", false, Leave::Exit, true, nullptr,
          {Number + QStringLiteral("|63002")}, {}},
-        {"a setting that is no number", "abc", Leave::Exit, false,
+        {"a setting that is no number", "abc", false, Leave::Exit, false,
          "The shared setting DomesticViolence/StatementOfRights is not a number: 'abc'.", {}, {}},
+        {"a refused insert", nullptr, true, Leave::Exit, false, "", {}, {}},
     };
     for (const AddCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,7 +67,12 @@ TEST_F(DVSupplementTest, AddKeepsTheSupplementOnlyWhenLeftWithOk) {
         bool opened = false;
         QString key = QStringLiteral("stale");
         QString shownKey;
-        OnEditor([&] { SupplementEditors().AddDVSupplement(Number, key); },
+        OnEditor(
+            [&] {
+                if (c.refused) db::FailSiteWriteForTesting(1);
+                SupplementEditors().AddDVSupplement(Number, key);
+                db::FailSiteWriteForTesting(0);
+            },
                  [&](TfrmDVSupplementDetail& form) {
                      opened = true;
                      shownKey = Detail("UniqueKey").AsString();
