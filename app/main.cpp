@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
     InstallCreationHooks();
     InstallCaseEditFrame();
     InstallSRRDataModule();
-    InstallSupplementEditorsStandIn();
+    InstallSupplementEditors();
     InstallGenericRecordSelect();
     fmAssistingOfficer::InstallAssistingOfficerDialog();
     InstallEvidenceServicesStandIn();

@@ -183,6 +183,48 @@ void ArticleReportProperty(const server::SiteFolder& site) {
     offense->Commit();
 }
 
+// The report's supplement of the first victim and the first suspect, done
+// apart from the report, as the vehicles' codes are.
+void AddDVSupplement(const server::SiteFolder& site) {
+    const auto offense = site.Connect(QStringLiteral("OFFENSE"));
+    if (offense
+            ->Query(QStringLiteral("SELECT 1 FROM Off_DVSupplement WHERE UniqueKey = :Key"),
+                    {{QStringLiteral("Key"), DVSupplementKey}})
+            ->RowCount() > 0)
+        return;
+    QStringList paragraphs;
+    for (int i = 0; i < 3; ++i)
+        paragraphs << QStringLiteral("The victim had a bruise on her left forearm and a cut lip. "
+                                     "She said the offender struck her twice during an argument.");
+    offense->StartTransaction();
+    offense->Execute(
+        QStringLiteral(
+            "INSERT INTO Off_DVSupplement (UniqueKey, OffenseNo, StatementOfRights, VictimFKey, "
+            "OffenderFKey, VictimInflByAlcohol, OffenderInflByAlcohol, VictimInjury, "
+            "VictimOffenderLiveTogether, VictimOffenderAreParents, ChildrenInvolved, "
+            "ChildrenPresent, VictimPregnant, FamilyServicesNotified, "
+            "PriorVictimOffenderComplaints, PriorComplaintsCount, RestrainingOrder, "
+            "PriorRestrainingOrders, ScenePhotographs, VictimPhotographs, ReportedVia911, "
+            "Firearm, Knife, KnifeDesc, HandsFistsFeet, Verbal, OtherWeapon, "
+            "OtherDangerousWeapon, WeaponCausingMostInjury, VictimObservations, Advised, "
+            "Counseled, ReferredVictimTo) VALUES (:Key, :No, 63001, :Victim, :Offender, 0, 1, "
+            "24001, '1', 'True', 'False', 'False', 'False', 'True', 'YES', '2', 'False', 'UNK', "
+            "'True', 'True', 'True', 'False', 'True', '1 KITCHEN KNIFE', 'True', 'True', 'False', "
+            "'False', 'FISTS', :Observations, 1, 1, 'SHELTER')"),
+        {{QStringLiteral("Key"), DVSupplementKey},
+         {QStringLiteral("No"), ReportNo},
+         {QStringLiteral("Victim"), Key("PER", 0)},
+         {QStringLiteral("Offender"), Key("PER", 5)},
+         {QStringLiteral("Observations"), paragraphs.join(QStringLiteral("\r\n"))}});
+    offense->Execute(
+        QStringLiteral("INSERT INTO Off_DVSuppCharge (UniqueKey, OffenseNo, DVSupplementFKey, "
+                       "ChargeFKey) VALUES ('BENCHDVSUPPCHARGE00001', :No, :Key, :Charge)"),
+        {{QStringLiteral("No"), ReportNo},
+         {QStringLiteral("Key"), DVSupplementKey},
+         {QStringLiteral("Charge"), Key("CHG", 0)}});
+    offense->Commit();
+}
+
 }  // namespace
 
 ReportSite& ReportSite::Instance() {
@@ -202,6 +244,7 @@ ReportSite::ReportSite() {
     AddReport(server::SiteFolder(root_));
     IndexReportVehicles(server::SiteFolder(root_));
     ArticleReportProperty(server::SiteFolder(root_));
+    AddDVSupplement(server::SiteFolder(root_));
     os::SetProgramFile(root_ + QStringLiteral("/Tervala.App/offense"));
     MastCfgLoggedInPerNo.Install([] { return QString(); });
     MastCfgUserPrimaryAgency.Install([] { return QString(); });

@@ -18,6 +18,8 @@ namespace bench {
 // 100,000-report site that tools/bench caches.
 inline const QString ReportKey = QStringLiteral("BENCHREPORT00000000001");
 inline const QString ReportNo = QStringLiteral("BENCH00000001");
+// The report's domestic-violence supplement, every page filled, with a charge.
+inline const QString DVSupplementKey = QStringLiteral("BENCHDVSUPPLEMENT00001");
 
 // The program's data modules over the cached site, started as at start-up.
 class ReportSite {

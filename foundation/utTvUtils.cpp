@@ -250,12 +250,6 @@ bool FileNameHasInvalidChars(const QString& name) {
     return false;
 }
 
-QString GetReportNumberAgency(const QString& n) {
-    for (qsizetype i = 0; i < n.size(); ++i)
-        if (IsAsciiDigit(n[i])) return i >= 1 && i <= 4 ? n.left(i) : QString();
-    return {};
-}
-
 int ReportSequencePos(const QString& n) {
     const QString agency = GetReportNumberAgency(n);
     const auto a = agency.size();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/DateTime.h"
+#include "platform/core/StrUtils.h"
 
 #include <QString>
 #include <QStringList>
@@ -49,8 +50,8 @@ QString FormatHeight(const QString& s);
 // Checks: shows an error box and returns true when a character is not allowed.
 bool FileNameHasInvalidChars(const QString& name);
 
-// Report numbers: agency (1-4 non-digits), 2-digit year, 3 letters, sequence.
-QString GetReportNumberAgency(const QString& n);
+// Report numbers: agency (1-4 non-digits), 2-digit year, 3 letters, sequence;
+// GetReportNumberAgency is platform/core's.
 int ReportSequencePos(const QString& n);  // 1-based; 0 no sequence; -1 not a report number
 bool IsValidReportNumber(const QString& n);
 QString GetReportSequence(const QString& n);

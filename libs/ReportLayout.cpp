@@ -14,6 +14,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextTable>
+#include <QTextTableCell>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -164,6 +165,53 @@ struct Target {
     qreal Points(qreal points) const { return Length(layout::Points(device, points)); }
 };
 
+// A line of cells as a one-row table that takes no more room than its
+// cells: plain cells without borders, boxes with them, fixed boxes at their
+// width between their borders' middles.
+void AddLine(QTextCursor& cursor, const Line& cells, const Target& target,
+             const QTextCharFormat& normal, const QTextCharFormat& bold) {
+    if (cells.isEmpty()) return;
+    const QPagedPaintDevice& device = target.device;
+    const qreal border = Points(device, 0.75);
+    QTextTableFormat format;
+    // The table draws no border of its own: only the boxes have theirs.
+    format.setBorderCollapse(true);
+    format.setBorder(0);
+    format.setCellSpacing(0);
+    format.setCellPadding(0);
+    format.setMargin(0);
+    QList<QTextLength> constraints;
+    for (const Cell& cell : cells)
+        constraints.append(cell.boxed && cell.boxWidth > 0
+                               ? QTextLength(QTextLength::FixedLength,
+                                             target.Length(Points(device, cell.boxWidth)))
+                               : QTextLength());
+    format.setColumnWidthConstraints(constraints);
+    QTextTable* table = cursor.insertTable(1, static_cast<int>(cells.size()), format);
+    for (int c = 0; c < cells.size(); ++c) {
+        const Cell& cell = cells[c];
+        QTextTableCell tableCell = table->cellAt(0, c);
+        QTextTableCellFormat cellFormat = tableCell.format().toTableCellFormat();
+        if (cell.boxed) {
+            cellFormat.setBorder(target.Length(border));
+            cellFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            cellFormat.setBorderBrush(Qt::black);
+        }
+        // A box of fixed width leaves its text the room it can.
+        const qreal padding = Points(device, cell.boxed && cell.boxWidth > 0 ? 1 : 2);
+        cellFormat.setLeftPadding(target.Length(padding));
+        cellFormat.setRightPadding(target.Length(padding));
+        tableCell.setFormat(cellFormat);
+        QTextCursor text = tableCell.firstCursorPosition();
+        if (cell.boxed) {
+            QTextBlockFormat centred = text.blockFormat();
+            centred.setAlignment(Qt::AlignHCenter);
+            text.setBlockFormat(centred);
+        }
+        text.insertText(cell.text, cell.bold ? bold : normal);
+    }
+}
+
 void AddSection(QTextCursor& cursor, const Section& section, const Target& target,
                 QList<KeepWithNext>& keeps) {
     const QPagedPaintDevice& device = target.device;
@@ -208,11 +256,24 @@ void AddSection(QTextCursor& cursor, const Section& section, const Target& targe
         case Section::Narratives:
             if (section.narratives.isEmpty()) line(QStringLiteral("None."), normal);
             for (const Narrative& narrative : section.narratives) {
-                line(narrative.header, bold);
-                const int header = cursor.block().position();
-                cursor.insertBlock(block, normal);
-                keeps.append({header, cursor.block().position()});
+                if (narrative.header.isEmpty()) {
+                    cursor.insertBlock(block, normal);
+                    first(cursor.block().position());
+                } else {
+                    line(narrative.header, bold);
+                    const int header = cursor.block().position();
+                    cursor.insertBlock(block, normal);
+                    keeps.append({header, cursor.block().position()});
+                }
                 InsertPlainText(cursor, narrative.text);
+            }
+            break;
+        case Section::Lines:
+            for (const Line& cells : section.lines) {
+                cursor.insertBlock(block, normal);
+                first(cursor.block().position());
+                AddLine(cursor, cells, target, normal, bold);
+                cursor.movePosition(QTextCursor::End);
             }
             break;
         case Section::Table: {
@@ -320,8 +381,11 @@ std::unique_ptr<QTextDocument> Body(const Document& document, QPagedPaintDevice&
     QTextCursor cursor(body.get());
     QList<KeepWithNext> keeps;
     const Target target{device, geometry.Body().width(), LengthScale(device)};
+    // Laid out once when all is in, not again after each insertion.
+    cursor.beginEditBlock();
     for (const Section& section : document.sections)
         AddSection(cursor, section, target, keeps);
+    cursor.endEditBlock();
     KeepTogether(*body, keeps);
     return body;
 }
@@ -370,6 +434,7 @@ int Draw(const Document& document, QPagedPaintDevice& device) {
     const int pages = qMax(1, body->pageCount());
     QPainter painter;
     if (!painter.begin(&device)) return 0;
+    if (document.heading.isEmpty() && document.sections.isEmpty()) return 1;
     const QRectF bodyRect = geometry.Body();
     const qreal line = Points(device, 14);
     for (int page = 0; page < pages; ++page) {

@@ -19,8 +19,19 @@ struct Narrative {
     QString text;    // CR LF, CR or LF each a line break
 };
 
+// A piece of a form's line: text, bold or not, plain or inside a box. A box
+// of a fixed width (in points) keeps it whatever its text; a box of width 0
+// fits its text. A box of an empty text is an empty box (a mark not made).
+struct Cell {
+    QString text;
+    bool bold = false;
+    bool boxed = false;
+    qreal boxWidth = 0;
+};
+using Line = QList<Cell>;
+
 struct Section {
-    enum Kind { Table, Fields, Narratives };
+    enum Kind { Table, Fields, Narratives, Lines };
     Kind kind = Table;
     QString heading;  // none when empty
     // Table: one caption per column and the rows' cells; relative widths
@@ -31,7 +42,9 @@ struct Section {
     QList<QStringList> rows;
     // Fields: one "label: value" line each.
     QList<QPair<QString, QString>> fields;
-    QList<Narrative> narratives;
+    QList<Narrative> narratives;  // a narrative without header shows its text only
+    // Lines: each a row of cells, left to right, at their own widths.
+    QList<Line> lines;
     // After the rows, e.g. "12 rows"; an empty table shows "None." instead.
     QString closing;
 };
@@ -50,7 +63,8 @@ inline constexpr int Resolution = 300;
 
 // Prepares the device's page (Letter, portrait, half-inch margins).
 void SetUpPage(QPagedPaintDevice& device);
-// Draws the document from the device's first page on; the page count.
+// Draws the document from the device's first page on; the page count. A
+// document without heading and sections is one blank page.
 int Draw(const Document& document, QPagedPaintDevice& device);
 // The page count the document takes on such a device, without drawing.
 int PageCount(const Document& document, QPagedPaintDevice& device);

@@ -241,6 +241,9 @@ public:
     // caller instead. EAbort rolls back without a message.
     bool DeleteInTransaction(const std::function<void()>& ADelete,
                              std::initializer_list<db::Query*> ARefresh);
+    // A domestic-violence supplement with its charge links, as one such
+    // delete; false after the message.
+    bool DeleteDVSupplement(const QString& ASupplementKey);
     void tblOFF_PERAfterScroll();
     void tblOff_Per_SusAfterScroll();
     void tblOff_BusinessAfterScroll();

@@ -52,3 +52,15 @@ bool TdtmOffense::DeleteInTransaction(const std::function<void()>& ADelete,
         core::MessageDlg(message, core::MsgDlgType::Warning, {core::MsgDlgBtn::OK});
     return false;
 }
+
+bool TdtmOffense::DeleteDVSupplement(const QString& ASupplementKey) {
+    return DeleteInTransaction(
+        [&] {
+            // Its charge links would name a supplement that is gone.
+            DeleteRecords(dbOffense, {QStringLiteral("Off_DVSuppCharge")},
+                          QStringLiteral("DVSupplementFKey = :Key"), {ASupplementKey});
+            DeleteRecords(dbOffense, {QStringLiteral("Off_DVSupplement")},
+                          QStringLiteral("UniqueKey = :Key"), {ASupplementKey});
+        },
+        {});
+}

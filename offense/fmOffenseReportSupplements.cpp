@@ -96,16 +96,7 @@ void TfrmOffenseReport::btnDeleteDVClick() {
              QStringLiteral("] ?")) ||
         !Ask(QStringLiteral("Delete domestic violence supplement... Are you really sure???")))
         return;
-    const QString key = Text(supplement, "UniqueKey");
-    m.DeleteInTransaction(
-        [&] {
-            // Its charge links would name a supplement that is gone.
-            DeleteRecords(m.dbOffense, {QStringLiteral("Off_DVSuppCharge")},
-                          QStringLiteral("DVSupplementFKey = :Key"), {key});
-            DeleteRecords(m.dbOffense, {QStringLiteral("Off_DVSupplement")},
-                          QStringLiteral("UniqueKey = :Key"), {key});
-        },
-        {});
+    m.DeleteDVSupplement(Text(supplement, "UniqueKey"));
     RefreshDataSetKeepPosition(supplement);
     m.tblOFFENSE.Refresh();
 }

@@ -7,6 +7,7 @@
 #include "platform/os/Paths.h"
 #include "server/NextNumber.h"
 #include "server/Passwords.h"
+#include "site/DemoDVSupplement.h"
 #include "site/DemoGeography.h"
 #include "site/RowWriter.h"
 
@@ -159,6 +160,7 @@ public:
         StolenVehicleProperty();
         ApprovedUnfinished();
         StolenVehicleNarratives();
+        DomesticBattery();
         Sequences();
     }
 
@@ -209,9 +211,9 @@ private:
             {"JuvenileAges", "S", "18"},
             {"JuvenileAges", "V", "18"},
             {"JuvenileAges", "General", "18"},
-            // Their sections stay hidden until their editors exist.
+            // Subject resistance stays hidden until its editor exists.
             {"RMS_SectionCfg", "SRR", "FALSE"},
-            {"RMS_SectionCfg", "Domestic Violence", "FALSE"},
+            {"RMS_SectionCfg", "Domestic Violence", "TRUE"},
             {"CIC.Entry", "ElectronicEntryEnabled", "FALSE"},
             {"Printing", "DisseminationLog", "1"},
             // The legacy print layouts are off.
@@ -1787,6 +1789,23 @@ private:
     void ApprovedUnfinished() {
         Report(year_, "Criminal mischief", "PATROL", false, "X", 8001,
                {{"SUPNAME", Name(Employees[0])}, {"SUPNO", Employees[0].callNo}});
+    }
+
+    // An unfinished report with a domestic-violence supplement of an adult
+    // victim and a juvenile offender.
+    void DomesticBattery() {
+        const QDateTime occurred = Day(now_.addDays(-2));
+        const QString report = Report(year_, "Domestic battery", "PATROL", false, nullptr, 8001,
+                                      {{"OCCUR_DATE", occurred},
+                                       {"OCCUR_TIME", "14:05"},
+                                       {"REP_DATE", occurred},
+                                       {"REP_TIME", "14:30"},
+                                       {"ARR_DATE", occurred},
+                                       {"ARR_TIME", "14:42"},
+                                       {"COMP_DATE", occurred},
+                                       {"COMP_TIME", "16:10"}});
+        SeedDomesticBattery(w_, {report, numbers_[report], occurred, stateCode_[1], ucrCode_[1],
+                                 nibrsCode_[1]});
     }
 
     // The numbers used above are taken from their sequences, so that

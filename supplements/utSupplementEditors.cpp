@@ -2,6 +2,8 @@
 
 #include "platform/core/DialogService.h"
 #include "supplements/dmSRR.h"
+#include "supplements/fmDVSupplementDetail.h"
+#include "supplements/fmOffenseReportDVSupplementPrint.h"
 
 namespace {
 
@@ -58,5 +60,24 @@ void TSupplementEditorsStandIn::DeleteSubjectResistanceReport(const QString& ARe
 
 void InstallSupplementEditorsStandIn() {
     static TSupplementEditorsStandIn editors;
+    SupplementEditors.Install([]() -> ISupplementEditors& { return editors; });
+}
+
+void TSupplementEditors::AddDVSupplement(const QString& AOffenseNo, QString& ANewKey) {
+    TfrmDVSupplementDetail::Create_AddDVSupplement(AOffenseNo, ANewKey);
+}
+
+bool TSupplementEditors::ViewDVSupplement(const QString& ASupplementKey, bool AIsNew) {
+    return TfrmDVSupplementDetail::Create_ViewDVSupplement(ASupplementKey, AIsNew);
+}
+
+void TSupplementEditors::PrintDVSupplement(const QString& ASupplementKey,
+                                           TTvSQLDatabase& AConnection, bool AShowJuvenileInfo) {
+    TfrmOffenseReportDVSupplementPrint::Create_PrintDVSupplement(ASupplementKey, AConnection,
+                                                                 AShowJuvenileInfo);
+}
+
+void InstallSupplementEditors() {
+    static TSupplementEditors editors;
     SupplementEditors.Install([]() -> ISupplementEditors& { return editors; });
 }

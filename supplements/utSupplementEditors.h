@@ -25,3 +25,16 @@ QString EditorNotAvailableText(const QString& AEditorName);
 
 // Fills SupplementEditors with the run's stand-in.
 void InstallSupplementEditorsStandIn();
+
+// The run's supplement editors: the editors built so far, the stand-in's
+// answer for the others.
+class TSupplementEditors : public TSupplementEditorsStandIn {
+public:
+    void AddDVSupplement(const QString& AOffenseNo, QString& ANewKey) override;
+    bool ViewDVSupplement(const QString& ASupplementKey, bool AIsNew) override;
+    void PrintDVSupplement(const QString& ASupplementKey, TTvSQLDatabase& AConnection,
+                           bool AShowJuvenileInfo) override;
+};
+
+// Fills SupplementEditors with the run's editors.
+void InstallSupplementEditors();

@@ -46,7 +46,7 @@ TEST_F(DemoReportTest, TheBusinessBurglaryListsItsBusinessChargesWeaponLinkAndAs
     EXPECT_EQ(site_.Rows(u"CFG"_qs,
                          u"SELECT VariableId, VariableValue FROM SharedINI WHERE "
                          "VariableGroup = 'RMS_SectionCfg' ORDER BY VariableId"_qs),
-              QStringList({u"Domestic Violence|FALSE"_qs, u"SRR|FALSE"_qs}));
+              QStringList({u"Domestic Violence|TRUE"_qs, u"SRR|FALSE"_qs}));
 }
 
 // The demo's edit rules: what each report's validation finds.

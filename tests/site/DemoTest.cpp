@@ -352,7 +352,8 @@ TEST(Demo, TheReportModuleFindsItsConfiguration) {
                                         "NULL, :Now, CODE) = 1"),
                          {{QStringLiteral("Now"), server::Now()}})
                   .toInt(),
-              1);
+              2)
+        << "HARLAN and the domestic battery's offender";
     for (const char* list : {"tvsp_GetOffenseReportPropertyFirearmFinishList",
                              "tvsp_GetOffenseReportPropertyFirearmTypeList"}) {
         db::Parameters call;
