@@ -40,7 +40,7 @@
 #include "supplements/faCaseEdit.h"
 #include "supplements/fmAssistingOfficer.h"
 #include "supplements/fmGenericRecordSelect.h"
-#include "supplements/utEvidenceStandIn.h"
+#include "supplements/utEvidenceServices.h"
 #include "supplements/utSupplementEditors.h"
 #include "validation/utValidationInstall.h"
 
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     InstallSupplementEditorsStandIn();
     InstallGenericRecordSelect();
     fmAssistingOfficer::InstallAssistingOfficerDialog();
-    InstallEvidenceServicesStandIn();
+    InstallEvidenceServices();
     InstallEditRuleValidation();
     InstallOutsideSystemHooks();
     InstallFoundationHooks();

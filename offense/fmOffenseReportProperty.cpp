@@ -168,7 +168,7 @@ bool TfrmOffenseReport::SubmitPropertyToEvidence(TTvSQLDatabase& AEvidence, QStr
     IEvidenceServices& services = EvidenceServices();
     if (EvdSubmitterPerNo.isEmpty()) EvdSubmitterPerNo = Text(m.tblOFFENSE, "OFFREPPERNO");
     bool analysis = false;
-    int locNo = -1;
+    qint64 locNo = -1;
     QString submitter = EvdSubmitterPerNo;
     if (!services.SelectLocation(AEvidence, TTvEvidenceLocationFilter::lfShowOnlyDropOffPoints,
                                  xsOffNo(), submitter, analysis, locNo))
