@@ -165,17 +165,15 @@ bool TfrmAnalysis::ShowNotes() const {
 
 void TfrmAnalysis::SetShowNotes(bool AValue) {
     if (AValue == ShowNotes() || isVisible()) return;
-    const int panel = pnlNotes->height();
+    const int height = this->height() + (AValue ? NotesHeight : -NotesHeight);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, AValue);
+    pnlNotes->setVisible(AValue);
     if (AValue) {
-        setWindowFlag(Qt::WindowMaximizeButtonHint, true);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        pnlNotes->show();
-        setMinimumHeight(height() + panel);
-        resize(width(), height() + panel);
+        setMinimumHeight(height);
+        resize(width(), height);
     } else {
-        setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-        pnlNotes->hide();
-        setFixedSize(width(), height() - panel);
+        setFixedSize(width(), height);
     }
 }
 

@@ -187,7 +187,8 @@ bool TfrmEvidenceLocationInputDlg::SelectLocation(TTvSQLDatabase& AConnection,
 }
 
 qint64 TfrmEvidenceLocationInputDlg::LocationNumber() const {
-    if (!qryEvpLocLookup.Active()) return -1;
+    // No row is no location: OK is disabled then.
+    if (!qryEvpLocLookup.Active() || qryEvpLocLookup.IsEmpty()) return -1;
     return qryEvpLocLookup.FieldByName(QStringLiteral("LOCNO")).AsLargeInt();
 }
 

@@ -36,7 +36,7 @@ public:
                                const QString& sOffenseNo, QString& PerNo, bool& AAnalysis,
                                qint64& ALocNo);
 
-    // The current location's number; -1 when the list is not open.
+    // The current location's number; -1 when the list is not open or empty.
     qint64 LocationNumber() const;
     QString LocationDescription() const;
     // Stores the number and lists the current property item's owner,
