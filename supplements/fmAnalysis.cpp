@@ -66,6 +66,7 @@ TfrmAnalysis::TfrmAnalysis(QWidget* owner) : TOrvThemeForm(owner), dsTask(this) 
         edit->setReadOnly(true);
     btnPerformer = new QPushButton(QStringLiteral("..."), this);
     btnPerformer->setObjectName(QStringLiteral("btnPerformer"));
+    btnPerformer->setMaximumWidth(btnPerformer->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
     auto* performer = new QHBoxLayout;
     performer->addWidget(edtPerformerName, 2);
     performer->addWidget(edtPerformerUnit, 1);

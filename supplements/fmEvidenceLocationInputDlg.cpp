@@ -110,6 +110,7 @@ TfrmEvidenceLocationInputDlg::TfrmEvidenceLocationInputDlg(
     edtOfficerName->setReadOnly(true);
     lblOfficer->setBuddy(edtOfficerName);
     btnOfficerLookup = button(this, "btnOfficerLookup", QStringLiteral("..."));
+    btnOfficerLookup->setMaximumWidth(btnOfficerLookup->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
     btnOK = button(this, "btnOK", QStringLiteral("OK"));
     btnOK->setDefault(true);
     btnCancel = button(this, "btnCancel", QStringLiteral("Cancel"));
@@ -127,7 +128,7 @@ TfrmEvidenceLocationInputDlg::TfrmEvidenceLocationInputDlg(
     layout->addWidget(gbLocation, 1);
     layout->addWidget(gbPersons, 1);
     layout->addLayout(bottom);
-    resize(640, 480);
+    resize(760, 520);
 
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -14,6 +14,7 @@
 #include "supplements/fmEvidenceLocationInputDlg.h"
 #include "supplements/fmPersonSelect.h"
 #include "tests/supplements/EvidenceSite.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
@@ -337,6 +338,7 @@ TEST_F(EvidenceTest, AddFillsTheUsersDefaultsAndDeleteAsksFirst) {
         editor.cboStatus->SetLookupValue(QStringLiteral("st1"));
         editor.DataSet()->FieldByName(QStringLiteral("Description"))
             .SetAsString(QStringLiteral("Lift prints"));
+        test::SaveGrab(editor, QStringLiteral("EvidenceAnalysisTask"));
         test::Click(editor.btnOK);
         return editor.result();
     });

@@ -12,6 +12,7 @@
 #include "supplements/fmPersonSelect.h"
 #include "tests/supplements/EvidenceSite.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,7 @@ protected:
             EXPECT_TRUE(dialog.qryEvpLocLookup.Locate(QStringLiteral("LOCNO"), 4294967300LL));
             if (addWitness_) test::Click(dialog.btnAdd);
             dialog.chkAnalysis->setChecked(analysis_);
+            test::SaveGrab(dialog, QStringLiteral("EvidenceLocation"));
             test::Click(dialog.btnOK);
             return dialog.result();
         });
@@ -61,6 +63,7 @@ protected:
                 nextTask_ = task;
                 test::Click(list.btnAdd);
             }
+            test::SaveGrab(list, QStringLiteral("EvidenceAnalysisTasks"));
             test::Click(list.btnOK);
             return list.result();
         });
@@ -78,6 +81,8 @@ protected:
             auto& preview = static_cast<QPrintPreviewDialog&>(form);
             EXPECT_TRUE(preview.windowState().testFlag(Qt::WindowMaximized));
             auto* widget = preview.findChild<QPrintPreviewWidget*>();
+            preview.show();
+            test::SaveGrab(preview, QStringLiteral("EvidenceLabelPreview"));
             EXPECT_EQ(widget->zoomMode(), QPrintPreviewWidget::FitInView);
             const QSizeF paper =
                 preview.printer()->pageLayout().fullRect(QPageLayout::Millimeter).size();
