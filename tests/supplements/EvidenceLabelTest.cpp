@@ -242,7 +242,7 @@ TEST_F(EvidenceLabelTest, TheDrugTextShowsTheQuantityInItsShortestForm) {
 TEST_F(EvidenceLabelTest, TheBarCodeReadsAsTheEvidenceNumber) {
     for (const QString& number :
          {QStringLiteral("SO26EVP000001"), QStringLiteral("ACSO26EVP000123"),
-          QStringLiteral("ABCD26EVP000000000123")}) {
+          QStringLiteral("ABCD26EVP00000000123")}) {
         SCOPED_TRACE(number.toStdString());
         TEvidenceLabel label = Sample();
         label.evpNo = number;
@@ -259,7 +259,9 @@ TEST_F(EvidenceLabelTest, ALongNumberNarrowsItsBarsToStayInsideTheBox) {
         return last - first;
     };
     EXPECT_NEAR(barsWidth(QStringLiteral("ACSO26EVP000123")), 45.21, 0.1);
-    EXPECT_LE(barsWidth(QStringLiteral("ABCD26EVP000000000123")), 45.21 + 0.05);
+    // Twenty characters take more modules than the box holds at full width.
+    EXPECT_GT(Code128::Modules(QStringLiteral("ABCD26EVP00000000123")), 178);
+    EXPECT_LE(barsWidth(QStringLiteral("ABCD26EVP00000000123")), 45.21 + 0.05);
 }
 
 TEST_F(EvidenceLabelTest, TheInitialsLineRunsAlongTheBottomOfItsBox) {
