@@ -48,7 +48,7 @@ struct Submission {
                                             "Description, Include, [Default]) VALUES "
                                             "('BENCHANALYSISSTATUS001', 'Pending', 1, 1)"));
         input.userName = QStringLiteral("ADMIN");
-        input.agency = DBSelectAgency();
+        input.agency = PrimaryAgency();
         input.serverKey = m.TvConfigInfo.ServerKey();
         input.userPerNo = QStringLiteral("00100");
         input.offenseNo = bench::ReportNo;
@@ -72,7 +72,7 @@ struct Submission {
         }
     }
 
-    QString DBSelectAgency() {
+    QString PrimaryAgency() {
         const auto rows = evidence.Connection().Query(
             QStringLiteral("SELECT ORG_ABBREV FROM CFG..CFGAGNCY WHERE [PRIMARY] = 1"));
         return rows->RowCount() > 0 ? rows->Value(0, 0).toString().trimmed() : QString();
