@@ -110,6 +110,9 @@ const SubmissionLog& SubmissionStatements() {
     static const SubmissionLog log = [] {
         SubmissionLog made;
         Submission& submission = TheSubmission();  // its set-up unlogged
+        // A site's first evidence number of the year makes its sequence row:
+        // the logged run is one of those that follow.
+        submission.Remove(submission.Submit());
         std::vector<db::LoggedStatement> all;
         db::SetStatementLogForTesting(&all);
         made.evpNo = submission.Submit();
