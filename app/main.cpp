@@ -42,7 +42,7 @@
 #include "supplements/faCaseEdit.h"
 #include "supplements/fmAssistingOfficer.h"
 #include "supplements/fmGenericRecordSelect.h"
-#include "supplements/utEvidenceStandIn.h"
+#include "supplements/utEvidenceServices.h"
 #include "supplements/utSupplementEditors.h"
 #include "validation/fmGeoValidation.h"
 #include "validation/utValidationInstall.h"
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     InstallSupplementEditors();
     InstallGenericRecordSelect();
     fmAssistingOfficer::InstallAssistingOfficerDialog();
-    InstallEvidenceServicesStandIn();
+    InstallEvidenceServices();
     InstallEditRuleValidation();
     InstallOutsideSystemHooks();
     InstallFoundationHooks();

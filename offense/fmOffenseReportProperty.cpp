@@ -7,6 +7,7 @@
 #include "foundation/utTransLog.h"
 #include "offense/dmOffense.h"
 #include "offense/utApplicationIdentity.h"
+#include "offense/utEvidenceSubmission.h"
 #include "offense/utOffenseTransEvents.h"
 
 #include <QAbstractButton>
@@ -168,7 +169,7 @@ bool TfrmOffenseReport::SubmitPropertyToEvidence(TTvSQLDatabase& AEvidence, QStr
     IEvidenceServices& services = EvidenceServices();
     if (EvdSubmitterPerNo.isEmpty()) EvdSubmitterPerNo = Text(m.tblOFFENSE, "OFFREPPERNO");
     bool analysis = false;
-    int locNo = -1;
+    qint64 locNo = -1;
     QString submitter = EvdSubmitterPerNo;
     if (!services.SelectLocation(AEvidence, TTvEvidenceLocationFilter::lfShowOnlyDropOffPoints,
                                  xsOffNo(), submitter, analysis, locNo))
@@ -176,60 +177,17 @@ bool TfrmOffenseReport::SubmitPropertyToEvidence(TTvSQLDatabase& AEvidence, QStr
     EvdSubmitterPerNo = submitter;
     if (analysis) services.EvidenceTasks();
 
-    const QString propertyKey = Text(m.tblOFF_PRP, "UniqueKey");
-    AEvidence.StartTransaction();
-    try {
-        services.AddNewEvidenceRecord(AEvidence, xsUserName,
-                                      dtmAccess->GetUserPrimaryAgency(xsUserName), AEvpNo,
-                                      m.TvConfigInfo.ServerKey());
-        services.ImportOffenseProperty(AEvidence, AEvpNo, propertyKey);
-        services.SetEvidenceExhibitNo(
-            AEvidence, AEvpNo, QString::number(services.GetNextExhibitNo(AEvidence, xsOffNo())));
-        services.SetEvidenceLocation(AEvidence, AEvpNo, QString::number(locNo));
-        if (analysis) services.SetDefaultAnalysisStatus(AEvidence, AEvpNo);
-
-        db::VirtualTable& persons = m.vtEvidencePersons;
-        for (persons.First(); !persons.Eof(); persons.Next()) {
-            const QString personKey = CreateUniqueKey();
-            services.AddEvidencePerson(AEvidence, personKey, AEvpNo, Text(persons, "PersonType"),
-                                       Text(persons, "MNINo"), Text(persons, "Name"));
-            // The links copied from the report follow its person to the
-            // evidence person.
-            for (const QString& column :
-                 {QStringLiteral("PersonOwnerFKey"), QStringLiteral("PersonSeizedFromFKey"),
-                  QStringLiteral("PersonReleasedToFKey")})
-                AEvidence.ExecSQL(
-                    QStringLiteral("UPDATE   Evp_Prp SET ") + column + QStringLiteral(" = :") +
-                        column + QStringLiteral(" ") + QStringLiteral("WHERE ") +
-                        QStringLiteral("  EvpNo = :EvpNo") + QStringLiteral("  AND ") + column +
-                        QStringLiteral(" = :Old") + column,
-                    {personKey, AEvpNo, Text(persons, "UniqueKey")});
-        }
-        if (analysis) {
-            db::VirtualTable& tasks = m.vtEvidenceTasks;
-            for (tasks.First(); !tasks.Eof(); tasks.Next())
-                services.AddEvidenceAnalysis(
-                    AEvidence, CreateUniqueKey(), AEvpNo,
-                    tasks.FieldByName(QStringLiteral("Effective")).Value(), Text(tasks, "StatusID"),
-                    Text(tasks, "TypeID"), m.UserPerNo(), m.UserPerNo(),
-                    Text(tasks, "PerformerUnit"), Text(tasks, "PerformerName"),
-                    Text(tasks, "Performer"), Text(tasks, "Description"));
-        }
-        // The submitter is part of the record: written before the commit, so
-        // that a failure leaves no submission behind.
-        AEvidence.ExecSQL(QStringLiteral("UPDATE EVP_PRP SET OFFREPNAME = (SELECT Name FROM "
-                                         "EMPMAST..EMPMAST WHERE PerNo = :PerNo) WHERE EVPNO = "
-                                         ":EvpNo"),
-                          {EvdSubmitterPerNo, AEvpNo});
-        AEvidence.ExecSQL(QStringLiteral("UPDATE EVP_PRP SET OFFREPNO = (SELECT CallNo FROM "
-                                         "EMPMAST..EMPMAST WHERE PerNo = :PerNo) WHERE EVPNO = "
-                                         ":EvpNo"),
-                          {EvdSubmitterPerNo, AEvpNo});
-        AEvidence.Commit();
-    } catch (...) {
-        if (AEvidence.InTransaction()) AEvidence.Rollback();
-        throw;
-    }
+    TEvidenceSubmission submission;
+    submission.userName = xsUserName;
+    submission.agency = dtmAccess->GetUserPrimaryAgency(xsUserName);
+    submission.serverKey = m.TvConfigInfo.ServerKey();
+    submission.userPerNo = m.UserPerNo();
+    submission.offenseNo = xsOffNo();
+    submission.propertyKey = Text(m.tblOFF_PRP, "UniqueKey");
+    submission.submitterPerNo = EvdSubmitterPerNo;
+    submission.locNo = locNo;
+    submission.analysis = analysis;
+    AEvpNo = WriteEvidenceSubmission(services, AEvidence, m, submission);
 
     RefreshDataSetKeepPosition(m.tblOFF_PRP);
     if (IsVolkeryVariation())

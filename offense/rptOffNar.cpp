@@ -134,17 +134,23 @@ void Preview(const db::DataSet& ANarrative, QWidget* AParent) {
     dialog.setWindowTitle(Title);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&document](QPrinter* target) { Print(*document, *target); });
+    ShowPreview(dialog, AParent, TPreviewZoom::pzPageWidth);
+}
+
+void ShowPreview(QPrintPreviewDialog& ADialog, QWidget* AParent, TPreviewZoom AZoom) {
     // Restored, or where nothing maximizes it, the preview still shows a
     // readable page rather than its small size hint.
     if (const QScreen* screen = AParent ? AParent->screen() : QGuiApplication::primaryScreen())
-        dialog.resize(screen->availableGeometry().size() * 9 / 10);
-    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+        ADialog.resize(screen->availableGeometry().size() * 9 / 10);
+    ADialog.setWindowState(ADialog.windowState() | Qt::WindowMaximized);
     // Through the window's own action, so that its tool bar shows the zoom.
-    if (auto* fitWidth = dialog.findChild<QAction*>(QStringLiteral("fitWidthAction")))
-        fitWidth->trigger();
-    else if (auto* preview = dialog.findChild<QPrintPreviewWidget*>())
-        preview->fitToWidth();
-    ui::ShowModal(dialog);
+    const bool wholePage = AZoom == TPreviewZoom::pzWholePage;
+    if (auto* fit = ADialog.findChild<QAction*>(wholePage ? QStringLiteral("fitPageAction")
+                                                          : QStringLiteral("fitWidthAction")))
+        fit->trigger();
+    else if (auto* preview = ADialog.findChild<QPrintPreviewWidget*>())
+        wholePage ? preview->fitInView() : preview->fitToWidth();
+    ui::ShowModal(ADialog);
 }
 
 }  // namespace rptOffNar

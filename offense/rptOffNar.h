@@ -9,6 +9,7 @@
 #include <QString>
 #include <memory>
 
+class QPrintPreviewDialog;
 class QPrinter;
 class QTextDocument;
 class QWidget;
@@ -33,5 +34,10 @@ void Print(QTextDocument& ADocument, QPrinter& APrinter);
 // The preview window over the current narrative, maximized at the page's
 // width, shown through ui::ShowModal.
 void Preview(const db::DataSet& ANarrative, QWidget* AParent);
+
+enum class TPreviewZoom { pzPageWidth, pzWholePage };
+// Shows a print preview through ui::ShowModal, maximized over the screen of
+// AParent (the primary screen without one) at the zoom given.
+void ShowPreview(QPrintPreviewDialog& ADialog, QWidget* AParent, TPreviewZoom AZoom);
 
 }  // namespace rptOffNar

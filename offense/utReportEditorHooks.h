@@ -607,7 +607,7 @@ public:
     // fills the offense data module's vtEvidencePersons.
     virtual bool SelectLocation(TTvSQLDatabase& AConnection, TTvEvidenceLocationFilter AFilter,
                                 const QString& AOffenseNo, QString& ASubmitterPerNo,
-                                bool& AAnalysis, int& ALocNo) = 0;
+                                bool& AAnalysis, qint64& ALocNo) = 0;
     // The analysis-tasks list ("Evidence Analysis Tasks") over vtEvidenceTasks.
     virtual void EvidenceTasks() = 0;
 

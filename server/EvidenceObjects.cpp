@@ -30,19 +30,27 @@ std::unique_ptr<db::Result> AddNewEvidenceRecord(db::Connection& connection, db:
     return nullptr;
 }
 
-// Fills a new Evp_Prp row from the report's property row, its person links
-// included, and marks the property row with the evidence number. The row
-// takes no exhibit number: the program asks the report's next one after the
-// import, which a number given here would already have used.
+// Fills a new Evp_Prp row from the report's property row, its person links,
+// drug details and values included, and marks the property row with the
+// evidence number. Found property (code F) is not evidence. The row takes no
+// exhibit number: the program asks the report's next one after the import,
+// which a number given here would already have used.
 std::unique_ptr<db::Result> ImportOffenseProperty(db::Connection& connection, db::Parameters& p) {
     const QVariant evpNo = p.Value(QStringLiteral("@inEvpNo"));
     const QVariant propertyKey = p.Value(QStringLiteral("@inOffPrpUniqueKey"));
     const int code = WithinTransaction(connection, [&] {
         const auto property = connection.Query(
             QStringLiteral(
-                "SELECT OFFENSENO, DESCRIPT, BRAND, MODELNO, SERNO, OAN, FK_PropertyType, "
-                "RECOVERED, PersonOwnerFKey, PersonSeizedFromFKey, PersonReleasedToFKey "
-                "FROM Off_Prp WHERE UNIQUEKEY = :PropertyKey"),
+                "SELECT P.OFFENSENO, P.DESCRIPT, P.BRAND, P.MODELNO, P.SERNO, P.OAN, "
+                "P.FK_PropertyType, P.RECOVERED, P.PersonOwnerFKey, P.PersonSeizedFromFKey, "
+                "P.PersonReleasedToFKey, CASE WHEN P.CODE = 'F' THEN 0 ELSE 1 END, "
+                "T.LongDescr, P.DrugQuantity1, M.LongDescr, P.VALUE, P.VALRECOVER "
+                "FROM Off_Prp P "
+                "LEFT OUTER JOIN Cfg..CfgChoices T ON T.GroupID = 34 AND T.ChoiceID = "
+                "P.DrugType1 "
+                "LEFT OUTER JOIN Cfg..CfgChoices M ON M.GroupID = 35 AND M.ChoiceID = "
+                "P.DrugMeasurement1 "
+                "WHERE P.UNIQUEKEY = :PropertyKey"),
             {{QStringLiteral("PropertyKey"), propertyKey}});
         if (property->RowCount() == 0) return 1;
         const auto value = [&](int column) { return property->Value(0, column); };
@@ -50,10 +58,12 @@ std::unique_ptr<db::Result> ImportOffenseProperty(db::Connection& connection, db
             QStringLiteral(
                 "INSERT INTO Evp_Prp (UniqueKey, EvpNo, OffenseNo, Descript, "
                 "Brand, ModelNo, SerNo, OAN, FK_PropertyType, Recovered, PersonOwnerFKey, "
-                "PersonSeizedFromFKey, PersonReleasedToFKey, Evidence, EnterD) VALUES "
+                "PersonSeizedFromFKey, PersonReleasedToFKey, Evidence, DrugType, DrugQuantity, "
+                "DrugMeasurement, VALUE, VALRECOVER, EnterD) VALUES "
                 "(:UniqueKey, :EvpNo, :OffenseNo, :Descript, :Brand, :ModelNo, "
                 ":SerNo, :OAN, :FK_PropertyType, :Recovered, :PersonOwnerFKey, "
-                ":PersonSeizedFromFKey, :PersonReleasedToFKey, 1, :EnterD)"),
+                ":PersonSeizedFromFKey, :PersonReleasedToFKey, :Evidence, :DrugType, "
+                ":DrugQuantity, :DrugMeasurement, :VALUE, :VALRECOVER, :EnterD)"),
             {{QStringLiteral("UniqueKey"), core::EncodeUniqueKey(QUuid::createUuid())},
              {QStringLiteral("EvpNo"), evpNo},
              {QStringLiteral("OffenseNo"), value(0)},
@@ -67,6 +77,12 @@ std::unique_ptr<db::Result> ImportOffenseProperty(db::Connection& connection, db
              {QStringLiteral("PersonOwnerFKey"), value(8)},
              {QStringLiteral("PersonSeizedFromFKey"), value(9)},
              {QStringLiteral("PersonReleasedToFKey"), value(10)},
+             {QStringLiteral("Evidence"), value(11)},
+             {QStringLiteral("DrugType"), value(12)},
+             {QStringLiteral("DrugQuantity"), value(13)},
+             {QStringLiteral("DrugMeasurement"), value(14)},
+             {QStringLiteral("VALUE"), value(15)},
+             {QStringLiteral("VALRECOVER"), value(16)},
              {QStringLiteral("EnterD"), Now()}});
         connection.Execute(
             QStringLiteral("UPDATE Off_Prp SET EvpNo = :EvpNo WHERE UNIQUEKEY = :PropertyKey"),

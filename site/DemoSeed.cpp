@@ -158,6 +158,7 @@ public:
         PersonEditorRows();
         PropertyCodes();
         StolenVehicleProperty();
+        EvidenceSystem();
         ApprovedUnfinished();
         StolenVehicleNarratives();
         DomesticBattery();
@@ -326,8 +327,6 @@ private:
                      {"SECTIONDESC", section},
                      {"LEVELDESC", level == QLatin1String("FA") ? "Full access" : "Limited access"},
                      {"AVAILABLE", true}});
-            // Nobody submits evidence before the evidence system exists.
-            if (qstrcmp(section, "EVP_SUBMITPRINT") == 0) continue;
             w_.Insert("AccessV4", {{"SUITE", "RMS"},
                                    {"MODULE", module},
                                    {"SECTION", section},
@@ -759,7 +758,7 @@ private:
                    {"EncryptedPassword", server::HashPassword(QLatin1String(DemoDeputy.password))},
                    {"PwdLastChanged", now_},
                    {"PwdChangeNow", false}});
-        for (const char* section : {"OFFENSE_REPORTS", "CIC"})
+        for (const char* section : {"OFFENSE_REPORTS", "CIC", "EVP_SUBMITPRINT"})
             w_.Insert("AccessV4", {{"SUITE", "RMS"},
                                    {"MODULE", "OFFENSE"},
                                    {"SECTION", section},
@@ -1686,8 +1685,11 @@ private:
                                      {{QStringLiteral("Report"), report}});
         connection_.Execute(QStringLiteral("UPDATE Off_Prp SET FK_PropertyType = :Article, "
                                            "MODELNO = 'PRO 14', [VALUE] = 1200, PropertyType = "
-                                           "40001 WHERE UniqueKey = :Key"),
+                                           "40001, PersonOwnerFKey = :Owner, "
+                                           "PersonSeizedFromFKey = :Seized WHERE UniqueKey = :Key"),
                             {{QStringLiteral("Article"), Article("COMPUTER HARDWARE/SOFTWARE")},
+                             {QStringLiteral("Owner"), PersonOf(report, "DOE")},
+                             {QStringLiteral("Seized"), PersonOf(report, "HARLAN")},
                              {QStringLiteral("Key"), laptop}});
         const QDateTime found = now_.addDays(-1);
         w_.Insert("Pawn_Hit", {{"DATE", Day(found)},
@@ -1729,12 +1731,57 @@ private:
              {"NCICCODE", "BI"},
              {"TheftLocationCode", "1"},
              {"PersonOwnerFKey", PersonOf(report, "DOE")}});
+        // For the evidence label: a seized drug and a found bicycle.
+        add({{"CODE", "Z"},
+             {"FK_PropertyType", Article("DRUGS/NARCOTICS")},
+             {"DESCRIPT", "WHITE POWDER IN A BAGGIE"},
+             {"NCICCODE", "DR"},
+             {"DrugType1", 34002},  // Cocaine
+             {"DrugQuantity1", 2.5},
+             {"DrugMeasurement1", 35001},  // Gram
+             {"PersonSeizedFromFKey", PersonOf(report, "HARLAN")}});
+        add({{"CODE", "F"},
+             {"FK_PropertyType", Article("BICYCLES")},
+             {"DESCRIPT", "BLUE BMX BIKE"},
+             {"BRAND", "MONGOOSE"},
+             {"NCICCODE", "BI"}});
         w_.Insert("PAWN_PRP", {{"PAWNTICKNO", "PT-1002"},
                                {"SERNO", "WTU123C4567"},
                                {"FK_PropertyType", Article("BICYCLES")},
                                {"DESCRIPT", "Mountain bike"},
                                {"BRAND", "TREK"},
                                {"MODELNO", "MARLIN 5"}});
+    }
+
+    // The evidence system's storage locations (the vault takes no drop-offs)
+    // and its analysis types and statuses, one of each retired.
+    void EvidenceSystem() {
+        const struct {
+            const char *building, *room, *subLocation;
+            bool dropOff;
+        } locations[] = {{"EVIDENCE ROOM", "LOCKER A", nullptr, true},
+                         {"EVIDENCE ROOM", "LOCKER B", nullptr, true},
+                         {"ANNEX", "", "DROP BOX 2", true},
+                         {"VAULT", "SHELF 3", nullptr, false}};
+        qint64 number = 0;
+        for (const auto& l : locations)
+            w_.Insert("EVP_LOC", {{"LOCNO", ++number},
+                                  {"BUILDING", l.building},
+                                  {"ROOM", l.room},
+                                  {"SUBLOC1", l.subLocation ? QVariant(l.subLocation) : QVariant()},
+                                  {"DropOffPoint", l.dropOff}});
+        for (const auto& [description, included, isDefault] :
+             {std::tuple{"Pending", true, true},
+              {"In Progress", true, false},
+              {"Complete", true, false},
+              {"Obsolete", false, false}})
+            w_.Insert("CFG_AnalysisStatus",
+                      {{"Description", description}, {"Include", included}, {"Default", isDefault}});
+        for (const auto& [description, included] : {std::pair{"Latent Prints", true},
+                                                    {"DNA", true},
+                                                    {"Drug Analysis", true},
+                                                    {"Ballistics", false}})
+            w_.Insert("CFG_AnalysisType", {{"Description", description}, {"Include", included}});
     }
 
     // The first row's first value, or empty.

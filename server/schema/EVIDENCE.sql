@@ -4,7 +4,7 @@ CREATE TABLE Evp_Prp (
     UniqueKey              varchar(22),
     EvpNo                  varchar(15),
     ExhibitNo              int,
-    LocNo                  int,
+    LocNo                  bigint,
     AnalysisID             varchar(22),
     PersonOwnerFKey        varchar(22),
     PersonSeizedFromFKey   varchar(22),
@@ -24,7 +24,9 @@ CREATE TABLE Evp_Prp (
     EnterD                 datetime,
     DrugType               varchar(30),
     DrugQuantity           float,
-    DrugMeasurement        varchar(30)
+    DrugMeasurement        varchar(30),
+    VALUE                  money,
+    VALRECOVER             money
 );
 CREATE UNIQUE INDEX Evp_Prp_UniqueKey ON Evp_Prp (UniqueKey);
 CREATE INDEX Evp_Prp_EvpNo ON Evp_Prp (EvpNo);

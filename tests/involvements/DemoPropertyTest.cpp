@@ -120,7 +120,8 @@ TEST_F(DemoPropertyTest, TheLaptopIsRecoveredAndTheBicycleSavedWithItsPawnHit) {
                                         "CASE WHEN RECOVERED IS NULL THEN 0 ELSE 1 END FROM "
                                         "Off_Prp WHERE OFFENSENO = :No ORDER BY SERNO"),
                          {{QStringLiteral("No"), number_}}),
-              (QStringList{u"HXK2291|Z||0"_qs, u"SN-4471|*||1"_qs, u"WTU123C4567|S|JD-0415|0"_qs}));
+              (QStringList{u"|Z||0"_qs, u"|F||0"_qs, u"HXK2291|Z||0"_qs, u"SN-4471|*||1"_qs,
+                           u"WTU123C4567|S|JD-0415|0"_qs}));
     EXPECT_EQ(Hits("SN-4471"),
               QStringList{u"OFFENSE RPT SERNO HIT ON PROPERTY IN PAWN PROPERTY|108003|PT-1001"_qs});
     EXPECT_EQ(Hits("WTU123C4567"),

@@ -347,6 +347,7 @@ TEST_F(DemoOutlineTest, TheStolenVehicleOutlineFromTheDemoTemplate) {
               u"   PROPERTY CODE: STOLEN   ARTICLE: COMPUTER HARDWARE/SOFTWARE   NCIC CODE: CP\r"
               u"   PROPERTY CODE: SEIZED   ARTICLE: FIREARMS   NCIC CODE: HG\r"
               u"   PROPERTY CODE: STOLEN   ARTICLE: BICYCLES   NCIC CODE: BI\r"
+              u"   PROPERTY CODE: SEIZED   ARTICLE: DRUGS/NARCOTICS   NCIC CODE: DR\r"
               u"\r\nWITNESS(ES) .......................:   MORALES, LUIS\r"
               u"\r\nNARRATIVE ..............................:\r\n"_qs);
 }

@@ -1,7 +1,8 @@
 // Another workstation editing one row of an OFFENSE-connection table, holding
 // its record lock, for the tests of what waits on such a lock: arguments site
 // root, table, the row's UNIQUEKEY and, to name the holder, its user and
-// workstation. Says "holding", then waits for the parent's next line.
+// workstation, then the database when not OFFENSE. Says "holding", then waits
+// for the parent's next line.
 #include "foundation/TvMSQuery.h"
 #include "platform/db/datasets/Database.h"
 #include "platform/os/System.h"
@@ -15,7 +16,8 @@ int HoldRow(const QStringList& arguments) {
     server::RegisterServerObjects();
     if (arguments.size() > 4) os::SetStandInNames(arguments.at(3), arguments.at(4));
     const auto connection =
-        server::SiteFolder(arguments.value(0)).Connect(QStringLiteral("OFFENSE"));
+        server::SiteFolder(arguments.value(0))
+            .Connect(arguments.size() > 5 ? arguments.at(5) : QStringLiteral("OFFENSE"));
     db::Database database(*connection);
     TTvMSQuery row;
     row.SetConnection(&database);

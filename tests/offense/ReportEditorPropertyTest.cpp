@@ -11,7 +11,7 @@
 #include "platform/core/StrUtils.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DBGrid.h"
-#include "supplements/utEvidenceStandIn.h"
+#include "supplements/utEvidenceServices.h"
 #include "tests/offense/ReportEditorSite.h"
 
 #include <gtest/gtest.h>
@@ -38,10 +38,10 @@ const QString SubmitQuestion =
 const QString ReprintQuestion =
     QStringLiteral("Property item is already in Evidence. Reprint label?");
 
-// The evidence system as Part of the site: the location and tasks dialogs
-// answer as the test says and fill the data module's tables; the operations
-// run the evidence system's statements.
-class SiteEvidenceServices : public IEvidenceServices {
+// The evidence system of the site: the location and tasks dialogs answer as
+// the test says and fill the data module's tables; the operations are the
+// evidence library's.
+class SiteEvidenceServices : public TEvidenceServices {
 public:
     struct Person {
         QString key, name, mniNo, type;
@@ -53,7 +53,7 @@ public:
 
     bool SelectLocation(TTvSQLDatabase& AConnection, TTvEvidenceLocationFilter AFilter,
                         const QString& AOffenseNo, QString& ASubmitterPerNo, bool& AAnalysis,
-                        int& ALocNo) override {
+                        qint64& ALocNo) override {
         locationCalls << QStringLiteral("%1|%2|%3|%4")
                              .arg(AConnection.ProgramName(), AOffenseNo, ASubmitterPerNo)
                              .arg(ALocNo);
@@ -97,108 +97,12 @@ public:
         }
     }
 
-    void AddNewEvidenceRecord(TTvSQLDatabase& AConnection, const QString& AUserName,
-                              const QString& AAgency, QString& AEvpNo,
-                              const QString& AServerKey) override {
-        db::Parameters p{{QStringLiteral("inUserName"), AUserName},
-                         {QStringLiteral("inAgency"), AAgency},
-                         {QStringLiteral("inServerKey"), AServerKey},
-                         {QStringLiteral("outNewEvpNo"), QString(),
-                          db::ParameterDirection::InputOutput}};
-        AConnection.Connection().Query(
-            QStringLiteral("{:RETURN_VALUE = CALL %1;1(:inUserName, :inAgency, :inServerKey, "
-                           ":outNewEvpNo)}")
-                .arg(QStringLiteral("sptv_AddNewEvidenceRecord")),
-            p);
-        AEvpNo = p.Value(QStringLiteral("outNewEvpNo")).toString();
-        const int code = p.Value(db::ReturnValueName).toInt();
-        if (code != 0)
-            throw EDatabaseError(
-                QStringLiteral("Error in stored procedure %1. Error code = %2. Returned EvpNo = "
-                               "'%3'.")
-                    .arg(QStringLiteral("sptv_AddNewEvidenceRecord"))
-                    .arg(code)
-                    .arg(AEvpNo));
-    }
-    void ImportOffenseProperty(TTvSQLDatabase& AConnection, const QString& AEvpNo,
-                               const QString& AOffPrpUniqueKey) override {
-        Locked(AConnection, AEvpNo, [&] {
-            db::Parameters p{{QStringLiteral("inEvpNo"), AEvpNo},
-                             {QStringLiteral("inOffPrpUniqueKey"), AOffPrpUniqueKey}};
-            AConnection.Connection().Query(
-                QStringLiteral("{:RETURN_VALUE = CALL %1;1(:inEvpNo, :inOffPrpUniqueKey)}")
-                    .arg(QStringLiteral("sptv_ImportOffenseProperty")),
-                p);
-            const int code = p.Value(db::ReturnValueName).toInt();
-            if (code != 0)
-                throw EDatabaseError(
-                    QStringLiteral("Error in stored procedure %1. Error code = %2.")
-                        .arg(QStringLiteral("sptv_ImportOffenseProperty"))
-                        .arg(code));
-        });
-    }
-    int GetNextExhibitNo(TTvSQLDatabase& AConnection, const QString& AOffenseNo) override {
-        db::Parameters p{
-            {QStringLiteral("NextExhibitNo"), 0, db::ParameterDirection::InputOutput},
-            {QStringLiteral("OffenseNo"), AOffenseNo}};
-        AConnection.Connection().Query(
-            QStringLiteral("SELECT :NextExhibitNo = dbo.fntv_GetNextExhibitNo(:OffenseNo)"), p);
-        return p.Value(QStringLiteral("NextExhibitNo")).toInt();
-    }
-    void SetEvidenceExhibitNo(TTvSQLDatabase& AConnection, const QString& AEvpNo,
-                              const QString& AExhibitNo) override {
-        Locked(AConnection, AEvpNo, [&] {
-            AConnection.ExecSQL(
-                QStringLiteral("UPDATE Evp_Prp SET ExhibitNo = :ExhibitNo WHERE EvpNo = :EvpNo"),
-                {AExhibitNo, AEvpNo});
-        });
-    }
-    void SetEvidenceLocation(TTvSQLDatabase& AConnection, const QString& AEvpNo,
-                             const QString& ALocNo) override {
-        Locked(AConnection, AEvpNo, [&] {
-            AConnection.ExecSQL(
-                QStringLiteral("UPDATE Evp_Prp SET LocNo = :LocNo WHERE EvpNo = :EvpNo"),
-                {ALocNo, AEvpNo});
-        });
-    }
-    void SetDefaultAnalysisStatus(TTvSQLDatabase& AConnection, const QString& AEvpNo) override {
-        Locked(AConnection, AEvpNo, [&] {
-            AConnection.ExecSQL(
-                QStringLiteral("UPDATE Evp_Prp SET AnalysisID = (SELECT UniqueKey FROM "
-                               "Cfg_AnalysisStatus WHERE [Default] = 1) WHERE EvpNo = :EvpNo"),
-                {AEvpNo});
-        });
-    }
-    void AddEvidencePerson(TTvSQLDatabase& AConnection, const QString& AUniqueKey,
-                           const QString& AEvpNo, const QString& APersonType,
-                           const QString& AMNINo, const QString& AName) override {
-        AConnection.ExecSQL(QStringLiteral("INSERT INTO Evp_Per (UniqueKey, EvpNo, PersonType, "
-                                           "Name, MNINo) VALUES (:UniqueKey, :EvpNo, "
-                                           ":PersonType, :Name, :MNINo)"),
-                            {AUniqueKey, AEvpNo, APersonType, AName, AMNINo});
-    }
-    void AddEvidenceAnalysis(TTvSQLDatabase& AConnection, const QString& AUniqueKey,
-                             const QString& AEvpNo, const QVariant& AEffective,
-                             const QString& AStatus, const QString& AType,
-                             const QString& ACreatedBy, const QString& AModifiedBy,
-                             const QString& APerformerUnit, const QString& APerformerName,
-                             const QString& APerformer, const QString& ADescription) override {
-        AConnection.ExecSQL(
-            QStringLiteral("INSERT INTO EvidenceAnalysis (UniqueKey, EvpNo, TypeID, Description, "
-                           "StatusID, Effective, Performer, PerformerName, PerformerUnit, "
-                           "Created, CreatedBy, Modified, ModifiedBy) VALUES (:UniqueKey, "
-                           ":EvpNo, :TypeID, :Description, :StatusID, :Effective, :Performer, "
-                           ":PerformerName, :PerformerUnit, GETDATE(), :CreatedBy, GETDATE(), "
-                           ":ModifiedBy)"),
-            {AUniqueKey, AEvpNo, AType, ADescription, AStatus, AEffective, APerformer,
-             APerformerName, APerformerUnit, ACreatedBy, AModifiedBy});
-    }
     void PrintPreview(const QString& AEvpNo) override { labels << AEvpNo; }
 
     // The dialogs' answers.
     bool answer = true;
     bool analysis = false;
-    int locNo = 7;
+    qint64 locNo = 7;
     QString submitter;  // empty: the one given stays
     std::vector<Person> persons;
     std::vector<Task> tasks;
@@ -207,20 +111,6 @@ public:
     bool dropOffOnly = false;
     int taskDialogs = 0;
 
-private:
-    template <typename Write>
-    static void Locked(TTvSQLDatabase& AConnection, const QString& AEvpNo, Write write) {
-        const QString where = QStringLiteral("EvpNo = ") + QuotedStr(AEvpNo);
-        QStringList keys;
-        LockRowsWhere(AConnection, QStringLiteral("Evp_Prp"), where, &keys);
-        try {
-            write();
-        } catch (...) {
-            UnlockRows(AConnection, QStringLiteral("Evp_Prp"), keys);
-            throw;
-        }
-        UnlockRows(AConnection, QStringLiteral("Evp_Prp"), keys);
-    }
 };
 
 class PropertySectionTest : public test::ReportEditorTest {
@@ -779,23 +669,6 @@ TEST_F(PropertySectionTest, TheCaseVariationReadsTheCasesEvidenceAgain) {
     });
     VolkeryDataModule.Install([]() -> ICaseDataModule* { return nullptr; });
     EXPECT_EQ(cases.evidenceRefreshes, 1);
-}
-
-TEST_F(PropertySectionTest, TheStandInSaysEvidenceIsNotAvailableAndWritesNothing) {
-    InstallEvidenceServicesStandIn();
-    GrantSubmit();
-    Item(QStringLiteral("p1"), QStringLiteral("E"));
-    const QString notAvailable =
-        QStringLiteral("Evidence submission is not available in this installation.");
-    OpenWith([&](TfrmOffenseReport& editor) {
-        const QStringList before = Dump();
-        db::FailSiteWriteForTesting(0);
-        dialogs_.Expect(MsgDlgType::Confirmation, SubmitQuestion, ModalResult::Yes);
-        dialogs_.Expect(MsgDlgType::Information, notAvailable);
-        editor.btnPrintLabelPropClick();
-        EXPECT_EQ(db::SiteWritesForTesting(), 0);
-        EXPECT_EQ(Dump(), before);
-    });
 }
 
 }  // namespace

@@ -319,6 +319,45 @@ TEST_F(Objects, NewEvidenceRecordsTakeTheirNumbersFromTheSequences) {
               QStringLiteral("SO%1EVP000001").arg(year));
 }
 
+// Found property is not evidence; drug details come from the choices the
+// property row names, values as they stand, null as null.
+TEST_F(Objects, AnImportedItemTakesItsEvidenceFlagDrugDetailsAndValuesFromTheProperty) {
+    site_.Execute(QStringLiteral("CFG"),
+                  QStringLiteral("INSERT INTO CfgChoices (UniqueKey, GroupID, ChoiceID, "
+                                 "LongDescr) VALUES ('d1', 34, 3401, 'Cocaine'), ('d2', 35, "
+                                 "3501, 'Gram'), ('d3', 35, 3401, 'Not a measure')"));
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("INSERT INTO Off_Prp (UNIQUEKEY, OFFENSENO, CODE, DrugType1, "
+                                 "DrugQuantity1, DrugMeasurement1, VALUE, VALRECOVER) VALUES "
+                                 "('z1', 'SO26OFF000003', 'Z', 3401, 2.5, 3501, 120.25, 80), "
+                                 "('f1', 'SO26OFF000003', 'F', NULL, NULL, NULL, NULL, NULL), "
+                                 "('e1', 'SO26OFF000003', 'E', 3401, 0, 3401, 0, NULL)"));
+    const auto evidence = site_.Connect(QStringLiteral("EVIDENCE"));
+    for (const char* key : {"z1", "f1", "e1"}) {
+        db::Parameters call = {{"@inEvpNo", QStringLiteral("EVP-") + QLatin1String(key)},
+                               {"@inOffPrpUniqueKey", QLatin1String(key)}};
+        evidence->CallProcedure(QStringLiteral("sptv_ImportOffenseProperty"), call);
+        EXPECT_EQ(call.Value(db::ReturnValueName).toInt(), 0) << key;
+    }
+    const auto rows = site_.Query(
+        QStringLiteral("EVIDENCE"),
+        QStringLiteral("SELECT EvpNo, Evidence, DrugType, DrugQuantity, DrugMeasurement, VALUE, "
+                       "VALRECOVER, ExhibitNo FROM Evp_Prp WHERE EvpNo LIKE 'EVP-%' ORDER BY "
+                       "EvpNo"));
+    QStringList items;
+    for (int row = 0; row < rows->RowCount(); ++row) {
+        QStringList values;
+        for (int column = 0; column < 8; ++column) {
+            const QVariant value = rows->Value(row, column);
+            values << (value.isNull() ? QStringLiteral("null") : value.toString());
+        }
+        items << values.join(u'|');
+    }
+    EXPECT_EQ(items, (QStringList{QStringLiteral("EVP-e1|true|Cocaine|0|Not a measure|0|null|null"),
+                                  QStringLiteral("EVP-f1|false|null|null|null|null|null|null"),
+                                  QStringLiteral("EVP-z1|true|Cocaine|2.5|Gram|120.25|80|null")}));
+}
+
 TEST_F(Objects, TableFunctions) {
     struct Case {
         const char* from;

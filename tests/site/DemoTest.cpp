@@ -68,13 +68,13 @@ TEST(Demo, EachUserLogsInAndHasTheRightsOfHisRole) {
                        "SELECT COUNT(*) FROM AccessV4 WHERE PerNo = :PerNo AND [Level] = 'FA'"),
                    {{QStringLiteral("PerNo"), QLatin1String(site::DemoAdministrator.perNo)}})
             .toInt(),
-        23);
-    // Evidence waits for its subsystem: nobody may submit to it.
-    EXPECT_EQ(site.Value(QStringLiteral("UserAccess"),
-                         QStringLiteral("SELECT COUNT(*) FROM AccessV4 WHERE Section = "
-                                        "'EVP_SUBMITPRINT'"))
-                  .toInt(),
-              0);
+        24);
+    // ADMIN and DEPUTY submit evidence; OFFICER does not.
+    EXPECT_EQ(site.Rows(QStringLiteral("UserAccess"),
+                        QStringLiteral("SELECT PerNo, [Level] FROM AccessV4 WHERE Section = "
+                                       "'EVP_SUBMITPRINT' ORDER BY PerNo")),
+              (QStringList{QLatin1String(site::DemoAdministrator.perNo) + u"|FA"_qs,
+                           QLatin1String(site::DemoDeputy.perNo) + u"|FA"_qs}));
 }
 
 // The main list: every colour of the status column, a checked-out report, a
@@ -151,9 +151,10 @@ TEST(Demo, TheStatusStepsHaveTheirUserReportsAndLocationChoices) {
         QStringLiteral("UserAccess"),
         QStringLiteral("SELECT Module, Section, [Level] FROM AccessV4 WHERE PerNo = '00400' "
                        "ORDER BY Section"));
-    ASSERT_EQ(deputy->RowCount(), 2);
+    ASSERT_EQ(deputy->RowCount(), 3);
     EXPECT_EQ(deputy->Value(0, 1).toString(), QStringLiteral("CIC"));
-    EXPECT_EQ(deputy->Value(1, 1).toString(), QStringLiteral("OFFENSE_REPORTS"));
+    EXPECT_EQ(deputy->Value(1, 1).toString(), QStringLiteral("EVP_SUBMITPRINT"));
+    EXPECT_EQ(deputy->Value(2, 1).toString(), QStringLiteral("OFFENSE_REPORTS"));
 
     const auto categories = site.Query(
         QStringLiteral("CFG"),
@@ -406,8 +407,9 @@ TEST(Demo, ThePropertyListsHaveTheirArticlesCodesAndChoices) {
 }
 
 // The stolen vehicle's property: the laptop with its confirmed pawn hit and
-// no quantity, HARLAN's handgun and the victim's bicycle, whose serial a pawn
-// shop reported and no hit names yet.
+// no quantity, owned by DOE and seized from HARLAN, HARLAN's handgun and the
+// victim's bicycle, whose serial a pawn shop reported and no hit names yet;
+// for the evidence label, HARLAN's seized drug and a found bicycle.
 TEST(Demo, TheStolenVehicleHasItsLaptopHandgunAndBicycle) {
     const DemoSite site;
     EXPECT_EQ(
@@ -423,9 +425,42 @@ TEST(Demo, TheStolenVehicleHasItsLaptopHandgunAndBicycle) {
                       "P.PersonSeizedFromFKey LEFT JOIN Off_Per W ON W.UNIQUEKEY = "
                       "P.PersonOwnerFKey LEFT JOIN Pawn_Hit H ON H.OffPropKey = P.UNIQUEKEY "
                       "WHERE O.OFFDESC = 'Stolen vehicle' ORDER BY P.CODE DESC, P.SERNO")),
-        (QStringList{u"Z|FIREARMS|HG|1|450|40001|HARLAN||PI|||0"_qs,
-                     u"S|COMPUTER HARDWARE/SOFTWARE|CP||1200|40001||||108003|PT-1001|1"_qs,
-                     u"S|BICYCLES|BI|1|650|40001||DOE||||1"_qs}));
+        (QStringList{u"Z|DRUGS/NARCOTICS|DR|1||40001|HARLAN|||||0"_qs,
+                     u"Z|FIREARMS|HG|1|450|40001|HARLAN||PI|||0"_qs,
+                     u"S|COMPUTER HARDWARE/SOFTWARE|CP||1200|40001|HARLAN|DOE||108003|PT-1001|1"_qs,
+                     u"S|BICYCLES|BI|1|650|40001||DOE||||1"_qs,
+                     u"F|BICYCLES|BI|1||40001||||||0"_qs}));
+    EXPECT_EQ(site.Rows(QStringLiteral("OFFENSE"),
+                        QStringLiteral("SELECT T.LongDescr, P.DrugQuantity1, M.LongDescr FROM "
+                                       "Off_Prp P JOIN CFG..CfgChoices T ON T.GroupID = 34 AND "
+                                       "T.ChoiceID = P.DrugType1 JOIN CFG..CfgChoices M ON "
+                                       "M.GroupID = 35 AND M.ChoiceID = P.DrugMeasurement1")),
+              QStringList{u"Cocaine|2.5|Gram"_qs});
+}
+
+// The evidence system: three drop-off points and a vault, and analysis
+// types and statuses with one of each retired.
+TEST(Demo, TheEvidenceSystemHasItsLocationsAndAnalysisCodes) {
+    const DemoSite site;
+    const struct {
+        const char* statement;
+        QStringList rows;
+    } cases[] = {
+        {"SELECT LOCNO, BUILDING, COALESCE(ROOM, 'null'), COALESCE(SUBLOC1, ''), DropOffPoint "
+         "FROM EVP_LOC ORDER BY LOCNO",
+         {u"1|EVIDENCE ROOM|LOCKER A||true"_qs, u"2|EVIDENCE ROOM|LOCKER B||true"_qs,
+          u"3|ANNEX||DROP BOX 2|true"_qs, u"4|VAULT|SHELF 3||false"_qs}},
+        {"SELECT Description, Include, [Default] FROM CFG_AnalysisStatus ORDER BY Description",
+         {u"Complete|true|false"_qs, u"In Progress|true|false"_qs, u"Obsolete|false|false"_qs,
+          u"Pending|true|true"_qs}},
+        {"SELECT Description, Include FROM CFG_AnalysisType ORDER BY Description",
+         {u"Ballistics|false"_qs, u"DNA|true"_qs, u"Drug Analysis|true"_qs,
+          u"Latent Prints|true"_qs}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        EXPECT_EQ(site.Rows(QStringLiteral("EVIDENCE"), QLatin1String(c.statement)), c.rows);
+    }
 }
 
 // Every report vehicle's owner type and involvement are codes the vehicles
