@@ -261,7 +261,7 @@ TEST_F(ReportPersonsTest, ADeleteFailingAtAnyWriteLeavesEveryRowAndSaysSo) {
             EditPersons(editor);
             ASSERT_TRUE(Select("S1"));
             ExpectDeleteQuestions(QStringLiteral("HARLAN, TREVOR Q"));
-            dialogs_.Expect(MsgDlgType::Warning, QStringLiteral("failed"));
+            dialogs_.Expect(MsgDlgType::Error, QStringLiteral("failed"));
             db::FailSiteWriteForTesting(k);
             test::Click(Button(editor, "btnDeletePer"));
             db::FailSiteWriteForTesting(0);
@@ -289,7 +289,7 @@ TEST_F(ReportPersonsTest, APersonLockedByAnotherWorkstationIsNotDeletedAndTheHol
         EditPersons(editor);
         ASSERT_TRUE(Select("S1"));
         ExpectDeleteQuestions(QStringLiteral("HARLAN, TREVOR Q"));
-        dialogs_.Expect(MsgDlgType::Warning, QStringLiteral("OTHERUSER"));
+        dialogs_.Expect(MsgDlgType::Error, QStringLiteral("OTHERUSER"));
         test::Click(Button(editor, "btnDeletePer"));
         EXPECT_TRUE(Select("S1"));
     });
