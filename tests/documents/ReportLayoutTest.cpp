@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPrintDialog>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 // The printed layout itself: a heading stays on the page of its first lines,
@@ -76,12 +75,8 @@ TEST(ReportLayoutTest, AHeadingStaysOnThePageOfItsFirstLines) {
 // of the file last printed to in the run.
 TEST(ReportLayoutTest, PrintToFileStartsInTheDocumentsFolderThenInTheFolderLastUsed) {
     ui::KeepDocumentFolder(QString());
-    test::TempTree home;
-    const QByteArray savedHome = qgetenv("HOME"), savedConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("HOME", QFile::encodeName(home.Path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.Path() + QStringLiteral("/.config")));
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QDir().mkpath(documents);
+    const test::ScopedHome home;
+    const QString documents = home.Documents();
     const QTemporaryDir chosen;
     QStringList proposed;
     layout::ModalHost host;
@@ -102,8 +97,6 @@ TEST(ReportLayoutTest, PrintToFileStartsInTheDocumentsFolderThenInTheFolderLastU
     document.title = QStringLiteral("Layout");
     document.heading = {QStringLiteral("LAYOUT")};
     for (int i = 0; i < 2; ++i) EXPECT_TRUE(layout::PrintWithDialog(document, host));
-    qputenv("HOME", savedHome);
-    qputenv("XDG_CONFIG_HOME", savedConfig);
     ui::KeepDocumentFolder(QString());
     EXPECT_TRUE(documents.startsWith(home.Path())) << documents.toStdString();
     EXPECT_EQ(proposed, (QStringList{QDir(documents).absolutePath(),

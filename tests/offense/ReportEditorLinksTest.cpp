@@ -138,6 +138,15 @@ protected:
                                          "Off_Log WHERE EVENT_TABLE = :Table ORDER BY EVENT_STAMP"),
                           {{QStringLiteral("Table"), table}});
     }
+    // The report's stamp as stored: "MM/dd/yyyy|hh:mm".
+    QString Stamp() const {
+        const auto row = site_.Query(QStringLiteral("OFFENSE"),
+                                     QStringLiteral("SELECT SUP_DATE, SUP_TIME FROM Offense WHERE "
+                                                    "OFFENSENO = :No"),
+                                     {{QStringLiteral("No"), Number}});
+        return row->Value(0, 0).toDate().toString(QStringLiteral("MM/dd/yyyy")) + u'|' +
+               row->Value(0, 1).toString();
+    }
     static void Click(TfrmOffenseReport& editor, const char* name) {
         QAbstractButton* button = editor.SectionButton(name);
         ASSERT_TRUE(button->isEnabled()) << name;
@@ -281,14 +290,6 @@ TEST_F(ReportEditorLinksTest, AnAddedLinkStampsTheReportAndARefusedSecondOneWrit
     const test::ScopedClock clock(EncodeDate(2026, 3, 14) + EncodeTime(9, 5, 0, 0));
     site_.Execute(QStringLiteral("OFFENSE"),
                   QStringLiteral("UPDATE Offense SET SUP_DATE = '2026-01-01', SUP_TIME = '08:00'"));
-    const auto stamp = [this] {
-        const auto row = site_.Query(QStringLiteral("OFFENSE"),
-                                     QStringLiteral("SELECT SUP_DATE, SUP_TIME FROM Offense WHERE "
-                                                    "OFFENSENO = :No"),
-                                     {{QStringLiteral("No"), Number}});
-        return QStringList{row->Value(0, 0).toDate().toString(QStringLiteral("MM/dd/yyyy")) + u'|' +
-                           row->Value(0, 1).toString()};
-    };
     QString typed;
     OnDialog("ui::RecordViewDialog", [&typed](QDialog& dialog) {
         auto* lookup = dialog.findChild<QComboBox*>(QStringLiteral("LinkToReportNum"));
@@ -303,7 +304,7 @@ TEST_F(ReportEditorLinksTest, AnAddedLinkStampsTheReportAndARefusedSecondOneWrit
         editor.EditAction(S::AssociatedReports)->trigger();
         typed = QStringLiteral("SO26OFF000005");
         Click(editor, "btnAddLinkedReport");
-        EXPECT_EQ(stamp(), QStringList{QStringLiteral("03/14/2026|09:05")});
+        EXPECT_EQ(Stamp(), QStringLiteral("03/14/2026|09:05"));
         EXPECT_EQ(dtmOffense->tblOFFENSE.State(), db::DataSetState::Browse);
 
         site_.Execute(QStringLiteral("OFFENSE"),
@@ -315,7 +316,7 @@ TEST_F(ReportEditorLinksTest, AnAddedLinkStampsTheReportAndARefusedSecondOneWrit
         EXPECT_EQ(dtmOffense->tblRMSLinkedReportsGrid.RecordCount(), 3);
         editor.QuitEditing();
     });
-    EXPECT_EQ(stamp(), QStringList{QStringLiteral("01/01/2026|09:05")});
+    EXPECT_EQ(Stamp(), QStringLiteral("01/01/2026|09:05"));
     EXPECT_EQ(Links().size(), 3);
     const QStringList log = Log(QStringLiteral("RMS_Linked_Reports"));
     ASSERT_EQ(log.size(), 1);
@@ -330,17 +331,9 @@ TEST_F(ReportEditorLinksTest, AStampThatCannotBeWrittenFailsTheLinkAndTheRetryWr
     const test::ScopedClock clock(EncodeDate(2026, 3, 14) + EncodeTime(9, 5, 0, 0));
     site_.Execute(QStringLiteral("OFFENSE"),
                   QStringLiteral("UPDATE Offense SET SUP_DATE = '2026-01-01', SUP_TIME = '08:00'"));
-    const auto stamp = [this] {
-        const auto row = site_.Query(QStringLiteral("OFFENSE"),
-                                     QStringLiteral("SELECT SUP_DATE, SUP_TIME FROM Offense WHERE "
-                                                    "OFFENSENO = :No"),
-                                     {{QStringLiteral("No"), Number}});
-        return row->Value(0, 0).toDate().toString(QStringLiteral("MM/dd/yyyy")) + u'|' +
-               row->Value(0, 1).toString();
-    };
     const auto nothingKept = [&](const std::string& when) {
         EXPECT_EQ(Links().size(), 2) << when;
-        EXPECT_EQ(stamp(), QStringLiteral("01/01/2026|08:00")) << when;
+        EXPECT_EQ(Stamp(), QStringLiteral("01/01/2026|08:00")) << when;
         EXPECT_TRUE(Log(QStringLiteral("RMS_Linked_Reports")).isEmpty()) << when;
     };
     int failures = 0;
@@ -390,7 +383,7 @@ TEST_F(ReportEditorLinksTest, AStampThatCannotBeWrittenFailsTheLinkAndTheRetryWr
     // The link, its audit row and the stamp at least.
     EXPECT_GE(failures, 3);
     EXPECT_EQ(Links().size(), 3);
-    EXPECT_EQ(stamp(), QStringLiteral("03/14/2026|09:05"));
+    EXPECT_EQ(Stamp(), QStringLiteral("03/14/2026|09:05"));
     EXPECT_EQ(Log(QStringLiteral("RMS_Linked_Reports")).size(), 1);
 }
 
