@@ -223,9 +223,17 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
 
     auto* personButtons = new QHBoxLayout();
     const auto button = [this](QAction* a, const char* name) {
-        auto* b = new QPushButton(a->text(), this);
+        auto* b = new QPushButton(this);
         b->setObjectName(QLatin1String(name));
         connect(b, &QPushButton::clicked, a, &QAction::trigger);
+        // The button shows the action's text; a key the action has is the
+        // action's alone, or the presses of it would go to each in turn.
+        const auto follow = [a, b] {
+            b->setText(a->text());
+            if (!a->shortcut().isEmpty()) b->setShortcut(QKeySequence());
+        };
+        follow();
+        connect(a, &QAction::changed, b, follow);
         return b;
     };
     btnEditInvolvement = button(actEditInvolvement, "btnEditInvolvement");
@@ -430,7 +438,6 @@ void TfrmOff_Person::UpdateActionStates() {
     actEditMNIUpdate();
     const bool editing = EditingEnabled();
     actExit->setText(editing ? QStringLiteral("Save && e&xit") : QStringLiteral("E&xit"));
-    btnExit->setText(actExit->text());
     actCancelChanges->setEnabled(editing);
     btnCancel->setEnabled(editing);
     UpdatePageStates();
