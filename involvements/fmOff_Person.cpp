@@ -14,6 +14,7 @@
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/FormatDateTime.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBDateTimeEdit.h"
 #include "platform/ui/DBEdit.h"
@@ -225,15 +226,7 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     const auto button = [this](QAction* a, const char* name) {
         auto* b = new QPushButton(this);
         b->setObjectName(QLatin1String(name));
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        // The button shows the action's text; a key the action has is the
-        // action's alone, or the presses of it would go to each in turn.
-        const auto follow = [a, b] {
-            b->setText(a->text());
-            if (!a->shortcut().isEmpty()) b->setShortcut(QKeySequence());
-        };
-        follow();
-        connect(a, &QAction::changed, b, follow);
+        FollowAction(b, a);
         return b;
     };
     btnEditInvolvement = button(actEditInvolvement, "btnEditInvolvement");
@@ -454,7 +447,6 @@ void TfrmOff_Person::actEditMNIUpdate() {
         actEditMNI->setText(QStringLiteral("Edit &Details"));
         gbDetails->setEnabled(FEditMode.count(emDetails) > 0);
     }
-    btnEditMNI->setText(actEditMNI->text());
     btnEditMNI->setEnabled(actEditMNI->isEnabled());
 }
 
