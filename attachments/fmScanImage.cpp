@@ -1,6 +1,7 @@
 #include "attachments/fmScanImage.h"
 
 #include "platform/ui/ChoiceDialog.h"
+#include "platform/ui/DocumentFolder.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/PictureView.h"
 
@@ -220,7 +221,9 @@ void TfrmScanImage::actPrintLandscapeExecute() {
 void TfrmScanImage::PrintImage(QPageLayout::Orientation orientation) {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
+    ui::StartPrintToFileInDocumentFolder(dialog);
     if (ui::ShowModal(dialog) != QDialog::Accepted) return;
+    if (!printer.outputFileName().isEmpty()) ui::KeepDocumentFolder(printer.outputFileName());
     printer.setPageOrientation(orientation);
     printer.setDocName(QStringLiteral("Scanned Image"));
     QPainter painter;

@@ -141,8 +141,8 @@ TfrmOff_Business::TfrmOff_Business(QWidget* owner) : TOrvThemeForm(owner) {
         return b;
     };
     const auto actionButton = [&](QWidget* parent, QAction* a, const char* name) {
-        QPushButton* b = button(parent, name, a->text());
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
+        QPushButton* b = button(parent, name, QString());
+        FollowAction(b, a);
         return b;
     };
 
@@ -403,7 +403,6 @@ void TfrmOff_Business::UpdateControls() {
     const QString mbiCaption =
         linked ? QStringLiteral("Edit/View &MBI") : QStringLiteral("Edit &Details");
     actEditViewMBI->setText(mbiCaption);
-    btnEditViewMBI->setText(mbiCaption);
     gbInvolvement->setEnabled(has(TBusinessEditMode::emInvolvement));
     gbDetails->setEnabled(!linked && has(TBusinessEditMode::emDetails));
     const bool victim = has(TBusinessEditMode::emVictimInfo);
@@ -411,7 +410,6 @@ void TfrmOff_Business::UpdateControls() {
     pnlRelatedCharges->setEnabled(victim);
     const bool editing = EditingEnabled();
     actExit->setText(editing ? QStringLiteral("Save && e&xit") : QStringLiteral("E&xit"));
-    btnExit->setText(actExit->text());
     actCancelChanges->setEnabled(editing);
     btnCancelChanges->setEnabled(editing);
 }

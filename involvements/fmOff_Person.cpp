@@ -14,6 +14,7 @@
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/FormatDateTime.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBDateTimeEdit.h"
 #include "platform/ui/DBEdit.h"
@@ -223,9 +224,9 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
 
     auto* personButtons = new QHBoxLayout();
     const auto button = [this](QAction* a, const char* name) {
-        auto* b = new QPushButton(a->text(), this);
+        auto* b = new QPushButton(this);
         b->setObjectName(QLatin1String(name));
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
+        FollowAction(b, a);
         return b;
     };
     btnEditInvolvement = button(actEditInvolvement, "btnEditInvolvement");
@@ -430,7 +431,6 @@ void TfrmOff_Person::UpdateActionStates() {
     actEditMNIUpdate();
     const bool editing = EditingEnabled();
     actExit->setText(editing ? QStringLiteral("Save && e&xit") : QStringLiteral("E&xit"));
-    btnExit->setText(actExit->text());
     actCancelChanges->setEnabled(editing);
     btnCancel->setEnabled(editing);
     UpdatePageStates();
@@ -447,7 +447,6 @@ void TfrmOff_Person::actEditMNIUpdate() {
         actEditMNI->setText(QStringLiteral("Edit &Details"));
         gbDetails->setEnabled(FEditMode.count(emDetails) > 0);
     }
-    btnEditMNI->setText(actEditMNI->text());
     btnEditMNI->setEnabled(actEditMNI->isEnabled());
 }
 

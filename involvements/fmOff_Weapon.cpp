@@ -10,6 +10,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/FormatFloat.h"
 #include "platform/ui/BoundControls.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
@@ -211,8 +212,8 @@ TfrmOff_Weapon::TfrmOff_Weapon(QWidget* owner) : TOrvThemeForm(owner) {
 
     auto* bottom = new QHBoxLayout;
     const auto actionButton = [&](QAction* a, const char* name) {
-        QPushButton* b = button(this, name, a->text());
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
+        QPushButton* b = button(this, name, QString());
+        FollowAction(b, a);
         bottom->addWidget(b);
         return b;
     };
@@ -266,7 +267,6 @@ void TfrmOff_Weapon::EnablePanels(bool AWeapon, bool APersons, bool ACharges) {
 void TfrmOff_Weapon::UpdateActionStates() {
     const bool editing = EditingEnabled();
     actExit->setText(editing ? QStringLiteral("Save && e&xit") : QStringLiteral("E&xit"));
-    btnExit->setText(actExit->text());
     actCancelWeapon->setEnabled(editing);
     btnCancelWeapon->setEnabled(editing);
 }

@@ -1,5 +1,7 @@
 #include "libs/ReportWindows.h"
 
+#include "platform/ui/DocumentFolder.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QPrintDialog>
@@ -61,8 +63,10 @@ bool PrintWithDialog(const Document& document, const ModalHost& host) {
     PreparePrinter(printer);
     printer.setDocName(document.title);
     QPrintDialog dialog(&printer, host.parent);
+    ui::StartPrintToFileInDocumentFolder(dialog);
     const ArrowCursor arrow;
     if (host.showModal(dialog) != QDialog::Accepted) return false;
+    if (!printer.outputFileName().isEmpty()) ui::KeepDocumentFolder(printer.outputFileName());
     SetUpPage(printer);
     Draw(document, printer);
     return true;

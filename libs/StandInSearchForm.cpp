@@ -115,6 +115,9 @@ TSearchForm::TSearchForm(QWidget* parent, const QString& caption,
     connect(grid_, &QTableWidget::itemSelectionChanged, this,
             [this] { select_->setEnabled(grid_->currentRow() >= 0); });
     connect(grid_, &QTableWidget::cellDoubleClicked, this, &TSearchForm::btnSelectClick);
+    // What the user types first goes into the first field, not the grid
+    // made before it.
+    if (!filters_.empty()) filters_.front()->setFocus();
 }
 
 void TSearchForm::SetFilters(const QStringList& texts) {

@@ -181,7 +181,8 @@ public:
                                   const QString& OffenseReportUniqueFKey);
     // Stamps the open report's last change, as part of that change: a
     // failure raises and leaves the report row browsing. DataSet is the
-    // changed one: a row of another report leaves the open one alone.
+    // changed one: a row of another report leaves the open one alone, and a
+    // row of another connection stamps through that connection.
     void UpdateLastModifiedDateTime(db::DataSet& DataSet);
     // Whether the stored stamp already holds today and this minute.
     bool StoredStampIsCurrent();

@@ -108,10 +108,16 @@ void TdtmOffense::ConnectCrossReferenceEvents() {
     tblOffPerXref.BeforeCancel = [this](db::DataSet&) { OffPerXrefSave = false; };
     tblRMSLinkedReports.AfterInsert = handler(&TdtmOffense::tblRMSLinkedReportsAfterInsert);
     tblRMSLinkedReports.AfterEdit = handler(&TdtmOffense::tblRMSLinkedReportsAfterEdit);
-    // A link's audit row commits with it; a second link to the same report
-    // is written only when the user confirmed it before the write.
+    // A link's audit row and the report's stamp commit with it; a second
+    // link to the same report is written only when the user confirmed it
+    // before the write.
     tblRMSLinkedReports.BeforePost = handler(&TdtmOffense::tblRMSLinkedReportsBeforePost);
-    tblRMSLinkedReports.OnRowWritten = [this](db::DataSet& links) { WritePostAudit(links); };
+    // The stamp goes first: the audit row is written last, once nothing
+    // after it can fail the post and leave its event spent.
+    tblRMSLinkedReports.OnRowWritten = [this](db::DataSet& links) {
+        UpdateLastModifiedDateTime(links);
+        WritePostAudit(links);
+    };
     tblRMSLinkedReports.AfterPost = handler(&TdtmOffense::tblRMSLinkedReportsAfterPost);
     tblRMSLinkedReports.BeforeDelete = handler(&TdtmOffense::tblRMSLinkedReportsBeforeDelete);
 }
@@ -191,12 +197,6 @@ void TdtmOffense::tblRMSLinkedReportsBeforePost() {
 
 void TdtmOffense::tblRMSLinkedReportsAfterPost() {
     RefreshDataSetKeepPosition(tblRMSLinkedReports);
-    // Inside the links' transaction the report row's connection cannot write:
-    // the stamp waits in the report row's edit for the caller to post it.
-    if (dbRMS.InTransaction() && tblOFFENSE.Active() && !tblOFFENSE.IsEmpty() &&
-        tblOFFENSE.State() == db::DataSetState::Browse)
-        tblOFFENSE.Edit();
-    UpdateLastModifiedDateTime(tblRMSLinkedReports);
 }
 
 void TdtmOffense::tblRMSLinkedReportsBeforeDelete() {

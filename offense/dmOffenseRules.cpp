@@ -480,10 +480,25 @@ void TdtmOffense::UpdateLastModifiedDateTime(db::DataSet& DataSet) {
     // The stored stamp decides, not the row read here: a save rolled back
     // after stamping leaves this row holding a stamp the database has not.
     if (StoredStampIsCurrent()) return;
-    // Only a change on the report's own connection can take the stamp into
-    // its transaction; another connection's change is stamped where it can be.
+    // A change on another connection holds the site's write lock in its
+    // transaction, where the report's own connection could not write: the
+    // stamp goes through the change's connection, under the report row's
+    // record lock, and commits or fails with the change.
     const auto* changed = dynamic_cast<const db::SqlDataSet*>(&DataSet);
-    const bool sameConnection = !changed || changed->Connection() == tblOFFENSE.Connection();
+    if (changed && changed->Connection() && changed->Connection() != tblOFFENSE.Connection()) {
+        TTvMSQuery report;
+        report.SetConnection(changed->Connection());
+        report.SetSQL(QStringLiteral(
+            "SELECT UNIQUEKEY, SUP_DATE, SUP_TIME FROM Offense..Offense WHERE UNIQUEKEY = :Key"));
+        report.ParamByName(QStringLiteral("Key"))
+            .SetValue(tblOFFENSE.FieldByName(QStringLiteral("UNIQUEKEY")).Value());
+        report.Open();
+        if (report.IsEmpty()) return;
+        report.Edit();
+        SetCurrentDateTime(report, date, time);
+        if (Editing(report)) report.Post();
+        return;
+    }
     try {
         tblOFFENSE.Edit();  // reads the stored row again
         SetCurrentDateTime(tblOFFENSE, date, time);
@@ -498,7 +513,7 @@ void TdtmOffense::UpdateLastModifiedDateTime(db::DataSet& DataSet) {
                 // The first error is the one to report.
             }
         }
-        if (sameConnection) throw;
+        throw;
     }
 }
 

@@ -48,8 +48,9 @@ bool TdtmOffense::DeleteInTransaction(const std::function<void()>& ADelete,
         RefreshDataSetKeepPosition(*list);
         if (key && list->Active()) list->Locate(QStringLiteral("UniqueKey"), *key);
     }
+    // The error box every failed action shows.
     if (!message.isEmpty())
-        core::MessageDlg(message, core::MsgDlgType::Warning, {core::MsgDlgBtn::OK});
+        core::MessageDlg(message, core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
     return false;
 }
 

@@ -113,9 +113,9 @@ public:
         try {
             if (lookup) lookup->UpdateRecord();
             if (!m.dbOffense.InTransaction()) {
+                // The link, its audit row and the report's stamp as one change.
                 PostInTransaction(m.dbRMS, {m.tblRMSLinkedReports});
-                // The report's stamp, left pending by the link's transaction.
-                PostInTransaction(m.dbOffense, {m.tblOFFENSE});
+                if (m.tblOFFENSE.State() == db::DataSetState::Browse) m.tblOFFENSE.Refresh();
             }
         } catch (const EAbort&) {
             // A second link the user did not want: nothing was written.

@@ -212,11 +212,9 @@ void TfrmOffenseReport::btnDeleteSRRClick() {
     if (!HasRow(m.qrySRR) ||
         !Ask(QStringLiteral("Delete this SUBJECT RESISTANCE REPORT. Are you really sure?")))
         return;
-    try {
-        SupplementEditors().DeleteSubjectResistanceReport(Text(m.qrySRR, "UniqueKey"));
-    } catch (const Exception& e) {
-        Say(e.Message(), core::MsgDlgType::Warning);
-    }
+    // A failure is the action's error box; the list shows what is stored.
+    ui::RunUserAction(
+        [&] { SupplementEditors().DeleteSubjectResistanceReport(Text(m.qrySRR, "UniqueKey")); });
     RefreshDataSetKeepPosition(m.qrySRR);
     UpdateSRRButtons();
 }

@@ -96,13 +96,16 @@ bool TdtmSRR::DeleteReport(const QString& AUniqueKey) {
         "DELETE FROM SRR_Witness WHERE FKReport = :UniqueKey",
         "DELETE FROM SRR_Narrative WHERE FKReport = :UniqueKey",
         "DELETE FROM SRR_Attachments WHERE AttachedToFKey = :UniqueKey",
-        "DELETE FROM SRR_SubjectResistance WHERE UniqueKey = :UniqueKey",
     };
     const bool own = !dbSRR.InTransaction();
     if (own) dbSRR.StartTransaction();
     try {
         for (const char* statement : statements)
             dbSRR.ExecSQL(QString::fromLatin1(statement), {AUniqueKey});
+        // Under the report's record lock: a report another workstation is
+        // editing stays, with its rows.
+        DeleteRecords(dbSRR, {QStringLiteral("SRR_SubjectResistance")},
+                      QStringLiteral("UniqueKey = :UniqueKey"), {AUniqueKey});
         LogTransaction(etDelete, AUniqueKey, QStringLiteral("Report deleted"),
                        QStringLiteral("SRR qrySRR"));
         if (own) dbSRR.Commit();

@@ -1,5 +1,6 @@
 #include "platform/ui/Controls.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QMenuBar>
 #include <QShortcutEvent>
@@ -65,4 +66,14 @@ void SetControlsEnabled(QWidget* control, bool enabled) {
 
 void OnControlEvent(QWidget* control, QEvent::Type type, std::function<bool(QEvent*)> handler) {
     new ControlEventFilter(control, type, std::move(handler));
+}
+
+void FollowAction(QAbstractButton* button, QAction* action) {
+    QObject::connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
+    const auto follow = [button, action] {
+        button->setText(action->text());
+        if (action->shortcuts().contains(button->shortcut())) button->setShortcut(QKeySequence());
+    };
+    follow();
+    QObject::connect(action, &QAction::changed, button, follow);
 }

@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <functional>
 
+class QAbstractButton;
+class QAction;
 class QWidget;
 
 // Enables or disables the control and, one by one, every control inside it.
@@ -18,3 +20,9 @@ void OnControlEvent(QWidget* control, QEvent::Type type, std::function<bool(QEve
 // enabled and visible, and opens the menu otherwise. Call after the actions
 // exist.
 void PreferActionShortcuts(QWidget* form);
+
+// The button runs the action and shows its text as it changes. A key the
+// action has is the action's alone: the button's mnemonic for the same key
+// would send the presses to each of them in turn; a mnemonic of another key
+// stays the button's.
+void FollowAction(QAbstractButton* button, QAction* action);

@@ -1,24 +1,39 @@
 #include "platform/ui/DocumentFolder.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QStandardPaths>
+#include <QVariant>
 
 namespace ui {
 
 namespace {
-QString& LastFolder() {
-    static QString folder;
-    return folder;
-}
+const char* const LastFolderProperty = "tervalaDocumentFolder";
 }  // namespace
 
 QString DocumentFolder() {
-    if (!LastFolder().isEmpty()) return LastFolder();
+    const QCoreApplication* application = QCoreApplication::instance();
+    const QString last =
+        application ? application->property(LastFolderProperty).toString() : QString();
+    if (!last.isEmpty()) return last;
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 void KeepDocumentFolder(const QString& chosenFile) {
-    LastFolder() = chosenFile.isEmpty() ? QString() : QFileInfo(chosenFile).absolutePath();
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->setProperty(LastFolderProperty, chosenFile.isEmpty()
+                                                         ? QString()
+                                                         : QFileInfo(chosenFile).absolutePath());
+}
+
+void StartPrintToFileInDocumentFolder(QWidget& printDialog) {
+    // The edit's name is the one Qt's print dialog gives it.
+    auto* name = printDialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!name) return;
+    const QString proposed = QFileInfo(name->text()).fileName();
+    name->setText(QDir::cleanPath(DocumentFolder()) + u'/' + proposed);
 }
 
 }  // namespace ui

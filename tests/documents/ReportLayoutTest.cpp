@@ -1,10 +1,16 @@
 #include "libs/ReportLayout.h"
+#include "libs/ReportWindows.h"
+#include "platform/ui/DocumentFolder.h"
 #include "tests/documents/OutputSite.h"
 
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QTemporaryDir>
 
 // The printed layout itself: a heading stays on the page of its first lines,
-// wherever the lines before it end.
+// wherever the lines before it end; the print dialog's file.
 
 namespace {
 
@@ -63,6 +69,39 @@ TEST(ReportLayoutTest, AHeadingStaysOnThePageOfItsFirstLines) {
         // The run reached past the first page's foot.
         EXPECT_GT(moved, 0);
     }
+}
+
+// Printing to a file proposes the user's documents folder, then the folder
+// of the file last printed to in the run.
+TEST(ReportLayoutTest, PrintToFileStartsInTheDocumentsFolderThenInTheFolderLastUsed) {
+    ui::KeepDocumentFolder(QString());
+    const test::ScopedHome home;
+    const QString documents = home.Documents();
+    const QTemporaryDir chosen;
+    QStringList proposed;
+    layout::ModalHost host;
+    host.showModal = [&](QDialog& form) {
+        auto& dialog = static_cast<QPrintDialog&>(form);
+        dialog.show();
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+        if (!name || !printers) return int(QDialog::Rejected);
+        proposed << QFileInfo(name->text()).absolutePath();
+        printers->setCurrentIndex(printers->count() - 1);
+        name->setText(chosen.filePath(QStringLiteral("report%1.pdf").arg(proposed.size())));
+        dialog.accept();
+        return dialog.result();
+    };
+    host.reportError = [](const QString& error) { ADD_FAILURE() << error.toStdString(); };
+    layout::Document document;
+    document.title = QStringLiteral("Layout");
+    document.heading = {QStringLiteral("LAYOUT")};
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(layout::PrintWithDialog(document, host));
+    ui::KeepDocumentFolder(QString());
+    EXPECT_TRUE(documents.startsWith(home.Path())) << documents.toStdString();
+    EXPECT_EQ(proposed, (QStringList{QDir(documents).absolutePath(),
+                                     QDir(chosen.path()).absolutePath()}));
+    EXPECT_TRUE(QFileInfo::exists(chosen.filePath(QStringLiteral("report2.pdf"))));
 }
 
 }  // namespace

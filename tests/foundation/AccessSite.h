@@ -2,7 +2,6 @@
 
 #include "foundation/dmAccess.h"
 #include "foundation/utTransLog.h"
-#include "server/Passwords.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestSite.h"
 
@@ -45,7 +44,7 @@ public:
                                      "GETDATE(), 0, :Windows, :UseWindows)"),
                       {{QStringLiteral("UserName"), user.userName},
                        {QStringLiteral("PerNo"), user.perNo},
-                       {QStringLiteral("Hash"), server::HashPassword(user.password)},
+                       {QStringLiteral("Hash"), test::QuickPasswordHash(user.password)},
                        {QStringLiteral("Windows"), user.windowsUserName},
                        {QStringLiteral("UseWindows"), user.useWindowsAuthentication}});
         site_.Execute(

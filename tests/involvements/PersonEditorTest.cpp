@@ -27,6 +27,7 @@
 #include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QFile>
@@ -105,6 +106,30 @@ TEST_F(PersonEditorTest, AnUnknownPersonIsAddedThroughTheHookAndSavedOnExit) {
                                       QStringLiteral("true"), QStringLiteral("W"), Number, Number,
                                       ReportKey})
                              .join(u'|'));
+}
+
+// Alt+X saves and closes at the first press, also after a save the editor
+// refused for want of a person type: the key is the exit action's alone.
+TEST_F(PersonEditorTest, AltXSavesAtTheFirstPressAfterARefusedSave) {
+    int refusals = 0;
+    dialogs_.Expect(core::MsgDlgType::Error, QStringLiteral("Choose a person type before saving."))
+        .WhenShown([&] { ++refusals; });
+    OnPersonEditor([&](TfrmOff_Person& form) {
+        QTest::keyClick(&form, Qt::Key_X, Qt::AltModifier);
+        ASSERT_EQ(refusals, 1);
+        ASSERT_TRUE(form.isVisible());
+        EXPECT_EQ(form.btnExit->text(), u"Save && e&xit");
+        QApplication::setActiveWindow(&form);
+        dtmOffense->tblOFF_PER.FieldByName(QStringLiteral("CODE")).SetAsString(
+            QStringLiteral("W"));
+        QTest::keyClick(&form, Qt::Key_X, Qt::AltModifier);
+        EXPECT_FALSE(form.isVisible());
+    });
+    Open(Number, [this](TfrmOffenseReport&) {
+        AddOffensePerson(ReportKey, QStringLiteral("U"));
+        EXPECT_EQ(dtmOffense->tblOFF_PER.State(), db::DataSetState::Browse);
+    });
+    EXPECT_EQ(refusals, 1);
 }
 
 TEST_F(PersonEditorTest, CancelledAndFailedSavesLeaveNoRow) {

@@ -263,7 +263,7 @@ TEST_F(ReportPersonsTest, ADeleteFailingAtAnyWriteLeavesEveryRowAndSaysSo) {
             EditPersons(editor);
             ASSERT_TRUE(Select("S1"));
             ExpectDeleteQuestions(QStringLiteral("HARLAN, TREVOR Q"));
-            dialogs_.Expect(MsgDlgType::Warning, QStringLiteral("failed"));
+            dialogs_.Expect(MsgDlgType::Error, QStringLiteral("failed"));
             db::FailSiteWriteForTesting(k);
             test::Click(Button(editor, "btnDeletePer"));
             db::FailSiteWriteForTesting(0);
@@ -291,7 +291,7 @@ TEST_F(ReportPersonsTest, APersonLockedByAnotherWorkstationIsNotDeletedAndTheHol
         EditPersons(editor);
         ASSERT_TRUE(Select("S1"));
         ExpectDeleteQuestions(QStringLiteral("HARLAN, TREVOR Q"));
-        dialogs_.Expect(MsgDlgType::Warning, QStringLiteral("OTHERUSER"));
+        dialogs_.Expect(MsgDlgType::Error, QStringLiteral("OTHERUSER"));
         test::Click(Button(editor, "btnDeletePer"));
         EXPECT_TRUE(Select("S1"));
     });

@@ -7,6 +7,8 @@
 #include "tests/support/DemoSite.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QTest>
 
 // The stand-ins of the master indexes' link libraries on the demo site, loaded
 // by name from its library folder as the program loads them.
@@ -85,6 +87,27 @@ TEST_F(StandInTest, TheNameWindowAnswersTheRecordChosen) {
         return form.result();
     });
     EXPECT_EQ(MasterNameIndexLink({}, u"OFFICER"_qs, u"Offense Report"_qs, false), QString());
+}
+
+// A search window opens with the focus in its first field, so that what the
+// user types first is what is searched for.
+TEST_F(StandInTest, TheNameWindowTakesWhatIsTypedFirstInItsFirstField) {
+    QString focused;
+    test::ScopedModalHandler handler(u"TfrmMNISearch"_qs, [&](QDialog& form) {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QApplication::processEvents();
+        if (QWidget* focus = QApplication::focusWidget()) {
+            focused = focus->objectName();
+            QTest::keyClicks(focus, u"HARP"_qs);
+        }
+        test::Click(form, "btnSearch");
+        test::SelectRow(form, "grdNames", u"HARPER"_qs);
+        test::Click(form, "btnSelect");
+        return form.result();
+    });
+    EXPECT_EQ(MasterNameIndexLink({}, u"OFFICER"_qs, u"Offense Report"_qs, false), u"MNI000124"_qs);
+    EXPECT_EQ(focused, u"edtLastName"_qs);
 }
 
 // MBI rows and the business sequence, to see that nothing was left.

@@ -6,7 +6,10 @@
 #include "foundation/utRMSEditFlags.h"
 #include "offense/dmOffense.h"
 #include "offense/fmOFF.h"
+#include "offense/utStartup.h"
 #include "platform/db/Connection.h"
+#include "supplements/dmSRR.h"
+#include "supplements/utSupplementEditors.h"
 #include "tests/offense/ReportEditorSite.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/UserActions.h"
@@ -61,6 +64,10 @@ enum class TRoad {
     rUnapprove,
     rCaseScreening,
     rUcrReview,
+    // The associated reports' Delete, by statements on the RMS rows, and the
+    // subject-resistance Delete through the supplement editors.
+    rDeleteLinkedReport,
+    rDeleteSRR,
 };
 
 // A section's Delete: its row, its button and the questions it asks first.
@@ -182,6 +189,26 @@ const TSectionDelete SectionDeletes[] = {
      {{MsgDlgType::Warning, "Delete domestic violence supplement from offense #"},
       {MsgDlgType::Warning, "Are you really sure???"}},
      false},
+    {TRoad::rDeleteLinkedReport,
+     S::AssociatedReports,
+     "RMS..RMS_Linked_Reports",
+     &TdtmOffense::tblRMSLinkedReportsGrid,
+     "L1",
+     "INSERT INTO RMS..RMS_Linked_Reports (UniqueKey, ReportNum, LinkToReportNum) VALUES "
+     "('L1', :No, 'SO26OFF000002')",
+     "btnDeleteLinkedReport",
+     {{MsgDlgType::Warning, "Delete associated report from list. Are you really sure?"}},
+     false},
+    {TRoad::rDeleteSRR,
+     S::SRR,
+     "RMS..SRR_SubjectResistance",
+     &TdtmOffense::qrySRR,
+     "R1",
+     "INSERT INTO RMS..SRR_SubjectResistance (UniqueKey, OffenseNo, OffenseReportUniqueFKey) "
+     "VALUES ('R1', :No, :Key)",
+     "btnDeleteSRR",
+     {{MsgDlgType::Warning, "Delete this SUBJECT RESISTANCE REPORT. Are you really sure?"}},
+     false},
 };
 
 const TSectionDelete* SectionDeleteOf(TRoad ARoad) {
@@ -235,6 +262,12 @@ public:
     void PostCaseChanges() override { throw Exception(Refusal); }
 };
 
+// The supplement editors of a site whose subject-resistance delete is refused.
+class RefusingSupplementEditors : public TSupplementEditorsStandIn {
+public:
+    void DeleteSubjectResistanceReport(const QString&) override { throw Exception(Refusal); }
+};
+
 class ActionFailureTest : public test::ReportEditorTest,
                           public testing::WithParamInterface<std::tuple<TRoad, TFailure>> {
 protected:
@@ -278,6 +311,17 @@ protected:
         if (const TSectionDelete* row = SectionDeleteOf(Road()); row && row->insert)
             site_.Execute(QStringLiteral("OFFENSE"), QString::fromLatin1(row->insert),
                           {{QStringLiteral("No"), Number}, {QStringLiteral("Key"), ReportKey}});
+        // The subject-resistance section shows for an agency that has it.
+        if (Road() == TRoad::rDeleteSRR) {
+            site_.Execute(QStringLiteral("CFG"),
+                          QStringLiteral("INSERT INTO SharedINI (UNIQUEKEY, VariableGroup, "
+                                         "VariableId, VariableValue) VALUES ('SRR', "
+                                         "'RMS_SectionCfg', 'SRR', 'TRUE')"));
+            Grant(QStringLiteral("RUN"), QStringLiteral("FA"), QStringLiteral("SRR"));
+            InstallSRRDataModule();
+            CreateSRRDataModule(&srrOwner_);
+            InstallSupplementEditorsStandIn();
+        }
         ReportEditor.Install([]() -> IReportEditor& { return *frmOffenseReport; });
         WithdrawUltraUcrReport.Install(
             [](const QString&, const QString&, TSubmissionReportType) { return true; });
@@ -286,6 +330,8 @@ protected:
         db::FailSiteWriteForTesting(0);
         WithdrawUltraUcrReport.Reset();
         ReportEditor.Reset();
+        SupplementEditors.Reset();
+        CreateSRRDataModule.Reset();
     }
 
     TRoad Road() const { return std::get<0>(GetParam()); }
@@ -310,6 +356,11 @@ protected:
                 break;
             }
             case TFailure::fRefusal:
+                if (Road() == TRoad::rDeleteSRR) {
+                    SupplementEditors.Install(
+                        [this]() -> ISupplementEditors& { return refusingEditors_; });
+                    break;
+                }
                 if (SectionDeleteOf(Road())) {
                     hooks_.cicHelper->refusal = Refusal;
                     break;
@@ -439,8 +490,7 @@ protected:
         Inject();
         for (const auto& [type, text] : row.questions)
             dialogs_.Expect(type, QString::fromLatin1(text), ModalResult::Yes);
-        // The sections' delete routine words its failure as a warning.
-        ExpectBox(MsgDlgType::Warning);
+        ExpectBox(MsgDlgType::Error);
         test::Click(editor.SectionButton(row.button));
         EXPECT_EQ(Rows(row), 1);
         EXPECT_EQ(list.FieldByName(QStringLiteral("UNIQUEKEY")).AsString().trimmed(),
@@ -474,6 +524,8 @@ protected:
 
     std::unique_ptr<test::ChildProcess> holder_;
     RefusingCaseModule refusing_;
+    RefusingSupplementEditors refusingEditors_;
+    QObject srrOwner_;
 };
 
 TEST_P(ActionFailureTest, TheFailureIsAnErrorBoxAtTheAction) {
@@ -535,7 +587,9 @@ std::string CaseName(const testing::TestParamInfo<std::tuple<TRoad, TFailure>>& 
                                         "Approve",
                                         "Unapprove",
                                         "CaseScreening",
-                                        "UcrReview"};
+                                        "UcrReview",
+                                        "DeleteLinkedReport",
+                                        "DeleteSRR"};
     static const char* const failures[] = {"DatabaseError", "LockError", "Refusal"};
     return std::string(roads[static_cast<int>(std::get<0>(info.param))]) +
            failures[static_cast<int>(std::get<1>(info.param))];
@@ -555,13 +609,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Combine(testing::Values(TRoad::rDeleteCharge, TRoad::rDeleteNarrative,
                                      TRoad::rDeleteWeapon, TRoad::rDeleteBusiness,
                                      TRoad::rDeleteAssistingOfficer, TRoad::rDeleteVessel,
-                                     TRoad::rDeleteVesselCharge, TRoad::rDeleteDVSupplement),
+                                     TRoad::rDeleteVesselCharge, TRoad::rDeleteDVSupplement,
+                                     TRoad::rDeleteLinkedReport),
                      testing::Values(TFailure::fDatabase, TFailure::fLock)),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     CheckedDeletes, ActionFailureTest,
-    testing::Combine(testing::Values(TRoad::rDeletePerson, TRoad::rDeleteProperty),
+    testing::Combine(testing::Values(TRoad::rDeletePerson, TRoad::rDeleteProperty,
+                                     TRoad::rDeleteSRR),
                      testing::Values(TFailure::fDatabase, TFailure::fLock, TFailure::fRefusal)),
     CaseName);
 

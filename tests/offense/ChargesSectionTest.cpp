@@ -74,7 +74,7 @@ TEST_F(ChargesSectionTest, AFailureAtAnyWriteOfAChargeDeleteLeavesEverything) {
             SCOPED_TRACE(k);
             Select(dtmOffense->tblOFF_AFSS, u"CHG1"_qs);
             ExpectQuestions(u"DELETE CHARGE: [CHG1"_qs);
-            dialogs_.Expect(MsgDlgType::Warning, u"Site write"_qs);
+            dialogs_.Expect(MsgDlgType::Error, u"Site write"_qs);
             db::FailSiteWriteForTesting(k);
             Click(editor, "btnDeleteCharge");
             db::FailSiteWriteForTesting(0);
@@ -114,7 +114,7 @@ TEST_F(ChargesSectionTest, ABoatingChargeDeleteIsWholeOrNothing) {
             ExpectQuestions(
                 u"DELETE CHARGE: [327.35 : BOATING UNDER INFLUENCE]  FROM OFFENSE#: "
                 "[SO26OFF000001] ?"_qs);
-            dialogs_.Expect(MsgDlgType::Warning, u"Site write"_qs);
+            dialogs_.Expect(MsgDlgType::Error, u"Site write"_qs);
             db::FailSiteWriteForTesting(k);
             Click(editor, "btnDeleteVesselCharge");
             db::FailSiteWriteForTesting(0);

@@ -10,7 +10,6 @@
 #include "offense/utApplicationIdentity.h"
 #include "offense/utCaseTeamRoles.h"
 #include "platform/ui/Modal.h"
-#include "server/Passwords.h"
 #include "tests/offense/OffenseSite.h"
 #include "tests/support/RecordingReportEditor.h"
 #include "tests/support/UserActions.h"
@@ -35,7 +34,7 @@ protected:
         TdtmAccess::LoginDialog.Install(ShowLoginDialog);
         this->site_.Execute(QStringLiteral("EMPMAST"),
                             QStringLiteral("UPDATE Users SET EncryptedPassword = :Hash"),
-                            {{QStringLiteral("Hash"), server::HashPassword(Password)}});
+                            {{QStringLiteral("Hash"), QuickPasswordHash(Password)}});
         ui::SetModalHandler(QStringLiteral("TfrmLoginDialog"), [this](QDialog& dialog) {
             auto& form = static_cast<TfrmLoginDialog&>(dialog);
             ++loginDialogs_;

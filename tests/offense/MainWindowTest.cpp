@@ -26,7 +26,6 @@
 #include <QLibrary>
 #include <QListWidget>
 #include <QMenu>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -466,13 +465,8 @@ TEST_F(MainWindowFormTest, TheExportStartsInTheDocumentsFolderThenInTheFolderLas
     TfrmOFF& window = LoggedIn();
     Search();
     ui::KeepDocumentFolder(QString());
-    // A home of the test's own, whose documents folder exists.
-    test::TempTree home;
-    const QByteArray savedHome = qgetenv("HOME"), savedConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("HOME", QFile::encodeName(home.Path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.Path() + QStringLiteral("/.config")));
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QDir().mkpath(documents);
+    const test::ScopedHome home;
+    const QString documents = home.Documents();
     test::TempTree folder;
     QStringList started;
     ui::SetModalHandler(QStringLiteral("QFileDialog"), [&](QDialog& dialog) {
@@ -486,8 +480,6 @@ TEST_F(MainWindowFormTest, TheExportStartsInTheDocumentsFolderThenInTheFolderLas
                         QStringLiteral("Export displayed Offense data?"), core::ModalResult::Yes);
         test::Trigger(window.miExportData);
     }
-    qputenv("HOME", savedHome);
-    qputenv("XDG_CONFIG_HOME", savedConfig);
     ui::KeepDocumentFolder(QString());
     EXPECT_TRUE(documents.startsWith(home.Path())) << documents.toStdString();
     EXPECT_EQ(started,

@@ -6,7 +6,6 @@
 #include "platform/core/FormatDateTime.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Modal.h"
-#include "server/Passwords.h"
 #include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
@@ -403,7 +402,7 @@ protected:
                       "GETDATE(), 0)"_qs,
                       {{u"Name"_qs, name},
                        {u"PerNo"_qs, perNo},
-                       {u"Hash"_qs, server::HashPassword(u"SECRET123"_qs)}});
+                       {u"Hash"_qs, test::QuickPasswordHash(u"SECRET123"_qs)}});
         site_.Execute(u"EMPMAST"_qs,
                       u"INSERT INTO EmpMast (PERNO, FNAME, LNAME, PrimaryAgency) VALUES (:PerNo, "
                       ":Name, :Name, 'SO')"_qs,

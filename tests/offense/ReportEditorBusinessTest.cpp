@@ -297,7 +297,7 @@ TEST_P(SectionDeleteTest, AFailureAtAnyWriteLeavesEverything) {
             OpenOnRow(editor);
             db::FailSiteWriteForTesting(k);
             Confirm();
-            dialogs_.Expect(MsgDlgType::Warning, QString());
+            dialogs_.Expect(MsgDlgType::Error, QString());
             Click(editor, GetParam().button);
             EXPECT_EQ(dialogs_.Shown().back().text,
                       QStringLiteral("Site write %1 failed as the test asked.").arg(k));

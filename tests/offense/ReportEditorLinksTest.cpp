@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 using core::MsgDlgType;
@@ -136,6 +137,15 @@ protected:
                           QStringLiteral("SELECT EVENT, KEY1, KEY2, KEY3, NOTE1, NOTE2 FROM "
                                          "Off_Log WHERE EVENT_TABLE = :Table ORDER BY EVENT_STAMP"),
                           {{QStringLiteral("Table"), table}});
+    }
+    // The report's stamp as stored: "MM/dd/yyyy|hh:mm".
+    QString Stamp() const {
+        const auto row = site_.Query(QStringLiteral("OFFENSE"),
+                                     QStringLiteral("SELECT SUP_DATE, SUP_TIME FROM Offense WHERE "
+                                                    "OFFENSENO = :No"),
+                                     {{QStringLiteral("No"), Number}});
+        return row->Value(0, 0).toDate().toString(QStringLiteral("MM/dd/yyyy")) + u'|' +
+               row->Value(0, 1).toString();
     }
     static void Click(TfrmOffenseReport& editor, const char* name) {
         QAbstractButton* button = editor.SectionButton(name);
@@ -280,14 +290,6 @@ TEST_F(ReportEditorLinksTest, AnAddedLinkStampsTheReportAndARefusedSecondOneWrit
     const test::ScopedClock clock(EncodeDate(2026, 3, 14) + EncodeTime(9, 5, 0, 0));
     site_.Execute(QStringLiteral("OFFENSE"),
                   QStringLiteral("UPDATE Offense SET SUP_DATE = '2026-01-01', SUP_TIME = '08:00'"));
-    const auto stamp = [this] {
-        const auto row = site_.Query(QStringLiteral("OFFENSE"),
-                                     QStringLiteral("SELECT SUP_DATE, SUP_TIME FROM Offense WHERE "
-                                                    "OFFENSENO = :No"),
-                                     {{QStringLiteral("No"), Number}});
-        return QStringList{row->Value(0, 0).toDate().toString(QStringLiteral("MM/dd/yyyy")) + u'|' +
-                           row->Value(0, 1).toString()};
-    };
     QString typed;
     OnDialog("ui::RecordViewDialog", [&typed](QDialog& dialog) {
         auto* lookup = dialog.findChild<QComboBox*>(QStringLiteral("LinkToReportNum"));
@@ -302,7 +304,7 @@ TEST_F(ReportEditorLinksTest, AnAddedLinkStampsTheReportAndARefusedSecondOneWrit
         editor.EditAction(S::AssociatedReports)->trigger();
         typed = QStringLiteral("SO26OFF000005");
         Click(editor, "btnAddLinkedReport");
-        EXPECT_EQ(stamp(), QStringList{QStringLiteral("03/14/2026|09:05")});
+        EXPECT_EQ(Stamp(), QStringLiteral("03/14/2026|09:05"));
         EXPECT_EQ(dtmOffense->tblOFFENSE.State(), db::DataSetState::Browse);
 
         site_.Execute(QStringLiteral("OFFENSE"),
@@ -314,11 +316,75 @@ TEST_F(ReportEditorLinksTest, AnAddedLinkStampsTheReportAndARefusedSecondOneWrit
         EXPECT_EQ(dtmOffense->tblRMSLinkedReportsGrid.RecordCount(), 3);
         editor.QuitEditing();
     });
-    EXPECT_EQ(stamp(), QStringList{QStringLiteral("01/01/2026|09:05")});
+    EXPECT_EQ(Stamp(), QStringLiteral("01/01/2026|09:05"));
     EXPECT_EQ(Links().size(), 3);
     const QStringList log = Log(QStringLiteral("RMS_Linked_Reports"));
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].startsWith(QStringLiteral("0|") + Number + u'|')) << log[0].toStdString();
+}
+
+// The report's stamp is part of the link's save: when another workstation
+// holds the report's row, or any write of the save fails, nothing is kept,
+// the error is shown and the dialog stays; the retry writes the link, its
+// audit row and the stamp together.
+TEST_F(ReportEditorLinksTest, AStampThatCannotBeWrittenFailsTheLinkAndTheRetryWritesIt) {
+    const test::ScopedClock clock(EncodeDate(2026, 3, 14) + EncodeTime(9, 5, 0, 0));
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("UPDATE Offense SET SUP_DATE = '2026-01-01', SUP_TIME = '08:00'"));
+    const auto nothingKept = [&](const std::string& when) {
+        EXPECT_EQ(Links().size(), 2) << when;
+        EXPECT_EQ(Stamp(), QStringLiteral("01/01/2026|08:00")) << when;
+        EXPECT_TRUE(Log(QStringLiteral("RMS_Linked_Reports")).isEmpty()) << when;
+    };
+    int failures = 0;
+    bool closed = false;
+    OnDialog("ui::RecordViewDialog", [&](QDialog& dialog) {
+        auto* lookup = dialog.findChild<QComboBox*>(QStringLiteral("LinkToReportNum"));
+        lookup->setFocus();
+        lookup->setEditText(QStringLiteral("SO26OFF000005"));
+        {
+            test::ChildProcess other(QStringLiteral("hold-row"),
+                                     {site_.Root(), QStringLiteral("Offense"),
+                                      QStringLiteral("K") + Number, QStringLiteral("OTHERUSER"),
+                                      QStringLiteral("WS-OTHER")});
+            ASSERT_EQ(other.ReadLine(), QStringLiteral("holding"));
+            dialogs_.Expect(MsgDlgType::Error, QStringLiteral("already being edited"));
+            test::Click(dialog, QStringLiteral("btnOK"));
+            EXPECT_TRUE(dialog.isVisible());
+            nothingKept("held elsewhere");
+            other.WriteLine(QStringLiteral("done"));
+            EXPECT_EQ(other.Wait(), 0);
+        }
+        // Each write of the save fails in turn, until the save has fewer.
+        for (int k = 1; dialog.isVisible() && k < 20; ++k) {
+            db::FailSiteWriteForTesting(k);
+            dialogs_.Expect(MsgDlgType::Error,
+                            QStringLiteral("Site write %1 failed as the test asked.").arg(k));
+            test::Click(dialog, QStringLiteral("btnOK"));
+            db::FailSiteWriteForTesting(0);
+            if (!dialog.isVisible()) {
+                EXPECT_EQ(dialogs_.Withdraw(), 1u);
+                break;
+            }
+            ++failures;
+            nothingKept("write " + std::to_string(k));
+            EXPECT_EQ(dtmOffense->tblRMSLinkedReports.State(), db::DataSetState::Insert);
+        }
+        closed = !dialog.isVisible();
+    });
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        editor.EditAction(S::AssociatedReports)->trigger();
+        Click(editor, "btnAddLinkedReport");
+        EXPECT_EQ(dtmOffense->tblOFFENSE.State(), db::DataSetState::Browse);
+        EXPECT_EQ(dtmOffense->tblOFFENSE.FieldByName(QStringLiteral("SUP_TIME")).AsString().trimmed(),
+                  QStringLiteral("09:05"));
+    });
+    EXPECT_TRUE(closed);
+    // The link, its audit row and the stamp at least.
+    EXPECT_GE(failures, 3);
+    EXPECT_EQ(Links().size(), 3);
+    EXPECT_EQ(Stamp(), QStringLiteral("03/14/2026|09:05"));
+    EXPECT_EQ(Log(QStringLiteral("RMS_Linked_Reports")).size(), 1);
 }
 
 TEST_F(ReportEditorLinksTest, ViewingAfterSelectingAnotherRowLogsAndOpensThatRow) {
@@ -369,7 +435,7 @@ TEST_F(ReportEditorLinksTest, ALinkLockedElsewhereStaysAndTheErrorIsShown) {
             .Expect(MsgDlgType::Warning,
                     QStringLiteral("Delete associated report from list. Are you really sure?"),
                     core::ModalResult::Yes)
-            .Expect(MsgDlgType::Warning, QStringLiteral("already being edited"));
+            .Expect(MsgDlgType::Error, QStringLiteral("already being edited"));
         Click(editor, "btnDeleteLinkedReport");
         EXPECT_EQ(dtmOffense->tblRMSLinkedReportsGrid.RecordCount(), 2);
     });
@@ -585,7 +651,7 @@ TEST_F(ReportEditorLinksTest, AFailedAssistingOfficerDeleteIsShownAndTheRowKept)
             .Expect(MsgDlgType::Warning,
                     QStringLiteral("Delete assisting officer from list. Are you really sure?"),
                     core::ModalResult::Yes)
-            .Expect(MsgDlgType::Warning, QStringLiteral("already being edited"));
+            .Expect(MsgDlgType::Error, QStringLiteral("already being edited"));
         Click(editor, "btnDeleteAssistingOfficer");
         EXPECT_EQ(dtmOffense->tblOff_Agencies.RecordCount(), 1);
     });

@@ -3,7 +3,7 @@
 #include "foundation/dmCharges.h"
 #include "foundation/utTransLog.h"
 #include "offense/fmOffenseReport.h"
-#include "server/Passwords.h"
+#include "tests/support/TestSite.h"
 #include "tests/offense/MainWindowSite.h"
 #include "tests/support/ReportEditorDoubles.h"
 
@@ -57,7 +57,7 @@ protected:
                            "(:PerNo, :Name, :PerNo, :Hash, GETDATE(), 0)"),
             {{QStringLiteral("Name"), name},
              {QStringLiteral("PerNo"), perNo},
-             {QStringLiteral("Hash"), server::HashPassword(this->Password)}});
+             {QStringLiteral("Hash"), QuickPasswordHash(this->Password)}});
         this->site_.Execute(
             QStringLiteral("EMPMAST"),
             QStringLiteral("INSERT INTO EmpMast (PERNO, NAME, FNAME, LNAME, CALLNO, "

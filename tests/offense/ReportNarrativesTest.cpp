@@ -358,7 +358,7 @@ TEST_F(NarrativesTest, ADeleteTakesTheNarrativeOutOfTheIndexAndAFailedOneIsShown
         dialogs_.Expect(MsgDlgType::Confirmation, u"Delete Selected Narrative record?"_qs,
                         ModalResult::Yes)
             .Expect(MsgDlgType::Warning, u"Are you Sure?"_qs, ModalResult::Yes)
-            .Expect(MsgDlgType::Warning, u""_qs);
+            .Expect(MsgDlgType::Error, u""_qs);
         db::FailSiteWriteForTesting(1);
         test::Click(Button(editor, "btnDeleteNar"));
         db::FailSiteWriteForTesting(0);

@@ -106,7 +106,7 @@ TEST_F(SectionDeleteTest, AFailureAtAnyWriteLeavesEveryTableAndTheListAsTheyWere
     for (int k = 1; k <= writes; ++k) {
         SCOPED_TRACE(k);
         db::FailSiteWriteForTesting(k);
-        dialogs_.Expect(core::MsgDlgType::Warning, QString());
+        dialogs_.Expect(core::MsgDlgType::Error, QString());
         EXPECT_FALSE(DeleteK2());
         EXPECT_EQ(Dump(), before);
         EXPECT_FALSE(Offense().dbOffense.InTransaction());
@@ -145,7 +145,7 @@ TEST_F(SectionDeleteTest, ARowHeldElsewhereIsNamedAndNothingIsDeleted) {
         {site_.Root(), QStringLiteral("Off_PerChargeXref"), QStringLiteral("K2"),
          QStringLiteral("OTHERUSER"), QStringLiteral("WS-OTHER")});
     ASSERT_EQ(other.ReadLine(), QStringLiteral("holding"));
-    dialogs_.Expect(core::MsgDlgType::Warning, QStringLiteral("User Name: OTHERUSER"));
+    dialogs_.Expect(core::MsgDlgType::Error, QStringLiteral("User Name: OTHERUSER"));
     EXPECT_FALSE(DeleteK2());
     EXPECT_EQ(dialogs_.Shown().size(), 1u);
     EXPECT_TRUE(dialogs_.Shown().front().text.contains(QStringLiteral("Computer Name: WS-OTHER")));

@@ -256,7 +256,7 @@ TEST_F(VehiclesSectionTest, AVehicleDeleteIsWholeOrNothing) {
                             ModalResult::Yes);
             dialogs_.Expect(MsgDlgType::Warning, u"DELETE VEHICLE... ARE YOU REALLY SURE???"_qs,
                             ModalResult::Yes);
-            dialogs_.Expect(MsgDlgType::Warning, u"Site write"_qs);
+            dialogs_.Expect(MsgDlgType::Error, u"Site write"_qs);
             db::FailSiteWriteForTesting(k);
             Click(editor, "btnDeleteVeh");
             db::FailSiteWriteForTesting(0);
@@ -310,7 +310,7 @@ TEST_F(VehiclesSectionTest, AnEnteredVehicleLeavesWithItsHistoryOrNotAtAll) {
             SCOPED_TRACE(k);
             Select(dtmOffense->tblOFF_VEH, u"VEH2"_qs);
             expectQuestions(ModalResult::Yes);
-            dialogs_.Expect(MsgDlgType::Warning, u"Site write"_qs);
+            dialogs_.Expect(MsgDlgType::Error, u"Site write"_qs);
             db::FailSiteWriteForTesting(k);
             Click(editor, "btnDeleteVeh");
             db::FailSiteWriteForTesting(0);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QWidget>
 
 namespace test {
@@ -27,6 +28,19 @@ QString TempTree::MakeFolder(const QString& relativePath) {
     const QString path = dir_.filePath(relativePath);
     QDir().mkpath(path);
     return path;
+}
+
+ScopedHome::ScopedHome()
+    : savedHome_(qgetenv("HOME")), savedConfig_(qgetenv("XDG_CONFIG_HOME")) {
+    qputenv("HOME", QFile::encodeName(home_.Path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home_.Path() + QStringLiteral("/.config")));
+    documents_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(documents_);
+}
+
+ScopedHome::~ScopedHome() {
+    qputenv("HOME", savedHome_);
+    qputenv("XDG_CONFIG_HOME", savedConfig_);
 }
 
 ScopedDriveTable::ScopedDriveTable(const QString& entries) : previous_(os::DriveTable::Current()) {

@@ -24,6 +24,22 @@ private:
     QTemporaryDir dir_;
 };
 
+// A home folder of the test's own, its documents folder made, for the length
+// of a test; HOME and XDG_CONFIG_HOME come back after it.
+class ScopedHome {
+public:
+    ScopedHome();
+    ~ScopedHome();
+    QString Path() const { return home_.Path(); }
+    // The desktop's documents folder, as the program finds it.
+    const QString& Documents() const { return documents_; }
+
+private:
+    TempTree home_;
+    QByteArray savedHome_, savedConfig_;
+    QString documents_;
+};
+
 // Installs a drive table for the length of a test and restores the old one.
 class ScopedDriveTable {
 public:

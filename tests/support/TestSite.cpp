@@ -2,7 +2,6 @@
 
 #include "platform/core/IniFile.h"
 #include "platform/core/UniqueKey.h"
-#include "server/Passwords.h"
 #include "server/ServerObjects.h"
 
 #include <QCoreApplication>
@@ -10,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+#include <sodium.h>
 #include <stdexcept>
 
 namespace test {
@@ -43,7 +43,7 @@ void Seed(const server::SiteFolder& site) {
                                     ":Hash, :Changed, 0)"),
                      {{QStringLiteral("UserName"), TestSite::UserName},
                       {QStringLiteral("PerNo"), TestSite::PerNo},
-                      {QStringLiteral("Hash"), server::HashPassword(TestSite::Password)},
+                      {QStringLiteral("Hash"), QuickPasswordHash(TestSite::Password)},
                       {QStringLiteral("Changed"), QDateTime::currentDateTimeUtc()}});
     empMast->Commit();
 }
@@ -94,6 +94,16 @@ void CopyFiles(const QDir& from, const QString& to) {
 }
 
 }  // namespace
+
+QString QuickPasswordHash(const QString& password) {
+    if (sodium_init() < 0) throw std::runtime_error("the password library could not be started");
+    const QByteArray text = password.toUtf8();
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, text.constData(), static_cast<unsigned long long>(text.size()),
+                          crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN) != 0)
+        throw std::runtime_error("out of memory while hashing a password");
+    return QString::fromLatin1(hash);
+}
 
 TestSite::TestSite() : TestSite(QStringLiteral("minimal"), BuildMinimalSite) {}
 

@@ -47,6 +47,11 @@ private:
     QString serverKey_;
 };
 
+// A password's hash in the form the site stores, made at the lowest cost the
+// hash allows: a login verifies a hash at the cost it names, so the tests'
+// logins are cheap while the program's own hashing keeps its cost.
+QString QuickPasswordHash(const QString& password);
+
 // A laptop's site: the test site with MOBILE in a file of its own.
 class MobileTestSite : public TestSite {
 public:

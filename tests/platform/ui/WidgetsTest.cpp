@@ -85,6 +85,47 @@ TEST(Controls, AFormsActionShortcutWinsOverItsMenuLetter) {
     file->hide();
 }
 
+// A button that follows an action with a key of its own shows the action's
+// text as it changes, and every press of the key runs the action once; the
+// mnemonic of a button whose action has another key still clicks it.
+TEST(Controls, AButtonFollowingAnActionLeavesItsKeyToTheAction) {
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* exit = new QAction(QStringLiteral("E&xit"), &form);
+    exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+    form.addAction(exit);
+    auto* button = new QPushButton(&form);
+    auto* edit = new QLineEdit(&form);
+    layout->addWidget(button);
+    layout->addWidget(edit);
+    FollowAction(button, exit);
+    auto* persons = new QAction(QStringLiteral("Edit &Persons"), &form);
+    persons->setShortcut(QKeySequence(Qt::Key_F3));
+    form.addAction(persons);
+    auto* personsButton = new QPushButton(&form);
+    layout->addWidget(personsButton);
+    FollowAction(personsButton, persons);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    edit->setFocus();
+    int runs = 0;
+    QObject::connect(exit, &QAction::triggered, [&runs] { ++runs; });
+    exit->setText(QStringLiteral("Save && e&xit"));
+    EXPECT_EQ(button->text(), QStringLiteral("Save && e&xit"));
+    for (int press = 1; press <= 3; ++press) {
+        QTest::keyClick(edit, Qt::Key_X, Qt::AltModifier);
+        EXPECT_EQ(runs, press);
+    }
+    test::Click(button);
+    EXPECT_EQ(runs, 4);
+    int personRuns = 0;
+    QObject::connect(persons, &QAction::triggered, [&personRuns] { ++personRuns; });
+    QTest::keyClick(edit, Qt::Key_P, Qt::AltModifier);
+    QTest::keyClick(edit, Qt::Key_F3);
+    EXPECT_EQ(personRuns, 2);
+}
+
 // A button's mnemonic acts while the key is handled, as a mouse click does,
 // not after a pressed look on a timer; a disabled button takes none, and two
 // buttons of one letter share it by the focus as before.
