@@ -2,6 +2,7 @@
 
 #include "foundation/dmCharges.h"
 #include "foundation/dmMastCfg.h"
+#include "platform/os/DriveTable.h"
 #include "platform/os/System.h"
 #include "server/ServerObjects.h"
 #include "server/Site.h"
@@ -193,7 +194,8 @@ ReportSite& ReportSite::Instance() {
 ReportSite::~ReportSite() = default;
 
 ReportSite::ReportSite() {
-    root_ = qEnvironmentVariable("TERVALA_BENCH_SITE_100K");
+    root_ = qEnvironmentVariable("TERVALA_BENCH_REPORT_SITE",
+                                 qEnvironmentVariable("TERVALA_BENCH_SITE_100K"));
     if (root_.isEmpty()) {
         error_ = QStringLiteral("TERVALA_BENCH_SITE_100K is not set; run tools/bench");
         return;
@@ -203,6 +205,7 @@ ReportSite::ReportSite() {
     IndexReportVehicles(server::SiteFolder(root_));
     ArticleReportProperty(server::SiteFolder(root_));
     os::SetProgramFile(root_ + QStringLiteral("/Tervala.App/offense"));
+    MakeDriveC();
     MastCfgLoggedInPerNo.Install([] { return QString(); });
     MastCfgUserPrimaryAgency.Install([] { return QString(); });
     TdtmOffense::MNIFactory.Install([]() -> TdtmMNI* { return nullptr; });
@@ -215,6 +218,10 @@ ReportSite::ReportSite() {
     offense_->InitializeAndActivateDataSets();
     offense_->InitializeAndActivateDataSets2();
     offense_->SetParamsAndOpenOffense(ReportKey);  // warms the statement caches
+}
+
+void ReportSite::MakeDriveC() const {
+    os::DriveTable::Install(os::DriveTable::Parse(QStringLiteral("C: fixed ") + root_));
 }
 
 void Replay(const std::vector<db::LoggedStatement>& statements) {

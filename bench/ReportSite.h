@@ -15,7 +15,8 @@ namespace bench {
 // The report that the report benchmarks open: 10 persons, 10 charges, 10
 // property items, 5 vehicles, 5 narratives, 3 businesses and 3 weapons, with
 // relationships, person, business and weapon links, added once to the
-// 100,000-report site that tools/bench caches.
+// 100,000-report site that tools/bench caches (or to the site that
+// TERVALA_BENCH_REPORT_SITE names).
 inline const QString ReportKey = QStringLiteral("BENCHREPORT00000000001");
 inline const QString ReportNo = QStringLiteral("BENCH00000001");
 
@@ -27,6 +28,10 @@ public:
     const QString& Error() const { return error_; }
     const QString& Root() const { return root_; }
     TdtmOffense& Module() { return *offense_; }
+    // Drive C: is the site's folder, as the program runs over it: the spell
+    // checker's switch lies there, so the editors check spelling on every
+    // machine alike. Called anew: an earlier benchmark may have moved C:.
+    void MakeDriveC() const;
 
 private:
     ReportSite();
