@@ -99,15 +99,6 @@ void AnswerNarrativeEditor() {
     });
 }
 
-bool Ready(benchmark::State& state) {
-    const QString& error = ReportSite::Instance().Error();
-    if (!error.isEmpty())
-        state.SkipWithError(error.toUtf8().constData());
-    else
-        ReportSite::Instance().MakeDriveC();
-    return error.isEmpty();
-}
-
 // The same work on every machine: the text's spelling checked, as a
 // workstation's login sets it up.
 bool SpellingChecked(benchmark::State& state) {
@@ -143,7 +134,7 @@ const bench::LastingLog& AddStatements() {
 }
 
 void BM_SectionAddNarrative(benchmark::State& state) {
-    if (!Ready(state)) return;
+    if (!bench::ReportSiteReady(state)) return;
     AddStatements();
     if (!SpellingChecked(state)) return;
     EditorSite::Instance().WhileShown([&](TfrmOffenseReport& editor) {
@@ -157,7 +148,7 @@ void BM_SectionAddNarrative(benchmark::State& state) {
 }
 
 void BM_FloorSectionAddNarrative(benchmark::State& state) {
-    if (!Ready(state)) return;
+    if (!bench::ReportSiteReady(state)) return;
     const bench::LastingLog& log = AddStatements();
     if (!SpellingChecked(state)) return;
     state.counters["statements"] = static_cast<double>(log.statements.size());

@@ -224,6 +224,16 @@ void ReportSite::MakeDriveC() const {
     os::DriveTable::Install(os::DriveTable::Parse(QStringLiteral("C: fixed ") + root_));
 }
 
+bool ReportSiteReady(benchmark::State& state) {
+    const ReportSite& site = ReportSite::Instance();
+    if (!site.Error().isEmpty()) {
+        state.SkipWithError(site.Error().toUtf8().constData());
+        return false;
+    }
+    site.MakeDriveC();
+    return true;
+}
+
 void Replay(const std::vector<db::LoggedStatement>& statements) {
     for (const db::LoggedStatement& statement : statements) {
         db::Parameters parameters = statement.parameters;

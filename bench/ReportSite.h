@@ -10,6 +10,10 @@
 class TdtmCharges;
 class TdtmMastCfg;
 
+namespace benchmark {
+class State;
+}
+
 namespace bench {
 
 // The report that the report benchmarks open: 10 persons, 10 charges, 10
@@ -42,6 +46,10 @@ private:
     std::unique_ptr<TdtmCharges> charges_;
     std::unique_ptr<TdtmOffense> offense_;
 };
+
+// The site is there, with drive C: made its folder anew; or the benchmark
+// is skipped with the site's error.
+bool ReportSiteReady(benchmark::State& state);
 
 // Runs logged statements directly on their connections, reading each
 // query's rows and executing the rest.

@@ -71,12 +71,7 @@ PaintWatch& Watch() {
 }
 
 bool Ready(benchmark::State& state) {
-    const QString& error = ReportSite::Instance().Error();
-    if (!error.isEmpty()) {
-        state.SkipWithError(error.toUtf8().constData());
-        return false;
-    }
-    ReportSite::Instance().MakeDriveC();
+    if (!bench::ReportSiteReady(state)) return false;
     fmOff_Person::InstallPersonEditor();
     return true;
 }

@@ -80,10 +80,9 @@ void AddPerson(TfrmOffenseReport& editor) {
 }
 
 bool Ready(benchmark::State& state) {
-    const QString& error = ReportSite::Instance().Error();
-    if (!error.isEmpty()) state.SkipWithError(error.toUtf8().constData());
-    if (error.isEmpty()) fmOff_Person::InstallPersonEditor();
-    return error.isEmpty();
+    if (!bench::ReportSiteReady(state)) return false;
+    fmOff_Person::InstallPersonEditor();
+    return true;
 }
 
 // One addition's statements, logged once.
