@@ -103,6 +103,7 @@ QList<QWidget*> ChildWidgets(const QWidget& widget) {
 }
 
 void CopyLooks(const QWidget& from, QWidget& to) {
+    to.setObjectName(from.objectName());
     to.setGeometry(from.geometry());
     to.setMinimumSize(from.minimumSize());
     to.setMaximumSize(from.maximumSize());

@@ -1,4 +1,5 @@
 #include "bench/EditorSite.h"
+#include "bench/Floor.h"
 #include "bench/Ratios.h"
 #include "bench/ReportSite.h"
 #include "foundation/utDataRoutines.h"
@@ -7,20 +8,24 @@
 #include "offense/fmOffenseReport.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/SpellChecker.h"
 
 #include <benchmark/benchmark.h>
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
 #include <QPushButton>
+#include <QTextEdit>
 #include <functional>
 
 // Adding a narrative in the report editor's narratives section, on the report
 // that ReportOpenBench opens (five narratives), with the narrative editor made
 // once before timing. Timed: F8, Add, the narrative editor (type "I", an
-// officer, 20 KB of text in paragraphs of words, "Save / Done"), then
-// QuitEditing. Against every statement that run sent, replayed with the same
-// transactions; the full-text index works on both sides. The added row is
-// deleted outside the timed part.
+// officer, 20 KB of text in paragraphs of words, its spelling checked,
+// "Save / Done"), then QuitEditing. Against the narrative editor's floor,
+// kept as the editor is, shown with the same text, and every statement that
+// run sent, replayed with the same transactions; the full-text index works on
+// both sides. The added row is deleted outside the timed part.
 
 namespace {
 
@@ -62,13 +67,29 @@ void AddNarrative(TfrmOffenseReport& editor) {
     editor.QuitEditing();
 }
 
+// Whether the last add checked the text's spelling.
+bool spellingChecked = false;
+
+// The narrative editor's floor, as it first showed.
+std::unique_ptr<QWidget>& NarrativeEditorFloor() {
+    static std::unique_ptr<QWidget> floor;
+    return floor;
+}
+
 void AnswerNarrativeEditor() {
     ui::SetModalHandler(QStringLiteral("TfrmOffNar"), [](QDialog& dialog) {
         auto& form = static_cast<TfrmOffNar&>(dialog);
         form.show();
+        spellingChecked = form.SpellChecker->Available();
+        if (!NarrativeEditorFloor()) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            NarrativeEditorFloor() = bench::BuildFloor(form);
+            bench::BeforeApplicationEnds([] { NarrativeEditorFloor().reset(); });
+        }
         TTvMSQuery& narratives = dtmOffense->tblOFF_NAR;
         narratives.FieldByName(QStringLiteral("TYPE")).SetAsString(QStringLiteral("I"));
-        narratives.FieldByName(QStringLiteral("OFFREPNAME")).SetAsString(QStringLiteral("BENCH OFFICER"));
+        narratives.FieldByName(QStringLiteral("OFFREPNAME"))
+            .SetAsString(QStringLiteral("BENCH OFFICER"));
         narratives.FieldByName(QStringLiteral("OFFREPNO")).SetAsString(QStringLiteral("101"));
         form.reNarrative->setFocus();
         form.reNarrative->setPlainText(Text());
@@ -78,15 +99,17 @@ void AnswerNarrativeEditor() {
     });
 }
 
-bool Ready(benchmark::State& state) {
-    const QString& error = ReportSite::Instance().Error();
-    if (!error.isEmpty()) state.SkipWithError(error.toUtf8().constData());
-    return error.isEmpty();
+// The same work on every machine: the text's spelling checked, as a
+// workstation's login sets it up.
+bool SpellingChecked(benchmark::State& state) {
+    if (!spellingChecked)
+        state.SkipWithError("the en_US Hunspell dictionary is missing (tools/setup installs it)");
+    return spellingChecked;
 }
 
 // The editor made once, before any timing.
 TfrmOffenseReport& PreparedEditor() {
-    static TfrmOffenseReport& editor = [] () -> TfrmOffenseReport& {
+    static TfrmOffenseReport& editor = []() -> TfrmOffenseReport& {
         fmOffNarrative::InstallNarrativeEditor();
         AnswerNarrativeEditor();
         TfrmOffenseReport& made = EditorSite::Instance().Editor();
@@ -111,8 +134,9 @@ const bench::LastingLog& AddStatements() {
 }
 
 void BM_SectionAddNarrative(benchmark::State& state) {
-    if (!Ready(state)) return;
+    if (!bench::ReportSiteReady(state)) return;
     AddStatements();
+    if (!SpellingChecked(state)) return;
     EditorSite::Instance().WhileShown([&](TfrmOffenseReport& editor) {
         for (auto _ : state) {
             AddNarrative(editor);
@@ -123,12 +147,20 @@ void BM_SectionAddNarrative(benchmark::State& state) {
     });
 }
 
-void BM_DirectSectionAddNarrative(benchmark::State& state) {
-    if (!Ready(state)) return;
+void BM_FloorSectionAddNarrative(benchmark::State& state) {
+    if (!bench::ReportSiteReady(state)) return;
     const bench::LastingLog& log = AddStatements();
+    if (!SpellingChecked(state)) return;
     state.counters["statements"] = static_cast<double>(log.statements.size());
     state.counters["session_statements_left_out"] = log.dropped;
+    QWidget& floor = *NarrativeEditorFloor();
+    auto* text = floor.findChild<QTextEdit*>(QStringLiteral("reNarrative"));
+    if (!text) return state.SkipWithError("the floor has no narrative text");
     for (auto _ : state) {
+        floor.show();
+        text->setPlainText(Text());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        floor.hide();
         bench::RunLoggedInTransactions(log.statements);
         state.PauseTiming();
         RemoveAdded();
@@ -137,10 +169,10 @@ void BM_DirectSectionAddNarrative(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SectionAddNarrative)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK(BM_DirectSectionAddNarrative)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_FloorSectionAddNarrative)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
 const bench::RatioRegistrar SectionAddNarrative({"section_add_narrative", "BM_SectionAddNarrative",
-                                                 "BM_DirectSectionAddNarrative", 2});
+                                                 "BM_FloorSectionAddNarrative", 2});
 const bench::MedianRegistrar SectionAddNarrativeMedian({"section_add_narrative",
                                                         "BM_SectionAddNarrative", 100});
 

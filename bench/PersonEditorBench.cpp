@@ -58,14 +58,8 @@ private:
     std::unique_ptr<QWidget> floor_;
 };
 
-bool Ready(benchmark::State& state) {
-    const QString& error = ReportSite::Instance().Error();
-    if (!error.isEmpty()) state.SkipWithError(error.toUtf8().constData());
-    return error.isEmpty();
-}
-
 void BM_PersonEditorOpen(benchmark::State& state) {
-    if (!Ready(state)) return;
+    if (!bench::ReportSiteReady(state)) return;
     // Another benchmark's editor may have closed the report.
     ReportSite::Instance().Module().SetParamsAndOpenOffense(bench::ReportKey);
     PersonEditorSite::Instance();
@@ -75,7 +69,7 @@ void BM_PersonEditorOpen(benchmark::State& state) {
 
 // The editor's floor made, shown and freed, with the statements the showing ran.
 void BM_FloorPersonEditorOpen(benchmark::State& state) {
-    if (!Ready(state)) return;
+    if (!bench::ReportSiteReady(state)) return;
     const PersonEditorSite& site = PersonEditorSite::Instance();
     const auto& statements = site.Statements();
     for (auto _ : state) {

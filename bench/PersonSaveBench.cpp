@@ -71,12 +71,6 @@ void SavePerson(int round, const SaveSteps& steps) {
     RemoveAddedCharges();
 }
 
-bool Ready(benchmark::State& state) {
-    const QString& error = ReportSite::Instance().Error();
-    if (!error.isEmpty()) state.SkipWithError(error.toUtf8().constData());
-    return error.isEmpty();
-}
-
 // The four saves' statements, logged once, and the record locks the
 // untimed steps took before them.
 struct PersonSaveLog {
@@ -108,7 +102,7 @@ const PersonSaveLog& PersonSaveStatements() {
 }
 
 void BM_PersonSave(benchmark::State& state) {
-    if (!Ready(state)) return;
+    if (!bench::ReportSiteReady(state)) return;
     PersonSaveStatements();
     int round = 1;
     EditorSite::Instance().WhileShown([&](TfrmOffenseReport&) {
@@ -122,7 +116,7 @@ void BM_PersonSave(benchmark::State& state) {
 }
 
 void BM_DirectPersonSave(benchmark::State& state) {
-    if (!Ready(state)) return;
+    if (!bench::ReportSiteReady(state)) return;
     const PersonSaveLog& log = PersonSaveStatements();
     for (auto _ : state) {
         state.PauseTiming();

@@ -1,3 +1,4 @@
+#include "bench/Floor.h"
 #include "bench/Ratios.h"
 #include "bench/ReportSite.h"
 #include "involvements/fmOFF_PRP.h"
@@ -12,8 +13,8 @@
 // ReportOpenBench opens (each with an article and a value, two with a pawn
 // hit): EditProperty from the form's creation through its showing up to the
 // modal routine (laid out, not painted), its closing and the items' re-read,
-// against the statements those runs made, as the engine logged them, run
-// directly on the same connections.
+// against its floor made, shown and freed with the statements those runs
+// made, as the engine logged them, run directly on the same connections.
 
 namespace {
 
@@ -31,6 +32,8 @@ public:
         View(next_);
         next_ = (next_ + 1) % Items;
     }
+    // The editor's floor as it first showed.
+    const QWidget& Floor() const { return *floor_; }
     const std::vector<db::LoggedStatement>& NextStatements() {
         const auto& statements = statements_[next_];
         next_ = (next_ + 1) % Items;
@@ -51,9 +54,10 @@ private:
         ReportSite& site = ReportSite::Instance();
         error_ = site.Error();
         if (!error_.isEmpty()) return;
-        ui::SetModalHandler(QStringLiteral("TfrmOFF_PRP"), [](QDialog& form) {
+        ui::SetModalHandler(QStringLiteral("TfrmOFF_PRP"), [this](QDialog& form) {
             form.show();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            if (!floor_) floor_ = bench::BuildFloor(form);
             form.close();
             return 0;
         });
@@ -76,6 +80,7 @@ private:
             View(i);
             db::SetStatementLogForTesting(nullptr);
         }
+        bench::BeforeApplicationEnds([this] { floor_.reset(); });
     }
     void View(int i) {
         ReportSite::Instance().Module().tblOFF_PRP.Locate(QStringLiteral("UniqueKey"), keys_[i]);
@@ -85,6 +90,7 @@ private:
     }
 
     QString error_;
+    std::unique_ptr<QWidget> floor_;
     std::vector<QString> keys_;
     std::array<std::vector<db::LoggedStatement>, Items> statements_;
     int next_ = 0;
@@ -97,19 +103,21 @@ void BM_PropertyEditorOpen(benchmark::State& state) {
         site.ViewNext();
 }
 
-void BM_DirectPropertyEditorOpen(benchmark::State& state) {
+void BM_FloorPropertyEditorOpen(benchmark::State& state) {
     PropertyEditorSite& site = PropertyEditorSite::Instance();
     if (!site.Error().isEmpty()) return state.SkipWithError(site.Error().toUtf8().constData());
-    for (auto _ : state)
+    for (auto _ : state) {
+        bench::ShowFloor(*bench::BuildFloor(site.Floor()));
         bench::Replay(site.NextStatements());
+    }
     state.counters["statements"] = site.Statements();
 }
 
 BENCHMARK(BM_PropertyEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK(BM_DirectPropertyEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_FloorPropertyEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
 const bench::RatioRegistrar PropertyEditorOpen({"property_editor_open", "BM_PropertyEditorOpen",
-                                                "BM_DirectPropertyEditorOpen", 2});
+                                                "BM_FloorPropertyEditorOpen", 2});
 const bench::MedianRegistrar PropertyEditorOpenMedian({"property_editor_open",
                                                        "BM_PropertyEditorOpen", 50});
 

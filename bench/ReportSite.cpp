@@ -2,6 +2,7 @@
 
 #include "foundation/dmCharges.h"
 #include "foundation/dmMastCfg.h"
+#include "platform/os/DriveTable.h"
 #include "platform/os/System.h"
 #include "server/ServerObjects.h"
 #include "server/Site.h"
@@ -235,7 +236,8 @@ ReportSite& ReportSite::Instance() {
 ReportSite::~ReportSite() = default;
 
 ReportSite::ReportSite() {
-    root_ = qEnvironmentVariable("TERVALA_BENCH_SITE_100K");
+    root_ = qEnvironmentVariable("TERVALA_BENCH_REPORT_SITE",
+                                 qEnvironmentVariable("TERVALA_BENCH_SITE_100K"));
     if (root_.isEmpty()) {
         error_ = QStringLiteral("TERVALA_BENCH_SITE_100K is not set; run tools/bench");
         return;
@@ -246,6 +248,7 @@ ReportSite::ReportSite() {
     ArticleReportProperty(server::SiteFolder(root_));
     AddDVSupplement(server::SiteFolder(root_));
     os::SetProgramFile(root_ + QStringLiteral("/Tervala.App/offense"));
+    MakeDriveC();
     MastCfgLoggedInPerNo.Install([] { return QString(); });
     MastCfgUserPrimaryAgency.Install([] { return QString(); });
     TdtmOffense::MNIFactory.Install([]() -> TdtmMNI* { return nullptr; });
@@ -258,6 +261,22 @@ ReportSite::ReportSite() {
     offense_->InitializeAndActivateDataSets();
     offense_->InitializeAndActivateDataSets2();
     offense_->SetParamsAndOpenOffense(ReportKey);  // warms the statement caches
+}
+
+void ReportSite::MakeDriveC() const {
+    // R: keeps every other folder reachable, the other benchmarks' temporary sites too.
+    os::DriveTable::Install(os::DriveTable::Parse(QStringLiteral("C: fixed ") + root_ +
+                                                  QStringLiteral("; R: fixed /")));
+}
+
+bool ReportSiteReady(benchmark::State& state) {
+    const ReportSite& site = ReportSite::Instance();
+    if (!site.Error().isEmpty()) {
+        state.SkipWithError(site.Error().toUtf8().constData());
+        return false;
+    }
+    site.MakeDriveC();
+    return true;
 }
 
 void Replay(const std::vector<db::LoggedStatement>& statements) {

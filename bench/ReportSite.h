@@ -10,12 +10,17 @@
 class TdtmCharges;
 class TdtmMastCfg;
 
+namespace benchmark {
+class State;
+}
+
 namespace bench {
 
 // The report that the report benchmarks open: 10 persons, 10 charges, 10
 // property items, 5 vehicles, 5 narratives, 3 businesses and 3 weapons, with
 // relationships, person, business and weapon links, added once to the
-// 100,000-report site that tools/bench caches.
+// 100,000-report site that tools/bench caches (or to the site that
+// TERVALA_BENCH_REPORT_SITE names).
 inline const QString ReportKey = QStringLiteral("BENCHREPORT00000000001");
 inline const QString ReportNo = QStringLiteral("BENCH00000001");
 // The report's domestic-violence supplement, every page filled, with a charge.
@@ -29,6 +34,10 @@ public:
     const QString& Error() const { return error_; }
     const QString& Root() const { return root_; }
     TdtmOffense& Module() { return *offense_; }
+    // Drive C: is the site's folder, as the program runs over it: the spell
+    // checker's switch lies there, so the editors check spelling on every
+    // machine alike. Called anew: an earlier benchmark may have moved C:.
+    void MakeDriveC() const;
 
 private:
     ReportSite();
@@ -39,6 +48,10 @@ private:
     std::unique_ptr<TdtmCharges> charges_;
     std::unique_ptr<TdtmOffense> offense_;
 };
+
+// The site is there, with drive C: made its folder anew; or the benchmark
+// is skipped with the site's error.
+bool ReportSiteReady(benchmark::State& state);
 
 // Runs logged statements directly on their connections, reading each
 // query's rows and executing the rest.

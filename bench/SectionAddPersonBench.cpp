@@ -1,4 +1,5 @@
 #include "bench/EditorSite.h"
+#include "bench/Floor.h"
 #include "bench/Ratios.h"
 #include "bench/ReportSite.h"
 #include "foundation/utDataRoutines.h"
@@ -10,15 +11,17 @@
 #include <benchmark/benchmark.h>
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <functional>
 
 // Adding an unknown suspect through the persons section of the report that
 // ReportOpenBench opens: F3, "Add Un&known", the person editor made for the
 // call (type S, two of the report's charges related, saved on exit), then
-// quitting the section. Against the statements that run sent, replayed with
-// each run of writes on a connection in one transaction, as the saves ran
-// them. The rows a run adds are removed outside the timed part.
+// quitting the section. Against the person editor's floor made, shown and
+// freed, with the statements that run sent, replayed with each run of writes
+// on a connection in one transaction, as the saves ran them. The rows a run
+// adds are removed outside the timed part.
 
 namespace {
 
@@ -41,11 +44,22 @@ void RemoveAddedPersons() {
         {bench::ReportNo});
 }
 
-// One addition; the pause and resume steps bracket what is not timed.
+// The person editor's floor, as it first showed.
+std::unique_ptr<QWidget>& PersonEditorFloor() {
+    static std::unique_ptr<QWidget> floor;
+    return floor;
+}
+
+// One addition.
 void AddPerson(TfrmOffenseReport& editor) {
     ui::SetModalHandler(QStringLiteral("TfrmOff_Person"), [](QDialog& dialog) {
         auto& form = static_cast<TfrmOff_Person&>(dialog);
         form.show();
+        if (!PersonEditorFloor()) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            PersonEditorFloor() = bench::BuildFloor(form);
+            bench::BeforeApplicationEnds([] { PersonEditorFloor().reset(); });
+        }
         TdtmOffense& m = *dtmOffense;
         m.tblOFF_PER.FieldByName(QStringLiteral("CODE")).SetAsString(QStringLiteral("S"));
         // As the user leaving the type box.
@@ -66,10 +80,9 @@ void AddPerson(TfrmOffenseReport& editor) {
 }
 
 bool Ready(benchmark::State& state) {
-    const QString& error = ReportSite::Instance().Error();
-    if (!error.isEmpty()) state.SkipWithError(error.toUtf8().constData());
-    if (error.isEmpty()) fmOff_Person::InstallPersonEditor();
-    return error.isEmpty();
+    if (!bench::ReportSiteReady(state)) return false;
+    fmOff_Person::InstallPersonEditor();
+    return true;
 }
 
 // One addition's statements, logged once.
@@ -98,12 +111,13 @@ void BM_SectionAddPerson(benchmark::State& state) {
     });
 }
 
-void BM_DirectSectionAddPerson(benchmark::State& state) {
+void BM_FloorSectionAddPerson(benchmark::State& state) {
     if (!Ready(state)) return;
     const bench::LastingLog& log = AddPersonStatements();
     state.counters["statements"] = static_cast<double>(log.statements.size());
     state.counters["session_statements_left_out"] = log.dropped;
     for (auto _ : state) {
+        bench::ShowFloor(*bench::BuildFloor(*PersonEditorFloor()));
         bench::RunLoggedInTransactions(log.statements);
         state.PauseTiming();
         RemoveAddedPersons();
@@ -112,11 +126,11 @@ void BM_DirectSectionAddPerson(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SectionAddPerson)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK(BM_DirectSectionAddPerson)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_FloorSectionAddPerson)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
 const bench::MedianRegistrar SectionAddPersonMedian({"section_add_person", "BM_SectionAddPerson",
                                                      150});
 const bench::RatioRegistrar SectionAddPerson({"section_add_person", "BM_SectionAddPerson",
-                                              "BM_DirectSectionAddPerson", 2});
+                                              "BM_FloorSectionAddPerson", 2});
 
 }  // namespace

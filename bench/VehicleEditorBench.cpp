@@ -1,3 +1,4 @@
+#include "bench/Floor.h"
 #include "bench/Ratios.h"
 #include "bench/ReportSite.h"
 #include "involvements/fmOFF_VEH.h"
@@ -10,8 +11,8 @@
 
 // The vehicle editor's showing of each of the five vehicles of the report
 // that ReportOpenBench opens, up to its modal showing (shown, laid out, not
-// painted), against the statements that showing ran, as the engine logged
-// them, run directly on the same connections.
+// painted), against its floor shown with the statements that showing ran,
+// as the engine logged them, run directly on the same connections.
 
 namespace {
 
@@ -29,6 +30,8 @@ public:
         Show(next_);
         next_ = (next_ + 1) % Vehicles;
     }
+    // The editor's floor as it first showed.
+    QWidget& Floor() const { return *floor_; }
     const std::vector<db::LoggedStatement>& NextStatements() {
         const auto& statements = statements_[next_];
         next_ = (next_ + 1) % Vehicles;
@@ -42,9 +45,10 @@ private:
         ReportSite& site = ReportSite::Instance();
         error_ = site.Error();
         if (!error_.isEmpty()) return;
-        ui::SetModalHandler(QStringLiteral("TfrmOFF_VEH"), [](QDialog& form) {
+        ui::SetModalHandler(QStringLiteral("TfrmOFF_VEH"), [this](QDialog& form) {
             form.show();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            if (!floor_) floor_ = bench::BuildFloor(form);
             form.close();
             return 0;
         });
@@ -65,16 +69,19 @@ private:
             Show(i);
             db::SetStatementLogForTesting(nullptr);
         }
+        bench::BeforeApplicationEnds([this] { floor_.reset(); });
     }
     void Show(int i) {
         db::DataSet& vehicles = ReportSite::Instance().Module().tblOFF_VEH;
         vehicles.Locate(QStringLiteral("UniqueKey"), keys_[i]);
-        fmOFF_VEH::ShowOffenseVehicle(false, vehicles.FieldByName(QStringLiteral("CODE2")).AsString());
+        fmOFF_VEH::ShowOffenseVehicle(false,
+                                      vehicles.FieldByName(QStringLiteral("CODE2")).AsString());
         QCoreApplication::processEvents();
     }
 
     QString error_;
     std::unique_ptr<QWidget> form_;
+    std::unique_ptr<QWidget> floor_;
     std::vector<QString> keys_;
     std::array<std::vector<db::LoggedStatement>, Vehicles> statements_;
     int next_ = 0;
@@ -87,22 +94,21 @@ void BM_VehicleEditorOpen(benchmark::State& state) {
         site.ShowNext();
 }
 
-void BM_DirectVehicleEditorOpen(benchmark::State& state) {
+// The form is made once and kept, as the program keeps it: so is its floor.
+void BM_FloorVehicleEditorOpen(benchmark::State& state) {
     VehicleEditorSite& site = VehicleEditorSite::Instance();
     if (!site.Error().isEmpty()) return state.SkipWithError(site.Error().toUtf8().constData());
-    for (auto _ : state)
-        for (const db::LoggedStatement& statement : site.NextStatements()) {
-            db::Parameters parameters = statement.parameters;
-            const auto rows = statement.connection->Query(statement.sql, parameters);
-            benchmark::DoNotOptimize(rows->RowCount());
-        }
+    for (auto _ : state) {
+        bench::ShowFloor(site.Floor());
+        bench::Replay(site.NextStatements());
+    }
 }
 
 BENCHMARK(BM_VehicleEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK(BM_DirectVehicleEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_FloorVehicleEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
 const bench::RatioRegistrar VehicleEditorOpen({"vehicle_editor_open", "BM_VehicleEditorOpen",
-                                               "BM_DirectVehicleEditorOpen", 2});
+                                               "BM_FloorVehicleEditorOpen", 2});
 const bench::MedianRegistrar VehicleEditorOpenMedian({"vehicle_editor_open", "BM_VehicleEditorOpen",
                                                       50});
 

@@ -183,7 +183,7 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(this) {
     setSelectionMode(SingleSelection);
     SetReadOnly(false);
     connect(&model_, &DataSetModel::CurrentRowChanged, this, &DBGrid::FollowDataSet);
-    connect(&model_, &QAbstractItemModel::modelReset, this, &DBGrid::ApplyWidths);
+    connect(&model_, &QAbstractItemModel::modelReset, this, &DBGrid::DataReset);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (!following_ && current.isValid()) model_.SetCurrentRow(current.row());
@@ -195,6 +195,24 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(this) {
 
 void DBGrid::SetColumns(std::vector<GridColumn> columns) {
     model_.SetColumns(std::move(columns));
+    // Measured at once, shown or not.
+    if (widthsStale_) ApplyWidths();
+}
+
+// A hidden grid (a report kept between openings, a page not in front) is
+// measured when it next shows, not on every reopening of its data.
+void DBGrid::DataReset() {
+    if (isVisible()) {
+        ApplyWidths();
+        return;
+    }
+    widthsStale_ = true;
+    UpdateFixedColumns();
+}
+
+void DBGrid::showEvent(QShowEvent* event) {
+    if (widthsStale_) ApplyWidths();
+    QTableView::showEvent(event);
 }
 
 void DBGrid::SetTitleButtons(bool value) {
@@ -312,6 +330,7 @@ void DBGrid::FollowDataSet(int row) {
 // column shows that many characters whole within the margins the style
 // draws a cell's text in, and its title whole.
 void DBGrid::ApplyWidths() {
+    widthsStale_ = false;
     const int digit = fontMetrics().horizontalAdvance(u'0');
     const int cellMargins =
         2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) +
@@ -328,8 +347,8 @@ void DBGrid::ApplyWidths() {
                              std::min(field && field->Size() > 0 ? field->Size() : 10, 30));
         }
         // A fixed column's title is measured by the view that shows it.
-        const QHeaderView* titles = fixed_ && i < fixedCols_ ? fixed_->horizontalHeader()
-                                                              : horizontalHeader();
+        const QHeaderView* titles =
+            fixed_ && i < fixedCols_ ? fixed_->horizontalHeader() : horizontalHeader();
         const int width = std::max(chars * digit + cellMargins, titles->sectionSizeHint(i));
         setColumnWidth(i, width);
         if (fixed_) fixed_->setColumnWidth(i, width);

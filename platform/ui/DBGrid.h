@@ -40,12 +40,14 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 private:
     void ApplyWidths();
+    void DataReset();
     void FollowDataSet(int row);
     int FixedWidth() const;
     void UpdateFixedColumns();
@@ -56,7 +58,8 @@ private:
     QTableView* fixed_ = nullptr;
     int fixedCols_ = 0;
     bool titleButtons_ = false;
-    bool following_ = false;  // the grid moves because the dataset did
+    bool following_ = false;    // the grid moves because the dataset did
+    bool widthsStale_ = false;  // data reset while hidden: measured when shown
 };
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include "platform/core/IniFile.h"
 #include "platform/os/Paths.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -40,6 +41,49 @@ QString DictionaryIn(const QString& folder, const QString& name) {
                : QString();
 }
 
+bool IsUtf8(Hunspell& hunspell) {
+    return QString::fromStdString(hunspell.get_dict_encoding())
+               .compare(QStringLiteral("UTF-8"), Qt::CaseInsensitive) == 0;
+}
+
+std::string EncodedFor(bool utf8, const QString& word) {
+    return utf8 ? word.toStdString() : word.toLatin1().toStdString();
+}
+
+// Stands for the files' contents: their paths, sizes and times.
+QString FilesStamp(const QStringList& paths) {
+    QString stamp;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        stamp += path + u'|' + QString::number(info.size()) + u'|' +
+                 QString::number(info.lastModified().toMSecsSinceEpoch()) + u'\n';
+    }
+    return stamp;
+}
+
+// Loading a dictionary takes tens of milliseconds, which every showing of an
+// editor would pay again: the last one loaded is kept while its files stay
+// as they were, with the user's words added.
+std::shared_ptr<Hunspell> LoadedDictionary(const QString& base, const QString& userWords) {
+    static QString loadedStamp;
+    static std::shared_ptr<Hunspell> loaded;
+    const QString aff = base + QStringLiteral(".aff");
+    const QString dic = base + QStringLiteral(".dic");
+    const QString stamp = FilesStamp({aff, dic, userWords});
+    if (loaded && stamp == loadedStamp) return loaded;
+    loaded = std::make_shared<Hunspell>(QFile::encodeName(aff).constData(),
+                                        QFile::encodeName(dic).constData());
+    loadedStamp = stamp;
+    const bool utf8 = IsUtf8(*loaded);
+    QFile added(userWords);
+    if (added.open(QIODevice::ReadOnly | QIODevice::Text))
+        for (const QByteArray& line : added.readAll().split('\n')) {
+            const QString word = QString::fromUtf8(line).trimmed();
+            if (!word.isEmpty()) loaded->add(EncodedFor(utf8, word));
+        }
+    return loaded;
+}
+
 }  // namespace
 
 void SpellChecker::SetFiles(const SpellFiles& files) {
@@ -68,22 +112,13 @@ void SpellChecker::SetFiles(const SpellFiles& files) {
         Q_EMIT WordsChanged();
         return;
     }
-    hunspell_ =
-        std::make_unique<Hunspell>(QFile::encodeName(base + QStringLiteral(".aff")).constData(),
-                                   QFile::encodeName(base + QStringLiteral(".dic")).constData());
-    utf8_ = QString::fromStdString(hunspell_->get_dict_encoding())
-                .compare(QStringLiteral("UTF-8"), Qt::CaseInsensitive) == 0;
-    QFile added(userWords_);
-    if (added.open(QIODevice::ReadOnly | QIODevice::Text))
-        for (const QByteArray& line : added.readAll().split('\n')) {
-            const QString word = QString::fromUtf8(line).trimmed();
-            if (!word.isEmpty()) hunspell_->add(Encoded(word));
-        }
+    hunspell_ = LoadedDictionary(base, userWords_);
+    utf8_ = IsUtf8(*hunspell_);
     Q_EMIT WordsChanged();
 }
 
 std::string SpellChecker::Encoded(const QString& word) const {
-    return utf8_ ? word.toStdString() : word.toLatin1().toStdString();
+    return EncodedFor(utf8_, word);
 }
 
 QString SpellChecker::Decoded(const std::string& word) const {

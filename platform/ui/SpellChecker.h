@@ -65,7 +65,7 @@ private:
     std::string Encoded(const QString& word) const;
     QString Decoded(const std::string& word) const;
 
-    std::unique_ptr<Hunspell> hunspell_;
+    std::shared_ptr<Hunspell> hunspell_;  // shared by the checkers of the same files
     bool utf8_ = true;
     QString userWords_;
     QSet<QString> ignored_;

@@ -126,6 +126,22 @@ TEST_F(GridTest, AColumnShowsItsWidthInDigitsAndItsTitleWhole) {
     EXPECT_GE(grid_.columnWidth(title), grid_.horizontalHeader()->sectionSizeHint(title));
 }
 
+// A grid measures its columns when its data opens; a hidden one, when it
+// next shows, alike.
+TEST_F(GridTest, AHiddenGridMeasuresDataOpenedMeanwhileWhenItShows) {
+    reports_.Close();
+    grid_.SetColumns({});  // the dataset's fields
+    ui::DBGrid shown;
+    shown.SetDataSource(&source_);
+    shown.show();
+    reports_.Open();
+    grid_.show();
+    ASSERT_EQ(grid_.Model().columnCount(), 5);
+    ASSERT_EQ(shown.Model().columnCount(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(grid_.columnWidth(i), shown.columnWidth(i)) << i;
+}
+
 TEST_F(GridTest, TitlesWidthsGroupsAndTitleClicks) {
     ui::DataSetModel& model = grid_.Model();
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Offense #"));

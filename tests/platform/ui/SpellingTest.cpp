@@ -164,6 +164,23 @@ TEST_F(SpellingTest, TheDialogChangesIgnoresAndAddsWordsAndAddWritesTheWordList)
     EXPECT_EQ(persons_.State(), db::DataSetState::Browse);
 }
 
+// The dictionary is loaded once for every editor that checks with the same
+// files; a word list changed since, by another workstation, is read again.
+TEST_F(SpellingTest, AWordListChangedSinceTheLastLoadingIsReadAgain) {
+    WriteSwitch();
+    ui::SpellChecker first;
+    first.SetFiles(ui::LoginSpellFiles(QStringLiteral("DEPUTY")));
+    ASSERT_TRUE(first.Available());
+    EXPECT_FALSE(first.IsKnown(QStringLiteral("Zorbik")));
+    WriteConfig(QStringLiteral("DEPUTY_sp.adl"), "Zorbik\n");
+    ui::SpellChecker second;
+    second.SetFiles(ui::LoginSpellFiles(QStringLiteral("DEPUTY")));
+    EXPECT_TRUE(second.IsKnown(QStringLiteral("Zorbik")));
+    first.IgnoreAll(QStringLiteral("Quarbly"));
+    second.SetFiles(ui::LoginSpellFiles(QStringLiteral("DEPUTY")));
+    EXPECT_FALSE(second.IsKnown(QStringLiteral("Quarbly")));  // ignored by the first alone
+}
+
 TEST_F(SpellingTest, WithoutSwitchFileOrDictionaryNothingIsUnderlinedAndTheCheckSaysSo) {
     struct Case {
         const char* name;
