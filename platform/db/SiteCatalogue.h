@@ -15,6 +15,8 @@ struct sqlite3;
 
 namespace db {
 
+class SiteProcedures;
+
 struct ColumnInfo {
     QString name;
     QString declaredType;  // the SQL Server type as declared, "varchar(30)"
@@ -57,8 +59,9 @@ struct FullTextIndex {
 // site, so any qualified form of a name resolves to one table.
 class SiteCatalogue {
 public:
-    SiteCatalogue(sqlite3* handle, QString database)
-        : handle_(handle), database_(std::move(database)) {}
+    SiteCatalogue(sqlite3* handle, QString database,
+                  std::shared_ptr<SiteProcedures> procedures = nullptr)
+        : handle_(handle), database_(std::move(database)), procedures_(std::move(procedures)) {}
 
     const QString& Database() const { return database_; }
     QStringList Databases() const;
@@ -75,7 +78,9 @@ public:
     std::vector<IndexInfo> Indexes(const QString& table, const QString& database = {}) const;
     std::vector<IndexInfo> Indexes() const;  // of every table, attached files' included
     std::vector<FullTextIndex> FullTextIndexes() const;
+    // The program's objects first, then the procedures the site defines as data.
     std::shared_ptr<const ServerObject> FindObject(const QString& name) const;
+    void CheckSiteProcedures() const;
     // Grows when the schema or the registry changes, so that translations
     // typed against the old catalogue are dropped.
     quint64 Version() const;
@@ -87,6 +92,7 @@ private:
 
     sqlite3* handle_;
     QString database_;
+    std::shared_ptr<SiteProcedures> procedures_;
     // The schema version is read again only after the file has changed.
     mutable unsigned int dataVersion_ = 0;
     mutable qint64 schemaVersion_ = -1;
