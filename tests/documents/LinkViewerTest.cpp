@@ -300,3 +300,73 @@ TEST_F(LinkViewerTest, ThePopupMenuPutsTheDefaultFirstAndTheLegendLast) {
                                    QStringLiteral("-"), QStringLiteral("Legend")}));
     EXPECT_EQ(menu->defaultAction()->text(), QStringLiteral("First"));
 }
+
+TEST_F(LinkViewerTest, TabSheetsPlaceEachViewerOfALinkTypeAndLoadItWhenShown) {
+    Define(QStringLiteral("WhoAsks"),
+           QStringLiteral("@OffenseNo varchar(15), @PerNo varchar(10), @UserName varchar(30), "
+                          "@RecordCount int OUTPUT, @UserHasAccess bit OUTPUT"),
+           QStringLiteral("SELECT :RecordCount = 1, :UserHasAccess = 1\n"
+                          "SELECT :OffenseNo AS OffenseNo, :PerNo AS PerNo, :UserName AS UserName"));
+    Define(QStringLiteral("CaseOnly"),
+           QStringLiteral("@OffenseNo varchar(15), @RecordCount int OUTPUT, @UserHasAccess bit OUTPUT"),
+           QStringLiteral("SELECT :RecordCount = 0, :UserHasAccess = 1\n"
+                          "SELECT :OffenseNo AS OffenseNo"));
+    const auto view = [&](const char* key, const char* title, const char* procedure, const char* type) {
+        Run("CFG",
+            QStringLiteral("INSERT INTO CfgLinkView (UniqueKey, LinkType, Title, Description, "
+                           "ShortCut, StoredProcName, Enabled) VALUES (:Key, :Type, :Title, 'About', "
+                           "'Ctrl+1', :Procedure, 1)"),
+            {{QStringLiteral("Key"), QLatin1String(key)},
+             {QStringLiteral("Type"), QLatin1String(type)},
+             {QStringLiteral("Title"), QLatin1String(title)},
+             {QStringLiteral("Procedure"), QLatin1String(procedure)}});
+    };
+    view("V1", "Who", "WhoAsks", "VOLKERY");
+    view("V2", "Case", "CaseOnly", "VOLKERY");
+    view("V3", "Elsewhere", "CaseOnly", "OTHER");
+    QWidget owner;
+    ui::PageControl pages(&owner);
+    QMenu menu;
+    TTvMSLinkViewerList viewers;
+    viewers.AddLinkViewers(&owner, database_, QStringLiteral("VOLKERY"));
+    std::vector<TTvLinkViewTabSheet*> sheets;
+    CreateLinkViewTabSheets(pages, viewers, &menu, TTvLinkViewNoRecordsAction::lvrNone, &sheets,
+                            TTvLinkViewNoAccessAction::lvnDisablePage, 1, 2, 3);
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(pages.Caption(sheets[0]), QStringLiteral("Case"));
+    EXPECT_EQ(menu.actions().size(), 2);
+    EXPECT_EQ(menu.actions()[1]->shortcut(), QKeySequence(QStringLiteral("Ctrl+1")));
+    // The second call finds every viewer placed.
+    CreateLinkViewTabSheets(pages, viewers, nullptr, TTvLinkViewNoRecordsAction::lvrNone, nullptr,
+                            TTvLinkViewNoAccessAction::lvnNone, -1, -1, -1);
+    EXPECT_EQ(pages.PageCount(), 2);
+
+    viewers.SetParamValue(QStringLiteral("OffenseNo"), QStringLiteral("SO26OFF000001"), true);
+    try {
+        viewers.SetParamValue(QStringLiteral("PerNo"), QStringLiteral("00100"), true);
+        ADD_FAILURE() << "accepted";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Link viewer \"Case\": "))) << e.Message().toStdString();
+    }
+    for (int i = 0; i < viewers.Count(); ++i)
+        viewers.GetItem(i)->SetParamValue(QStringLiteral("PerNo"), QStringLiteral("00100"), false);
+    viewers.SetParamValue(QStringLiteral("UserName"), QStringLiteral("ADMIN"), false);
+    viewers.UpdateStatus();
+    EXPECT_EQ(pages.ImageIndex(sheets[0]), 3);
+    EXPECT_EQ(pages.ImageIndex(sheets[1]), 2);
+
+    owner.show();
+    pages.SetActivePage(sheets[1]);
+    EXPECT_TRUE(sheets[1]->LinkViewer().Active());
+    EXPECT_FALSE(sheets[0]->LinkViewer().Active());
+    const TTvLinkViewModel& who = *sheets[1]->LinkViewer().Grid()->Model();
+    ASSERT_EQ(who.rowCount(), 1);
+    EXPECT_EQ(who.Value(0, QStringLiteral("OffenseNo")).toString(), QStringLiteral("SO26OFF000001"));
+    EXPECT_EQ(who.Value(0, QStringLiteral("PerNo")).toString(), QStringLiteral("00100"));
+    EXPECT_EQ(who.Value(0, QStringLiteral("UserName")).toString(), QStringLiteral("ADMIN"));
+    menu.actions()[0]->trigger();
+    EXPECT_EQ(pages.ActivePage(), sheets[0]);
+    EXPECT_FALSE(sheets[1]->LinkViewer().Active());
+    EXPECT_TRUE(sheets[0]->LinkViewer().Active());
+    EXPECT_EQ(viewers.SharedProperties()->value(QStringLiteral("UserName")).toString(), QStringLiteral("ADMIN"));
+}
