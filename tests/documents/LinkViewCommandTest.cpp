@@ -378,3 +378,22 @@ TEST_F(LinkViewCommandTest, AListReadsItsEnabledRowsAndPicksTheDefault) {
     again.AddCommandsFromTable(database_, QStringLiteral("Cfg..CfgLinkViewCommand"), QStringLiteral("VIEW"));
     EXPECT_EQ(again.DefaultCommand(), again.Last());
 }
+
+TEST(CallPrinter, WritesTheCallPageOrEndsWithOneWhenItCannot) {
+    const QString program = QStringLiteral(TEST_OUTPUT_DIR "/CadCallPdf");
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("call.pdf"));
+    int code = -1;
+    test::ToolOutput(program, {QStringLiteral("SO26CAD000042"), QStringLiteral("O'Brien \"Bud\""), pdf}, &code);
+    EXPECT_EQ(code, 0);
+    const QString text = test::PdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("SO26CAD000042"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("O'Brien \"Bud\""))) << text.toStdString();
+    const QString nowhere = folder.filePath(QStringLiteral("missing/call.pdf"));
+    QProcess printer;
+    printer.start(program, {QStringLiteral("X"), QStringLiteral("Y"), nowhere});
+    printer.waitForFinished(-1);
+    EXPECT_EQ(printer.exitCode(), 1);
+    EXPECT_TRUE(QString::fromLocal8Bit(printer.readAllStandardError()).contains(nowhere));
+    EXPECT_FALSE(QFile::exists(nowhere));
+}
