@@ -340,6 +340,10 @@ void TTvMSLinkViewer::DoGetLookupValue(QObject*, const QString& AName, QVariant&
     }
 }
 
+TfrmIconLegend* TTvMSLinkViewer::IconLegend() const {
+    return FIconLegend;
+}
+
 void TTvMSLinkViewer::ShowIconLegend() {
     if (!FIconLegend) {
         FIconLegend = new TfrmIconLegend(this, IconDataSet());

@@ -121,7 +121,7 @@ public:
     void SetSharedProperties(TTvSharedProperties AValue) { FSharedProperties = std::move(AValue); }
     TTvMSLinkViewDetail* AddLinkViewDetail();
     const std::vector<TTvMSLinkViewDetail*>& LinkViewDetails() const { return FLinkViewDetails; }
-    TfrmIconLegend* IconLegend() const { return FIconLegend; }
+    TfrmIconLegend* IconLegend() const;
 
     bool Active() const;
     void SetActive(bool AValue);

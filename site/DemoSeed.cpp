@@ -7,6 +7,7 @@
 #include "platform/os/Paths.h"
 #include "server/NextNumber.h"
 #include "server/Passwords.h"
+#include "site/DemoLinkViews.h"
 #include "site/RowWriter.h"
 
 #include <QBuffer>
@@ -152,6 +153,10 @@ public:
         StolenVehicleSecondWeapon();
         Calls();
         ArrestForImport();
+        SeedLinkViews(connection_, w_,
+                      {Agency, year_, now_, ++lastCall_,
+                       numbers_[KeyOf("Offense", "OFFDESC", "Stolen vehicle")],
+                       server::FormatReportNumber(Agency, year_, QStringLiteral("ARR"), 1)});
         PersonEditorRows();
         PropertyCodes();
         StolenVehicleProperty();

@@ -466,6 +466,16 @@ CREATE TABLE CfgSiteProcedure (
 CREATE UNIQUE INDEX CfgSiteProcedure_UniqueKey ON CfgSiteProcedure (UniqueKey);
 CREATE UNIQUE INDEX CfgSiteProcedure_ProcedureName ON CfgSiteProcedure (ProcedureName);
 
+-- The pictures link viewers show for a column's values, by group.
+CREATE TABLE CfgLinkViewIcon (
+    UniqueKey        varchar(22) NOT NULL,
+    IconGroup        varchar(30),
+    IconKey          varchar(20),
+    Icon             varbinary(max),
+    Description      varchar(60)
+);
+CREATE UNIQUE INDEX CfgLinkViewIcon_UniqueKey ON CfgLinkViewIcon (UniqueKey);
+
 CREATE TABLE CfgReports (
     UniqueKey            varchar(22) NOT NULL,
     Title                varchar(100),

@@ -65,14 +65,6 @@ protected:
         AddDocument(QStringLiteral("DOC3"), QStringLiteral("latin.txt"), "caf\xe9");
     }
 
-    void Define(const QString& name, const QString& parameters, const QString& body) {
-        Run("CFG",
-            QStringLiteral("INSERT INTO CfgSiteProcedure (UniqueKey, ProcedureName, Parameters, "
-                           "Body, Enabled) VALUES (:Name, :Name, :Parameters, :Body, 1)"),
-            {{QStringLiteral("Name"), name},
-             {QStringLiteral("Parameters"), parameters},
-             {QStringLiteral("Body"), body}});
-    }
     void AddDocument(const QString& key, const QString& fileName, const QByteArray& data) {
         Run("OFFENSE",
             QStringLiteral("INSERT INTO CaseAttachments (UniqueKey, FileName, Attachment) VALUES "

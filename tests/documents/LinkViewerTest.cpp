@@ -6,6 +6,7 @@
 #include "platform/db/datasets/Database.h"
 #include "platform/ui/PageControl.h"
 #include "tests/documents/OutputSite.h"
+#include "tests/support/DemoSite.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -14,7 +15,9 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTableView>
+#include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTest>
 
 // The link viewers over site procedures: columns, details under each row,
 // icons and their legend, dates, the status of their tab sheets.
@@ -85,14 +88,6 @@ protected:
         AddIcon("M", Qt::blue, "Misdemeanor arrest");
     }
 
-    void Define(const QString& name, const QString& parameters, const QString& body) {
-        Run("CFG",
-            QStringLiteral("INSERT INTO CfgSiteProcedure (UniqueKey, ProcedureName, Parameters, "
-                           "Body, Enabled) VALUES (:Name, :Name, :Parameters, :Body, 1)"),
-            {{QStringLiteral("Name"), name},
-             {QStringLiteral("Parameters"), parameters},
-             {QStringLiteral("Body"), body}});
-    }
     void AddIcon(const char* kind, QColor color, const QString& description) {
         Run("OFFENSE",
             QStringLiteral("INSERT INTO LinkIcons (Kind, Icon, Description) VALUES (:Kind, :Icon, :Text)"),
@@ -299,6 +294,18 @@ TEST_F(LinkViewerTest, ThePopupMenuPutsTheDefaultFirstAndTheLegendLast) {
     EXPECT_EQ(titles, (QStringList{QStringLiteral("First"), QStringLiteral("Second"),
                                    QStringLiteral("-"), QStringLiteral("Legend")}));
     EXPECT_EQ(menu->defaultAction()->text(), QStringLiteral("First"));
+    // Enter and a double-click run the default command; its failure is an error box.
+    viewer->resize(600, 300);
+    viewer->show();
+    viewer->SetActive(true);
+    TTvLinkViewGrid& grid = *viewer->Grid();
+    grid.doItemsLayout();
+    grid.setCurrentIndex(grid.Model()->index(1, 0));
+    dialogs_.Expect(core::MsgDlgType::Error, QStringLiteral("Error opening file \"x\""))
+        .Expect(core::MsgDlgType::Error, QStringLiteral("Error opening file \"x\""));
+    QTest::keyClick(&grid, Qt::Key_Return);
+    const QRect cell = grid.visualRect(grid.Model()->index(0, 0));
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
 }
 
 TEST_F(LinkViewerTest, TabSheetsPlaceEachViewerOfALinkTypeAndLoadItWhenShown) {
@@ -369,4 +376,83 @@ TEST_F(LinkViewerTest, TabSheetsPlaceEachViewerOfALinkTypeAndLoadItWhenShown) {
     EXPECT_FALSE(sheets[1]->LinkViewer().Active());
     EXPECT_TRUE(sheets[0]->LinkViewer().Active());
     EXPECT_EQ(viewers.SharedProperties()->value(QStringLiteral("UserName")).toString(), QStringLiteral("ADMIN"));
+}
+
+namespace {
+
+// The demo's viewers for the stolen-vehicle report, as a user sees them.
+class DemoLinkViewerTest : public ::testing::Test {
+protected:
+    DemoLinkViewerTest() {
+        if (!FindLinkViewCommandClass(QStringLiteral("ExecuteCmdLine"))) RegisterLinkViewCommands();
+        number_ = site_.Value(QStringLiteral("OFFENSE"),
+                              QStringLiteral("SELECT OFFENSENO FROM Offense WHERE OFFDESC = 'Stolen vehicle'"))
+                      .toString()
+                      .trimmed();
+    }
+    // The four viewers with the case editor's parameters set for a user.
+    void Load(const QString& perNo, const QString& userName) {
+        viewers_.AddLinkViewers(&owner_, database_, QStringLiteral("VOLKERY"));
+        viewers_.SetParamValue(QStringLiteral("OffenseNo"), number_, true);
+        viewers_.SetParamValue(QStringLiteral("PerNo"), perNo, true);
+        viewers_.SharedProperties()->insert(QStringLiteral("UserName"), userName);
+        viewers_.UpdateStatus();
+    }
+    TTvMSLinkViewer& Viewer(int i) { return *viewers_.GetItem(i); }
+
+    test::DemoSite site_;
+    test::ScopedProgramFile program_{site_.Root() + QStringLiteral("/Tervala.App/offense")};
+    std::unique_ptr<db::Connection> connection_ = site_.Connect(QStringLiteral("OFFENSE"));
+    db::Database database_{*connection_};
+    QWidget owner_;
+    TTvMSLinkViewerList viewers_;
+    QString number_;
+};
+
+}  // namespace
+
+TEST_F(DemoLinkViewerTest, TheStolenVehicleShowsItsArrestsCallDocumentsAndNeighbours) {
+    connection_->CheckSiteProcedures();
+    Load(QStringLiteral("00100"), QStringLiteral("ADMIN"));
+    ASSERT_EQ(viewers_.Count(), 4);
+    QStringList titles;
+    for (int i = 0; i < 4; ++i) titles << Viewer(i).Title();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Arrest Reports"), QStringLiteral("CAD Call"),
+                                   QStringLiteral("Case Documents"),
+                                   QStringLiteral("Reports at this Address")}));
+    for (int i = 0; i < 4; ++i) EXPECT_GT(Viewer(i).RecordCount(), 0) << i;
+    EXPECT_GT(Viewer(3).GetIntParam(QStringLiteral("HighPriorityRecords"), 0, true), 0);
+    EXPECT_TRUE(Viewer(3).GetBoolParam(QStringLiteral("UserHasAccess"), false, true));
+
+    TTvMSLinkViewer& arrests = Viewer(0);
+    arrests.SetActive(true);
+    TTvLinkViewGrid& grid = *arrests.Grid();
+    ASSERT_GE(grid.Model()->rowCount(), 1);
+    grid.expand(grid.Model()->index(0, 0));
+    auto* charges = qobject_cast<QTableView*>(grid.DetailTabs(0)->widget(0));
+    EXPECT_EQ(charges->model()->rowCount(), 2);
+    EXPECT_FALSE(grid.Model()->index(0, grid.Model()->ColumnOf(QStringLiteral("ArrestType")))
+                     .data(Qt::DecorationRole).value<QIcon>().isNull());
+
+    // The call's details and the probable cause are texts.
+    QStringList shown;
+    test::ScopedModalHandler viewer(QStringLiteral("TfrmTextViewer"), [&](QDialog& form) {
+        shown << form.findChild<QPlainTextEdit*>(QStringLiteral("edtText"))->toPlainText();
+        return static_cast<int>(QDialog::Accepted);
+    });
+    grid.setCurrentIndex(grid.Model()->index(0, 0));
+    arrests.CommandList().DefaultCommand()->Execute();
+    TTvMSLinkViewer& call = Viewer(1);
+    call.SetActive(true);
+    call.Grid()->setCurrentIndex(call.Grid()->Model()->index(0, 0));
+    call.CommandList().First()->Execute();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("green pickup"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("MAIN ST"))) << shown[1].toStdString();
+}
+
+TEST_F(DemoLinkViewerTest, TheDeputyMayNotSeeReportsAtTheAddress) {
+    Load(QStringLiteral("00400"), QStringLiteral("DEPUTY"));
+    EXPECT_FALSE(Viewer(3).GetBoolParam(QStringLiteral("UserHasAccess"), true, true));
+    EXPECT_EQ(Viewer(3).RecordCount(), 0);
 }

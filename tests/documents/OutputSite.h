@@ -183,6 +183,15 @@ protected:
     void Run(const char* database, const QString& sql, db::Parameters&& parameters = {}) {
         site_.Execute(QLatin1String(database), sql, std::move(parameters));
     }
+    // A procedure the site defines as data.
+    void Define(const QString& name, const QString& parameters, const QString& body) {
+        Run("CFG",
+            QStringLiteral("INSERT INTO CfgSiteProcedure (UniqueKey, ProcedureName, Parameters, "
+                           "Body, Enabled) VALUES (:Name, :Name, :Parameters, :Body, 1)"),
+            {{QStringLiteral("Name"), name},
+             {QStringLiteral("Parameters"), parameters},
+             {QStringLiteral("Body"), body}});
+    }
 
     // A report with a row in every section and a narrative of three pages.
     void AddReport(const QString& number, const QString& description,

@@ -145,8 +145,9 @@ TEST_F(SiteProcedureTest, ARefusedDefinitionNamesTheProcedureAndTheStatement) {
         {"Deletes", "@Id int", "DELETE FROM Items WHERE Id = :Id",
          "Site procedure Deletes: statement 1 (\"DELETE FROM Items WHERE Id = :Id\") writes; a "
          "site procedure only reads."},
-        {"Inserts", "", "SELECT :X = 1; INSERT INTO Items (Id, Name) VALUES (9, 'x')",
-         "Site procedure Inserts: statement 1 (\"SELECT :X = 1\") uses :X, which is not declared."},
+        {"Inserts", "@X int OUTPUT", "SELECT :X = 1; INSERT INTO Items (Id, Name) VALUES (9, 'x')",
+         "Site procedure Inserts: statement 2 (\"INSERT INTO Items (Id, Name) VALUES (9, 'x')\") "
+         "writes; a site procedure only reads."},
         {"Updates", "@Name varchar(40)", "UPDATE Items SET Name = :Name",
          "Site procedure Updates: statement 1 (\"UPDATE Items SET Name = :Name\") writes; a site "
          "procedure only reads."},
