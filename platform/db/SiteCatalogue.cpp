@@ -148,11 +148,15 @@ std::vector<FullTextIndex> SiteCatalogue::FullTextIndexes() const {
 
 std::shared_ptr<const ServerObject> SiteCatalogue::FindObject(const QString& name) const {
     if (auto object = Registry::Instance().Find(name)) return object;
-    return procedures_ ? procedures_->Find(*this, handle_, name) : nullptr;
+    return procedures_ ? procedures_->Find(*this, handle_, name, definitionLookup_) : nullptr;
+}
+
+SiteCatalogue::~SiteCatalogue() {
+    sqlite3_finalize(definitionLookup_);
 }
 
 void SiteCatalogue::CheckSiteProcedures() const {
-    if (procedures_) procedures_->CheckAll(*this, handle_);
+    if (procedures_) procedures_->CheckAll(*this, handle_, definitionLookup_);
 }
 
 quint64 SiteCatalogue::Version() const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -62,6 +63,9 @@ public:
     SiteCatalogue(sqlite3* handle, QString database,
                   std::shared_ptr<SiteProcedures> procedures = nullptr)
         : handle_(handle), database_(std::move(database)), procedures_(std::move(procedures)) {}
+    ~SiteCatalogue();
+    SiteCatalogue(const SiteCatalogue&) = delete;
+    SiteCatalogue& operator=(const SiteCatalogue&) = delete;
 
     const QString& Database() const { return database_; }
     QStringList Databases() const;
@@ -99,6 +103,8 @@ private:
     // The tables FindTable found under one version: every dataset open asks.
     mutable quint64 foundVersion_ = 0;
     mutable QHash<std::pair<QString, QString>, std::shared_ptr<const TableInfo>> found_;
+    // The statement that reads a site procedure's definition, prepared once.
+    mutable sqlite3_stmt* definitionLookup_ = nullptr;
 };
 
 }  // namespace db

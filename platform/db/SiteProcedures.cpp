@@ -8,6 +8,7 @@
 #include "platform/db/tsql/Parser.h"
 
 #include <optional>
+#include <utility>
 
 namespace db {
 
@@ -185,14 +186,26 @@ QString Text(sqlite3_stmt* stmt, int column) {
 }  // namespace
 
 std::shared_ptr<const ServerObject> SiteProcedures::Find(const SiteCatalogue& catalogue,
-                                                         sqlite3* handle, const QString& name) {
-    const QByteArray query =
-        DefinitionsQuery(catalogue, " AND TRIM(ProcedureName) = TRIM(?1) COLLATE NOCASE");
-    if (query.isEmpty()) return nullptr;
+                                                         sqlite3* handle, const QString& name,
+                                                         sqlite3_stmt*& lookup) {
+    if (!lookup) {
+        const QByteArray query =
+            DefinitionsQuery(catalogue, " AND TRIM(ProcedureName) = TRIM(?1) COLLATE NOCASE");
+        if (query.isEmpty()) return nullptr;
+        if (const int rc = sqlite3_prepare_v3(handle, query.constData(), query.size(),
+                                              SQLITE_PREPARE_PERSISTENT, &lookup, nullptr);
+            rc != SQLITE_OK) {
+            sqlite3_finalize(std::exchange(lookup, nullptr));
+            sqlite::ThrowError(handle, rc, query);
+        }
+    }
     std::optional<Definition> found;
-    sqlite::ForEachRow(handle, query, {ObjectBaseName(name)}, [&](sqlite3_stmt* stmt) {
-        found = Definition{Text(stmt, 0).trimmed(), Text(stmt, 1), Text(stmt, 2)};
-    });
+    sqlite::Bind(lookup, 1, ObjectBaseName(name));
+    int rc;
+    while ((rc = sqlite3_step(lookup)) == SQLITE_ROW)
+        found = Definition{Text(lookup, 0).trimmed(), Text(lookup, 1), Text(lookup, 2)};
+    sqlite3_reset(lookup);
+    if (rc != SQLITE_DONE) sqlite::ThrowError(handle, rc, {});
     if (!found) return nullptr;
     const QString key = found->name.toLower();
     {
@@ -209,7 +222,8 @@ std::shared_ptr<const ServerObject> SiteProcedures::Find(const SiteCatalogue& ca
     return object;
 }
 
-void SiteProcedures::CheckAll(const SiteCatalogue& catalogue, sqlite3* handle) {
+void SiteProcedures::CheckAll(const SiteCatalogue& catalogue, sqlite3* handle,
+                              sqlite3_stmt*& lookup) {
     const QByteArray query = DefinitionsQuery(catalogue, " ORDER BY ProcedureName");
     if (query.isEmpty()) return;
     QStringList names;
@@ -217,7 +231,7 @@ void SiteProcedures::CheckAll(const SiteCatalogue& catalogue, sqlite3* handle) {
     for (const QString& name : names) {
         if (Registry::Instance().Find(name))
             Refuse(name.trimmed(), QStringLiteral("the name belongs to a procedure of the program."));
-        Find(catalogue, handle, name);
+        Find(catalogue, handle, name, lookup);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -22,10 +23,12 @@ class SiteProcedures {
 public:
     // The enabled definition of that name; nullptr when the site has none.
     // EDatabaseError, naming the procedure and the statement, for a refused one.
+    // lookup: the handle's statement that reads a definition, prepared at
+    // first use; its owner finalizes it.
     std::shared_ptr<const ServerObject> Find(const SiteCatalogue& catalogue, sqlite3* handle,
-                                             const QString& name);
+                                             const QString& name, sqlite3_stmt*& lookup);
     // Checks every enabled definition; raises the first refusal.
-    void CheckAll(const SiteCatalogue& catalogue, sqlite3* handle);
+    void CheckAll(const SiteCatalogue& catalogue, sqlite3* handle, sqlite3_stmt*& lookup);
 
 private:
     struct Entry {
