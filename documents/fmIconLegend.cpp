@@ -19,7 +19,11 @@ TfrmIconLegend::TfrmIconLegend(QWidget* owner, db::DataSet* ADataSet)
     setModal(false);
     grdIcons = new QTableWidget(0, 2, this);
     grdIcons->setObjectName(QStringLiteral("grdIcons"));
-    grdIcons->setEnabled(false);
+    // Shown, never used: no focus, selection or clicks, in its own colours.
+    grdIcons->setFocusPolicy(Qt::NoFocus);
+    grdIcons->setSelectionMode(QAbstractItemView::NoSelection);
+    grdIcons->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdIcons->setAttribute(Qt::WA_TransparentForMouseEvents);
     grdIcons->horizontalHeader()->hide();
     grdIcons->verticalHeader()->hide();
     grdIcons->setShowGrid(false);

@@ -1,7 +1,6 @@
 #include "site/DemoLinkViews.h"
 
 #include "server/NextNumber.h"
-#include "site/DemoSeed.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -246,7 +245,7 @@ void SeedLinkViews(db::Connection& connection, RowWriter& w, const LinkViewDemo&
                           {"MODULE", "VOLKERY"},
                           {"SECTION", "RUN"},
                           {"LEVEL", "FA"},
-                          {"PERNO", DemoDeputy.perNo}});
+                          {"PERNO", demo.deputyPerNo}});
 
     // The stolen vehicle's call, received before the days the import reads.
     const QString incidentNo =

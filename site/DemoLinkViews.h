@@ -20,6 +20,7 @@ struct LinkViewDemo {
     int callNumber;
     QString stolenVehicleNumber;  // the report's offense number
     QString harlanArrestNumber;
+    QString deputyPerNo;  // who may run the variation
 };
 void SeedLinkViews(db::Connection& connection, RowWriter& writer, const LinkViewDemo& demo);
 // The VOLKERY viewers, their procedures, icons, details and commands alone;

@@ -156,7 +156,8 @@ public:
         SeedLinkViews(connection_, w_,
                       {Agency, year_, now_, ++lastCall_,
                        numbers_[KeyOf("Offense", "OFFDESC", "Stolen vehicle")],
-                       server::FormatReportNumber(Agency, year_, QStringLiteral("ARR"), 1)});
+                       server::FormatReportNumber(Agency, year_, QStringLiteral("ARR"), 1),
+                       QLatin1String(DemoDeputy.perNo)});
         PersonEditorRows();
         PropertyCodes();
         StolenVehicleProperty();

@@ -7,6 +7,7 @@
 #include "platform/ui/PageControl.h"
 #include "tests/documents/OutputSite.h"
 #include "tests/support/DemoSite.h"
+#include "tests/support/FakeDesktop.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -455,4 +456,60 @@ TEST_F(DemoLinkViewerTest, TheDeputyMayNotSeeReportsAtTheAddress) {
     Load(QStringLiteral("00400"), QStringLiteral("DEPUTY"));
     EXPECT_FALSE(Viewer(3).GetBoolParam(QStringLiteral("UserHasAccess"), true, true));
     EXPECT_EQ(Viewer(3).RecordCount(), 0);
+}
+
+TEST_F(DemoLinkViewerTest, TheTabSheetsOfAPlainPageControlFollowTheUser) {
+    for (const auto& [perNo, userName] : {std::pair{"00100", "ADMIN"}, std::pair{"00400", "DEPUTY"}}) {
+        SCOPED_TRACE(userName);
+        QWidget window;
+        window.resize(900, 420);
+        ui::PageControl pages(&window);
+        pages.resize(900, 420);
+        QMenu menu;
+        viewers_ = TTvMSLinkViewerList();
+        Load(QLatin1String(perNo), QLatin1String(userName));
+        std::vector<TTvLinkViewTabSheet*> sheets;
+        CreateLinkViewTabSheets(pages, viewers_, &menu, TTvLinkViewNoRecordsAction::lvrNone, &sheets,
+                                TTvLinkViewNoAccessAction::lvnDisablePage, 2, 1, 0);
+        viewers_.UpdateStatus();
+        ASSERT_EQ(sheets.size(), 4u);
+        const bool admin = QLatin1String(userName) == QLatin1String("ADMIN");
+        EXPECT_EQ(sheets[3]->isEnabled(), admin);
+        EXPECT_EQ(pages.ImageIndex(sheets[3]), admin ? 2 : 0);
+        EXPECT_EQ(pages.ImageIndex(sheets[1]), 1);
+        if (!admin) continue;
+        window.show();
+        for (int i = 0; i < 4; ++i) {
+            pages.SetActivePage(sheets[i]);
+            TTvLinkViewGrid& grid = *sheets[i]->LinkViewer().Grid();
+            if (i == 0) grid.expand(grid.Model()->index(0, 0));
+            test::SaveGrab(window, QStringLiteral("linkview-volkery-%1").arg(i));
+        }
+        pages.SetActivePage(sheets[0]);
+        sheets[0]->LinkViewer().ShowIconLegend();
+        test::SaveGrab(*sheets[0]->LinkViewer().IconLegend(), QStringLiteral("linkview-legend"));
+    }
+}
+
+TEST_F(DemoLinkViewerTest, CaseDocumentsOpenAFileAndAnswerAnEmptyOne) {
+    test::TempTree tree;
+    test::FakeDesktop desktop(tree.Path());
+    test::ScriptedDialogs dialogs;
+    Load(QStringLiteral("00100"), QStringLiteral("ADMIN"));
+    TTvMSLinkViewer& documents = Viewer(2);
+    documents.SetActive(true);
+    TTvLinkViewGrid& grid = *documents.Grid();
+    const auto select = [&](const QString& file) {
+        for (int row = 0; row < grid.Model()->rowCount(); ++row)
+            if (grid.Model()->Value(row, QStringLiteral("File Name")).toString() == file)
+                grid.setCurrentIndex(grid.Model()->index(row, 0));
+    };
+    select(QStringLiteral("statement.txt"));
+    documents.CommandList().DefaultCommand()->Execute();
+    const QStringList opened = desktop.Opened(1);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].endsWith(QStringLiteral("/statement.txt"))) << opened[0].toStdString();
+    select(QStringLiteral("empty.txt"));
+    dialogs.ExpectTask(QStringLiteral("empty.txt holds no data."), static_cast<int>(core::ModalResult::OK));
+    documents.CommandList().DefaultCommand()->Execute();
 }
