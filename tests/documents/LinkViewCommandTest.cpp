@@ -315,15 +315,7 @@ TEST_F(LinkViewCommandTest, ReportCommandsPassTheirParametersAndOperation) {
 
     // The report library reads the definition the command names, with the parameter it passes.
     const QString folder = site_.Root() + QStringLiteral("/Tervala.App/Reports");
-    QDir().mkpath(folder);
-    QFile definition(folder + QStringLiteral("/number.xml"));
-    ASSERT_TRUE(definition.open(QIODevice::WriteOnly));
-    definition.write(R"(<report title="Report by Number" database="OFFENSE">
-  <parameter name="ReportNumber" caption="Report" type="text"/>
-  <sql>SELECT OFFENSENO, OFFDESC FROM Offense WHERE OFFENSENO = :ReportNumber</sql>
-  <column field="OFFENSENO" caption="Report" width="15"/>
-</report>)");
-    definition.close();
+    test::WriteReportByNumber(folder + QStringLiteral("/number.xml"));
     auto crystal = Answering<TTvLinkViewCmdCrystalReport>({{QStringLiteral("Report Number"), OutputNumber}});
     crystal->SetFileName(QStringLiteral("Reports\\number.xml"));
     crystal->setProperty("Params", QStringLiteral("ReportNumber=[Report Number]"));

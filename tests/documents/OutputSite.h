@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -69,6 +70,20 @@ inline int PdfPages(const QString& file) {
     for (const QString& line : QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n'))
         if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
     return 0;
+}
+
+// The report definition "Report by Number" (parameter ReportNumber) as a
+// file, its folder made.
+inline void WriteReportByNumber(const QString& file) {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile definition(file);
+    ASSERT_TRUE(definition.open(QIODevice::WriteOnly));
+    definition.write(R"(<report title="Report by Number" database="OFFENSE">
+  <parameter name="ReportNumber" caption="Report" type="text"/>
+  <sql>SELECT OFFENSENO, OFFDESC FROM Offense WHERE OFFENSENO = :ReportNumber</sql>
+  <column field="OFFENSENO" caption="Report" width="15"/>
+</report>)");
+    definition.close();
 }
 
 // Whether a library of that file is mapped in this process.
