@@ -1,5 +1,6 @@
 // The program's entry: unit initialisation in its order, the hooks filled by
 // explicit install calls, then the main block.
+#include "documents/utLinkViewCommands.h"
 #include "documents/utReportList.h"
 #include "documents/utReportOutput.h"
 #include "foundation/dmAccess.h"
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
     // Unit initialisation; crash reporting comes first, before anything can fail.
     InstallCrashReporting();
     InstallAccess();
-    // The link-view command classes are registered here once they exist.
+    RegisterLinkViewCommands();
     TvApplicationInfo();
     // The state crime-statistics service is registered here once it exists.
     // The help handler belongs to the application object, made here.

@@ -1,6 +1,7 @@
 #include "attachments/dmAttachments.h"
 
 #include "attachments/utFileUtils.h"
+#include "attachments/utNewFile.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/StrUtils.h"
 #include "platform/core/WinPath.h"
@@ -37,14 +38,6 @@ const QString ProgressMessage = QStringLiteral("Processing attachment...");
 const QStringList WebSchemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("ftp"),
                              QStringLiteral("mailto")};
 
-QString SystemError() {
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-QByteArray Native(const QString& winPath) {
-    return QFile::encodeName(os::NativePath(winPath));
-}
-
 // The percentage of done in total, in 64 bits, at most 100.
 void Progress(const TTvProgressEvent& onProgress, QObject* sender, qint64 done, qint64 total) {
     if (onProgress && total > 0)
@@ -57,11 +50,11 @@ void Progress(const TTvProgressEvent& onProgress, QObject* sender, qint64 done, 
 class SourceFile {
 public:
     explicit SourceFile(const QString& fileName) : fileName_(fileName) {
-        const QByteArray native = Native(fileName);
+        const QByteArray native = NativeFileName(fileName);
         fd_ = native.isEmpty() ? -1 : open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd_ < 0)
             throw Exception(
-                QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, SystemError()));
+                QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, SystemErrorText()));
         struct stat info {};
         if (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
             close(fd_);
@@ -85,7 +78,7 @@ public:
             if (n < 0 && errno == EINTR) continue;
             if (n < 0)
                 throw Exception(
-                    QStringLiteral("Cannot read file \"%1\". %2").arg(fileName_, SystemError()));
+                    QStringLiteral("Cannot read file \"%1\". %2").arg(fileName_, SystemErrorText()));
             if (n == 0) break;
             done += n;
         }
@@ -102,87 +95,6 @@ private:
     qint64 size_ = 0;
 };
 
-// A file written anew: created exclusively with mode 0600, never through a
-// link and never over another file, and removed again unless it is put in
-// its place.
-class NewFile {
-public:
-    // At MakeUniqueFileName(name, inTempFolder), taking the next number when
-    // another process took the name meanwhile.
-    static NewFile Unique(const QString& name, bool inTempFolder) {
-        for (;;) {
-            const QString path = MakeUniqueFileName(name, inTempFolder);
-            const QByteArray native = Native(path);
-            const int fd = native.isEmpty()
-                               ? -1
-                               : open(native.constData(),
-                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (fd >= 0) return NewFile(path, native, fd);
-            if (native.isEmpty() || errno != EEXIST) CannotCreate(path);
-        }
-    }
-
-    // A file of a passing name in the target's folder, to replace the target.
-    static NewFile Beside(const QString& target) {
-        const QByteArray folder = Native(ExtractFilePath(target));
-        QByteArray native = folder + "/.tervala-XXXXXX";
-        const int fd = folder.isEmpty() ? -1 : mkostemp(native.data(), O_CLOEXEC);
-        if (fd < 0) CannotCreate(target);
-        return NewFile(target, native, fd);
-    }
-
-    NewFile(NewFile&& other) noexcept
-        : path_(std::move(other.path_)),
-          native_(std::move(other.native_)),
-          fd_(std::exchange(other.fd_, -1)),
-          placed_(std::exchange(other.placed_, true)) {}
-    NewFile& operator=(NewFile&&) = delete;
-
-    ~NewFile() {
-        if (fd_ >= 0) close(fd_);
-        if (!placed_) unlink(native_.constData());
-    }
-
-    void Write(const char* data, qint64 size) {
-        while (size > 0) {
-            const ssize_t n = write(fd_, data, static_cast<size_t>(size));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0)
-                throw Exception(
-                    QStringLiteral("Error writing file \"%1\": %2").arg(path_, SystemError()));
-            data += n;
-            size -= n;
-        }
-    }
-
-    // Leaves the file where it is with the mode; its name.
-    QString Keep(mode_t mode) {
-        if (fchmod(fd_, mode) != 0 || close(std::exchange(fd_, -1)) != 0) CannotCreate(path_);
-        placed_ = true;
-        return path_;
-    }
-
-    // Puts the file in the target's place.
-    void Replace(const QString& target) {
-        if (close(std::exchange(fd_, -1)) != 0 ||
-            rename(native_.constData(), Native(target).constData()) != 0)
-            CannotCreate(target);
-        placed_ = true;
-    }
-
-private:
-    NewFile(QString path, QByteArray native, int fd)
-        : path_(std::move(path)), native_(std::move(native)), fd_(fd) {}
-
-    [[noreturn]] static void CannotCreate(const QString& path) {
-        throw Exception(QStringLiteral("Error creating file \"%1\": %2").arg(path, SystemError()));
-    }
-
-    QString path_;
-    QByteArray native_;
-    int fd_;
-    bool placed_ = false;
-};
 
 // Writes the value into the file that make gives and puts it in place; false,
 // and no file, when the value is empty or the row missing.

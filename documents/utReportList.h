@@ -32,9 +32,11 @@ public:
     TTvReportInfo& operator=(const TTvReportInfo&) = delete;
 
     QString FileName() const { return FFileName; }
+    void SetFileName(const QString& AValue) { FFileName = AValue; }
     // The program's folder and FileName, in drive form.
     QString FullFileName() const;
     QString ParamNames() const { return FParamNames; }
+    void SetParamNames(const QString& AValue) { FParamNames = AValue; }
     QVariant ParamValues() const { return FParamValues; }
     void SetParamValues(const QVariant& AValue) { FParamValues = AValue; }
     QString Title() const { return FTitle; }

@@ -9,6 +9,7 @@
 #include "server/Passwords.h"
 #include "site/DemoDVSupplement.h"
 #include "site/DemoGeography.h"
+#include "site/DemoLinkViews.h"
 #include "site/RowWriter.h"
 
 #include <QBuffer>
@@ -155,6 +156,11 @@ public:
         StolenVehicleSecondWeapon();
         Calls();
         ArrestForImport();
+        SeedLinkViews(connection_, w_,
+                      {Agency, year_, now_, ++lastCall_,
+                       numbers_[KeyOf("Offense", "OFFDESC", "Stolen vehicle")],
+                       server::FormatReportNumber(Agency, year_, QStringLiteral("ARR"), 1),
+                       QLatin1String(DemoDeputy.perNo)});
         PersonEditorRows();
         PropertyCodes();
         StolenVehicleProperty();

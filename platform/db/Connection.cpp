@@ -88,7 +88,7 @@ void Connection::Impl::OpenHandle(std::shared_ptr<SiteState> state, std::shared_
         ApplyLockTimeout();
         SiteDialect().ConfigureHandle(handle);
         if (!readOnly) sqlite::Exec(handle, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL");
-        catalogue = std::make_unique<SiteCatalogue>(handle, database);
+        catalogue = std::make_unique<SiteCatalogue>(handle, database, site->Procedures());
 
         bool known = false;
         std::vector<std::pair<QString, QString>> attached;
@@ -327,7 +327,7 @@ std::unique_ptr<Result> Connection::Impl::RunTempTable(const TempTableStep& step
 }
 
 std::shared_ptr<const ServerObject> Connection::Impl::FindObject(const QString& name) const {
-    auto object = Registry::Instance().Find(name);
+    auto object = catalogue->FindObject(name);
     if (!object)
         throw EDatabaseError(QStringLiteral("Could not find stored procedure '%1'.").arg(name),
                              2812);
@@ -550,9 +550,17 @@ std::unique_ptr<Result> Connection::Query(const QString& sql, Parameters&& param
     return Query(sql, parameters, fetch);
 }
 
-std::unique_ptr<Result> Connection::CallProcedure(const QString& name, Parameters& parameters) {
+std::unique_ptr<Result> Connection::CallProcedure(const QString& name, Parameters& parameters,
+                                                  Rows rows) {
     d_->RequireOpen();
-    return d_->FindObject(name)->Run(*this, parameters);
+    const auto object = d_->FindObject(name);
+    return rows == Rows::Wanted ? object->Run(*this, parameters)
+                                : object->RunForOutputs(*this, parameters);
+}
+
+void Connection::CheckSiteProcedures() {
+    d_->RequireOpen();
+    d_->catalogue->CheckSiteProcedures();
 }
 
 void Connection::StartTransaction() {

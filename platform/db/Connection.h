@@ -71,7 +71,13 @@ public:
     // A registered procedure by any form of its name; the parameters carry its
     // arguments in and its output parameters and RETURN_VALUE out. nullptr
     // when it returns no result set.
-    std::unique_ptr<Result> CallProcedure(const QString& name, Parameters& parameters);
+    // Rows::Skipped runs it for its output parameters alone.
+    enum class Rows { Wanted, Skipped };
+    std::unique_ptr<Result> CallProcedure(const QString& name, Parameters& parameters,
+                                          Rows rows = Rows::Wanted);
+    // Checks every procedure the site defines as data (CfgSiteProcedure);
+    // EDatabaseError naming the first one refused.
+    void CheckSiteProcedures();
 
     // Large values in blocks (see Blob.h). WriteBlob sets the value to size
     // zero bytes and returns the writer of its blocks; EDatabaseError when the

@@ -44,6 +44,12 @@ public:
     // parameters and RETURN_VALUE and may return one result set; a scalar
     // function sets RETURN_VALUE; a table-valued function returns its rows.
     virtual std::unique_ptr<Result> Run(Connection& connection, Parameters& parameters) const = 0;
+    // A run for the output parameters alone, whose rows nobody reads: an
+    // object that can spare them skips the statement that reads them.
+    virtual std::unique_ptr<Result> RunForOutputs(Connection& connection,
+                                                  Parameters& parameters) const {
+        return Run(connection, parameters);
+    }
 
 private:
     ObjectKind kind_;

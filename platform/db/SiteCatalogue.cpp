@@ -1,5 +1,6 @@
 #include "platform/db/SiteCatalogue.h"
 
+#include "platform/db/SiteProcedures.h"
 #include "platform/db/Sqlite.h"
 
 namespace db {
@@ -146,7 +147,16 @@ std::vector<FullTextIndex> SiteCatalogue::FullTextIndexes() const {
 }
 
 std::shared_ptr<const ServerObject> SiteCatalogue::FindObject(const QString& name) const {
-    return Registry::Instance().Find(name);
+    if (auto object = Registry::Instance().Find(name)) return object;
+    return procedures_ ? procedures_->Find(*this, handle_, name, definitionLookup_) : nullptr;
+}
+
+SiteCatalogue::~SiteCatalogue() {
+    sqlite3_finalize(definitionLookup_);
+}
+
+void SiteCatalogue::CheckSiteProcedures() const {
+    if (procedures_) procedures_->CheckAll(*this, handle_, definitionLookup_);
 }
 
 quint64 SiteCatalogue::Version() const {

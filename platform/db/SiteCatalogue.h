@@ -12,8 +12,11 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
+
+class SiteProcedures;
 
 struct ColumnInfo {
     QString name;
@@ -57,8 +60,12 @@ struct FullTextIndex {
 // site, so any qualified form of a name resolves to one table.
 class SiteCatalogue {
 public:
-    SiteCatalogue(sqlite3* handle, QString database)
-        : handle_(handle), database_(std::move(database)) {}
+    SiteCatalogue(sqlite3* handle, QString database,
+                  std::shared_ptr<SiteProcedures> procedures = nullptr)
+        : handle_(handle), database_(std::move(database)), procedures_(std::move(procedures)) {}
+    ~SiteCatalogue();
+    SiteCatalogue(const SiteCatalogue&) = delete;
+    SiteCatalogue& operator=(const SiteCatalogue&) = delete;
 
     const QString& Database() const { return database_; }
     QStringList Databases() const;
@@ -75,7 +82,9 @@ public:
     std::vector<IndexInfo> Indexes(const QString& table, const QString& database = {}) const;
     std::vector<IndexInfo> Indexes() const;  // of every table, attached files' included
     std::vector<FullTextIndex> FullTextIndexes() const;
+    // The program's objects first, then the procedures the site defines as data.
     std::shared_ptr<const ServerObject> FindObject(const QString& name) const;
+    void CheckSiteProcedures() const;
     // Grows when the schema or the registry changes, so that translations
     // typed against the old catalogue are dropped.
     quint64 Version() const;
@@ -87,12 +96,15 @@ private:
 
     sqlite3* handle_;
     QString database_;
+    std::shared_ptr<SiteProcedures> procedures_;
     // The schema version is read again only after the file has changed.
     mutable unsigned int dataVersion_ = 0;
     mutable qint64 schemaVersion_ = -1;
     // The tables FindTable found under one version: every dataset open asks.
     mutable quint64 foundVersion_ = 0;
     mutable QHash<std::pair<QString, QString>, std::shared_ptr<const TableInfo>> found_;
+    // The statement that reads a site procedure's definition, prepared once.
+    mutable sqlite3_stmt* definitionLookup_ = nullptr;
 };
 
 }  // namespace db

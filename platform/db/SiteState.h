@@ -2,6 +2,7 @@
 
 #include "platform/db/LruCache.h"
 #include "platform/db/SessionStore.h"
+#include "platform/db/SiteProcedures.h"
 #include "platform/db/Translation.h"
 
 #include <QString>
@@ -31,6 +32,8 @@ public:
     // The session-held state beside the site file, shared by this process's
     // sessions; made at first use.
     std::shared_ptr<SessionStore> Sessions();
+    // The procedures the site defines as data, as checked so far.
+    const std::shared_ptr<SiteProcedures>& Procedures() const { return procedures_; }
 
     // The translation of a statement for a connection's database and the
     // types of the parameters' values, cached until the catalogue changes.
@@ -58,6 +61,7 @@ private:
     quint64 catalogueVersion_ = 0;
     LruCache<QString, std::shared_ptr<const Translation>> translations_{512};
     std::shared_ptr<SessionStore> sessions_;
+    std::shared_ptr<SiteProcedures> procedures_ = std::make_shared<SiteProcedures>();
 };
 
 }  // namespace db

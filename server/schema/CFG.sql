@@ -453,6 +453,29 @@ CREATE TABLE CfgLinkViewCommand (
 CREATE UNIQUE INDEX CfgLinkViewCommand_UniqueKey ON CfgLinkViewCommand (UniqueKey);
 CREATE INDEX CfgLinkViewCommand_LinkViewFKey ON CfgLinkViewCommand (LinkViewFKey);
 
+-- Procedures the site defines as data: only reading statements, parameters
+-- declared as T-SQL declares them.
+CREATE TABLE CfgSiteProcedure (
+    UniqueKey        varchar(22) NOT NULL,
+    ProcedureName    varchar(128) NOT NULL,
+    Parameters       varchar(2000),
+    Body             varchar(max),
+    Description      varchar(255),
+    Enabled          bit
+);
+CREATE UNIQUE INDEX CfgSiteProcedure_UniqueKey ON CfgSiteProcedure (UniqueKey);
+CREATE UNIQUE INDEX CfgSiteProcedure_ProcedureName ON CfgSiteProcedure (ProcedureName);
+
+-- The pictures link viewers show for a column's values, by group.
+CREATE TABLE CfgLinkViewIcon (
+    UniqueKey        varchar(22) NOT NULL,
+    IconGroup        varchar(30),
+    IconKey          varchar(20),
+    Icon             varbinary(max),
+    Description      varchar(60)
+);
+CREATE UNIQUE INDEX CfgLinkViewIcon_UniqueKey ON CfgLinkViewIcon (UniqueKey);
+
 CREATE TABLE CfgReports (
     UniqueKey            varchar(22) NOT NULL,
     Title                varchar(100),

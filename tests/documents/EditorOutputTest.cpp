@@ -165,15 +165,7 @@ TEST_F(EditorOutputTest, ACustomReportsPrintWritesOneDisseminationEntry) {
     const test::ScopedProgramFile program(site_.Root() + u"/Tervala.App/offense"_qs);
     test::PlaceLibrary(QStringLiteral(TEST_OUTPUT_DIR "/Crystal.so"), u"Crystal.so"_qs);
     const QString folder = site_.Root() + u"/Tervala.App/Reports"_qs;
-    QDir().mkpath(folder);
-    QFile definition(folder + u"/ByNumber.xml"_qs);
-    ASSERT_TRUE(definition.open(QIODevice::WriteOnly));
-    definition.write(R"(<report title="Report by Number" database="OFFENSE">
-  <parameter name="ReportNumber" caption="Report" type="text"/>
-  <sql>SELECT OFFENSENO, OFFDESC FROM Offense WHERE OFFENSENO = :ReportNumber</sql>
-  <column field="OFFENSENO" caption="Report" width="15"/>
-</report>)");
-    definition.close();
+    test::WriteReportByNumber(folder + u"/ByNumber.xml"_qs);
     site_.Execute(u"CFG"_qs,
                   u"INSERT INTO CfgReports (UniqueKey, Title, FileName, SingleRecordRpt, "
                   "ReportNumParamName) VALUES ('R1', 'Report by Number', "

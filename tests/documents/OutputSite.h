@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -26,6 +27,20 @@
 namespace test {
 
 inline const QString OutputNumber = QStringLiteral("2026OFF000777");
+
+// The report definition "Report by Number" (parameter ReportNumber) as a
+// file, its folder made.
+inline void WriteReportByNumber(const QString& file) {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile definition(file);
+    ASSERT_TRUE(definition.open(QIODevice::WriteOnly));
+    definition.write(R"(<report title="Report by Number" database="OFFENSE">
+  <parameter name="ReportNumber" caption="Report" type="text"/>
+  <sql>SELECT OFFENSENO, OFFDESC FROM Offense WHERE OFFENSENO = :ReportNumber</sql>
+  <column field="OFFENSENO" caption="Report" width="15"/>
+</report>)");
+    definition.close();
+}
 
 // Whether a library of that file is mapped in this process.
 inline bool Mapped(const QString& file) {
@@ -138,6 +153,15 @@ protected:
 
     void Run(const char* database, const QString& sql, db::Parameters&& parameters = {}) {
         site_.Execute(QLatin1String(database), sql, std::move(parameters));
+    }
+    // A procedure the site defines as data.
+    void Define(const QString& name, const QString& parameters, const QString& body) {
+        Run("CFG",
+            QStringLiteral("INSERT INTO CfgSiteProcedure (UniqueKey, ProcedureName, Parameters, "
+                           "Body, Enabled) VALUES (:Name, :Name, :Parameters, :Body, 1)"),
+            {{QStringLiteral("Name"), name},
+             {QStringLiteral("Parameters"), parameters},
+             {QStringLiteral("Body"), body}});
     }
 
     // A report with a row in every section and a narrative of three pages.

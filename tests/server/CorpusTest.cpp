@@ -1,6 +1,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/db/Registry.h"
 #include "platform/db/SiteCatalogue.h"
+#include "tests/support/DemoSite.h"
 #include "tests/support/TestSite.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ std::vector<Entry> CorpusStatements() {
     return entries;
 }
 
-// The link viewers' procedures, which each site configures.
+// The link viewers' procedures, which each site configures: the demo's run on a demo site.
 bool SiteConfigured(const QString& sql) {
     static const QRegularExpression configured(
         QStringLiteral("\\bsptv_(LinkView\\w*|GetCADCallNarrativeText|GetCaseDocumentFile)\\b"),
@@ -92,6 +93,9 @@ TEST(Corpus, EveryStatementRunsAgainstAFreshSite) {
     const QStringList mobile = Failures(test::MobileTestSite(), QStringLiteral("MOBILE"),
                                         [](const Entry& e) { return ForMobile(e.sql); });
     EXPECT_TRUE(mobile.isEmpty()) << mobile.join(u'\n').toStdString();
+    const QStringList configured = Failures(test::DemoSite(), QStringLiteral("OFFENSE"),
+                                            [](const Entry& e) { return SiteConfigured(e.sql); });
+    EXPECT_TRUE(configured.isEmpty()) << configured.join(u'\n').toStdString();
 }
 
 // "-- @ procedure CFG.tvsp_GetNextNumber(@NumberType varchar(3), ...) returns int"

@@ -151,10 +151,13 @@ TEST(Demo, TheStatusStepsHaveTheirUserReportsAndLocationChoices) {
         QStringLiteral("UserAccess"),
         QStringLiteral("SELECT Module, Section, [Level] FROM AccessV4 WHERE PerNo = '00400' "
                        "ORDER BY Section"));
-    ASSERT_EQ(deputy->RowCount(), 3);
+    ASSERT_EQ(deputy->RowCount(), 4);
     EXPECT_EQ(deputy->Value(0, 1).toString(), QStringLiteral("CIC"));
     EXPECT_EQ(deputy->Value(1, 1).toString(), QStringLiteral("EVP_SUBMITPRINT"));
     EXPECT_EQ(deputy->Value(2, 1).toString(), QStringLiteral("OFFENSE_REPORTS"));
+    // The case-management variation, whose link viewers he sees.
+    EXPECT_EQ(deputy->Value(3, 0).toString(), QStringLiteral("VOLKERY"));
+    EXPECT_EQ(deputy->Value(3, 1).toString(), QStringLiteral("RUN"));
 
     const auto categories = site.Query(
         QStringLiteral("CFG"),

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Registry.h"
+#include "platform/db/SiteCatalogue.h"
 
 namespace db {
 
@@ -14,7 +15,8 @@ void StoredProc::SetStoredProcName(const QString& name) {
 
 void StoredProc::Prepare() {
     if (prepared_) return;
-    const auto object = Registry::Instance().Find(name_);
+    auto object = Registry::Instance().Find(name_);
+    if (!object) object = Engine().Catalogue().FindObject(name_);
     if (!object) Error(QStringLiteral("Could not find stored procedure '%1'").arg(name_));
     db::Params declared;
     for (const ParameterInfo& info : object->ParameterList()) {
@@ -29,7 +31,7 @@ void StoredProc::Prepare() {
 void StoredProc::ExecProc() {
     Prepare();
     Parameters parameters = params_.ToEngine();
-    Engine().CallProcedure(name_, parameters);
+    Engine().CallProcedure(name_, parameters, Connection::Rows::Skipped);
     params_.TakeOutputs(parameters);
 }
 

@@ -115,6 +115,7 @@ struct Statement {
     std::vector<ColumnDefinition> definitions;  // CreateTable
     std::vector<ExprPtr> callArgs;              // Call
     QString returnValue;                        // Call: parameter name or empty
+    int position = 0;                           // where it starts in the batch's text
 };
 
 }  // namespace db::tsql::ast

@@ -26,7 +26,9 @@ public:
     std::vector<Statement> Batch() {
         std::vector<Statement> batch;
         while (Peek().kind != Token::End) {
+            const int position = Peek().position;
             batch.push_back(StatementAt());
+            batch.back().position = position;
             while (Accept(";")) {
             }
         }
@@ -805,6 +807,19 @@ private:
 
 std::vector<Statement> ParseBatch(const QString& sql) {
     return Parser(sql).Batch();
+}
+
+QStringList SplitBatch(const QString& sql) {
+    const std::vector<Statement> batch = ParseBatch(sql);
+    QStringList texts;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        const int end = i + 1 < batch.size() ? batch[i + 1].position : sql.size();
+        QString text = sql.mid(batch[i].position, end - batch[i].position).trimmed();
+        while (text.endsWith(u';'))
+            text = text.chopped(1).trimmed();
+        texts.append(text);
+    }
+    return texts;
 }
 
 TypeInfo ParseDeclaredType(const QString& text) {

@@ -3,6 +3,7 @@
 #include "platform/db/tsql/Ast.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace db::tsql {
@@ -11,6 +12,8 @@ namespace db::tsql {
 // starting wherever a statement keyword stands at the top level. Raises
 // EDatabaseError naming the position and token, or the unsupported construct.
 std::vector<ast::Statement> ParseBatch(const QString& sql);
+// The text of each statement of a batch, without its ';'.
+QStringList SplitBatch(const QString& sql);
 
 // Parses a table reference as written: [database.][schema.]name.
 TableName ParseTableReference(const QString& text);

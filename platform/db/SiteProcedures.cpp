@@ -1,0 +1,238 @@
+#include "platform/db/SiteProcedures.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SiteCatalogue.h"
+#include "platform/db/Sqlite.h"
+#include "platform/db/Translation.h"
+#include "platform/db/tsql/Parser.h"
+
+#include <optional>
+#include <utility>
+
+namespace db {
+
+namespace {
+
+struct Definition {
+    QString name;
+    QString parameters;
+    QString body;
+};
+
+[[noreturn]] void Refuse(const QString& procedure, const QString& reason) {
+    throw EDatabaseError(QStringLiteral("Site procedure %1: %2").arg(procedure, reason));
+}
+
+// "@OffenseNo varchar(15), @RecordCount int OUTPUT": commas inside a type's
+// parentheses do not separate.
+std::vector<ParameterInfo> ReadParameterList(const QString& procedure, const QString& text) {
+    std::vector<ParameterInfo> parameters{
+        {ReturnValueName, ValueType::Int32, 0, ParameterDirection::ReturnValue}};
+    QStringList declarations;
+    int depth = 0;
+    QString current;
+    for (const QChar c : text) {
+        if (c == u'(') ++depth;
+        if (c == u')') --depth;
+        if (c == u',' && depth == 0) {
+            declarations.append(current);
+            current.clear();
+        } else {
+            current.append(c);
+        }
+    }
+    if (!current.trimmed().isEmpty() || !declarations.isEmpty()) declarations.append(current);
+    for (const QString& declaration : declarations) {
+        QStringList words = declaration.simplified().split(u' ', Qt::SkipEmptyParts);
+        ParameterDirection direction = ParameterDirection::Input;
+        if (!words.isEmpty() && (words.last().compare(QLatin1String("OUTPUT"), Qt::CaseInsensitive) == 0 ||
+                                 words.last().compare(QLatin1String("OUT"), Qt::CaseInsensitive) == 0)) {
+            direction = ParameterDirection::InputOutput;
+            words.removeLast();
+        }
+        if (words.size() < 2 || !words.first().startsWith(u'@') || words.first().size() < 2)
+            Refuse(procedure, QStringLiteral("the parameter declaration \"%1\" is not "
+                                             "\"@Name type [OUTPUT]\".")
+                                  .arg(declaration.trimmed()));
+        const QString name = words.takeFirst();
+        tsql::TypeInfo type;
+        try {
+            type = tsql::ParseDeclaredType(words.join(u' '));
+        } catch (const Exception&) {
+            Refuse(procedure,
+                   QStringLiteral("the parameter %1 has an unknown type \"%2\".").arg(name, words.join(u' ')));
+        }
+        for (const ParameterInfo& known : parameters)
+            if (SameParameterName(known.name, name))
+                Refuse(procedure, QStringLiteral("the parameter %1 is declared twice.").arg(name));
+        parameters.push_back({name, ValueTypeOf(type), type.length, direction});
+    }
+    return parameters;
+}
+
+bool ReturnsRows(const tsql::ast::Statement& statement) {
+    if (statement.kind != tsql::ast::Statement::Select) return false;
+    for (const tsql::ast::SelectItem& item : statement.select->items)
+        if (!item.assignTo.isEmpty()) return false;
+    return true;
+}
+
+// Whether SQLite's text of a step changes anything: the dialect's view and
+// SQLite's own must both say it reads.
+bool StepReads(sqlite3* handle, const SqlStep& step) {
+    if (step.effect != StepEffect::Reads) return false;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(handle, step.sql.constData(), step.sql.size(), &stmt, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        sqlite::ThrowError(handle, sqlite3_errcode(handle), step.sql);
+    }
+    const bool reads = sqlite3_stmt_readonly(stmt) != 0;
+    sqlite3_finalize(stmt);
+    return reads;
+}
+
+class SiteProcedure : public ServerObject {
+public:
+    SiteProcedure(const QString& name, std::vector<ParameterInfo> parameters,
+                  QStringList statements, bool lastReturnsRows)
+        : ServerObject(ObjectKind::Procedure, name, std::move(parameters)),
+          statements_(std::move(statements)),
+          lastReturnsRows_(lastReturnsRows) {}
+
+    std::unique_ptr<Result> Run(Connection& connection, Parameters& parameters) const override {
+        return RunStatements(connection, parameters, true);
+    }
+    std::unique_ptr<Result> RunForOutputs(Connection& connection,
+                                          Parameters& parameters) const override {
+        return RunStatements(connection, parameters, false);
+    }
+
+private:
+    std::unique_ptr<Result> RunStatements(Connection& connection, Parameters& parameters,
+                                          bool withRows) const {
+        // Every declared parameter is bound, a missing one as NULL.
+        for (const ParameterInfo& info : ParameterList())
+            if (!parameters.Find(info.name)) parameters.Set(info.name, QVariant(), info.direction);
+        std::unique_ptr<Result> rows;
+        const qsizetype outputs = statements_.size() - (lastReturnsRows_ ? 1 : 0);
+        for (qsizetype i = 0; i < outputs; ++i)
+            connection.Query(statements_[i], parameters);
+        if (lastReturnsRows_ && withRows) rows = connection.Query(statements_.last(), parameters);
+        parameters.Set(ReturnValueName, 0, ParameterDirection::ReturnValue);
+        return rows;
+    }
+
+    QStringList statements_;
+    bool lastReturnsRows_;
+};
+
+std::shared_ptr<const ServerObject> Check(const SiteCatalogue& catalogue, sqlite3* handle,
+                                          const Definition& definition) {
+    const QString& name = definition.name;
+    if (Registry::Instance().Find(name))
+        Refuse(name, QStringLiteral("the name belongs to a procedure of the program."));
+    std::vector<ParameterInfo> parameters = ReadParameterList(name, definition.parameters);
+    QStringList statements;
+    try {
+        statements = tsql::SplitBatch(definition.body);
+    } catch (const Exception& e) {
+        Refuse(name, e.Message());
+    }
+    bool lastReturnsRows = false;
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        const QString where = QStringLiteral("statement %1 (\"%2\")").arg(i + 1).arg(statements[i]);
+        if (lastReturnsRows)
+            Refuse(name, QStringLiteral("only the last statement may return rows; %1 follows one.")
+                             .arg(where));
+        Translation translation;
+        try {
+            lastReturnsRows = ReturnsRows(tsql::ParseBatch(statements[i]).front());
+            translation = SiteDialect().Translate(statements[i], catalogue, {});
+        } catch (const EDatabaseError& e) {
+            Refuse(name, QStringLiteral("%1: %2").arg(where, e.Message()));
+        }
+        for (const QString& used : translation.parameters) {
+            bool declared = false;
+            for (const ParameterInfo& info : parameters)
+                declared = declared || SameParameterName(info.name, used);
+            if (!declared)
+                Refuse(name, QStringLiteral("%1 uses :%2, which is not declared.").arg(where, used));
+        }
+        for (const SqlStep& step : translation.steps)
+            if (!StepReads(handle, step))
+                Refuse(name, QStringLiteral("%1 writes; a site procedure only reads.").arg(where));
+    }
+    return std::make_shared<SiteProcedure>(name, std::move(parameters), std::move(statements),
+                                           lastReturnsRows);
+}
+
+// The statement that reads the definitions, null when the site has no table for them.
+QByteArray DefinitionsQuery(const SiteCatalogue& catalogue, const char* where) {
+    const auto table = catalogue.FindTable(QStringLiteral("CfgSiteProcedure"));
+    if (!table) return {};
+    const QString schema =
+        table->attachedAs.isEmpty() ? QString() : sqlite::QuotedName(table->attachedAs) + u'.';
+    return QStringLiteral("SELECT ProcedureName, Parameters, Body FROM %1%2 WHERE Enabled = 1%3")
+        .arg(schema, sqlite::QuotedName(table->name), QLatin1String(where))
+        .toUtf8();
+}
+
+QString Text(sqlite3_stmt* stmt, int column) {
+    return sqlite::ColumnValue(stmt, column, ValueType::Text).toString();
+}
+
+}  // namespace
+
+std::shared_ptr<const ServerObject> SiteProcedures::Find(const SiteCatalogue& catalogue,
+                                                         sqlite3* handle, const QString& name,
+                                                         sqlite3_stmt*& lookup) {
+    if (!lookup) {
+        const QByteArray query =
+            DefinitionsQuery(catalogue, " AND TRIM(ProcedureName) = TRIM(?1) COLLATE NOCASE");
+        if (query.isEmpty()) return nullptr;
+        if (const int rc = sqlite3_prepare_v3(handle, query.constData(), query.size(),
+                                              SQLITE_PREPARE_PERSISTENT, &lookup, nullptr);
+            rc != SQLITE_OK) {
+            sqlite3_finalize(std::exchange(lookup, nullptr));
+            sqlite::ThrowError(handle, rc, query);
+        }
+    }
+    std::optional<Definition> found;
+    sqlite::Bind(lookup, 1, ObjectBaseName(name));
+    int rc;
+    while ((rc = sqlite3_step(lookup)) == SQLITE_ROW)
+        found = Definition{Text(lookup, 0).trimmed(), Text(lookup, 1), Text(lookup, 2)};
+    sqlite3_reset(lookup);
+    if (rc != SQLITE_DONE) sqlite::ThrowError(handle, rc, {});
+    if (!found) return nullptr;
+    const QString key = found->name.toLower();
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = checked_.find(key);
+        if (it != checked_.end() && it->second.parameters == found->parameters &&
+            it->second.body == found->body)
+            return it->second.object;
+    }
+    // Checked outside the lock: the check translates, which may look up objects.
+    auto object = Check(catalogue, handle, *found);
+    std::lock_guard lock(mutex_);
+    checked_[key] = {found->parameters, found->body, object};
+    return object;
+}
+
+void SiteProcedures::CheckAll(const SiteCatalogue& catalogue, sqlite3* handle,
+                              sqlite3_stmt*& lookup) {
+    const QByteArray query = DefinitionsQuery(catalogue, " ORDER BY ProcedureName");
+    if (query.isEmpty()) return;
+    QStringList names;
+    sqlite::ForEachRow(handle, query, {}, [&](sqlite3_stmt* stmt) { names << Text(stmt, 0); });
+    for (const QString& name : names) {
+        if (Registry::Instance().Find(name))
+            Refuse(name.trimmed(), QStringLiteral("the name belongs to a procedure of the program."));
+        Find(catalogue, handle, name, lookup);
+    }
+}
+
+}  // namespace db
