@@ -28,6 +28,7 @@
 #include "offense/utHtmlHelp.h"
 #include "offense/utReportEditorHooks.h"
 #include "offense/utStartup.h"
+#include "outside/TervalaMAILEx.h"
 #include "outside/utCICOffenseHelper.h"
 #include "outside/utUltraUcrSubmission.h"
 #include "outside/utUltraUcrWithdrawal.h"
@@ -97,6 +98,8 @@ void InstallOutsideSystemHooks() {
     });
     InstallUltraUcrWithdrawalStandIn();
     InstallUltraUcrSubmissionStandIn();
+    // The mail bridge, made only when the main window's mail switch goes on.
+    CreateMailBridge.Install(&TTervalaMAILEx::CreateBridge);
 }
 
 // Nobody is logged in before the login and on a laptop, which has no
