@@ -24,7 +24,6 @@
 // Persons section.
 #include "involvements/utOffensePersonLink.h"
 #include "offense/dmOffense.h"
-#include "offense/utCaseTeamRoles.h"
 #include "offense/utHtmlHelp.h"
 #include "offense/utReportEditorHooks.h"
 #include "offense/utStartup.h"
@@ -38,6 +37,7 @@
 #include "platform/ui/Install.h"
 #include "server/ServerObjects.h"
 #include "supplements/dmSRR.h"
+#include "supplements/dmVolkery.h"
 #include "supplements/faCaseEdit.h"
 #include "supplements/fmAssistingOfficer.h"
 #include "supplements/fmGenericRecordSelect.h"
@@ -64,11 +64,9 @@ void InstallCreationHooks() {
     fmOff_Veh_Bus::InstallBusinessVehicleSelection();
     // The vehicles section's "Other" road into the master vehicle index.
     SelectIndexVehicle.Install(&fmOFF_VEH::SelectIndexVehicle);
-    CreateVolkeryDataModule.Install([](QObject*) -> QObject* { return nullptr; });
     InstallOffenseWindows();
     CreateVehicleEditorForm.Install(&fmOFF_VEH::CreateVehicleEditorForm);
     CreateCICListForm.Install([]() -> QWidget* { return nullptr; });
-    CaseInvTeamRoles.Install(NoCaseDataModuleYet);
     SetProgramLibraryHost(LibraryHost());
     CreateReportOutput.Install(
         []() -> std::unique_ptr<IReportOutput> { return std::make_unique<TtvReportOutput>(); });
@@ -77,7 +75,6 @@ void InstallCreationHooks() {
         [](QObject*) -> std::unique_ptr<IReportList> { return std::make_unique<TTvReportList>(); });
     CreateCaseExport.Install(
         [](TTvSQLDatabase&, QWidget*) -> std::unique_ptr<ICaseExport> { return nullptr; });
-    VolkeryDataModule.Install([]() -> ICaseDataModule* { return nullptr; });
     // No dispatch geography to validate against: as when the user cancels,
     // nothing is written.
     GeoValidateAddress.Install([](TGeoAddressValues&) {
@@ -145,6 +142,7 @@ int main(int argc, char** argv) {
     InstallCreationHooks();
     InstallCaseEditFrame();
     InstallSRRDataModule();
+    InstallVolkeryDataModule();
     InstallSupplementEditorsStandIn();
     InstallGenericRecordSelect();
     fmAssistingOfficer::InstallAssistingOfficerDialog();
