@@ -271,3 +271,115 @@ TEST_F(VolkeryModuleTest, TaskRulesStampTheAssignmentAndTheCompletion) {
     // The list is read again after the post.
     EXPECT_EQ(Module().qryCaseInvTasks.RecordCount(), 1);
 }
+
+namespace {
+
+// The team-change notices the module sends through the offense module's
+// mail hooks, recorded as "to|subject|priority|message".
+class VolkeryNoticesTest : public VolkeryModuleTest {
+protected:
+    VolkeryNoticesTest() {
+        TdtmOffense::DesktopMailOn.Install([this] { return mailOn_; });
+        TdtmOffense::SendDesktop.Install([this](const QString& To, const QString& Subject,
+                                                int Priority, const QString& Message) {
+            sent_ << QStringList{To, Subject, QString::number(Priority), Message}.join(u'|');
+            return 1;
+        });
+        for (const auto& [id, description] :
+             {std::pair{111002, "Assisting Investigator"}, std::pair{111003, "Analyst"}})
+            site_.Execute(OffenseDb,
+                          QStringLiteral("INSERT INTO CfgCaseRoles (UniqueKey, ChoiceID, "
+                                         "Description, Include, Priority) VALUES (:Id, :Id, "
+                                         ":Description, 1, 1)"),
+                          {{QStringLiteral("Id"), id},
+                           {QStringLiteral("Description"), QString::fromLatin1(description)}});
+        Module().SetCaseNumber(Case);
+    }
+
+    // Posts the team row of the key with the member and role (0: none).
+    void Member(const QString& key, const QString& perNo, int role) {
+        TTvMSQuery& member = Module().qryCaseTeamDetails;
+        member.Close();
+        member.ParamByName(QStringLiteral("UniqueKey")).SetValue(key);
+        member.Open();
+        if (member.IsEmpty()) {
+            member.Append();
+            member.FieldByName(QStringLiteral("UniqueKey")).SetAsString(key);
+        } else {
+            member.Edit();
+        }
+        member.FieldByName(QStringLiteral("PerNo")).SetAsString(perNo);
+        if (role)
+            member.FieldByName(QStringLiteral("RoleID")).SetAsInteger(role);
+        else
+            member.FieldByName(QStringLiteral("RoleID")).Clear();
+        member.Post();
+    }
+
+    bool mailOn_ = true;
+    QStringList sent_;
+};
+
+}  // namespace
+
+TEST_F(VolkeryNoticesTest, EachTeamChangeTellsTheMembersConcerned) {
+    const QString c = Case;
+    const struct Step {
+        const char* key;
+        const char* perNo;
+        int role;
+        QStringList sent;
+    } steps[] = {
+        {"T1", "00400", 111002,
+         {u"00400|You have been assigned to Case "_qs + c +
+          u"|1|You have been assigned the role of Assisting Investigator on case "_qs + c +
+          u"."_qs}},
+        {"T2", "00500", 0,
+         {u"00500|You have been assigned to Case "_qs + c +
+          u"|1|You have been assigned as a team member on case "_qs + c + u"."_qs}},
+        {"T1", "00400", 111003,
+         {u"00400|Role Assignment change on Case "_qs + c +
+          u"|0|Your role of Assisting Investigator has change to Analyst on case "_qs + c +
+          u"."_qs}},
+        {"T2", "00500", 111002,
+         {u"00500|Role Assignment change on Case "_qs + c +
+          u"|0|Your have been assigned the role of Assisting Investigator on case "_qs + c +
+          u"."_qs}},
+        {"T2", "00500", 0,
+         {u"00500|Role Assignment change on Case "_qs + c +
+          u"|0|Your assignment of role of Assisting Investigator on case "_qs + c +
+          u" has been removed."_qs}},
+        // A member without a role leaves: no role to look up, an empty text.
+        {"T2", "00600", 111003,
+         {u"00500|Removed from Case "_qs + c + u"|0|You have been removed from the role of  on case "_qs +
+              c + u"."_qs,
+          u"00600|You have been assigned to Case "_qs + c +
+              u"|1|You have been assigned the role of Analyst on case "_qs + c + u"."_qs}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.key);
+        sent_.clear();
+        Member(QString::fromLatin1(step.key), QString::fromLatin1(step.perNo), step.role);
+        EXPECT_EQ(sent_, step.sent);
+    }
+
+    sent_.clear();
+    TTvMSQuery& team = Module().qryCaseInvTeam;
+    ASSERT_TRUE(team.Locate(QStringLiteral("UniqueKey"), QStringLiteral("T1")));
+    team.Delete();
+    EXPECT_EQ(sent_, QStringList{u"00400|Removed from Case "_qs + c +
+                                 u"|0|You have been removed from the case "_qs + c +
+                                 u" investigative team."_qs});
+}
+
+TEST_F(VolkeryNoticesTest, WithTheSwitchOffNothingIsSent) {
+    mailOn_ = false;
+    Member(QStringLiteral("T1"), QStringLiteral("00400"), 111002);
+    Member(QStringLiteral("T1"), QStringLiteral("00500"), 0);
+    TTvMSQuery& team = Module().qryCaseInvTeam;
+    ASSERT_TRUE(team.Locate(QStringLiteral("UniqueKey"), QStringLiteral("T1")));
+    team.Delete();
+    EXPECT_TRUE(sent_.isEmpty());
+    EXPECT_FALSE(Module().qryMisc.Active());
+    EXPECT_TRUE(Module().qryMisc.SQL().join(QString()).trimmed().isEmpty());
+}
