@@ -220,6 +220,7 @@ void TdtmVolkery::SetupEvents() {
     qryRestrictedAccess.AfterPost = [this](db::DataSet&) {
         RefreshDataSetKeepPosition(qryRestrictedAccess);
     };
+    qryCaseInvTimeLog.BeforePost = [](db::DataSet& d) { qryCaseInvTimeLogBeforePost(d); };
     qryCaseInvTimeLog.AfterPost = [this](db::DataSet&) {
         RefreshDataSetKeepPosition(qryCaseInvTimeLog);
     };
@@ -406,6 +407,14 @@ void TdtmVolkery::qryCaseInvTimeLogAfterInsert(db::DataSet& DataSet) {
     for (const char* name : {"CreatedDateTime", "EventBeginDateTime", "EventEndDateTime"})
         F(DataSet, name).SetAsDateTime(now);
     F(DataSet, "PerNo").SetAsString(LoginPerNo());
+}
+
+// InvestigationHours is decimal(6,2): a value it cannot hold is refused with
+// the row left as the user had it.
+void TdtmVolkery::qryCaseInvTimeLogBeforePost(db::DataSet& DataSet) {
+    const double hours = F(DataSet, "InvestigationHours").AsFloat();
+    if (hours >= 10000 || hours <= -10000)
+        throw Exception(QStringLiteral("Hours must be from -9999.99 to 9999.99."));
 }
 
 void TdtmVolkery::qryCaseTaskDetailsAssignedToPerNoChange(db::Field& Sender) {

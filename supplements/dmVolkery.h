@@ -71,6 +71,7 @@ private:
     bool UpdateDate(TTvMSQuery& AUpdate, const char* ADaysField, const QString& AOffenseNumber);
     void NewRowDefaults(db::DataSet& DataSet);
     void qryCaseInvTimeLogAfterInsert(db::DataSet& DataSet);
+    static void qryCaseInvTimeLogBeforePost(db::DataSet& DataSet);
     void qryCaseTaskDetailsAssignedToPerNoChange(db::Field& Sender);
     void qryCaseTaskDetailsCompletedChange(db::Field& Sender);
     void qryCaseTeamDetailsBeforePost(db::DataSet& DataSet);

@@ -4,6 +4,7 @@
 #include "offense/utApplicationIdentity.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
+#include "platform/db/Connection.h"
 #include "supplements/dmVolkery.h"
 #include "tests/offense/OffenseSite.h"
 #include "tests/support/TestEnvironment.h"
@@ -270,6 +271,71 @@ TEST_F(VolkeryModuleTest, TaskRulesStampTheAssignmentAndTheCompletion) {
     EXPECT_EQ(Count(QStringLiteral("CaseInvTasks")), 1);
     // The list is read again after the post.
     EXPECT_EQ(Module().qryCaseInvTasks.RecordCount(), 1);
+}
+
+TEST_F(VolkeryModuleTest, ATimeLogEntryGetsItsDefaultsAndHoursTheColumnCannotHoldAreRefused) {
+    Module().SetCaseNumber(Case);
+    TTvMSQuery& log = Module().qryCaseInvTimeLog;
+    log.ParamByName(QStringLiteral("CaseNumber")).SetValue(Case);
+    log.Open();
+    for (const double hours : {10000.0, -10000.0, -1.5}) {
+        SCOPED_TRACE(hours);
+        if (log.State() != db::DataSetState::Insert) log.Append();
+        EXPECT_EQ(log.FieldByName(QStringLiteral("CaseNumber")).AsString().trimmed(), Case);
+        EXPECT_EQ(log.FieldByName(QStringLiteral("EventBeginDateTime")).AsDateTime(), At(9, 30, 0));
+        log.FieldByName(QStringLiteral("InvestigationHours")).SetAsFloat(hours);
+        if (hours == -1.5) {
+            log.Post();
+        } else {
+            try {
+                log.Post();
+                ADD_FAILURE() << "posted";
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.Message(), QLatin1String("Hours must be from -9999.99 to 9999.99."));
+            }
+            EXPECT_EQ(log.State(), db::DataSetState::Insert);
+        }
+    }
+    EXPECT_EQ(site_.Rows(OffenseDb, QStringLiteral("SELECT InvestigationHours FROM CaseInvTimeLog")),
+              QStringList{QStringLiteral("-1.5")});
+}
+
+// Each pending dataset is posted by itself: a failure keeps those posted
+// before it and leaves the rest with the user's values for the next call.
+TEST_F(VolkeryModuleTest, PostingCaseChangesFailingAtEachWriteKeepsWhatWasPostedAndTheRestPending) {
+    Question("Q1", 5, true);
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        site_.Execute(OffenseDb, QStringLiteral("DELETE FROM CaseInvTeam; DELETE FROM CaseInvTasks"));
+        Module().SetCaseNumber(Case);
+        const QString value = QString::number(k);
+        TdtmVolkery& m = Module();
+        m.qryCaseInvTeam.Append();
+        m.qryCaseInvTeam.FieldByName(QStringLiteral("PerNo")).SetAsString(value);
+        m.qryCaseInvTasks.Append();
+        m.qryCaseInvTasks.FieldByName(QStringLiteral("Description")).SetAsString(value);
+        m.qryCaseSolvability.Edit();
+        m.qryCaseSolvability.FieldByName(QStringLiteral("ReviewDays")).SetAsInteger(k);
+        m.qryCaseSolvabilityResponses.Edit();
+        m.qryCaseSolvabilityResponses.FieldByName(QStringLiteral("Answer")).SetAsBoolean(k % 2);
+        TTvMSQuery* order[] = {&m.qryCaseInvTeam, &m.qryCaseInvTasks, &m.qryCaseSolvability,
+                               &m.qryCaseSolvabilityResponses};
+        db::FailSiteWriteForTesting(k);
+        EXPECT_THROW(m.PostCaseChanges(), EDatabaseError);
+        db::FailSiteWriteForTesting(0);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(order[i]->State() == db::DataSetState::Browse, i < k - 1) << i;
+        m.PostCaseChanges();
+        EXPECT_EQ(site_.Rows(OffenseDb, QStringLiteral("SELECT PerNo FROM CaseInvTeam")),
+                  QStringList{value});
+        EXPECT_EQ(site_.Rows(OffenseDb, QStringLiteral("SELECT Description FROM CaseInvTasks")),
+                  QStringList{value});
+        EXPECT_EQ(site_.Rows(OffenseDb, QStringLiteral("SELECT ReviewDays FROM CaseSolvability")),
+                  QStringList{value});
+        EXPECT_EQ(site_.Rows(OffenseDb,
+                             QStringLiteral("SELECT Answer FROM CaseSolvabilityResponses")),
+                  QStringList{k % 2 ? QStringLiteral("true") : QStringLiteral("false")});
+    }
 }
 
 namespace {
