@@ -40,6 +40,7 @@
 #include "supplements/dmVolkery.h"
 #include "supplements/faCaseEdit.h"
 #include "supplements/fmAssistingOfficer.h"
+#include "supplements/fmCaseTimeLog.h"
 #include "supplements/fmGenericRecordSelect.h"
 #include "supplements/utEvidenceStandIn.h"
 #include "supplements/utSupplementEditors.h"
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
     InstallCaseEditFrame();
     InstallSRRDataModule();
     InstallVolkeryDataModule();
+    InstallCaseTimeLogForm();
     InstallSupplementEditorsStandIn();
     InstallGenericRecordSelect();
     fmAssistingOfficer::InstallAssistingOfficerDialog();
