@@ -26,10 +26,10 @@
 // Persons section.
 #include "involvements/utOffensePersonLink.h"
 #include "offense/dmOffense.h"
-#include "offense/utCaseTeamRoles.h"
 #include "offense/utHtmlHelp.h"
 #include "offense/utReportEditorHooks.h"
 #include "offense/utStartup.h"
+#include "outside/TervalaMAILEx.h"
 #include "outside/utCICOffenseHelper.h"
 #include "outside/utUltraUcrSubmission.h"
 #include "outside/utUltraUcrWithdrawal.h"
@@ -40,8 +40,10 @@
 #include "platform/ui/Install.h"
 #include "server/ServerObjects.h"
 #include "supplements/dmSRR.h"
+#include "supplements/dmVolkery.h"
 #include "supplements/faCaseEdit.h"
 #include "supplements/fmAssistingOfficer.h"
+#include "supplements/fmCaseTimeLog.h"
 #include "supplements/fmGenericRecordSelect.h"
 #include "supplements/utEvidenceServices.h"
 #include "supplements/utSupplementEditors.h"
@@ -67,11 +69,9 @@ void InstallCreationHooks() {
     fmOff_Veh_Bus::InstallBusinessVehicleSelection();
     // The vehicles section's "Other" road into the master vehicle index.
     SelectIndexVehicle.Install(&fmOFF_VEH::SelectIndexVehicle);
-    CreateVolkeryDataModule.Install([](QObject*) -> QObject* { return nullptr; });
     InstallOffenseWindows();
     CreateVehicleEditorForm.Install(&fmOFF_VEH::CreateVehicleEditorForm);
     CreateCICListForm.Install([]() -> QWidget* { return nullptr; });
-    CaseInvTeamRoles.Install(NoCaseDataModuleYet);
     SetProgramLibraryHost(LibraryHost());
     CreateReportOutput.Install(
         []() -> std::unique_ptr<IReportOutput> { return std::make_unique<TtvReportOutput>(); });
@@ -80,7 +80,6 @@ void InstallCreationHooks() {
         [](QObject*) -> std::unique_ptr<IReportList> { return std::make_unique<TTvReportList>(); });
     CreateCaseExport.Install(
         [](TTvSQLDatabase&, QWidget*) -> std::unique_ptr<ICaseExport> { return nullptr; });
-    VolkeryDataModule.Install([]() -> ICaseDataModule* { return nullptr; });
     GeoValidateAddress.Install(&validation::GeoValidateAddress);
 }
 
@@ -96,6 +95,8 @@ void InstallOutsideSystemHooks() {
     InstallUltraUcrSubmissionStandIn();
     // Assemblies load as every library does, the host table handed over.
     clr::AssemblyLoader.Install(&LoadLibraryExport);
+    // The mail bridge, made only when the main window's mail switch goes on.
+    CreateMailBridge.Install(&TTervalaMAILEx::CreateBridge);
 }
 
 // Nobody is logged in before the login and on a laptop, which has no
@@ -141,6 +142,8 @@ int main(int argc, char** argv) {
     InstallCreationHooks();
     InstallCaseEditFrame();
     InstallSRRDataModule();
+    InstallVolkeryDataModule();
+    InstallCaseTimeLogForm();
     InstallSupplementEditors();
     InstallGenericRecordSelect();
     fmAssistingOfficer::InstallAssistingOfficerDialog();

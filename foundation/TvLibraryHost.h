@@ -21,7 +21,7 @@
 extern "C" {
 #endif
 
-#define TV_HOST_VERSION 4
+#define TV_HOST_VERSION 5
 
 /* The kinds of a parameter's value. */
 enum TvValueKind { TV_NULL, TV_TEXT, TV_INTEGER, TV_FLOAT, TV_BOOLEAN, TV_DATETIME };
@@ -113,6 +113,11 @@ typedef struct TvLibraryHost {
        history shows empty; "InvestigativeNarratives" when the user may not
        open the report's investigative narratives (type N). */
     const char* (*withheld)(const char* user, const char* number);
+
+    /* Since version 5. */
+    /* The logged-in user's login name; "" before a login. Valid until the
+       next call. */
+    const char* (*login_name)(void);
 } TvLibraryHost;
 
 /* The export "TvAttachHost": 0 when the library keeps the table; any other

@@ -6,6 +6,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/WinPath.h"
 #include "platform/os/Paths.h"
+#include "platform/os/System.h"
 
 #include <QLibrary>
 #include <utility>
@@ -69,6 +70,17 @@ QFunctionPointer TNamedLibrary::Resolve(const char* ProcName) const {
                                  {QLatin1String(ProcName), PlatformFileName()})
                         : QStringLiteral("Cannot resolve symbol \"%1\" in %2")
                               .arg(QLatin1String(ProcName), library_->fileName()));
+}
+
+void TNamedLibrary::RaiseNotFound(const char* ProcName) const {
+    throw Exception(QStringLiteral("Procedure '%1' not found in %2.")
+                        .arg(QLatin1String(ProcName), Path()));
+}
+
+QString ProgramFolderLibrary(const QString& AFileName, const QString& ADefaultName) {
+    const QString name = AFileName.isEmpty() ? ADefaultName : AFileName;
+    return ExtractFilePath(name).isEmpty() ? ExtractFilePath(os::ProgramFileWinPath()) + name
+                                           : name;
 }
 
 namespace {

@@ -57,15 +57,26 @@ public:
     Function* Bind(const char* ProcName) const {
         return reinterpret_cast<Function*>(TryResolve(ProcName));
     }
+    // The same, raising "Procedure 'X' not found in <Path()>." when missing.
+    template <typename Function>
+    Function* Require(const char* ProcName) const {
+        if (Function* proc = Bind<Function>(ProcName)) return proc;
+        RaiseNotFound(ProcName);
+    }
 
 private:
     void AttachHost();
+    [[noreturn]] void RaiseNotFound(const char* ProcName) const;
 
     QString fileName_;
     TLibraryErrors errors_;
     const TvLibraryHost* host_;
     std::unique_ptr<QLibrary> library_;  // null until loaded
 };
+
+// The file of an outside library: ADefaultName when no name is given, in the
+// program's folder when the name has no folder part.
+QString ProgramFolderLibrary(const QString& AFileName, const QString& ADefaultName);
 
 // Loads the library at a path as the program loads its libraries (the host
 // table handed over, the library kept loaded) and answers its export of that

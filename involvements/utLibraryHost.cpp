@@ -325,6 +325,12 @@ const char* Withheld(const char* user, const char* number) {
     });
 }
 
+const char* LoginName() {
+    static QByteArray name;
+    name = dtmAccess ? dtmAccess->UserName().toUtf8() : QByteArray();
+    return name.constData();
+}
+
 const TvLibraryHost Host{TV_HOST_VERSION,
                          sizeof(TvLibraryHost),
                          Query,
@@ -347,7 +353,8 @@ const TvLibraryHost Host{TV_HOST_VERSION,
                          ClockNow,
                          QueryReadOnly,
                          LogCall,
-                         Withheld};
+                         Withheld,
+                         LoginName};
 
 }  // namespace
 

@@ -209,6 +209,10 @@ QStringList Withheld(const QString& user, const QString& number) {
     return QString::fromUtf8(names).split(u',', Qt::SkipEmptyParts);
 }
 
+QString LoginName() {
+    return QString::fromUtf8(Host().login_name());
+}
+
 QString PrefixPattern(const QString& typed) {
     QString name = typed.trimmed();
     for (const QChar wildcard : {u'%', u'_', u'[', u']'})

@@ -116,6 +116,8 @@ double Now();
 // "CICHistoryRows", "InvestigativeNarratives"): the one answer every printed
 // layout follows.
 QStringList Withheld(const QString& user, const QString& number);
+// The logged-in user's login name; empty before a login.
+QString LoginName();
 
 // A typed name as a LIKE pattern of the names that begin with it: blanks
 // trimmed, LIKE's wildcard characters dropped.

@@ -45,8 +45,7 @@
 
 QPointer<TfrmOFF> frmOFF;
 
-core::Hook<std::unique_ptr<ITervalaMail>(const QString&)> TfrmOFF::CreateMailBridge(
-    "TfrmOFF::CreateMailBridge");
+core::Hook<std::unique_ptr<ITervalaMail>(const QString&)> CreateMailBridge("CreateMailBridge");
 
 namespace {
 

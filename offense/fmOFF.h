@@ -4,6 +4,7 @@
 #include "foundation/utNamedLibrary.h"
 #include "foundation/utThemeSupport.h"
 #include "offense/utCICQueryClient.h"
+#include "offense/utTervalaMailClient.h"
 #include "platform/core/Hook.h"
 #include "platform/ui/DataSetModel.h"
 
@@ -31,13 +32,6 @@ namespace ui {
 class DBGrid;
 }
 
-// The mail bridge of the outside systems, made when the mail switch goes on.
-class ITervalaMail {
-public:
-    virtual ~ITervalaMail() = default;
-    virtual void Login() = 0;
-};
-
 // The status colour of a report row from its CombinedFinish,
 // CombinedApproved and OffenseStatus.
 QColor ReportStatusColor(const QString& CombinedFinish, const QString& CombinedApproved,
@@ -53,8 +47,6 @@ public:
     explicit TfrmOFF(QWidget* owner = nullptr);
     ~TfrmOFF() override;
 
-    // Makes the bridge for the library file when the mail switch goes on.
-    static core::Hook<std::unique_ptr<ITervalaMail>(const QString& LibraryFile)> CreateMailBridge;
 
     // The values of the login.
     QString xsUserName, xsAccessLevel, xsUserPerNo, xsAgencyName, xsAgencyAbbrev, xsCallNo;
@@ -71,6 +63,8 @@ public:
 
     bool TervalaMailEnabled() const { return FTervalaMailEnabled; }
     void SetTervalaMailEnabled(bool Value);
+    // The mail bridge while the switch is on; null otherwise.
+    ITervalaMail* TervalaMail() const { return FTervalaMail.get(); }
     // The query switch and its client (null unless a caller gives one).
     bool TervalaCICEnabled() const { return FTervalaCICEnabled; }
     // Nothing in the program turns it on; a report opened afterwards shows

@@ -263,6 +263,8 @@ public:
     // The current user's level for a case section ("ATTACHMENTS" ...).
     virtual TTvAccessLevel VolkeryAccessLevel(const QString& ASection) = 0;
     virtual bool CanAddTimeLog() const = 0;
+    // The user's time-log rights in the case shown, as the case frame reads them.
+    virtual void SetTimeLogRights(bool ACanAdd, bool ACanEdit, bool ACanDelete) = 0;
     // Stamps the case's supervisor review; false when the agency sets no
     // number of review days.
     virtual bool UpdateReviewDate(const QString& AOffenseNumber) = 0;

@@ -92,7 +92,12 @@ void InstallOffenseWindows() {
         return frmOffenseReport;
     });
     ReportEditor.Install([]() -> IReportEditor& { return *frmOffenseReport; });
-    TfrmOFF::CreateMailBridge.Install(
-        [](const QString&) -> std::unique_ptr<ITervalaMail> { return nullptr; });
     TdtmOffense::DesktopMailOn.Install([] { return frmOFF && frmOFF->TervalaMailEnabled(); });
+    TdtmOffense::SendDesktop.Install(SendDesktopThroughMainWindow);
+}
+
+int SendDesktopThroughMainWindow(const QString& To, const QString& Subject, int Priority,
+                                 const QString& Message) {
+    ITervalaMail* mail = frmOFF ? frmOFF->TervalaMail() : nullptr;
+    return mail && mail->SendDesktop(To, Subject, Message, Priority) ? 1 : 0;
 }

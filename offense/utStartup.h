@@ -6,6 +6,7 @@
 #include <vector>
 
 class QObject;
+class QString;
 class QWidget;
 class TfrmSplash;
 
@@ -32,8 +33,14 @@ QWidget* OffenseMainWindow();
 
 // The program's own windows behind the hooks that reach them: the report
 // editor's creator and entries, and the main window's desktop-mail switch and
-// mail bridge (none exists yet).
+// its bridge's desktop messages.
 void InstallOffenseWindows();
+
+// A desktop message through the main window's mail bridge, in the offense
+// module's order: 1 when the bridge sent it, 0 when it did not or there is
+// no bridge.
+int SendDesktopThroughMainWindow(const QString& To, const QString& Subject, int Priority,
+                                 const QString& Message);
 
 // The main block after unit initialisation: identity, splash, creation and
 // the message loop, under one handler that hands an escaping exception to

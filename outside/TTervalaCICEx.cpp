@@ -2,8 +2,6 @@
 
 #include "foundation/utNamedLibrary.h"
 #include "offense/utStartup.h"
-#include "platform/core/WinPath.h"
-#include "platform/os/System.h"
 
 #include <QDebug>
 #include <QWidget>
@@ -36,10 +34,8 @@ uintptr_t MainWindow() {
 }  // namespace
 
 TTervalaCICEx::TTervalaCICEx(const QString& ADLLFileName) : FDLLFileName(ADLLFileName) {
-    const QString name = ADLLFileName.isEmpty() ? QStringLiteral("TervalaCIC.dll") : ADLLFileName;
-    const QString file =
-        ExtractFilePath(name).isEmpty() ? ExtractFilePath(os::ProgramFileWinPath()) + name : name;
-    auto library = std::make_unique<TNamedLibrary>(file, TLibraryErrors::Link);
+    auto library = std::make_unique<TNamedLibrary>(
+        ProgramFolderLibrary(ADLLFileName, QStringLiteral("TervalaCIC.dll")), TLibraryErrors::Link);
     FPath = library->Path();
     try {
         library->Load();
@@ -49,11 +45,12 @@ TTervalaCICEx::TTervalaCICEx(const QString& ADLLFileName) : FDLLFileName(ADLLFil
     // All or nothing: the first missing export unloads the library again.
     const auto bind = [&](auto*& AEntry, const char* AName) {
         using Function = std::remove_pointer_t<std::remove_reference_t<decltype(AEntry)>>;
-        AEntry = library->Bind<Function>(AName);
-        if (AEntry) return;
-        library->Unload();
-        throw Exception(
-            QStringLiteral("Procedure '%1' not found in %2.").arg(QLatin1String(AName), FPath));
+        try {
+            AEntry = library->Require<Function>(AName);
+        } catch (const Exception&) {
+            library->Unload();
+            throw;
+        }
     };
     bind(xGetLastError, "GetLastError");
     bind(xInitialize, "Initialize");

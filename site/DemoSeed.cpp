@@ -641,6 +641,7 @@ private:
         w_.Insert("CaseRestrictedAccess", {{"CaseNumber", numbers_[restricted]},
                                            {"OffenseNumber", numbers_[restricted]},
                                            {"AccessRestriction", 88001}});
+        CaseManagement(numbers_[restricted]);
         const QString stolen =
             Report(year_, "Stolen vehicle", "PATROL", true, nullptr, 0, {{"EnteredInCIC", "Y"}});
         Involvements(stolen);
@@ -648,6 +649,90 @@ private:
                          stolen);
         Attachments(stolen);
         NarrativeTexts(stolen);
+    }
+
+    // The case-management variation's configuration, and the narcotics case
+    // worked with it: a team, tasks, a solvability row and logged hours.
+    void CaseManagement(const QString& caseNumber) {
+        const std::pair<int, const char*> roles[] = {{111001, "Lead Investigator"},
+                                                     {111002, "Assisting Investigator"},
+                                                     {111003, "Evidence Technician"},
+                                                     {111004, "Analyst"}};
+        int priority = 0;
+        for (const auto& [id, description] : roles)
+            w_.Insert("CfgCaseRoles", {{"ChoiceID", id},
+                                       {"Description", description},
+                                       {"Include", true},
+                                       {"Priority", ++priority}});
+        const char* questions[] = {"Is there a witness?",
+                                   "Is a suspect named?",
+                                   "Can a suspect be described?",
+                                   "Is there a suspect vehicle?",
+                                   "Is there physical evidence?",
+                                   "Is there video of the offense?",
+                                   "Is stolen property traceable?",
+                                   "Is there a known modus operandi?"};
+        const int weights[] = {5, 10, 6, 4, 8, 7, 3, 1};
+        for (int i = 0; i < 8; ++i)
+            w_.Insert("CfgSolvabilityQuestions", {{"QuestionText", questions[i]},
+                                                  {"Weight", weights[i]},
+                                                  {"SortOrder", i + 1},
+                                                  {"Include", i != 7}});
+        const struct {
+            int low, high, status, suspenseDays, reviewDays;
+        } recommendations[] = {{0, 9, 8008, 30, 0}, {10, 19, 8002, 21, 30}, {20, 99, 8001, 14, 14}};
+        for (const auto& r : recommendations)
+            w_.Insert("CfgSolvabilityRecommendations", {{"ScoreLow", r.low},
+                                                        {"ScoreHigh", r.high},
+                                                        {"CaseStatusChoiceID", r.status},
+                                                        {"SuspenseDays", r.suspenseDays},
+                                                        {"ReviewDays", r.reviewDays}});
+        QString interview;
+        for (const char* activity : {"Interview", "Surveillance", "Evidence processing",
+                                     "Report writing", "Court preparation"}) {
+            const QString key = w_.Insert(
+                "CfgCaseActivity", {{"Description", activity},
+                                    {"Include", QLatin1String(activity) != "Court preparation"}});
+            if (interview.isEmpty()) interview = key;
+        }
+
+        const QDateTime assigned = now_.addDays(-10);
+        w_.Insert("CaseInvTeam", {{"CaseNumber", caseNumber},
+                                  {"PerNo", DemoAdministrator.perNo},
+                                  {"RoleID", 111001},
+                                  {"DateAssigned", assigned}});
+        w_.Insert("CaseInvTeam",
+                  {{"CaseNumber", caseNumber}, {"PerNo", "00400"}, {"RoleID", 111002}});
+        w_.Insert("CaseInvTasks", {{"CaseNumber", caseNumber},
+                                   {"Description", "Interview the informant"},
+                                   {"AssignedToPerNo", "00400"},
+                                   {"AssignedByPerNo", DemoAdministrator.perNo},
+                                   {"DateAssigned", assigned},
+                                   {"DateCompleted", now_.addDays(-2)},
+                                   {"Completed", true}});
+        w_.Insert("CaseInvTasks", {{"CaseNumber", caseNumber},
+                                   {"Description", "Request the laboratory results"},
+                                   {"AssignedToPerNo", DemoAdministrator.perNo},
+                                   {"AssignedByPerNo", DemoAdministrator.perNo},
+                                   {"DateAssigned", assigned},
+                                   {"DateDue", now_.addDays(7)},
+                                   {"Completed", false}});
+        w_.Insert("CaseSolvability", {{"CaseNumber", caseNumber},
+                                      {"Score", 0},
+                                      {"SuspenseDays", 14},
+                                      {"ReviewDays", 30},
+                                      {"SuspenseDate", now_.addDays(4)},
+                                      {"ReviewDate", now_.addDays(20)}});
+        for (const auto& [daysAgo, hours] : {std::pair{3, 1.5}, std::pair{1, 2.25}}) {
+            const QDateTime begin = now_.addDays(-daysAgo);
+            w_.Insert("CaseInvTimeLog", {{"CaseNumber", caseNumber},
+                                         {"CreatedDateTime", begin},
+                                         {"EventBeginDateTime", begin},
+                                         {"EventEndDateTime", begin.addSecs(qint64(hours * 3600))},
+                                         {"PerNo", DemoAdministrator.perNo},
+                                         {"CfgCaseActivityFKey", interview},
+                                         {"InvestigationHours", hours}});
+        }
     }
 
     // What the narrative editor and its insert texts show: narratives of a

@@ -529,6 +529,13 @@ void TfraCaseEdit::LoadAccessLevels(ICaseDataModule* AModule) {
         action->setVisible(granted);
         action->setEnabled(granted);
     }
+    // The time-log rights are the module's, full access only.
+    if (!AModule) return;
+    const auto full = [&level](const char* ASection) {
+        return level(ASection) == TTvAccessLevel::salFull;
+    };
+    AModule->SetTimeLogRights(full("TIME_ENTRY_ADD"), full("TIME_ENTRY_EDIT"),
+                              full("TIME_ENTRY_DELETE"));
 }
 
 void TfraCaseEdit::FrameShow() {

@@ -43,6 +43,12 @@ public:
     using Exception::Exception;
 };
 
+// An integer sum beyond its type, as the runtime library raises it.
+class EIntOverflow : public Exception {
+public:
+    EIntOverflow() : Exception(QStringLiteral("Integer overflow")) {}
+};
+
 class EIniFileException : public Exception {
 public:
     using Exception::Exception;

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -170,6 +171,34 @@ protected:
 
 }  // namespace
 
+// The footer row: each column's text in the column's place.
+class FooterRow : public QWidget {
+public:
+    explicit FooterRow(DBGrid* grid, std::function<QString(int)> text,
+                       std::function<Qt::Alignment(int)> alignment)
+        : QWidget(grid), grid_(grid), text_(std::move(text)), alignment_(std::move(alignment)) {
+        setObjectName(QStringLiteral("Footer"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().button());
+        const QHeaderView* header = grid_->horizontalHeader();
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column)) continue;
+            const QRect cell(header->sectionViewportPosition(column) + 2, 0,
+                             header->sectionSize(column) - 4, height());
+            painter.drawText(cell, (alignment_(column) | Qt::AlignVCenter).toInt(), text_(column));
+        }
+    }
+
+private:
+    DBGrid* grid_;
+    std::function<QString(int)> text_;
+    std::function<Qt::Alignment(int)> alignment_;
+};
+
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(this) {
     setItemDelegate(new CellColorsDelegate(this));
     setHorizontalHeader(new GroupTitleHeader(this));
@@ -184,6 +213,14 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(this) {
     SetReadOnly(false);
     connect(&model_, &DataSetModel::CurrentRowChanged, this, &DBGrid::FollowDataSet);
     connect(&model_, &QAbstractItemModel::modelReset, this, &DBGrid::DataReset);
+    // Whatever changes the rows asks for the footer again.
+    const auto recompute = [this] {
+        if (footer_) Q_EMIT UpdateFooterSummary();
+    };
+    connect(&model_, &QAbstractItemModel::modelReset, this, recompute);
+    connect(&model_, &QAbstractItemModel::dataChanged, this, recompute);
+    connect(&model_, &QAbstractItemModel::rowsRemoved, this, recompute);
+    connect(&model_, &QAbstractItemModel::rowsInserted, this, recompute);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (!following_ && current.isValid()) model_.SetCurrentRow(current.row());
@@ -296,11 +333,57 @@ void DBGrid::PlaceFixedColumns() {
 void DBGrid::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     PlaceFixedColumns();
+    PlaceFooter();
 }
 
 void DBGrid::updateGeometries() {
     QTableView::updateGeometries();
     PlaceFixedColumns();
+    PlaceFooter();
+}
+
+void DBGrid::SetFooterVisible(bool value) {
+    if (value == FooterVisible()) return;
+    if (value) {
+        footer_ = new FooterRow(
+            this, [this](int column) { return FooterText(column); },
+            [this](int column) { return FooterAlignment(column); });
+        footer_->show();
+    } else {
+        delete footer_;
+        footer_ = nullptr;
+    }
+    updateGeometries();
+    if (footer_) Q_EMIT UpdateFooterSummary();
+}
+
+void DBGrid::SetFooterText(int column, const QString& text, Qt::Alignment alignment) {
+    footerCells_[column] = {text, alignment};
+    if (footer_) footer_->update();
+}
+
+QString DBGrid::FooterText(int column) const {
+    return footerCells_.value(column).text;
+}
+
+Qt::Alignment DBGrid::FooterAlignment(int column) const {
+    return footerCells_.value(column, {QString(), Qt::AlignLeft}).alignment;
+}
+
+int DBGrid::DisplayWidth(int column) const {
+    return columnWidth(column) / std::max(1, fontMetrics().horizontalAdvance(u'0'));
+}
+
+// Below the rows, which give up its height.
+void DBGrid::PlaceFooter() {
+    if (!footer_) return;
+    const int height = verticalHeader()->defaultSectionSize();
+    const QMargins margins = viewportMargins();
+    if (margins.bottom() != height)
+        setViewportMargins(margins.left(), margins.top(), margins.right(), height);
+    const QRect rows = viewport()->geometry();
+    footer_->setGeometry(rows.left(), rows.bottom() + 1, rows.width(), height);
+    footer_->raise();
 }
 
 void DBGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {

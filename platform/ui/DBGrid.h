@@ -2,6 +2,7 @@
 
 #include "platform/ui/DataSetModel.h"
 
+#include <QHash>
 #include <QTableView>
 
 namespace ui {
@@ -35,8 +36,20 @@ public:
     int FixedCols() const { return fixedCols_; }
     void SetFixedCols(int count);
 
+    // A row under the rows with a text per column, which the grid's owner
+    // sets when UpdateFooterSummary asks (after an open, a post, a delete, a
+    // refresh). Texts stay until set again.
+    bool FooterVisible() const { return footer_ != nullptr; }
+    void SetFooterVisible(bool value);
+    void SetFooterText(int column, const QString& text, Qt::Alignment alignment = Qt::AlignLeft);
+    QString FooterText(int column) const;
+    Qt::Alignment FooterAlignment(int column) const;
+    // The column's width in characters of the grid's font.
+    int DisplayWidth(int column) const;
+
 Q_SIGNALS:
     void TitleButtonClick(const QString& fieldName);
+    void UpdateFooterSummary();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -52,11 +65,19 @@ private:
     int FixedWidth() const;
     void UpdateFixedColumns();
     void PlaceFixedColumns();
+    void PlaceFooter();
+
+    struct FooterCell {
+        QString text;
+        Qt::Alignment alignment;
+    };
 
     DataSetModel model_;
     // Shows the fixed columns over the grid's left edge (null without any).
     QTableView* fixed_ = nullptr;
     int fixedCols_ = 0;
+    QWidget* footer_ = nullptr;  // null while hidden
+    QHash<int, FooterCell> footerCells_;
     bool titleButtons_ = false;
     bool following_ = false;    // the grid moves because the dataset did
     bool widthsStale_ = false;  // data reset while hidden: measured when shown

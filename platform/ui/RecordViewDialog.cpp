@@ -4,6 +4,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/UserAction.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -90,8 +91,12 @@ bool RecordViewDialog::Execute() {
     return ShowModal(*this) == Accepted;
 }
 
+// A post the data refuses is an error box, the dialog and the row staying
+// as the user left them.
 void RecordViewDialog::accept() {
-    if (dataSource_ && dataSource_->Editing()) dataSource_->DataSet()->Post();
+    if (dataSource_ && dataSource_->Editing() &&
+        !RunUserAction([this] { dataSource_->DataSet()->Post(); }))
+        return;
     QDialog::accept();
 }
 

@@ -5,6 +5,7 @@
 #include "involvements/utLibraryHost.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Modal.h"
+#include "tests/support/SiteLibrary.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
@@ -22,15 +23,6 @@
 // The master-index stand-ins as the build makes them, and their windows as a
 // test answers them.
 namespace test {
-
-// Copies a built library into the site's library folder under its file name.
-inline void PlaceLibrary(const QString& built, const QString& fileName) {
-    const QString file = os::NativePath(GetLibFolder() + fileName);
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QFile::remove(file);
-    if (!QFile::copy(built, file))
-        throw std::runtime_error("a library could not be copied into the site");
-}
 
 // The three stand-ins of the build's libs folder.
 inline void PlaceStandIns() {

@@ -227,6 +227,34 @@ TEST(Demo, ARestrictedReportAdmitsItsInvestigatorAndNotTheOfficer) {
 // One arrest report waits for its offense report: its offense number was
 // drawn from the sequence and no report has it, its incident has the dispatch
 // report-number row, and it has a person, a charge and a probable cause.
+TEST(Demo, TheRestrictedCaseHasItsTeamTasksSolvabilityAndLoggedHours) {
+    const DemoSite site;
+    const QString offense = QStringLiteral("OFFENSE");
+    const QVariant number =
+        site.Value(offense, QStringLiteral("SELECT OffenseNumber FROM CaseRestrictedAccess"));
+    const auto rows = [&](const char* sql) {
+        return site.Rows(offense, QString::fromLatin1(sql), {{QStringLiteral("No"), number}});
+    };
+    EXPECT_EQ(rows("SELECT T.PerNo, R.Description FROM CaseInvTeam T JOIN CfgCaseRoles R ON "
+                   "R.ChoiceID = T.RoleID WHERE T.CaseNumber = :No ORDER BY R.Priority"),
+              (QStringList{QStringLiteral("00100|Lead Investigator"),
+                           QStringLiteral("00400|Assisting Investigator")}));
+    EXPECT_EQ(rows("SELECT Completed FROM CaseInvTasks WHERE CaseNumber = :No ORDER BY Completed"),
+              (QStringList{QStringLiteral("false"), QStringLiteral("true")}));
+    EXPECT_EQ(rows("SELECT ReviewDays FROM CaseSolvability WHERE CaseNumber = :No"),
+              QStringList{QStringLiteral("30")});
+    EXPECT_EQ(rows("SELECT SUM(InvestigationHours) FROM CaseInvTimeLog WHERE CaseNumber = :No "
+                   "AND PerNo = '00100'"),
+              QStringList{QStringLiteral("3.75")});
+    EXPECT_EQ(site.Value(offense, QStringLiteral("SELECT COUNT(*) FROM CfgSolvabilityQuestions "
+                                                 "WHERE Include = 1"))
+                  .toInt(),
+              7);
+    EXPECT_EQ(site.Value(offense, QStringLiteral("SELECT COUNT(*) FROM CfgCaseActivity"))
+                  .toInt(),
+              5);
+}
+
 TEST(Demo, AnArrestReportIsReadyForImport) {
     const DemoSite site;
     const QStringList ready = site.Rows(

@@ -175,8 +175,13 @@ TEST_F(CaseEditTest, ACaseLevelShowsItsPageAndActionAndNoCADCallPageMeansNoCADCa
         for (const auto& [section, page, action] : sections)
             module.levels[QString::fromLatin1(section)] = level;
         module.levels[QStringLiteral("CADCALL")] = L::salFull;
+        module.levels[QStringLiteral("TIME_ENTRY_ADD")] = level;
+        module.levels[QStringLiteral("TIME_ENTRY_EDIT")] = L::salFull;
+        module.levels[QStringLiteral("TIME_ENTRY_DELETE")] = L::salLimited;
         host_.frame->SetCaseNumber(QStringLiteral("26OFF2"));
         EXPECT_EQ(module.caseNumber, "26OFF2");
+        // The time-log rights reach the module at full access only.
+        EXPECT_EQ(module.timeLogRights, (std::array<bool, 3>{level == L::salFull, true, false}));
         for (const auto& [section, page, action] : sections) {
             const bool shown = level != L::salNone;
             EXPECT_EQ(Frame().pcVolkery->TabVisible(Page(page)), shown) << section;

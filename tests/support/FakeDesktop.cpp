@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QThread>
+#include <utility>
 
 #include <unistd.h>
 
@@ -13,11 +14,15 @@ FakeDesktop::FakeDesktop(const QString& folder)
     : folder_(folder), savedPath_(qgetenv("PATH")), savedTmp_(qgetenv("TMPDIR")) {
     QDir().mkpath(folder_ + QStringLiteral("/bin"));
     QDir().mkpath(TempFolder());
-    QFile opener(folder_ + QStringLiteral("/bin/xdg-open"));
-    if (!opener.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write xdg-open");
-    opener.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> " + QFile::encodeName(Log()) + "\n");
-    opener.close();
-    opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The opener logs its argument, the mail composer "email" and its arguments.
+    for (const auto& [program, prefix] : {std::pair{"xdg-open", ""}, std::pair{"xdg-email", "email "}}) {
+        QFile script(folder_ + QStringLiteral("/bin/") + QLatin1String(program));
+        if (!script.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write a script");
+        script.write(QByteArray("#!/bin/sh\nprintf '%s\\n' \"") + prefix + "$*\" >> " +
+                     QFile::encodeName(Log()) + "\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
     // The desktop has a program for every kind of file.
     QFile types(folder_ + QStringLiteral("/bin/xdg-mime"));
     if (!types.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write xdg-mime");

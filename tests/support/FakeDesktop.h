@@ -7,7 +7,8 @@
 namespace test {
 
 // A desktop whose opener, xdg-open first in PATH, only writes down the
-// argument it is given (and whose xdg-mime has a program for every file), and a temporary folder (TMPDIR) of the test's own,
+// argument it is given, whose mail composer xdg-email writes down "email" and
+// its arguments (and whose xdg-mime has a program for every file), and a temporary folder (TMPDIR) of the test's own,
 // both in a folder the test owns. PATH and TMPDIR come back at the end.
 class FakeDesktop {
 public:

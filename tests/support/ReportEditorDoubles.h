@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QStringList>
 #include <QWidget>
+#include <array>
 #include <map>
 #include <memory>
 #include <utility>
@@ -96,6 +97,9 @@ public:
     void CloseQueries() override {}
     TTvAccessLevel VolkeryAccessLevel(const QString& ASection) override;
     bool CanAddTimeLog() const override { return canAddTimeLog; }
+    void SetTimeLogRights(bool ACanAdd, bool ACanEdit, bool ACanDelete) override {
+        timeLogRights = {ACanAdd, ACanEdit, ACanDelete};
+    }
     bool UpdateReviewDate(const QString& AOffenseNumber) override {
         reviewed << AOffenseNumber;
         return reviewAnswer;
@@ -119,6 +123,7 @@ public:
     QStringList suspended;
     QStringList timeLogs;
     bool canAddTimeLog = false;
+    std::array<bool, 3> timeLogRights{};  // add, edit, delete as the frame set them
     bool reviewAnswer = true;
     int teamRefreshes = 0;
     int evidenceRefreshes = 0;
