@@ -138,7 +138,7 @@ TEST_F(DVSupplementTest, AFailedDiscardLeavesTheSupplementWholeAndSaysSo) {
     ASSERT_GE(writes, 2);
     for (int k = 1; k <= writes; ++k) {
         SCOPED_TRACE(k);
-        dialogs_.Expect(core::MsgDlgType::Warning, QString());
+        dialogs_.Expect(core::MsgDlgType::Error, QString());
         discard(k);
         EXPECT_EQ(Supplements(), QStringList{Number + QStringLiteral("|63000")});
         EXPECT_EQ(ChargeLinks().size(), 2);
