@@ -354,11 +354,7 @@ DECLARE TvReportGetReportDescription GetReportDescription;
 }
 
 EXPORT int TvAttachHost(const TvLibraryHost* host) {
-    try {
-        return standin::AttachHost(host);
-    } catch (...) {
-        return 1;
-    }
+    return standin::AttachHost(host);
 }
 
 EXPORT void PassParametersAndShow(uintptr_t, TvReportDoneProc proc, void* context,

@@ -96,11 +96,7 @@ void Preview(const char* number, const char* user, uint8_t isCopy, bool usePrevi
 }  // namespace
 
 EXPORT int TvAttachHost(const TvLibraryHost* host) {
-    try {
-        return standin::AttachHost(host);
-    } catch (...) {
-        return 1;
-    }
+    return standin::AttachHost(host);
 }
 
 #define DECLARE __attribute__((visibility("default")))

@@ -30,7 +30,7 @@ std::vector<TvParam> ToHost(const Params& params) {
 
 }  // namespace
 
-int AttachHost(const TvLibraryHost* table) {
+int AttachHost(const TvLibraryHost* table) noexcept {
     if (!table || table->version != TV_HOST_VERSION || table->size != sizeof(TvLibraryHost))
         return 1;
     host = table;

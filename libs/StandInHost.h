@@ -16,8 +16,8 @@ class QWidget;
 namespace standin {
 
 // The body of each stand-in's export "TvAttachHost": keeps a table of this
-// version, refuses any other.
-int AttachHost(const TvLibraryHost* host);
+// version, refuses any other; never raises.
+int AttachHost(const TvLibraryHost* host) noexcept;
 
 // A failure the host reported, with its message.
 class HostError : public std::runtime_error {

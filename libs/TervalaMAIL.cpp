@@ -195,11 +195,7 @@ QDialog* MailWindow(QWidget* parent) {
 }  // namespace
 
 EXPORT int TvAttachHost(const TvLibraryHost* host) {
-    try {
-        return standin::AttachHost(host);
-    } catch (...) {
-        return 1;
-    }
+    return standin::AttachHost(host);
 }
 
 #define DECLARE __attribute__((visibility("default")))
