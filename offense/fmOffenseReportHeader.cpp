@@ -202,9 +202,9 @@ QWidget* TfrmOffenseReport::CreateModusOperandi() {
     marked(g.Choice(QString(), "dlcbLocationType", "LocationType", 0));
     g.NextRow();
     marked(g.Label(QStringLiteral("Location Status")));
-    marked(g.Choice(QString(), "dlcbLocationStatus", "LocationStatus", 24));
+    marked(g.Choice(QString(), "dlcbLocationStatus", "LocationStatus", 7));
     marked(g.Label(QStringLiteral("Lighting Condition")));
-    marked(g.Choice(QString(), "dlcbLightingCond", "LightingCond", 103));
+    marked(g.Choice(QString(), "dlcbLightingCond", "LightingCond", 104));
     g.NextRow();
     marked(g.Label(QStringLiteral("# Premises Burglarized")));
     marked(g.Bind(new ui::DBEdit(body), "edtOC_NOPRIM", "OC_NOPRIM"));

@@ -112,7 +112,7 @@ void SeedDomesticBattery(RowWriter& w, const DomesticBatteryReport& report) {
          {"VictimInjury", 24002},
          {"OffenderInjury", 24001},
          {"VictimMedical", 103001},
-         {"OffenderMedical", 103001},
+         {"OffenderMedical", 103002},
          {"VictimOffenderRel", 1002},
          {"HowWasAggressorIdentified01", "VS"},
          {"VictimOffenderLiveTogether", "0"},

@@ -267,9 +267,9 @@ private:
               "Closed - Leads Exhausted", "Closed - Statute Limitation", "Closed - Unfounded",
               "Inactive - Below Threshold"}},
             {44, {"Handgun", "Knife/Cutting Instrument", "Blunt Object"}},
-            {63, {"Cleared by Arrest", "Exceptionally Cleared"}},
             {88, {"Investigators Only", "Command Staff Only"}},
-            {103, {"Daylight", "Darkness"}},
+            {103, {"Treated at scene", "None", "Refused treatment", "Transported to hospital"}},
+            {104, {"Daylight", "Darkness"}},
             {105, {"Forced", "No Force"}},
             // The pawn unit's review of a pawn hit.
             {108, {"NEW", "UNDER REVIEW", "CONFIRMED", "CLEARED"}},

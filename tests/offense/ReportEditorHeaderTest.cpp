@@ -220,9 +220,9 @@ TEST_F(ReportEditorHeaderTest, TheClearanceControlsFollowClearedAndTheClearanceT
 TEST_F(ReportEditorHeaderTest, AStatusChangeMarksTheReportEventAndALightingChangeDoesNot) {
     Choice(8, 8001, 0, true);
     Choice(8, 8003, 0, false);
-    Choice(103, 10301, 0, true);
-    Choice(103, 10302, 0, false);
-    Report(Number, QStringLiteral("OffenseStatus = 8001, LightingCond = 10301"));
+    Choice(104, 10401, 0, true);
+    Choice(104, 10402, 0, false);
+    Report(Number, QStringLiteral("OffenseStatus = 8001, LightingCond = 10401"));
     struct Case {
         S section;
         const char* combo;
@@ -231,7 +231,7 @@ TEST_F(ReportEditorHeaderTest, AStatusChangeMarksTheReportEventAndALightingChang
         bool marked;
     };
     const Case cases[] = {
-        {S::ModusOperandi, "dlcbLightingCond", "edtLocationDescr", 10302, false},
+        {S::ModusOperandi, "dlcbLightingCond", "edtLocationDescr", 10402, false},
         {S::ForwardTo, "dlcbOffenseStatus", "edtStatuteLimitationsDate", 8003, true}};
     Open(Number, [&](TfrmOffenseReport& editor) {
         for (const Case& c : cases) {
@@ -253,6 +253,30 @@ TEST_F(ReportEditorHeaderTest, AStatusChangeMarksTheReportEventAndALightingChang
             editor.QuitEditing();
         }
         EXPECT_EQ(editor.pnlOffenseStatus->text(), QStringLiteral("CHOICE 8003"));
+    });
+}
+
+// The injuries, medical statuses and statements of rights of the person and
+// domestic-violence editors sit beside the header's groups in one table.
+TEST_F(ReportEditorHeaderTest, TheLocationStatusAndLightingPickersOfferOnlyTheirOwnGroups) {
+    for (const int group : {7, 24, 63, 103, 104})
+        Choice(group, group * 1000 + 1, 0, true);
+    Report(Number, QStringLiteral("LocationStatus = 7001"));
+    const struct {
+        const char* combo;
+        int group;
+    } cases[] = {{"dlcbLocationStatus", 7}, {"dlcbLightingCond", 104}};
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        editor.EditAction(S::ModusOperandi)->trigger();
+        for (const auto& c : cases) {
+            Find(editor, c.combo)->setFocus();
+            ASSERT_EQ(dtmOffense->tblCfgChoices.RecordCount(), 1) << c.combo;
+            EXPECT_EQ(dtmOffense->tblCfgChoices.FieldByName(QStringLiteral("GroupID")).AsInteger(),
+                      c.group)
+                << c.combo;
+            Leave(editor, "edtLocationDescr");
+        }
+        editor.QuitEditing();
     });
 }
 

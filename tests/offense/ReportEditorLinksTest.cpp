@@ -769,8 +769,8 @@ TEST_F(ReportEditorLinksTest, AFocusedLookupIsClosedUpBeforeAnActionRuns) {
     };
     site_.Execute(QStringLiteral("CFG"),
                   QStringLiteral("INSERT INTO CfgChoices (UniqueKey, GroupID, ChoiceID, LongDescr, "
-                                 "Include) VALUES ('C1', 103, 103001, 'DAYLIGHT', 1), "
-                                 "('C2', 103, 103002, 'DARK', 1)"));
+                                 "Include) VALUES ('C1', 104, 104001, 'DAYLIGHT', 1), "
+                                 "('C2', 104, 104002, 'DARK', 1)"));
     for (const auto& [path, run] : paths) {
         SCOPED_TRACE(path);
         Open(Number, [&run = run](TfrmOffenseReport& editor) {

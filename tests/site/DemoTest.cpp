@@ -437,6 +437,22 @@ TEST(Demo, ThePropertyListsHaveTheirArticlesCodesAndChoices) {
     }
 }
 
+// The domestic-violence supplement's medical statuses and statement of rights
+// are groups of their own, each choice once, apart from the header's lighting
+// conditions.
+TEST(Demo, TheSupplementsChoicesReadAsMedicalStatusesAndAStatementOfRights) {
+    const DemoSite site;
+    EXPECT_EQ(site.Rows(u"OFFENSE"_qs,
+                        u"SELECT VictimMedical, OffenderMedical, StatementOfRights "
+                        "FROM Off_DVSupplement"_qs),
+              QStringList{u"103001|103002|63002"_qs});
+    EXPECT_EQ(site.Rows(u"CFG"_qs,
+                        u"SELECT ChoiceID, LongDescr FROM CfgChoices WHERE ChoiceID IN "
+                        "(103001, 103002, 63002, 104001) ORDER BY ChoiceID"_qs),
+              (QStringList{u"63002|READ ALOUD AND PROVIDED"_qs, u"103001|Treated at scene"_qs,
+                           u"103002|None"_qs, u"104001|Daylight"_qs}));
+}
+
 // The stolen vehicle's property: the laptop with its confirmed pawn hit and
 // no quantity, owned by DOE and seized from HARLAN, HARLAN's handgun and the
 // victim's bicycle, whose serial a pawn shop reported and no hit names yet;
