@@ -5,8 +5,11 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/Connection.h"
+#include "platform/os/System.h"
+#include "server/ServerObjects.h"
 #include "supplements/dmVolkery.h"
 #include "tests/supplements/VolkerySite.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +21,29 @@ using test::Case;
 using test::OffenseDb;
 using test::At;
 using VolkeryModuleTest = test::VolkeryFixture;
+
+namespace {
+
+// Another workstation opening a case: arguments site root and case number.
+// Says "opened" once it has read the case's solvability row, then waits for
+// the parent's next line before it ends its open.
+int OpenCase(const QStringList& arguments) {
+    server::RegisterServerObjects();
+    os::SetProgramFile(arguments.at(0) + QStringLiteral("/Tervala.App/offense"));
+    ConfigureApplicationIdentity(QStringLiteral("volkery"), {});
+    TdtmVolkery module;
+    const db::DataSet::Event afterOpen = module.qryCaseSolvability.AfterOpen;
+    module.qryCaseSolvability.AfterOpen = [&](db::DataSet& d) {
+        afterOpen(d);
+        test::SendLine(QStringLiteral("opened"));
+        test::ReceiveLine();
+    };
+    module.SetCaseNumber(arguments.at(1));
+    return 0;
+}
+const test::ChildRoutineRegistrar openCase("open-case", OpenCase);
+
+}  // namespace
 
 TEST_F(VolkeryModuleTest, OpeningACaseGivesEachIncludedQuestionOneAnswerAndTheCaseOneSolvabilityRow) {
     Question("Q1", 5, true, 1);
@@ -45,6 +71,20 @@ TEST_F(VolkeryModuleTest, OpeningACaseGivesEachIncludedQuestionOneAnswerAndTheCa
     EXPECT_EQ(Count(QStringLiteral("CaseSolvabilityResponses")), 3);
     EXPECT_EQ(Count(QStringLiteral("CaseSolvability")), 1);
     EXPECT_EQ(Module().GetSolvabilityScore(), 0);
+}
+
+TEST_F(VolkeryModuleTest, TwoWorkstationsOpeningANewCaseAtOnceWriteOneSolvabilityRow) {
+    Question("Q1", 5, true, 1);
+    Question("Q2", 10, true, 2);
+    Recommendation("R1", 0, 99);
+    test::ChildProcess other(QStringLiteral("open-case"), {site_.Root(), Case});
+    ASSERT_EQ(other.ReadLine(), QStringLiteral("opened"));
+    Module().SetCaseNumber(Case);
+    other.WriteLine(QStringLiteral("go"));
+    EXPECT_EQ(other.Wait(), 0);
+    EXPECT_EQ(Count(QStringLiteral("CaseSolvability")), 1);
+    EXPECT_EQ(Count(QStringLiteral("CaseSolvabilityResponses")), 2);
+    EXPECT_EQ(Answers(), (QStringList{QStringLiteral("Q1=False"), QStringLiteral("Q2=False")}));
 }
 
 TEST_F(VolkeryModuleTest, InTheOffenseReportsVariationTheModuleOnlyStoresTheNumber) {
