@@ -159,8 +159,11 @@ void TfrmOffenseReport::SetLeadInvestigator(const QString& APerNo, const QString
     // The case's team keeps its lead investigator at once; the report's
     // columns wait for the section to be quit.
     const QString number = xsOffNo().trimmed();
-    TTvMSQuery team;
-    team.SetConnection(&dtmOffense->dbOffense);
+    ICaseDataModule* cases = VolkeryDataModule();
+    TTvMSQuery withoutModule;
+    withoutModule.SetConnection(&dtmOffense->dbOffense);
+    TTvMSQuery& team = cases ? cases->GeneralQuery() : withoutModule;
+    team.Close();
     team.SetSQL(
         QStringLiteral("SELECT UniqueKey, CaseNumber, PerNo, RoleID, DateAssigned FROM "
                        "CaseInvTeam WHERE CaseNumber = :CaseNumber"));
@@ -184,8 +187,7 @@ void TfrmOffenseReport::SetLeadInvestigator(const QString& APerNo, const QString
         throw;
     }
     team.Close();
-    if (IsVolkeryVariation())
-        if (ICaseDataModule* cases = VolkeryDataModule()) cases->RefreshInvestigativeTeam();
+    if (cases && IsVolkeryVariation()) cases->RefreshInvestigativeTeam();
 }
 
 bool TfrmOffenseReport::IsCaseRestrictedAccess(const QString& AOffenseNo) {

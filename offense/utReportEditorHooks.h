@@ -26,6 +26,7 @@ class QIcon;
 class QMenu;
 class QObject;
 class QWidget;
+class TTvMSQuery;
 class TTvSQLDatabase;
 class TTvSectionPanel;
 enum class TTvAccessLevel;
@@ -270,6 +271,9 @@ public:
     virtual bool UpdateReviewDate(const QString& AOffenseNumber) = 0;
     // The case's investigative team again, after the editor wrote a member.
     virtual void RefreshInvestigativeTeam() = 0;
+    // The module's general query on its OFFENSE connection, through which
+    // the editor writes the case's team rows.
+    virtual TTvMSQuery& GeneralQuery() = 0;
     // Moves the case's suspense date on after a narrative was saved; false
     // when the agency sets no number of suspense days.
     virtual bool UpdateSuspenseDate(const QString& AOffenseNumber) = 0;

@@ -36,6 +36,7 @@ public:
     bool UpdateReviewDate(const QString& AOffenseNumber) override;
     bool UpdateSuspenseDate(const QString& AOffenseNumber) override;
     void RefreshInvestigativeTeam() override;
+    TTvMSQuery& GeneralQuery() override { return qryMisc; }
     void AddCaseTimeLog(QWidget* AOwner, const QString& AOffenseNumber) override;
     void ViewCaseTimeLog(QWidget* AOwner, const QString& AOffenseNumber) override;
     void RefreshEvidence() override;

@@ -1,6 +1,7 @@
 // The Forward To section's officers and clearance, printing through the
 // report outputs, the dissemination entry of a catalogue report and the
 // check-out items.
+#include "foundation/TvMSQuery.h"
 #include "foundation/TvSectionPanel.h"
 #include "foundation/dmAccess.h"
 #include "foundation/fmDisseminationLog.h"
@@ -237,6 +238,10 @@ TEST_F(ReportEditorForwardTest, TheCaseManagementVariationShowsTheTeamItsLeadInv
             editor.QuitEditing();
         });
         EXPECT_EQ(cases.teamRefreshes, volkery ? 1 : 0) << (volkery ? "volkery" : "offense");
+        // The row went through the module's general query, closed again.
+        ASSERT_TRUE(cases.misc);
+        EXPECT_TRUE(cases.misc->SQL().join(u' ').contains(QLatin1String("FROM CaseInvTeam")));
+        EXPECT_FALSE(cases.misc->Active());
     }
     EXPECT_EQ(Team().size(), 1);
 }

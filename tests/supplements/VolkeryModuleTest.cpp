@@ -1,12 +1,20 @@
 // The case data module over a real site in the case-management variation,
 // with the program clock stopped.
 #include "foundation/dmAccess.h"
+#include "foundation/utNamedLibrary.h"
+#include "involvements/utLibraryHost.h"
+#include "offense/utTervalaMailClient.h"
 #include "offense/utApplicationIdentity.h"
+#include "outside/TervalaMAILEx.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/Connection.h"
+#include "platform/os/System.h"
+#include "server/ServerObjects.h"
 #include "supplements/dmVolkery.h"
 #include "tests/supplements/VolkerySite.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/MailboxFolder.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +26,29 @@ using test::Case;
 using test::OffenseDb;
 using test::At;
 using VolkeryModuleTest = test::VolkeryFixture;
+
+namespace {
+
+// Another workstation opening a case: arguments site root and case number.
+// Says "opened" once it has read the case's solvability row, then waits for
+// the parent's next line before it ends its open.
+int OpenCase(const QStringList& arguments) {
+    server::RegisterServerObjects();
+    os::SetProgramFile(arguments.at(0) + QStringLiteral("/Tervala.App/offense"));
+    ConfigureApplicationIdentity(QStringLiteral("volkery"), {});
+    TdtmVolkery module;
+    const db::DataSet::Event afterOpen = module.qryCaseSolvability.AfterOpen;
+    module.qryCaseSolvability.AfterOpen = [&](db::DataSet& d) {
+        afterOpen(d);
+        test::SendLine(QStringLiteral("opened"));
+        test::ReceiveLine();
+    };
+    module.SetCaseNumber(arguments.at(1));
+    return 0;
+}
+const test::ChildRoutineRegistrar openCase("open-case", OpenCase);
+
+}  // namespace
 
 TEST_F(VolkeryModuleTest, OpeningACaseGivesEachIncludedQuestionOneAnswerAndTheCaseOneSolvabilityRow) {
     Question("Q1", 5, true, 1);
@@ -45,6 +76,20 @@ TEST_F(VolkeryModuleTest, OpeningACaseGivesEachIncludedQuestionOneAnswerAndTheCa
     EXPECT_EQ(Count(QStringLiteral("CaseSolvabilityResponses")), 3);
     EXPECT_EQ(Count(QStringLiteral("CaseSolvability")), 1);
     EXPECT_EQ(Module().GetSolvabilityScore(), 0);
+}
+
+TEST_F(VolkeryModuleTest, TwoWorkstationsOpeningANewCaseAtOnceWriteOneSolvabilityRow) {
+    Question("Q1", 5, true, 1);
+    Question("Q2", 10, true, 2);
+    Recommendation("R1", 0, 99);
+    test::ChildProcess other(QStringLiteral("open-case"), {site_.Root(), Case});
+    ASSERT_EQ(other.ReadLine(), QStringLiteral("opened"));
+    Module().SetCaseNumber(Case);
+    other.WriteLine(QStringLiteral("go"));
+    EXPECT_EQ(other.Wait(), 0);
+    EXPECT_EQ(Count(QStringLiteral("CaseSolvability")), 1);
+    EXPECT_EQ(Count(QStringLiteral("CaseSolvabilityResponses")), 2);
+    EXPECT_EQ(Answers(), (QStringList{QStringLiteral("Q1=False"), QStringLiteral("Q2=False")}));
 }
 
 TEST_F(VolkeryModuleTest, InTheOffenseReportsVariationTheModuleOnlyStoresTheNumber) {
@@ -263,15 +308,17 @@ TEST_F(VolkeryModuleTest, PostingCaseChangesFailingAtEachWriteKeepsWhatWasPosted
 namespace {
 
 // The team-change notices the module sends through the offense module's
-// mail hooks, recorded as "to|subject|priority|message".
+// mail hooks, filled as the program fills them with a bridge over the mail
+// library's stand-in, read back from its mailbox as "to|subject|priority|message".
 class VolkeryNoticesTest : public VolkeryModuleTest {
 protected:
     VolkeryNoticesTest() {
+        SetProgramLibraryHost(LibraryHost());
+        bridge_ = TTervalaMAILEx::CreateBridge(QStringLiteral(MAIL_LIBRARY));
         TdtmOffense::DesktopMailOn.Install([this] { return mailOn_; });
         TdtmOffense::SendDesktop.Install([this](const QString& To, const QString& Subject,
                                                 int Priority, const QString& Message) {
-            sent_ << QStringList{To, Subject, QString::number(Priority), Message}.join(u'|');
-            return 1;
+            return bridge_->SendDesktop(To, Subject, Message, Priority) ? 1 : 0;
         });
         for (const auto& [id, description] :
              {std::pair{111002, "Assisting Investigator"}, std::pair{111003, "Analyst"}})
@@ -304,8 +351,30 @@ protected:
         member.Post();
     }
 
+    ~VolkeryNoticesTest() override {
+        TdtmOffense::SendDesktop.Reset();
+        bridge_.reset();
+        SetProgramLibraryHost(nullptr);
+    }
+
+    // The notices sent since the last Forget.
+    QStringList Sent() const {
+        QStringList sent;
+        const QList<test::MailboxFolder::Message> messages = mailbox_.Messages();
+        for (qsizetype i = seen_; i < messages.size(); ++i) {
+            const test::MailboxFolder::Message& m = messages.at(i);
+            EXPECT_EQ(m.kind, QLatin1String("SendDesktop"));
+            sent << QStringList{m.to, m.subject, QString::number(m.priority), m.message}.join(u'|');
+        }
+        return sent;
+    }
+    void Forget() { seen_ = mailbox_.Messages().size(); }
+
     bool mailOn_ = true;
-    QStringList sent_;
+    test::TempTree tree_;
+    test::MailboxFolder mailbox_{tree_.MakeFolder(QStringLiteral("mailbox"))};
+    std::unique_ptr<ITervalaMail> bridge_;
+    qsizetype seen_ = 0;
 };
 
 }  // namespace
@@ -346,16 +415,16 @@ TEST_F(VolkeryNoticesTest, EachTeamChangeTellsTheMembersConcerned) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.key);
-        sent_.clear();
+        Forget();
         Member(QString::fromLatin1(step.key), QString::fromLatin1(step.perNo), step.role);
-        EXPECT_EQ(sent_, step.sent);
+        EXPECT_EQ(Sent(), step.sent);
     }
 
-    sent_.clear();
+    Forget();
     TTvMSQuery& team = Module().qryCaseInvTeam;
     ASSERT_TRUE(team.Locate(QStringLiteral("UniqueKey"), QStringLiteral("T1")));
     team.Delete();
-    EXPECT_EQ(sent_, QStringList{u"00400|Removed from Case "_qs + c +
+    EXPECT_EQ(Sent(), QStringList{u"00400|Removed from Case "_qs + c +
                                  u"|0|You have been removed from the case "_qs + c +
                                  u" investigative team."_qs});
 }
@@ -367,7 +436,7 @@ TEST_F(VolkeryNoticesTest, WithTheSwitchOffNothingIsSent) {
     TTvMSQuery& team = Module().qryCaseInvTeam;
     ASSERT_TRUE(team.Locate(QStringLiteral("UniqueKey"), QStringLiteral("T1")));
     team.Delete();
-    EXPECT_TRUE(sent_.isEmpty());
+    EXPECT_TRUE(Sent().isEmpty());
     EXPECT_FALSE(Module().qryMisc.Active());
     EXPECT_TRUE(Module().qryMisc.SQL().join(QString()).trimmed().isEmpty());
 }

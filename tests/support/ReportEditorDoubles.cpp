@@ -1,7 +1,9 @@
 #include "tests/support/ReportEditorDoubles.h"
 
+#include "foundation/TvMSQuery.h"
 #include "foundation/TvSectionPanel.h"
 #include "foundation/dmAccess.h"
+#include "offense/dmOffense.h"
 
 namespace test {
 
@@ -73,6 +75,17 @@ ReportEditorHookDoubles::~ReportEditorHookDoubles() {
     FinishSRRNarratives.Reset();
     ApproveSRRNarratives.Reset();
     AgencyUsesUltraUcr.Reset();
+}
+
+RecordingCaseDataModule::RecordingCaseDataModule() = default;
+RecordingCaseDataModule::~RecordingCaseDataModule() = default;
+
+TTvMSQuery& RecordingCaseDataModule::GeneralQuery() {
+    if (!misc) {
+        misc = std::make_unique<TTvMSQuery>();
+        misc->SetConnection(&dtmOffense->dbOffense);
+    }
+    return *misc;
 }
 
 TTvAccessLevel RecordingCaseDataModule::VolkeryAccessLevel(const QString& ASection) {

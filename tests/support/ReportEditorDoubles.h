@@ -92,6 +92,8 @@ public:
 // shown, the reviews asked (answering as told) and the team refreshes.
 class RecordingCaseDataModule : public ICaseDataModule {
 public:
+    RecordingCaseDataModule();
+    ~RecordingCaseDataModule() override;
     void SetCaseNumber(const QString& AValue) override { caseNumber = AValue; }
     void PostCaseChanges() override {}
     void CloseQueries() override {}
@@ -105,6 +107,7 @@ public:
         return reviewAnswer;
     }
     void RefreshInvestigativeTeam() override { ++teamRefreshes; }
+    TTvMSQuery& GeneralQuery() override;  // on the offense module's connection
     bool UpdateSuspenseDate(const QString& AOffenseNumber) override {
         suspended << AOffenseNumber;
         return true;
@@ -127,6 +130,7 @@ public:
     bool reviewAnswer = true;
     int teamRefreshes = 0;
     int evidenceRefreshes = 0;
+    std::unique_ptr<TTvMSQuery> misc;
 };
 
 // The report editor as the editors it opens reach it, for a test that needs
