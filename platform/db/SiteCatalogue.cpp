@@ -148,15 +148,13 @@ std::vector<FullTextIndex> SiteCatalogue::FullTextIndexes() const {
 
 std::shared_ptr<const ServerObject> SiteCatalogue::FindObject(const QString& name) const {
     if (auto object = Registry::Instance().Find(name)) return object;
-    return procedures_ ? procedures_->Find(*this, handle_, name, definitionLookup_) : nullptr;
+    return procedures_ ? procedures_->Find(*this, handle_, name, procedureReader_) : nullptr;
 }
 
-SiteCatalogue::~SiteCatalogue() {
-    sqlite3_finalize(definitionLookup_);
-}
+SiteCatalogue::~SiteCatalogue() = default;
 
 void SiteCatalogue::CheckSiteProcedures() const {
-    if (procedures_) procedures_->CheckAll(*this, handle_, definitionLookup_);
+    if (procedures_) procedures_->CheckAll(*this, handle_, procedureReader_);
 }
 
 quint64 SiteCatalogue::Version() const {

@@ -2,6 +2,7 @@
 
 #include "platform/db/Registry.h"
 #include "platform/db/SessionStore.h"
+#include "platform/db/SiteProcedures.h"
 #include "platform/db/Values.h"
 
 #include <QHash>
@@ -16,7 +17,6 @@ struct sqlite3_stmt;
 
 namespace db {
 
-class SiteProcedures;
 
 struct ColumnInfo {
     QString name;
@@ -103,8 +103,7 @@ private:
     // The tables FindTable found under one version: every dataset open asks.
     mutable quint64 foundVersion_ = 0;
     mutable QHash<std::pair<QString, QString>, std::shared_ptr<const TableInfo>> found_;
-    // The statement that reads a site procedure's definition, prepared once.
-    mutable sqlite3_stmt* definitionLookup_ = nullptr;
+    mutable SiteProcedureReader procedureReader_;
 };
 
 }  // namespace db

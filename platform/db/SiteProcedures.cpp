@@ -12,13 +12,15 @@
 
 namespace db {
 
-namespace {
-
-struct Definition {
+struct SiteProcedures::Definition {
     QString name;
     QString parameters;
     QString body;
 };
+
+namespace {
+
+using Definition = SiteProcedures::Definition;
 
 [[noreturn]] void Refuse(const QString& procedure, const QString& reason) {
     throw EDatabaseError(QStringLiteral("Site procedure %1: %2").arg(procedure, reason));
@@ -168,15 +170,29 @@ std::shared_ptr<const ServerObject> Check(const SiteCatalogue& catalogue, sqlite
                                            lastReturnsRows);
 }
 
-// The statement that reads the definitions, null when the site has no table for them.
-QByteArray DefinitionsQuery(const SiteCatalogue& catalogue, const char* where) {
+// "main." or the attached file's name of the table that holds the definitions;
+// empty when the site has none.
+QString DefinitionsSchema(const SiteCatalogue& catalogue) {
     const auto table = catalogue.FindTable(QStringLiteral("CfgSiteProcedure"));
     if (!table) return {};
-    const QString schema =
-        table->attachedAs.isEmpty() ? QString() : sqlite::QuotedName(table->attachedAs) + u'.';
+    return (table->attachedAs.isEmpty() ? QStringLiteral("main")
+                                        : sqlite::QuotedName(table->attachedAs)) +
+           u'.';
+}
+
+QByteArray DefinitionsQuery(const QString& schema, const char* where) {
     return QStringLiteral("SELECT ProcedureName, Parameters, Body FROM %1%2 WHERE Enabled = 1%3")
-        .arg(schema, sqlite::QuotedName(table->name), QLatin1String(where))
+        .arg(schema, sqlite::QuotedName(QStringLiteral("CfgSiteProcedure")), QLatin1String(where))
         .toUtf8();
+}
+
+void PrepareKept(sqlite3* handle, const QByteArray& sql, sqlite3_stmt*& stmt) {
+    if (const int rc = sqlite3_prepare_v3(handle, sql.constData(), sql.size(),
+                                          SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        rc != SQLITE_OK) {
+        sqlite3_finalize(std::exchange(stmt, nullptr));
+        sqlite::ThrowError(handle, rc, sql);
+    }
 }
 
 QString Text(sqlite3_stmt* stmt, int column) {
@@ -185,53 +201,79 @@ QString Text(sqlite3_stmt* stmt, int column) {
 
 }  // namespace
 
+SiteProcedureReader::~SiteProcedureReader() {
+    sqlite3_finalize(lookup_);
+    sqlite3_finalize(dataVersion_);
+}
+
 std::shared_ptr<const ServerObject> SiteProcedures::Find(const SiteCatalogue& catalogue,
                                                          sqlite3* handle, const QString& name,
-                                                         sqlite3_stmt*& lookup) {
-    if (!lookup) {
-        const QByteArray query =
-            DefinitionsQuery(catalogue, " AND TRIM(ProcedureName) = TRIM(?1) COLLATE NOCASE");
-        if (query.isEmpty()) return nullptr;
-        if (const int rc = sqlite3_prepare_v3(handle, query.constData(), query.size(),
-                                              SQLITE_PREPARE_PERSISTENT, &lookup, nullptr);
-            rc != SQLITE_OK) {
-            sqlite3_finalize(std::exchange(lookup, nullptr));
-            sqlite::ThrowError(handle, rc, query);
-        }
+                                                         SiteProcedureReader& reader) {
+    if (!reader.lookup_) {
+        const QString schema = DefinitionsSchema(catalogue);
+        if (schema.isEmpty()) return nullptr;
+        PrepareKept(handle, DefinitionsQuery(schema, " AND TRIM(ProcedureName) = TRIM(?1) COLLATE NOCASE"),
+                    reader.lookup_);
+        PrepareKept(handle, QStringLiteral("PRAGMA %1data_version").arg(schema).toUtf8(),
+                    reader.dataVersion_);
     }
-    std::optional<Definition> found;
-    sqlite::Bind(lookup, 1, ObjectBaseName(name));
+    // Each call reads the version anew, so another process's change shows at the next call.
+    qint64 dataVersion = -1;
     int rc;
+    while ((rc = sqlite3_step(reader.dataVersion_)) == SQLITE_ROW)
+        dataVersion = sqlite3_column_int64(reader.dataVersion_, 0);
+    sqlite3_reset(reader.dataVersion_);
+    if (rc != SQLITE_DONE) sqlite::ThrowError(handle, rc, {});
+    const std::pair<qint64, qint64> version{dataVersion, sqlite3_total_changes64(handle)};
+    if (version != reader.seenVersion_) {
+        reader.found_.clear();
+        reader.seenVersion_ = version;
+    }
+    const QString foundKey = name.toLower();
+    if (const auto it = reader.found_.find(foundKey); it != reader.found_.end()) return it->second;
+
+    std::optional<Definition> found;
+    sqlite3_stmt* lookup = reader.lookup_;
+    sqlite::Bind(lookup, 1, ObjectBaseName(name));
     while ((rc = sqlite3_step(lookup)) == SQLITE_ROW)
         found = Definition{Text(lookup, 0).trimmed(), Text(lookup, 1), Text(lookup, 2)};
     sqlite3_reset(lookup);
     if (rc != SQLITE_DONE) sqlite::ThrowError(handle, rc, {});
-    if (!found) return nullptr;
-    const QString key = found->name.toLower();
+    std::shared_ptr<const ServerObject> object;
+    if (found) object = Checked(catalogue, handle, *found);
+    reader.found_[foundKey] = object;
+    return object;
+}
+
+std::shared_ptr<const ServerObject> SiteProcedures::Checked(const SiteCatalogue& catalogue,
+                                                            sqlite3* handle,
+                                                            const Definition& found) {
+    const QString key = found.name.toLower();
     {
         std::lock_guard lock(mutex_);
         const auto it = checked_.find(key);
-        if (it != checked_.end() && it->second.parameters == found->parameters &&
-            it->second.body == found->body)
+        if (it != checked_.end() && it->second.parameters == found.parameters &&
+            it->second.body == found.body)
             return it->second.object;
     }
     // Checked outside the lock: the check translates, which may look up objects.
-    auto object = Check(catalogue, handle, *found);
+    auto object = Check(catalogue, handle, found);
     std::lock_guard lock(mutex_);
-    checked_[key] = {found->parameters, found->body, object};
+    checked_[key] = {found.parameters, found.body, object};
     return object;
 }
 
 void SiteProcedures::CheckAll(const SiteCatalogue& catalogue, sqlite3* handle,
-                              sqlite3_stmt*& lookup) {
-    const QByteArray query = DefinitionsQuery(catalogue, " ORDER BY ProcedureName");
-    if (query.isEmpty()) return;
+                              SiteProcedureReader& reader) {
+    const QString schema = DefinitionsSchema(catalogue);
+    if (schema.isEmpty()) return;
+    const QByteArray query = DefinitionsQuery(schema, " ORDER BY ProcedureName");
     QStringList names;
     sqlite::ForEachRow(handle, query, {}, [&](sqlite3_stmt* stmt) { names << Text(stmt, 0); });
     for (const QString& name : names) {
         if (Registry::Instance().Find(name))
             Refuse(name.trimmed(), QStringLiteral("the name belongs to a procedure of the program."));
-        Find(catalogue, handle, name, lookup);
+        Find(catalogue, handle, name, reader);
     }
 }
 

@@ -218,3 +218,23 @@ TEST_F(SiteProcedureTest, HostileValuesAreBoundAndFoundLiterally) {
     }
     EXPECT_EQ(connection_->Query(QStringLiteral("SELECT COUNT(*) FROM Items"))->Value(0, 0), 3);
 }
+
+TEST_F(SiteProcedureTest, AChangeThroughThisOrAnotherConnectionIsSeenAtTheNextCall) {
+    const auto other = site_.Connect(QStringLiteral("CFG"));
+    db::Connection* const writers[] = {connection_.get(), other.get()};
+    int limit = 1;
+    for (db::Connection* writer : writers) {
+        db::Parameters parameters{{QStringLiteral("@Limit"), limit}};
+        EXPECT_EQ(connection_->CallProcedure(QStringLiteral("ListItems"), parameters)->ColumnCount(), 2);
+        Define(*writer, QStringLiteral("ListItems"), QStringLiteral("@Limit int"),
+               QStringLiteral("SELECT Name FROM Items WHERE Id = :Limit"));
+        db::Parameters again{{QStringLiteral("@Limit"), limit}};
+        const auto result = connection_->CallProcedure(QStringLiteral("ListItems"), again);
+        ASSERT_EQ(result->ColumnCount(), 1) << writer->Database().toStdString();
+        EXPECT_EQ(result->Value(0, 0), limit == 1 ? QStringLiteral("first") : QStringLiteral("second"));
+        Define(*writer, QStringLiteral("ListItems"),
+               QStringLiteral("@Limit int, @RecordCount int OUTPUT, @Newest varchar(40) OUTPUT"),
+               ListItemsBody);
+        ++limit;
+    }
+}
