@@ -312,6 +312,44 @@ TEST_F(ControlsTest, LookupComboFollowsItsListWhileClosed) {
     EXPECT_EQ(race.currentText(), QStringLiteral("White"));
 }
 
+// A close-up handler that reads the list again (one that lifts the drop-down's
+// filter) runs before the chosen row is reported: the choice must survive it.
+TEST_F(ControlsTest, LookupComboKeepsTheRowChosenWhenItsCloseUpLiftsTheListsFilter) {
+    auto choices = Open(QStringLiteral("SELECT * FROM Choices ORDER BY LongDescr"));
+    ui::DBLookupCombo race;
+    race.SetListDataSet(choices.get());
+    race.SetKeyField(QStringLiteral("ChoiceID"));
+    race.SetListField(QStringLiteral("LongDescr"));
+    race.SetDataSource(&source_);
+    race.SetDataField(QStringLiteral("Race"));
+    QObject::connect(&race, &ui::DBLookupCombo::DropDown, [&] {
+        choices->SetFilter(QStringLiteral("GroupID = 12"));
+        choices->SetFiltered(true);
+    });
+    QObject::connect(&race, &ui::DBLookupCombo::CloseUp, [&] { choices->SetFiltered(false); });
+    race.show();
+    const struct {
+        const char* text;
+        int key;
+    } chosen[] = {{"Black", 2}, {"White", 1}};  // White's row moves once the filter lifts
+    for (const auto& c : chosen) {
+        SCOPED_TRACE(c.text);
+        race.showPopup();
+        const int row = race.findText(QLatin1String(c.text));
+        ASSERT_GE(row, 0);
+        race.view()->setCurrentIndex(race.model()->index(row, race.modelColumn()));
+        QTest::keyClick(race.view(), Qt::Key_Return);
+        EXPECT_FALSE(choices->Filtered());
+        EXPECT_EQ(race.currentText(), QLatin1String(c.text));
+        EXPECT_EQ(persons_->FieldByName(QStringLiteral("Race")).AsInteger(), c.key);
+    }
+    // Closed without a choice, it shows its row again.
+    race.showPopup();
+    QTest::keyClick(race.view(), Qt::Key_Escape);
+    EXPECT_EQ(race.currentText(), QStringLiteral("White"));
+    persons_->Cancel();
+}
+
 TEST_F(ControlsTest, IncrementalSearchMovesToTheFirstRowNotBelowTheTypedText) {
     ui::IncrementalSearchEdit search;
     search.SetDataSource(&source_);
