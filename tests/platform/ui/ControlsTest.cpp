@@ -55,6 +55,15 @@ protected:
         source_.SetDataSet(persons_.get());
     }
 
+    // A person's race picked from the choices by their long description.
+    void BindRace(ui::DBLookupCombo& race, db::DataSet& choices) {
+        race.SetListDataSet(&choices);
+        race.SetKeyField(QStringLiteral("ChoiceID"));
+        race.SetListField(QStringLiteral("LongDescr"));
+        race.SetDataSource(&source_);
+        race.SetDataField(QStringLiteral("Race"));
+    }
+
     std::unique_ptr<db::Query> Open(const QString& sql) {
         auto query = std::make_unique<db::Query>();
         query->SetConnection(&database_);
@@ -227,11 +236,7 @@ TEST_F(ControlsTest, RichEditShowsTextAgainOnlyWhenItDiffers) {
 TEST_F(ControlsTest, LookupComboShowsTheListRowAndWritesTheChosenKey) {
     auto choices = Open(QStringLiteral("SELECT * FROM Choices ORDER BY LongDescr"));
     ui::DBLookupCombo race;
-    race.SetListDataSet(choices.get());
-    race.SetKeyField(QStringLiteral("ChoiceID"));
-    race.SetListField(QStringLiteral("LongDescr"));
-    race.SetDataSource(&source_);
-    race.SetDataField(QStringLiteral("Race"));
+    BindRace(race, *choices);
     EXPECT_EQ(race.Tag(), 0);
     EXPECT_EQ(race.DropDownRows(), -1);
     EXPECT_EQ(race.DropDownWidth(), -1);
@@ -288,11 +293,7 @@ TEST_F(ControlsTest, LookupComboShowsTheListRowAndWritesTheChosenKey) {
 TEST_F(ControlsTest, LookupComboFollowsItsListWhileClosed) {
     auto choices = Open(QStringLiteral("SELECT * FROM Choices ORDER BY LongDescr"));
     ui::DBLookupCombo race;
-    race.SetListDataSet(choices.get());
-    race.SetKeyField(QStringLiteral("ChoiceID"));
-    race.SetListField(QStringLiteral("LongDescr"));
-    race.SetDataSource(&source_);
-    race.SetDataField(QStringLiteral("Race"));
+    BindRace(race, *choices);
     const auto readAgain = [&choices] {
         choices->Close();
         choices->Open();
@@ -317,11 +318,7 @@ TEST_F(ControlsTest, LookupComboFollowsItsListWhileClosed) {
 TEST_F(ControlsTest, LookupComboKeepsTheRowChosenWhenItsCloseUpLiftsTheListsFilter) {
     auto choices = Open(QStringLiteral("SELECT * FROM Choices ORDER BY LongDescr"));
     ui::DBLookupCombo race;
-    race.SetListDataSet(choices.get());
-    race.SetKeyField(QStringLiteral("ChoiceID"));
-    race.SetListField(QStringLiteral("LongDescr"));
-    race.SetDataSource(&source_);
-    race.SetDataField(QStringLiteral("Race"));
+    BindRace(race, *choices);
     QObject::connect(&race, &ui::DBLookupCombo::DropDown, [&] {
         choices->SetFilter(QStringLiteral("GroupID = 12"));
         choices->SetFiltered(true);
