@@ -1675,8 +1675,8 @@ private:
         LinkArrestee(arrest, "HARLAN", "TREVOR");
         const Employee& officer = Employees[1];
         connection_.Execute(QStringLiteral("UPDATE Arrest SET ReportDate = :Day, RepOffName = "
-                                           ":Officer, RepOffPerNo = :PerNo WHERE UniqueKey = "
-                                           ":Arrest"),
+                                           ":Officer, RepOffPerNo = :PerNo, LName = 'HARLAN', "
+                                           "FName = 'TREVOR' WHERE UniqueKey = :Arrest"),
                             {{QStringLiteral("Day"), Day(now_.addDays(-2))},
                              {QStringLiteral("Officer"), Name(officer)},
                              {QStringLiteral("PerNo"), QLatin1String(officer.perNo)},

@@ -93,7 +93,7 @@ void Draw(const TEvidenceLabel& ALabel, QPagedPaintDevice& ADevice) {
     const bool bold = true;
     p.BarCode(ALabel.evpNo);
     p.AutoSizeText(0, 10.85, ALabel.evpNo, 14);
-    p.Text(67.89, 0.53, 23.92, ALabel.propertyType, 9, bold, Qt::AlignRight);
+    p.Text(45.72, 0.53, 46.09, ALabel.propertyType, 9, bold, Qt::AlignRight);
     p.Text(63.50, 8.20, 11.64, QStringLiteral("Entered:"), 8, bold, Qt::AlignRight);
     p.Text(75.41, 8.20, 16.40, ALabel.entered, 8, false, Qt::AlignRight);
     p.Text(59.80, 12.44, 15.35, QStringLiteral("Recovered:"), 8, bold, Qt::AlignRight);

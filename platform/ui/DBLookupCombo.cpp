@@ -47,13 +47,7 @@ void DBLookupCombo::SetListField(const QString& name) {
     ShowKey(key_);
 }
 
-// Closed, the combo holds one item: the shown row's text and key.
-void DBLookupCombo::ShowKey(const QVariant& key) {
-    key_ = key;
-    if (key.isNull()) {
-        if (count() > 0) clear();
-        return;
-    }
+QString DBLookupCombo::KeyText(const QVariant& key) const {
     QString text;
     const QString shown = listField_.section(u';', 0, 0).trimmed();
     if (listDataSet_ && listDataSet_->Active() && !keyField_.isEmpty() && !shown.isEmpty())
@@ -62,6 +56,17 @@ void DBLookupCombo::ShowKey(const QVariant& key) {
     if (text.isEmpty() && !keyField_.isEmpty() &&
         shown.compare(keyField_, Qt::CaseInsensitive) == 0)
         text = key.toString();
+    return text;
+}
+
+// Closed, the combo holds one item: the shown row's text and key.
+void DBLookupCombo::ShowKey(const QVariant& key) {
+    key_ = key;
+    if (key.isNull()) {
+        if (count() > 0) clear();
+        return;
+    }
+    const QString text = KeyText(key);
     // Shown already: the model is left alone, as a data-aware form shows its
     // row again on every change of it or of its lists.
     if (count() == 1 && currentIndex() == 0 && itemText(0) == text && itemData(0) == key) return;
@@ -113,9 +118,27 @@ void DBLookupCombo::showPopup() {
 }
 
 void DBLookupCombo::hidePopup() {
+    const bool shown = popupShown_;
     QComboBox::hidePopup();
-    popupShown_ = false;
+    if (!shown) {
+        Q_EMIT CloseUp();
+        return;
+    }
+    // The row chosen in the drop-down is reported after it closes, by its
+    // place in the listed rows: they stay while the close-up handlers change
+    // the list, and the key's row is marked (added when it is not listed).
     Q_EMIT CloseUp();
+    popupShown_ = false;
+    if (key_.isNull()) {
+        setCurrentIndex(-1);
+        return;
+    }
+    int row = findData(key_);
+    if (row < 0) {
+        addItem(KeyText(key_), key_);
+        row = count() - 1;
+    }
+    setCurrentIndex(row);
 }
 
 void DBLookupCombo::Choose(int index) {

@@ -66,6 +66,7 @@ protected:
 
 private:
     void ShowKey(const QVariant& key);
+    QString KeyText(const QVariant& key) const;
     void Choose(int index);
 
     FieldDataLink link_;

@@ -430,6 +430,8 @@ TEST_F(DemoLinkViewerTest, TheStolenVehicleShowsItsArrestsCallDocumentsAndNeighb
     TTvLinkViewGrid& grid = *arrests.Grid();
     ASSERT_GE(grid.Model()->rowCount(), 1);
     grid.expand(grid.Model()->index(0, 0));
+    EXPECT_EQ(grid.Model()->index(0, grid.Model()->ColumnOf(QStringLiteral("Last Name"))).data(),
+              QStringLiteral("HARLAN"));
     auto* charges = qobject_cast<QTableView*>(grid.DetailTabs(0)->widget(0));
     EXPECT_EQ(charges->model()->rowCount(), 2);
     EXPECT_FALSE(grid.Model()->index(0, grid.Model()->ColumnOf(QStringLiteral("ArrestType")))

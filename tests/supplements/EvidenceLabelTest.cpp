@@ -107,7 +107,8 @@ protected:
     // The first and last dark point, in millimetres from the band's left,
     // of the row of a 600 dpi picture of the page that many millimetres
     // below the band's top; zeros when the row is blank.
-    std::pair<double, double> DarkExtent(const QString& pdf, double y) {
+    // Of the row y millimetres down, the dark pixels' extent right of from.
+    std::pair<double, double> DarkExtent(const QString& pdf, double y, double from = -Margin) {
         constexpr double Dpi = 600;
         const int row = static_cast<int>((y + Margin) / 25.4 * Dpi);
         const QString picture = pdf + QStringLiteral("-row");
@@ -122,7 +123,7 @@ protected:
         pgm.readLine();  // the largest value
         const QByteArray pixels = pgm.read(width);
         int first = -1, last = -1;
-        for (int x = 0; x < pixels.size(); ++x)
+        for (int x = static_cast<int>((from + Margin) / 25.4 * Dpi); x < pixels.size(); ++x)
             if (static_cast<unsigned char>(pixels[x]) < 128) {
                 if (first < 0) first = x;
                 last = x + 1;
@@ -165,7 +166,7 @@ TEST_F(EvidenceLabelTest, EachElementStandsWhereTheLayoutPutsIt) {
         int points = 8;
         bool bold = false;
     } elements[] = {{"SO26EVP000001", 0, 10.85, false, 14},
-                    {"EVIDENCE", 67.89 + 23.92, 0.53, true, 9, true},
+                    {"EVIDENCE", 45.72 + 46.09, 0.53, true, 9, true},
                     {"Entered:", 63.50 + 11.64, 8.20, true, 8, true},
                     {"3/4/2026", 75.41 + 16.40, 8.20, true},
                     {"Recovered:", 59.80 + 15.35, 12.44, true, 8, true},
@@ -214,12 +215,27 @@ TEST_F(EvidenceLabelTest, EachElementStandsWhereTheLayoutPutsIt) {
     }
 }
 
-TEST_F(EvidenceLabelTest, TheCaptionSaysEvidenceOrFoundProperty) {
+TEST_F(EvidenceLabelTest, TheCaptionSaysEvidenceOrFoundPropertyAndShowsWhole) {
     for (const QString& caption : {QStringLiteral("EVIDENCE"), QStringLiteral("FOUND PROPERTY")}) {
+        SCOPED_TRACE(caption.toStdString());
         TEvidenceLabel label = Sample();
         label.propertyType = caption;
         const QString text = RunTool(QStringLiteral("pdftotext"), {Render(label), QStringLiteral("-")});
         EXPECT_TRUE(text.contains(caption)) << text.toStdString();
+        // Right of the bar code, the caption's ink across its middle is as
+        // wide as the caption: a box too narrow for it would cut its start off.
+        TEvidenceLabel alone;
+        alone.propertyType = caption;
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSize(9);
+        font.setBold(true);
+        QPdfWriter measure(tree_.Path() + QStringLiteral("/measure.pdf"));
+        measure.setResolution(600);
+        const double width =
+            QFontMetricsF(font, &measure).horizontalAdvance(caption) * 25.4 / 600;
+        const auto [first, last] = DarkExtent(Render(alone, QStringLiteral("caption")), 2.2,
+                                              EvidenceLabel::BarCodeWidth);
+        EXPECT_NEAR(last - first, width, 1.0);
     }
 }
 

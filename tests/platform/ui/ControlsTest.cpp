@@ -55,6 +55,15 @@ protected:
         source_.SetDataSet(persons_.get());
     }
 
+    // A person's race picked from the choices by their long description.
+    void BindRace(ui::DBLookupCombo& race, db::DataSet& choices) {
+        race.SetListDataSet(&choices);
+        race.SetKeyField(QStringLiteral("ChoiceID"));
+        race.SetListField(QStringLiteral("LongDescr"));
+        race.SetDataSource(&source_);
+        race.SetDataField(QStringLiteral("Race"));
+    }
+
     std::unique_ptr<db::Query> Open(const QString& sql) {
         auto query = std::make_unique<db::Query>();
         query->SetConnection(&database_);
@@ -227,11 +236,7 @@ TEST_F(ControlsTest, RichEditShowsTextAgainOnlyWhenItDiffers) {
 TEST_F(ControlsTest, LookupComboShowsTheListRowAndWritesTheChosenKey) {
     auto choices = Open(QStringLiteral("SELECT * FROM Choices ORDER BY LongDescr"));
     ui::DBLookupCombo race;
-    race.SetListDataSet(choices.get());
-    race.SetKeyField(QStringLiteral("ChoiceID"));
-    race.SetListField(QStringLiteral("LongDescr"));
-    race.SetDataSource(&source_);
-    race.SetDataField(QStringLiteral("Race"));
+    BindRace(race, *choices);
     EXPECT_EQ(race.Tag(), 0);
     EXPECT_EQ(race.DropDownRows(), -1);
     EXPECT_EQ(race.DropDownWidth(), -1);
@@ -288,11 +293,7 @@ TEST_F(ControlsTest, LookupComboShowsTheListRowAndWritesTheChosenKey) {
 TEST_F(ControlsTest, LookupComboFollowsItsListWhileClosed) {
     auto choices = Open(QStringLiteral("SELECT * FROM Choices ORDER BY LongDescr"));
     ui::DBLookupCombo race;
-    race.SetListDataSet(choices.get());
-    race.SetKeyField(QStringLiteral("ChoiceID"));
-    race.SetListField(QStringLiteral("LongDescr"));
-    race.SetDataSource(&source_);
-    race.SetDataField(QStringLiteral("Race"));
+    BindRace(race, *choices);
     const auto readAgain = [&choices] {
         choices->Close();
         choices->Open();
@@ -310,6 +311,40 @@ TEST_F(ControlsTest, LookupComboFollowsItsListWhileClosed) {
     readAgain();
     EXPECT_EQ(race.count(), 1);
     EXPECT_EQ(race.currentText(), QStringLiteral("White"));
+}
+
+// A close-up handler that reads the list again (one that lifts the drop-down's
+// filter) runs before the chosen row is reported: the choice must survive it.
+TEST_F(ControlsTest, LookupComboKeepsTheRowChosenWhenItsCloseUpLiftsTheListsFilter) {
+    auto choices = Open(QStringLiteral("SELECT * FROM Choices ORDER BY LongDescr"));
+    ui::DBLookupCombo race;
+    BindRace(race, *choices);
+    QObject::connect(&race, &ui::DBLookupCombo::DropDown, [&] {
+        choices->SetFilter(QStringLiteral("GroupID = 12"));
+        choices->SetFiltered(true);
+    });
+    QObject::connect(&race, &ui::DBLookupCombo::CloseUp, [&] { choices->SetFiltered(false); });
+    race.show();
+    const struct {
+        const char* text;
+        int key;
+    } chosen[] = {{"Black", 2}, {"White", 1}};  // White's row moves once the filter lifts
+    for (const auto& c : chosen) {
+        SCOPED_TRACE(c.text);
+        race.showPopup();
+        const int row = race.findText(QLatin1String(c.text));
+        ASSERT_GE(row, 0);
+        race.view()->setCurrentIndex(race.model()->index(row, race.modelColumn()));
+        QTest::keyClick(race.view(), Qt::Key_Return);
+        EXPECT_FALSE(choices->Filtered());
+        EXPECT_EQ(race.currentText(), QLatin1String(c.text));
+        EXPECT_EQ(persons_->FieldByName(QStringLiteral("Race")).AsInteger(), c.key);
+    }
+    // Closed without a choice, it shows its row again.
+    race.showPopup();
+    QTest::keyClick(race.view(), Qt::Key_Escape);
+    EXPECT_EQ(race.currentText(), QStringLiteral("White"));
+    persons_->Cancel();
 }
 
 TEST_F(ControlsTest, IncrementalSearchMovesToTheFirstRowNotBelowTheTypedText) {
