@@ -88,21 +88,15 @@ private:
     QList<QStringList> charges_;
 };
 
-bool Ready(benchmark::State& state) {
-    const QString& error = ReportSite::Instance().Error();
-    if (!error.isEmpty()) state.SkipWithError(error.toUtf8().constData());
-    return error.isEmpty();
-}
-
 void BM_DVEditorOpen(benchmark::State& state) {
-    if (!Ready(state)) return;
+    if (!bench::ReportSiteReady(state)) return;
     DVSupplementSite::Instance();
     for (auto _ : state)
         ViewSupplement();
 }
 
 void BM_FloorDVEditorOpen(benchmark::State& state) {
-    if (!Ready(state)) return;
+    if (!bench::ReportSiteReady(state)) return;
     const DVSupplementSite& site = DVSupplementSite::Instance();
     for (auto _ : state) {
         bench::ShowFloor(*bench::BuildFloor(site.Floor()));
@@ -112,14 +106,14 @@ void BM_FloorDVEditorOpen(benchmark::State& state) {
 }
 
 void BM_DVPrintPdf(benchmark::State& state) {
-    if (!Ready(state)) return;
+    if (!bench::ReportSiteReady(state)) return;
     const DVSupplementSite& site = DVSupplementSite::Instance();
     for (auto _ : state)
         site.SaveToPdf();
 }
 
 void BM_DirectDVPrintPdf(benchmark::State& state) {
-    if (!Ready(state)) return;
+    if (!bench::ReportSiteReady(state)) return;
     const DVSupplementSite& site = DVSupplementSite::Instance();
     for (auto _ : state) {
         bench::Replay(site.PrintStatements());

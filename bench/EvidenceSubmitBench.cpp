@@ -25,12 +25,6 @@ using bench::ReportSite;
 
 const QString Item = QStringLiteral("BENCHPRP00000000000009");
 
-bool Ready(benchmark::State& state) {
-    const QString& error = ReportSite::Instance().Error();
-    if (!error.isEmpty()) state.SkipWithError(error.toUtf8().constData());
-    return error.isEmpty();
-}
-
 // The submission's connection, its input and the dialogs' rows, made once.
 struct Submission {
     TTvSQLDatabase evidence;
@@ -128,7 +122,7 @@ const SubmissionLog& SubmissionStatements() {
 }
 
 void BM_EvidenceSubmit(benchmark::State& state) {
-    if (!Ready(state)) return;
+    if (!bench::ReportSiteReady(state)) return;
     SubmissionStatements();
     Submission& submission = TheSubmission();
     for (auto _ : state) {
@@ -140,7 +134,7 @@ void BM_EvidenceSubmit(benchmark::State& state) {
 }
 
 void BM_DirectEvidenceSubmit(benchmark::State& state) {
-    if (!Ready(state)) return;
+    if (!bench::ReportSiteReady(state)) return;
     const SubmissionLog& log = SubmissionStatements();
     db::Connection& connection = *log.statements.front().connection;
     for (auto _ : state) {
