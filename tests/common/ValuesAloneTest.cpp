@@ -1,4 +1,5 @@
 #include "common/CommonInterfaces.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "platform/core/Exceptions.h"
 
@@ -12,7 +13,7 @@ namespace {
 using BuildPersonProc = void (*)(std::shared_ptr<IPerson>*, int);
 
 TEST(ValuesAlone, APersonBuiltInALibraryOfTheValuesAloneIsReadHere) {
-    QLibrary library(QStringLiteral(TEST_VALUES_ALONE_LIBRARY));
+    QLibrary library(test::BuildPath(TEST_VALUES_ALONE_LIBRARY));
     ASSERT_TRUE(library.load()) << library.errorString().toStdString();
     const auto build = reinterpret_cast<BuildPersonProc>(library.resolve("BuildPerson"));
     ASSERT_NE(build, nullptr);

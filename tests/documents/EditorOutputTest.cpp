@@ -1,4 +1,5 @@
 #include "documents/utReportList.h"
+#include "tests/support/TestEnvironment.h"
 #include "documents/utReportOutput.h"
 #include "involvements/utLibraryHost.h"
 #include "tests/involvements/StandInSite.h"
@@ -32,7 +33,7 @@ protected:
     void PlaceOutputs() {
         for (const char* name : {"OffPrintDetailed.so", "OffPrintComprehensive.so",
                                  "OffPrintDetailedLegacy.so", "OffPrintComprehensiveLegacy.so"})
-            test::PlaceLibrary(QStringLiteral(TEST_OUTPUT_DIR "/") + QLatin1String(name),
+            test::PlaceLibrary(test::BuildPath(TEST_OUTPUT_DIR "/") + QLatin1String(name),
                                QLatin1String(name));
     }
     void Switch(const char* library, const char* value) {
@@ -163,7 +164,7 @@ TEST_F(EditorOutputTest, PreviewAndPrintDrawTheOpenReportAsEdited) {
 // A catalogue print from "Custom Reports" writes one dissemination entry.
 TEST_F(EditorOutputTest, ACustomReportsPrintWritesOneDisseminationEntry) {
     const test::ScopedProgramFile program(site_.Root() + u"/Tervala.App/offense"_qs);
-    test::PlaceLibrary(QStringLiteral(TEST_OUTPUT_DIR "/Crystal.so"), u"Crystal.so"_qs);
+    test::PlaceLibrary(test::BuildPath(TEST_OUTPUT_DIR "/Crystal.so"), u"Crystal.so"_qs);
     const QString folder = site_.Root() + u"/Tervala.App/Reports"_qs;
     test::WriteReportByNumber(folder + u"/ByNumber.xml"_qs);
     site_.Execute(u"CFG"_qs,

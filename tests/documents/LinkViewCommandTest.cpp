@@ -7,6 +7,7 @@
 #include "platform/db/datasets/Query.h"
 #include "tests/documents/OutputSite.h"
 #include "tests/support/FakeDesktop.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
@@ -364,7 +365,7 @@ TEST_F(LinkViewCommandTest, AListReadsItsEnabledRowsAndPicksTheDefault) {
 }
 
 TEST(CallPrinter, WritesTheCallPageOrEndsWithOneWhenItCannot) {
-    const QString program = QStringLiteral(TEST_OUTPUT_DIR "/CadCallPdf");
+    const QString program = test::BuildPath(TEST_OUTPUT_DIR "/CadCallPdf");
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("call.pdf"));
     int code = -1;

@@ -7,6 +7,7 @@
 #include "tests/foundation/MastCfgSite.h"
 #include "tests/involvements/StandInSite.h"
 #include "tests/support/PdfTools.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +107,7 @@ protected:
         for (const char* name : {"OffenseReportPrint.so", "OffPrintDetailed.so",
                                  "OffPrintComprehensive.so", "OffPrintDetailedLegacy.so",
                                  "OffPrintComprehensiveLegacy.so", "Crystal.so"})
-            PlaceLibrary(QStringLiteral(TEST_OUTPUT_DIR "/") + QLatin1String(name),
+            PlaceLibrary(test::BuildPath(TEST_OUTPUT_DIR "/") + QLatin1String(name),
                          QLatin1String(name));
         LibraryCallLog().clear();
         AddReport(OutputNumber, QStringLiteral("Burglary of a residence"));

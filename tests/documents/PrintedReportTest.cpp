@@ -1,4 +1,5 @@
 #include "documents/utReportOutput.h"
+#include "tests/support/TestEnvironment.h"
 #include "foundation/dmAccess.h"
 #include "involvements/utLibraryHost.h"
 #include "offense/utSectionVisibility.h"
@@ -40,7 +41,7 @@ protected:
     PrintedReportTest() {
         SetProgramLibraryHost(LibraryHost());
         for (const char* name : PrintLibraries)
-            test::PlaceLibrary(QStringLiteral(TEST_OUTPUT_DIR "/") + QLatin1String(name) +
+            test::PlaceLibrary(test::BuildPath(TEST_OUTPUT_DIR "/") + QLatin1String(name) +
                                    QStringLiteral(".so"),
                                QLatin1String(name) + QStringLiteral(".so"));
         number_ = site_.Value(QStringLiteral("OFFENSE"),
@@ -93,7 +94,7 @@ protected:
 };
 
 QString Golden(const char* library) {
-    return QStringLiteral(TEST_GOLDEN_DIR "/") + QLatin1String(library) + QStringLiteral(".txt");
+    return test::BuildPath(TEST_GOLDEN_DIR "/") + QLatin1String(library) + QStringLiteral(".txt");
 }
 
 // TERVALA_WRITE_GOLDEN=1 writes the golden texts afresh from what prints.

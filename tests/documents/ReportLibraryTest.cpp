@@ -1,4 +1,5 @@
 #include "documents/utCrystalEx.h"
+#include "tests/support/TestEnvironment.h"
 #include "documents/utReportList.h"
 #include "foundation/TvSQLDatabase.h"
 #include "foundation/utConfigInfo.h"
@@ -111,14 +112,14 @@ TEST_F(ReportLibraryTest, TheBridgeBindsAsTheContractSays) {
         EXPECT_EQ(crystal.GetReportDescription(Definition(u"status.xml"_qs)),
                   u"Reports of one status, newest first."_qs);
     }
-    test::PlaceLibrary(QStringLiteral(TEST_VARIANT_DIR "/without_CancelViewer/Crystal.so"),
+    test::PlaceLibrary(test::BuildPath(TEST_VARIANT_DIR "/without_CancelViewer/Crystal.so"),
                        u"Crystal.so"_qs);
     const QString error = ErrorOf([] { TTvCrystalEx crystal; });
     EXPECT_TRUE(error.startsWith(u"Procedure CancelViewer not found in "_qs)) << error.toStdString();
     EXPECT_TRUE(error.endsWith(u"Crystal.dll."_qs)) << error.toStdString();
     EXPECT_FALSE(test::Mapped(Lib(u"Crystal.so"_qs)));
 
-    test::PlaceLibrary(QStringLiteral(TEST_VARIANT_DIR "/without_SetConnectionString/Crystal.so"),
+    test::PlaceLibrary(test::BuildPath(TEST_VARIANT_DIR "/without_SetConnectionString/Crystal.so"),
                        u"Crystal.so"_qs);
     {
         TTvCrystalEx crystal;

@@ -1,4 +1,5 @@
 #include "documents/utReportOutput.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/documents/OutputSite.h"
 
 #include <QApplication>
@@ -28,7 +29,7 @@ protected:
     }
     // A library variant of the tests in place of OffPrintDetailed.
     void PlaceVariant(const char* omitted) {
-        test::PlaceLibrary(QStringLiteral(TEST_VARIANT_DIR "/without_") +
+        test::PlaceLibrary(test::BuildPath(TEST_VARIANT_DIR "/without_") +
                                QLatin1String(omitted) + QStringLiteral("/OffPrintDetailed.so"),
                            QStringLiteral("OffPrintDetailed.so"));
     }
@@ -292,7 +293,7 @@ TEST_F(ReportOutputTest, EachLibraryExportsItsContractsNames) {
     for (const char* name : {"OffenseReportPrint.so", "OffPrintDetailed.so",
                              "OffPrintComprehensive.so", "OffPrintDetailedLegacy.so",
                              "OffPrintComprehensiveLegacy.so"})
-        EXPECT_EQ(test::Exports(QStringLiteral(TEST_OUTPUT_DIR "/") + QLatin1String(name)), print)
+        EXPECT_EQ(test::Exports(test::BuildPath(TEST_OUTPUT_DIR "/") + QLatin1String(name)), print)
             << name;
     QStringList report = {"CancelReport",
                           "CancelViewer",
@@ -313,7 +314,7 @@ TEST_F(ReportOutputTest, EachLibraryExportsItsContractsNames) {
                           "ShowReport",
                           "TvAttachHost"};
     report.sort();
-    EXPECT_EQ(test::Exports(QStringLiteral(TEST_OUTPUT_DIR "/Crystal.so")), report);
+    EXPECT_EQ(test::Exports(test::BuildPath(TEST_OUTPUT_DIR "/Crystal.so")), report);
 }
 
 }  // namespace

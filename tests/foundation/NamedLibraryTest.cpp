@@ -34,7 +34,7 @@ protected:
             text.write("not a library");
         } else if (what != Placed::Nothing) {
             ASSERT_TRUE(
-                QFile::copy(QString::fromUtf8(what == Placed::WithHost ? TEST_MNILIB
+                QFile::copy(test::BuildPath(what == Placed::WithHost ? TEST_MNILIB
                                                                        : TEST_MNILIB_WITHOUT_LINK),
                             file));
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/utConfigInfo.h"
+#include "tests/support/TestEnvironment.h"
 #include "involvements/utMNILink.h"
 #include "platform/core/Exceptions.h"
 #include "platform/os/Paths.h"
@@ -27,7 +28,7 @@ public:
         : file_(os::NativePath(GetLibFolder() + QLatin1String(fileName))), release_(release) {
         QDir().mkpath(QFileInfo(file_).absolutePath());
         QFile::remove(file_);
-        if (!QFile::copy(QString::fromUtf8(built), file_))
+        if (!QFile::copy(test::BuildPath(built), file_))
             throw std::runtime_error("the link library could not be copied into the site");
         library_ = dlopen(QFile::encodeName(file_).constData(), RTLD_NOW);
         if (!library_) throw std::runtime_error(dlerror());

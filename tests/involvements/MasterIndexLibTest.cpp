@@ -6,6 +6,7 @@
 #include "tests/involvements/StandInSite.h"
 #include "tests/offense/MainWindowSite.h"
 #include "tests/support/DemoSite.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
@@ -46,7 +47,7 @@ protected:
 };
 
 TEST_F(MasterIndexLibTest, AReadyLibraryIsGivenTheMainWindow) {
-    test::PlaceLibrary(QStringLiteral(TEST_STAND_IN_DIR "/MasterIndexLib.so"),
+    test::PlaceLibrary(test::BuildPath(TEST_STAND_IN_DIR "/MasterIndexLib.so"),
                        u"MasterIndexLib.so"_qs);
     TMasterIndexLib library;
     std::shared_ptr<IMasterIndexes> indexes;
@@ -62,7 +63,7 @@ TEST_F(MasterIndexLibTest, ALibraryNotReadyIsNotGivenTheWindowAndAMissingOneIsLo
     } catch (const Exception& e) {
         EXPECT_TRUE(e.Message().startsWith(u"Cannot load library "_qs)) << e.what();
     }
-    test::PlaceLibrary(QStringLiteral(TEST_MASTERINDEXLIB_NOT_READY), u"MasterIndexLib.so"_qs);
+    test::PlaceLibrary(test::BuildPath(TEST_MASTERINDEXLIB_NOT_READY), u"MasterIndexLib.so"_qs);
     TMasterIndexLib library;
     std::shared_ptr<IMasterIndexes> indexes;
     EXPECT_EQ(library.GetIndex(indexes), 1) << "the library's own answer";

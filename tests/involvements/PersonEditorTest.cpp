@@ -5,6 +5,7 @@
 #include "tests/involvements/MNISite.h"
 #include "tests/involvements/StandInSite.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TestEnvironment.h"
 #include "foundation/TvMSQuery.h"
 #include "platform/os/System.h"
 #include "server/ServerObjects.h"
@@ -1102,7 +1103,7 @@ TEST_F(PersonEditorIndexTest, AddingGoesThroughTheIndexWindow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.library && !window) {
-            test::PlaceLibrary(QStringLiteral(TEST_STAND_IN_DIR "/MNILib.so"),
+            test::PlaceLibrary(test::BuildPath(TEST_STAND_IN_DIR "/MNILib.so"),
                                QStringLiteral("MNILib.so"));
             window = std::make_unique<test::ScopedModalHandler>(
                 QStringLiteral("TfrmMNISearch"), [this](QDialog& form) {

@@ -20,6 +20,7 @@
 #include "tests/involvements/StandInSite.h"
 #include "tests/offense/ReportEditorSite.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/DemoSite.h"
 
 #include <gtest/gtest.h>
@@ -665,7 +666,7 @@ TEST_F(ReportPersonsTest, ThePersonQueryReportsTheClientsAnswer) {
 // The query library's stand-in, from the site's library folder, in the main
 // window's slot, with the switch on.
 TEST_F(ReportPersonsTest, TheCICCheckSubmitsThroughTheQueryLibraryOnceItsUserLoggedIn) {
-    test::PlaceLibrary(QStringLiteral(TEST_STAND_IN_DIR "/TervalaCIC.so"),
+    test::PlaceLibrary(test::BuildPath(TEST_STAND_IN_DIR "/TervalaCIC.so"),
                        QStringLiteral("TervalaCIC.so"));
     auto library =
         std::make_unique<TTervalaCICEx>(GetLibFolder() + QStringLiteral("TervalaCIC.dll"));

@@ -6,6 +6,7 @@
 #include "platform/os/Paths.h"
 #include "platform/ui/Modal.h"
 #include "tests/support/SiteLibrary.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
@@ -27,7 +28,7 @@ namespace test {
 // The three stand-ins of the build's libs folder.
 inline void PlaceStandIns() {
     for (const char* name : {"MasterIndexLib.so", "MNILib.so", "MBILib.so"})
-        PlaceLibrary(QStringLiteral(TEST_STAND_IN_DIR "/") + QLatin1String(name),
+        PlaceLibrary(test::BuildPath(TEST_STAND_IN_DIR "/") + QLatin1String(name),
                      QLatin1String(name));
 }
 

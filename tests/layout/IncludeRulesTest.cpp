@@ -1,3 +1,5 @@
+#include "tests/support/TestEnvironment.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QDirIterator>
@@ -31,7 +33,7 @@ struct SourceFile {
 std::vector<SourceFile> ReadSourceTree() {
     static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"),
                                             QRegularExpression::MultilineOption);
-    const QDir root(QStringLiteral(TERVALA_SOURCE_DIR));
+    const QDir root(test::BuildPath(TERVALA_SOURCE_DIR));
     std::vector<SourceFile> files;
     for (const QString& folder : SourceFolders) {
         QDirIterator it(root.filePath(folder), {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
@@ -67,7 +69,7 @@ bool NameMatches(const QString& path, const char* pattern) {
 QString UnitOf(const SourceFile& file) {
     const QString stem = Stem(file.path);
     if (file.path.endsWith(QLatin1String(".cpp")) && !file.headers.isEmpty() &&
-        !QFileInfo::exists(QStringLiteral(TERVALA_SOURCE_DIR "/") + stem + QStringLiteral(".h")) &&
+        !QFileInfo::exists(test::BuildPath(TERVALA_SOURCE_DIR "/") + stem + QStringLiteral(".h")) &&
         stem.startsWith(Stem(file.headers.first())))
         return Stem(file.headers.first());
     return stem;

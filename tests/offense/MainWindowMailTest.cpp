@@ -8,6 +8,7 @@
 #include "outside/TervalaMAILEx.h"
 #include "tests/offense/MainWindowSite.h"
 #include "tests/support/MailboxFolder.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/SiteLibrary.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ QStringList Calls(const QString& path) {
 class MainWindowMailTest : public test::MainWindowTest {
 protected:
     MainWindowMailTest() {
-        test::PlaceLibrary(QStringLiteral(MAIL_LIBRARY), QStringLiteral("TervalaMAIL.so"));
+        test::PlaceLibrary(test::BuildPath(MAIL_LIBRARY), QStringLiteral("TervalaMAIL.so"));
         Grant(QStringLiteral("OFFENSE_REPORTS"), QStringLiteral("FA"));
         CreateMailBridge.Install(&TTervalaMAILEx::CreateBridge);
         TdtmOffense::SendDesktop.Install(SendDesktopThroughMainWindow);

@@ -13,6 +13,7 @@
 #include "platform/ui/DBLookupCombo.h"
 #include "tests/offense/MainWindowSite.h"
 #include "tests/support/UserActions.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -523,7 +524,7 @@ TEST_F(ReportsMenuTest, TheOffenseVariationHasNoReportsMenu) {
 TEST_F(ReportsMenuTest, AReportIsShownThroughTheLibraryLoadedOnFirstUse) {
     ConfigureApplicationIdentity(QStringLiteral("volkery"), {});
     ASSERT_TRUE(QDir().mkpath(ProgramFolder()));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_CRYSTAL_LIBRARY),
+    ASSERT_TRUE(QFile::copy(test::BuildPath(TEST_CRYSTAL_LIBRARY),
                             ProgramFolder() + QStringLiteral("/Crystal.so")));
     TfrmOFF& window = LoggedIn();
     EXPECT_TRUE(window.mnuReports->menuAction()->isVisible());
@@ -554,7 +555,7 @@ TEST_F(ReportsMenuTest, WithoutTheLibraryEachChoiceSaysSoAndTriesAgain) {
     EXPECT_TRUE(window.isVisible());
     // Once the library is in place, the next choice shows the report.
     ASSERT_TRUE(QDir().mkpath(ProgramFolder()));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_CRYSTAL_LIBRARY),
+    ASSERT_TRUE(QFile::copy(test::BuildPath(TEST_CRYSTAL_LIBRARY),
                             ProgramFolder() + QStringLiteral("/Crystal.so")));
     test::Trigger(Reports()[0]);
     QLibrary library(ProgramFolder() + QStringLiteral("/Crystal.so"));

@@ -28,7 +28,7 @@ using clr::Variant;
 
 namespace {
 
-const QString standInAssembly = QStringLiteral(CIC_FACADE_ASSEMBLY);
+const QString standInAssembly = test::BuildPath(CIC_FACADE_ASSEMBLY);
 const QString queryView = QStringLiteral("TfrmCICQueryView");
 
 Variant Text(const QString& text) {
@@ -366,7 +366,7 @@ TEST_F(CICStandInTest, APlainPostAWindowThatOnlyPostsAndASelectionAnswerWithoutW
 TEST_F(CICStandInTest, ServingASiteTwiceLeavesOnlyTheSecondRunsAddresses) {
     const auto serve = [&] {
         QProcess process;
-        process.start(QStringLiteral(SITE_PROGRAM), {QStringLiteral("serve"), site_.Root()});
+        process.start(test::BuildPath(SITE_PROGRAM), {QStringLiteral("serve"), site_.Root()});
         EXPECT_TRUE(process.waitForReadyRead(60000)) << qPrintable(process.readAllStandardError());
         const QString line = QString::fromUtf8(process.readLine());
         const QRegularExpressionMatch port =

@@ -12,7 +12,7 @@
 #include <QFile>
 #include <QLibrary>
 
-inline const QString recordingAssembly = QStringLiteral(RECORDING_ASSEMBLY);
+inline const QString recordingAssembly = test::BuildPath(RECORDING_ASSEMBLY);
 
 // The program sits in app/ of a temporary tree, with the recording assembly
 // beside it as Recorder.so and as the center's assembly, and the current

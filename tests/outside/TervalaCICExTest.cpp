@@ -12,9 +12,9 @@
 
 namespace {
 
-const QString queryLibrary = QStringLiteral(CIC_QUERY_LIBRARY);
-const QString withoutQVehEx = QStringLiteral(CIC_QUERY_LIBRARY_WITHOUT_QVEH_EX);
-const QString refusing = QStringLiteral(CIC_QUERY_LIBRARY_REFUSING);
+const QString queryLibrary = test::BuildPath(CIC_QUERY_LIBRARY);
+const QString withoutQVehEx = test::BuildPath(CIC_QUERY_LIBRARY_WITHOUT_QVEH_EX);
+const QString refusing = test::BuildPath(CIC_QUERY_LIBRARY_REFUSING);
 
 bool Mapped(const QString& path) {
     QFile maps(QStringLiteral("/proc/self/maps"));

@@ -23,9 +23,9 @@
 
 namespace {
 
-const QString mailLibrary = QStringLiteral(MAIL_LIBRARY);
-const QString withoutInitialize = QStringLiteral(MAIL_LIBRARY_WITHOUT_INITIALIZE);
-const QString withoutSendDesktop = QStringLiteral(MAIL_LIBRARY_WITHOUT_SEND_DESKTOP);
+const QString mailLibrary = test::BuildPath(MAIL_LIBRARY);
+const QString withoutInitialize = test::BuildPath(MAIL_LIBRARY_WITHOUT_INITIALIZE);
+const QString withoutSendDesktop = test::BuildPath(MAIL_LIBRARY_WITHOUT_SEND_DESKTOP);
 
 bool Mapped(const QString& path) {
     void* library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_NOLOAD);

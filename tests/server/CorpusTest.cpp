@@ -2,6 +2,7 @@
 #include "platform/db/Registry.h"
 #include "platform/db/SiteCatalogue.h"
 #include "tests/support/DemoSite.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/TestSite.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ struct Entry {
 // to the next one.
 std::vector<Entry> CorpusStatements() {
     std::vector<Entry> entries;
-    const QDir folder(QStringLiteral(TERVALA_CORPUS_DIR));
+    const QDir folder(test::BuildPath(TERVALA_CORPUS_DIR));
     for (const QString& name :
          folder.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
         // The catalogue, and the dialect's own samples with their fixture tables.
@@ -109,7 +110,7 @@ std::vector<Declaration> CatalogueDeclarations() {
     static const QRegularExpression header(
         QStringLiteral("^-- @ (function|tvf|procedure) \\w+\\.(\\w+)\\((.*?)\\) returns "));
     std::vector<Declaration> declarations;
-    const QDir folder(QStringLiteral(TERVALA_CORPUS_DIR));
+    const QDir folder(test::BuildPath(TERVALA_CORPUS_DIR));
     for (const QString& name : folder.entryList({QStringLiteral("catalogue-*.sql")}, QDir::Files)) {
         if (name == u"catalogue-tsql-samples.sql") continue;
         QFile file(folder.filePath(name));

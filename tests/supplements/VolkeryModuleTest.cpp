@@ -314,7 +314,7 @@ class VolkeryNoticesTest : public VolkeryModuleTest {
 protected:
     VolkeryNoticesTest() {
         SetProgramLibraryHost(LibraryHost());
-        bridge_ = TTervalaMAILEx::CreateBridge(QStringLiteral(MAIL_LIBRARY));
+        bridge_ = TTervalaMAILEx::CreateBridge(test::BuildPath(MAIL_LIBRARY));
         TdtmOffense::DesktopMailOn.Install([this] { return mailOn_; });
         TdtmOffense::SendDesktop.Install([this](const QString& To, const QString& Subject,
                                                 int Priority, const QString& Message) {

@@ -76,6 +76,17 @@ ScopedCurrentDir::~ScopedCurrentDir() {
     QDir::setCurrent(previous_);
 }
 
+QString BuildPath(const char* relativeToTestProgram) {
+    // Read from the kernel rather than the application object, which namespace-scope
+    // constants run before.
+    static const QString programFolder =
+        QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+    const QString relative = QString::fromUtf8(relativeToTestProgram);
+    const QString path = QDir::cleanPath(programFolder + QLatin1Char('/') + relative);
+    // A folder named with its slash keeps it, for the file name that follows.
+    return relative.endsWith(QLatin1Char('/')) ? path + QLatin1Char('/') : path;
+}
+
 void SaveGrab(QWidget& widget, const QString& name) {
     const QString folder = qEnvironmentVariable("TERVALA_GRAB_DIR");
     if (!folder.isEmpty()) widget.grab().save(folder + u'/' + name + QStringLiteral(".png"));

@@ -93,6 +93,12 @@ private:
     QString previous_;
 };
 
+// A file or folder of the build or the sources, from its path relative to the
+// test program's folder (as tervala_build_paths in tests/CMakeLists.txt names
+// it): relative paths keep a unit the same in every clone, so that the compiler
+// cache answers it in a fresh one.
+QString BuildPath(const char* relativeToTestProgram);
+
 // Saves a picture of the widget as <name>.png into $TERVALA_GRAB_DIR when it is
 // set (tools/grab-forms), so that a person can look at a form as users see it.
 void SaveGrab(QWidget& widget, const QString& name);

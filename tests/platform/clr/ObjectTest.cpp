@@ -1,4 +1,5 @@
 #include "platform/clr/Assembly.h"
+#include "tests/support/TestEnvironment.h"
 #include "platform/clr/Object.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@ using clr::VarType;
 namespace {
 
 QString AssemblyPath(const char* name) {
-    return QStringLiteral(TEST_ASSEMBLY_DIR "/%1.so").arg(QLatin1String(name));
+    return test::BuildPath(TEST_ASSEMBLY_DIR "/%1.so").arg(QLatin1String(name));
 }
 
 // The program's loader names the file and the missing export; this one does

@@ -4,6 +4,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/db/tsql/Translator.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -13,7 +14,7 @@
 namespace db::tsql::test {
 namespace {
 
-const QString kCorpus = QStringLiteral(TSQL_CORPUS_DIR);
+const QString kCorpus = ::test::BuildPath(TSQL_CORPUS_DIR);
 
 QString Where(const CorpusEntry& e) {
     return QStringLiteral("%1:%2 %3").arg(e.file).arg(e.line).arg(e.label);
