@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
         QStringLiteral("lib"),
         QStringLiteral("The folder of the site's libraries; by default the build's, where the "
                        "master-index stand-ins are."),
-        QStringLiteral("folder"), QStringLiteral(TERVALA_LIB_DIR));
+        QStringLiteral("folder"),
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/" TERVALA_LIB_DIR)));
     const QCommandLineOption mobile(
         QStringLiteral("mobile"),
         QStringLiteral("Makes a laptop's site, with MOBILE in a file of its own."));
