@@ -225,11 +225,14 @@ QString TfrmCICInfo::IndentXml(const QString& AText) {
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.hasError()) break;
-        // Blank text between elements gives way to the writer's own layout.
-        if (reader.isWhitespace()) continue;
+        // Blank text between elements gives way to the writer's own layout,
+        // and a text without a declaration gets none.
+        if (reader.isWhitespace() ||
+            (reader.isStartDocument() && reader.documentVersion().isEmpty()))
+            continue;
         writer.writeCurrentToken(reader);
     }
-    return reader.hasError() ? AText : indented;
+    return reader.hasError() ? AText : indented.trimmed();
 }
 
 void TfrmCICInfo::showEvent(QShowEvent* event) {
@@ -287,7 +290,8 @@ void TfrmCICInfo::Arrange() {
 }
 
 bool TfrmCICInfo::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == memResponseMessage->viewport() && event->type() == QEvent::MouseButtonPress) {
+    if (memResponseMessage && watched == memResponseMessage->viewport() &&
+        event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::RightButton &&
             mouse->modifiers() == (Qt::ControlModifier | Qt::AltModifier) && IsElectronic()) {

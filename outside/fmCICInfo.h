@@ -56,7 +56,7 @@ public:
     ui::DBDateTimeEdit *dtpCICDate, *dtpCICTime;
     ui::DBLookupCombo* dlcCICAction;
     ui::DBEdit *edtNICNumber, *edtStateTrackingNumber, *edtComments;
-    ui::DBMemo* memResponseMessage;
+    ui::DBMemo* memResponseMessage = nullptr;
     QPlainTextEdit *memRequestMessageXML, *memResponseMessageXML;
     QPushButton *btnClose, *btnCancel;
 

@@ -57,7 +57,7 @@ public:
     // The global form's properties set from the showing, then shown.
     static void ShowHistory(const TCICHistoryShowing& AShowing);
 
-    ui::DBGrid* grdCICList;
+    ui::DBGrid* grdCICList = nullptr;
     QGroupBox* grpCICEntryMethod;
     QRadioButton* rbManual;
     QRadioButton* rbElectronic;
