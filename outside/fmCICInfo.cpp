@@ -15,7 +15,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
+#include <QContextMenuEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -219,6 +219,8 @@ bool TfrmCICInfo::Create_ViewCICEntry(const QString& AUniqueKey, TCICReportType 
 QString TfrmCICInfo::IndentXml(const QString& AText) {
     QString indented;
     QXmlStreamReader reader(AText);
+    // Names keep the prefixes they were written with.
+    reader.setNamespaceProcessing(false);
     QXmlStreamWriter writer(&indented);
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(4);
@@ -248,6 +250,9 @@ void TfrmCICInfo::FormShow() {
     qryCICEntry.SetConnection(FConnection);
     qryCICEntry.ParamByName(QStringLiteral("Uniquekey")).SetValue(FUniqueKey);
     qryCICEntry.Open();
+    // The date's pattern is set once the fields exist: the controls read again.
+    qryCICEntry.DisableControls();
+    qryCICEntry.EnableControls();
     memRequestMessageXML->setPlainText(
         IndentXml(qryCICEntry.FieldByName(QStringLiteral("RequestMessage")).AsString()));
     memResponseMessageXML->setPlainText(
@@ -290,11 +295,12 @@ void TfrmCICInfo::Arrange() {
 }
 
 bool TfrmCICInfo::eventFilter(QObject* watched, QEvent* event) {
+    // The mouse's context menu of the reply with exactly Ctrl and Alt held.
     if (memResponseMessage && watched == memResponseMessage->viewport() &&
-        event->type() == QEvent::MouseButtonPress) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::RightButton &&
-            mouse->modifiers() == (Qt::ControlModifier | Qt::AltModifier) && IsElectronic()) {
+        event->type() == QEvent::ContextMenu) {
+        const auto* menu = static_cast<QContextMenuEvent*>(event);
+        if (menu->reason() == QContextMenuEvent::Mouse &&
+            menu->modifiers() == (Qt::ControlModifier | Qt::AltModifier) && IsElectronic()) {
             pgcCICInfo->tabBar()->show();
             pgcCICInfo->setCurrentWidget(tsMessages);
             return true;

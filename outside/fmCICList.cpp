@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 TfrmCICList* frmCICList = nullptr;
@@ -70,6 +71,8 @@ TfrmCICList::TfrmCICList(QWidget* owner) : TOrvThemeForm(owner), qryCICList(this
     setObjectName(QStringLiteral("frmCICList"));
     setWindowTitle(QStringLiteral("CIC History"));
     setMinimumSize(520, 150);
+    // Room for the six columns.
+    resize(760, 320);
 
     qryCICList.setObjectName(QStringLiteral("qryCICList"));
     qryCICList.SetSQL(ListSQL);
@@ -84,8 +87,10 @@ TfrmCICList::TfrmCICList(QWidget* owner) : TOrvThemeForm(owner), qryCICList(this
         d.FieldByName(QStringLiteral("EventDateTime"))
             .SetDisplayFormat(QStringLiteral("m/d/yyyy hh:nn"));
     };
+    // A row change by the user updates the actions; the form's own opening
+    // and reading again update them once at their end.
     qryCICList.AfterScroll = [this](db::DataSet&) {
-        if (isVisible()) UpdateActions();
+        if (isVisible() && !reading_) UpdateActions();
     };
     dtsCICList = new ui::DataSource(this, &qryCICList);
     dtsCICList->setObjectName(QStringLiteral("dtsCICList"));
@@ -267,11 +272,14 @@ void TfrmCICList::showEvent(QShowEvent* event) {
 }
 
 void TfrmCICList::FormShow() {
-    qryCICList.Close();
-    qryCICList.ParamByName(QStringLiteral("ReportFKey")).SetValue(ReportKey);
-    qryCICList.ParamByName(QStringLiteral("ItemFKey")).SetValue(ItemKey);
-    qryCICList.Open();
-    qryCICList.Last();
+    {
+        const QScopedValueRollback reading(reading_, true);
+        qryCICList.Close();
+        qryCICList.ParamByName(QStringLiteral("ReportFKey")).SetValue(ReportKey);
+        qryCICList.ParamByName(QStringLiteral("ItemFKey")).SetValue(ItemKey);
+        qryCICList.Open();
+        qryCICList.Last();
+    }
     UpdateActions();
     const QString category = ItemCategory == ccUnknown ? QString() : CICItemCategoryName(ItemCategory);
     const QString item = (category + u' ' + ItemDescription.trimmed()).trimmed();
@@ -403,7 +411,11 @@ std::shared_ptr<ICICEntryInfo> TfrmCICList::CurrentEntryInfo() const {
 }
 
 void TfrmCICList::RefreshList() {
-    RefreshDataSetKeepPosition(qryCICList);
+    {
+        const QScopedValueRollback reading(reading_, true);
+        RefreshDataSetKeepPosition(qryCICList);
+    }
+    UpdateActions();
 }
 
 void TfrmCICList::actDeleteExecute() {
@@ -424,7 +436,6 @@ void TfrmCICList::actDeleteExecute() {
     };
     PostInTransaction(*FConnection, {remove, record});
     RefreshList();
-    UpdateActions();
 }
 
 void TfrmCICList::actEditViewExecute() {

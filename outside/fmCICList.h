@@ -109,6 +109,7 @@ private:
     QString FMessagingServiceEndpoint;
     QString FSwitchServiceEndpoint;
     TCICEntryMethod FCICEntryMethod = cmManual;
+    bool reading_ = false;  // the form reads its list again
 };
 
 extern TfrmCICList* frmCICList;

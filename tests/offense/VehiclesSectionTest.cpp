@@ -326,8 +326,7 @@ TEST_F(VehiclesSectionTest, AnEnteredVehicleLeavesWithItsHistoryOrNotAtAll) {
 // ---------------------------------------------------------------------------
 // CIC buttons.
 
-// A CIC helper whose vehicle list raises, as the history forms do until
-// they exist.
+// A CIC helper whose vehicle list raises.
 class RaisingCICHelper : public test::RecordingCICHelper {
 public:
     void ViewCICListVehicle() override {

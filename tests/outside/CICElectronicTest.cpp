@@ -4,6 +4,8 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DBText.h"
+#include "server/ObjectKit.h"
+#include "server/ServerObjects.h"
 #include "site/CicServices.h"
 #include "tests/outside/CICHistorySite.h"
 #include "tests/support/TestSite.h"
@@ -11,7 +13,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLibrary>
-#include <QMouseEvent>
+#include <QContextMenuEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -211,9 +213,10 @@ TEST_F(CICCenterTest, AnElectronicEntryRecordsTheCentersReplyAndShowsItsMessages
         tracking = d.edtStateTrackingNumber->text();
         messagesHidden = !d.pgcCICInfo->tabBar()->isVisible();
         QWidget* response = d.memResponseMessage->viewport();
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), response->mapToGlobal(QPointF(5, 5)),
-                          Qt::RightButton, Qt::RightButton, Qt::ControlModifier | Qt::AltModifier);
-        QApplication::sendEvent(response, &press);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5),
+                               response->mapToGlobal(QPoint(5, 5)),
+                               Qt::ControlModifier | Qt::AltModifier);
+        QApplication::sendEvent(response, &menu);
         EXPECT_EQ(d.pgcCICInfo->currentWidget(), d.tsMessages);
         request = d.memRequestMessageXML->toPlainText();
         reply = d.memResponseMessageXML->toPlainText();
@@ -269,6 +272,39 @@ TEST_F(CICCenterTest, CancelInTheWindowWritesNothingAndAFailingReaderOpensNoWind
     });
     EXPECT_TRUE(services_.Posted().empty());
     EXPECT_EQ(Rows("SELECT UniqueKey FROM CIC_Entry"), QStringList({"C1"}));
+}
+
+TEST_F(CICCenterTest, TheItemsProcedureIsToldTheUserAndWhetherTheActionIsAnEntry) {
+    // The vehicle's procedure answers what it was given.
+    server::Register(
+        db::ObjectKind::Procedure, QStringLiteral("sptv_CICEntry_GetStolenVehicle"),
+        {server::Returns(db::ValueType::Int32),
+         server::In(QStringLiteral("@UniqueKey"), db::ValueType::Text, 22),
+         server::In(QStringLiteral("@PerNo"), db::ValueType::Text, 15),
+         server::In(QStringLiteral("@IsEntry"), db::ValueType::Boolean)},
+        [](db::Connection&, db::Parameters& p) {
+            auto row = std::make_unique<db::Result>(
+                std::vector<db::Column>{{QStringLiteral("UniqueKey"), db::ValueType::Text},
+                                        {QStringLiteral("PerNo"), db::ValueType::Text},
+                                        {QStringLiteral("IsEntry"), db::ValueType::Boolean}});
+            row->AddRow({p.Value(QStringLiteral("@UniqueKey")), p.Value(QStringLiteral("@PerNo")),
+                         p.Value(QStringLiteral("@IsEntry"))});
+            server::SetReturn(p, 0);
+            return row;
+        });
+    AnswerQueryView(false);
+    QStringList shown;
+    WithVehicleHistory([&](TfrmCICList& form) {
+        test::Trigger(form.actEnterIntoCIC);
+        shown << shownParameters_.join(u',');
+        AddRow("C1", "V1", 105001);
+        form.UpdateActions();
+        test::Trigger(form.actModifyEntry);
+        shown << shownParameters_.join(u',');
+    });
+    server::RegisterRmsObjects();
+    EXPECT_EQ(shown, QStringList({"UniqueKey=V1,PerNo=00100,IsEntry=True",
+                                  "UniqueKey=V1,PerNo=00100,IsEntry=False"}));
 }
 
 TEST_F(CICCenterTest, APersonIsRecordedByHandOnly) {
