@@ -226,6 +226,26 @@ TEST_F(CICListTest, CloseCommitsTheEditWithItsAuditRowOrNeitherAndCancelDiscards
     EXPECT_EQ(Rows("SELECT NICNumber FROM CIC_Entry"), QStringList({"V222"}));
 }
 
+TEST_F(CICListTest, TheActionListOffersIncludedActionsWhileFocusedAndBackspaceOrDotClearsIt) {
+    AddRow("C1", "V1", 105001);
+    AnswerDetails([&](TfrmCICInfo& d) {
+        EXPECT_EQ(d.qryChoices.RecordCount(), 5);
+        for (const int key : {int(Qt::Key_Backspace), int(Qt::Key_Period)}) {
+            Q_EMIT d.dlcCICAction->Enter();
+            EXPECT_EQ(d.qryChoices.RecordCount(), 4) << "the excluded action is left out";
+            d.qryCICEntry.Edit();
+            d.qryCICEntry.FieldByName(QStringLiteral("EventCategory")).SetAsInteger(105004);
+            QTest::keyClick(d.dlcCICAction, Qt::Key(key));
+            EXPECT_TRUE(d.qryCICEntry.FieldByName(QStringLiteral("EventCategory")).IsNull());
+            Q_EMIT d.dlcCICAction->Exit();
+            EXPECT_EQ(d.qryChoices.RecordCount(), 5);
+        }
+        test::Click(d.btnCancel);
+    });
+    EXPECT_FALSE(helper_.ViewCICHistoryEntry(QStringLiteral("C1"), false));
+    EXPECT_EQ(Rows("SELECT EventCategory FROM CIC_Entry"), QStringList({"105001"}));
+}
+
 TEST_F(CICListTest, WithElectronicEntryOnAMissingAssemblyStopsTheFormNamingTheFile) {
     Setting("ElectronicEntryEnabled", "True");
     try {
