@@ -234,6 +234,12 @@ TEST_F(CICCenterTest, AnElectronicEntryRecordsTheCentersReplyAndShowsItsMessages
     EXPECT_EQ(Parameter(QStringLiteral("UNIQUEKEY")), u"V1");
     EXPECT_EQ(Parameter(QStringLiteral("VIN")), u"1FTRX18W1XKA12345");
     EXPECT_EQ(Parameter(QStringLiteral("MAKE")), u"FORD");
+    // What the service received: dates as year, month and day.
+    const auto received = std::find_if(
+        posted.parameters.begin(), posted.parameters.end(),
+        [](const auto& parameter) { return parameter.first == u"DECALEXP"; });
+    ASSERT_NE(received, posted.parameters.end());
+    EXPECT_EQ(received->second, u"2027-06-30");
     EXPECT_TRUE(messagesHidden);
     EXPECT_EQ(nic, u"V000000001");
     EXPECT_EQ(tracking, u"ST00000001");

@@ -49,8 +49,8 @@ protected:
             "FNAME) VALUES ('PER1', :N, 'R1', 'V', 'DOE', 'JANE')");
         add("OFFENSE",
             "INSERT INTO Off_Veh (UNIQUEKEY, OFFENSENO, OffenseReportUniqueFKey, YEAR, MAKE, "
-            "MODEL, TAG, STATE, VIN) VALUES ('V1', :N, 'R1', '2018', 'FORD', 'F150', "
-            "'ABC1234', 'FL', '1FTRX18W1XKA12345')");
+            "MODEL, TAG, STATE, VIN, DECALEXP) VALUES ('V1', :N, 'R1', '2018', 'FORD', 'F150', "
+            "'ABC1234', 'FL', '1FTRX18W1XKA12345', '2027-06-30 13:45:00')");
         add("CFG",
             "INSERT INTO CfgChoices (GroupID, ChoiceID, LongDescr, Include, Priority) VALUES "
             "(105, 105001, 'Entered into CIC', 1, 1), (105, 105003, 'Validated', 1, 2), "
