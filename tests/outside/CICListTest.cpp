@@ -170,6 +170,7 @@ TEST_F(CICListTest, TheDetailsShowWhatTheLevelAndTheMethodLetTheUserChange) {
             EXPECT_EQ(d.txtCICDate->isVisible(), !c.dateAndAction);
             EXPECT_EQ(d.lblCICAction->isVisible(), !c.dateAndAction);
             EXPECT_EQ(d.lblCICAction->text(), u"Entered into CIC");
+            EXPECT_EQ(d.txtCICDate->text(), u"1/5/2026 10:00");
             for (ui::DBEdit* edit : {d.edtNICNumber, d.edtStateTrackingNumber, d.edtComments})
                 EXPECT_EQ(edit->isReadOnly(), !c.numbers) << qPrintable(edit->objectName());
             EXPECT_EQ(d.memResponseMessage->isReadOnly(), !c.dateAndAction);
