@@ -30,6 +30,7 @@
 #include "offense/utReportEditorHooks.h"
 #include "offense/utStartup.h"
 #include "outside/TervalaMAILEx.h"
+#include "outside/fmCICList.h"
 #include "outside/utCICOffenseHelper.h"
 #include "outside/utUltraUcrSubmission.h"
 #include "outside/utUltraUcrWithdrawal.h"
@@ -71,7 +72,7 @@ void InstallCreationHooks() {
     SelectIndexVehicle.Install(&fmOFF_VEH::SelectIndexVehicle);
     InstallOffenseWindows();
     CreateVehicleEditorForm.Install(&fmOFF_VEH::CreateVehicleEditorForm);
-    CreateCICListForm.Install([]() -> QWidget* { return nullptr; });
+    InstallCICHistoryForms();
     SetProgramLibraryHost(LibraryHost());
     CreateReportOutput.Install(
         []() -> std::unique_ptr<IReportOutput> { return std::make_unique<TtvReportOutput>(); });
@@ -83,10 +84,8 @@ void InstallCreationHooks() {
     GeoValidateAddress.Install(&validation::GeoValidateAddress);
 }
 
-// The outside-system links that exist. The history forms' hooks (ShowCICList,
-// ViewCICEntry) stay empty until the forms exist, so the history views raise.
-// The state crime-statistics withdrawal and submission are stand-ins until
-// its service exists.
+// The outside-system links that exist. The state crime-statistics withdrawal
+// and submission are stand-ins until its service exists.
 void InstallOutsideSystemHooks() {
     CreateCICOffenseHelper.Install([]() -> std::unique_ptr<ICICOffenseHelper> {
         return std::make_unique<TCICOffenseHelper>();

@@ -220,7 +220,7 @@ QWidget* TfrmOffenseReport::CreateModusOperandi() {
         marked(g.Check(QString::fromLatin1(field), (QByteArray("chk") + field).constData(), field));
     g.NextRow();
     g.Label(QStringLiteral("Firearm Type"));
-    g.Choice(QString(), "dlcbFirearmType", "FirearmType", 105);
+    g.Choice(QString(), "dlcbFirearmType", "FirearmType", 130);
     g.Edit(QStringLiteral("Location Description"), "edtLocationDescr", "LocationDescr");
     g.NextRow();
     g.Check(QStringLiteral("01 Crime Scene"), "chkCRIMESCENE", "CRIMESCENE");

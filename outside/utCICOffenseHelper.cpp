@@ -4,6 +4,7 @@
 #include "foundation/utDataRoutines.h"
 #include "foundation/utTvUtils.h"
 #include "offense/dmOffense.h"
+#include "outside/utWebServiceConfig.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/FormatDateTime.h"
@@ -13,8 +14,10 @@
 #include <QWidget>
 #include <initializer_list>
 
-core::Hook<void(const TCICItem&, const QString&)> ShowCICList("ShowCICList");
-core::Hook<bool(const QString&, const QString&)> ViewCICEntry("ViewCICEntry");
+core::Hook<void(const TCICHistoryShowing&)> ShowCICList("ShowCICList");
+core::Hook<bool(const QString&, TCICReportType, const QString&, TTvSQLDatabase&,
+                const TCICEntryEvent&)>
+    ViewCICEntry("ViewCICEntry");
 
 namespace {
 
@@ -157,10 +160,67 @@ void TCICOffenseHelper::ShowCICHistory(const db::DataSet& AItems,
                                        TCICItem (*AItemOf)(const TCICItemRow&),
                                        const TCICItemRow& ARow) {
     if (AItems.IsEmpty()) return;
+    TdtmOffense& m = Offense();
+    TCICHistoryShowing showing;
+    showing.Connection = &m.dbRMS;
+    showing.Item = AItemOf(ARow);
+    if (!showing.Item.EntryDataProcedure.isEmpty())
+        showing.OnGetCICEntryData = [procedure = showing.Item.EntryDataProcedure](
+                                        const QString& AItemKey, TCICEntryType AEntryType,
+                                        TCICEntryDictionary& AData, bool&) {
+            GetCICEntryData(procedure, AItemKey, AEntryType, AData);
+        };
+    showing.ReportType = crOffense;
+    showing.ReportKey = m.tblOFFENSE.FieldByName(u"UniqueKey"_qs).AsString();
+    showing.ReportNumber = m.tblOFFENSE.FieldByName(u"OffenseNo"_qs).AsString();
     // The level is read again at each showing, for the report row's number.
-    ShowCICList(AItemOf(ARow),
-                AccessLevelFor(Offense().tblOFFENSE.FieldByName(u"OffenseNo"_qs).AsString()));
+    showing.AccessLevel = AccessLevelFor(showing.ReportNumber);
+    const auto audit = [this](TtvTransEventType AEventType) -> TCICEntryEvent {
+        return [this, AEventType](const std::shared_ptr<ICICEntryInfo>& AInfo) {
+            return WriteCICAuditEvent(AEventType, *AInfo);
+        };
+    };
+    showing.AfterAdd = audit(etAdd);
+    showing.AfterEdit = audit(etUpdate);
+    showing.AfterDelete = audit(etDelete);
+    ShowCICList(showing);
     UpdateCICStatus();
+}
+
+void TCICOffenseHelper::GetCICEntryData(const QString& AProcedure, const QString& AItemKey,
+                                        TCICEntryType AEntryType, TCICEntryDictionary& AData) {
+    TTvMSStoredProc entry;
+    entry.SetConnection(&Offense().dbRMS);
+    entry.SetStoredProcName(AProcedure);
+    entry.Prepare();
+    entry.ParamByName(u"UniqueKey"_qs).SetValue(AItemKey);
+    entry.ParamByName(u"PerNo"_qs)
+        .SetValue(dtmAccess ? dtmAccess->GetLoginPERNO(dtmAccess->UserName()) : QString());
+    entry.ParamByName(u"IsEntry"_qs).SetValue(AEntryType == ctEnter);
+    entry.Open();
+    AData.CopyFromDataSet(entry);
+}
+
+TCICEntryWrite TCICOffenseHelper::WriteCICAuditEvent(TtvTransEventType AEventType,
+                                                     const ICICEntryInfo& AInfo) const {
+    TdtmOffense& m = Offense();
+    TtvTransEvent event;
+    event.tvEVENT = AEventType;
+    event.sKEY1 = m.tblOFFENSE.FieldByName(u"OffenseNo"_qs).AsString();
+    event.sKEY2 = AInfo.ItemKey();
+    event.sNOTE1 = AEventType == etDelete
+                       ? u"Delete CIC History Entry"_qs
+                       : GetCICEventCategoryDescription(m.dbCfg, AInfo.EntryType());
+    event.sNOTE2 = CICItemCategoryName(AInfo.ItemCategory());
+    event.sNOTE3 = AInfo.ItemDescription();
+    event.sEVENT_TABLE = u"CIC_Entry"_qs;
+    if (dtmAccess) {
+        event.sUSER_ID = dtmAccess->UserName();
+        event.sUSER_KEY = dtmAccess->GetLoginPERNO(event.sUSER_ID);
+    }
+    return [event](TTvSQLDatabase& AConnection) {
+        WriteTransLogByInsert(AConnection, u"Offense..Off_Log"_qs, event);
+    };
 }
 
 void TCICOffenseHelper::ViewCICListPerson() {
@@ -195,5 +255,8 @@ void TCICOffenseHelper::ViewCICListVessel() {
 bool TCICOffenseHelper::ViewCICHistoryEntry(const QString& AUniqueKey, bool AReadOnly) {
     // Read-only lowers full access to limited access; other levels stay.
     const QString level = AReadOnly && FCICAccessLevel == u"FA" ? u"LA"_qs : FCICAccessLevel;
-    return ViewCICEntry(AUniqueKey, level);
+    return ViewCICEntry(AUniqueKey, crOffense, level, Offense().dbRMS,
+                        [this](const std::shared_ptr<ICICEntryInfo>& AInfo) {
+                            return WriteCICAuditEvent(etUpdate, *AInfo);
+                        });
 }

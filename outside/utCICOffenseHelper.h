@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/CommonInterfaces.h"
+#include "foundation/utTransLog.h"
+#include "outside/utCICEntryData.h"
 #include "offense/utReportEditorHooks.h"
 #include "platform/core/Hook.h"
 
@@ -12,16 +14,6 @@
 namespace db {
 class DataSet;
 }
-
-// How the crime-information center files an item.
-enum TCICItemType {
-    ciUnknown,
-    ciStolenArticle,
-    ciStolenBoat,
-    ciStolenGun,
-    ciStolenVehicle,
-    ciWantedPerson
-};
 
 // An item of the open report as its history and its entries name it.
 struct TCICItem {
@@ -45,12 +37,30 @@ TCICItem CICVehicleItem(const TCICItemRow& ARow);
 TCICItem CICVesselItem(const TCICItemRow& ARow);
 TCICItem CICPersonItem(const TCICItemRow& ARow);
 
-// The history forms. Until they exist nothing fills these hooks, so the
-// history views raise that they are not installed.
-// The history and entry list of one item at the user's access level.
-extern core::Hook<void(const TCICItem& AItem, const QString& AAccessLevel)> ShowCICList;
+class TTvSQLDatabase;
+
+// What the history form is shown with: one item of one report, the user's
+// level, the reader of an electronic entry's data and the audits.
+struct TCICHistoryShowing {
+    TTvSQLDatabase* Connection = nullptr;  // the RMS connection
+    QString ReportKey;
+    QString ReportNumber;
+    TCICReportType ReportType = crOffense;
+    TCICItem Item;
+    QString AccessLevel;
+    TGetCICEntryDataEvent OnGetCICEntryData;  // none for persons
+    TCICEntryEvent AfterAdd;
+    TCICEntryEvent AfterEdit;
+    TCICEntryEvent AfterDelete;
+};
+
+// The history forms, filled by the program's start.
+extern core::Hook<void(const TCICHistoryShowing& AShowing)> ShowCICList;
 // One history entry at an access level; true when it was closed with Close.
-extern core::Hook<bool(const QString& AUniqueKey, const QString& AAccessLevel)> ViewCICEntry;
+extern core::Hook<bool(const QString& AUniqueKey, TCICReportType AReportType,
+                       const QString& AAccessLevel, TTvSQLDatabase& AConnection,
+                       const TCICEntryEvent& AAfterEdit)>
+    ViewCICEntry;
 
 // The open report's link to the crime-information center, on the offense
 // data module's report and item datasets.
@@ -69,6 +79,14 @@ public:
     void ViewCICListVessel() override;
     void ViewCICListProperty() override;
     bool ViewCICHistoryEntry(const QString& AUniqueKey, bool AReadOnly) override;
+
+    // The audit of a history change: what it records is read now, the row
+    // is written by the answer, inside the change's transaction.
+    TCICEntryWrite WriteCICAuditEvent(TtvTransEventType AEventType,
+                                      const ICICEntryInfo& AInfo) const;
+    // An electronic entry's data from the item's procedure.
+    static void GetCICEntryData(const QString& AProcedure, const QString& AItemKey,
+                                TCICEntryType AEntryType, TCICEntryDictionary& AData);
 
 private:
     // The user's level for the CIC section of that report.

@@ -51,7 +51,7 @@ QDateTime DateTimeArgument(const QVariant& value);
 // lies before the birth.
 int AgeOn(const QDate& birth, const QDate& date);
 
-// True when the crime-information center has an entry (CIC_Entry) of the item.
+// True when the item's latest enter, clear or cancel in CIC_Entry is an enter.
 bool ItemEnteredInCIC(db::Connection& connection, const QVariant& itemKey);
 
 // The server objects by database family; RegisterServerObjects calls them all.

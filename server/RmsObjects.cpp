@@ -61,10 +61,15 @@ std::unique_ptr<db::Result> UltraReportXml(db::Connection& connection, db::Param
 }  // namespace
 
 bool ItemEnteredInCIC(db::Connection& connection, const QVariant& itemKey) {
-    return !SelectValue(connection,
-                        QStringLiteral("SELECT UniqueKey FROM CIC_Entry WHERE ItemFKey = :ItemKey"),
-                        {{QStringLiteral("ItemKey"), itemKey}})
-                .isNull();
+    // The latest enter, clear or cancel decides; modify and validate rows
+    // change nothing. Rows of one moment stand in the order they were added.
+    const QVariant latest = SelectValue(
+        connection,
+        QStringLiteral("SELECT TOP 1 EventCategory FROM CIC_Entry WHERE ItemFKey = :ItemKey AND "
+                       "EventCategory IN (105001, 105005, 105006) "
+                       "ORDER BY EventDateTime DESC, rowid DESC"),
+        {{QStringLiteral("ItemKey"), itemKey}});
+    return !latest.isNull() && latest.toInt() == 105001;
 }
 
 void RegisterRmsObjects() {

@@ -221,7 +221,8 @@ private:
             // Subject resistance stays hidden until its editor exists.
             {"RMS_SectionCfg", "SRR", "FALSE"},
             {"RMS_SectionCfg", "Domestic Violence", "TRUE"},
-            {"CIC.Entry", "ElectronicEntryEnabled", "FALSE"},
+            {"CIC.Entry", "ElectronicEntryEnabled", "True"},
+            {"CIC.Entry", "ResponseTimeoutSeconds", "30"},
             {"Printing", "DisseminationLog", "1"},
             // The legacy print layouts are off.
             {"EnabledOffenseReportDLLs", "OffPrintDetailedLegacy.dll", "False"},
@@ -270,15 +271,33 @@ private:
             {88, {"Investigators Only", "Command Staff Only"}},
             {103, {"Treated at scene", "None", "Refused treatment", "Transported to hospital"}},
             {104, {"Daylight", "Darkness"}},
-            {105, {"Forced", "No Force"}},
             // The pawn unit's review of a pawn hit.
             {108, {"NEW", "UNDER REVIEW", "CONFIRMED", "CLEARED"}},
             {111, {"Lead Investigator", "Assisting Investigator", "Analyst"}},
-            // What a crime-information-center history entry records.
-            {130, {"Entry", "Modify", "Clear", "Cancel"}},
+            // The report header's "Firearm Type".
+            {130, {"Forced", "No Force"}},
         };
         for (const ChoiceGroup& g : groups)
             Choices(g);
+        CICActions();
+    }
+
+    // What a crime-information-center history entry records: the actions of
+    // group 105 by their fixed codes.
+    void CICActions() {
+        const std::pair<int, const char*> actions[] = {{105001, "Entered into CIC"},
+                                                       {105003, "Validated"},
+                                                       {105004, "Modified"},
+                                                       {105005, "Cleared"},
+                                                       {105006, "Cancelled"}};
+        int priority = 0;
+        for (const auto& [code, description] : actions)
+            w_.Insert("CfgChoices", {{"GroupID", 105},
+                                     {"ChoiceID", code},
+                                     {"LongDescr", description},
+                                     {"Include", true},
+                                     {"Default", false},
+                                     {"Priority", ++priority}});
     }
 
     // A group's choices numbered group × 1000 + n, the first the default.
@@ -339,11 +358,12 @@ private:
                                    {"LEVEL", "FA"},
                                    {"PERNO", DemoAdministrator.perNo}});
         }
-        w_.Insert("AccessV4", {{"SUITE", "RMS"},
-                               {"MODULE", "OFFENSE"},
-                               {"SECTION", "OFFENSE_REPORTS"},
-                               {"LEVEL", "LA"},
-                               {"PERNO", DemoOfficer.perNo}});
+        for (const char* section : {"OFFENSE_REPORTS", "CIC"})
+            w_.Insert("AccessV4", {{"SUITE", "RMS"},
+                                   {"MODULE", "OFFENSE"},
+                                   {"SECTION", section},
+                                   {"LEVEL", "LA"},
+                                   {"PERNO", DemoOfficer.perNo}});
         w_.Insert("OFF_USER", {{"USERNAME", DemoAdministrator.userName}, {"FORWARDTO", "CID"}});
         w_.Insert("OFF_USER", {{"USERNAME", DemoOfficer.userName}, {"FORWARDTO", "PATROL"}});
         SavedSearch();
@@ -1162,7 +1182,8 @@ private:
                                 {"ReportType", "O"},
                                 {"NICNumber", "V123456789"},
                                 {"ItemCategory", 4},  // a vehicle
-                                {"EventCategory", 130001},
+                                {"EventCategory", 105001},
+                                {"Method", 0},
                                 {"ItemDescription", "FORD F150 ABC1234"},
                                 {"EventDateTime", now_},
                                 {"USERPERNO", DemoOfficer.perNo},

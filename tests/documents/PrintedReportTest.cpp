@@ -151,7 +151,7 @@ TEST_F(PrintedReportTest, EachUsersCopyHoldsWhatTheEditorShowsThatUser) {
         const char* user;
         bool investigative, cic, juvenile;
     } cases[] = {
-        {"ADMIN", true, true, true},           {"OFFICER", false, false, false},
+        {"ADMIN", true, true, true},           {"OFFICER", false, true, false},
         {"DEPUTY", false, true, false},        {"INVESTIGATOR", true, false, true},
     };
     for (const auto& c : cases) {

@@ -156,8 +156,8 @@ protected:
             QStringLiteral("INSERT INTO Off_PerChargeXref (UNIQUEKEY, PERSONID, CHARGEID) VALUES "
                            "('PC1', 'S1', 'C1')"));
         site_.Execute(QStringLiteral("RMS"),
-                      QStringLiteral("INSERT INTO CIC_Entry (UniqueKey, ReportFKey, ItemFKey) "
-                                     "VALUES ('CE1', :Report, 'S1')"),
+                      QStringLiteral("INSERT INTO CIC_Entry (UniqueKey, ReportFKey, ItemFKey, "
+                                     "EventCategory) VALUES ('CE1', :Report, 'S1', 105001)"),
                       {{QStringLiteral("Report"), ReportKey}});
     }
     void Reseed() {

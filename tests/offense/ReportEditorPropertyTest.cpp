@@ -357,7 +357,7 @@ protected:
     void CICEntry() {
         site_.Execute(QStringLiteral("RMS"),
                       QStringLiteral("INSERT INTO CIC_Entry (UniqueKey, ReportFKey, ItemFKey, "
-                                     "ReportNumber) VALUES ('c1', :Report, 'p1', :No)"),
+                                     "ReportNumber, EventCategory) VALUES ('c1', :Report, 'p1', :No, 105001)"),
                       {{QStringLiteral("Report"), ReportKey}, {QStringLiteral("No"), Number}});
     }
     const QString firstQuestion_ =

@@ -1,5 +1,5 @@
 // What every section of the report editor uses: the view event, and the CIC
-// buttons' routine with the history view that raises until its forms exist.
+// buttons' routine with a history view that raises.
 #include "foundation/TvSectionPanel.h"
 #include "foundation/utRMSEditFlags.h"
 #include "offense/dmOffense.h"
@@ -192,8 +192,8 @@ TEST_F(SectionToolsTest, AViewEventWritesTheKeysAndNotesAndLeavesTheEventIdle) {
     });
 }
 
-// The real CIC link raises from its history view until the history forms
-// exist: the error is shown and the flag released, so that another
+// The real CIC link raises from its history view while the history forms'
+// hook is empty: the error is shown and the flag released, so that another
 // workstation can take it exclusively. A flag held exclusively elsewhere
 // stops the routine before the view.
 TEST_F(SectionToolsTest, TheCICRoutineReleasesTheFlagOnEveryPath) {

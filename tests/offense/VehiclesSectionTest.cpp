@@ -281,7 +281,7 @@ TEST_F(VehiclesSectionTest, AnEnteredVehicleLeavesWithItsHistoryOrNotAtAll) {
                                       std::pair{"C3", "VEH1"}})
         site_.Execute(u"RMS"_qs,
                       u"INSERT INTO CIC_Entry (UniqueKey, ReportFKey, ReportNumber, ItemFKey, "
-                      "ReportType) VALUES (:Entry, :Report, :No, :Item, 'O')"_qs,
+                      "ReportType, EventCategory) VALUES (:Entry, :Report, :No, :Item, 'O', 105001)"_qs,
                       {{u"Entry"_qs, QLatin1String(entry)},
                        {u"Report"_qs, ReportKey},
                        {u"No"_qs, Number},
@@ -326,8 +326,7 @@ TEST_F(VehiclesSectionTest, AnEnteredVehicleLeavesWithItsHistoryOrNotAtAll) {
 // ---------------------------------------------------------------------------
 // CIC buttons.
 
-// A CIC helper whose vehicle list raises, as the history forms do until
-// they exist.
+// A CIC helper whose vehicle list raises.
 class RaisingCICHelper : public test::RecordingCICHelper {
 public:
     void ViewCICListVehicle() override {

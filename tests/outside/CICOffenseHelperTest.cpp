@@ -135,8 +135,8 @@ protected:
             "VesselMake, VesselType, VesselHIN) "
             "VALUES ('B1', :N, 'R1', '2015', 'BAY', 'RUN', 'BAY12345K515')");
         add("RMS",
-            "INSERT INTO CIC_Entry (UniqueKey, ReportFKey, ReportNumber, ItemFKey, ReportType) "
-            "VALUES ('C1', 'R1', :N, 'V1', 'O')");
+            "INSERT INTO CIC_Entry (UniqueKey, ReportFKey, ReportNumber, ItemFKey, ReportType, "
+            "EventCategory) VALUES ('C1', 'R1', :N, 'V1', 'O', 105001)");
         add("MOBILEFORMSSERVER",
             "INSERT INTO CfgLookupChoices (UniqueKey, LookupName, StoreValue, DisplayValue) "
             "VALUES ('L1', 'VesselMake', 'BAY', 'Bayliner'), "
@@ -253,8 +253,12 @@ TEST_F(CICHelperTest, TheAccessLevelIsReadPerReportAndReadOnlyEntriesOpenAtMostL
                           {"LA", "LA", true, "LA"},
                           {"", "XX", true, "XX"}};
     QString opened;
-    ViewCICEntry.Install([&](const QString& key, const QString& level) {
+    ViewCICEntry.Install([&](const QString& key, TCICReportType type, const QString& level,
+                             TTvSQLDatabase& connection, const TCICEntryEvent& afterEdit) {
         EXPECT_EQ(key, u"C1"_qs);
+        EXPECT_EQ(type, crOffense);
+        EXPECT_EQ(&connection, &Offense().dbRMS);
+        EXPECT_TRUE(afterEdit);
         opened = level;
         return true;
     });
@@ -280,9 +284,14 @@ TEST_F(CICHelperTest, HistoryViewsNeedTheHistoryFormAndShowTheCurrentItem) {
     }
 
     std::vector<TCICItem> shown;
-    ShowCICList.Install([&](const TCICItem& item, const QString& level) {
-        EXPECT_EQ(level, u"FA"_qs);
-        shown.push_back(item);
+    ShowCICList.Install([&](const TCICHistoryShowing& showing) {
+        EXPECT_EQ(showing.AccessLevel, u"FA"_qs);
+        EXPECT_EQ(showing.ReportKey, u"R1"_qs);
+        EXPECT_EQ(showing.ReportNumber.trimmed(), Number);
+        EXPECT_EQ(showing.Connection, &Offense().dbRMS);
+        EXPECT_TRUE(showing.OnGetCICEntryData && showing.AfterAdd && showing.AfterEdit &&
+                    showing.AfterDelete);
+        shown.push_back(showing.Item);
     });
     helper_.ViewCICListVessel();
     helper_.ViewCICListVehicle();

@@ -19,7 +19,7 @@ const char* const Seed[] = {
     "VALUES ('r1', 'SO26OFF000001', 'SO26OFF000001', 88001)",
     "INSERT INTO CaseInvTeam (UniqueKey, CaseNumber, PerNo) VALUES ('t1', 'SO26OFF000001', "
     "'00102')",
-    "INSERT INTO CIC_Entry (UniqueKey, ItemFKey) VALUES ('c1', 'veh1')",
+    "INSERT INTO CIC_Entry (UniqueKey, ItemFKey, EventCategory) VALUES ('c1', 'veh1', 105001)",
     "INSERT INTO CfgArrType (UniqueKey, GroupID, ArrestType, BasePaperType) VALUES ('a1', 1, 'W', "
     "'N')",
     "INSERT INTO Arrest (UniqueKey, ArrestNo, WARSTATUS) VALUES ('arr1', 'SO26ARR000001', 'S'), "
@@ -444,6 +444,54 @@ TEST_F(Objects, ViewsReadTheirTables) {
                   .toString()
                   .trimmed(),
               QStringLiteral("SO26ARR000001"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Objects, AnItemIsEnteredWhenItsLatestEnterClearOrCancelIsAnEnter) {
+    // Each row: event category (0 for null) and the day of the month; rows of
+    // one day follow the order they were added.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> rows;
+        bool entered;
+    };
+    const Case cases[] = {
+        {"no rows", {}, false},
+        {"enter", {{105001, 1}}, true},
+        {"enter, cancel", {{105001, 1}, {105006, 2}}, false},
+        {"enter, cancel, enter", {{105001, 1}, {105006, 2}, {105001, 3}}, true},
+        {"enter, clear", {{105001, 1}, {105005, 2}}, false},
+        {"enter, then modify and validate", {{105001, 1}, {105004, 2}, {105003, 3}}, true},
+        {"modify only", {{105004, 1}}, false},
+        {"validate only", {{105003, 1}}, false},
+        {"null category", {{0, 1}}, false},
+        {"enter, null category", {{105001, 1}, {0, 2}}, true},
+        {"cancel, enter at one moment", {{105006, 4}, {105001, 4}}, true},
+        {"enter, cancel at one moment", {{105001, 4}, {105006, 4}}, false},
+        {"a cancel dated before the enter", {{105006, 1}, {105001, 2}}, true},
+    };
+    const auto rms = site_.Connect(QStringLiteral("RMS"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rms->Execute(QStringLiteral("DELETE FROM CIC_Entry"));
+        int n = 0;
+        for (const auto& [category, day] : c.rows)
+            rms->Execute(QStringLiteral("INSERT INTO CIC_Entry (UniqueKey, ItemFKey, "
+                                        "EventCategory, EventDateTime) VALUES (:Key, 'item', "
+                                        ":Category, :At)"),
+                         {{QStringLiteral("Key"), QStringLiteral("k%1").arg(99 - ++n)},
+                          {QStringLiteral("Category"), category ? QVariant(category) : QVariant()},
+                          {QStringLiteral("At"),
+                           QDateTime(QDate(2026, 12, day), QTime(9, 0), Qt::UTC)}});
+        const auto rows = rms->Query(
+            QStringLiteral("SELECT EnteredInCIC FROM fntv_IsItemEnteredInCIC(:Key)"),
+            {{QStringLiteral("Key"), QStringLiteral("item")}});
+        ASSERT_EQ(rows->RowCount(), 1);
+        EXPECT_EQ(rows->Value(0, 0).toBool(), c.entered);
+    }
 }
 
 }  // namespace

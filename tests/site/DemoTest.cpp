@@ -333,13 +333,14 @@ TEST(Demo, TheReportModuleFindsItsConfiguration) {
         // The stolen pickup's history entry shows its action and category.
         {"RMS",
          "SELECT * FROM CIC_Entry C JOIN Cfg.dbo.CfgChoices E ON E.ChoiceID = C.EventCategory "
-         "WHERE C.ItemCategory = 4 AND E.LongDescr = 'Entry'",
+         "WHERE C.ItemCategory = 4 AND C.Method = 0 AND E.LongDescr = 'Entered into CIC'",
          1},
         {"CFG", "SELECT * FROM SharedINI WHERE VariableGroup = 'JuvenileAges'", 3},
         {"CFG", "SELECT * FROM SharedINI WHERE VariableGroup = 'RMS_SectionCfg'", 2},
         {"CFG",
-         "SELECT * FROM SharedINI WHERE VariableGroup = 'CIC.Entry' AND VariableValue = 'FALSE'",
-         1},
+         "SELECT * FROM SharedINI WHERE VariableGroup = 'CIC.Entry' AND VariableValue IN ('True', "
+         "'30')",
+         2},
         {"CFG",
          "SELECT * FROM SharedINI WHERE VariableGroup = 'Printing' AND VariableId = "
          "'DisseminationLog' AND VariableValue = '1'",
