@@ -346,15 +346,15 @@ TEST_F(DeleteTest, TwoYesAnswersDeleteEveryPartWithOneAuditRow) {
     EXPECT_FALSE(dtmOffense->tblOFFENSE.Active());
 }
 
-TEST_F(DeleteTest, ASubmittedReportIsKeptWhenItCannotBeWithdrawn) {
+TEST_F(DeleteTest, ASubmittedReportIsKeptWhenTheSiteHasNoServiceToWithdrawItFrom) {
     site_.Execute(QStringLiteral("RMS"),
                   QStringLiteral("INSERT INTO NIBRS_SubmissionID (UniqueKey, ReportFKey, "
                                  "SubmissionID) VALUES ('N1', 'KSO26OFF000001', 'S-1')"));
     ExpectTheQuestions(ModalResult::Yes);
     const QString failure = QStringLiteral(
         "Process aborted.  The crime reporting service was unable to process the request and "
-        "returned the following error: \n\nState crime-statistics submission is not available in "
-        "this installation.");
+        "returned the following error: \n\nNBIRS Web Service URL has not been configured, Pease "
+        "Contact you IT Administrator");
     dialogs_.Expect(MsgDlgType::Error, failure);
     Delete();
     EXPECT_EQ(Shown().back(), failure);

@@ -8,6 +8,7 @@
 #include "foundation/utRMSEditFlags.h"
 #include "offense/dmOffense.h"
 #include "offense/utApplicationIdentity.h"
+#include "outside/Uploader.h"
 #include "outside/utUltraUcrSubmission.h"
 #include "platform/db/Connection.h"
 #include "tests/offense/ReportEditorSite.h"
@@ -989,7 +990,8 @@ protected:
                                      "CFGAGNCY WHERE [PRIMARY] = 1"));
         FinishSRRNarratives.Install([this](const QString& key) { srrCalls_ << u'F' + key; });
         ApproveSRRNarratives.Install([this](const QString& key) { srrCalls_ << u'A' + key; });
-        InstallUltraUcrSubmissionStandIn();
+        RegisterUploaderSoap();
+        AgencyUsesUltraUcr.Install(&utUltraUcrSubmission::AgencyUsesUltraUcr);
         AnswerSecondLogins({});
     }
     ~WorkflowFixture() override {
@@ -1272,7 +1274,9 @@ TEST_F(ReviewTest, WithoutTheStateSystemTheRowIsStampedByItsStatement) {
               QStringList{QStringLiteral("12|Offense|TESTUSER|00100")});
 }
 
-TEST_F(ReviewTest, AnAgencyMappedToTheStateSystemIsRefusedByTheStandIn) {
+TEST_F(ReviewTest, AnAgencyMappedToTheStateSystemWithoutUseNIBRSIsRefusedWithNothingWritten) {
+    site_.Execute(QStringLiteral("CFG"),
+                  QStringLiteral("UPDATE CFGAGNCY SET UseNIBRS = 0 WHERE [PRIMARY] = 1"));
     site_.Execute(QStringLiteral("CFG"),
                   QStringLiteral("INSERT INTO CfgAgencyUCRSystemMap (UniqueKey, FK_Agency, "
                                  "FK_UCRSystem) SELECT 'map2', UNIQUEKEY, "
@@ -1281,8 +1285,9 @@ TEST_F(ReviewTest, AnAgencyMappedToTheStateSystemIsRefusedByTheStandIn) {
     Open(Number, [&](TfrmOffenseReport& editor) {
         // The refusal is an error box at the action.
         dialogs_.Expect(MsgDlgType::Error,
-                        QStringLiteral("State crime-statistics submission is not available in "
-                                       "this installation."));
+                        QStringLiteral("The system is not properly configurated for ULTRA "
+                                       "reporting. The UseNIBRS setting is turned off.\n\rPlease "
+                                       "notify the System Administrator."));
         EXPECT_EQ(Run(editor, "actUCRReview"), QString());
         EXPECT_FALSE(editor.EditFlag().Active());
         EXPECT_EQ(FlagRows(), 0);
