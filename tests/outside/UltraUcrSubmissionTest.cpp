@@ -9,6 +9,7 @@
 #include "site/UltraUploader.h"
 #include "tests/offense/OffenseSite.h"
 #include "tests/support/HttpServer.h"
+#include "tests/support/LoopbackUploader.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -55,31 +56,14 @@ private:
 
 class UltraUcrSubmissionTest : public test::OffenseTest {
 protected:
-    UltraUcrSubmissionTest() : uploader_(server_) {
-        RegisterUploaderSoap();
-        Setting("WebServiceURL", uploader_.Address());
-        Setting("WebServiceUsername", QStringLiteral("agency1"));
-        Setting("WebServicePassword", Password);
+    UltraUcrSubmissionTest() : loopback_(site_, Password) {
         site_.Execute(QStringLiteral("OFFENSE"),
                       QStringLiteral("INSERT INTO Offense (UNIQUEKEY, OFFENSENO, OCCUR_DATE) "
                                      "VALUES (:Key, :No, '2026-03-14')"),
                       {{QStringLiteral("Key"), ReportKey}, {QStringLiteral("No"), ReportNumber}});
     }
 
-    void Setting(const char* id, const QString& value) {
-        db::Parameters key{{QStringLiteral("Id"), QLatin1String(id)}};
-        site_.Execute(QStringLiteral("CFG"),
-                      QStringLiteral("DELETE FROM SharedINI WHERE VariableGroup = "
-                                     "'RMS_AlabamaUltraUcr' AND VariableId = :Id"),
-                      std::move(key));
-        site_.Execute(QStringLiteral("CFG"),
-                      QStringLiteral("INSERT INTO SharedINI (UNIQUEKEY, VariableGroup, "
-                                     "VariableId, VariableValue) VALUES (:Key, "
-                                     "'RMS_AlabamaUltraUcr', :Id, :Value)"),
-                      {{QStringLiteral("Key"), QLatin1String(id).left(22)},
-                       {QStringLiteral("Id"), QLatin1String(id)},
-                       {QStringLiteral("Value"), value}});
-    }
+    void Setting(const char* id, const QString& value) { loopback_.SetSetting(id, value); }
 
     static TUltraUcrSubmission Submission(
         TSubmissionActionType action = TSubmissionActionType::atAddReport) {
@@ -122,8 +106,9 @@ protected:
             .toString();
     }
 
-    test::HttpServer server_;
-    site::UltraUploader uploader_;
+    test::LoopbackUploader loopback_;
+    test::HttpServer& server_ = loopback_.server;
+    site::UltraUploader& uploader_ = loopback_.uploader;
 };
 
 // ---- The answer
@@ -213,6 +198,10 @@ struct SubmissionCase {
     bool identifierKept;
     bool posted;
 };
+
+void PrintTo(const SubmissionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::vector<SubmissionCase> SubmissionCases() {
     const site::UltraUploader::Behaviour ok{.answer = QStringLiteral("X1, OK, Accepted")};
