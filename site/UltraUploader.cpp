@@ -104,7 +104,7 @@ test::HttpServer::Reply UltraUploader::State::Serve(const test::HttpServer::Requ
     Element response;
     response.name = QStringLiteral("UploadXMLReportResponse");
     response.children.push_back(std::move(result));
-    return {200, XmlType, soap::WriteEnvelope(UploaderSoapNamespace, response),
+    return {behaviour.status, XmlType, soap::WriteEnvelope(UploaderSoapNamespace, response),
             behaviour.delayMs};
 }
 

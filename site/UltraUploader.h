@@ -30,10 +30,11 @@ public:
     QString Address() const;
 
     // How UploadXMLReport answers from now on: the answer (empty: the
-    // demo's), no strings at all, HTTP 500 with a fault, after a delay, or a
-    // close without an answer.
+    // demo's) under an HTTP status, no strings at all, HTTP 500 with a fault,
+    // after a delay, or a close without an answer.
     struct Behaviour {
         QString answer = {};
+        int status = 200;
         bool emptyArray = false;
         QString fault = {};
         int delayMs = 0;

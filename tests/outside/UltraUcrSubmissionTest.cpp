@@ -212,6 +212,9 @@ std::vector<SubmissionCase> SubmissionCases() {
          {QStringLiteral("Bad segment")}, 1, false, true, true},
         {"Fault", nullptr, {}, {.fault = QStringLiteral("The uploader is down")}, std::nullopt,
          "failed: The uploader is down", {}, 0, false, true, true},
+        {"Unavailable", nullptr, {},
+         {.answer = QStringLiteral("X1, OK, Accepted"), .status = 503}, std::nullopt,
+         "failed: HTTP 503", {}, 0, false, true, true},
         {"EmptyArray", nullptr, {}, {.emptyArray = true}, std::nullopt,
          "failed: the answer holds no lines", {}, 0, false, true, true},
         {"Delayed", "WebServiceReceiveTimeout", QStringLiteral("300"),
@@ -425,6 +428,18 @@ TEST_F(UltraUcrSubmissionTest, AnUntrustedCertificateFailsNamingTheAddressWithNo
     EXPECT_TRUE(outcome.error.contains(address)) << qPrintable(outcome.error);
     EXPECT_TRUE(secure.Requests().empty());
     EXPECT_TRUE(LogRows().isEmpty());
+}
+
+// ---- The site program's serve
+
+TEST_F(UltraUcrSubmissionTest, ServingPointsTheSitesSubmissionAtTheUploaderOnce) {
+    for (int run = 0; run < 2; ++run)
+        site::PublishUltraUploader(site_, uploader_);
+    EXPECT_EQ(site_.Rows(QStringLiteral("CFG"),
+                         QStringLiteral("SELECT VariableValue FROM SharedINI WHERE VariableGroup "
+                                        "= 'RMS_AlabamaUltraUcr' AND VariableId = "
+                                        "'WebServiceURL'")),
+              QStringList{uploader_.Address()});
 }
 
 // ---- The interface
