@@ -32,8 +32,8 @@
 #include "outside/TervalaMAILEx.h"
 #include "outside/fmCICList.h"
 #include "outside/utCICOffenseHelper.h"
+#include "outside/Uploader.h"
 #include "outside/utUltraUcrSubmission.h"
-#include "outside/utUltraUcrWithdrawal.h"
 #include "platform/clr/Assembly.h"
 #include "platform/os/System.h"
 #include "platform/ui/Application.h"
@@ -84,14 +84,12 @@ void InstallCreationHooks() {
     GeoValidateAddress.Install(&validation::GeoValidateAddress);
 }
 
-// The outside-system links that exist. The state crime-statistics withdrawal
-// and submission are stand-ins until its service exists.
+// The outside-system links.
 void InstallOutsideSystemHooks() {
     CreateCICOffenseHelper.Install([]() -> std::unique_ptr<ICICOffenseHelper> {
         return std::make_unique<TCICOffenseHelper>();
     });
-    InstallUltraUcrWithdrawalStandIn();
-    InstallUltraUcrSubmissionStandIn();
+    utUltraUcrSubmission::InstallUltraUcrSubmission();
     // Assemblies load as every library does, the host table handed over.
     clr::AssemblyLoader.Install(&LoadLibraryExport);
     // The mail bridge, made only when the main window's mail switch goes on.
@@ -129,7 +127,7 @@ int main(int argc, char** argv) {
     InstallAccess();
     RegisterLinkViewCommands();
     TvApplicationInfo();
-    // The state crime-statistics service is registered here once it exists.
+    RegisterUploaderSoap();
     // The help handler belongs to the application object, made here.
     ui::Application application(argc, argv);
     ui::InstallUi();

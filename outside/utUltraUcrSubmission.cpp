@@ -1,28 +1,39 @@
 #include "outside/utUltraUcrSubmission.h"
 
-#include "foundation/utDataRoutines.h"
-#include "offense/dmOffense.h"
-#include "platform/core/Exceptions.h"
+#include "outside/dmULTRAUcrSubmission.h"
+#include "platform/core/DialogService.h"
 
-namespace {
+namespace utUltraUcrSubmission {
 
-// The state system's fixed key in CfgUCRSystem.
-const QString StateSystemKey = QStringLiteral("2os9XpV5X6RRaVdTnPpRRg");
-
-}  // namespace
-
-bool AgencyUsesUltraUcrStandIn(const QString& AAgencyKey) {
-    const int mappings =
-        DBSelectValue(dtmOffense->dbCfg,
-                      QStringLiteral("SELECT Count(UniqueKey) FROM CFG..CfgAgencyUCRSystemMap "
-                                     "WHERE FK_Agency = :AgencyKey AND FK_UCRSystem = :SystemKey"),
-                      {AAgencyKey, StateSystemKey})
-            .toInt();
-    if (mappings == 0) return false;
-    throw Exception(
-        QStringLiteral("State crime-statistics submission is not available in this installation."));
+bool AgencyUsesUltraUcr(const QString& AAgencyKey) {
+    return TdtmULTRAUcrSubmission().AgencyUsesULTRAUcrSystem(AAgencyKey);
 }
 
-void InstallUltraUcrSubmissionStandIn() {
-    AgencyUsesUltraUcr.Install(AgencyUsesUltraUcrStandIn);
+bool SubmitUltraUcrReport(TUltraUcrSubmission& ASubmission) {
+    return TdtmULTRAUcrSubmission().Submit(ASubmission);
 }
+
+bool WithdrawUltraUcrReport(const QString& AReportKey, const QString& AReportNumber,
+                            TSubmissionReportType AReportType) {
+    TdtmULTRAUcrSubmission module;
+    if (!module.ReportWasSubmittedBefore(AReportKey)) return true;
+    TUltraUcrSubmission withdrawal;
+    withdrawal.ReportUniqueKey = AReportKey;
+    withdrawal.ReportOrvNumber = AReportNumber;
+    withdrawal.SubmissionActionType = TSubmissionActionType::atDeleteReport;
+    withdrawal.SubmissionReportType = AReportType;
+    if (module.Submit(withdrawal)) return true;
+    core::MessageDlg(QStringLiteral("Process aborted.  The crime reporting service was unable to "
+                                    "process the request and returned the following error: \n\n") +
+                         withdrawal.ResponseMessageList.join(u'\n'),
+                     core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
+    return false;
+}
+
+void InstallUltraUcrSubmission() {
+    ::AgencyUsesUltraUcr.Install(&AgencyUsesUltraUcr);
+    ::SubmitUltraUcrReport.Install(&SubmitUltraUcrReport);
+    ::WithdrawUltraUcrReport.Install(&WithdrawUltraUcrReport);
+}
+
+}  // namespace utUltraUcrSubmission

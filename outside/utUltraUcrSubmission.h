@@ -2,12 +2,26 @@
 
 #include "offense/utReportEditorHooks.h"
 
-// Until the state crime-statistics service exists nothing can be submitted.
-// An agency that does not take part answers false, as the service would; one
-// that does raises, so that none of its reports is marked reviewed without
-// its submission.
-bool AgencyUsesUltraUcrStandIn(const QString& AAgencyKey);
+// The state crime-statistics service as the report editor reaches it, under
+// the unit's name: the editor's hooks of the same names call these.
+namespace utUltraUcrSubmission {
 
-// Fills AgencyUsesUltraUcr with the stand-in; SubmitUltraUcrReport stays
-// empty, as no report reaches it.
-void InstallUltraUcrSubmissionStandIn();
+// Whether the agency (its UniqueKey) reports to the state system; raises
+// when it is mapped to it with UseNIBRS off.
+bool AgencyUsesUltraUcr(const QString& AAgencyKey);
+
+// Runs one submission through a data module made for it; true when the
+// service accepted the report.
+bool SubmitUltraUcrReport(TUltraUcrSubmission& ASubmission);
+
+// Whether the report may be deleted: true when it was never submitted (no
+// connection is made) or the service accepted its withdrawal; false after
+// the refusal's error box. A failed call raises.
+bool WithdrawUltraUcrReport(const QString& AReportKey, const QString& AReportNumber,
+                            TSubmissionReportType AReportType);
+
+// Fills the editor's AgencyUsesUltraUcr, SubmitUltraUcrReport and
+// WithdrawUltraUcrReport with these.
+void InstallUltraUcrSubmission();
+
+}  // namespace utUltraUcrSubmission

@@ -33,7 +33,7 @@ std::unique_ptr<db::Result> IsItemEnteredInCIC(db::Connection& connection, db::P
 std::unique_ptr<db::Result> UltraReportXml(db::Connection& connection, db::Parameters& p) {
     const QVariant submission = p.Value(QStringLiteral("@SubmissionID"));
     const auto reports = connection.Query(
-        QStringLiteral("SELECT S.ReportFKey, O.OFFENSENO FROM NIBRS_SubmissionID S "
+        QStringLiteral("SELECT S.ReportFKey, O.OFFENSENO, O.OCCUR_DATE FROM NIBRS_SubmissionID S "
                        "LEFT JOIN Offense O ON O.UniqueKey = S.ReportFKey "
                        "WHERE S.SubmissionID = :SubmissionID ORDER BY O.OFFENSENO"),
         {{QStringLiteral("SubmissionID"), submission}});
@@ -50,6 +50,10 @@ std::unique_ptr<db::Result> UltraReportXml(db::Connection& connection, db::Param
         writer.writeAttribute(QStringLiteral("Key"), reports->Value(row, 0).toString());
         writer.writeAttribute(QStringLiteral("OffenseNo"),
                               reports->Value(row, 1).toString().trimmed());
+        const QDateTime occurred = reports->Value(row, 2).toDateTime();
+        writer.writeAttribute(QStringLiteral("IncidentDate"),
+                              occurred.isValid() ? occurred.toString(QStringLiteral("yyyy-MM-dd"))
+                                                 : QString());
         writer.writeEndElement();
     }
     writer.writeEndElement();

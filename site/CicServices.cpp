@@ -89,6 +89,9 @@ CicServices::~CicServices() = default;
 quint16 CicServices::Port() const {
     return state_->server.serverPort();
 }
+test::HttpServer& CicServices::Server() {
+    return state_->server;
+}
 QString CicServices::CicAddress() const {
     return state_->Address(cic::CicPath);
 }

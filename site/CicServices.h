@@ -8,6 +8,9 @@
 namespace server {
 class SiteFolder;
 }
+namespace test {
+class HttpServer;
+}
 
 namespace site {
 
@@ -30,6 +33,8 @@ public:
     CicServices& operator=(const CicServices&) = delete;
 
     quint16 Port() const;
+    // The server the services answer on, which other loopback services join.
+    test::HttpServer& Server();
     QString CicAddress() const;
     QString ConfigAddress() const;
     QString MessagingAddress() const;

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
+#include <QUuid>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -168,6 +169,7 @@ public:
         ApprovedUnfinished();
         StolenVehicleNarratives();
         DomesticBattery();
+        StateSubmission();
         Sequences();
     }
 
@@ -1952,6 +1954,60 @@ private:
 
     // An unfinished report with a domestic-violence supplement of an adult
     // victim and a juvenile offender.
+    // The state crime-statistics submission: the agency reports to the state
+    // system too, with the loopback uploader's credentials (its address is
+    // written when the site is served). The approved Battery of status 8001
+    // and a report without an occurrence date carry coded charges; two
+    // unfinished reports were submitted before they were reopened.
+    void StateSubmission() {
+        const QString state =
+            w_.Insert("CfgUCRSystem", {{"UniqueKey", "2os9XpV5X6RRaVdTnPpRRg"},
+                                       {"Description", "ULTRA"}});
+        w_.Insert("CfgAgencyUCRSystemMap", {{"FK_Agency", agencyKey_}, {"FK_UCRSystem", state}});
+        const std::pair<const char*, const char*> settings[] = {
+            {"WebServiceUsername", "agency1"},
+            {"WebServicePassword", "demo-only"},
+            {"WebServiceConnectTimeout", "30000"},
+            {"WebServiceSendTimeout", "240000"},
+            {"WebServiceReceiveTimeout", "240000"}};
+        for (const auto& [id, value] : settings)
+            w_.Insert("SharedINI", {{"VariableGroup", "RMS_AlabamaUltraUcr"},
+                                    {"VariableId", id},
+                                    {"VariableValue", value}});
+        const auto codedCharge = [this](const QString& report) {
+            w_.Insert("Off_Afss", {{"OFFENSENO", numbers_[report]},
+                                   {"OffenseReportUniqueFKey", report},
+                                   {"CHARGENUM", 1},
+                                   {"FSN", "784.03"},
+                                   {"FSDESC", "Battery"},
+                                   {"FCICCODEV", stateCode_[1]},
+                                   {"UCRTYPE", ucrCode_[1]},
+                                   {"NIBRSTYPE", nibrsCode_[1]},
+                                   {"COUNTS", 1},
+                                   {"Priority", 1}});
+        };
+        const QString battery = First(QStringLiteral("SELECT UniqueKey FROM Offense WHERE OFFDESC "
+                                                     "= 'Battery' AND OffenseStatus = 8001"),
+                                      {});
+        if (First(QStringLiteral("SELECT UniqueKey FROM Off_Afss WHERE OffenseReportUniqueFKey = "
+                                 ":Report AND IsNull(NIBRSType, 0) > 0"),
+                  {{QStringLiteral("Report"), battery}})
+                .isEmpty())
+            codedCharge(battery);
+        codedCharge(Report(year_, "Battery (no occurrence date)", "PATROL", true, "X", 8001,
+                           {{"OCCUR_DATE", QVariant()},
+                            {"SUPNAME", Name(Employees[0])},
+                            {"SUPNO", Employees[0].callNo}}));
+        for (const char* description :
+             {"Theft of a trailer (reopened)", "Burglary of a shed (reopened)"}) {
+            const QString report = Report(year_, description, "PATROL", false, nullptr, 8001);
+            w_.Insert("NIBRS_SubmissionID",
+                      {{"ReportFKey", report},
+                       {"SubmissionID",
+                        QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()}});
+        }
+    }
+
     void DomesticBattery() {
         const QDateTime occurred = Day(now_.addDays(-2));
         const QString report = Report(year_, "Domestic battery", "PATROL", false, nullptr, 8001,

@@ -6,6 +6,8 @@
 #include "site/CicServices.h"
 #include "site/DemoSeed.h"
 #include "site/ReportGenerator.h"
+#include "site/UltraUploader.h"
+#include "tests/support/HttpServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -19,11 +21,14 @@ int Serve(QCoreApplication& app, const server::SiteFolder& site) {
     try {
         if (!QFileInfo::exists(site.SiteFile()))
             throw Exception(QStringLiteral("There is no site in %1.").arg(site.Root()));
-        const site::CicServices services(&site);
+        site::CicServices services(&site);
         if (services.Port() == 0)
             throw Exception(QStringLiteral("No port of 127.0.0.1 could be opened."));
         site::PublishCicServices(site, services);
-        std::printf("Serving the crime-information center for %s at http://127.0.0.1:%u\n",
+        const site::UltraUploader uploader(services.Server());
+        site::PublishUltraUploader(site, uploader);
+        std::printf("Serving the crime-information center and the state uploader for %s at "
+                    "http://127.0.0.1:%u\n",
                     qPrintable(site.Root()), static_cast<unsigned>(services.Port()));
         std::fflush(stdout);
         return app.exec();
@@ -41,8 +46,9 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Creates a site with the demo in a folder, or adds generated reports to one.\n"
-        "tervala-site serve <folder> serves the crime-information center's services on "
-        "127.0.0.1 for the site, which it points at them, until it is ended."));
+        "tervala-site serve <folder> serves the crime-information center's services and the "
+        "state crime-statistics uploader on 127.0.0.1 for the site, which it points at them, "
+        "until it is ended."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("The site's folder."));
     const QCommandLineOption generate(QStringLiteral("generate"),

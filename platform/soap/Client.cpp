@@ -119,6 +119,7 @@ void Client::Start(const QString& name, std::vector<Element> arguments, Done don
                             .arg(name)
                             .arg(operation.parameters.size())
                             .arg(arguments.size()));
+    if (beforePost_) beforePost_(timeouts_);
     auto exchange = std::make_unique<Exchange>();
     exchange->operation = name;
     exchange->expected = operation.externalName + QStringLiteral("Response");

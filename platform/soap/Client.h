@@ -43,6 +43,13 @@ public:
     Client& operator=(const Client&) = delete;
 
     const QUrl& Address() const { return address_; }
+    void SetAddress(QUrl address) { address_ = std::move(address); }
+
+    // Called before every post with the time-outs it will use, which it may
+    // change; an exception it raises refuses the call before anything is sent.
+    void SetBeforePost(std::function<void(Timeouts& timeouts)> handler) {
+        beforePost_ = std::move(handler);
+    }
 
     // Called with true before a post and false after it, to show the hourglass.
     void SetBusyIndicator(std::function<void(bool busy)> indicator) {
@@ -70,6 +77,7 @@ private:
     QUrl address_;
     Timeouts timeouts_;
     std::function<void(bool)> busy_;
+    std::function<void(Timeouts&)> beforePost_;
     std::unique_ptr<QNetworkAccessManager> manager_;
     std::list<std::unique_ptr<Exchange>> running_;
 };

@@ -11,6 +11,12 @@ const Operation& Service::Find(const QString& name) const {
         QStringLiteral("The service %1 has no operation %2").arg(targetNamespace, name));
 }
 
+const TypeDeclaration* Service::FindType(const QString& name) const {
+    for (const TypeDeclaration& type : types)
+        if (type.name == name) return &type;
+    return nullptr;
+}
+
 QString SoapAction(const Service& service, const Operation& operation) {
     const QString separator =
         service.targetNamespace.endsWith(u'/') ? QString() : QStringLiteral("/");

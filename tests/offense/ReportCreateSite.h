@@ -1,7 +1,8 @@
 #pragma once
 
 #include "foundation/fmInputBoxReportNumber.h"
-#include "outside/utUltraUcrWithdrawal.h"
+#include "outside/Uploader.h"
+#include "outside/utUltraUcrSubmission.h"
 #include "supplements/fmGenericRecordSelect.h"
 #include "tests/offense/ReportEditorSite.h"
 #include "tests/support/UserActions.h"
@@ -15,15 +16,16 @@
 namespace test {
 
 // The report editor's Add and Delete on a real site: the number box answers
-// from a queue (no value cancels), the picker and the withdrawal stand-in are
-// the program's, and each showing of the editor is recorded and closed.
+// from a queue (no value cancels), the picker and the withdrawal are the
+// program's, and each showing of the editor is recorded and closed.
 class ReportCreateFixture : public ReportEditorTest {
 protected:
     ReportCreateFixture() {
         Grant(QStringLiteral("OFFENSE_REPORTS"), QStringLiteral("FA"));
         TdtmOffense::ReportNumberInputBox.Install(InputBoxReportNumber);
         InstallGenericRecordSelect();
-        InstallUltraUcrWithdrawalStandIn();
+        RegisterUploaderSoap();
+        WithdrawUltraUcrReport.Install(&utUltraUcrSubmission::WithdrawUltraUcrReport);
         ui::SetModalHandler(QStringLiteral("TfrmInputBoxReportNumber"), [this](QDialog& dialog) {
             auto& box = static_cast<TfrmInputBoxReportNumber&>(dialog);
             events_ << QStringLiteral("box ") + box.lblMsg->text();

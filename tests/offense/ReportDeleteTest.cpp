@@ -8,6 +8,7 @@
 #include "server/ServerObjects.h"
 #include "tests/offense/ReportCreateSite.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/LoopbackUploader.h"
 #include "tests/support/TempSite.h"
 
 #include <gtest/gtest.h>
@@ -346,18 +347,76 @@ TEST_F(DeleteTest, TwoYesAnswersDeleteEveryPartWithOneAuditRow) {
     EXPECT_FALSE(dtmOffense->tblOFFENSE.Active());
 }
 
-TEST_F(DeleteTest, ASubmittedReportIsKeptWhenItCannotBeWithdrawn) {
+TEST_F(DeleteTest, ASubmittedReportIsKeptWhenTheSiteHasNoServiceToWithdrawItFrom) {
     site_.Execute(QStringLiteral("RMS"),
                   QStringLiteral("INSERT INTO NIBRS_SubmissionID (UniqueKey, ReportFKey, "
                                  "SubmissionID) VALUES ('N1', 'KSO26OFF000001', 'S-1')"));
     ExpectTheQuestions(ModalResult::Yes);
     const QString failure = QStringLiteral(
         "Process aborted.  The crime reporting service was unable to process the request and "
-        "returned the following error: \n\nState crime-statistics submission is not available in "
-        "this installation.");
+        "returned the following error: \n\nNBIRS Web Service URL has not been configured, Pease "
+        "Contact you IT Administrator");
     dialogs_.Expect(MsgDlgType::Error, failure);
     Delete();
     EXPECT_EQ(Shown().back(), failure);
+    ExpectKept();
+}
+
+// The withdrawal through the loopback uploader.
+class WithdrawalTest : public DeleteTest {
+protected:
+    WithdrawalTest() : loopback_(site_, QStringLiteral("demo-only")) {}
+    void Submitted() {
+        site_.Execute(QStringLiteral("RMS"),
+                      QStringLiteral("INSERT INTO NIBRS_SubmissionID (UniqueKey, ReportFKey, "
+                                     "SubmissionID) VALUES ('N1', 'KSO26OFF000001', 'ID-1')"));
+    }
+    test::LoopbackUploader loopback_;
+};
+
+TEST_F(WithdrawalTest, AReportNeverSubmittedIsDeletedWithoutAConnection) {
+    ExpectTheQuestions(ModalResult::Yes);
+    Delete();
+    EXPECT_EQ(Parts(Number), QStringLiteral("0 0 0 0"));
+    EXPECT_TRUE(loopback_.server.Requests().empty());
+}
+
+TEST_F(WithdrawalTest, AnAcceptedWithdrawalGoesBeforeTheDeletion) {
+    Submitted();
+    ExpectTheQuestions(ModalResult::Yes);
+    Delete();
+    ASSERT_EQ(loopback_.uploader.Uploads().size(), 1u);
+    const QString xml = loopback_.uploader.Uploads()[0].xml;
+    EXPECT_TRUE(xml.contains(QLatin1String("Action=\"0\"")) && xml.contains(QLatin1String("ID-1")))
+        << qPrintable(xml);
+    EXPECT_EQ(Parts(Number), QStringLiteral("0 0 0 0"));
+    EXPECT_EQ(FlagRows(), 0);
+}
+
+TEST_F(WithdrawalTest, ARefusedWithdrawalKeepsTheReportWithTheServiceLine) {
+    Submitted();
+    loopback_.uploader.Script({.answer = QStringLiteral("ID-1, ERROR, Unknown submission")});
+    ExpectTheQuestions(ModalResult::Yes);
+    const QString failure = QStringLiteral(
+        "Process aborted.  The crime reporting service was unable to process the request and "
+        "returned the following error: \n\nUnknown submission");
+    dialogs_.Expect(MsgDlgType::Error, failure);
+    Delete();
+    EXPECT_EQ(Shown().back(), failure);
+    ExpectKept();
+}
+
+TEST_F(WithdrawalTest, AnUnreachableUploaderRaisesWithTheReportKept) {
+    Submitted();
+    const QString address = test::RefusedAddress(QStringLiteral("/uploader.asmx"));
+    loopback_.SetSetting("WebServiceURL", address);
+    ExpectTheQuestions(ModalResult::Yes);
+    try {
+        Delete();
+        ADD_FAILURE() << "the failed withdrawal passed";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(address)) << qPrintable(e.Message());
+    }
     ExpectKept();
 }
 

@@ -8,15 +8,21 @@
 #include "foundation/utRMSEditFlags.h"
 #include "offense/dmOffense.h"
 #include "offense/utApplicationIdentity.h"
+#include "outside/Uploader.h"
 #include "outside/utUltraUcrSubmission.h"
 #include "platform/db/Connection.h"
 #include "tests/offense/ReportEditorSite.h"
 #include "tests/support/ReportEditorDoubles.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/LoopbackUploader.h"
+#include "validation/fmValidationRulesMsg.h"
+#include "validation/utValidationInstall.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <deque>
 
@@ -989,7 +995,8 @@ protected:
                                      "CFGAGNCY WHERE [PRIMARY] = 1"));
         FinishSRRNarratives.Install([this](const QString& key) { srrCalls_ << u'F' + key; });
         ApproveSRRNarratives.Install([this](const QString& key) { srrCalls_ << u'A' + key; });
-        InstallUltraUcrSubmissionStandIn();
+        RegisterUploaderSoap();
+        AgencyUsesUltraUcr.Install(&utUltraUcrSubmission::AgencyUsesUltraUcr);
         AnswerSecondLogins({});
     }
     ~WorkflowFixture() override {
@@ -1042,6 +1049,18 @@ protected:
             (user.isEmpty() ? form.btnCancel : form.btnLogin)->click();
             return form.result();
         });
+    }
+
+    // A charge of the report, NIBRS-coded when the type is above 0.
+    void Charge(int nibrsType) {
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("INSERT INTO Off_Afss (UNIQUEKEY, OFFENSENO, "
+                                     "OffenseReportUniqueFKey, FSN, NIBRSTYPE) VALUES (:Key, :No, "
+                                     ":Report, '784.03', :Type)"),
+                      {{QStringLiteral("Key"), CreateUniqueKey()},
+                       {QStringLiteral("No"), Number},
+                       {QStringLiteral("Report"), Key},
+                       {QStringLiteral("Type"), nibrsType}});
     }
 
     QString Columns() {
@@ -1224,16 +1243,6 @@ protected:
         Report(Number, QString::fromLatin1(Approved));
     }
     ~ReviewTest() override { SubmitUltraUcrReport.Reset(); }
-    void Charge(int nibrsType) {
-        site_.Execute(QStringLiteral("OFFENSE"),
-                      QStringLiteral("INSERT INTO Off_Afss (UNIQUEKEY, OFFENSENO, "
-                                     "OffenseReportUniqueFKey, FSN, NIBRSTYPE) VALUES (:Key, :No, "
-                                     ":Report, '784.03', :Type)"),
-                      {{QStringLiteral("Key"), CreateUniqueKey()},
-                       {QStringLiteral("No"), Number},
-                       {QStringLiteral("Report"), Key},
-                       {QStringLiteral("Type"), nibrsType}});
-    }
     // The agency takes part in the state's submission.
     void TakePart() {
         AgencyUsesUltraUcr.Install([](const QString&) { return true; });
@@ -1272,7 +1281,9 @@ TEST_F(ReviewTest, WithoutTheStateSystemTheRowIsStampedByItsStatement) {
               QStringList{QStringLiteral("12|Offense|TESTUSER|00100")});
 }
 
-TEST_F(ReviewTest, AnAgencyMappedToTheStateSystemIsRefusedByTheStandIn) {
+TEST_F(ReviewTest, AnAgencyMappedToTheStateSystemWithoutUseNIBRSIsRefusedWithNothingWritten) {
+    site_.Execute(QStringLiteral("CFG"),
+                  QStringLiteral("UPDATE CFGAGNCY SET UseNIBRS = 0 WHERE [PRIMARY] = 1"));
     site_.Execute(QStringLiteral("CFG"),
                   QStringLiteral("INSERT INTO CfgAgencyUCRSystemMap (UniqueKey, FK_Agency, "
                                  "FK_UCRSystem) SELECT 'map2', UNIQUEKEY, "
@@ -1281,8 +1292,9 @@ TEST_F(ReviewTest, AnAgencyMappedToTheStateSystemIsRefusedByTheStandIn) {
     Open(Number, [&](TfrmOffenseReport& editor) {
         // The refusal is an error box at the action.
         dialogs_.Expect(MsgDlgType::Error,
-                        QStringLiteral("State crime-statistics submission is not available in "
-                                       "this installation."));
+                        QStringLiteral("The system is not properly configurated for ULTRA "
+                                       "reporting. The UseNIBRS setting is turned off.\n\rPlease "
+                                       "notify the System Administrator."));
         EXPECT_EQ(Run(editor, "actUCRReview"), QString());
         EXPECT_FALSE(editor.EditFlag().Active());
         EXPECT_EQ(FlagRows(), 0);
@@ -1604,6 +1616,120 @@ TEST_F(MobileWorkflowTest, TheDesktopStepsAreHiddenAndOnlyTheFinishIsAudited) {
                          QStringLiteral("SELECT EVENT, USER_ID FROM Off_Log WHERE KEY1 = :No"),
                          {{QStringLiteral("No"), Number}}),
               QStringList{QStringLiteral("13|JDOE")});
+}
+
+}  // namespace
+
+// ---- The review's state submission through the loopback uploader
+
+namespace {
+
+class StateReviewTest : public WorkflowProcessTest {
+protected:
+    StateReviewTest() : loopback_(site_, QStringLiteral("demo-only")) {
+        InstallEditRuleValidation();
+        SubmitUltraUcrReport.Install(&utUltraUcrSubmission::SubmitUltraUcrReport);
+        site_.Execute(QStringLiteral("CFG"),
+                      QStringLiteral("INSERT INTO CfgAgencyUCRSystemMap (UniqueKey, FK_Agency, "
+                                     "FK_UCRSystem) SELECT 'map2', UNIQUEKEY, "
+                                     "'2os9XpV5X6RRaVdTnPpRRg' FROM CFGAGNCY WHERE [PRIMARY] = 1"));
+        Report(Number, QString::fromLatin1(Approved) + QStringLiteral(", OCCUR_DATE = '2026-01-02'"));
+    }
+    ~StateReviewTest() override {
+        SubmitUltraUcrReport.Reset();
+        ValidateDataSetRules.Reset();
+        MarkRuleControls.Reset();
+    }
+    bool Reviewed() {
+        return !site_.Value(QStringLiteral("OFFENSE"),
+                            QStringLiteral("SELECT COALESCE(UCRREVIEWER, '') FROM Offense"))
+                    .toString()
+                    .trimmed()
+                    .isEmpty();
+    }
+    int Rows(const char* table) {
+        return site_
+            .Value(QStringLiteral("RMS"),
+                   QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)))
+            .toInt();
+    }
+    // Another workstation can take the report's exclusive flag.
+    void ExpectTheFlagFree() {
+        const auto other = Other();
+        other->WriteLine(QStringLiteral("exclusive"));
+        EXPECT_EQ(other->ReadLine(), QStringLiteral("exclusive 1"));
+        Close(*other);
+    }
+
+    test::LoopbackUploader loopback_;
+};
+
+TEST_F(StateReviewTest, AnAcceptedSubmissionMarksTheReportReviewed) {
+    Charge(13);
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        dialogs_.Expect(MsgDlgType::Information, QStringLiteral("Review status updated. "));
+        EXPECT_EQ(Run(editor, "actUCRReview"), QString());
+    });
+    EXPECT_EQ(loopback_.uploader.Uploads().size(), 1u);
+    EXPECT_EQ(Events(), QStringList{QStringLiteral("12|TESTUSER|")});
+    EXPECT_TRUE(Reviewed());
+    EXPECT_EQ(site_.Rows(QStringLiteral("RMS"),
+                         QStringLiteral("SELECT ReportKey, Successful FROM NIBRS_SubmissionLog")),
+              QStringList{Key + QStringLiteral("|true")});
+    EXPECT_EQ(FlagRows(), 0);
+}
+
+TEST_F(StateReviewTest, ARefusalShowsTheSubmissionResultsAndLeavesTheReportUnreviewed) {
+    Charge(13);
+    loopback_.uploader.Script({.answer = QStringLiteral("X1, ERROR, Bad segment")});
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        EXPECT_EQ(Run(editor, "actUCRReview"), QString());
+        auto* window = dynamic_cast<TfrmValidationRulesMsg*>(frmValidationRulesMsg);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("ULTRA Submission Results"));
+        EXPECT_EQ(window->ErrorCount(), 1);
+        ASSERT_EQ(window->grdMessages->rowCount(), 1);
+        EXPECT_EQ(window->grdMessages->item(0, 2)->text(), QStringLiteral("Bad segment"));
+        EXPECT_EQ(window->grdMessages->item(0, 3)->text(), QStringLiteral("ACJIC Ultra UCR"));
+        EXPECT_FALSE(window->btnRefresh->isVisibleTo(window));
+        EXPECT_FALSE(window->btnIgnoreWarnings->isVisibleTo(window));
+    });
+    EXPECT_FALSE(Reviewed());
+    EXPECT_EQ(Events(), QStringList());
+    EXPECT_EQ(Rows("NIBRS_SubmissionLog"), 1);
+    ExpectTheFlagFree();
+}
+
+TEST_F(StateReviewTest, WithoutCodedChargesYesReviewsWithoutACallAndNoChangesNothing) {
+    Charge(0);
+    for (const ModalResult answer : {ModalResult::No, ModalResult::Yes}) {
+        Open(Number, [&](TfrmOffenseReport& editor) {
+            dialogs_.Expect(MsgDlgType::Warning, ReviewQuestion, answer);
+            if (answer == ModalResult::Yes)
+                dialogs_.Expect(MsgDlgType::Information, QStringLiteral("Review status updated. "));
+            EXPECT_EQ(Run(editor, "actUCRReview"), QString());
+        });
+        EXPECT_EQ(Reviewed(), answer == ModalResult::Yes);
+    }
+    EXPECT_TRUE(loopback_.server.Requests().empty());
+    EXPECT_EQ(Rows("NIBRS_SubmissionID"), 0);
+}
+
+TEST_F(StateReviewTest, AnUnreachableUploaderIsAnErrorWithTheIdentifierKeptAndNothingElse) {
+    Charge(13);
+    const QString address = test::RefusedAddress(QStringLiteral("/uploader.asmx"));
+    loopback_.SetSetting("WebServiceURL", address);
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        dialogs_.Expect(MsgDlgType::Error, QStringLiteral("UploadXMLReport at ") + address);
+        EXPECT_EQ(Run(editor, "actUCRReview"), QString());
+        EXPECT_FALSE(editor.EditFlag().Active());
+    });
+    EXPECT_FALSE(Reviewed());
+    EXPECT_EQ(Events(), QStringList());
+    EXPECT_EQ(Rows("NIBRS_SubmissionLog"), 0);
+    EXPECT_EQ(Rows("NIBRS_SubmissionID"), 1);
+    EXPECT_FALSE(dialogs_.Shown().back().text.contains(QLatin1String("demo-only")));
+    ExpectTheFlagFree();
 }
 
 }  // namespace

@@ -1,0 +1,154 @@
+#include "bench/Ratios.h"
+#include "bench/ReportSite.h"
+#include "outside/Uploader.h"
+#include "outside/utUltraUcrSubmission.h"
+#include "platform/db/Connection.h"
+#include "platform/soap/Envelope.h"
+#include "server/Site.h"
+#include "site/UltraUploader.h"
+#include "tests/support/HttpServer.h"
+
+#include <benchmark/benchmark.h>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <memory>
+
+// One state submission of the report that ReportOpenBench opens, which has
+// its identifier already, to the loopback uploader. Timed: the whole
+// SubmitUltraUcrReport (settings, identifier, XML, post, log row). Against
+// the statements it ran, replayed on one connection of the site, and a bare
+// QNetworkAccessManager post of the same envelope. The log rows each run adds
+// are removed untimed.
+
+namespace {
+
+using bench::ReportSite;
+
+const QString Password = QStringLiteral("bench-only");
+
+struct Uploader {
+    std::unique_ptr<test::HttpServer> server;
+    std::unique_ptr<site::UltraUploader> uploader;
+    std::unique_ptr<db::Connection> rms;
+
+    Uploader() {
+        RegisterUploaderSoap();
+        server = std::make_unique<test::HttpServer>();
+        uploader = std::make_unique<site::UltraUploader>(*server);
+        uploader->Script({.answer = QStringLiteral("BENCH, OK, Report accepted")});
+        rms = server::SiteFolder(ReportSite::Instance().Root()).Connect(QStringLiteral("RMS"));
+        const std::pair<const char*, QString> settings[] = {
+            {"WebServiceURL", uploader->Address()},
+            {"WebServiceUsername", QStringLiteral("agency1")},
+            {"WebServicePassword", Password}};
+        for (const auto& [id, value] : settings) {
+            db::Parameters key{{QStringLiteral("Id"), QLatin1String(id)}};
+            rms->Execute(QStringLiteral("DELETE FROM SharedINI WHERE VariableGroup = "
+                                        "'RMS_AlabamaUltraUcr' AND VariableId = :Id"),
+                         key);
+            db::Parameters row{{QStringLiteral("Key"), QStringLiteral("BENCHULTRA") + QLatin1String(id).left(12)},
+                               {QStringLiteral("Id"), QLatin1String(id)},
+                               {QStringLiteral("Value"), value}};
+            rms->Execute(QStringLiteral("INSERT INTO SharedINI (UNIQUEKEY, VariableGroup, "
+                                        "VariableId, VariableValue) VALUES (:Key, "
+                                        "'RMS_AlabamaUltraUcr', :Id, :Value)"),
+                         row);
+        }
+        db::Parameters report{{QStringLiteral("Key"), bench::ReportKey}};
+        rms->Execute(QStringLiteral("DELETE FROM NIBRS_SubmissionID WHERE ReportFKey = :Key"),
+                     report);
+        rms->Execute(QStringLiteral("INSERT INTO NIBRS_SubmissionID (UniqueKey, ReportFKey, "
+                                    "SubmissionID) VALUES ('BENCHSUBMISSIONID0001', :Key, "
+                                    "'0B1D5C2E-4F60-4A7B-8C9D-0E1F2A3B4C5D')"),
+                     report);
+        bench::BeforeApplicationEnds([this] {
+            uploader.reset();
+            server.reset();
+        });
+    }
+
+    bool Submit() {
+        TUltraUcrSubmission submission;
+        submission.ReportUniqueKey = bench::ReportKey;
+        submission.ReportOrvNumber = bench::ReportNo;
+        return utUltraUcrSubmission::SubmitUltraUcrReport(submission);
+    }
+    void RemoveLog() {
+        db::Parameters report{{QStringLiteral("Key"), bench::ReportKey}};
+        rms->Execute(QStringLiteral("DELETE FROM NIBRS_SubmissionLog WHERE ReportKey = :Key"),
+                     report);
+    }
+};
+
+Uploader& TheUploader() {
+    static Uploader uploader;
+    return uploader;
+}
+
+// One submission's statements, to run again on the site's RMS connection
+// (every database of the site is in its one file), and its envelope.
+struct Recorded {
+    std::vector<db::LoggedStatement> statements;
+    QByteArray envelope;
+};
+
+const Recorded& Recording() {
+    static const Recorded recorded = [] {
+        Uploader& uploader = TheUploader();
+        Recorded made;
+        db::SetStatementLogForTesting(&made.statements);
+        uploader.Submit();
+        db::SetStatementLogForTesting(nullptr);
+        for (db::LoggedStatement& statement : made.statements)
+            statement.connection = uploader.rms.get();
+        made.envelope = uploader.server->Requests().back().body;
+        uploader.RemoveLog();
+        return made;
+    }();
+    return recorded;
+}
+
+void BM_UltraSubmit(benchmark::State& state) {
+    if (!bench::ReportSiteReady(state)) return;
+    Recording();
+    Uploader& uploader = TheUploader();
+    for (auto _ : state) {
+        if (!uploader.Submit()) state.SkipWithError("the uploader refused the report");
+        state.PauseTiming();
+        uploader.RemoveLog();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UltraSubmit)->Unit(benchmark::kMillisecond);
+
+void BM_DirectUltraSubmit(benchmark::State& state) {
+    if (!bench::ReportSiteReady(state)) return;
+    const Recorded& recorded = Recording();
+    Uploader& uploader = TheUploader();
+    QNetworkRequest post{QUrl(uploader.uploader->Address())};
+    post.setHeader(QNetworkRequest::ContentTypeHeader,
+                   QByteArrayLiteral("text/xml; charset=utf-8"));
+    post.setRawHeader("SOAPAction",
+                      '"' + (UploaderSoapNamespace + QStringLiteral("/UploadXMLReport")).toUtf8() +
+                          '"');
+    QNetworkAccessManager manager;
+    for (auto _ : state) {
+        bench::Replay(recorded.statements);
+        const std::unique_ptr<QNetworkReply> reply(manager.post(post, recorded.envelope));
+        QEventLoop loop;
+        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        benchmark::DoNotOptimize(reply->readAll());
+        state.PauseTiming();
+        uploader.RemoveLog();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DirectUltraSubmit)->Unit(benchmark::kMillisecond);
+
+const bench::RatioRegistrar UltraSubmit({"ultra_submit", "BM_UltraSubmit", "BM_DirectUltraSubmit",
+                                         1.5});
+const bench::MedianRegistrar UltraSubmitMedian({"ultra_submit", "BM_UltraSubmit", 40});
+
+}  // namespace
