@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QPlainTextEdit>
@@ -372,6 +373,12 @@ TEST_F(LinkViewerTest, TabSheetsPlaceEachViewerOfALinkTypeAndLoadItWhenShown) {
     EXPECT_EQ(who.Value(0, QStringLiteral("OffenseNo")).toString(), QStringLiteral("SO26OFF000001"));
     EXPECT_EQ(who.Value(0, QStringLiteral("PerNo")).toString(), QStringLiteral("00100"));
     EXPECT_EQ(who.Value(0, QStringLiteral("UserName")).toString(), QStringLiteral("ADMIN"));
+    // The menu item asks the page control first, which may refuse.
+    bool allow = false;
+    QObject::connect(&pages, &ui::PageControl::Changing, [&](bool& AllowChange) { AllowChange = allow; });
+    menu.actions()[0]->trigger();
+    EXPECT_EQ(pages.ActivePage(), sheets[1]);
+    allow = true;
     menu.actions()[0]->trigger();
     EXPECT_EQ(pages.ActivePage(), sheets[0]);
     EXPECT_FALSE(sheets[1]->LinkViewer().Active());
@@ -467,6 +474,9 @@ TEST_F(DemoLinkViewerTest, TheTabSheetsOfAPlainPageControlFollowTheUser) {
         window.resize(900, 420);
         ui::PageControl pages(&window);
         pages.resize(900, 420);
+        const QList<QIcon> images = LinkViewRecordImages();
+        ASSERT_EQ(images.size(), 3);
+        pages.SetImages(images);
         QMenu menu;
         viewers_ = TTvMSLinkViewerList();
         Load(QLatin1String(perNo), QLatin1String(userName));
@@ -479,6 +489,12 @@ TEST_F(DemoLinkViewerTest, TheTabSheetsOfAPlainPageControlFollowTheUser) {
         EXPECT_EQ(sheets[3]->isEnabled(), admin);
         EXPECT_EQ(pages.ImageIndex(sheets[3]), admin ? 2 : 0);
         EXPECT_EQ(pages.ImageIndex(sheets[1]), 1);
+        // The tab draws the high-priority image for those who may see the
+        // reports at the address, the no-records image for the others.
+        const QTabBar& tabs = *pages.findChild<QTabBar*>();
+        EXPECT_FALSE(tabs.tabIcon(3).isNull());
+        EXPECT_EQ(tabs.tabIcon(3).cacheKey(), images[admin ? 2 : 0].cacheKey());
+        EXPECT_EQ(tabs.tabIcon(1).cacheKey(), images[1].cacheKey());
         if (!admin) continue;
         window.show();
         for (int i = 0; i < 4; ++i) {
