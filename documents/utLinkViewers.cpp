@@ -284,6 +284,7 @@ void TTvMSLinkViewer::LoadIcons() {
     if (column < 0 || !icons) return;
     icons->Open();
     QHash<QString, QIcon> images;
+    QHash<QByteArray, QIcon> decoded;
     if (!icons->IsEmpty()) {
         const db::Field& icon = icons->FieldByName(QStringLiteral("Icon"));
         const db::Field& key = icons->FieldByName(FIconKeyFieldName);
@@ -294,12 +295,19 @@ void TTvMSLinkViewer::LoadIcons() {
         }
         for (int row = 1; row <= icons->RecordCount(); ++row)
             icons->ReadRow(row, [&] {
-                QImage image;
-                image.loadFromData(icon.AsBytes());
-                images.insert(KeyText(key.Value()), QIcon(QPixmap::fromImage(image)));
+                const QByteArray bytes = icon.AsBytes();
+                auto known = FDecodedIcons.constFind(bytes);
+                if (known == FDecodedIcons.constEnd()) {
+                    QImage image;
+                    image.loadFromData(bytes);
+                    known = FDecodedIcons.insert(bytes, QIcon(QPixmap::fromImage(image)));
+                }
+                decoded.insert(bytes, *known);
+                images.insert(KeyText(key.Value()), *known);
             });
     }
     icons->Close();
+    FDecodedIcons = std::move(decoded);
     if (!images.isEmpty()) FGrid->Model()->SetIconColumn(column, images);
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/TvMSQuery.h"
 
+#include <QHash>
 #include <QKeySequence>
 #include <QPointer>
 #include <QVariant>
@@ -172,6 +173,9 @@ private:
     TTvSharedProperties FSharedProperties = std::make_shared<QVariantMap>();
     TTvLinkViewStoredProc FStoredProc;
     TTvLinkViewStoredProc FIconStoredProc;
+    // The pictures of the icon rows last loaded, by their bytes: the rows are
+    // read at every load, each picture decoded once.
+    QHash<QByteArray, QIcon> FDecodedIcons;
 };
 
 // The viewers of a link type; the owner widget frees them.

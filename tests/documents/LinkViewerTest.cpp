@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
@@ -219,6 +220,27 @@ TEST_F(LinkViewerTest, RowsShowWithIconsDatesAndTheirOwnChargesUnderEachRow) {
     viewer->SetActive(false);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(viewer->RecordCount(), 1);
+}
+
+TEST_F(LinkViewerTest, EachShowingFitsTheCaptionsInTheHeadersFontAndShowsTheIconsAsTheyAreNow) {
+    const auto viewer = Viewer();
+    TTvLinkViewGrid& grid = *viewer->Grid();
+    const auto iconColour = [&] {
+        const QIcon icon = grid.Model()->index(0, 1).data(Qt::DecorationRole).value<QIcon>();
+        return icon.pixmap(16, 16).toImage().pixelColor(8, 8);
+    };
+    viewer->SetActive(true);
+    EXPECT_EQ(iconColour(), QColor(Qt::red));
+    viewer->SetActive(false);
+
+    QFont large = grid.header()->font();
+    large.setPixelSize(40);
+    grid.header()->setFont(large);
+    Run("OFFENSE", QStringLiteral("UPDATE LinkIcons SET Icon = :Icon WHERE Kind = 'F'"),
+        {{QStringLiteral("Icon"), Png(Qt::green)}});
+    viewer->SetActive(true);
+    EXPECT_GE(grid.columnWidth(2), QFontMetrics(large).horizontalAdvance(QStringLiteral("Happened")));
+    EXPECT_EQ(iconColour(), QColor(Qt::green));
 }
 
 TEST_F(LinkViewerTest, AViewerWithoutAProcedureShowsNoColumnsAndAnIconOfTextIsRefused) {
