@@ -3,6 +3,7 @@
 #include "platform/db/datasets/DataSet.h"
 #include "platform/db/datasets/Field.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -52,6 +53,38 @@ public:
 private:
     db::DataSet& FDataSet;
     std::vector<int> FRows;
+};
+
+// Column captions measured once per text: the header view measures every
+// caption anew at each layout and each fit, and a viewer's rows are loaded
+// at every showing. The model's header gives captions only (no fonts, icons
+// or size hints), so a caption's size depends on its text, the sort
+// indicator, the font and the style alone.
+class CaptionSizeCache : public QHeaderView {
+public:
+    // Set up as the tree view's own header is.
+    explicit CaptionSizeCache(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+        setStretchLastSection(true);
+        setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        const QString caption =
+            model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+        const std::pair<QString, bool> key{caption, isSortIndicatorShown()};
+        const auto known = FSizes.constFind(key);
+        if (known != FSizes.constEnd()) return *known;
+        return FSizes[key] = QHeaderView::sectionSizeFromContents(logicalIndex);
+    }
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            FSizes.clear();
+        QHeaderView::changeEvent(event);
+    }
+
+private:
+    mutable QHash<std::pair<QString, bool>, QSize> FSizes;
 };
 
 }  // namespace
@@ -146,6 +179,7 @@ Qt::ItemFlags TTvLinkViewModel::flags(const QModelIndex& index) const {
 
 TTvLinkViewGrid::TTvLinkViewGrid(QWidget* parent)
     : QTreeView(parent), FModel(new TTvLinkViewModel(this)) {
+    setHeader(new CaptionSizeCache(this));
     setModel(FModel);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -14,8 +14,11 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QImage>
+#include <QIcon>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
+#include <QPolygonF>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -281,6 +284,7 @@ void TTvMSLinkViewer::LoadIcons() {
     if (column < 0 || !icons) return;
     icons->Open();
     QHash<QString, QIcon> images;
+    QHash<QByteArray, QIcon> decoded;
     if (!icons->IsEmpty()) {
         const db::Field& icon = icons->FieldByName(QStringLiteral("Icon"));
         const db::Field& key = icons->FieldByName(FIconKeyFieldName);
@@ -291,12 +295,19 @@ void TTvMSLinkViewer::LoadIcons() {
         }
         for (int row = 1; row <= icons->RecordCount(); ++row)
             icons->ReadRow(row, [&] {
-                QImage image;
-                image.loadFromData(icon.AsBytes());
-                images.insert(KeyText(key.Value()), QIcon(QPixmap::fromImage(image)));
+                const QByteArray bytes = icon.AsBytes();
+                auto known = FDecodedIcons.constFind(bytes);
+                if (known == FDecodedIcons.constEnd()) {
+                    QImage image;
+                    image.loadFromData(bytes);
+                    known = FDecodedIcons.insert(bytes, QIcon(QPixmap::fromImage(image)));
+                }
+                decoded.insert(bytes, *known);
+                images.insert(KeyText(key.Value()), *known);
             });
     }
     icons->Close();
+    FDecodedIcons = std::move(decoded);
     if (!images.isEmpty()) FGrid->Model()->SetIconColumn(column, images);
 }
 
@@ -476,7 +487,7 @@ void TTvLinkViewTabSheet::UpdateState() {
 }
 
 void TTvLinkViewTabSheet::Activate() {
-    if (FPageControl.ActivePage() != this) FPageControl.SetActivePage(this);
+    FPageControl.SelectPage(this);
 }
 
 void TTvLinkViewTabSheet::showEvent(QShowEvent* event) {
@@ -487,6 +498,41 @@ void TTvLinkViewTabSheet::showEvent(QShowEvent* event) {
 void TTvLinkViewTabSheet::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     ui::RunUserAction([this] { FLinkViewer.SetActive(false); });
+}
+
+// Drawn shapes, not letters: the pages may be made where no font is at hand.
+QList<QIcon> LinkViewRecordImages() {
+    const auto image = [](const std::function<void(QPainter&)>& draw) {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        draw(painter);
+        painter.end();
+        return QIcon(pixmap);
+    };
+    // No records: an empty ring.
+    const QIcon none = image([](QPainter& painter) {
+        painter.setPen(QPen(QColor(128, 128, 128), 1.5));
+        painter.drawEllipse(QRectF(3.5, 3.5, 9, 9));
+    });
+    // Records: a filled green disc.
+    const QIcon records = image([](QPainter& painter) {
+        painter.setPen(QColor(0, 100, 0));
+        painter.setBrush(QColor(0, 160, 0));
+        painter.drawEllipse(QRectF(2.5, 2.5, 11, 11));
+    });
+    // High-priority records: a red warning triangle with a white bar and dot.
+    const QIcon highPriority = image([](QPainter& painter) {
+        painter.setPen(QColor(140, 0, 0));
+        painter.setBrush(QColor(220, 0, 0));
+        painter.drawPolygon(QPolygonF{{8, 1.5}, {15, 14.5}, {1, 14.5}});
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(7, 5.5, 2, 5));
+        painter.drawRect(QRectF(7, 11.5, 2, 2));
+    });
+    return {none, records, highPriority};
 }
 
 void CreateLinkViewTabSheets(ui::PageControl& PageControl, TTvMSLinkViewerList& Viewers,

@@ -2,9 +2,11 @@
 
 #include "foundation/TvMSQuery.h"
 
+#include <QHash>
 #include <QKeySequence>
 #include <QPointer>
 #include <QVariant>
+#include <QtContainerFwd>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -17,6 +19,7 @@ namespace ui {
 class PageControl;
 }
 class QAction;
+class QIcon;
 class QMenu;
 class TfrmIconLegend;
 class TTvLinkViewCommandList;
@@ -170,6 +173,9 @@ private:
     TTvSharedProperties FSharedProperties = std::make_shared<QVariantMap>();
     TTvLinkViewStoredProc FStoredProc;
     TTvLinkViewStoredProc FIconStoredProc;
+    // The pictures of the icon rows last loaded, by their bytes: the rows are
+    // read at every load, each picture decoded once.
+    QHash<QByteArray, QIcon> FDecodedIcons;
 };
 
 // The viewers of a link type; the owner widget frees them.
@@ -218,7 +224,8 @@ public:
     bool JuvenileInfoRestricted();
     // Enabled state, menu item and image from the viewer's status.
     void UpdateState();
-    // What the menu item does: makes the page the active one.
+    // What the menu item does: makes the page the active one, unless the page
+    // control's Changing refuses it.
     void Activate();
 
 protected:
@@ -230,6 +237,10 @@ private:
     TTvMSLinkViewer& FLinkViewer;
     QPointer<QAction> FMenuItem;
 };
+
+// The images of a link-view page's record state, at the image indexes the
+// case editor gives its pages: 0 no records, 1 records, 2 high-priority records.
+QList<QIcon> LinkViewRecordImages();
 
 // One page per viewer of the list that has no parent yet, in list order.
 void CreateLinkViewTabSheets(ui::PageControl& PageControl, TTvMSLinkViewerList& Viewers,

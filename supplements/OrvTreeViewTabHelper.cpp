@@ -116,15 +116,14 @@ void TOrvTreeViewTabHelper::SetItemImage(QTreeWidgetItem* AItem, int AIndex) {
 }
 
 void TOrvTreeViewTabHelper::SetActivePage(QWidget* APage) {
-    FPageControl->SetActivePage(APage);
+    FPageControl->SelectPage(APage);
 }
 
 void TOrvTreeViewTabHelper::TreeViewChange() {
     const QList<QTreeWidgetItem*> selected = FTreeView->selectedItems();
-    if (QWidget* page = selected.isEmpty() ? nullptr : PageOf(selected.first()))
-        SetActivePage(page);
-    else
-        SelectActivePageItem();  // a group is never chosen
+    QWidget* page = selected.isEmpty() ? nullptr : PageOf(selected.first());
+    // A group is never chosen, and a page the page control refuses is not.
+    if (!page || !FPageControl->SelectPage(page)) SelectActivePageItem();
 }
 
 void TOrvTreeViewTabHelper::PageControlChange() {

@@ -39,6 +39,7 @@ public:
     // Copies the page images into the items and the groups.
     void UpdateTabImages();
 
+    // Activates a page unless the page control's Changing refuses it.
     void SetActivePage(QWidget* APage);
 
 private:

@@ -24,6 +24,12 @@ protected:
             QRect rect = tabRect(i).adjusted(2, 2, -2, -2);
             if (const QWidget* button = tabButton(i, RightSide)) rect.setRight(button->x() - 1);
             painter.fillRect(rect, palette().color(QPalette::Highlight));
+            if (const QIcon icon = tabIcon(i); !icon.isNull()) {
+                const QRect image(QPoint(rect.left() + 2, rect.center().y() - iconSize().height() / 2),
+                                  iconSize());
+                icon.paint(&painter, image);
+                rect.setLeft(image.right() + 1);
+            }
             style()->drawItemText(&painter, rect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(),
                                   true, tabText(i), QPalette::HighlightedText);
         }
@@ -41,9 +47,7 @@ PageControl::PageControl(QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(tabs_);
     layout->addWidget(pages_, 1);
-    connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
-        if (index >= 0 && index != pages_->currentIndex()) SetActivePageIndex(index);
-    });
+    connect(tabs_, &QTabBar::currentChanged, this, &PageControl::TabChosen);
     UpdateTabRow();
 }
 
@@ -93,6 +97,15 @@ void PageControl::SetActivePageIndex(int index) {
     Q_EMIT Change();
 }
 
+bool PageControl::SelectPage(QWidget* page) {
+    const int index = IndexOf(page);
+    if (index < 0) return false;
+    if (index == ActivePageIndex()) return true;
+    if (!CanChange()) return false;
+    SetActivePageIndex(index);
+    return true;
+}
+
 void PageControl::SelectNextPage(bool forward) {
     const int count = PageCount();
     const int active = ActivePageIndex();
@@ -100,10 +113,28 @@ void PageControl::SelectNextPage(bool forward) {
     for (int step = 1; step < count; ++step) {
         const int index = (active + (forward ? step : count - step)) % count;
         if (tabs_->isTabVisible(index)) {
-            SetActivePageIndex(index);
+            SelectPage(Pages(index));
             return;
         }
     }
+}
+
+bool PageControl::CanChange() {
+    bool allowChange = true;
+    Q_EMIT Changing(allowChange);
+    return allowChange;
+}
+
+// The tab row has already moved when it reports a choice, so a refused
+// choice puts it back on the active page's tab.
+void PageControl::TabChosen(int index) {
+    if (index < 0 || index == ActivePageIndex()) return;
+    if (CanChange()) {
+        SetActivePageIndex(index);
+        return;
+    }
+    const QSignalBlocker blocker(tabs_);
+    if (tabs_->isTabVisible(ActivePageIndex())) tabs_->setCurrentIndex(ActivePageIndex());
 }
 
 bool PageControl::TabVisible(const QWidget* page) const {
@@ -160,8 +191,22 @@ int PageControl::ImageIndex(const QWidget* page) const {
     return info ? info->imageIndex : -1;
 }
 
+void PageControl::SetImages(const QList<QIcon>& images) {
+    images_ = images;
+    for (int i = 0; i < PageCount(); ++i)
+        UpdateTabImage(i);
+}
+
 void PageControl::SetImageIndex(QWidget* page, int index) {
-    if (PageInfo* info = Info(page)) info->imageIndex = index;
+    if (PageInfo* info = Info(page)) {
+        info->imageIndex = index;
+        UpdateTabImage(IndexOf(page));
+    }
+}
+
+void PageControl::UpdateTabImage(int index) {
+    const int image = info_[static_cast<std::size_t>(index)].imageIndex;
+    tabs_->setTabIcon(index, image >= 0 && image < images_.size() ? images_[image] : QIcon());
 }
 
 int PageControl::PageTag(const QWidget* page) const {

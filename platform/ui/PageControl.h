@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QIcon>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <vector>
@@ -27,10 +29,13 @@ public:
 
     QWidget* ActivePage() const;
     void SetActivePage(QWidget* page);
+    // Activates a page as the user's choice does: Changing may refuse it.
+    // True when the page is the active one afterwards.
+    bool SelectPage(QWidget* page);
     int ActivePageIndex() const;
     void SetActivePageIndex(int index);
     // The next (or previous) page whose tab is visible, wrapping round the
-    // ends as Ctrl+Tab does.
+    // ends as Ctrl+Tab does; Changing may refuse it.
     void SelectNextPage(bool forward);
 
     bool TabVisible(const QWidget* page) const;
@@ -46,14 +51,22 @@ public:
     QWidget* ActiveTabButton() const { return tabButton_; }
     void SetActiveTabButton(QWidget* button);
 
-    // Numbers kept for whoever shows the pages in another way (a tree beside
-    // them): the index of the page's image and a page's tag. -1 and 0 unset.
+    // A page's tab draws the image its index picks from Images(); -1 or an
+    // index outside the list draws none. Whoever shows the pages in another
+    // way (a tree beside them) reads the same numbers, and a page's tag.
+    // -1 and 0 unset.
+    const QList<QIcon>& Images() const { return images_; }
+    void SetImages(const QList<QIcon>& images);
     int ImageIndex(const QWidget* page) const;
     void SetImageIndex(QWidget* page, int index);
     int PageTag(const QWidget* page) const;
     void SetPageTag(QWidget* page, int tag);
 
 Q_SIGNALS:
+    // The user chooses another page (a tab, Ctrl+Tab, SelectPage); a handler
+    // refuses the change by setting AllowChange false. Code that sets the
+    // active page is not asked.
+    void Changing(bool& AllowChange);
     // Another page is active (by the user or by code).
     void Change();
 
@@ -65,6 +78,9 @@ private:
         int tag = 0;
     };
 
+    bool CanChange();
+    void TabChosen(int index);
+    void UpdateTabImage(int index);
     void UpdateTabRow();
     void PlaceActiveTabButton();
     void TakeTabButtonOff();
@@ -74,6 +90,7 @@ private:
     TabBar* tabs_;
     QStackedWidget* pages_;
     std::vector<PageInfo> info_;  // by page index
+    QList<QIcon> images_;
     QPointer<QWidget> tabButton_;
 };
 

@@ -11,9 +11,11 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QPlainTextEdit>
@@ -220,6 +222,27 @@ TEST_F(LinkViewerTest, RowsShowWithIconsDatesAndTheirOwnChargesUnderEachRow) {
     EXPECT_EQ(viewer->RecordCount(), 1);
 }
 
+TEST_F(LinkViewerTest, EachShowingFitsTheCaptionsInTheHeadersFontAndShowsTheIconsAsTheyAreNow) {
+    const auto viewer = Viewer();
+    TTvLinkViewGrid& grid = *viewer->Grid();
+    const auto iconColour = [&] {
+        const QIcon icon = grid.Model()->index(0, 1).data(Qt::DecorationRole).value<QIcon>();
+        return icon.pixmap(16, 16).toImage().pixelColor(8, 8);
+    };
+    viewer->SetActive(true);
+    EXPECT_EQ(iconColour(), QColor(Qt::red));
+    viewer->SetActive(false);
+
+    QFont large = grid.header()->font();
+    large.setPixelSize(40);
+    grid.header()->setFont(large);
+    Run("OFFENSE", QStringLiteral("UPDATE LinkIcons SET Icon = :Icon WHERE Kind = 'F'"),
+        {{QStringLiteral("Icon"), Png(Qt::green)}});
+    viewer->SetActive(true);
+    EXPECT_GE(grid.columnWidth(2), QFontMetrics(large).horizontalAdvance(QStringLiteral("Happened")));
+    EXPECT_EQ(iconColour(), QColor(Qt::green));
+}
+
 TEST_F(LinkViewerTest, AViewerWithoutAProcedureShowsNoColumnsAndAnIconOfTextIsRefused) {
     TTvMSLinkViewer empty;
     empty.SetConnection(&database_);
@@ -372,6 +395,12 @@ TEST_F(LinkViewerTest, TabSheetsPlaceEachViewerOfALinkTypeAndLoadItWhenShown) {
     EXPECT_EQ(who.Value(0, QStringLiteral("OffenseNo")).toString(), QStringLiteral("SO26OFF000001"));
     EXPECT_EQ(who.Value(0, QStringLiteral("PerNo")).toString(), QStringLiteral("00100"));
     EXPECT_EQ(who.Value(0, QStringLiteral("UserName")).toString(), QStringLiteral("ADMIN"));
+    // The menu item asks the page control first, which may refuse.
+    bool allow = false;
+    QObject::connect(&pages, &ui::PageControl::Changing, [&](bool& AllowChange) { AllowChange = allow; });
+    menu.actions()[0]->trigger();
+    EXPECT_EQ(pages.ActivePage(), sheets[1]);
+    allow = true;
     menu.actions()[0]->trigger();
     EXPECT_EQ(pages.ActivePage(), sheets[0]);
     EXPECT_FALSE(sheets[1]->LinkViewer().Active());
@@ -467,6 +496,9 @@ TEST_F(DemoLinkViewerTest, TheTabSheetsOfAPlainPageControlFollowTheUser) {
         window.resize(900, 420);
         ui::PageControl pages(&window);
         pages.resize(900, 420);
+        const QList<QIcon> images = LinkViewRecordImages();
+        ASSERT_EQ(images.size(), 3);
+        pages.SetImages(images);
         QMenu menu;
         viewers_ = TTvMSLinkViewerList();
         Load(QLatin1String(perNo), QLatin1String(userName));
@@ -479,6 +511,12 @@ TEST_F(DemoLinkViewerTest, TheTabSheetsOfAPlainPageControlFollowTheUser) {
         EXPECT_EQ(sheets[3]->isEnabled(), admin);
         EXPECT_EQ(pages.ImageIndex(sheets[3]), admin ? 2 : 0);
         EXPECT_EQ(pages.ImageIndex(sheets[1]), 1);
+        // The tab draws the high-priority image for those who may see the
+        // reports at the address, the no-records image for the others.
+        const QTabBar& tabs = *pages.findChild<QTabBar*>();
+        EXPECT_FALSE(tabs.tabIcon(3).isNull());
+        EXPECT_EQ(tabs.tabIcon(3).cacheKey(), images[admin ? 2 : 0].cacheKey());
+        EXPECT_EQ(tabs.tabIcon(1).cacheKey(), images[1].cacheKey());
         if (!admin) continue;
         window.show();
         for (int i = 0; i < 4; ++i) {

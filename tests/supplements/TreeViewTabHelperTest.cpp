@@ -115,6 +115,14 @@ TEST_F(TreeViewTabHelperTest, TheTreeAndThePagesFollowEachOtherAndAGroupIsNeverC
     EXPECT_EQ(tree_.selectedItems(), QList<QTreeWidgetItem*>{Item("Beta")});
     helper.SetActivePage(alpha);
     EXPECT_EQ(tree_.selectedItems(), QList<QTreeWidgetItem*>{Item("Alpha")});
+
+    // A page control that refuses the change keeps its page and its item.
+    QObject::connect(&pages_, &ui::PageControl::Changing, [](bool& AllowChange) { AllowChange = false; });
+    click(QStringLiteral("Beta"));
+    EXPECT_EQ(pages_.ActivePage(), alpha);
+    EXPECT_EQ(tree_.selectedItems(), QList<QTreeWidgetItem*>{Item("Alpha")});
+    helper.SetActivePage(beta);
+    EXPECT_EQ(pages_.ActivePage(), alpha);
 }
 
 }  // namespace

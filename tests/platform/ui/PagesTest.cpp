@@ -2,6 +2,7 @@
 #include "platform/ui/ReportListView.h"
 
 #include <gtest/gtest.h>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -91,6 +92,79 @@ TEST(PageControl, HighlightedTabsAndTheButtonOnTheActiveTab) {
     pages.SetActiveTabButton(nullptr);
     EXPECT_EQ(tabs->tabButton(1, QTabBar::RightSide), nullptr);
     EXPECT_FALSE(button->isVisible());
+}
+
+TEST(PageControl, EachTabDrawsTheImageItsIndexPicksAndNoneOutsideTheList) {
+    ui::PageControl pages;
+    auto* page = new QWidget;
+    pages.AddPage(page, QStringLiteral("Records"));
+    auto* tabs = pages.findChild<QTabBar*>();
+    QList<QIcon> images;
+    for (const QColor& colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(colour);
+        images << QIcon(pixmap);
+    }
+    pages.SetImageIndex(page, 1);
+    EXPECT_TRUE(tabs->tabIcon(0).isNull());  // no images yet
+    pages.SetImages(images);
+    EXPECT_EQ(tabs->tabIcon(0).cacheKey(), images[1].cacheKey());
+
+    struct Case {
+        int index;
+        int drawn;  // -1: none
+    };
+    for (const Case& c : {Case{0, 0}, Case{2, 2}, Case{-1, -1}, Case{3, -1}, Case{-5, -1}, Case{1, 1}}) {
+        pages.SetImageIndex(page, c.index);
+        EXPECT_EQ(pages.ImageIndex(page), c.index);
+        if (c.drawn < 0)
+            EXPECT_TRUE(tabs->tabIcon(0).isNull()) << c.index;
+        else
+            EXPECT_EQ(tabs->tabIcon(0).cacheKey(), images[c.drawn].cacheKey()) << c.index;
+    }
+    pages.SetImages(images.mid(0, 1));  // a shorter list leaves index 1 outside it
+    EXPECT_TRUE(tabs->tabIcon(0).isNull());
+}
+
+TEST(PageControl, ChangingMayRefuseTheUsersChoiceButNotTheCodes) {
+    ui::PageControl pages;
+    std::vector<QWidget*> page;
+    for (const char* caption : {"A", "B", "C"}) {
+        page.push_back(new QWidget);
+        pages.AddPage(page.back(), QString::fromLatin1(caption));
+    }
+    pages.show();
+    auto* tabs = pages.findChild<QTabBar*>();
+    bool allow = false;
+    int asked = 0;
+    QObject::connect(&pages, &ui::PageControl::Changing, [&](bool& AllowChange) {
+        ++asked;
+        AllowChange = allow;
+    });
+    QSignalSpy changes(&pages, &ui::PageControl::Change);
+
+    tabs->setCurrentIndex(1);  // the user picks a tab
+    EXPECT_EQ(pages.ActivePage(), page[0]);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_FALSE(pages.SelectPage(page[2]));
+    pages.SelectNextPage(true);
+    EXPECT_EQ(pages.ActivePage(), page[0]);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_TRUE(pages.SelectPage(page[0]));  // already active: nothing to ask
+    EXPECT_EQ(asked, 3);
+
+    pages.SetActivePage(page[1]);  // code is not asked
+    EXPECT_EQ(pages.ActivePage(), page[1]);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(changes.count(), 1);
+
+    allow = true;
+    EXPECT_TRUE(pages.SelectPage(page[2]));
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(pages.ActivePage(), page[0]);
+    EXPECT_EQ(asked, 5);
+    EXPECT_EQ(changes.count(), 3);
 }
 
 TEST(ReportListView, TitleClicksSortNumbersAsNumbersAndReverse) {
