@@ -70,9 +70,9 @@ QList<QStandardItem*> RowItems(const db::DataSet& ARow, std::initializer_list<co
     return items;
 }
 
-// The first column of an ORDER BY, upper case.
-QString FirstOrderColumn(const db::Query& AList) {
-    return AList.OrderBy().section(u',', 0, 0).trimmed().toUpper();
+// The first column of the list's OrderBy macro, upper case.
+QString FirstOrderColumn(db::Query& AList) {
+    return AList.MacroByName(QStringLiteral("OrderBy")).Value().section(u',', 0, 0).trimmed().toUpper();
 }
 
 }  // namespace
