@@ -11,9 +11,15 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DBSpinEdit.h"
+#include "platform/ui/RuleMark.h"
 #include "supplements/fmOFF_Vessel.h"
+#include "supplements/fmOFF_VesselCharge.h"
+#include "validation/fmValidationRulesMsg.h"
+#include "validation/utValidationInstall.h"
 
+#include <QAction>
 #include <QPushButton>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -293,4 +299,81 @@ TEST_F(VesselEditorTest, AFailedSaveKeepsTheFormAndWritesNothing) {
         save(k);
         EXPECT_EQ(AuditRows(), saved);
     }
+}
+
+// A rule on the vessel's registration number marks its edit; while the
+// editor shows, the errors-and-warnings window hangs under it and its
+// indicator reopens it, and after it closes the window is the report
+// editor's again.
+TEST_F(VesselEditorTest, TheErrorsAndWarningsWindowFollowsTheEditor) {
+    InstallEditRuleValidation();
+    // A statement rule: the one kind that names its field for every row.
+    site_.Execute(QStringLiteral("MOBILEFORMSSERVER"),
+                  QStringLiteral("INSERT INTO CfgValidationRules (UniqueKey, TableName, RuleType, "
+                                 "ActionType, IfFieldName, MessageToUser, SQLStatement) VALUES "
+                                 "('R1', 'Off_Vessels', 8, 1, 'VesselRegNo', 'A vessel needs its "
+                                 "registration number.', :Sql)"),
+                  {{QStringLiteral("Sql"),
+                    QStringLiteral("SELECT @Result = CASE WHEN ISNULL(VesselRegNo, '') <> '' THEN "
+                                   "1 ELSE 0 END FROM Offense..Off_Vessels WHERE UniqueKey = "
+                                   "@UniqueKey")}});
+    Vessel("VS1", nullptr, nullptr);
+    Execute("OFFENSE", "UPDATE Off_Vessels SET VesselRegNo = NULL");
+    const auto window = [] { return dynamic_cast<TfrmValidationRulesMsg*>(frmValidationRulesMsg); };
+    test::OnForm<Form>("TfrmOFF_Vessel", [&](Form& form) {
+        ASSERT_NE(window(), nullptr);
+        EXPECT_EQ(window()->parentWidget(), &form);
+        EXPECT_FALSE(form.sbErrorsAndWarnings->isHidden());
+        EXPECT_FALSE(window()->isVisible());
+        test::Click(form.sbErrorsAndWarnings);
+        ASSERT_NE(window(), nullptr);
+        EXPECT_TRUE(window()->isVisible());
+        EXPECT_EQ(window()->WarningCount(), 1);
+        EXPECT_EQ(ui::RuleMarkOf(form.edtVesselRegNo), ui::RuleMark::Warning);
+        test::Click(form.btnExit);
+    });
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        editor.actValidateEditRules->trigger();
+        ASSERT_NE(window(), nullptr);
+        EXPECT_EQ(window()->WarningCount(), 1);
+        window()->close();
+        ASSERT_TRUE(dtmOffense->tblOFF_Vessels.Locate(QStringLiteral("UniqueKey"), QStringLiteral("VS1")));
+        SupplementEditors().ViewVessel(false);
+        ASSERT_NE(window(), nullptr);
+        EXPECT_EQ(window()->parentWidget(), &editor);
+        EXPECT_TRUE(window()->isVisible());
+    });
+    ValidateDataSetRules.Reset();
+    MarkRuleControls.Reset();
+}
+
+// With both switches on, the sections' "&Add" and "Edit/&View" open the
+// vessel and the boating charge editors; an "&Add" cancelled leaves the
+// lists as they were.
+TEST_F(VesselEditorTest, TheSectionsButtonsOpenTheEditors) {
+    Vessel("VS1", "P1", nullptr);
+    QStringList shown;
+    test::OnForm<Form>("TfrmOFF_Vessel", [&](Form& form) {
+        shown << form.windowTitle();
+        test::Click(form.btnCancel->isEnabled() ? form.btnCancel : form.btnExit);
+    });
+    test::OnForm<TfrmOFF_VesselCharge>("TfrmOFF_VesselCharge", [&](TfrmOFF_VesselCharge& form) {
+        shown << form.windowTitle();
+        test::Click(form.btnCancel->isEnabled() ? form.btnCancel : form.btnExit);
+    });
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        test::Trigger(editor.EditAction(TReportSection::Vessels));
+        test::Click(editor, QStringLiteral("btnAddVessel"));
+        EXPECT_EQ(dtmOffense->tblOFF_Vessels.RecordCount(), 1);
+        test::Click(editor, QStringLiteral("btnViewVessel"));
+        editor.QuitEditing();
+        test::Trigger(editor.EditAction(TReportSection::VesselCharges));
+        test::Click(editor, QStringLiteral("btnAddVesselCharge"));
+        EXPECT_EQ(dtmOffense->tblOFF_BRSS.RecordCount(), 0);
+        editor.QuitEditing();
+    });
+    ui::ClearModalHandler(QStringLiteral("TfrmOFF_VesselCharge"));
+    EXPECT_EQ(shown, (QStringList{u"VESSEL RECORD"_qs, u"VESSEL RECORD FOR: [M100] DOE,JANE ANN"_qs,
+                                  u"Boating/Resource Charge"_qs}));
+    EXPECT_EQ(Vessels().size(), 1);
 }
