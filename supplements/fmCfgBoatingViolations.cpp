@@ -9,6 +9,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/PageControl.h"
 #include "supplements/fmCfgBoatingViolationsCodesLookup.h"
+#include "supplements/utViolationTreeModel.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -28,10 +28,6 @@ namespace {
 const QString AmountFormat = QStringLiteral("###,###,##0.00");
 const QString Footer = QStringLiteral(
     "Press Enter or Double Click to Select and Escape to Cancel Click on Violation");
-// The key of a tree row: the violation's or the code's UniqueKey.
-constexpr int KeyRole = Qt::UserRole + 1;
-// Set on a violation row once its codes are read.
-constexpr int CodesReadRole = Qt::UserRole + 2;
 
 QString Text(const db::DataSet& ARow, const char* AName) {
     return ARow.FieldByName(QLatin1String(AName)).AsString();
@@ -55,19 +51,6 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
     button->setObjectName(QLatin1String(name));
     button->setAutoDefault(false);
     return button;
-}
-
-// The cells of a tree row: each field's display text.
-QList<QStandardItem*> RowItems(const db::DataSet& ARow, std::initializer_list<const char*> AFields) {
-    QList<QStandardItem*> items;
-    for (const char* name : AFields) {
-        const db::Field* field = ARow.FindField(QLatin1String(name));
-        auto* item = new QStandardItem(field ? field->DisplayText() : QString());
-        item->setEditable(false);
-        items << item;
-    }
-    items.first()->setData(Text(ARow, "UniqueKey"), KeyRole);
-    return items;
 }
 
 // The first column of the list's OrderBy macro, upper case.
@@ -105,7 +88,14 @@ TfrmCfgBoatingViolations::TfrmCfgBoatingViolations(QWidget* owner)
               QStringLiteral("ORDER BY &OrderBy")}
               .join(u'\n'))),
       dtsCodes(std::make_unique<ui::DataSource>()),
-      model_(new QStandardItemModel(this)) {
+      model_(new ViolationTreeModel(
+          *qryCfgBoatingViolations,
+          {QStringLiteral("Violation"), QStringLiteral("TViolationType"),
+           QStringLiteral("LViolationLevel"), QStringLiteral("ViolationDescription"),
+           QStringLiteral("BAL"), QStringLiteral("FineAmount")},
+          {QStringLiteral("Violation"), QStringLiteral("Type"), QStringLiteral("Level"),
+           QStringLiteral("Description"), QStringLiteral("BAL"), QStringLiteral("Fine")},
+          [this](const QString& key) { return CodeRows(key); }, this)) {
     setObjectName(QStringLiteral("frmCfgBoatingViolations"));
     setWindowTitle(QStringLiteral("Boating & Resource Violation Configuration"));
     SetKeyPreview(true);
@@ -151,9 +141,6 @@ TfrmCfgBoatingViolations::TfrmCfgBoatingViolations(QWidget* owner)
     tvViolations->setUniformRowHeights(true);
     tvViolations->setSelectionBehavior(QAbstractItemView::SelectRows);
     tvViolations->setExpandsOnDoubleClick(false);
-    model_->setHorizontalHeaderLabels({QStringLiteral("Violation"), QStringLiteral("Type"),
-                                       QStringLiteral("Level"), QStringLiteral("Description"),
-                                       QStringLiteral("BAL"), QStringLiteral("Fine")});
     violations->addWidget(tvViolations, 1);
     violations->addWidget(new QLabel(Footer, tsViolations));
 
@@ -207,7 +194,7 @@ TfrmCfgBoatingViolations::TfrmCfgBoatingViolations(QWidget* owner)
     connect(edtFindCode, &QLineEdit::textEdited, this,
             [this](const QString& text) { FindPrefix(*qryCodes, text); });
     connect(tvViolations, &QTreeView::expanded, this, [this](const QModelIndex& index) {
-        FillCodes(index);
+        if (model_->canFetchMore(index)) model_->fetchMore(index);
     });
     connect(tvViolations->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& index) { TreeRowChanged(index); });
@@ -218,7 +205,8 @@ TfrmCfgBoatingViolations::TfrmCfgBoatingViolations(QWidget* owner)
     qryCfgBoatingViolations->Open();
     ReadCodes(Text(*qryCfgBoatingViolations, "UniqueKey"));
     qryCodes->Open();
-    FillViolations();
+    model_->Reload();
+    ShowCurrentViolation();
     resize(900, 520);
 }
 
@@ -229,26 +217,6 @@ TfrmCfgBoatingViolations::~TfrmCfgBoatingViolations() {
 // ---------------------------------------------------------------------------
 // The violations' tree.
 
-void TfrmCfgBoatingViolations::FillViolations() {
-    model_->removeRows(0, model_->rowCount());
-    db::Query& list = *qryCfgBoatingViolations;
-    if (list.IsEmpty()) return;
-    const int current = list.RecNo();
-    {
-        const db::ControlsDisabled quiet(list);
-        for (list.First(); !list.Eof(); list.Next()) {
-            QList<QStandardItem*> row = RowItems(
-                list, {"Violation", "TViolationType", "LViolationLevel", "ViolationDescription",
-                       "BAL", "FineAmount"});
-            // A placeholder child, so that every violation can be expanded.
-            row.first()->appendRow(new QStandardItem);
-            model_->appendRow(row);
-        }
-        list.SetRecNo(current);
-    }
-    ShowCurrentViolation();
-}
-
 void TfrmCfgBoatingViolations::ReadCodes(const QString& AViolationKey) {
     db::Query& codes = *qryCfgBoatingViolationsCodes;
     codes.Close();
@@ -256,25 +224,29 @@ void TfrmCfgBoatingViolations::ReadCodes(const QString& AViolationKey) {
     codes.Open();
 }
 
-void TfrmCfgBoatingViolations::FillCodes(const QModelIndex& AViolation) {
-    QStandardItem* violation = model_->itemFromIndex(AViolation.siblingAtColumn(0));
-    if (!violation || violation->parent() || violation->data(CodesReadRole).toBool()) return;
-    violation->setData(true, CodesReadRole);
-    violation->removeRows(0, violation->rowCount());
-    ReadCodes(violation->data(KeyRole).toString());
+std::vector<ViolationTreeModel::CodeRow> TfrmCfgBoatingViolations::CodeRows(
+    const QString& AViolationKey) {
+    ReadCodes(AViolationKey);
+    std::vector<ViolationTreeModel::CodeRow> rows;
     db::Query& codes = *qryCfgBoatingViolationsCodes;
-    const db::ControlsDisabled quiet(codes);
-    for (codes.First(); !codes.Eof(); codes.Next())
-        violation->appendRow(RowItems(codes, {"CodeViolation", "CodeViolationDescription",
-                                              "ViolationOverride", "CodeViolationLevelCode",
-                                              "FineAmount", "County"}));
+    {
+        const db::ControlsDisabled quiet(codes);
+        for (codes.First(); !codes.Eof(); codes.Next()) {
+            ViolationTreeModel::CodeRow row{Text(codes, "UniqueKey"), {}};
+            for (const char* name : {"CodeViolation", "CodeViolationDescription",
+                                     "ViolationOverride", "CodeViolationLevelCode", "FineAmount",
+                                     "County"})
+                row.texts << codes.FieldByName(QLatin1String(name)).DisplayText();
+            rows.push_back(std::move(row));
+        }
+    }
     // The codes query holds the current violation's codes again.
-    const QModelIndex current = tvViolations->currentIndex();
-    const QModelIndex top = current.parent().isValid() ? current.parent() : current;
-    if (top.isValid() && top.row() != AViolation.row())
-        ReadCodes(Text(*qryCfgBoatingViolations, "UniqueKey"));
+    const QString current = Text(*qryCfgBoatingViolations, "UniqueKey");
+    if (current != AViolationKey)
+        ReadCodes(current);
     else
         codes.First();
+    return rows;
 }
 
 void TfrmCfgBoatingViolations::ShowCurrentViolation() {
@@ -322,10 +294,8 @@ void TfrmCfgBoatingViolations::tvViolationsDblClick(const QModelIndex& AIndex) {
         btnSelectClick();
         return;
     }
-    // A code of the second level: the placeholder of an unread list is none.
-    if (qryCfgBoatingViolationsCodes->IsEmpty() ||
-        model_->itemFromIndex(AIndex.siblingAtColumn(0))->data(KeyRole).toString().isEmpty())
-        return;
+    // A code of the second level.
+    if (qryCfgBoatingViolationsCodes->IsEmpty()) return;
     btnSelect->setProperty("Tag", 2);
     accept();
 }

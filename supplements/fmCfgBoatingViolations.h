@@ -2,13 +2,13 @@
 
 #include "foundation/utThemeSupport.h"
 #include "supplements/utBoatViolationRecord.h"
+#include "supplements/utViolationTreeModel.h"
 
 #include <memory>
 
 class QLineEdit;
 class QModelIndex;
 class QPushButton;
-class QStandardItemModel;
 class QTreeView;
 namespace db {
 class DataSet;
@@ -65,11 +65,10 @@ protected:
     bool FormKeyDown(QKeyEvent* event) override;
 
 private:
-    void FillViolations();
-    // The codes of the violation's tree row, read when it is expanded.
-    void FillCodes(const QModelIndex& AViolation);
     // The codes query over that violation's codes.
     void ReadCodes(const QString& AViolationKey);
+    // That violation's codes as the tree shows them.
+    std::vector<ViolationTreeModel::CodeRow> CodeRows(const QString& AViolationKey);
     // The tree follows the violations' current row, and the row the tree.
     void ShowCurrentViolation();
     void TreeRowChanged(const QModelIndex& AIndex);
@@ -81,7 +80,7 @@ private:
                          int AStart, int AStep, const QString& AListName);
     void LoadViolationFields(db::DataSet& AViolation, TBoatViolationRecord& ARecord);
 
-    QStandardItemModel* model_;
+    ViolationTreeModel* model_;
     bool following_ = false;
 };
 
