@@ -20,21 +20,23 @@ namespace {
 constexpr int Violations = 1000;
 
 QString Key(const char* prefix, int n) {
-    return QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(n, 22 - int(qstrlen(prefix)),
-                                                                  10, QLatin1Char('0'));
+    return QStringLiteral("%1%2")
+        .arg(QLatin1String(prefix))
+        .arg(n, 22 - int(qstrlen(prefix)), 10, QLatin1Char('0'));
 }
 
 // Written once: the site keeps it for later runs.
 void WriteCatalogue(db::Connection& forms) {
-    if (forms.Query(QStringLiteral("SELECT COUNT(*) FROM CfgBoatingViolations WHERE UniqueKey = "
-                                   ":Key"),
-                    {{QStringLiteral("Key"), Key("BENCHBV", 1)}})
+    if (forms
+            .Query(QStringLiteral("SELECT COUNT(*) FROM CfgBoatingViolations WHERE UniqueKey = "
+                                  ":Key"),
+                   {{QStringLiteral("Key"), Key("BENCHBV", 1)}})
             ->Value(0, 0)
             .toInt() > 0)
         return;
     forms.StartTransaction();
-    for (const auto& [code, level] : {std::pair{"M2", "SECOND DEGREE MISDEMEANOR"},
-                                      {"NC", "NONCRIMINAL INFRACTION"}})
+    for (const auto& [code, level] :
+         {std::pair{"M2", "SECOND DEGREE MISDEMEANOR"}, {"NC", "NONCRIMINAL INFRACTION"}})
         forms.Execute(QStringLiteral("INSERT INTO CfgBoatingViolationLevel (UniqueKey, "
                                      "ViolationLevelCode, ViolationLevel) VALUES (:Key, :Code, "
                                      ":Level)"),
@@ -66,15 +68,17 @@ void WriteCatalogue(db::Connection& forms) {
                  {QStringLiteral("Code"), QStringLiteral("C%1-%2").arg(v).arg(c)},
                  {QStringLiteral("Description"),
                   QStringLiteral("ADMINISTRATIVE CODE %1 OF VIOLATION %2").arg(c).arg(v)},
-                 {QStringLiteral("County"), c == 1 ? QStringLiteral("[ALL]") : QStringLiteral("TERVALA")},
+                 {QStringLiteral("County"),
+                  c == 1 ? QStringLiteral("[ALL]") : QStringLiteral("TERVALA")},
                  {QStringLiteral("Fine"), c * 25}});
         for (const char* county : {"TERVALA", "LEON"})
-            forms.Execute(QStringLiteral("INSERT INTO CfgBoatingViolationsCountyFines (UniqueKey, "
-                                         "ViolationUniqueFKey, County, FineAmount) VALUES (:Key, "
-                                         ":Violation, :County, 150)"),
-                          {{QStringLiteral("Key"), Key(county[0] == 'T' ? "BENCHBT" : "BENCHBF", v)},
-                           {QStringLiteral("Violation"), violation},
-                           {QStringLiteral("County"), QLatin1String(county)}});
+            forms.Execute(
+                QStringLiteral("INSERT INTO CfgBoatingViolationsCountyFines (UniqueKey, "
+                               "ViolationUniqueFKey, County, FineAmount) VALUES (:Key, "
+                               ":Violation, :County, 150)"),
+                {{QStringLiteral("Key"), Key(county[0] == 'T' ? "BENCHBT" : "BENCHBF", v)},
+                 {QStringLiteral("Violation"), violation},
+                 {QStringLiteral("County"), QLatin1String(county)}});
     }
     forms.Commit();
     forms.UpdateStatistics();
@@ -141,7 +145,7 @@ BENCHMARK(BM_FloorBoatingLookupOpen)->Unit(benchmark::kMillisecond)->Repetitions
 
 const bench::RatioRegistrar BoatingLookupOpen({"boating_lookup_open", "BM_BoatingLookupOpen",
                                                "BM_FloorBoatingLookupOpen", 2});
-const bench::MedianRegistrar BoatingLookupOpenMedian({"boating_lookup_open",
-                                                      "BM_BoatingLookupOpen", 150});
+const bench::MedianRegistrar BoatingLookupOpenMedian({"boating_lookup_open", "BM_BoatingLookupOpen",
+                                                      150});
 
 }  // namespace

@@ -33,7 +33,10 @@ void LookupLists(RowWriter& w) {
           {"BLK", "Black"},
           {"GRY", "Gray"}}},
         {"VesselFuel",
-         {{"GAS", "Gasoline"}, {"DSL", "Diesel"}, {"ELE", "Electric"}, {"NON", "None"},
+         {{"GAS", "Gasoline"},
+          {"DSL", "Diesel"},
+          {"ELE", "Electric"},
+          {"NON", "None"},
           {"OTH", "Other"}}},
         {"VesselPropulsion",
          {{"OUT", "Outboard"},
@@ -56,8 +59,10 @@ void LookupLists(RowWriter& w) {
 // The catalogue a site keeps; returns the key of BUI, the violation with a
 // TERVALA county fine and codes.
 QString Catalogue(RowWriter& w) {
-    for (const auto& [code, type] : {std::pair{"BT", "BOATING"}, {"FW", "FRESHWATER FISHING"},
-                                     {"SW", "SALTWATER FISHING"}, {"WL", "WILDLIFE"}})
+    for (const auto& [code, type] : {std::pair{"BT", "BOATING"},
+                                     {"FW", "FRESHWATER FISHING"},
+                                     {"SW", "SALTWATER FISHING"},
+                                     {"WL", "WILDLIFE"}})
         w.Insert("CfgBoatingViolationType", {{"ViolationTypeCode", code}, {"ViolationType", type}});
     w.Insert("CfgBoatingViolationLevel", {{"ViolationLevelCode", "M2"},
                                           {"ViolationLevel", "SECOND DEGREE MISDEMEANOR"},
@@ -87,13 +92,14 @@ QString Catalogue(RowWriter& w) {
     };
     QString bui, noWake;
     for (const auto& v : violations) {
-        const QString key = w.Insert("CfgBoatingViolations", {{"Violation", v.violation},
-                                                              {"ViolationCode", v.code},
-                                                              {"ViolationTypeCode", v.type},
-                                                              {"ViolationLevelCode", v.level},
-                                                              {"ViolationDescription", v.description},
-                                                              {"BAL", v.bal},
-                                                              {"FineAmount", v.fine}});
+        const QString key =
+            w.Insert("CfgBoatingViolations", {{"Violation", v.violation},
+                                              {"ViolationCode", v.code},
+                                              {"ViolationTypeCode", v.type},
+                                              {"ViolationLevelCode", v.level},
+                                              {"ViolationDescription", v.description},
+                                              {"BAL", v.bal},
+                                              {"FineAmount", v.fine}});
         if (QLatin1String(v.violation) == u"BUI") bui = key;
         if (QLatin1String(v.violation) == u"NOWAKE") noWake = key;
     }

@@ -26,8 +26,8 @@ TfrmCfgBoatingViolations* frmCfgBoatingViolations = nullptr;
 namespace {
 
 const QString AmountFormat = QStringLiteral("###,###,##0.00");
-const QString Footer = QStringLiteral(
-    "Press Enter or Double Click to Select and Escape to Cancel Click on Violation");
+const QString Footer =
+    QStringLiteral("Press Enter or Double Click to Select and Escape to Cancel Click on Violation");
 
 QString Text(const db::DataSet& ARow, const char* AName) {
     return ARow.FieldByName(QLatin1String(AName)).AsString();
@@ -55,7 +55,11 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
 
 // The first column of the list's OrderBy macro, upper case.
 QString FirstOrderColumn(db::Query& AList) {
-    return AList.MacroByName(QStringLiteral("OrderBy")).Value().section(u',', 0, 0).trimmed().toUpper();
+    return AList.MacroByName(QStringLiteral("OrderBy"))
+        .Value()
+        .section(u',', 0, 0)
+        .trimmed()
+        .toUpper();
 }
 
 }  // namespace
@@ -79,13 +83,12 @@ TfrmCfgBoatingViolations::TfrmCfgBoatingViolations(QWidget* owner)
                          "order by C.CodeViolation, C.County, C.CodeViolationLevelCode"))),
       qryCodes(CatalogueQuery(
           "qryCodes",
-          QStringList{
-              QStringLiteral("SELECT *, c.UniqueKey as CKEY, v.UniqueKey as VKEY"),
-              QStringLiteral("FROM   CfgBoatingViolationsCodes AS c WITH (NOLOCK)"),
-              QStringLiteral("       INNER JOIN CfgBoatingViolations AS v WITH (NOLOCK) ON "
-                             "(c.ViolationUniqueFKey = v.UniqueKey)"),
-              QStringLiteral("WHERE CodeViolation is not NULL"),
-              QStringLiteral("ORDER BY &OrderBy")}
+          QStringList{QStringLiteral("SELECT *, c.UniqueKey as CKEY, v.UniqueKey as VKEY"),
+                      QStringLiteral("FROM   CfgBoatingViolationsCodes AS c WITH (NOLOCK)"),
+                      QStringLiteral("       INNER JOIN CfgBoatingViolations AS v WITH (NOLOCK) ON "
+                                     "(c.ViolationUniqueFKey = v.UniqueKey)"),
+                      QStringLiteral("WHERE CodeViolation is not NULL"),
+                      QStringLiteral("ORDER BY &OrderBy")}
               .join(u'\n'))),
       dtsCodes(std::make_unique<ui::DataSource>()),
       model_(new ViolationTreeModel(
@@ -153,13 +156,13 @@ TfrmCfgBoatingViolations::TfrmCfgBoatingViolations(QWidget* owner)
     grdCodes->setObjectName(QStringLiteral("grdCodes"));
     grdCodes->SetReadOnly(true);
     grdCodes->SetRowSelect(true);
-    grdCodes->SetColumns({{QStringLiteral("CodeViolation"), QStringLiteral("Code Violation")},
-                          {QStringLiteral("CodeViolationDescription"),
-                           QStringLiteral("Code Violation Description"), 40},
-                          {QStringLiteral("Violation"), QStringLiteral("Violation")},
-                          {QStringLiteral("ViolationDescription"),
-                           QStringLiteral("Violation Description"), 40},
-                          {QStringLiteral("County"), QStringLiteral("County")}});
+    grdCodes->SetColumns(
+        {{QStringLiteral("CodeViolation"), QStringLiteral("Code Violation")},
+         {QStringLiteral("CodeViolationDescription"), QStringLiteral("Code Violation Description"),
+          40},
+         {QStringLiteral("Violation"), QStringLiteral("Violation")},
+         {QStringLiteral("ViolationDescription"), QStringLiteral("Violation Description"), 40},
+         {QStringLiteral("County"), QStringLiteral("County")}});
     grdCodes->SetDataSource(dtsCodes.get());
     codes->addWidget(grdCodes, 1);
     codes->addWidget(new QLabel(Footer, tsCodes));
@@ -233,9 +236,9 @@ std::vector<ViolationTreeModel::CodeRow> TfrmCfgBoatingViolations::CodeRows(
         const db::ControlsDisabled quiet(codes);
         for (codes.First(); !codes.Eof(); codes.Next()) {
             ViolationTreeModel::CodeRow row{Text(codes, "UniqueKey"), {}};
-            for (const char* name : {"CodeViolation", "CodeViolationDescription",
-                                     "ViolationOverride", "CodeViolationLevelCode", "FineAmount",
-                                     "County"})
+            for (const char* name :
+                 {"CodeViolation", "CodeViolationDescription", "ViolationOverride",
+                  "CodeViolationLevelCode", "FineAmount", "County"})
                 row.texts << codes.FieldByName(QLatin1String(name)).DisplayText();
             rows.push_back(std::move(row));
         }

@@ -76,8 +76,8 @@ private:
     void FindPrefix(db::Query& AList, const QString& AText);
     void MoveInList(db::Query& AList, int ADistance);
     // The description find from row AStart on (a step of 1 or -1).
-    void FindDescription(db::Query& AList, const QString& AField, const QString& AText,
-                         int AStart, int AStep, const QString& AListName);
+    void FindDescription(db::Query& AList, const QString& AField, const QString& AText, int AStart,
+                         int AStep, const QString& AListName);
     void LoadViolationFields(db::DataSet& AViolation, TBoatViolationRecord& ARecord);
 
     ViolationTreeModel* model_;

@@ -48,7 +48,8 @@ TfrmCfgBoatingViolationsCodesLookup::TfrmCfgBoatingViolationsCodesLookup(QWidget
                  AppliesToCounty +
                  QStringLiteral("\norder by CodeViolation, County, CodeViolationLevelCode"));
     codes.AfterOpen = [](db::DataSet& d) {
-        d.FieldByName(QStringLiteral("FineAmount")).SetDisplayFormat(QStringLiteral("###,###,##0.00"));
+        d.FieldByName(QStringLiteral("FineAmount"))
+            .SetDisplayFormat(QStringLiteral("###,###,##0.00"));
     };
     dtsCfgBoatingViolationsCodes->SetDataSet(&codes);
 
@@ -70,7 +71,8 @@ TfrmCfgBoatingViolationsCodesLookup::TfrmCfgBoatingViolationsCodesLookup(QWidget
     btnSelect->setProperty("Tag", 0);
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    for (QPushButton* b : {btnSelect, btnCancel}) b->setAutoDefault(false);
+    for (QPushButton* b : {btnSelect, btnCancel})
+        b->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(footer, 1);
     buttons->addWidget(btnSelect);
@@ -103,8 +105,7 @@ bool TfrmCfgBoatingViolationsCodesLookup::FormKeyDown(QKeyEvent* event) {
     return TOrvThemeForm::FormKeyDown(event);
 }
 
-bool TfrmCfgBoatingViolationsCodesLookup::_Execute(QWidget* AOwner,
-                                                    TBoatViolationRecord& ARecord) {
+bool TfrmCfgBoatingViolationsCodesLookup::_Execute(QWidget* AOwner, TBoatViolationRecord& ARecord) {
     TfrmCfgBoatingViolationsCodesLookup form(AOwner);
     frmCfgBoatingViolationsCodesLookup = &form;
     db::Query& codes = *form.qryCfgBoatingViolationsCodes;
@@ -153,8 +154,7 @@ void TfrmCfgBoatingViolationsCodesLookup::LoadViolationCode(db::DataSet& ACode,
                                                          "FROM CfgBoatingViolations WITH (NOLOCK)\n"
                                                          "WHERE (UniqueKey = :Key)"),
                                           {{QStringLiteral("Key"), ARecord.ViolationUniqueKey}});
-        ARecord.Violation =
-            violation->IsEmpty() ? QString() : Text(*violation, "Violation");
+        ARecord.Violation = violation->IsEmpty() ? QString() : Text(*violation, "Violation");
     }
 }
 

@@ -82,8 +82,8 @@ ui::DBEdit* TfrmOFF_RowEditor::Edit(QWidget* AParent, const char* AName, const c
     return edit;
 }
 
-ui::DBComboBox* TfrmOFF_RowEditor::CodeList(QWidget* AParent, const char* AName,
-                                            const char* AField, const QString& ALookupName) {
+ui::DBComboBox* TfrmOFF_RowEditor::CodeList(QWidget* AParent, const char* AName, const char* AField,
+                                            const QString& ALookupName) {
     auto* combo = new ui::DBComboBox(AParent);
     combo->setObjectName(QLatin1String(AName));
     combo->setEditable(false);
@@ -162,8 +162,8 @@ void TfrmOFF_RowEditor::done(int result) {
     TOrvThemeForm::done(result);
 }
 
-bool TfrmOFF_RowEditor::AddRow(TTvMSQuery& ARows, const QString& ATable,
-                               const QString& AReportKey, const std::function<bool()>& AViewNew) {
+bool TfrmOFF_RowEditor::AddRow(TTvMSQuery& ARows, const QString& ATable, const QString& AReportKey,
+                               const std::function<bool()>& AViewNew) {
     TdtmOffense& m = *dtmOffense;
     try {
         const QString offenseNo = m.GetOffenseNoByUniqueKey(AReportKey);

@@ -97,12 +97,12 @@ TfrmOFF_Vessel::TfrmOFF_Vessel(QWidget* owner)
     cboVesselFuel = CodeList(p, "cboVesselFuel", "VesselFuel", QStringLiteral("VesselFuel"));
     cboVesselPropulsion =
         CodeList(p, "cboVesselPropulsion", "VesselPropulsion", QStringLiteral("VesselPropulsion"));
-    dlcbOwner = bound.Lookup(p, "dlcbOwner", "OwnerUniqueFKey", &m.tblOFF_PER, "UNIQUEKEY",
-                             "CalcFullName");
+    dlcbOwner =
+        bound.Lookup(p, "dlcbOwner", "OwnerUniqueFKey", &m.tblOFF_PER, "UNIQUEKEY", "CalcFullName");
     dlcbBusiness = bound.Lookup(p, "dlcbBusiness", "BusinessUniqueFKey", &m.tblOff_Business,
                                 "UNIQUEKEY", "BUSINESS");
-    dlcbOperator = bound.Lookup(p, "dlcbOperator", "OperatorUniqueFKey", &m.tblOFF_PER,
-                                "UNIQUEKEY", "CalcFullName");
+    dlcbOperator = bound.Lookup(p, "dlcbOperator", "OperatorUniqueFKey", &m.tblOFF_PER, "UNIQUEKEY",
+                                "CalcFullName");
 
     auto* grid = new QGridLayout(p);
     int row = 0;
@@ -166,11 +166,11 @@ void TfrmOFF_Vessel::WatchLengthUnit(QRadioButton* AButton) {
 bool TfrmOFF_Vessel::LengthUnitFocused(QRadioButton* AButton, Qt::FocusReason AReason) {
     if (AReason != Qt::TabFocusReason && AReason != Qt::BacktabFocusReason) return false;
     const QString unit = Text(rows_, "VesselLengthType").trimmed().toUpper();
-    QWidget* target = unit == u"F"                          ? rbFeet
-                      : unit == u"M"                        ? rbMeters
+    QWidget* target = unit == u"F"                                   ? rbFeet
+                      : unit == u"M"                                 ? rbMeters
                       : !edtVesselLength->text().trimmed().isEmpty() ? rbFeet
-                      : AReason == Qt::BacktabFocusReason   ? static_cast<QWidget*>(edtVesselLength)
-                                                            : static_cast<QWidget*>(speVesselYear);
+                      : AReason == Qt::BacktabFocusReason ? static_cast<QWidget*>(edtVesselLength)
+                                                          : static_cast<QWidget*>(speVesselYear);
     if (target == AButton) return false;
     target->setFocus(AReason);
     return true;

@@ -30,21 +30,37 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption,
 }
 
 // The text columns the record and the row exchange, as the same names.
-const char* const TextColumns[] = {
-    "ViolationUniqueKey",     "Violation",          "ViolationCode",
-    "ViolationTypeCode",      "ViolationType",      "ViolationLevelCode",
-    "ViolationLevel",         "ViolationDescription", "ViolationInstructions",
-    "CodeViolation",          "CodeViolationDescription", "CodeViolationInstructions",
-    "CodeViolationCounty",    "CodeViolationUniqueKey", "DescriptionOfViolations"};
+const char* const TextColumns[] = {"ViolationUniqueKey",
+                                   "Violation",
+                                   "ViolationCode",
+                                   "ViolationTypeCode",
+                                   "ViolationType",
+                                   "ViolationLevelCode",
+                                   "ViolationLevel",
+                                   "ViolationDescription",
+                                   "ViolationInstructions",
+                                   "CodeViolation",
+                                   "CodeViolationDescription",
+                                   "CodeViolationInstructions",
+                                   "CodeViolationCounty",
+                                   "CodeViolationUniqueKey",
+                                   "DescriptionOfViolations"};
 
 QString& RecordText(TBoatViolationRecord& ARecord, int AIndex) {
-    QString* fields[] = {&ARecord.ViolationUniqueKey,     &ARecord.Violation,
-                         &ARecord.ViolationCode,          &ARecord.ViolationTypeCode,
-                         &ARecord.ViolationType,          &ARecord.ViolationLevelCode,
-                         &ARecord.ViolationLevel,         &ARecord.ViolationDescription,
-                         &ARecord.ViolationInstructions,  &ARecord.CodeViolation,
-                         &ARecord.CodeViolationDescription, &ARecord.CodeViolationInstructions,
-                         &ARecord.CodeViolationCounty,    &ARecord.CodeViolationUniqueKey,
+    QString* fields[] = {&ARecord.ViolationUniqueKey,
+                         &ARecord.Violation,
+                         &ARecord.ViolationCode,
+                         &ARecord.ViolationTypeCode,
+                         &ARecord.ViolationType,
+                         &ARecord.ViolationLevelCode,
+                         &ARecord.ViolationLevel,
+                         &ARecord.ViolationDescription,
+                         &ARecord.ViolationInstructions,
+                         &ARecord.CodeViolation,
+                         &ARecord.CodeViolationDescription,
+                         &ARecord.CodeViolationInstructions,
+                         &ARecord.CodeViolationCounty,
+                         &ARecord.CodeViolationUniqueKey,
                          &ARecord.DescriptionOfViolations};
     return *fields[AIndex];
 }
@@ -211,9 +227,9 @@ void TfrmOFF_VesselCharge::btnClearViolationClick() {
 
 void TfrmOFF_VesselCharge::btnClearCodeClick() {
     if (!Editing()) rows_.Edit();
-    for (const char* column : {"CodeViolation", "CodeViolationDescription",
-                               "CodeViolationInstructions", "CodeViolationCounty",
-                               "CodeViolationUniqueKey"})
+    for (const char* column :
+         {"CodeViolation", "CodeViolationDescription", "CodeViolationInstructions",
+          "CodeViolationCounty", "CodeViolationUniqueKey"})
         Charge(column).Clear();
 }
 

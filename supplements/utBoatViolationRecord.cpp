@@ -30,19 +30,19 @@ std::unique_ptr<db::Query> OpenCatalogue(const QString& ASQL, const QVariantMap&
 }
 
 void ReadViolationType(TBoatViolationRecord& ARecord) {
-    const auto type = OpenCatalogue(
-        QStringLiteral("SELECT TOP 1 * FROM CfgBoatingViolationType\n"
-                       "WHERE (Upper(LTrim(RTrim(ViolationTypeCode))) = :Code)"),
-        {{QStringLiteral("Code"), ARecord.ViolationTypeCode.trimmed().toUpper()}});
+    const auto type =
+        OpenCatalogue(QStringLiteral("SELECT TOP 1 * FROM CfgBoatingViolationType\n"
+                                     "WHERE (Upper(LTrim(RTrim(ViolationTypeCode))) = :Code)"),
+                      {{QStringLiteral("Code"), ARecord.ViolationTypeCode.trimmed().toUpper()}});
     if (!type->IsEmpty())
         ARecord.ViolationType = type->FieldByName(QStringLiteral("ViolationType")).AsString();
 }
 
 void ReadViolationLevel(TBoatViolationRecord& ARecord) {
-    const auto level = OpenCatalogue(
-        QStringLiteral("SELECT TOP 1 * FROM CfgBoatingViolationLevel\n"
-                       "WHERE (Upper(LTrim(RTrim(ViolationLevelCode))) = :Code)"),
-        {{QStringLiteral("Code"), ARecord.ViolationLevelCode.trimmed().toUpper()}});
+    const auto level =
+        OpenCatalogue(QStringLiteral("SELECT TOP 1 * FROM CfgBoatingViolationLevel\n"
+                                     "WHERE (Upper(LTrim(RTrim(ViolationLevelCode))) = :Code)"),
+                      {{QStringLiteral("Code"), ARecord.ViolationLevelCode.trimmed().toUpper()}});
     if (level->IsEmpty()) return;
     ARecord.ViolationLevel = level->FieldByName(QStringLiteral("ViolationLevel")).AsString();
     ARecord.ViolationLevelCourtAppearanceMandatory =
@@ -53,15 +53,16 @@ void ReadViolationLevel(TBoatViolationRecord& ARecord) {
 
 bool ApplyCountyFine(TBoatViolationRecord& ARecord, const QString& ATable,
                      const QString& AKeyColumn, const QString& AKey, const QString& ARecordName) {
-    AddFineLine(ARecord, QStringLiteral("Searching ") + ARecordName + QStringLiteral(" Record for ") +
-                             ARecord.CountyOf + QStringLiteral(" County Specific Fines"));
+    AddFineLine(ARecord, QStringLiteral("Searching ") + ARecordName +
+                             QStringLiteral(" Record for ") + ARecord.CountyOf +
+                             QStringLiteral(" County Specific Fines"));
     // The table and column names are the program's own, never typed text.
-    const auto fine = OpenCatalogue(QStringLiteral("SELECT TOP 1 * FROM %1\n"
-                                                   "WHERE (%2 = :Key) AND\n"
-                                                   "      (Upper(LTrim(RTrim(County))) = :County)")
-                                        .arg(ATable, AKeyColumn),
-                                    {{QStringLiteral("Key"), AKey},
-                                     {QStringLiteral("County"), CountyKey(ARecord.CountyOf)}});
+    const auto fine = OpenCatalogue(
+        QStringLiteral("SELECT TOP 1 * FROM %1\n"
+                       "WHERE (%2 = :Key) AND\n"
+                       "      (Upper(LTrim(RTrim(County))) = :County)")
+            .arg(ATable, AKeyColumn),
+        {{QStringLiteral("Key"), AKey}, {QStringLiteral("County"), CountyKey(ARecord.CountyOf)}});
     const bool found = !fine->IsEmpty();
     if (found) {
         ARecord.FineAmount = fine->FieldByName(QStringLiteral("FineAmount")).AsFloat();
@@ -69,9 +70,8 @@ bool ApplyCountyFine(TBoatViolationRecord& ARecord, const QString& ATable,
                                  QStringLiteral(" Record with County Fine Amount of $") +
                                  AmountText(ARecord.FineAmount));
     } else {
-        AddFineLine(ARecord,
-                    QStringLiteral("> County Fine not found for ") + ARecordName +
-                        QStringLiteral(" Record"));
+        AddFineLine(ARecord, QStringLiteral("> County Fine not found for ") + ARecordName +
+                                 QStringLiteral(" Record"));
     }
     AddFineLine(ARecord, QStringLiteral("Fine Amount is $") + AmountText(ARecord.FineAmount));
     return found;

@@ -81,7 +81,8 @@ QString ViolationTreeModel::ViolationText(int ARow, const QString& AField) const
 
 QString ViolationTreeModel::Key(const QModelIndex& AIndex) const {
     if (!AIndex.isValid()) return {};
-    if (AIndex.internalId() == TopRow) return ViolationText(AIndex.row(), QStringLiteral("UniqueKey"));
+    if (AIndex.internalId() == TopRow)
+        return ViolationText(AIndex.row(), QStringLiteral("UniqueKey"));
     const auto read = codes_.find(int(AIndex.internalId() - 1));
     if (read == codes_.end() || AIndex.row() >= int(read->second.size())) return {};
     return read->second[AIndex.row()].key;
@@ -89,7 +90,8 @@ QString ViolationTreeModel::Key(const QModelIndex& AIndex) const {
 
 QVariant ViolationTreeModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || role != Qt::DisplayRole) return {};
-    if (index.internalId() == TopRow) return ViolationText(index.row(), fields_.value(index.column()));
+    if (index.internalId() == TopRow)
+        return ViolationText(index.row(), fields_.value(index.column()));
     const auto read = codes_.find(int(index.internalId() - 1));
     if (read == codes_.end() || index.row() >= int(read->second.size())) return {};
     return read->second[index.row()].texts.value(index.column());

@@ -46,14 +46,14 @@ public:
     }
     // The code lookup chooses the code of that key.
     void ChooseCode(const QString& key) {
-        ui::SetModalHandler(QStringLiteral("TfrmCfgBoatingViolationsCodesLookup"),
-                            [=](QDialog& dialog) {
-                                auto& form = static_cast<TfrmCfgBoatingViolationsCodesLookup&>(dialog);
-                                EXPECT_TRUE(form.qryCfgBoatingViolationsCodes->Locate(
-                                    QStringLiteral("UniqueKey"), key));
-                                test::Click(form.btnSelect);
-                                return form.result();
-                            });
+        ui::SetModalHandler(
+            QStringLiteral("TfrmCfgBoatingViolationsCodesLookup"), [=](QDialog& dialog) {
+                auto& form = static_cast<TfrmCfgBoatingViolationsCodesLookup&>(dialog);
+                EXPECT_TRUE(
+                    form.qryCfgBoatingViolationsCodes->Locate(QStringLiteral("UniqueKey"), key));
+                test::Click(form.btnSelect);
+                return form.result();
+            });
     }
     // The tree row of the violation, or of its code (the violation expanded).
     static QModelIndex ViolationRow(TfrmCfgBoatingViolations& form, const QString& violation,
@@ -65,8 +65,7 @@ public:
             if (code.isEmpty()) return top;
             form.tvViolations->expand(top);
             for (int j = 0; j < model.rowCount(top); ++j)
-                if (model.index(j, 0, top).data().toString() == code)
-                    return model.index(j, 0, top);
+                if (model.index(j, 0, top).data().toString() == code) return model.index(j, 0, top);
         }
         return {};
     }
@@ -78,6 +77,7 @@ public:
                      test::Click(form.btnExit);
                  });
     }
+
 protected:
     QString Charge(const char* column) const {
         return site_
@@ -94,12 +94,10 @@ QString Lines(std::initializer_list<const char*> lines) {
     return text;
 }
 
-const QString ViolationBUI =
-    Lines({"Violation BUI shows Fine Amount of $100",
-           "> Violation was added using the Violation Lookup",
-           "Searching Violation Record for TERVALA County Specific Fines",
-           "> County found on Violation Record with County Fine Amount of $150",
-           "Fine Amount is $150"});
+const QString ViolationBUI = Lines(
+    {"Violation BUI shows Fine Amount of $100", "> Violation was added using the Violation Lookup",
+     "Searching Violation Record for TERVALA County Specific Fines",
+     "> County found on Violation Record with County Fine Amount of $150", "Fine Amount is $150"});
 const QString ViolationNOPFD =
     Lines({"Violation NOPFD shows Fine Amount of $100",
            "> Violation was added using the Violation Lookup",
@@ -138,9 +136,9 @@ TEST_F(BoatingChargeTest, TheFineAndItsExplanationFollowTheCatalogue) {
         {"a county fine of the report's county", violation("BUI"), 150, ViolationBUI, "BUI"},
         {"no county fine", violation("NOPFD"), 100, ViolationNOPFD, "NOPFD"},
         {"a code's fine override", thenCode("NOPFD", "C1"), 75,
-         ViolationNOPFD + Lines({"Searching Violation Code Record for TERVALA County Specific Fines",
-                                 "> County Fine not found for Violation Code Record",
-                                 "Fine Amount is $100"}),
+         ViolationNOPFD +
+             Lines({"Searching Violation Code Record for TERVALA County Specific Fines",
+                    "> County Fine not found for Violation Code Record", "Fine Amount is $100"}),
          "NOPFD"},
         {"a code's county fine", thenCode("NOPFD", "C5"), 60,
          ViolationNOPFD +
@@ -148,8 +146,8 @@ TEST_F(BoatingChargeTest, TheFineAndItsExplanationFollowTheCatalogue) {
                     "> County found on Violation Code Record with County Fine Amount of $60",
                     "Fine Amount is $60"}),
          "NOPFD"},
-        {"a code of the second level, then the violation's county fine",
-         violation("BUI", "C-40"), 150,
+        {"a code of the second level, then the violation's county fine", violation("BUI", "C-40"),
+         150,
          Lines({"Searching Violation Code Record for TERVALA County Specific Fines",
                 "> County Fine not found for Violation Code Record", "Fine Amount is $0",
                 "Searching Violation Record for TERVALA County Specific Fines",
@@ -157,9 +155,9 @@ TEST_F(BoatingChargeTest, TheFineAndItsExplanationFollowTheCatalogue) {
                 "Fine Amount is $150"}),
          "BUI"},
         {"a violation override", thenCode("NOPFD", "C2"), 100,
-         ViolationNOPFD + Lines({"Searching Violation Code Record for TERVALA County Specific Fines",
-                                 "> County Fine not found for Violation Code Record",
-                                 "Fine Amount is $100"}),
+         ViolationNOPFD +
+             Lines({"Searching Violation Code Record for TERVALA County Specific Fines",
+                    "> County Fine not found for Violation Code Record", "Fine Amount is $100"}),
          "OVR-1"},
         {"Clear Violation",
          [](BoatingChargeTest& t, Form& form) {
@@ -177,7 +175,9 @@ TEST_F(BoatingChargeTest, TheFineAndItsExplanationFollowTheCatalogue) {
              QTest::keyClicks(form.edtMailFineAmount, QStringLiteral("80"));
              QTest::keyClick(form.edtMailFineAmount, Qt::Key_Tab);
          },
-         80, ViolationBUI + QStringLiteral("\r\n\r\nUser has manually changed Fine Amount from 150 to 80"),
+         80,
+         ViolationBUI +
+             QStringLiteral("\r\n\r\nUser has manually changed Fine Amount from 150 to 80"),
          "BUI"},
         {"a fine with a fraction", violation("SPEED"), 37.5,
          Lines({"Violation SPEED shows Fine Amount of $37.5",
@@ -241,12 +241,11 @@ TEST_F(BoatingChargeTest, AViolationFillsTheChargeAndTheCodeButtonFollowsItsCode
 TEST_F(BoatingChargeTest, ADiscardedChargeLeavesNoRow) {
     OnEditor([&] { EXPECT_FALSE(SupplementEditors().AddVesselCharge(ReportKey)); },
              [&](Form& form) {
-                 ui::SetModalHandler(QStringLiteral("TfrmCfgBoatingViolations"),
-                                     [](QDialog& dialog) {
-                                         test::Click(static_cast<TfrmCfgBoatingViolations&>(dialog)
-                                                         .btnCancel);
-                                         return dialog.result();
-                                     });
+                 ui::SetModalHandler(
+                     QStringLiteral("TfrmCfgBoatingViolations"), [](QDialog& dialog) {
+                         test::Click(static_cast<TfrmCfgBoatingViolations&>(dialog).btnCancel);
+                         return dialog.result();
+                     });
                  test::Click(form.btnViolation);
                  EXPECT_EQ(form.edtViolation->text(), QString());
                  EXPECT_TRUE(form.btnViolation->hasFocus());
@@ -281,12 +280,13 @@ TEST_F(BoatingChargeTest, CodesApplyToTheirCountyToEveryCountyWhenAllOrEmpty) {
                 site_.Execute(QStringLiteral("MOBILEFORMSSERVER"),
                               QStringLiteral("DELETE FROM CfgBoatingViolationsCodes WHERE "
                                              "ViolationUniqueFKey = 'V5'"));
-                site_.Execute(QStringLiteral("MOBILEFORMSSERVER"),
-                              QStringLiteral("INSERT INTO CfgBoatingViolationsCodes (UniqueKey, "
-                                             "ViolationUniqueFKey, CodeViolation, County) VALUES "
-                                             "('K1', 'V5', 'K-1', :County)"),
-                              {{QStringLiteral("County"),
-                                c.codeCounty ? QVariant(QLatin1String(c.codeCounty)) : QVariant()}});
+                site_.Execute(
+                    QStringLiteral("MOBILEFORMSSERVER"),
+                    QStringLiteral("INSERT INTO CfgBoatingViolationsCodes (UniqueKey, "
+                                   "ViolationUniqueFKey, CodeViolation, County) VALUES "
+                                   "('K1', 'V5', 'K-1', :County)"),
+                    {{QStringLiteral("County"),
+                      c.codeCounty ? QVariant(QLatin1String(c.codeCounty)) : QVariant()}});
                 // Another county than TERVALA takes the codes every county takes.
                 const bool expected = county == u"TERVALA" ? c.forTervala : c.forNone;
                 std::vector<db::LoggedStatement> log;
@@ -294,14 +294,13 @@ TEST_F(BoatingChargeTest, CodesApplyToTheirCountyToEveryCountyWhenAllOrEmpty) {
                 const bool counted =
                     TfrmCfgBoatingViolationsCodesLookup::CodesExistForViolation(county, "V5");
                 int offered = -1;
-                ui::SetModalHandler(QStringLiteral("TfrmCfgBoatingViolationsCodesLookup"),
-                                    [&](QDialog& dialog) {
-                                        auto& form =
-                                            static_cast<TfrmCfgBoatingViolationsCodesLookup&>(dialog);
-                                        offered = form.qryCfgBoatingViolationsCodes->RecordCount();
-                                        test::Click(form.btnCancel);
-                                        return dialog.result();
-                                    });
+                ui::SetModalHandler(
+                    QStringLiteral("TfrmCfgBoatingViolationsCodesLookup"), [&](QDialog& dialog) {
+                        auto& form = static_cast<TfrmCfgBoatingViolationsCodesLookup&>(dialog);
+                        offered = form.qryCfgBoatingViolationsCodes->RecordCount();
+                        test::Click(form.btnCancel);
+                        return dialog.result();
+                    });
                 if (!expected)
                     dialogs_.Expect(core::MsgDlgType::Information,
                                     QStringLiteral("No Codes Exist for this Violation"));

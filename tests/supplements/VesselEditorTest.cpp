@@ -19,9 +19,9 @@
 
 #include <QAction>
 #include <QPushButton>
-#include <QToolButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -33,17 +33,18 @@ protected:
 
     // A stored vessel of that key with its links; the editor opens on it.
     void Vessel(const char* key, const char* owner, const char* business) {
-        site_.Execute(QStringLiteral("OFFENSE"),
-                      QStringLiteral("INSERT INTO Off_Vessels (UniqueKey, OffenseNo, OffenseNoB, "
-                                     "OffenseReportUniqueFKey, VesselRegNo, OwnerUniqueFKey, "
-                                     "BusinessUniqueFKey) VALUES (:Key, :No, :No, :Report, "
-                                     "'FL1234AB', :Owner, :Business)"),
-                      {{QStringLiteral("Key"), QLatin1String(key)},
-                       {QStringLiteral("No"), Number},
-                       {QStringLiteral("Report"), ReportKey},
-                       {QStringLiteral("Owner"), owner ? QVariant(QLatin1String(owner)) : QVariant()},
-                       {QStringLiteral("Business"),
-                        business ? QVariant(QLatin1String(business)) : QVariant()}});
+        site_.Execute(
+            QStringLiteral("OFFENSE"),
+            QStringLiteral("INSERT INTO Off_Vessels (UniqueKey, OffenseNo, OffenseNoB, "
+                           "OffenseReportUniqueFKey, VesselRegNo, OwnerUniqueFKey, "
+                           "BusinessUniqueFKey) VALUES (:Key, :No, :No, :Report, "
+                           "'FL1234AB', :Owner, :Business)"),
+            {{QStringLiteral("Key"), QLatin1String(key)},
+             {QStringLiteral("No"), Number},
+             {QStringLiteral("Report"), ReportKey},
+             {QStringLiteral("Owner"), owner ? QVariant(QLatin1String(owner)) : QVariant()},
+             {QStringLiteral("Business"),
+              business ? QVariant(QLatin1String(business)) : QVariant()}});
     }
     // Opens the vessel of that key in the editor; the steps run in it.
     void OnVessel(const char* key, const std::function<void(Form&)>& steps,
@@ -53,14 +54,16 @@ protected:
                 TdtmOffense& m = *dtmOffense;
                 if (before) before();
                 m.tblOFF_Vessels.Refresh();
-                ASSERT_TRUE(m.tblOFF_Vessels.Locate(QStringLiteral("UniqueKey"), QLatin1String(key)));
+                ASSERT_TRUE(
+                    m.tblOFF_Vessels.Locate(QStringLiteral("UniqueKey"), QLatin1String(key)));
                 SupplementEditors().ViewVessel(false);
             },
             steps);
     }
     QStringList Vessels() const {
-        return Rows("SELECT RTRIM(OffenseNo) + '|' + RTRIM(OffenseNoB) + '|' + "
-                    "OffenseReportUniqueFKey + '|' + ISNULL(VesselRegNo, '') FROM Off_Vessels");
+        return Rows(
+            "SELECT RTRIM(OffenseNo) + '|' + RTRIM(OffenseNoB) + '|' + "
+            "OffenseReportUniqueFKey + '|' + ISNULL(VesselRegNo, '') FROM Off_Vessels");
     }
     static db::Field& Row(const char* name) {
         return dtmOffense->tblOFF_Vessels.FieldByName(QLatin1String(name));
@@ -93,7 +96,8 @@ TEST_F(VesselEditorTest, AddKeepsTheVesselOnlyWhenLeftWithExit) {
                  test::Click(form.btnExit);
              });
     EXPECT_TRUE(kept);
-    EXPECT_EQ(Vessels(), QStringList{Number + u'|' + Number + u'|' + ReportKey + QStringLiteral("|FL1234AB")});
+    EXPECT_EQ(Vessels(),
+              QStringList{Number + u'|' + Number + u'|' + ReportKey + QStringLiteral("|FL1234AB")});
     EXPECT_GE(AuditRows(), 2);
 }
 
@@ -150,20 +154,24 @@ TEST_F(VesselEditorTest, TheCaptionNamesTheOwnerElseTheBusiness) {
         SCOPED_TRACE(c.name);
         Execute("OFFENSE", "DELETE FROM Off_Vessels");
         Vessel("VS1", c.owner, c.business);
-        OnVessel("VS1", [&](Form& form) {
-            EXPECT_EQ(form.windowTitle(), QLatin1String(c.caption));
-            TdtmOffense& m = *dtmOffense;
-            EXPECT_EQ(m.tblOFF_PER.RecordCount(), 2);
-            EXPECT_EQ(m.tblOff_Business.RecordCount(), 2);
-            // The lists were on P2 and B2 before the editor read its caption.
-            EXPECT_EQ(m.tblOFF_PER.FieldByName(QStringLiteral("UNIQUEKEY")).AsString(), u"P2");
-            EXPECT_EQ(m.tblOff_Business.FieldByName(QStringLiteral("UNIQUEKEY")).AsString(),
-                      u"B2");
-        }, [] {
-            TdtmOffense& m = *dtmOffense;
-            ASSERT_TRUE(m.tblOFF_PER.Locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("P2")));
-            ASSERT_TRUE(m.tblOff_Business.Locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("B2")));
-        });
+        OnVessel(
+            "VS1",
+            [&](Form& form) {
+                EXPECT_EQ(form.windowTitle(), QLatin1String(c.caption));
+                TdtmOffense& m = *dtmOffense;
+                EXPECT_EQ(m.tblOFF_PER.RecordCount(), 2);
+                EXPECT_EQ(m.tblOff_Business.RecordCount(), 2);
+                // The lists were on P2 and B2 before the editor read its caption.
+                EXPECT_EQ(m.tblOFF_PER.FieldByName(QStringLiteral("UNIQUEKEY")).AsString(), u"P2");
+                EXPECT_EQ(m.tblOff_Business.FieldByName(QStringLiteral("UNIQUEKEY")).AsString(),
+                          u"B2");
+            },
+            [] {
+                TdtmOffense& m = *dtmOffense;
+                ASSERT_TRUE(m.tblOFF_PER.Locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("P2")));
+                ASSERT_TRUE(
+                    m.tblOff_Business.Locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("B2")));
+            });
     }
 }
 
@@ -226,8 +234,7 @@ TEST_F(VesselEditorTest, TheLengthUnitGroupTakesTheFocusByTheStoredUnit) {
         {"Shift+Tab back past an empty length", nullptr, "", From::Year, Qt::Key_Backtab,
          Qt::ShiftModifier, From::Length},
         {"Tab after a typed length", nullptr, "18", From::Length, Qt::Key_Tab, {}, From::Feet},
-        {"Enter after a typed length", nullptr, "18", From::Length, Qt::Key_Return, {},
-         From::Feet},
+        {"Enter after a typed length", nullptr, "18", From::Length, Qt::Key_Return, {}, From::Feet},
         {"Shift+Tab back to a stored Meters", "M", "20", From::Year, Qt::Key_Backtab,
          Qt::ShiftModifier, From::Meters},
         {"Shift+Tab out of Feet", "F", "20", From::Feet, Qt::Key_Backtab, Qt::ShiftModifier,
@@ -289,7 +296,8 @@ TEST_F(VesselEditorTest, AFailedSaveKeepsTheFormAndWritesNothing) {
     };
     const int audits = AuditRows();
     const int writes = save(0);
-    EXPECT_EQ(Rows("SELECT VesselHIN FROM Off_Vessels"), QStringList{QStringLiteral("ABC12345D606")});
+    EXPECT_EQ(Rows("SELECT VesselHIN FROM Off_Vessels"),
+              QStringList{QStringLiteral("ABC12345D606")});
     ASSERT_GE(writes, 2);
     const int saved = AuditRows();
     EXPECT_GT(saved, audits);
@@ -337,7 +345,8 @@ TEST_F(VesselEditorTest, TheErrorsAndWarningsWindowFollowsTheEditor) {
         ASSERT_NE(window(), nullptr);
         EXPECT_EQ(window()->WarningCount(), 1);
         window()->close();
-        ASSERT_TRUE(dtmOffense->tblOFF_Vessels.Locate(QStringLiteral("UniqueKey"), QStringLiteral("VS1")));
+        ASSERT_TRUE(
+            dtmOffense->tblOFF_Vessels.Locate(QStringLiteral("UniqueKey"), QStringLiteral("VS1")));
         SupplementEditors().ViewVessel(false);
         ASSERT_NE(window(), nullptr);
         EXPECT_EQ(window()->parentWidget(), &editor);

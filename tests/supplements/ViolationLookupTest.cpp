@@ -84,8 +84,8 @@ TEST_F(ViolationLookupTest, TheFindEditFindsByPrefixAndStepsWithUpAndDown) {
 // The description finds go forward from the top, on from the current row
 // and back from it; a miss says so and returns to the row it was on.
 TEST_F(ViolationLookupTest, TheDescriptionFindsSayWhenNothingFurtherOrPriorIsFound) {
-    const QString further =
-        QStringLiteral("Could not find any further occurrences of [zone] in Violation Descriptions.");
+    const QString further = QStringLiteral(
+        "Could not find any further occurrences of [zone] in Violation Descriptions.");
     const QString prior =
         QStringLiteral("Could not find any prior occurrences of [zone] in Violation Descriptions.");
     dialogs_.Expect(core::MsgDlgType::Information, further)
@@ -125,8 +125,8 @@ TEST_F(ViolationLookupTest, TheDescriptionFindsSayWhenNothingFurtherOrPriorIsFou
             test::Click(form.btnFindCodeNext);
             found << CurrentCode(form);
         }
-        EXPECT_EQ(found, (QStringList{u"C-60"_qs, u"C-75"_qs, u"C-ALL"_qs, u"C-NONE"_qs,
-                                      u"C-NONE"_qs}));
+        EXPECT_EQ(found,
+                  (QStringList{u"C-60"_qs, u"C-75"_qs, u"C-ALL"_qs, u"C-NONE"_qs, u"C-NONE"_qs}));
         test::Click(form.btnFindCodePrior);
         EXPECT_EQ(CurrentCode(form), u"C-ALL");
         test::Click(form.btnCancel);
@@ -160,8 +160,7 @@ TEST_F(ViolationLookupTest, EachWayToChooseLeavesItsTag) {
         {"a double-click on a violation",
          [](Form& form) { DoubleClick(form.tvViolations, Row(form, 2)); }, 1, "NOPFD", ""},
         {"a double-click on a code of the second level",
-         [](Form& form) { DoubleClick(form.tvViolations, Row(form, 2, 2)); }, 2, "NOPFD",
-         "C-ALL"},
+         [](Form& form) { DoubleClick(form.tvViolations, Row(form, 2, 2)); }, 2, "NOPFD", "C-ALL"},
         {"a double-click on a row of the codes page",
          [](Form& form) {
              form.pcLookup->SetActivePage(form.tsCodes);
