@@ -7,6 +7,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/Modal.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -160,6 +161,11 @@ bool TfrmOFF_RowEditor::FormKeyDown(QKeyEvent* event) {
 void TfrmOFF_RowEditor::done(int result) {
     ValidationEditorClosed(sbErrorsAndWarnings);
     TOrvThemeForm::done(result);
+}
+
+bool TfrmOFF_RowEditor::ShowRow(bool AIsNew) {
+    FIsNew = AIsNew;
+    return ui::ShowModal(*this) == QDialog::Accepted;
 }
 
 bool TfrmOFF_RowEditor::AddRow(TTvMSQuery& ARows, const QString& ATable, const QString& AReportKey,

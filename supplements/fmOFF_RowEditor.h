@@ -35,6 +35,10 @@ public:
     static bool AddRow(TTvMSQuery& ARows, const QString& ATable, const QString& AReportKey,
                        const std::function<bool()>& AViewNew);
 
+    // Shows the form modally over the current row, as new or not; true when
+    // it was left with OK.
+    bool ShowRow(bool AIsNew);
+
     virtual void EnterEditMode();
     void btnEditClick();
     void btnExitClick();

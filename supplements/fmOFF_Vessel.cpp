@@ -14,7 +14,6 @@
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/DBSpinEdit.h"
-#include "platform/ui/Modal.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -218,8 +217,7 @@ QString TfrmOFF_Vessel::BusinessCaption(const QString& ABusinessKey) {
 
 bool TfrmOFF_Vessel::ViewVessel(bool AIsNew) {
     TfrmOFF_Vessel form(ReportEditorForm());
-    form.FIsNew = AIsNew;
-    return ui::ShowModal(form) == QDialog::Accepted;
+    return form.ShowRow(AIsNew);
 }
 
 bool TfrmOFF_Vessel::AddVessel(const QString& AOffenseReportKey) {

@@ -6,7 +6,6 @@
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBEdit.h"
-#include "platform/ui/Modal.h"
 #include "supplements/fmCfgBoatingViolations.h"
 #include "supplements/fmCfgBoatingViolationsCodesLookup.h"
 
@@ -261,8 +260,7 @@ void TfrmOFF_VesselCharge::MailFineAmountExit() {
 
 bool TfrmOFF_VesselCharge::ViewVesselCharge(bool AIsNew) {
     TfrmOFF_VesselCharge form(ReportEditorForm());
-    form.FIsNew = AIsNew;
-    return ui::ShowModal(form) == QDialog::Accepted;
+    return form.ShowRow(AIsNew);
 }
 
 bool TfrmOFF_VesselCharge::AddVesselCharge(const QString& AOffenseReportKey) {
