@@ -137,18 +137,26 @@ void SeedBoatingUnderTheInfluence(RowWriter& w, const BoatingReport& report) {
     LookupLists(w);
     const QString bui = Catalogue(w);
     const int year = report.occurred.date().year();
-    const QString operatorKey =
-        w.Insert("Off_Per", {{"OFFENSENO", report.number},
-                             {"OffenseReportUniqueFKey", report.key},
-                             {"CODE", "S"},
-                             {"LNAME", "HALVORSEN"},
-                             {"FNAME", "ERIK"},
-                             {"MNAME", "JON"},
-                             {"DOB", QDateTime(QDate(year - 44, 7, 2), QTime(0, 0), Qt::UTC)},
-                             {"SEX", "M"},
-                             {"RACE", "W"},
-                             {"ETHNICITY", 39002},
-                             {"arrest", true}});
+    const QDateTime born(QDate(year - 44, 7, 2), QTime(0, 0), Qt::UTC);
+    w.Insert("MNI", {{"ECSOID", report.masterNameNo},
+                     {"LNAME", "HALVORSEN"},
+                     {"FNAME", "ERIK"},
+                     {"MNAME", "JON"},
+                     {"DOB", born},
+                     {"RACE", "W"},
+                     {"SEX", "M"}});
+    const QString operatorKey = w.Insert("Off_Per", {{"OFFENSENO", report.number},
+                                                     {"OffenseReportUniqueFKey", report.key},
+                                                     {"CODE", "S"},
+                                                     {"LNAME", "HALVORSEN"},
+                                                     {"FNAME", "ERIK"},
+                                                     {"MNAME", "JON"},
+                                                     {"ECSOID", report.masterNameNo},
+                                                     {"DOB", born},
+                                                     {"SEX", "M"},
+                                                     {"RACE", "W"},
+                                                     {"ETHNICITY", 39002},
+                                                     {"arrest", true}});
     w.Insert("Off_Vessels",
              {{"OffenseNo", report.number},
               {"OffenseNoB", report.number},

@@ -12,11 +12,12 @@ struct BoatingReport {
     QString key;
     QString number;
     QDateTime occurred;
+    QString masterNameNo;  // the operator's master name, made here
 };
 
 // The vessel lookup lists, the boating and resource violation catalogue,
 // and the report's operator, the vessel he owns and one charge from the
-// catalogue with the explanation of its fine.
+// catalogue with the explanation of its fine. The operator is a master name.
 void SeedBoatingUnderTheInfluence(RowWriter& w, const BoatingReport& report);
 
 }  // namespace site

@@ -10,6 +10,7 @@
 #include "supplements/fmCfgBoatingViolationsCodesLookup.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -104,10 +105,11 @@ TfrmOFF_VesselCharge::TfrmOFF_VesselCharge(QWidget* owner)
     int row = 0;
     const auto line = [&](const char* caption, std::initializer_list<QWidget*> controls) {
         grid->addWidget(new QLabel(QLatin1String(caption), p), row, 0);
-        int column = 1;
+        // The edit takes the width its buttons leave.
+        auto* cells = new QHBoxLayout;
         for (QWidget* control : controls)
-            grid->addWidget(control, row, column++, 1, controls.size() == 1 ? 3 : 1);
-        ++row;
+            cells->addWidget(control, control == *controls.begin() ? 1 : 0);
+        grid->addLayout(cells, row++, 1);
     };
     line("Violation", {edtViolation, btnViolation, btnClearViolation});
     line("Violation Type", {edtViolationType});
