@@ -136,27 +136,20 @@ QString Catalogue(RowWriter& w) {
 void SeedBoatingUnderTheInfluence(RowWriter& w, const BoatingReport& report) {
     LookupLists(w);
     const QString bui = Catalogue(w);
+    // The operator is the master name HARRIS, who owns the boat.
     const int year = report.occurred.date().year();
-    const QDateTime born(QDate(year - 44, 7, 2), QTime(0, 0), Qt::UTC);
-    w.Insert("MNI", {{"ECSOID", report.masterNameNo},
-                     {"LNAME", "HALVORSEN"},
-                     {"FNAME", "ERIK"},
-                     {"MNAME", "JON"},
-                     {"DOB", born},
-                     {"RACE", "W"},
-                     {"SEX", "M"}});
-    const QString operatorKey = w.Insert("Off_Per", {{"OFFENSENO", report.number},
-                                                     {"OffenseReportUniqueFKey", report.key},
-                                                     {"CODE", "S"},
-                                                     {"LNAME", "HALVORSEN"},
-                                                     {"FNAME", "ERIK"},
-                                                     {"MNAME", "JON"},
-                                                     {"ECSOID", report.masterNameNo},
-                                                     {"DOB", born},
-                                                     {"SEX", "M"},
-                                                     {"RACE", "W"},
-                                                     {"ETHNICITY", 39002},
-                                                     {"arrest", true}});
+    const QString operatorKey =
+        w.Insert("Off_Per", {{"OFFENSENO", report.number},
+                             {"OffenseReportUniqueFKey", report.key},
+                             {"CODE", "S"},
+                             {"LNAME", "HARRIS"},
+                             {"FNAME", "DANIEL"},
+                             {"ECSOID", "MNI000125"},
+                             {"DOB", QDateTime(QDate(1969, 11, 5), QTime(0, 0), Qt::UTC)},
+                             {"SEX", "M"},
+                             {"RACE", "B"},
+                             {"ETHNICITY", 39002},
+                             {"arrest", true}});
     w.Insert("Off_Vessels",
              {{"OffenseNo", report.number},
               {"OffenseNoB", report.number},

@@ -12,12 +12,11 @@ struct BoatingReport {
     QString key;
     QString number;
     QDateTime occurred;
-    QString masterNameNo;  // the operator's master name, made here
 };
 
 // The vessel lookup lists, the boating and resource violation catalogue,
-// and the report's operator, the vessel he owns and one charge from the
-// catalogue with the explanation of its fine. The operator is a master name.
+// and the report's operator (the demo's master name MNI000125), the vessel
+// he owns and one charge from the catalogue with the explanation of its fine.
 void SeedBoatingUnderTheInfluence(RowWriter& w, const BoatingReport& report);
 
 }  // namespace site

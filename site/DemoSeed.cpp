@@ -1957,9 +1957,7 @@ private:
                                        {"REP_DATE", occurred},
                                        {"REP_TIME", "17:25"},
                                        {"OC_COUNTY", "TERVALA"}});
-        SeedBoatingUnderTheInfluence(
-            w_, {report, numbers_[report], occurred,
-                 QStringLiteral("MNI%1").arg(++lastMasterName_, 6, 10, QLatin1Char('0'))});
+        SeedBoatingUnderTheInfluence(w_, {report, numbers_[report], occurred});
     }
 
     // The numbers used above are taken from their sequences, so that
