@@ -8,6 +8,7 @@
 #include "server/NextNumber.h"
 #include "server/Passwords.h"
 #include "site/DemoDVSupplement.h"
+#include "site/DemoBoating.h"
 #include "site/DemoGeography.h"
 #include "site/DemoLinkViews.h"
 #include "site/RowWriter.h"
@@ -170,6 +171,7 @@ public:
         StolenVehicleNarratives();
         DomesticBattery();
         StateSubmission();
+        BoatingUnderTheInfluence();
         Sequences();
     }
 
@@ -196,7 +198,7 @@ private:
         const QString nibrs = w_.Insert("CfgUCRSystem", {{"Description", "NIBRS"}});
         w_.Insert("CfgAgencyUCRSystemMap", {{"FK_Agency", agencyKey_}, {"FK_UCRSystem", nibrs}});
         w_.Insert("CfgRMSDefaults",
-                  {{"OffenseReportUseBoatCharges", false}, {"OffenseReportShowVessel", false}});
+                  {{"OffenseReportUseBoatCharges", true}, {"OffenseReportShowVessel", true}});
         w_.Insert("CfgGeoAreaLevels", {{"GEO_PRIMARY_NAME", "ZONE"},
                                        {"GEO_LAW_SUB1_NAME", "DIST"},
                                        {"GEO_LAW_SUB2_NAME", "GRID"},
@@ -2021,6 +2023,18 @@ private:
                                        {"COMP_TIME", "16:10"}});
         SeedDomesticBattery(w_, {report, numbers_[report], occurred, stateCode_[1], ucrCode_[1],
                                  nibrsCode_[1]});
+    }
+
+    void BoatingUnderTheInfluence() {
+        const QDateTime occurred = Day(now_.addDays(-1));
+        const QString report = Report(year_, "Boating under the influence", "PATROL", false,
+                                      nullptr, 8001,
+                                      {{"OCCUR_DATE", occurred},
+                                       {"OCCUR_TIME", "16:40"},
+                                       {"REP_DATE", occurred},
+                                       {"REP_TIME", "17:25"},
+                                       {"OC_COUNTY", "TERVALA"}});
+        SeedBoatingUnderTheInfluence(w_, {report, numbers_[report], occurred});
     }
 
     // The numbers used above are taken from their sequences, so that

@@ -3,6 +3,8 @@
 #include "platform/core/DialogService.h"
 #include "supplements/dmSRR.h"
 #include "supplements/fmDVSupplementDetail.h"
+#include "supplements/fmOFF_Vessel.h"
+#include "supplements/fmOFF_VesselCharge.h"
 #include "supplements/fmOffenseReportDVSupplementPrint.h"
 
 namespace {
@@ -75,6 +77,22 @@ void TSupplementEditors::PrintDVSupplement(const QString& ASupplementKey,
                                            TTvSQLDatabase& AConnection, bool AShowJuvenileInfo) {
     TfrmOffenseReportDVSupplementPrint::Create_PrintDVSupplement(ASupplementKey, AConnection,
                                                                  AShowJuvenileInfo);
+}
+
+bool TSupplementEditors::AddVessel(const QString& AOffenseReportKey) {
+    return TfrmOFF_Vessel::AddVessel(AOffenseReportKey);
+}
+
+bool TSupplementEditors::ViewVessel(bool AIsNew) {
+    return TfrmOFF_Vessel::ViewVessel(AIsNew);
+}
+
+bool TSupplementEditors::AddVesselCharge(const QString& AOffenseReportKey) {
+    return TfrmOFF_VesselCharge::AddVesselCharge(AOffenseReportKey);
+}
+
+bool TSupplementEditors::ViewVesselCharge(bool AIsNew) {
+    return TfrmOFF_VesselCharge::ViewVesselCharge(AIsNew);
 }
 
 void InstallSupplementEditors() {

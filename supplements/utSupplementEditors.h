@@ -34,6 +34,10 @@ public:
     bool ViewDVSupplement(const QString& ASupplementKey, bool AIsNew) override;
     void PrintDVSupplement(const QString& ASupplementKey, TTvSQLDatabase& AConnection,
                            bool AShowJuvenileInfo) override;
+    bool AddVessel(const QString& AOffenseReportKey) override;
+    bool ViewVessel(bool AIsNew) override;
+    bool AddVesselCharge(const QString& AOffenseReportKey) override;
+    bool ViewVesselCharge(bool AIsNew) override;
 };
 
 // Fills SupplementEditors with the run's editors.

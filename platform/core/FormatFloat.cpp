@@ -403,3 +403,7 @@ bool TryStrToFloat(const QString& text, double& value) {
     value = read;
     return true;
 }
+
+QString FloatToStr(double value) {
+    return FloatToStrF(value, TFloatFormat::ffGeneral, 15, 0);
+}

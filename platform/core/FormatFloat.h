@@ -30,6 +30,10 @@ enum class TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency }
 // takes the general form. Precision lies from 2 to 18.
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits);
 
+// The runtime library's default number text, FloatToStrF(value, ffGeneral,
+// 15, 0): 150 gives "150", 37.5 "37.5", 1000000 "1000000".
+QString FloatToStr(double value);
+
 // The runtime library's reading of a number: blanks round it, an optional
 // sign, digits with at most one decimal separator of the format settings
 // (at least one digit in all) and an optional exponent ("E" or "e", an

@@ -640,7 +640,14 @@ CREATE TABLE Off_Vessels (
     FK_PropertyType           varchar(22),
     OwnerUniqueFKey           varchar(22),
     BusinessUniqueFKey        varchar(22),
-    OperatorUniqueFKey        varchar(22)
+    OperatorUniqueFKey        varchar(22),
+    VesselRegState            char(2),
+    VesselHP                  varchar(10),
+    VesselLength              varchar(10),
+    VesselLengthType          char(1),
+    VesselColor               varchar(20),
+    VesselFuel                varchar(20),
+    VesselPropulsion          varchar(20)
 );
 CREATE UNIQUE INDEX Off_Vessels_UniqueKey ON Off_Vessels (UniqueKey);
 CREATE INDEX Off_Vessels_OffenseNo ON Off_Vessels (OffenseNo);
@@ -796,10 +803,26 @@ CREATE TABLE Off_BRSS (
     OffenseNo                 char(15),
     OffenseNoB                char(15),
     OffenseReportUniqueFKey   varchar(22),
-    Violation                 varchar(12),
-    ViolationDescription      varchar(70),
+    Violation                 varchar(20),
+    ViolationDescription      varchar(500),
     UCRTYPE                   int,
-    Priority                  int
+    Priority                  int,
+    ViolationUniqueKey        varchar(22),
+    ViolationCode             varchar(20),
+    ViolationTypeCode         varchar(10),
+    ViolationType             varchar(50),
+    ViolationLevelCode        varchar(10),
+    ViolationLevel            varchar(50),
+    ViolationLevelCourtAppearanceMandatory bit,
+    ViolationInstructions     varchar(500),
+    CodeViolation             varchar(20),
+    CodeViolationDescription  varchar(500),
+    CodeViolationInstructions varchar(500),
+    CodeViolationCounty       varchar(25),
+    CodeViolationUniqueKey    varchar(22),
+    DescriptionOfViolations   varchar(500),
+    MailFineAmount            money,
+    HowWasFineCalculated      varchar(max)
 );
 CREATE UNIQUE INDEX Off_BRSS_UniqueKey ON Off_BRSS (UniqueKey);
 CREATE INDEX Off_BRSS_OffenseNo ON Off_BRSS (OffenseNo);

@@ -42,7 +42,8 @@ TEST_F(DemoReportTest, TheBusinessBurglaryListsItsBusinessChargesWeaponLinkAndAs
     }
 
     m.SetMobileFormsValuesAfterLogin(QString());
-    EXPECT_FALSE(m.ShowVessels());
+    EXPECT_TRUE(m.ShowVessels());
+    EXPECT_TRUE(m.ShowVesselOffenses());
     EXPECT_EQ(site_.Rows(u"CFG"_qs,
                          u"SELECT VariableId, VariableValue FROM SharedINI WHERE "
                          "VariableGroup = 'RMS_SectionCfg' ORDER BY VariableId"_qs),
@@ -56,6 +57,8 @@ TEST_F(DemoReportTest, TheDemoRulesPassTheBatteriesAndFindTheStolenVehiclesFault
     const auto validate = [&](const QString& key) {
         m.SetParamsAndOpenOffense(key);
         TReportValidation run;
+        // The demo shows both boating sections.
+        run.VesselsShown = run.BoatingShown = true;
         ValidateReportTables(m, run);
         int errors = 0, warnings = 0;
         QStringList texts;
@@ -81,6 +84,9 @@ TEST_F(DemoReportTest, TheDemoRulesPassTheBatteriesAndFindTheStolenVehiclesFault
     EXPECT_EQ(burglaryErrors, 0);
     EXPECT_EQ(burglary, QStringList{u"Offense Report: An offense status should be chosen before "
                                     "the report is approved."_qs});
+    const auto [boatingErrors, boatingWarnings, boating] =
+        validate(keyOf("Boating under the influence"));
+    EXPECT_EQ(boatingErrors + boatingWarnings, 0) << boating.join(u'\n').toStdString();
     const auto [stolenErrors, stolenWarnings, stolen] = validate(keyOf("Stolen vehicle"));
     EXPECT_EQ(stolenErrors, 2) << stolen.join(u'\n').toStdString();
     EXPECT_EQ(stolenWarnings, 4) << stolen.join(u'\n').toStdString();

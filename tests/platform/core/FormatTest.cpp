@@ -109,6 +109,15 @@ TEST(FormatFloat, Patterns) {
             << c.pattern << " " << c.value;
 }
 
+// The default number text has no grouping and no exponent below 1e15.
+TEST(FloatToStr, WritesTheShortestPlainText) {
+    const std::pair<double, const char*> cases[] = {
+        {150, "150"}, {37.5, "37.5"}, {1000000, "1000000"}, {0, "0"}, {-0.25, "-0.25"},
+        {1e15, "1E15"}};
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(FloatToStr(value), QString::fromLatin1(expected)) << value;
+}
+
 namespace {
 
 // Format takes its arguments as a braced list.

@@ -330,6 +330,40 @@ where (ViolationUniqueFKey = 'Bv5Cx9Ez3Ga7Ic1Ke4Mg8O') and
        (Upper(LTrim(RTrim(County))) = 'LEON') or
        (LTrim(RTrim(County)) = LTrim(RTrim(' '))) or
        (County = NULL))
+-- @ TfrmCfgBoatingViolationsCodesLookup.qryCfgBoatingViolationsCodes (mended: empty counties apply everywhere, "[ALL]" trimmed)
+select * from CfgBoatingViolationsCodes
+where (ViolationUniqueFKey = :ViolationUniqueFKey) and
+      ((Upper(LTrim(RTrim(County))) = '[ALL]') or
+       (Upper(LTrim(RTrim(County))) = :County) or
+       (LTrim(RTrim(County)) = '') or
+       (County IS NULL))
+order by CodeViolation, County, CodeViolationLevelCode
+-- @ CodesExistForViolation (mended: empty counties apply everywhere, values bound)
+select Top 1 *
+from CfgBoatingViolationsCodes
+where (ViolationUniqueFKey = :ViolationUniqueFKey) and
+      ((Upper(LTrim(RTrim(County))) = '[ALL]') or
+       (Upper(LTrim(RTrim(County))) = :County) or
+       (LTrim(RTrim(County)) = '') or
+       (County IS NULL))
+-- @ TfrmCfgBoatingViolations: violation type (values bound)
+SELECT TOP 1 * FROM CfgBoatingViolationType
+WHERE (Upper(LTrim(RTrim(ViolationTypeCode))) = :Code)
+-- @ TfrmCfgBoatingViolations: violation level (values bound)
+SELECT TOP 1 * FROM CfgBoatingViolationLevel
+WHERE (Upper(LTrim(RTrim(ViolationLevelCode))) = :Code)
+-- @ LoadViolationCode: county fine of the code (values bound)
+SELECT TOP 1 * FROM CfgBoatingViolationsCodesCountyFines
+WHERE (ViolationCodeUniqueFKey = :Key) AND
+      (Upper(LTrim(RTrim(County))) = :County)
+-- @ LoadViolationCode: violation text (values bound)
+SELECT Top 1 *
+FROM CfgBoatingViolations WITH (NOLOCK)
+WHERE (UniqueKey = :Key)
+-- @ TfrmOFF_VesselCharge.ApplyViolationCountyFine (values bound)
+SELECT TOP 1 * FROM CfgBoatingViolationsCountyFines
+WHERE (ViolationUniqueFKey = :Key) AND
+      (Upper(LTrim(RTrim(County))) = :County)
 -- @ TfrmOFF_VesselCharge.ApplyViolationCountyFine
 SELECT TOP 1 * FROM CfgBoatingViolationsCountyFines
 WHERE (ViolationUniqueFKey = 'Bv5Cx9Ez3Ga7Ic1Ke4Mg8O') AND
