@@ -187,6 +187,9 @@ void TdtmVolkery::SetupDataSets() {
         "WHERE Q.Include = 1\n"
         "  AND NOT EXISTS (SELECT 1 FROM CaseSolvabilityResponses R WHERE R.CaseNumber = "
         ":CaseNumber AND R.QuestionFKey = Q.UniqueKey)"));
+    qryCaseInvTeam.AfterOpen = [](db::DataSet& d) {
+        F(d, "DateAssigned").SetDisplayFormat(QStringLiteral("dd mmm yyyy"));
+    };
     qryCaseSolvability.AfterOpen = [](db::DataSet& d) {
         if (db::Field* score = d.FindField(QStringLiteral("Score")))
             score->SetDisplayFormat(QStringLiteral("0"));
@@ -345,10 +348,11 @@ bool TdtmVolkery::GoToSolvabilityRecommendation(int AScore) {
         TTvMSQuery& q;
         ~Enable() { q.EnableControls(); }
     } enable{recommendations};
+    recommendationFound_ = false;
     for (recommendations.First(); !recommendations.Eof(); recommendations.Next())
         if (F(recommendations, "ScoreLow").AsInteger() <= AScore &&
             AScore <= F(recommendations, "ScoreHigh").AsInteger())
-            return true;
+            return recommendationFound_ = true;
     return false;
 }
 

@@ -43,6 +43,9 @@ public:
 
     int GetSolvabilityScore();
     bool GoToSolvabilityRecommendation(int AScore);
+    // What GoToSolvabilityRecommendation last answered: whether the
+    // recommendations' current row holds the score.
+    bool SolvabilityRecommendationFound() const { return recommendationFound_; }
     void AcceptSolvabilityRecommendations();
 
     // The time-log form's two class operations, filled by its unit (a data
@@ -83,6 +86,7 @@ private:
     bool FCanAddTimeLog = false;
     bool FCanEditTimeLog = false;
     bool FCanDeleteTimeLog = false;
+    bool recommendationFound_ = false;
 };
 
 extern QPointer<TdtmVolkery> dtmVolkery;

@@ -157,8 +157,13 @@ public:
     QString xsOffNo() const override { return offNo; }
     QIcon imgCICGrid(int AIndex) const override;
     void UpdateStatusPanels() override { ++statusUpdates; }
+    void DBLookupComboBoxEnter(ui::DBLookupCombo*) override { statusComboCalls << "Enter"; }
+    void DBLookupComboBoxExit(ui::DBLookupCombo*) override { statusComboCalls << "Exit"; }
+    void dlcbOffenseStatusCloseUp() override { statusComboCalls << "CloseUp"; }
+    void dlcbOffenseStatusKeyUp() override { statusComboCalls << "KeyUp"; }
 
     bool grantFlag = true;
+    QStringList statusComboCalls;
     std::vector<std::pair<bool, bool>> flagCalls;
     bool canEdit = true;
     int editChecks = 0;

@@ -1,0 +1,348 @@
+// The case editor's own pages in the real report editor of the
+// case-management variation, over the real case data module.
+#include "foundation/TvSectionPanel.h"
+#include "foundation/utDataRoutines.h"
+#include "offense/utApplicationIdentity.h"
+#include "offense/utOffenseTransEvents.h"
+#include "platform/core/DateTime.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/DBText.h"
+#include "platform/ui/PageControl.h"
+#include "supplements/CaseDaysSpinEdit.h"
+#include "supplements/dmVolkery.h"
+#include "supplements/faCaseEdit.h"
+#include "tests/offense/ReportEditorSite.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/UserActions.h"
+
+#include <gtest/gtest.h>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+
+namespace {
+
+const QString Number = QStringLiteral("SO26OFF000001");
+const QString OffenseDb = QStringLiteral("OFFENSE");
+
+// 14 March 2026, 9:30.
+TDateTime Clock() {
+    return EncodeDate(2026, 3, 14) + 9.5 / 24;
+}
+TDateTime Today() {
+    return std::floor(Clock());
+}
+
+class CaseEditorPagesTest : public test::ReportEditorTest {
+protected:
+    CaseEditorPagesTest() {
+        ConfigureApplicationIdentity(QStringLiteral("offense"), {QStringLiteral("/VOLKERY")});
+        Grant(QStringLiteral("OFFENSE_REPORTS"), QStringLiteral("FA"));
+        Grant(QStringLiteral("RUN"), QStringLiteral("FA"), QStringLiteral("VOLKERY"));
+        Report(Number, QStringLiteral("OffenseStatus = 8001, OfficerCompleted = 0, "
+                                      "INVASSNAME = 'TEST USER', INVASSNO = '101', "
+                                      "INVASSPERNO = '00100'"));
+        int sort = 0;
+        for (const auto& [key, weight] : {std::pair{"Q1", 10}, std::pair{"Q2", 5}})
+            Execute(QStringLiteral("INSERT INTO CfgSolvabilityQuestions (UniqueKey, QuestionText, "
+                                   "Weight, SortOrder, Include) VALUES (:Key, :Key, :Weight, "
+                                   ":Sort, 1)"),
+                    {{QStringLiteral("Key"), QLatin1String(key)},
+                     {QStringLiteral("Weight"), weight},
+                     {QStringLiteral("Sort"), ++sort}});
+        // 11 to 12 is a gap: no recommendation holds it.
+        for (const auto& [key, low, high, status, suspense, review] :
+             {std::tuple{"R1", 0, 10, 8001, 10, 20}, std::tuple{"R2", 13, 99, 8002, 30, 60}})
+            Execute(QStringLiteral("INSERT INTO CfgSolvabilityRecommendations (UniqueKey, "
+                                   "ScoreLow, ScoreHigh, CaseStatusChoiceID, SuspenseDays, "
+                                   "ReviewDays) VALUES (:Key, :Low, :High, :Status, :S, :R)"),
+                    {{QStringLiteral("Key"), QLatin1String(key)},
+                     {QStringLiteral("Low"), low},
+                     {QStringLiteral("High"), high},
+                     {QStringLiteral("Status"), status},
+                     {QStringLiteral("S"), suspense},
+                     {QStringLiteral("R"), review}});
+        InstallCaseEditFrame();
+        VolkeryDataModule.Install([this]() -> ICaseDataModule* { return module_.get(); });
+    }
+    ~CaseEditorPagesTest() override {
+        ui::ClearModalHandler(QStringLiteral("TfrmOffenseReport"));
+        editor_.reset();
+        frmOffenseReport = nullptr;
+        module_.reset();
+        ConfigureApplicationIdentity(QStringLiteral("offense"), {});
+    }
+    void Execute(const QString& sql, db::Parameters&& params = {}) {
+        site_.Execute(OffenseDb, sql, std::move(params));
+    }
+    QVariant Value(const QString& sql) { return site_.Value(OffenseDb, sql, {}); }
+
+    // The report opened in the case editor; the module is made before the
+    // editor, as start-up makes it.
+    void OpenCase(const std::function<void(TfrmOffenseReport&, TfraCaseEdit&)>& steps) {
+        Window();
+        if (!module_) module_ = std::make_unique<TdtmVolkery>();
+        dtmVolkery = module_.get();
+        Open(Number, [&](TfrmOffenseReport& editor) {
+            auto* frame = dynamic_cast<TfraCaseEdit*>(editor.CaseEditFrame());
+            ASSERT_NE(frame, nullptr);
+            steps(editor, *frame);
+        });
+    }
+    TdtmVolkery& M() { return *module_; }
+    db::Field& Solvability(const char* name) {
+        return M().qryCaseSolvability.FieldByName(QString::fromLatin1(name));
+    }
+    void ClickAnswer(TfraCaseEdit& frame, int row) {
+        ui::DBGrid& grid = *frame.dcgSolvabilityQuestions;
+        QAbstractItemModel& model = grid.Model();
+        const QModelIndex cell = model.index(row, 0);
+        const bool checked = model.data(cell, Qt::CheckStateRole).toInt() == Qt::Checked;
+        ASSERT_TRUE(model.flags(cell) & Qt::ItemIsUserCheckable);
+        model.setData(cell, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+    void EditSolvability(TfraCaseEdit& frame) {
+        test::Trigger(frame.actEditSolvability);
+        ASSERT_TRUE(frame.pnlSolvability->isEnabled());
+    }
+
+    test::ScriptedDialogs dialogs_;
+    test::ScopedClock clock_{Clock()};
+    std::unique_ptr<TdtmVolkery> module_;
+};
+
+TEST_F(CaseEditorPagesTest, AnswersMoveTheScoreAndTheRecommendationAndAcceptAppliesIt) {
+    Grant(QStringLiteral("SOLVABILITY"), QStringLiteral("FA"), QStringLiteral("VOLKERY"));
+    OpenCase([&](TfrmOffenseReport&, TfraCaseEdit& frame) {
+        EditSolvability(frame);
+        auto score = [&] { return Solvability("Score").AsInteger(); };
+        auto recommendation = [&] {
+            return M().qryCfgSolvabilityRecommendations.FieldByName(QStringLiteral("UniqueKey"))
+                .AsString();
+        };
+        EXPECT_EQ(score(), 0);
+        EXPECT_TRUE(frame.btnAcceptRecommendations->isEnabled());
+
+        ClickAnswer(frame, 0);  // worth 10
+        EXPECT_EQ(score(), 10);
+        EXPECT_EQ(recommendation(), "R1");
+        // Space flips the current answer as a click does: 10 + 5 = 15.
+        M().qryCaseSolvabilityResponses.Locate(QStringLiteral("QuestionFKey"), QStringLiteral("Q2"));
+        QTest::keyClick(frame.dcgSolvabilityQuestions, Qt::Key_Space);
+        EXPECT_EQ(score(), 15);
+        EXPECT_EQ(recommendation(), "R2");
+        EXPECT_EQ(Value(QStringLiteral("SELECT Score FROM CaseSolvability")).toInt(), 15);
+
+        test::Click(frame.btnAcceptRecommendations);
+        EXPECT_EQ(Value(QStringLiteral("SELECT OffenseStatus FROM Offense")).toInt(), 8002);
+        EXPECT_EQ(Solvability("SuspenseDays").AsInteger(), 30);
+        EXPECT_EQ(Solvability("SuspenseDate").AsDateTime(), Today() + 30);
+        EXPECT_EQ(Solvability("ReviewDate").AsDateTime(), Today() + 60);
+        EXPECT_EQ(frame.wdseSuspenseDays->value(), 30);
+
+        // Q2 off: 10, in R1 again. With Q1 worth 12, Q2 on and off again
+        // gives 12, in the gap: nothing to accept.
+        ClickAnswer(frame, 1);
+        EXPECT_EQ(score(), 10);
+        Execute(QStringLiteral("UPDATE CfgSolvabilityQuestions SET Weight = 12 WHERE UniqueKey = 'Q1'"));
+        RefreshDataSetKeepPosition(M().qryCaseSolvabilityResponses);
+        ClickAnswer(frame, 1);
+        ClickAnswer(frame, 1);
+        EXPECT_EQ(score(), 12);
+        EXPECT_FALSE(frame.btnAcceptRecommendations->isEnabled());
+    });
+}
+
+// The periods: arrows step an empty date from today, typing moves a date by
+// the difference or starts an empty one from today.
+TEST_F(CaseEditorPagesTest, ThePeriodsMoveTheirDates) {
+    Grant(QStringLiteral("SOLVABILITY"), QStringLiteral("FA"), QStringLiteral("VOLKERY"));
+    OpenCase([&](TfrmOffenseReport& editor, TfraCaseEdit& frame) {
+        EditSolvability(frame);
+        TTvMSQuery& solvability = M().qryCaseSolvability;
+        auto set = [&](QVariant days, QVariant date) {
+            if (solvability.State() == db::DataSetState::Browse) solvability.Edit();
+            Solvability("SuspenseDays").SetValue(days);
+            Solvability("SuspenseDate").SetValue(date);
+            solvability.Post();
+        };
+        TCaseDaysSpinEdit* spin = frame.wdseSuspenseDays;
+
+        set(10, QVariant());
+        spin->stepBy(1);
+        EXPECT_EQ(Solvability("SuspenseDays").AsInteger(), 11);
+        EXPECT_EQ(Solvability("SuspenseDate").AsDateTime(), Today() + 11);
+
+        set(1, Today() + 1);
+        spin->stepBy(-1);
+        EXPECT_EQ(Solvability("SuspenseDays").AsInteger(), 0);
+        EXPECT_TRUE(Solvability("SuspenseDate").IsNull());
+
+        editor.activateWindow();
+        spin->setFocus();
+        ASSERT_TRUE(spin->hasFocus());
+        set(10, Today() + 10);
+        spin->setValue(20);
+        EXPECT_EQ(Solvability("SuspenseDate").AsDateTime(), Today() + 20);
+        EXPECT_EQ(Value(QStringLiteral("SELECT SuspenseDays FROM CaseSolvability")).toInt(), 20);
+
+        set(0, QVariant());
+        spin->setValue(10);
+        EXPECT_EQ(Solvability("SuspenseDate").AsDateTime(), Today() + 10);
+    });
+}
+
+TEST_F(CaseEditorPagesTest, AcceptingAChangedStatusWritesOneAuditRowWithItsPost) {
+    Grant(QStringLiteral("SOLVABILITY"), QStringLiteral("FA"), QStringLiteral("VOLKERY"));
+    const QString logRows = QStringLiteral(
+        "SELECT COUNT(*) FROM Off_Log WHERE EVENT = 1 AND EVENT_TABLE = 'OFFENSE' AND NOTE3 = "
+        "'Offense status changed from 8001 to 8002'");
+    OpenCase([&](TfrmOffenseReport& editor, TfraCaseEdit& frame) {
+        EditSolvability(frame);
+        // 15: the recommendation of status 8002.
+        ClickAnswer(frame, 0);
+        ClickAnswer(frame, 1);
+        // A failing post of the report row leaves the stored status and
+        // nothing marked.
+        db::FailSiteWriteForTesting(1);
+        dialogs_.Expect(core::MsgDlgType::Error, QString());
+        test::Click(frame.btnAcceptRecommendations);
+        db::FailSiteWriteForTesting(0);
+        EXPECT_EQ(Value(QStringLiteral("SELECT OffenseStatus FROM Offense")).toInt(), 8001);
+        EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM Off_Log")).toInt(), 0);
+        EXPECT_EQ(dtmOffense->TransEvents()->evTransOffense.tvEVENT, NoPendingTransEvent);
+
+        test::Click(frame.btnAcceptRecommendations);
+        EXPECT_EQ(Value(QStringLiteral("SELECT OffenseStatus FROM Offense")).toInt(), 8002);
+        EXPECT_EQ(Value(logRows).toInt(), 1);
+        EXPECT_EQ(dtmOffense->TransEvents()->evTransOffense.tvEVENT, NoPendingTransEvent);
+        // The same status again: no row.
+        test::Click(frame.btnAcceptRecommendations);
+        editor.QuitEditing();
+        EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM Off_Log WHERE NOTE3 LIKE "
+                                       "'Offense status%'"))
+                      .toInt(),
+                  1);
+    });
+}
+
+TEST_F(CaseEditorPagesTest, LimitedSolvabilityShowsThePageButRefusesToEditIt) {
+    Grant(QStringLiteral("SOLVABILITY"), QStringLiteral("LA"), QStringLiteral("VOLKERY"));
+    OpenCase([&](TfrmOffenseReport&, TfraCaseEdit& frame) {
+        EXPECT_TRUE(frame.pcVolkery->TabVisible(frame.tsSolvability));
+        dialogs_.Expect(core::MsgDlgType::Information,
+                        QStringLiteral("You do not have access to edit solvability."));
+        test::Trigger(frame.actEditSolvability);
+        EXPECT_FALSE(frame.pnlSolvability->isEnabled());
+        EXPECT_FALSE(frame.pcVolkery->TabVisible(frame.tsAssignments));
+        EXPECT_FALSE(frame.pcVolkery->TabVisible(frame.tsRelatedEvidence));
+    });
+}
+
+TEST_F(CaseEditorPagesTest, TheRestrictionNeedsALeadInvestigatorAndClearingRemovesItsRow) {
+    Grant(QStringLiteral("ASSIGNMENTS"), QStringLiteral("FA"), QStringLiteral("VOLKERY"));
+    site_.Execute(QStringLiteral("CFG"),
+                  QStringLiteral("INSERT INTO CfgChoices (UniqueKey, GroupID, ChoiceID, LongDescr, "
+                                 "Priority) VALUES ('A1', 88, 88001, 'Investigators Only', 1)"));
+    const QString stored =
+        QStringLiteral("SELECT COALESCE(MAX(AccessRestriction), 0) FROM CaseRestrictedAccess");
+    OpenCase([&](TfrmOffenseReport&, TfraCaseEdit& frame) {
+        test::Trigger(frame.actEditAssignments);
+        ASSERT_TRUE(frame.pnlAssignments->isEnabled());
+        EXPECT_EQ(frame.lblAgency->text(), "SO");
+        ui::DBLookupCombo* combo = frame.wwDLAccessRestriction;
+
+        combo->SetLookupValue(88001);
+        frame.wwDLAccessRestrictionExit();
+        EXPECT_EQ(Value(stored).toInt(), 88001);
+
+        // A failing removal says so and shows the stored level.
+        db::FailSiteWriteForTesting(1);
+        dialogs_.Expect(core::MsgDlgType::Error, QString());
+        combo->SetLookupValue(QVariant());
+        frame.wwDLAccessRestrictionExit();
+        db::FailSiteWriteForTesting(0);
+        EXPECT_EQ(Value(stored).toInt(), 88001);
+        EXPECT_EQ(combo->LookupValue().toInt(), 88001);
+
+        combo->SetLookupValue(QVariant());
+        frame.wwDLAccessRestrictionExit();
+        EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM CaseRestrictedAccess")).toInt(), 0);
+
+        // Without a lead investigator: the warning, nothing stored.
+        TTvMSQuery& report = dtmOffense->tblOFFENSE;
+        report.Edit();
+        report.FieldByName(QStringLiteral("INVASSNAME")).SetAsString(QStringLiteral("  "));
+        dialogs_.Expect(core::MsgDlgType::Warning,
+                        QStringLiteral("A lead investigator must be assigned before access to a "
+                                       "case can be restricted.  "));
+        combo->SetLookupValue(88001);
+        frame.wwDLAccessRestrictionExit();
+        EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM CaseRestrictedAccess")).toInt(), 0);
+        report.Cancel();
+    });
+}
+
+TEST_F(CaseEditorPagesTest, TheLeadInvestigatorsTeamRowCanBeNeitherEditedNorDeleted) {
+    Grant(QStringLiteral("ASSIGNMENTS"), QStringLiteral("FA"), QStringLiteral("VOLKERY"));
+    Execute(QStringLiteral("INSERT INTO CaseInvTeam (UniqueKey, CaseNumber, PerNo, RoleID) "
+                           "VALUES ('T1', :No, '00100', 111001)"),
+            {{QStringLiteral("No"), Number}});
+    OpenCase([&](TfrmOffenseReport&, TfraCaseEdit& frame) {
+        test::Trigger(frame.actEditAssignments);
+        dialogs_.Expect(core::MsgDlgType::Information,
+                        QStringLiteral("Lead Investigator information cannot be modified"));
+        test::Click(frame.btnTeamEdit);
+        dialogs_.Expect(core::MsgDlgType::Information,
+                        QStringLiteral("Lead Investigator cannot be deleted"));
+        test::Click(frame.btnTeamDelete);
+        EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM CaseInvTeam")).toInt(), 1);
+    });
+}
+
+TEST_F(CaseEditorPagesTest, CompleteStampsATaskAndASecondCompleteOpensItAgain) {
+    Grant(QStringLiteral("ASSIGNMENTS"), QStringLiteral("FA"), QStringLiteral("VOLKERY"));
+    Execute(QStringLiteral("INSERT INTO CaseInvTasks (UniqueKey, CaseNumber, Description, "
+                           "Completed) VALUES ('K1', :No, 'Canvass', 0)"),
+            {{QStringLiteral("No"), Number}});
+    const QString completed = QStringLiteral("SELECT DateCompleted FROM CaseInvTasks");
+    OpenCase([&](TfrmOffenseReport&, TfraCaseEdit& frame) {
+        test::Trigger(frame.actEditAssignments);
+        test::Click(frame.btnTaskComplete);
+        EXPECT_FALSE(Value(completed).isNull());
+        EXPECT_TRUE(M().qryCaseInvTasks.FieldByName(QStringLiteral("Completed")).AsBoolean());
+        test::Click(frame.btnTaskComplete);
+        EXPECT_TRUE(Value(completed).isNull());
+    });
+}
+
+TEST_F(CaseEditorPagesTest, TheEvidencePageListsTheCasesItemsWithTheirNumbers) {
+    Grant(QStringLiteral("EVIDENCE"), QStringLiteral("LA"), QStringLiteral("VOLKERY"));
+    for (const auto& [key, offense, archive] :
+         {std::tuple{"E1", "SO26OFF000001", true}, std::tuple{"E2", "SO26OFF000009", false}})
+        site_.Execute(QStringLiteral("EVIDENCE"),
+                      QStringLiteral("INSERT INTO Evp_Prp (UniqueKey, EvpNo, OffenseNo, Article, "
+                                     "ARCHIVE, COURTNO, SNAME, NOTES) VALUES (:Key, :Key, :No, "
+                                     "'GUN', :Archive, 'CF-1', 'DOE, JOHN', 'Sealed')"),
+                      {{QStringLiteral("Key"), QLatin1String(key)},
+                       {QStringLiteral("No"), QLatin1String(offense)},
+                       {QStringLiteral("Archive"), archive}});
+    OpenCase([&](TfrmOffenseReport&, TfraCaseEdit& frame) {
+        test::Trigger(frame.actViewRelatedEvidence);
+        EXPECT_EQ(frame.pcVolkery->ActivePage(), frame.tsRelatedEvidence);
+        QAbstractItemModel& model = frame.grdEvidence->Model();
+        ASSERT_EQ(model.rowCount(), 1);
+        EXPECT_EQ(model.data(model.index(0, 0)).toString(), "E1");
+        EXPECT_EQ(model.data(model.index(0, 16), Qt::CheckStateRole).toInt(), Qt::Checked);
+        EXPECT_FALSE(model.flags(model.index(0, 16)) & Qt::ItemIsUserCheckable);
+        for (const auto& [name, text] : {std::pair{"dtxEvidenceCOURTNO", "CF-1"},
+                                         std::pair{"dtxEvidenceSNAME", "DOE, JOHN"},
+                                         std::pair{"dtxEvidenceNOTES", "Sealed"}})
+            EXPECT_EQ(frame.findChild<ui::DBText*>(QLatin1String(name))->text(), text) << name;
+    });
+}
+
+}  // namespace
