@@ -41,6 +41,10 @@ public:
     void ViewCaseTimeLog(QWidget* AOwner, const QString& AOffenseNumber) override;
     void RefreshEvidence() override;
 
+    // Ends a details dialog's row: posted when APost and changed, else
+    // cancelled; then closed.
+    static void CloseDetails(TTvMSQuery& ADetails, bool APost);
+
     int GetSolvabilityScore();
     bool GoToSolvabilityRecommendation(int AScore);
     // What GoToSolvabilityRecommendation last answered: whether the

@@ -124,12 +124,13 @@ void TfraCaseEdit::CreateAssignmentsPage() {
     if (m) wdgrOff_InvTeam->SetDataSource(&m->dtsCaseInvTeam);
     wdgrOff_InvTeam->SetReadOnly(true);
     wdgrOff_InvTeam->SetRowSelect(true);
-    wdgrOff_InvTeam->SetColumns({{QStringLiteral("Name"), QStringLiteral("Name"), 30},
-                                 {QStringLiteral("Agency"), QStringLiteral("Agency")},
-                                 {QStringLiteral("CallNo"), QStringLiteral("Call No")},
-                                 {QStringLiteral("Description"), QStringLiteral("Role"), 25},
-                                 {QStringLiteral("Unit"), QStringLiteral("Unit")},
-                                 {QStringLiteral("DateAssigned"), QStringLiteral("Date Assigned"), 14}});
+    wdgrOff_InvTeam->SetColumns(
+        {{QStringLiteral("Name"), QStringLiteral("Name"), 30},
+         {QStringLiteral("Agency"), QStringLiteral("Agency")},
+         {QStringLiteral("CallNo"), QStringLiteral("Call No")},
+         {QStringLiteral("Description"), QStringLiteral("Role"), 25},
+         {QStringLiteral("Unit"), QStringLiteral("Unit")},
+         {QStringLiteral("DateAssigned"), QStringLiteral("Date Assigned"), 14}});
     teamSorter_ = new TTvGridSorter(this, *wdgrOff_InvTeam);
     btnTeamAdd = Button("btnTeamAdd", "Add");
     btnTeamEdit = Button("btnTeamEdit", "Edit");
@@ -177,14 +178,13 @@ void TfraCaseEdit::CreateAssignmentsPage() {
     layout->addWidget(team, 1);
     layout->addWidget(tasks, 1);
 
-    for (auto [button, handler] :
-         {std::pair{btnTeamAdd, &TfraCaseEdit::btnTeamAddClick},
-          std::pair{btnTeamEdit, &TfraCaseEdit::btnTeamEditClick},
-          std::pair{btnTeamDelete, &TfraCaseEdit::btnTeamDeleteClick},
-          std::pair{btnTaskAdd, &TfraCaseEdit::btnTaskAddClick},
-          std::pair{btnTaskEdit, &TfraCaseEdit::btnTaskEditClick},
-          std::pair{btnTaskDelete, &TfraCaseEdit::btnTaskDeleteClick},
-          std::pair{btnTaskComplete, &TfraCaseEdit::btnTaskCompleteClick}})
+    for (auto [button, handler] : {std::pair{btnTeamAdd, &TfraCaseEdit::btnTeamAddClick},
+                                   std::pair{btnTeamEdit, &TfraCaseEdit::btnTeamEditClick},
+                                   std::pair{btnTeamDelete, &TfraCaseEdit::btnTeamDeleteClick},
+                                   std::pair{btnTaskAdd, &TfraCaseEdit::btnTaskAddClick},
+                                   std::pair{btnTaskEdit, &TfraCaseEdit::btnTaskEditClick},
+                                   std::pair{btnTaskDelete, &TfraCaseEdit::btnTaskDeleteClick},
+                                   std::pair{btnTaskComplete, &TfraCaseEdit::btnTaskCompleteClick}})
         ui::ConnectUserAction(button, &QPushButton::clicked, this, handler);
     ui::ConnectUserAction(wdgrOff_InvTeam, &QAbstractItemView::doubleClicked, this,
                           &TfraCaseEdit::btnTeamEditClick);

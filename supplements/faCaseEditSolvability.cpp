@@ -28,11 +28,6 @@
 
 namespace {
 
-bool Editing(const db::DataSet& ADataSet) {
-    return ADataSet.State() == db::DataSetState::Edit ||
-           ADataSet.State() == db::DataSetState::Insert;
-}
-
 TDateTime Today() {
     return std::floor(Now());
 }
@@ -110,10 +105,11 @@ void TfraCaseEdit::CreateSolvabilityPage() {
     dgrActionRecommended->SetReadOnly(true);
     dgrActionRecommended->SetRowSelect(true);
     dgrActionRecommended->setShowGrid(false);
-    dgrActionRecommended->SetColumns({{QStringLiteral("Points"), QStringLiteral("Points")},
-                                      {QStringLiteral("CaseStatus"), QStringLiteral("Case Status")},
-                                      {QStringLiteral("SuspenseDays"), QStringLiteral("Suspense\nDays"), 8},
-                                      {QStringLiteral("ReviewDays"), QStringLiteral("Review\nDays"), 8}});
+    dgrActionRecommended->SetColumns(
+        {{QStringLiteral("Points"), QStringLiteral("Points")},
+         {QStringLiteral("CaseStatus"), QStringLiteral("Case Status"), 24},
+         {QStringLiteral("SuspenseDays"), QStringLiteral("Suspense\nDays"), 8},
+         {QStringLiteral("ReviewDays"), QStringLiteral("Review\nDays"), 8}});
     dgrActionRecommended->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     dtxScore = FieldText(solvability, "Score", "dtxScore");
     dtxScore->setFont(BoldTahoma(32));
@@ -136,10 +132,9 @@ void TfraCaseEdit::CreateSolvabilityPage() {
     assessmentGrid->addWidget(new QLabel(QStringLiteral("Recommendations")), 3, 0);
     assessmentGrid->addWidget(btnAcceptRecommendations, 3, 2, Qt::AlignRight);
     int row = 4;
-    for (const auto& [caption, text] :
-         {std::pair{"Case Status:", dtxRecommendedStatus},
-          std::pair{"Suspense Days:", dtxRecommendedSuspenseDays},
-          std::pair{"Review Days:", dtxRecommendedReviewDays}}) {
+    for (const auto& [caption, text] : {std::pair{"Case Status:", dtxRecommendedStatus},
+                                        std::pair{"Suspense Days:", dtxRecommendedSuspenseDays},
+                                        std::pair{"Review Days:", dtxRecommendedReviewDays}}) {
         assessmentGrid->addWidget(new QLabel(QString::fromLatin1(caption)), row, 0);
         assessmentGrid->addWidget(text, row++, 1, 1, 2);
     }
@@ -198,6 +193,8 @@ void TfraCaseEdit::CreateSolvabilityPage() {
     statusGrid->addWidget(dtxSuspenseDate, 3, 1);
     statusGrid->addWidget(dtxReviewDate, 3, 2);
     statusGrid->setColumnStretch(0, 2);
+    statusGrid->setColumnStretch(1, 1);
+    statusGrid->setColumnStretch(2, 1);
 
     auto* layout = new QGridLayout(PanelContents(pnlSolvability));
     layout->addWidget(questions, 0, 0);
@@ -219,7 +216,7 @@ void TfraCaseEdit::dckSolvabilityAnswerClick() {
 void TfraCaseEdit::dcgSolvabilityQuestionsSpace() {
     TTvMSQuery& answers = dtmVolkery->qryCaseSolvabilityResponses;
     if (!answers.Active() || answers.IsEmpty()) return;
-    if (!Editing(answers)) answers.Edit();
+    if (!DataSetEditing(answers)) answers.Edit();
     const QString key = answers.FieldByName(QStringLiteral("UniqueKey")).AsString();
     db::Field& answer = answers.FieldByName(QStringLiteral("Answer"));
     answer.SetAsBoolean(!answer.AsBoolean());
@@ -232,7 +229,7 @@ void TfraCaseEdit::dcgSolvabilityQuestionsSpace() {
 void TfraCaseEdit::UpdateSolvabilityScore() {
     TdtmVolkery& m = *dtmVolkery;
     TTvMSQuery& solvability = m.qryCaseSolvability;
-    if (!Editing(solvability)) solvability.Edit();
+    if (!DataSetEditing(solvability)) solvability.Edit();
     const int score = m.GetSolvabilityScore();
     solvability.FieldByName(QStringLiteral("Score")).SetAsInteger(score);
     solvability.Post();
@@ -259,11 +256,11 @@ void TfraCaseEdit::btnAcceptRecommendationsClick() {
         dtmOffense->TvConfigInfo.IsMobile() ? nullptr : dtmOffense->TransEvents();
     const bool marked = events && stored != recommended;
     if (marked) events->evTransOffense.tvEVENT = etUpdate;
-    const bool reportWasEditing = Editing(report);
+    const bool reportWasEditing = DataSetEditing(report);
     try {
         m.AcceptSolvabilityRecommendations();
     } catch (...) {
-        if (!reportWasEditing && Editing(report)) report.Cancel();
+        if (!reportWasEditing && DataSetEditing(report)) report.Cancel();
         if (marked) events->evTransOffense.tvEVENT = NoPendingTransEvent;
         editor_.DBLookupComboBoxExit(dlcbCaseStatus);
         throw;
@@ -277,7 +274,7 @@ namespace {
 // The date a spin edit's days belong to.
 const char* DateFieldOf(const TCaseDaysSpinEdit* ASpinEdit) {
     return ASpinEdit->objectName() == QLatin1String("wdseSuspenseDays") ? "SuspenseDate"
-                                                                         : "ReviewDate";
+                                                                        : "ReviewDate";
 }
 
 }  // namespace
@@ -287,7 +284,7 @@ const char* DateFieldOf(const TCaseDaysSpinEdit* ASpinEdit) {
 void TfraCaseEdit::wdseDaysChange(TCaseDaysSpinEdit* ASpinEdit) {
     TTvMSQuery& solvability = dtmVolkery->qryCaseSolvability;
     const int typed = ASpinEdit->value();
-    if (!Editing(solvability)) solvability.Edit();
+    if (!DataSetEditing(solvability)) solvability.Edit();
     db::Field& days = *ASpinEdit->Field();
     db::Field& date = solvability.FieldByName(QString::fromLatin1(DateFieldOf(ASpinEdit)));
     const TDateTime moved =
@@ -303,7 +300,7 @@ void TfraCaseEdit::wdseDaysBeforeStep(TCaseDaysSpinEdit* ASpinEdit) {
     db::Field& date = solvability.FieldByName(QString::fromLatin1(DateFieldOf(ASpinEdit)));
     if (!date.IsNull()) return;
     const int days = ASpinEdit->value();
-    if (!Editing(solvability)) solvability.Edit();
+    if (!DataSetEditing(solvability)) solvability.Edit();
     date.SetAsDateTime(Today() + days);
     solvability.Post();
     solvability.Edit();
@@ -312,7 +309,7 @@ void TfraCaseEdit::wdseDaysBeforeStep(TCaseDaysSpinEdit* ASpinEdit) {
 void TfraCaseEdit::wdseDaysAfterStep(TCaseDaysSpinEdit* ASpinEdit, int ASteps) {
     TTvMSQuery& solvability = dtmVolkery->qryCaseSolvability;
     const int days = ASpinEdit->value();
-    if (!Editing(solvability)) solvability.Edit();
+    if (!DataSetEditing(solvability)) solvability.Edit();
     db::Field& date = solvability.FieldByName(QString::fromLatin1(DateFieldOf(ASpinEdit)));
     ASpinEdit->Field()->SetAsInteger(days);
     if (ASteps < 0 && days <= 0)

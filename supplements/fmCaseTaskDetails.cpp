@@ -17,15 +17,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-namespace {
-
-bool Editing(const db::DataSet& ADataSet) {
-    return ADataSet.State() == db::DataSetState::Edit ||
-           ADataSet.State() == db::DataSetState::Insert;
-}
-
-}  // namespace
-
 TfrmCaseTaskDetails::TfrmCaseTaskDetails(QWidget* owner) : TOrvThemeForm(owner) {
     setObjectName(QStringLiteral("frmCaseTaskDetails"));
     setWindowTitle(QStringLiteral("Investigative Team Tasks"));
@@ -39,7 +30,8 @@ TfrmCaseTaskDetails::TfrmCaseTaskDetails(QWidget* owner) : TOrvThemeForm(owner) 
     wdlcInvTasksAssignedTo->SetKeyField(QStringLiteral("PerNo"));
     wdlcInvTasksAssignedTo->SetListField(QStringLiteral("Name;CallNo;Agency"));
     wdlcInvTasksAssignedTo->installEventFilter(this);
-    cbExpandedList = new QCheckBox(QStringLiteral("Limit list to Investigative Team Members"), this);
+    cbExpandedList =
+        new QCheckBox(QStringLiteral("Limit list to Investigative Team Members"), this);
     cbExpandedList->setObjectName(QStringLiteral("cbExpandedList"));
     cbExpandedList->setChecked(true);
     cbExpandedList->installEventFilter(this);
@@ -97,8 +89,8 @@ bool TfrmCaseTaskDetails::Execute(QWidget* AOwner, const QString& ARecordID, QSt
 
 void TfrmCaseTaskDetails::cbExpandedListExit() {
     TdtmVolkery& m = *dtmVolkery;
-    TTvMSQuery& list = cbExpandedList->isChecked() ? m.qryCaseInvTeamLookup
-                                                   : m.qryEmpMastInvTeamLookup;
+    TTvMSQuery& list =
+        cbExpandedList->isChecked() ? m.qryCaseInvTeamLookup : m.qryEmpMastInvTeamLookup;
     if (!list.Active()) list.Open();
     wdlcInvTasksAssignedTo->SetListDataSet(&list);
 }
@@ -110,7 +102,7 @@ void TfrmCaseTaskDetails::LookUpAssignedTo(QChar AKey) {
     if (!TfrmSearchEmpMast::LookUpEmployee(perNo, QStringLiteral("Investigative Team Tasks"),
                                            &m.dbOffense, AKey, TTvSearchField::sfName, QString()))
         return;
-    if (!Editing(task)) task.Edit();
+    if (!DataSetEditing(task)) task.Edit();
     task.FieldByName(QStringLiteral("AssignedToPerNo")).SetAsString(perNo);
 }
 
@@ -121,15 +113,14 @@ bool TfrmCaseTaskDetails::eventFilter(QObject* watched, QEvent* event) {
         return TOrvThemeForm::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const bool dropDown = key->key() == Qt::Key_F4 ||
-                              ((key->modifiers() & Qt::AltModifier) &&
-                               (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up));
+        const bool dropDown =
+            key->key() == Qt::Key_F4 || ((key->modifiers() & Qt::AltModifier) &&
+                                         (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up));
         const QString text = key->text();
         const bool typed = !text.isEmpty() && text[0].isLetterOrNumber();
         if (dropDown || typed) {
-            ui::RunUserAction([this, key = typed ? text[0].toUpper() : QChar()] {
-                LookUpAssignedTo(key);
-            });
+            ui::RunUserAction(
+                [this, key = typed ? text[0].toUpper() : QChar()] { LookUpAssignedTo(key); });
             return true;
         }
     } else if (event->type() == QEvent::MouseButtonPress) {
@@ -140,15 +131,11 @@ bool TfrmCaseTaskDetails::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmCaseTaskDetails::btnOKClick() {
-    TTvMSQuery& task = dtmVolkery->qryCaseTaskDetails;
-    if (Editing(task)) task.Post();
-    task.Close();
+    TdtmVolkery::CloseDetails(dtmVolkery->qryCaseTaskDetails, true);
     accept();
 }
 
 void TfrmCaseTaskDetails::reject() {
-    TTvMSQuery& task = dtmVolkery->qryCaseTaskDetails;
-    if (Editing(task)) task.Cancel();
-    task.Close();
+    TdtmVolkery::CloseDetails(dtmVolkery->qryCaseTaskDetails, false);
     TOrvThemeForm::reject();
 }

@@ -16,15 +16,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-namespace {
-
-bool Editing(const db::DataSet& ADataSet) {
-    return ADataSet.State() == db::DataSetState::Edit ||
-           ADataSet.State() == db::DataSetState::Insert;
-}
-
-}  // namespace
-
 TfrmCaseTeamDetails::TfrmCaseTeamDetails(QWidget* owner) : TOrvThemeForm(owner) {
     setObjectName(QStringLiteral("frmCaseTeamDetails"));
     setWindowTitle(QStringLiteral("Investigative Team Member"));
@@ -113,7 +104,7 @@ void TfrmCaseTeamDetails::SelectMember(QChar AKey) {
                                            QStringLiteral("Investigative Team Member"),
                                            &m.dbOffense, AKey, TTvSearchField::sfName, QString()))
         return;
-    if (!Editing(member)) member.Edit();
+    if (!DataSetEditing(member)) member.Edit();
     member.FieldByName(QStringLiteral("PerNo")).SetAsString(perNo);
     ShowMember(name, callNo, agency, unit);
 }
@@ -131,15 +122,11 @@ bool TfrmCaseTeamDetails::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmCaseTeamDetails::btnOKClick() {
-    TTvMSQuery& member = dtmVolkery->qryCaseTeamDetails;
-    if (Editing(member)) member.Post();
-    member.Close();
+    TdtmVolkery::CloseDetails(dtmVolkery->qryCaseTeamDetails, true);
     accept();
 }
 
 void TfrmCaseTeamDetails::reject() {
-    TTvMSQuery& member = dtmVolkery->qryCaseTeamDetails;
-    if (Editing(member)) member.Cancel();
-    member.Close();
+    TdtmVolkery::CloseDetails(dtmVolkery->qryCaseTeamDetails, false);
     TOrvThemeForm::reject();
 }

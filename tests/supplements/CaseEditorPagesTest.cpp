@@ -1,6 +1,8 @@
 // The case editor's own pages in the real report editor of the
 // case-management variation, over the real case data module.
+#include "documents/utLinkViewers.h"
 #include "foundation/TvSectionPanel.h"
+#include "foundation/fmSearchEmpMast.h"
 #include "foundation/utDataRoutines.h"
 #include "offense/utApplicationIdentity.h"
 #include "offense/utOffenseTransEvents.h"
@@ -9,18 +11,27 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DBText.h"
+#include "platform/ui/IncrementalSearchEdit.h"
 #include "platform/ui/PageControl.h"
 #include "supplements/CaseDaysSpinEdit.h"
 #include "supplements/dmVolkery.h"
 #include "supplements/faCaseEdit.h"
+#include "supplements/fmCaseTaskDetails.h"
+#include "supplements/fmCaseTeamDetails.h"
 #include "tests/offense/ReportEditorSite.h"
+#include "tests/supplements/CaseEditHost.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <cmath>
 
 namespace {
@@ -120,7 +131,8 @@ TEST_F(CaseEditorPagesTest, AnswersMoveTheScoreAndTheRecommendationAndAcceptAppl
         EditSolvability(frame);
         auto score = [&] { return Solvability("Score").AsInteger(); };
         auto recommendation = [&] {
-            return M().qryCfgSolvabilityRecommendations.FieldByName(QStringLiteral("UniqueKey"))
+            return M()
+                .qryCfgSolvabilityRecommendations.FieldByName(QStringLiteral("UniqueKey"))
                 .AsString();
         };
         EXPECT_EQ(score(), 0);
@@ -130,7 +142,8 @@ TEST_F(CaseEditorPagesTest, AnswersMoveTheScoreAndTheRecommendationAndAcceptAppl
         EXPECT_EQ(score(), 10);
         EXPECT_EQ(recommendation(), "R1");
         // Space flips the current answer as a click does: 10 + 5 = 15.
-        M().qryCaseSolvabilityResponses.Locate(QStringLiteral("QuestionFKey"), QStringLiteral("Q2"));
+        M().qryCaseSolvabilityResponses.Locate(QStringLiteral("QuestionFKey"),
+                                               QStringLiteral("Q2"));
         QTest::keyClick(frame.dcgSolvabilityQuestions, Qt::Key_Space);
         EXPECT_EQ(score(), 15);
         EXPECT_EQ(recommendation(), "R2");
@@ -147,7 +160,8 @@ TEST_F(CaseEditorPagesTest, AnswersMoveTheScoreAndTheRecommendationAndAcceptAppl
         // gives 12, in the gap: nothing to accept.
         ClickAnswer(frame, 1);
         EXPECT_EQ(score(), 10);
-        Execute(QStringLiteral("UPDATE CfgSolvabilityQuestions SET Weight = 12 WHERE UniqueKey = 'Q1'"));
+        Execute(QStringLiteral(
+            "UPDATE CfgSolvabilityQuestions SET Weight = 12 WHERE UniqueKey = 'Q1'"));
         RefreshDataSetKeepPosition(M().qryCaseSolvabilityResponses);
         ClickAnswer(frame, 1);
         ClickAnswer(frame, 1);
@@ -338,11 +352,214 @@ TEST_F(CaseEditorPagesTest, TheEvidencePageListsTheCasesItemsWithTheirNumbers) {
         EXPECT_EQ(model.data(model.index(0, 0)).toString(), "E1");
         EXPECT_EQ(model.data(model.index(0, 16), Qt::CheckStateRole).toInt(), Qt::Checked);
         EXPECT_FALSE(model.flags(model.index(0, 16)) & Qt::ItemIsUserCheckable);
-        for (const auto& [name, text] : {std::pair{"dtxEvidenceCOURTNO", "CF-1"},
-                                         std::pair{"dtxEvidenceSNAME", "DOE, JOHN"},
-                                         std::pair{"dtxEvidenceNOTES", "Sealed"}})
+        for (const auto& [name, text] :
+             {std::pair{"dtxEvidenceCOURTNO", "CF-1"}, std::pair{"dtxEvidenceSNAME", "DOE, JOHN"},
+              std::pair{"dtxEvidenceNOTES", "Sealed"}})
             EXPECT_EQ(frame.findChild<ui::DBText*>(QLatin1String(name))->text(), text) << name;
     });
 }
 
 }  // namespace
+
+// The team and task dialogs over the case's rows, with the employee lookup
+// answered by the test.
+class CaseAssignmentsTest : public CaseEditorPagesTest {
+protected:
+    CaseAssignmentsTest() {
+        Grant(QStringLiteral("ASSIGNMENTS"), QStringLiteral("FA"), QStringLiteral("VOLKERY"));
+        AddUser(QStringLiteral("RIVERA"), QStringLiteral("00400"), QStringLiteral("412"));
+        AddUser(QStringLiteral("OKAFOR"), QStringLiteral("00300"), QStringLiteral("305"));
+        site_.Execute(QStringLiteral("EMPMAST"), QStringLiteral("UPDATE EmpMast SET Hide = 0"));
+        Execute(
+            QStringLiteral("INSERT INTO CfgCaseRoles (UniqueKey, ChoiceID, Description, "
+                           "Include, Priority) VALUES ('R1', 111001, 'Lead Investigator', 1, "
+                           "1), ('R2', 111002, 'Analyst', 1, 2)"));
+        Execute(QStringLiteral("INSERT INTO CaseInvTeam (UniqueKey, CaseNumber, PerNo, RoleID) "
+                               "VALUES ('T2', :No, '00400', 111002)"),
+                {{QStringLiteral("No"), Number}});
+    }
+    ~CaseAssignmentsTest() override {
+        for (const char* form : {"TfrmSearchEmpMast", "TfrmCaseTeamDetails", "TfrmCaseTaskDetails"})
+            ui::ClearModalHandler(QLatin1String(form));
+    }
+    // The lookup picks that employee and notes its caption and seed.
+    void PickEmployee(const QString& perNo) {
+        ui::SetModalHandler(QStringLiteral("TfrmSearchEmpMast"), [this, perNo](QDialog& dialog) {
+            auto& form = static_cast<TfrmSearchEmpMast&>(dialog);
+            form.show();
+            lookups_ << form.windowTitle() + u'|' + form.edName->text();
+            if (perNo.isEmpty()) return static_cast<int>(QDialog::Rejected);
+            EXPECT_TRUE(form.qryEmpMast.Locate(QStringLiteral("PerNo"), perNo));
+            form.accept();
+            return static_cast<int>(QDialog::Accepted);
+        });
+    }
+    QStringList Team() {
+        return site_.Rows(OffenseDb,
+                          QStringLiteral("SELECT PerNo, RoleID FROM CaseInvTeam ORDER BY PerNo"));
+    }
+
+    QStringList lookups_;
+};
+
+TEST_F(CaseAssignmentsTest, TeamMembersAreAddedEditedAndDeletedThroughTheLookup) {
+    OpenCase([&](TfrmOffenseReport&, TfraCaseEdit& frame) {
+        test::Trigger(frame.actEditAssignments);
+        PickEmployee(QStringLiteral("00300"));
+        ui::SetModalHandler(QStringLiteral("TfrmCaseTeamDetails"), [&](QDialog& dialog) {
+            auto& form = static_cast<TfrmCaseTeamDetails&>(dialog);
+            form.show();
+            test::Click(form.btnSelectMember);
+            EXPECT_EQ(form.edMemberName->text(), "OKAFOR USER");
+            EXPECT_EQ(form.lblCallNo->text(), "305");
+            form.dlcRole->SetLookupValue(111002);
+            test::Click(form.btnOK);
+            return form.result();
+        });
+        test::Click(frame.btnTeamAdd);
+        EXPECT_EQ(Team(), (QStringList{"00300|111002", "00400|111002"}));
+        EXPECT_EQ(lookups_, QStringList{"Investigative Team Member Lookup|"});
+
+        // A letter typed into the name seeds the lookup; Cancel keeps the row.
+        M().qryCaseInvTeam.Locate(QStringLiteral("PerNo"), QStringLiteral("00300"));
+        ui::SetModalHandler(QStringLiteral("TfrmCaseTeamDetails"), [&](QDialog& dialog) {
+            auto& form = static_cast<TfrmCaseTeamDetails&>(dialog);
+            form.show();
+            EXPECT_EQ(form.edMemberName->text(), "OKAFOR USER");
+            QTest::keyClick(form.edMemberName, Qt::Key_R);
+            test::Click(form.btnCancel);
+            return form.result();
+        });
+        PickEmployee(QStringLiteral("00100"));
+        test::Click(frame.btnTeamEdit);
+        EXPECT_EQ(lookups_.value(1), "Investigative Team Member Lookup|R");
+        EXPECT_EQ(Team(), (QStringList{"00300|111002", "00400|111002"}));
+
+        M().qryCaseInvTeam.Locate(QStringLiteral("PerNo"), QStringLiteral("00300"));
+        dialogs_.Expect(core::MsgDlgType::Confirmation,
+                        QStringLiteral("Are you sure you want to delete this record?"),
+                        core::ModalResult::No);
+        test::Click(frame.btnTeamDelete);
+        EXPECT_EQ(Team().size(), 2);
+        dialogs_.Expect(core::MsgDlgType::Confirmation,
+                        QStringLiteral("Are you sure you want to delete this record?"),
+                        core::ModalResult::Yes);
+        test::Click(frame.btnTeamDelete);
+        EXPECT_EQ(Team(), QStringList{"00400|111002"});
+    });
+}
+
+TEST_F(CaseAssignmentsTest, ATaskChoosesFromTheCasePeopleOrThroughTheLookupForEveryEmployee) {
+    Execute(QStringLiteral("INSERT INTO CaseInvTasks (UniqueKey, CaseNumber, Description, "
+                           "AssignedToPerNo, Completed) VALUES ('K1', :No, 'Canvass', '00300', 0)"),
+            {{QStringLiteral("No"), Number}});
+    const QString tasks = QStringLiteral("SELECT COUNT(*) FROM CaseInvTasks");
+    OpenCase([&](TfrmOffenseReport&, TfraCaseEdit& frame) {
+        test::Trigger(frame.actEditAssignments);
+        // A new task offers the case people; Cancel leaves the list as it was.
+        ui::SetModalHandler(QStringLiteral("TfrmCaseTaskDetails"), [&](QDialog& dialog) {
+            auto& form = static_cast<TfrmCaseTaskDetails&>(dialog);
+            form.show();
+            EXPECT_TRUE(form.cbExpandedList->isChecked());
+            EXPECT_EQ(form.wdlcInvTasksAssignedTo->ListDataSet(), &M().qryCaseInvTeamLookup);
+            test::Click(form.btnCancel);
+            return form.result();
+        });
+        test::Click(frame.btnTaskAdd);
+        EXPECT_EQ(Value(tasks).toInt(), 1);
+        EXPECT_EQ(M().qryCaseInvTasks.RecordCount(), 1);
+
+        // Assigned outside the team: every employee, through the lookup
+        // seeded with the letter typed.
+        PickEmployee(QStringLiteral("00400"));
+        ui::SetModalHandler(QStringLiteral("TfrmCaseTaskDetails"), [&](QDialog& dialog) {
+            auto& form = static_cast<TfrmCaseTaskDetails&>(dialog);
+            form.show();
+            EXPECT_FALSE(form.cbExpandedList->isChecked());
+            EXPECT_EQ(form.wdlcInvTasksAssignedTo->ListDataSet(), &M().qryEmpMastInvTeamLookup);
+            QTest::keyClick(form.wdlcInvTasksAssignedTo, Qt::Key_R);
+            test::Click(form.btnOK);
+            return form.result();
+        });
+        test::Click(frame.btnTaskEdit);
+        EXPECT_EQ(lookups_, QStringList{"Investigative Team Tasks Lookup|R"});
+        EXPECT_EQ(
+            site_.Value(OffenseDb, QStringLiteral("SELECT AssignedToPerNo FROM CaseInvTasks"), {})
+                .toString(),
+            "00400");
+    });
+}
+
+TEST_F(CaseEditorPagesTest, LinkViewerPagesFollowTheTreeAndTheCADCallPageGoesToTheExporter) {
+    Grant(QStringLiteral("CADCALL"), QStringLiteral("FA"), QStringLiteral("VOLKERY"));
+    const QString outputs = QStringLiteral(
+        "@OffenseNo varchar(15), @PerNo varchar(10), @RecordCount int OUTPUT, "
+        "@UserHasAccess bit OUTPUT, @HighPriorityRecords int OUTPUT");
+    for (const auto& [name, records, access, priority] :
+         {std::tuple{"CaseCall", 1, 1, 0}, std::tuple{"CaseNone", 0, 1, 0},
+          std::tuple{"CaseHot", 2, 1, 1}, std::tuple{"CaseHidden", 1, 0, 0}})
+        site_.Execute(
+            QStringLiteral("CFG"),
+            QStringLiteral("INSERT INTO CfgSiteProcedure (UniqueKey, ProcedureName, Parameters, "
+                           "Body, Enabled) VALUES (:Name, :Name, :Parameters, :Body, 1)"),
+            {{QStringLiteral("Name"), QLatin1String(name)},
+             {QStringLiteral("Parameters"), outputs},
+             {QStringLiteral("Body"),
+              QStringLiteral("SELECT :RecordCount = %1, :UserHasAccess = %2, "
+                             ":HighPriorityRecords = %3\n"
+                             "SELECT :OffenseNo AS OffenseNo, :PerNo AS PerNo")
+                  .arg(records)
+                  .arg(access)
+                  .arg(priority)}});
+    for (const auto& [key, title, procedure] :
+         {std::tuple{"V1", "cad call", "CaseCall"}, std::tuple{"V2", "Documents", "CaseNone"},
+          std::tuple{"V3", "Warrants", "CaseHot"}, std::tuple{"V4", "Secret", "CaseHidden"}})
+        site_.Execute(QStringLiteral("CFG"),
+                      QStringLiteral("INSERT INTO CfgLinkView (UniqueKey, LinkType, Title, "
+                                     "Description, StoredProcName, Enabled) VALUES (:Key, "
+                                     "'VOLKERY', :Title, 'About', :Procedure, 1)"),
+                      {{QStringLiteral("Key"), QLatin1String(key)},
+                       {QStringLiteral("Title"), QLatin1String(title)},
+                       {QStringLiteral("Procedure"), QLatin1String(procedure)}});
+    test::RecordingCaseExport* exporter = nullptr;
+    CreateCaseExport.Install([&](TTvSQLDatabase&, QWidget*) -> std::unique_ptr<ICaseExport> {
+        auto made = std::make_unique<test::RecordingCaseExport>();
+        exporter = made.get();
+        return made;
+    });
+    OpenCase([&](TfrmOffenseReport&, TfraCaseEdit& frame) {
+        ui::PageControl& pages = *frame.pcAssociatedReports;
+        ASSERT_EQ(pages.PageCount(), 5);
+        QStringList shown;
+        for (int i = 1; i < pages.PageCount(); ++i) {
+            QWidget* page = pages.Pages(i);
+            EXPECT_EQ(pages.PageTag(page), 1);
+            shown << pages.Caption(page) + u'=' + QString::number(pages.ImageIndex(page)) +
+                         (page->isEnabled() ? QString() : QStringLiteral(" disabled"));
+        }
+        EXPECT_EQ(shown,
+                  (QStringList{"cad call=1", "Documents=0", "Secret=1 disabled", "Warrants=2"}));
+        QStringList items;
+        for (int i = 0; i < frame.tvAssociatedReportsPages->topLevelItemCount(); ++i)
+            items << frame.tvAssociatedReportsPages->topLevelItem(i)->text(0);
+        EXPECT_EQ(items, (QStringList{"Linked Offense Reports", "Involvement", "cad call",
+                                      "Documents", "Warrants"}));
+        ASSERT_NE(frame.CADCallTabSheet(), nullptr);
+        ASSERT_NE(exporter, nullptr);
+        EXPECT_EQ(exporter->cadPages, std::vector<QWidget*>{frame.CADCallTabSheet()});
+        // The procedure had the report and the user.
+        TTvMSLinkViewer& viewer = frame.CADCallTabSheet()->LinkViewer();
+        EXPECT_EQ(viewer.GetStrParam(QStringLiteral("OffenseNo"), QString(), true).trimmed(),
+                  Number);
+        EXPECT_EQ(viewer.GetStrParam(QStringLiteral("PerNo"), QString(), true), "00100");
+        EXPECT_EQ(viewer.SharedProperties()->value(QStringLiteral("UserName")).toString(),
+                  test::TestSite::UserName);
+
+        ASSERT_TRUE(frame.actViewCadCall->isVisible());
+        test::Trigger(frame.actViewCadCall);
+        EXPECT_EQ(frame.pcVolkery->ActivePage(), frame.tsAssociatedReports);
+        EXPECT_EQ(pages.ActivePage(), frame.CADCallTabSheet());
+        EXPECT_EQ(frame.pnlAssociatedReportsPageTitle->text(), " cad call");
+    });
+    CreateCaseExport.Reset();
+}
