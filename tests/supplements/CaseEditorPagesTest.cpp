@@ -1,7 +1,9 @@
 // The case editor's own pages in the real report editor of the
 // case-management variation, over the real case data module.
+#include "attachments/faAttachments.h"
 #include "documents/utLinkViewers.h"
 #include "foundation/TvSectionPanel.h"
+#include "foundation/dmAccess.h"
 #include "foundation/fmSearchEmpMast.h"
 #include "foundation/utDataRoutines.h"
 #include "offense/utApplicationIdentity.h"
@@ -20,6 +22,7 @@
 #include "supplements/fmCaseTeamDetails.h"
 #include "tests/offense/ReportEditorSite.h"
 #include "tests/supplements/CaseEditHost.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UserActions.h"
@@ -562,4 +565,85 @@ TEST_F(CaseEditorPagesTest, LinkViewerPagesFollowTheTreeAndTheCADCallPageGoesToT
         EXPECT_EQ(frame.pnlAssociatedReportsPageTitle->text(), " cad call");
     });
     CreateCaseExport.Reset();
+}
+
+// The three edit actions with full rights: the panel opens behind the
+// report's edit flag, and quitting closes it and posts what was pending;
+// while another workstation holds the flag, the refusal names its user.
+TEST_F(CaseAssignmentsTest, TheEditActionsOpenTheirPanelsOnlyBehindTheReportsFlag) {
+    for (const char* section : {"SOLVABILITY", "ATTACHMENTS"})
+        Grant(QLatin1String(section), QStringLiteral("FA"), QStringLiteral("VOLKERY"));
+    OpenCase([&](TfrmOffenseReport& editor, TfraCaseEdit& frame) {
+        const auto opened = [&frame](QAction* action) {
+            if (action == frame.actEditAttachments) return frame.fraAttachments1->EditingEnabled();
+            return (action == frame.actEditSolvability ? frame.pnlSolvability
+                                                       : frame.pnlAssignments)
+                ->isEnabled();
+        };
+        for (QAction* action :
+             {frame.actEditSolvability, frame.actEditAssignments, frame.actEditAttachments}) {
+            SCOPED_TRACE(action->objectName().toStdString());
+            test::Trigger(action);
+            EXPECT_TRUE(opened(action));
+            EXPECT_NE(frame.ActivePanel(), nullptr);
+            editor.QuitEditing();
+            EXPECT_FALSE(opened(action));
+            EXPECT_EQ(frame.ActivePanel(), nullptr);
+        }
+
+        // A pending answer is posted when editing is quit.
+        test::Trigger(frame.actEditSolvability);
+        TTvMSQuery& answers = M().qryCaseSolvabilityResponses;
+        answers.Edit();
+        answers.FieldByName(QStringLiteral("Answer")).SetAsBoolean(true);
+        editor.QuitEditing();
+        EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM CaseSolvabilityResponses WHERE "
+                                       "Answer = 1"))
+                      .toInt(),
+                  1);
+
+        test::ChildProcess other(QStringLiteral("hold-report-flag"),
+                                 {site_.Root(), QStringLiteral("00300"), Number});
+        ASSERT_EQ(other.ReadLine(), u"held");
+        for (QAction* action :
+             {frame.actEditSolvability, frame.actEditAssignments, frame.actEditAttachments}) {
+            SCOPED_TRACE(action->objectName().toStdString());
+            dialogs_.Expect(core::MsgDlgType::Warning, QStringLiteral("OKAFOR USER"));
+            test::Trigger(action);
+            EXPECT_FALSE(opened(action));
+            EXPECT_EQ(frame.ActivePanel(), nullptr);
+        }
+        other.WriteLine(QStringLiteral("done"));
+        EXPECT_EQ(other.Wait(), 0);
+    });
+}
+
+// A restricted case opens for its lead investigator and its team: a member
+// added on the page may open it from then on, anyone else may not.
+TEST_F(CaseAssignmentsTest, ARestrictedCaseAdmitsTheMembersAddedOnThePage) {
+    site_.Execute(QStringLiteral("CFG"),
+                  QStringLiteral("INSERT INTO CfgChoices (UniqueKey, GroupID, ChoiceID, LongDescr, "
+                                 "Priority) VALUES ('A1', 88, 88001, 'Investigators Only', 1)"));
+    OpenCase([&](TfrmOffenseReport&, TfraCaseEdit& frame) {
+        test::Trigger(frame.actEditAssignments);
+        frame.wwDLAccessRestriction->SetLookupValue(88001);
+        frame.wwDLAccessRestrictionExit();
+        const auto admits = [](const char* perNo) {
+            return HasOffenseAccess(Number, QLatin1String(perNo));
+        };
+        EXPECT_TRUE(admits("00100"));   // the lead investigator
+        EXPECT_TRUE(admits("00400"));   // on the team
+        EXPECT_FALSE(admits("00300"));  // not yet
+        PickEmployee(QStringLiteral("00300"));
+        ui::SetModalHandler(QStringLiteral("TfrmCaseTeamDetails"), [&](QDialog& dialog) {
+            auto& form = static_cast<TfrmCaseTeamDetails&>(dialog);
+            form.show();
+            test::Click(form.btnSelectMember);
+            test::Click(form.btnOK);
+            return form.result();
+        });
+        test::Click(frame.btnTeamAdd);
+        EXPECT_TRUE(admits("00300"));
+        EXPECT_FALSE(admits("00999"));
+    });
 }
