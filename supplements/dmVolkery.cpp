@@ -375,7 +375,8 @@ void TdtmVolkery::AcceptSolvabilityRecommendations() {
     if (F(report, "OffenseStatus").AsInteger() != status)
         F(report, "OffenseStatusModifiedDateTime").SetAsDateTime(Now());
     F(report, "OffenseStatus").SetAsInteger(status);
-    if (reportEdited) report.Post();
+    // With its audit row in one commit, as the editor posts it.
+    if (reportEdited) PostInTransaction(dtmOffense->dbOffense, {report});
 
     TTvMSQuery& solvability = qryCaseSolvability;
     const bool solvabilityEdited = !DataSetEditing(solvability);

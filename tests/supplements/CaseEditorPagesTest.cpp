@@ -222,9 +222,10 @@ TEST_F(CaseEditorPagesTest, AcceptingAChangedStatusWritesOneAuditRowWithItsPost)
         // 15: the recommendation of status 8002.
         ClickAnswer(frame, 0);
         ClickAnswer(frame, 1);
-        // A failing post of the report row leaves the stored status and
-        // nothing marked.
-        db::FailSiteWriteForTesting(1);
+        // A failing audit row (the second write: the report row, its audit
+        // row, the solvability row) leaves the stored status and nothing
+        // marked.
+        db::FailSiteWriteForTesting(2);
         dialogs_.Expect(core::MsgDlgType::Error, QString());
         test::Click(frame.btnAcceptRecommendations);
         db::FailSiteWriteForTesting(0);
