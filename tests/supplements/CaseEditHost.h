@@ -23,23 +23,6 @@ struct CaseEditSection {
     TCaseEditPanelAlign align;
 };
 
-// A case exporter that keeps the CAD call pages it was given.
-class RecordingCaseExport : public ICaseExport {
-public:
-    void SetOffenseReport(IReportOutput*) override {}
-    void SetCADCallPage(QWidget* AValue) override { cadPages.push_back(AValue); }
-    void SetOffenseNumber(const QString&) override {}
-    void SetIncludeCADCall(bool) override {}
-    void SetIncludeDomesticViolenceReports(bool) override {}
-    void SetIncludeSubjectResistanceReports(bool) override {}
-    void SetIncludeCaseAttachments(bool) override {}
-    void SaveToZipFile() override {}
-    void SaveToFolder() override {}
-    void SendAsMailAttachment() override {}
-
-    std::vector<QWidget*> cadPages;
-};
-
 // The editor's sections in the order it registers them with the frame.
 inline const std::vector<CaseEditSection>& RegisteredSections() {
     using S = TCaseEditSheet;

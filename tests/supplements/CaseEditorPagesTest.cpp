@@ -21,7 +21,6 @@
 #include "supplements/fmCaseTaskDetails.h"
 #include "supplements/fmCaseTeamDetails.h"
 #include "tests/offense/ReportEditorSite.h"
-#include "tests/supplements/CaseEditHost.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnvironment.h"
