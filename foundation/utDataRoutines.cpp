@@ -215,6 +215,11 @@ RestoreSQL::~RestoreSQL() {
     query_.SetSQL(lines_);
 }
 
+bool DataSetEditing(const db::DataSet& DataSet) {
+    return DataSet.State() == db::DataSetState::Edit ||
+           DataSet.State() == db::DataSetState::Insert;
+}
+
 void RefreshDataSetKeepPosition(db::Query& DataSet, const QString& NewSQL) {
     const core::HourglassGuard hourglass;
     const bool wasOpen = DataSet.Active();

@@ -61,6 +61,9 @@ private:
     QStringList lines_;
 };
 
+// The dataset holds a row being edited or inserted, not yet posted.
+bool DataSetEditing(const db::DataSet& DataSet);
+
 // Reads the query again (with a new statement when one is given) and goes
 // back to the row of the same UniqueKey, else stays on the first row. A
 // closed query only takes the statement.

@@ -97,6 +97,12 @@ public:
 
     void UpdateStatusPanels();
     void UpdateOffenseStatusFlag();
+    // The lookup combos' shared routines and the status combo's own, which a
+    // status combo of another page runs too.
+    void DBLookupComboBoxEnter(ui::DBLookupCombo* ACombo);
+    void DBLookupComboBoxExit();
+    void dlcbOffenseStatusCloseUp();
+    void dlcbOffenseStatusKeyUp();
 
     // The header's fields.
     void UpdateClearanceControls();

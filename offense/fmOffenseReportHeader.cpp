@@ -521,15 +521,15 @@ void TfrmOffenseReport::ConnectHeaderFields() {
                              "dlcbLightingCond", "dlcbLocationCategory", "dlcbLocationType",
                              "dlcbLocationStatus", "dlcbFirearmType", "dlcbCircumstances"})
         ConnectSharedLookup(lookup(name));
-    for (const char* name : {"dlcbOffenseStatus", "dlcbClearanceType"}) {
-        ui::DBLookupCombo* combo = lookup(name);
-        const auto update = [this, combo] {
-            UpdateClearanceControls();
-            if (combo == dlcbOffenseStatus) UpdateOffenseStatusFlag();
-        };
-        connect(combo, &QComboBox::activated, this, update);
-        connect(combo, &ui::DBLookupCombo::KeyUp, this, update);
-    }
+    connect(dlcbOffenseStatus, &QComboBox::activated, this,
+            &TfrmOffenseReport::dlcbOffenseStatusCloseUp);
+    connect(dlcbOffenseStatus, &ui::DBLookupCombo::KeyUp, this,
+            &TfrmOffenseReport::dlcbOffenseStatusKeyUp);
+    ui::DBLookupCombo* clearanceType = lookup("dlcbClearanceType");
+    connect(clearanceType, &QComboBox::activated, this,
+            &TfrmOffenseReport::UpdateClearanceControls);
+    connect(clearanceType, &ui::DBLookupCombo::KeyUp, this,
+            &TfrmOffenseReport::UpdateClearanceControls);
 
     // The location type follows its category's sub-group.
     ui::DBLookupCombo* category = lookup("dlcbLocationCategory");
@@ -637,31 +637,50 @@ void TfrmOffenseReport::ConnectHeaderFields() {
 }
 
 void TfrmOffenseReport::ConnectSharedLookup(ui::DBLookupCombo* ACombo) {
-    TdtmOffense& m = *dtmOffense;
     if (ACombo->objectName() != QLatin1String("dlcbLocationType"))
-        connect(ACombo, &ui::DBLookupCombo::Enter, this, [this, ACombo, &m] {
-            comboBoxEntered = ACombo;
-            if (!m.tblCfgChoices.Active()) m.tblCfgChoices.Open();
-            xsOrigOffenseStatus = m.tblOFFENSE.Active() && !m.tblOFFENSE.IsEmpty()
-                                      ? ReportField("OffenseStatus").AsString()
-                                      : QString();
-            PrepareLookupComboDropDown(*ACombo);
-        });
-    connect(ACombo, &ui::DBLookupCombo::Exit, this, [this, &m] {
-        comboBoxEntered = nullptr;
-        RestoreLookupFilter();
-        if (!m.tblCfgChoices.Active()) m.tblCfgChoices.Open();
-        UpdateOffenseStatusFlag();
-        if (m.TvConfigInfo.IsMobile() || !m.tblOFFENSE.Active() || m.tblOFFENSE.IsEmpty()) return;
-        if (ReportField("OffenseStatus").AsString() != xsOrigOffenseStatus)
-            if (TOffenseTransEvents* events = m.TransEvents())
-                events->evTransOffense.tvEVENT = etUpdate;
-    });
+        connect(ACombo, &ui::DBLookupCombo::Enter, this,
+                [this, ACombo] { DBLookupComboBoxEnter(ACombo); });
+    connect(ACombo, &ui::DBLookupCombo::Exit, this, &TfrmOffenseReport::DBLookupComboBoxExit);
     if (ACombo != dlcbOffenseStatus)
         connect(ACombo, &ui::DBLookupCombo::KeyUp, this,
                 [ACombo](int AKey, Qt::KeyboardModifiers AShift) {
                     ClearLookupOnKey(*ACombo, AKey, AShift);
                 });
+}
+
+void TfrmOffenseReport::DBLookupComboBoxEnter(ui::DBLookupCombo* ACombo) {
+    TdtmOffense& m = *dtmOffense;
+    comboBoxEntered = ACombo;
+    if (!m.tblCfgChoices.Active()) m.tblCfgChoices.Open();
+    xsOrigOffenseStatus = m.tblOFFENSE.Active() && !m.tblOFFENSE.IsEmpty()
+                              ? ReportField("OffenseStatus").AsString()
+                              : QString();
+    PrepareLookupComboDropDown(*ACombo);
+}
+
+// A changed status is marked for the report row's post still to come; a row
+// already posted wrote its audit with it, and a mark now would go to the
+// next post, perhaps of another report.
+void TfrmOffenseReport::DBLookupComboBoxExit() {
+    TdtmOffense& m = *dtmOffense;
+    comboBoxEntered = nullptr;
+    RestoreLookupFilter();
+    if (!m.tblCfgChoices.Active()) m.tblCfgChoices.Open();
+    UpdateOffenseStatusFlag();
+    if (m.TvConfigInfo.IsMobile() || !m.tblOFFENSE.Active() || m.tblOFFENSE.IsEmpty() ||
+        !Editing(m.tblOFFENSE))
+        return;
+    if (ReportField("OffenseStatus").AsString() != xsOrigOffenseStatus)
+        if (TOffenseTransEvents* events = m.TransEvents()) events->evTransOffense.tvEVENT = etUpdate;
+}
+
+void TfrmOffenseReport::dlcbOffenseStatusCloseUp() {
+    UpdateClearanceControls();
+    UpdateOffenseStatusFlag();
+}
+
+void TfrmOffenseReport::dlcbOffenseStatusKeyUp() {
+    dlcbOffenseStatusCloseUp();
 }
 
 void TfrmOffenseReport::UpdateClearanceControls() {

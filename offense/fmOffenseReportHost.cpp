@@ -22,6 +22,12 @@ public:
     QString xsOffNo() const override { return editor_.xsOffNo(); }
     QIcon imgCICGrid(int AIndex) const override { return editor_.imgCICGrid.value(AIndex); }
     void UpdateStatusPanels() override { editor_.UpdateStatusPanels(); }
+    void DBLookupComboBoxEnter(ui::DBLookupCombo* ACombo) override {
+        editor_.DBLookupComboBoxEnter(ACombo);
+    }
+    void DBLookupComboBoxExit(ui::DBLookupCombo*) override { editor_.DBLookupComboBoxExit(); }
+    void dlcbOffenseStatusCloseUp() override { editor_.dlcbOffenseStatusCloseUp(); }
+    void dlcbOffenseStatusKeyUp() override { editor_.dlcbOffenseStatusKeyUp(); }
 
 private:
     TfrmOffenseReport& editor_;

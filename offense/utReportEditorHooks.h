@@ -33,6 +33,9 @@ enum class TTvAccessLevel;
 namespace core {
 enum class MsgDlgType;
 }
+namespace ui {
+class DBLookupCombo;
+}
 
 // ---------------------------------------------------------------------------
 // The editor as the objects it owns reach back into it.
@@ -63,6 +66,15 @@ public:
     // (1 the CIC mark, 2 to 5 the pawn-hit statuses); none for another.
     virtual QIcon imgCICGrid(int AIndex) const = 0;
     virtual void UpdateStatusPanels() = 0;
+    // The status combo's routines, for a status combo on another page: on
+    // entering (remembers the combo and the status), on leaving (marks a
+    // changed status for the report row's audit while the row is edited),
+    // on closing its list and on a key released (status display and
+    // clearance controls).
+    virtual void DBLookupComboBoxEnter(ui::DBLookupCombo* ACombo) = 0;
+    virtual void DBLookupComboBoxExit(ui::DBLookupCombo* ACombo) = 0;
+    virtual void dlcbOffenseStatusCloseUp() = 0;
+    virtual void dlcbOffenseStatusKeyUp() = 0;
 };
 
 // The report editor that the involvement editors are opened from, or null

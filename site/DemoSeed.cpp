@@ -167,6 +167,7 @@ public:
         PropertyCodes();
         StolenVehicleProperty();
         EvidenceSystem();
+        NarcoticsCaseCallAndEvidence();
         ApprovedUnfinished();
         StolenVehicleNarratives();
         DomesticBattery();
@@ -1871,6 +1872,90 @@ private:
 
     // The evidence system's storage locations (the vault takes no drop-offs)
     // and its analysis types and statuses, one of each retired.
+    // The narcotics case's dispatch call, which its CAD Call viewer shows,
+    // its evidence items, and the deputy's rights on its pages.
+    void NarcoticsCaseCallAndEvidence() {
+        const QString caseNumber =
+            numbers_[KeyOf("Offense", "OFFDESC", "Narcotics investigation (restricted)")];
+        const QString incidentNo =
+            server::FormatReportNumber(Agency, year_, QStringLiteral("CAD"), ++lastCall_);
+        const QDateTime received = now_.addDays(-12);
+        w_.Insert("CADCall", {{"OffenseNo", caseNumber},
+                              {"IncidentNo", incidentNo},
+                              {"OfficerCallNo", Employees[3].callNo},
+                              {"OfficerPerNo", Employees[3].perNo},
+                              {"ReceivedDate", Day(received)},
+                              {"ReceivedTime", received},
+                              {"ArrivedDate", Day(received)},
+                              {"ArrivedTime", received.addSecs(420)},
+                              {"CompletedDate", Day(received)},
+                              {"CompletedTime", received.addSecs(5400)},
+                              {"Code1", "NARC"},
+                              {"OccurHouseNumber", "     411"},
+                              {"OccurStreetName", "HARBOR ST"},
+                              {"OccurCity", "TERVALA"},
+                              {"OccurState", "FL"},
+                              {"OccurGeoArea", "Z1"}});
+        w_.Insert("CADCall_RepNo", {{"OffenseNo", caseNumber}, {"IncidentNo", incidentNo}});
+        connection_.Execute(
+            QStringLiteral("UPDATE Offense SET CAD_INCID = :Incident WHERE OFFENSENO = :No"),
+            {{QStringLiteral("Incident"), incidentNo}, {QStringLiteral("No"), caseNumber}});
+
+        const Employee& officer = Employees[3];
+        const Row items[] = {
+            {{"EvpNo", QStringLiteral("SO%1EVP000101").arg(year_ % 100)},
+             {"ExhibitNo", 1},
+             {"Article", "NARCOTICS"},
+             {"Descript", "Plastic bag of white powder"},
+             {"Evidence", true},
+             {"ARCHIVE", false},
+             {"COURTNO", "CF-2026-0415"},
+             {"STATENO", "ST-88412"},
+             {"FEDERALNO", "DEA-2026-771"},
+             {"ENTERBY", DemoAdministrator.userName},
+             {"SMNINO", "MNI000345"},
+             {"SNAME", "DORSEY, CALVIN"},
+             {"VMNINO", "MNI000346"},
+             {"VNAME", "STATE OF FLORIDA"},
+             {"VALUE", 1200},
+             {"VALRECOVER", 1200},
+             {"YEAR", QString::number(year_)},
+             {"OFFDESC", "Narcotics investigation"},
+             {"NOTES", "Field test positive for cocaine; sealed at the scene."}},
+            {{"EvpNo", QStringLiteral("SO%1EVP000102").arg(year_ % 100)},
+             {"ExhibitNo", 2},
+             {"Article", "CURRENCY"},
+             {"Descript", "Cash in rubber bands"},
+             {"Evidence", true},
+             {"ARCHIVE", false}},
+            {{"EvpNo", QStringLiteral("SO%1EVP000103").arg(year_ % 100)},
+             {"ExhibitNo", 3},
+             {"Article", "SCALE"},
+             {"Descript", "Digital pocket scale"},
+             {"Evidence", false},
+             {"ARCHIVE", true}},
+        };
+        for (Row item : items) {
+            item.insert(item.end(), {{"OffenseNo", caseNumber},
+                                     {"OFFREPNAME", Name(officer)},
+                                     {"OFFREPNO", officer.callNo},
+                                     {"Brand", "UNKNOWN"},
+                                     {"EnterD", now_.addDays(-11)},
+                                     {"Recovered", now_.addDays(-12)}});
+            w_.Insert("Evp_Prp", item);
+        }
+
+        // The deputy sees solvability and attachments and logs time, nothing more.
+        for (const auto& [section, level] :
+             {std::pair{"SOLVABILITY", "LA"}, std::pair{"ATTACHMENTS", "LA"},
+              std::pair{"TIME_ENTRY_ADD", "FA"}})
+            w_.Insert("AccessV4", {{"SUITE", "RMS"},
+                                   {"MODULE", "VOLKERY"},
+                                   {"SECTION", section},
+                                   {"LEVEL", level},
+                                   {"PERNO", DemoDeputy.perNo}});
+    }
+
     void EvidenceSystem() {
         const struct {
             const char *building, *room, *subLocation;

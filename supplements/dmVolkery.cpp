@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <cmath>
+#include <initializer_list>
+#include <vector>
 
 QPointer<TdtmVolkery> dtmVolkery;
 
@@ -20,11 +22,6 @@ core::Hook<bool(QWidget*, const QString&, bool)> TdtmVolkery::ViewCaseTimeLogFor
 namespace {
 
 constexpr int LeadInvestigatorRoleID = 111001;
-
-bool Editing(const db::DataSet& ADataSet) {
-    return ADataSet.State() == db::DataSetState::Edit ||
-           ADataSet.State() == db::DataSetState::Insert;
-}
 
 QString LoginName() {
     return dtmAccess ? dtmAccess->UserName() : QString();
@@ -187,9 +184,20 @@ void TdtmVolkery::SetupDataSets() {
         "WHERE Q.Include = 1\n"
         "  AND NOT EXISTS (SELECT 1 FROM CaseSolvabilityResponses R WHERE R.CaseNumber = "
         ":CaseNumber AND R.QuestionFKey = Q.UniqueKey)"));
-    qryCaseSolvability.AfterOpen = [](db::DataSet& d) {
+    // The dates the case pages show, as the pages show them.
+    const auto dates = [](std::initializer_list<const char*> ANames, const char* AFormat) {
+        return [ANames = std::vector<const char*>(ANames), AFormat](db::DataSet& d) {
+            for (const char* name : ANames)
+                F(d, name).SetDisplayFormat(QString::fromLatin1(AFormat));
+        };
+    };
+    qryCaseInvTeam.AfterOpen = dates({"DateAssigned"}, "dd mmm yyyy");
+    qryCaseInvTasks.AfterOpen = dates({"DateDue", "DateAssigned", "DateCompleted"}, "mm/dd/yyyy");
+    qryEvidence.AfterOpen = dates({"Recovered", "EnterD"}, "mm/dd/yyyy");
+    qryCaseSolvability.AfterOpen = [dates](db::DataSet& d) {
         if (db::Field* score = d.FindField(QStringLiteral("Score")))
             score->SetDisplayFormat(QStringLiteral("0"));
+        dates({"SuspenseDate", "ReviewDate"}, "mm/dd/yyyy")(d);
     };
 }
 
@@ -284,7 +292,7 @@ void TdtmVolkery::PostCaseChanges() {
     if (!IsVolkeryVariation()) return;
     for (TTvMSQuery* q :
          {&qryCaseInvTeam, &qryCaseInvTasks, &qryCaseSolvability, &qryCaseSolvabilityResponses})
-        if (Editing(*q)) q->Post();
+        if (DataSetEditing(*q)) q->Post();
 }
 
 void TdtmVolkery::CloseQueries() {
@@ -321,13 +329,18 @@ void TdtmVolkery::ViewCaseTimeLog(QWidget* AOwner, const QString& AOffenseNumber
     ViewCaseTimeLogForm(AOwner, AOffenseNumber, false);
 }
 
+void TdtmVolkery::CloseDetails(TTvMSQuery& ADetails, bool APost) {
+    if (DataSetEditing(ADetails)) APost ? ADetails.Post() : ADetails.Cancel();
+    ADetails.Close();
+}
+
 // ---------------------------------------------------------------------------
 // Solvability.
 
 int TdtmVolkery::GetSolvabilityScore() {
     TTvMSQuery& answers = qryCaseSolvabilityResponses;
     const QString key = F(answers, "UniqueKey").AsString();
-    const bool wasEditing = Editing(answers);
+    const bool wasEditing = DataSetEditing(answers);
     if (wasEditing) answers.Post();
     int score = 0;
     for (answers.First(); !answers.Eof(); answers.Next())
@@ -345,26 +358,28 @@ bool TdtmVolkery::GoToSolvabilityRecommendation(int AScore) {
         TTvMSQuery& q;
         ~Enable() { q.EnableControls(); }
     } enable{recommendations};
+    recommendationFound_ = false;
     for (recommendations.First(); !recommendations.Eof(); recommendations.Next())
         if (F(recommendations, "ScoreLow").AsInteger() <= AScore &&
             AScore <= F(recommendations, "ScoreHigh").AsInteger())
-            return true;
+            return recommendationFound_ = true;
     return false;
 }
 
 void TdtmVolkery::AcceptSolvabilityRecommendations() {
     TTvMSQuery& recommendation = qryCfgSolvabilityRecommendations;
     TTvMSQuery& report = dtmOffense->tblOFFENSE;
-    const bool reportEdited = !Editing(report);
+    const bool reportEdited = !DataSetEditing(report);
     if (reportEdited) report.Edit();
     const int status = F(recommendation, "CaseStatusChoiceID").AsInteger();
     if (F(report, "OffenseStatus").AsInteger() != status)
         F(report, "OffenseStatusModifiedDateTime").SetAsDateTime(Now());
     F(report, "OffenseStatus").SetAsInteger(status);
-    if (reportEdited) report.Post();
+    // With its audit row in one commit, as the editor posts it.
+    if (reportEdited) PostInTransaction(dtmOffense->dbOffense, {report});
 
     TTvMSQuery& solvability = qryCaseSolvability;
-    const bool solvabilityEdited = !Editing(solvability);
+    const bool solvabilityEdited = !DataSetEditing(solvability);
     if (solvabilityEdited) solvability.Edit();
     const int suspenseDays = F(recommendation, "SuspenseDays").AsInteger();
     const int reviewDays = F(recommendation, "ReviewDays").AsInteger();

@@ -41,8 +41,15 @@ public:
     void ViewCaseTimeLog(QWidget* AOwner, const QString& AOffenseNumber) override;
     void RefreshEvidence() override;
 
+    // Ends a details dialog's row: posted when APost and changed, else
+    // cancelled; then closed.
+    static void CloseDetails(TTvMSQuery& ADetails, bool APost);
+
     int GetSolvabilityScore();
     bool GoToSolvabilityRecommendation(int AScore);
+    // What GoToSolvabilityRecommendation last answered: whether the
+    // recommendations' current row holds the score.
+    bool SolvabilityRecommendationFound() const { return recommendationFound_; }
     void AcceptSolvabilityRecommendations();
 
     // The time-log form's two class operations, filled by its unit (a data
@@ -83,6 +90,7 @@ private:
     bool FCanAddTimeLog = false;
     bool FCanEditTimeLog = false;
     bool FCanDeleteTimeLog = false;
+    bool recommendationFound_ = false;
 };
 
 extern QPointer<TdtmVolkery> dtmVolkery;

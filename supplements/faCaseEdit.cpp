@@ -1,17 +1,24 @@
 #include "supplements/faCaseEdit.h"
 
+#include "attachments/faAttachments.h"
+#include "documents/utLinkViewers.h"
 #include "foundation/TvSectionPanel.h"
 #include "foundation/dmAccess.h"
+#include "foundation/utDataRoutines.h"
 #include "offense/dmOffense.h"
+#include "offense/utApplicationIdentity.h"
 #include "platform/core/DialogService.h"
+#include "platform/core/StrUtils.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/UserAction.h"
 #include "supplements/OrvTreeViewTabHelper.h"
+#include "supplements/dmVolkery.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QSpacerItem>
 #include <QTimer>
 #include <QToolButton>
@@ -60,22 +67,6 @@ constexpr std::array<const char*, 16> SheetNames{
     "tsVessels", "tsModusOperandi", "tsProperty", "tsNarrative",
     "tsLinkedOffenseReports", "tsAssistingAgencies", "tsCICHistory", "tsSRR"};
 // clang-format on
-
-// The associated-reports images: no records, records, high-priority records.
-QList<QIcon> RecordImages() {
-    QList<QIcon> images;
-    for (const QColor& colour : {QColor(Qt::lightGray), QColor(Qt::darkGreen), QColor(Qt::red)}) {
-        QPixmap pixmap(16, 16);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(colour.darker());
-        painter.setBrush(colour);
-        painter.drawEllipse(QRectF(3.5, 3.5, 9, 9));
-        images << QIcon(pixmap);
-    }
-    return images;
-}
 
 // The edit button's glyph: a pencil.
 QIcon EditGlyph() {
@@ -152,13 +143,20 @@ TTvSectionInfo::TTvSectionInfo(TTvSectionPanel* APanel, QWidget* ATabSheet,
 TfraCaseEdit::TfraCaseEdit(IReportEditorHost& AEditor)
     : QWidget(AEditor.Form()),
       editor_(AEditor),
+      FLinkViewers(std::make_unique<TTvMSLinkViewerList>()),
       AccessAttachments(TTvAccessLevel::salNone),
+      AccessAttachmentsDelete(TTvAccessLevel::salNone),
       AccessAssignments(TTvAccessLevel::salNone),
-      AccessSolvability(TTvAccessLevel::salNone) {
+      AccessSolvability(TTvAccessLevel::salNone),
+      AccessEvidence(TTvAccessLevel::salNone),
+      AccessCadCall(TTvAccessLevel::salNone) {
     setObjectName(QStringLiteral("fraCaseEdit"));
     CreatePages();
     CreateAssociatedReportsPage();
     CreateCasePanels();
+    CreateSolvabilityPage();
+    CreateAssignmentsPage();
+    CreateEvidencePage();
     CreateActions();
 
     btnEditTabSheet = new QToolButton(this);
@@ -175,11 +173,32 @@ TfraCaseEdit::TfraCaseEdit(IReportEditorHost& AEditor)
     RefreshTimer->setInterval(1000);
     connect(RefreshTimer, &QTimer::timeout, this, &TfraCaseEdit::RefreshTimerTimer);
     connect(pcVolkery, &ui::PageControl::Change, this, &TfraCaseEdit::pcVolkeryChange);
+    LoadLinkViewerTabs();
+    TreeViewTabHelper->LoadTabsIntoTreeView();
     LoadAccessLevels(nullptr);
 }
 
 TfraCaseEdit::~TfraCaseEdit() {
+    if (dtmVolkery && dtmVolkery->qryRestrictedAccess.Active())
+        dtmVolkery->qryRestrictedAccess.Close();
     MovePanelsToScrollBox();
+}
+
+// One page per VOLKERY link viewer after the designed ones; the viewers are
+// the frame's children.
+void TfraCaseEdit::LoadLinkViewerTabs() {
+    if (!dtmVolkery) return;
+    FLinkViewers->AddLinkViewers(this, dtmVolkery->dbOffense, QStringLiteral("VOLKERY"));
+    std::vector<TTvLinkViewTabSheet*> sheets;
+    CreateLinkViewTabSheets(*pcAssociatedReports, *FLinkViewers, nullptr,
+                            TTvLinkViewNoRecordsAction::lvrNone, &sheets,
+                            TTvLinkViewNoAccessAction::lvnDisablePage, 2, 1, 0);
+    for (TTvLinkViewTabSheet* sheet : sheets) {
+        pcAssociatedReports->SetPageTag(sheet, 1);
+        if (sheet->LinkViewer().Title().compare(QStringLiteral("CAD Call"), Qt::CaseInsensitive) ==
+            0)
+            FCADCallTabSheet = sheet;
+    }
 }
 
 void TfraCaseEdit::CreatePages() {
@@ -250,7 +269,9 @@ void TfraCaseEdit::CreateAssociatedReportsPage() {
 
     TreeViewTabHelper =
         new TOrvTreeViewTabHelper(this, tvAssociatedReportsPages, pcAssociatedReports);
-    TreeViewTabHelper->SetImages(RecordImages());
+    // The tree and the tabs show the link viewers' record images alike.
+    pcAssociatedReports->SetImages(LinkViewRecordImages());
+    TreeViewTabHelper->SetImages(LinkViewRecordImages());
 }
 
 void TfraCaseEdit::CreateCasePanels() {
@@ -268,6 +289,28 @@ void TfraCaseEdit::CreateCasePanels() {
     // Read-only until an edit action opens them.
     pnlSolvability->setEnabled(false);
     pnlAssignments->setEnabled(false);
+
+    QWidget* attachments = PanelContents(pnlAttachments);
+    fraAttachments1 = new TfraAttachments(attachments);
+    fraAttachments1->setObjectName(QStringLiteral("fraAttachments1"));
+    auto* column = new QVBoxLayout(attachments);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(fraAttachments1);
+    if (IsVolkeryVariation() && dtmVolkery) {
+        fraAttachments1->SetConnection(&dtmVolkery->dbOffense);
+        fraAttachments1->SetTableName(QStringLiteral("CaseAttachments"));
+    }
+    fraAttachments1->SetEditingEnabled(false);
+}
+
+QWidget* TfraCaseEdit::PanelContents(TTvSectionPanel* APanel) {
+    auto* area = new QScrollArea(APanel);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    auto* contents = new QWidget;
+    area->setWidget(contents);
+    APanel->SetGrid(area);
+    return contents;
 }
 
 void TfraCaseEdit::CreateActions() {
@@ -284,23 +327,33 @@ void TfraCaseEdit::CreateActions() {
     actViewRelatedEvidence =
         action("actViewRelatedEvidence", "View Related Evidence", Qt::CTRL | Qt::Key_F5);
     actViewCadCall = action("actViewCadCall", "View CAD Call", Qt::CTRL | Qt::Key_F6);
-    // It views the link viewer titled "CAD Call"; until link viewers exist there is none, so
-    // the action stays hidden and has nothing to run.
-    actViewCadCall->setVisible(false);
-    actViewCadCall->setEnabled(false);
 
     ui::ConnectUserAction(actEditAttachments, &QAction::triggered, this, [this] {
-        EditCasePanel(pnlAttachments, AccessAttachments,
-                      QStringLiteral("You do not have access to edit attachments."));
+        if (!EditCasePanel(pnlAttachments, AccessAttachments,
+                           QStringLiteral("You do not have access to edit attachments.")))
+            return;
+        fraAttachments1->SetEditingEnabled(true);
+        fraAttachments1->SetFocus();
     });
     ui::ConnectUserAction(actEditAssignments, &QAction::triggered, this, [this] {
-        EditCasePanel(pnlAssignments, AccessAssignments,
-                      QStringLiteral("You do not have access to edit assignments."));
+        if (!EditCasePanel(pnlAssignments, AccessAssignments,
+                           QStringLiteral("You do not have access to edit assignments.")))
+            return;
+        if (!dtmVolkery) return;
+        TdtmVolkery& m = *dtmVolkery;
+        if (m.qryInvTeamRoles.Active())
+            RefreshDataSetKeepPosition(m.qryInvTeamRoles);
+        else
+            m.qryInvTeamRoles.Open();
+        RefreshDataSetKeepPosition(m.qryCaseInvTeamLookup);
+        RefreshDataSetKeepPosition(m.qryRestrictedAccess);
     });
     ui::ConnectUserAction(actEditSolvability, &QAction::triggered, this, [this] {
         EditCasePanel(pnlSolvability, AccessSolvability,
                       QStringLiteral("You do not have access to edit solvability."));
     });
+    ui::ConnectUserAction(actViewCadCall, &QAction::triggered, this,
+                          &TfraCaseEdit::actViewCadCallExecute);
     ui::ConnectUserAction(actViewRelatedEvidence, &QAction::triggered, this, [this] {
         DisplayPanelTab(pnlRelatedEvidence);
         QuitEditing();
@@ -382,6 +435,7 @@ void TfraCaseEdit::SetPanelsEnabled(bool AEnabled) {
         SetPanelActive(panel, AEnabled);
     pnlSolvability->setEnabled(AEnabled);
     pnlAssignments->setEnabled(AEnabled);
+    fraAttachments1->SetEditingEnabled(AEnabled);
 }
 
 void TfraCaseEdit::SetPanelActive(TTvSectionPanel* APanel, bool AActive) {
@@ -404,17 +458,26 @@ void TfraCaseEdit::QuitEditing() {
     if (onQuitEditing_) onQuitEditing_();
 }
 
-void TfraCaseEdit::EditCasePanel(TTvSectionPanel* APanel, TTvAccessLevel AAccess,
+bool TfraCaseEdit::EditCasePanel(TTvSectionPanel* APanel, TTvAccessLevel AAccess,
                                  const QString& ADenied) {
     DisplayPanelTab(APanel);
     if (AAccess != TTvAccessLevel::salFull) {
         core::MessageDlg(ADenied, core::MsgDlgType::Information, {core::MsgDlgBtn::OK});
-        return;
+        return false;
     }
     QuitEditing();
-    if (!editor_.SetEditFlagActive(true, false)) return;
+    if (!editor_.SetEditFlagActive(true, false)) return false;
     SetPanelActive(APanel, true);
     APanel->setEnabled(true);
+    return true;
+}
+
+void TfraCaseEdit::actViewCadCallExecute() {
+    QuitEditing();
+    if (!FCADCallTabSheet) return;
+    TreeViewTabHelper->SetActivePage(FCADCallTabSheet);
+    ShowPage(tsAssociatedReports);
+    FCADCallTabSheet->setFocus();
 }
 
 // ---------------------------------------------------------------------------
@@ -430,6 +493,7 @@ void TfraCaseEdit::ShowPage(QWidget* APage) {
 
 void TfraCaseEdit::DisplayPanelTab(TTvSectionPanel* APanel) {
     QWidget* sheet = APanel->parentWidget();
+    if (!sheet) return;
     if (pcVolkery->IndexOf(sheet) >= 0) {
         ShowPage(sheet);
     } else if (pcAssociatedReports->IndexOf(sheet) >= 0) {
@@ -463,6 +527,8 @@ void TfraCaseEdit::pcVolkeryChange() {
     if (pcVolkery->ActivePage() == tsAssociatedReports) {
         RefreshTimerTimer();
         RefreshTimer->start();
+    } else if (pcVolkery->ActivePage() == tsAttachments) {
+        fraAttachments1->SetFocus();
     }
 }
 
@@ -496,16 +562,18 @@ void TfraCaseEdit::RefreshTimerTimer() {
 // The report being shown.
 
 void TfraCaseEdit::SetCaseExport(ICaseExport* AExport) {
-    // The case export's CAD call is the "CAD Call" link viewer's page, which
-    // does not exist until link viewers do.
-    if (AExport) AExport->SetCADCallPage(nullptr);
+    FCaseExport = AExport;
+    if (FCaseExport) FCaseExport->SetCADCallPage(FCADCallTabSheet);
 }
 
 void TfraCaseEdit::SetCaseNumber(const QString& AOffenseNumber) {
+    FCaseNumber = AOffenseNumber;
     ICaseDataModule* module = VolkeryDataModule();
     if (module) module->SetCaseNumber(AOffenseNumber);
+    if (fraAttachments1->Connection()) fraAttachments1->SetAttachedToFKey(AOffenseNumber);
+    btnAcceptRecommendations->setEnabled(dtmVolkery &&
+                                         dtmVolkery->SolvabilityRecommendationFound());
     LoadAccessLevels(module);
-    TreeViewTabHelper->LoadTabsIntoTreeView();
 }
 
 // Without a case data module every level is none: the case pages and their
@@ -516,29 +584,65 @@ void TfraCaseEdit::LoadAccessLevels(ICaseDataModule* AModule) {
                        : TTvAccessLevel::salNone;
     };
     AccessAttachments = level("ATTACHMENTS");
+    AccessAttachmentsDelete = level("ATTACHMENTS_DEL");
     AccessAssignments = level("ASSIGNMENTS");
     AccessSolvability = level("SOLVABILITY");
-    const TTvAccessLevel evidence = level("EVIDENCE");
+    AccessEvidence = level("EVIDENCE");
+    AccessCadCall = level("CADCALL");
     for (auto [page, action, access] :
          {std::tuple{tsAttachments, actEditAttachments, AccessAttachments},
           std::tuple{tsAssignments, actEditAssignments, AccessAssignments},
           std::tuple{tsSolvability, actEditSolvability, AccessSolvability},
-          std::tuple{tsRelatedEvidence, actViewRelatedEvidence, evidence}}) {
+          std::tuple{tsRelatedEvidence, actViewRelatedEvidence, AccessEvidence}}) {
         const bool granted = access != TTvAccessLevel::salNone;
         pcVolkery->SetTabVisible(page, granted);
         action->setVisible(granted);
         action->setEnabled(granted);
     }
+    fraAttachments1->SetAccessDelete(AccessAttachmentsDelete);
+    const bool cadCall = FCADCallTabSheet && AccessCadCall != TTvAccessLevel::salNone;
+    actViewCadCall->setVisible(cadCall);
+    actViewCadCall->setEnabled(cadCall);
     // The time-log rights are the module's, full access only.
-    if (!AModule) return;
-    const auto full = [&level](const char* ASection) {
-        return level(ASection) == TTvAccessLevel::salFull;
-    };
-    AModule->SetTimeLogRights(full("TIME_ENTRY_ADD"), full("TIME_ENTRY_EDIT"),
-                              full("TIME_ENTRY_DELETE"));
+    if (AModule) {
+        const auto full = [&level](const char* ASection) {
+            return level(ASection) == TTvAccessLevel::salFull;
+        };
+        AModule->SetTimeLogRights(full("TIME_ENTRY_ADD"), full("TIME_ENTRY_EDIT"),
+                                  full("TIME_ENTRY_DELETE"));
+    }
+    if (dtmAccess && !dtmAccess->TvConfigInfo.IsMobile())
+        fraAttachments1->SetUserFKey(dtmAccess->GetLoginPERNO(dtmAccess->UserName()));
+    UpdateLinkViewerParams();
+    TreeViewTabHelper->LoadTabsIntoTreeView();
+}
+
+// Every viewer must take the report and the user; a viewer without either
+// parameter is a configuration error that names it.
+void TfraCaseEdit::UpdateLinkViewerParams() {
+    if (FLinkViewers->Count() == 0) return;
+    const QString userName = dtmAccess ? dtmAccess->UserName() : QString();
+    const QString offenseNo =
+        dtmOffense && dtmOffense->tblOFFENSE.Active() && !dtmOffense->tblOFFENSE.IsEmpty()
+            ? dtmOffense->tblOFFENSE.FieldByName(QStringLiteral("OffenseNo")).AsString()
+            : FCaseNumber;
+    FLinkViewers->SetParamValue(QStringLiteral("OffenseNo"), offenseNo, true);
+    FLinkViewers->SetParamValue(QStringLiteral("PerNo"),
+                                userName.isEmpty() ? QString() : dtmAccess->GetLoginPERNO(userName),
+                                true);
+    (*FLinkViewers->SharedProperties())[QStringLiteral("UserName")] = userName;
+    FLinkViewers->UpdateStatus();
 }
 
 void TfraCaseEdit::FrameShow() {
+    if (dtmVolkery && IsVolkeryVariation() && !dtmVolkery->TvConfigInfo.IsMobile()) {
+        TdtmVolkery& m = *dtmVolkery;
+        m.qryAccessLevels.Close();
+        m.qryAccessLevels.Open();
+        ReopenDataSetWithParams(m.qryRestrictedAccess, QStringLiteral("CaseNumber"), FCaseNumber);
+        ShowAccessRestriction();
+    }
+    lblAgency->setText(GetReportNumberAgency(FCaseNumber));
     GoToFirstTab();
     pcVolkery->ActivePage()->setFocus();
 }

@@ -132,6 +132,13 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
     if (!field || !index.isValid()) return {};
     const GridColumn& column = columns_[index.column()];
     QVariant result;
+    if (column.checkBox) {
+        if (role != Qt::CheckStateRole)
+            return role == Qt::TextAlignmentRole ? QVariant::fromValue(Qt::AlignCenter) : QVariant();
+        bool checked = false;
+        DataSet()->ReadRow(index.row() + 1, [&] { checked = field->AsBoolean(); });
+        return checked ? Qt::Checked : Qt::Unchecked;
+    }
     switch (role) {
         case Qt::DisplayRole:
             return DisplayData(*field, index.row(), index.column());
@@ -216,11 +223,20 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {
     const db::Field* field = FieldAt(index.column());
     if (!readOnly_ && field && !columns_[index.column()].readOnly &&
         field->Kind() == db::FieldKind::Data && !field->Owner().ReadOnly())
-        flags |= Qt::ItemIsEditable;
+        flags |= columns_[index.column()].checkBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return flags;
 }
 
 bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role == Qt::CheckStateRole) {
+        if (!(flags(index) & Qt::ItemIsUserCheckable)) return false;
+        SetCurrentRow(index.row());
+        if (!dataSource_->Edit()) return false;
+        const QString fieldName = columns_[index.column()].fieldName;
+        DataSet()->FieldByName(fieldName).SetAsBoolean(value.toInt() == Qt::Checked);
+        Q_EMIT CheckClicked(fieldName);
+        return true;
+    }
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
     SetCurrentRow(index.row());
     if (!dataSource_->Edit()) return false;

@@ -76,6 +76,8 @@ public:
 
 Q_SIGNALS:
     void CurrentRowChanged(int row);
+    // A check-box column's value was written into the current row by a click.
+    void CheckClicked(const QString& fieldName);
 
 private:
     void DataChanged(db::DataChange change);

@@ -40,6 +40,13 @@ struct GridColumn {
         return std::move(*this);
     }
 
+    // The column shows the field's truth as a check box; in an editable
+    // column a click on it writes the other value into the current row.
+    GridColumn WithCheckBox() && {
+        checkBox = true;
+        return std::move(*this);
+    }
+
     QString fieldName;
     QString title;  // empty: the field name
     int width;
@@ -48,6 +55,7 @@ struct GridColumn {
     std::vector<GridValueText> texts;
     bool images = false;
     bool imageAtZero = false;
+    bool checkBox = false;
 };
 
 }  // namespace ui

@@ -26,7 +26,19 @@ CREATE TABLE Evp_Prp (
     DrugQuantity           float,
     DrugMeasurement        varchar(30),
     VALUE                  money,
-    VALRECOVER             money
+    VALRECOVER             money,
+    ARCHIVE                bit,
+    COURTNO                varchar(20),
+    STATENO                varchar(20),
+    FEDERALNO              varchar(20),
+    ENTERBY                varchar(30),
+    SMNINO                 varchar(15),
+    SNAME                  varchar(50),
+    VMNINO                 varchar(15),
+    VNAME                  varchar(50),
+    NOTES                  varchar(max),
+    OFFDESC                varchar(60),
+    YEAR                   varchar(4)
 );
 CREATE UNIQUE INDEX Evp_Prp_UniqueKey ON Evp_Prp (UniqueKey);
 CREATE INDEX Evp_Prp_EvpNo ON Evp_Prp (EvpNo);

@@ -305,27 +305,10 @@ private:
     QString name_;
 };
 
-class RecordingCaseExport : public ICaseExport {
-public:
-    void SetOffenseReport(IReportOutput* AValue) override { offenseReport = AValue; }
-    void SetCADCallPage(QWidget*) override {}
-    void SetOffenseNumber(const QString& AValue) override { offenseNumber = AValue; }
-    void SetIncludeCADCall(bool) override {}
-    void SetIncludeDomesticViolenceReports(bool) override {}
-    void SetIncludeSubjectResistanceReports(bool) override {}
-    void SetIncludeCaseAttachments(bool) override {}
-    void SaveToZipFile() override {}
-    void SaveToFolder() override {}
-    void SendAsMailAttachment() override {}
-
-    IReportOutput* offenseReport = nullptr;
-    QString offenseNumber;
-};
-
 TEST_F(ReportEditorShowTest, WithoutPrintLibrariesNothingPrints) {
-    RecordingCaseExport* exporter = nullptr;
+    test::RecordingCaseExport* exporter = nullptr;
     CreateCaseExport.Install([&exporter](TTvSQLDatabase&, QWidget*) {
-        auto made = std::make_unique<RecordingCaseExport>();
+        auto made = std::make_unique<test::RecordingCaseExport>();
         exporter = made.get();
         return std::unique_ptr<ICaseExport>(std::move(made));
     });
@@ -352,9 +335,9 @@ TEST_F(ReportEditorShowTest, OnlyTheComprehensiveLibraryTakesTheDefaultKeys) {
     ASSERT_TRUE(library.open(QIODevice::WriteOnly));
     library.close();
     CreateReportOutput.Install([folder] { return std::make_unique<TestReportOutput>(folder); });
-    RecordingCaseExport* exporter = nullptr;
+    test::RecordingCaseExport* exporter = nullptr;
     CreateCaseExport.Install([&exporter](TTvSQLDatabase&, QWidget*) {
-        auto made = std::make_unique<RecordingCaseExport>();
+        auto made = std::make_unique<test::RecordingCaseExport>();
         exporter = made.get();
         return std::unique_ptr<ICaseExport>(std::move(made));
     });

@@ -151,13 +151,17 @@ TEST(Demo, TheStatusStepsHaveTheirUserReportsAndLocationChoices) {
         QStringLiteral("UserAccess"),
         QStringLiteral("SELECT Module, Section, [Level] FROM AccessV4 WHERE PerNo = '00400' "
                        "ORDER BY Section"));
-    ASSERT_EQ(deputy->RowCount(), 4);
-    EXPECT_EQ(deputy->Value(0, 1).toString(), QStringLiteral("CIC"));
-    EXPECT_EQ(deputy->Value(1, 1).toString(), QStringLiteral("EVP_SUBMITPRINT"));
-    EXPECT_EQ(deputy->Value(2, 1).toString(), QStringLiteral("OFFENSE_REPORTS"));
-    // The case-management variation, whose link viewers he sees.
-    EXPECT_EQ(deputy->Value(3, 0).toString(), QStringLiteral("VOLKERY"));
-    EXPECT_EQ(deputy->Value(3, 1).toString(), QStringLiteral("RUN"));
+    QStringList rights;
+    for (int row = 0; row < deputy->RowCount(); ++row)
+        rights << QStringList{deputy->Value(row, 0).toString(), deputy->Value(row, 1).toString(),
+                              deputy->Value(row, 2).toString()}
+                      .join(u' ');
+    // The case-management variation, whose link viewers he sees, with
+    // solvability and attachments to look at and time to log.
+    EXPECT_EQ(rights, (QStringList{"VOLKERY ATTACHMENTS LA", "OFFENSE CIC FA",
+                                   "OFFENSE EVP_SUBMITPRINT FA", "OFFENSE OFFENSE_REPORTS FA",
+                                   "VOLKERY RUN FA", "VOLKERY SOLVABILITY LA",
+                                   "VOLKERY TIME_ENTRY_ADD FA"}));
 
     const auto categories = site.Query(
         QStringLiteral("CFG"),

@@ -1,3 +1,4 @@
+#include "attachments/faAttachments.h"
 #include "foundation/dmAccess.h"
 #include "platform/ui/PageControl.h"
 #include "supplements/OrvTreeViewTabHelper.h"
@@ -21,22 +22,6 @@ namespace {
 
 using L = TTvAccessLevel;
 using FlagCalls = std::vector<std::pair<bool, bool>>;
-
-class RecordingCaseExport : public ICaseExport {
-public:
-    void SetOffenseReport(IReportOutput*) override {}
-    void SetCADCallPage(QWidget* AValue) override { cadPages.push_back(AValue); }
-    void SetOffenseNumber(const QString&) override {}
-    void SetIncludeCADCall(bool) override {}
-    void SetIncludeDomesticViolenceReports(bool) override {}
-    void SetIncludeSubjectResistanceReports(bool) override {}
-    void SetIncludeCaseAttachments(bool) override {}
-    void SaveToZipFile() override {}
-    void SaveToFolder() override {}
-    void SendAsMailAttachment() override {}
-
-    std::vector<QWidget*> cadPages;
-};
 
 // The frame in its stand-in editor, made through the installed creation hook.
 class CaseEditTest : public ::testing::Test {
@@ -162,7 +147,7 @@ TEST_F(CaseEditTest, ACaseLevelShowsItsPageAndActionAndNoCADCallPageMeansNoCADCa
     test::RecordingCaseDataModule module;
     module_ = &module;
     host_.CreateFrame();
-    RecordingCaseExport exporter;
+    test::RecordingCaseExport exporter;
     host_.frame->SetCaseExport(&exporter);
     EXPECT_EQ(exporter.cadPages, std::vector<QWidget*>{nullptr});
 
@@ -175,6 +160,7 @@ TEST_F(CaseEditTest, ACaseLevelShowsItsPageAndActionAndNoCADCallPageMeansNoCADCa
         for (const auto& [section, page, action] : sections)
             module.levels[QString::fromLatin1(section)] = level;
         module.levels[QStringLiteral("CADCALL")] = L::salFull;
+        module.levels[QStringLiteral("ATTACHMENTS_DEL")] = level;
         module.levels[QStringLiteral("TIME_ENTRY_ADD")] = level;
         module.levels[QStringLiteral("TIME_ENTRY_EDIT")] = L::salFull;
         module.levels[QStringLiteral("TIME_ENTRY_DELETE")] = L::salLimited;
@@ -190,6 +176,7 @@ TEST_F(CaseEditTest, ACaseLevelShowsItsPageAndActionAndNoCADCallPageMeansNoCADCa
         }
         EXPECT_FALSE(Frame().actViewCadCall->isVisible());
         EXPECT_FALSE(Frame().actViewCadCall->isEnabled());
+        EXPECT_EQ(Frame().fraAttachments1->AccessDelete(), level);
     }
 }
 

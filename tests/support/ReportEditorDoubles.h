@@ -136,6 +136,25 @@ public:
 // The report editor as the editors it opens reach it, for a test that needs
 // no real editor: the host while it lives, answering as the test sets and
 // recording what it was asked.
+// A case exporter that keeps what the editor and the frame gave it.
+class RecordingCaseExport : public ICaseExport {
+public:
+    void SetOffenseReport(IReportOutput* AValue) override { offenseReport = AValue; }
+    void SetCADCallPage(QWidget* AValue) override { cadPages.push_back(AValue); }
+    void SetOffenseNumber(const QString& AValue) override { offenseNumber = AValue; }
+    void SetIncludeCADCall(bool) override {}
+    void SetIncludeDomesticViolenceReports(bool) override {}
+    void SetIncludeSubjectResistanceReports(bool) override {}
+    void SetIncludeCaseAttachments(bool) override {}
+    void SaveToZipFile() override {}
+    void SaveToFolder() override {}
+    void SendAsMailAttachment() override {}
+
+    IReportOutput* offenseReport = nullptr;
+    QString offenseNumber;
+    std::vector<QWidget*> cadPages;
+};
+
 class RecordingReportEditorHost : public QWidget, public IReportEditorHost {
 public:
     RecordingReportEditorHost();
@@ -157,8 +176,13 @@ public:
     QString xsOffNo() const override { return offNo; }
     QIcon imgCICGrid(int AIndex) const override;
     void UpdateStatusPanels() override { ++statusUpdates; }
+    void DBLookupComboBoxEnter(ui::DBLookupCombo*) override { statusComboCalls << "Enter"; }
+    void DBLookupComboBoxExit(ui::DBLookupCombo*) override { statusComboCalls << "Exit"; }
+    void dlcbOffenseStatusCloseUp() override { statusComboCalls << "CloseUp"; }
+    void dlcbOffenseStatusKeyUp() override { statusComboCalls << "KeyUp"; }
 
     bool grantFlag = true;
+    QStringList statusComboCalls;
     std::vector<std::pair<bool, bool>> flagCalls;
     bool canEdit = true;
     int editChecks = 0;
