@@ -299,6 +299,7 @@ public:
     void SetUsePreviewer(bool) override {}
     void Preview() override {}
     void Print() override {}
+    void SaveToPDF(const QString&) override {}
 
 private:
     QString folder_;
