@@ -1,13 +1,20 @@
 #include "documents/TvCaseExport.h"
 #include "documents/TvProgressPanel.h"
 #include "documents/fmSelectDocuments.h"
+#include "documents/utLinkViewCommands.h"
+#include "documents/utLinkViewers.h"
 #include "documents/utReportOutput.h"
+#include "foundation/dmAccess.h"
 #include "foundation/TvSQLDatabase.h"
 #include "foundation/utConfigInfo.h"
 #include "platform/core/FormatDateTime.h"
+#include "platform/db/Connection.h"
+#include "platform/db/datasets/Database.h"
+#include "platform/ui/PageControl.h"
 #include "supplements/fmOffenseReportDVSupplementPrint.h"
 #include "tests/documents/DocumentFiles.h"
 #include "tests/documents/OutputSite.h"
+#include "tests/support/DemoSite.h"
 #include "tests/support/ZipReader.h"
 
 #include <gtest/gtest.h>
@@ -44,26 +51,46 @@ private:
     QWidget& window_;
 };
 
-class CaseExportTest : public test::OutputFixture {
-protected:
-    CaseExportTest()
+// Answers the selection form and the file dialogs as the test says, and
+// remembers what they showed.
+class ExportDialogs {
+public:
+    ExportDialogs()
         : select_(QStringLiteral("TfrmSelectDocuments"),
                   [this](QDialog& form) {
                       auto& select = static_cast<TfrmSelectDocuments&>(form);
-                      ++selections_;
-                      tree_ = TreeTexts(select.tvDocuments->topLevelItem(0));
-                      allChecked_ = select.tvDocuments->topLevelItem(0)->checkState(0) == Qt::Checked;
-                      if (onSelect_) onSelect_(select);
-                      return acceptSelection_ ? int(QDialog::Accepted) : int(QDialog::Rejected);
+                      ++selections;
+                      tree = TreeTexts(select.tvDocuments->topLevelItem(0));
+                      allChecked = select.tvDocuments->topLevelItem(0)->checkState(0) == Qt::Checked;
+                      if (onSelect) onSelect(select);
+                      return acceptSelection ? int(QDialog::Accepted) : int(QDialog::Rejected);
                   }),
           files_(QStringLiteral("QFileDialog"), [this](QDialog& form) {
               auto& dialog = static_cast<QFileDialog&>(form);
-              fileDialogs_ << dialog.windowTitle();
-              offered_ = dialog.selectedFiles().value(0);
-              if (fileAnswer_.isEmpty()) return int(QDialog::Rejected);
-              dialog.selectFile(fileAnswer_);
+              fileDialogs << dialog.windowTitle();
+              offered = dialog.selectedFiles().value(0);
+              if (fileAnswer.isEmpty()) return int(QDialog::Rejected);
+              dialog.selectFile(fileAnswer);
               return int(QDialog::Accepted);
-          }) {
+          }) {}
+
+    bool acceptSelection = true;
+    std::function<void(TfrmSelectDocuments&)> onSelect;
+    int selections = 0;
+    QStringList tree;
+    bool allChecked = false;
+    QString fileAnswer;  // none: cancelled
+    QStringList fileDialogs;
+    QString offered;
+
+private:
+    test::ScopedModalHandler select_;
+    test::ScopedModalHandler files_;
+};
+
+class CaseExportTest : public test::OutputFixture {
+protected:
+    CaseExportTest() {
         offense_.SetTvConfigInfo(&config_);
         offense_.SetProgramName(QStringLiteral("OFFENSE"));
         output_.SetLibraryFileName(QStringLiteral("OffPrintDetailed.dll"));
@@ -125,7 +152,7 @@ protected:
     // Writes the case into a new folder; its path of this machine.
     QString SaveToFolder(TTvCaseExport& exporter, const QString& name) {
         const QString target = folder_.Native(name);
-        fileAnswer_ = target;
+        export_.fileAnswer = target;
         dialogs_.Expect(core::MsgDlgType::Information,
                         QStringLiteral("Case %1 has been saved to %2")
                             .arg(OutputNumber, os::DrivePath(target)));
@@ -139,16 +166,7 @@ protected:
     TTvSQLDatabase offense_;
     TtvReportOutput output_;
     QWidget parent_;
-    test::ScopedModalHandler select_;
-    test::ScopedModalHandler files_;
-    bool acceptSelection_ = true;
-    std::function<void(TfrmSelectDocuments&)> onSelect_;
-    int selections_ = 0;
-    QStringList tree_;
-    bool allChecked_ = false;
-    QString fileAnswer_;
-    QStringList fileDialogs_;
-    QString offered_;
+    ExportDialogs export_;
 };
 
 }  // namespace
@@ -159,15 +177,15 @@ TEST_F(CaseExportTest, AZipHoldsTheReportAndTheCaseAttachments) {
     AddCaseAttachment(QStringLiteral("a.txt"), "alpha");
     const auto exporter = Exporter();
     const QString zip = folder_.Native(QStringLiteral("zips")) + QStringLiteral("/case.zip");
-    fileAnswer_ = zip;
+    export_.fileAnswer = zip;
     dialogs_.Expect(core::MsgDlgType::Information,
                     QStringLiteral("Case %1 has been saved to %2").arg(OutputNumber, os::DrivePath(zip)));
     exporter->SaveToZipFile();
 
-    EXPECT_EQ(fileDialogs_, QStringList{QStringLiteral("Save Case File")});
-    EXPECT_EQ(QFileInfo(offered_).fileName(),
+    EXPECT_EQ(export_.fileDialogs, QStringList{QStringLiteral("Save Case File")});
+    EXPECT_EQ(QFileInfo(export_.offered).fileName(),
               QStringLiteral("Case %1 2015-06-01-0930.zip").arg(OutputNumber));
-    EXPECT_EQ(tree_, (QStringList{QStringLiteral("Case ") + OutputNumber,
+    EXPECT_EQ(export_.tree, (QStringList{QStringLiteral("Case ") + OutputNumber,
                                   QStringLiteral("  Offense Report ") + OutputNumber,
                                   QStringLiteral("  Case Attachments"), QStringLiteral("    a.txt")}));
     const QByteArray archive = test::ReadAll(zip);
@@ -211,7 +229,7 @@ TEST_F(CaseExportTest, DomesticViolenceSupplementsFollowThePersonRules) {
         const QString target = SaveToFolder(*exporter, QStringLiteral("dv%1").arg(++n));
         const QString description = QStringLiteral("DV Supplement ") + c.shown;
         // The marker alone, never the formatter's "[SEALED],".
-        EXPECT_TRUE(tree_.contains(QStringLiteral("    ") + description)) << tree_.join(u'|').toStdString();
+        EXPECT_TRUE(export_.tree.contains(QStringLiteral("    ") + description)) << export_.tree.join(u'|').toStdString();
         const QString pdf = QStringLiteral("Domestic Violence Supplements/") + description + QStringLiteral(".pdf");
         ASSERT_EQ(test::FilesIn(target), QStringList{pdf});
         const QString text = test::PdfText(target + u'/' + pdf);
@@ -253,7 +271,7 @@ TEST_F(CaseExportTest, AFailureMidwayKeepsWhatWasWrittenAndGivesTheWindowsBack) 
     parent_.show();
     EnabledLog otherWindow(other);
     const QString target = folder_.Native(QStringLiteral("failed"));
-    fileAnswer_ = target;
+    export_.fileAnswer = target;
     const QString pdf = QStringLiteral("Subject Resistance Reports/Subject Resistance Report "
                                        "QUILLFEATHER, ANNA.pdf");
     try {
@@ -276,23 +294,23 @@ TEST_F(CaseExportTest, AFailureMidwayKeepsWhatWasWrittenAndGivesTheWindowsBack) 
 TEST_F(CaseExportTest, CancellingWritesNothingAndTheNextExportStartsAllSelected) {
     AddCaseAttachment(QStringLiteral("a.txt"), "alpha");
     const auto exporter = Exporter(false);
-    acceptSelection_ = false;
-    onSelect_ = [](TfrmSelectDocuments& form) {
+    export_.acceptSelection = false;
+    export_.onSelect = [](TfrmSelectDocuments& form) {
         form.tvDocuments->topLevelItem(0)->child(0)->setCheckState(0, Qt::Unchecked);
     };
     exporter->SaveToZipFile();
-    EXPECT_TRUE(fileDialogs_.isEmpty());
+    EXPECT_TRUE(export_.fileDialogs.isEmpty());
     EXPECT_EQ(exporter->DocList().Count(), 0);
 
-    acceptSelection_ = true;
-    onSelect_ = {};
-    fileAnswer_.clear();
+    export_.acceptSelection = true;
+    export_.onSelect = {};
+    export_.fileAnswer.clear();
     exporter->SaveToZipFile();
-    EXPECT_TRUE(allChecked_);
-    EXPECT_EQ(fileDialogs_, QStringList{QStringLiteral("Save Case File")});
+    EXPECT_TRUE(export_.allChecked);
+    EXPECT_EQ(export_.fileDialogs, QStringList{QStringLiteral("Save Case File")});
     exporter->SaveToFolder();
-    EXPECT_EQ(fileDialogs_, (QStringList{QStringLiteral("Save Case File"), QStringLiteral("Save Documents")}));
-    EXPECT_EQ(selections_, 3);
+    EXPECT_EQ(export_.fileDialogs, (QStringList{QStringLiteral("Save Case File"), QStringLiteral("Save Documents")}));
+    EXPECT_EQ(export_.selections, 3);
     EXPECT_EQ(test::FilesIn(folder_.Native(QString())), QStringList());
     EXPECT_TRUE(TemporaryFolders().isEmpty());
     EXPECT_EQ(exporter->DocList().Count(), 0);
@@ -302,9 +320,135 @@ TEST_F(CaseExportTest, WithoutAPrintLibraryThereIsNoReportDocument) {
     Run("RMS", QStringLiteral("DELETE FROM SRR_SubjectResistance"));
     const auto exporter = Exporter(false);
     exporter->SetIncludeCaseAttachments(false);
-    acceptSelection_ = false;
+    export_.acceptSelection = false;
     exporter->SaveToFolder();
-    EXPECT_EQ(tree_, (QStringList{QStringLiteral("Case ") + OutputNumber,
+    EXPECT_EQ(export_.tree, (QStringList{QStringLiteral("Case ") + OutputNumber,
                                   QStringLiteral("  Domestic Violence Supplements"),
                                   QStringLiteral("    DV Supplement QUILLFEATHER, ANNA")}));
+}
+
+namespace {
+
+// The demo's stolen-vehicle report with its dispatch call, the case editor's
+// viewers on pages, and ADMIN logged in.
+class CaseExportCallTest : public ::testing::Test {
+protected:
+    CaseExportCallTest() {
+        if (!FindLinkViewCommandClass(QStringLiteral("ExecuteCmdLine"))) RegisterLinkViewCommands();
+        number_ = site_.Value(QStringLiteral("OFFENSE"),
+                              QStringLiteral("SELECT OFFENSENO FROM Offense WHERE OFFDESC = 'Stolen vehicle'"))
+                      .toString()
+                      .trimmed();
+        incident_ = site_.Value(QStringLiteral("OFFENSE"),
+                                QStringLiteral("SELECT CAD_INCID FROM Offense WHERE OFFENSENO = :No"),
+                                {{QStringLiteral("No"), number_}})
+                        .toString()
+                        .trimmed();
+        offense_.SetTvConfigInfo(&config_);
+        offense_.SetProgramName(QStringLiteral("OFFENSE"));
+        access_.SetUserName(test::DemoSite::UserName, true);
+        dtmAccess = &access_;
+        // The call printer in the site's library folder, where the command finds it.
+        QDir().mkpath(site_.Root() + QStringLiteral("/Lib"));
+        EXPECT_TRUE(QFile::link(QStringLiteral(TEST_OUTPUT_DIR "/CadCallPdf"),
+                                site_.Root() + QStringLiteral("/Lib/CadCallPdf")));
+    }
+    ~CaseExportCallTest() override { dtmAccess = nullptr; }
+
+    // The page of the viewer of that title, its rows read for the user.
+    TTvLinkViewTabSheet* Page(const QString& title, const QString& perNo = QStringLiteral("00100")) {
+        viewers_ = TTvMSLinkViewerList();
+        viewers_.AddLinkViewers(&window_, database_, QStringLiteral("VOLKERY"));
+        viewers_.SetParamValue(QStringLiteral("OffenseNo"), number_, true);
+        viewers_.SetParamValue(QStringLiteral("PerNo"), perNo, true);
+        viewers_.UpdateStatus();
+        std::vector<TTvLinkViewTabSheet*> sheets;
+        CreateLinkViewTabSheets(pages_, viewers_, nullptr, TTvLinkViewNoRecordsAction::lvrNone,
+                                &sheets, TTvLinkViewNoAccessAction::lvnNone, 2, 1, 0);
+        for (TTvLinkViewTabSheet* sheet : sheets)
+            if (sheet->LinkViewer().Title() == title) return sheet;
+        return nullptr;
+    }
+    // The descriptions the export offers with the page.
+    QStringList Offered(QWidget* page) {
+        TTvCaseExport exporter(offense_, &window_);
+        exporter.SetOffenseNumber(number_);
+        exporter.SetIncludeCADCall(true);
+        exporter.SetCADCallPage(page);
+        exporter.BuildDocumentTree();
+        QStringList descriptions;
+        for (const auto& document : exporter.DocList())
+            descriptions << document->Description();
+        return descriptions;
+    }
+
+    test::DemoSite site_;
+    test::ScopedProgramFile program_{site_.Root() + QStringLiteral("/Tervala.App/offense")};
+    std::unique_ptr<db::Connection> connection_ = site_.Connect(QStringLiteral("OFFENSE"));
+    db::Database database_{*connection_};
+    TdtmAccess access_;
+    TTvConfigInfo config_;
+    TTvSQLDatabase offense_;
+    QWidget window_;
+    ui::PageControl pages_{&window_};
+    TTvMSLinkViewerList viewers_;
+    test::DocumentFolder folder_;
+    test::ScriptedDialogs dialogs_;
+    QString number_;
+    QString incident_;
+};
+
+}  // namespace
+
+TEST_F(CaseExportCallTest, TheCallIsOfferedOnlyThroughAVisibleCallPageThatPrintsIt) {
+    ASSERT_FALSE(incident_.isEmpty());
+    const QStringList call{QStringLiteral("CAD Call ") + incident_};
+    EXPECT_EQ(Offered(Page(QStringLiteral("CAD Call"))), call);
+    EXPECT_EQ(Offered(nullptr), QStringList());
+    EXPECT_EQ(Offered(&window_), QStringList());
+
+    // Another default command.
+    TTvLinkViewTabSheet* page = Page(QStringLiteral("CAD Call"));
+    TTvLinkViewCommandList& commands = page->LinkViewer().CommandList();
+    for (int i = 0; i < commands.Count(); ++i)
+        if (!qobject_cast<TTvLinkViewCmdExecute*>(commands.GetItem(i)))
+            commands.SetDefaultCommand(commands.GetItem(i));
+    EXPECT_EQ(Offered(page), QStringList());
+
+    // A page the user may not see, though it would run a program.
+    for (const auto& [perNo, offered] :
+         {std::pair{"00100", call}, std::pair{"00400", QStringList()}}) {
+        TTvLinkViewTabSheet* address = Page(QStringLiteral("Reports at this Address"), QLatin1String(perNo));
+        auto execute = std::make_unique<TTvLinkViewCmdExecute>();
+        TTvLinkViewCommand* program = execute.get();
+        address->LinkViewer().CommandList().Add(std::move(execute));
+        address->LinkViewer().CommandList().SetDefaultCommand(program);
+        EXPECT_EQ(Offered(address), offered) << perNo;
+    }
+
+    // A call the viewer has no record of, and a report without a call.
+    site_.Execute(QStringLiteral("CAD"), QStringLiteral("DELETE FROM CADCall WHERE OffenseNo = :No"),
+                  {{QStringLiteral("No"), number_}});
+    EXPECT_EQ(Offered(Page(QStringLiteral("CAD Call"))), QStringList());
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("UPDATE Offense SET CAD_INCID = NULL WHERE OFFENSENO = :No"),
+                  {{QStringLiteral("No"), number_}});
+    EXPECT_EQ(Offered(Page(QStringLiteral("CAD Call"))), QStringList());
+}
+
+TEST_F(CaseExportCallTest, TheCallPrinterWritesTheCallIntoTheCase) {
+    ExportDialogs answers;
+    const QString target = folder_.Native(QStringLiteral("call"));
+    answers.fileAnswer = target;
+    TTvCaseExport exporter(offense_, &window_);
+    exporter.SetOffenseNumber(number_);
+    exporter.SetIncludeCADCall(true);
+    exporter.SetCADCallPage(Page(QStringLiteral("CAD Call")));
+    dialogs_.Expect(core::MsgDlgType::Information, QStringLiteral("has been saved to"));
+    exporter.SaveToFolder();
+    const QString pdf = QStringLiteral("CAD Call %1.pdf").arg(incident_);
+    ASSERT_EQ(test::FilesIn(target), QStringList{pdf});
+    const QString text = test::PdfText(target + u'/' + pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Incident ") + incident_)) << text.toStdString();
+    EXPECT_TRUE(text.contains(test::DemoSite::UserName)) << text.toStdString();
 }
