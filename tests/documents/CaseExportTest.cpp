@@ -5,6 +5,8 @@
 #include "documents/utLinkViewers.h"
 #include "documents/utReportOutput.h"
 #include "foundation/dmAccess.h"
+#include "foundation/utNamedLibrary.h"
+#include "involvements/utLibraryHost.h"
 #include "foundation/TvSQLDatabase.h"
 #include "foundation/utConfigInfo.h"
 #include "platform/core/FormatDateTime.h"
@@ -451,4 +453,48 @@ TEST_F(CaseExportCallTest, TheCallPrinterWritesTheCallIntoTheCase) {
     const QString text = test::PdfText(target + u'/' + pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Incident ") + incident_)) << text.toStdString();
     EXPECT_TRUE(text.contains(test::DemoSite::UserName)) << text.toStdString();
+}
+
+TEST_F(CaseExportCallTest, TheDemosStolenVehicleZipsItsSubjectResistanceReportAndItsNotes) {
+    SetProgramLibraryHost(LibraryHost());
+    QFile::link(QStringLiteral(TEST_OUTPUT_DIR "/Crystal.so"), site_.Root() + QStringLiteral("/Lib/Crystal.so"));
+    // The site's copy has no program folder: the demo's definition goes there.
+    QDir().mkpath(site_.Root() + QStringLiteral("/Tervala.App/Reports"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(":/reports/SubjectResistance.xml"),
+                            site_.Root() + QStringLiteral("/Tervala.App/Reports/SubjectResistance.xml")));
+    ExportDialogs answers;
+    const QString zip = folder_.Native(QStringLiteral("demo")) + QStringLiteral("/case.zip");
+    answers.fileAnswer = zip;
+    TTvCaseExport exporter(offense_, &window_);
+    exporter.SetOffenseNumber(number_);
+    exporter.SetIncludeDomesticViolenceReports(true);
+    exporter.SetIncludeSubjectResistanceReports(true);
+    exporter.SetIncludeCaseAttachments(true);
+    dialogs_.Expect(core::MsgDlgType::Information, QStringLiteral("has been saved to"));
+    exporter.SaveToZipFile();
+    const QString report = QStringLiteral("Subject Resistance Report HARLAN, ");
+    ASSERT_GE(answers.tree.size(), 8) << answers.tree.join(u'|').toStdString();
+    EXPECT_EQ(answers.tree[1], QStringLiteral("  Subject Resistance Reports"));
+    EXPECT_TRUE(answers.tree[2].startsWith(QStringLiteral("    ") + report)) << answers.tree[2].toStdString();
+    EXPECT_EQ(answers.tree[4], QStringLiteral("      officer-notes.txt"));
+    EXPECT_EQ(answers.tree[5], QStringLiteral("  Case Attachments"));
+    const QString folder = QStringLiteral("Subject Resistance Reports/Subject Resistance Report HARLAN, TREVOR");
+    const QByteArray archive = test::ReadAll(zip);
+    QStringList entries = test::ZipEntryNames(archive);
+    entries.sort();
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Case Attachments/empty.txt"),
+                                    QStringLiteral("Case Attachments/records.example.orgvehiclesABC1234.url"),
+                                    QStringLiteral("Case Attachments/statement.txt"),
+                                    QStringLiteral("Case Attachments/vehicle.jpg"),
+                                    folder + QStringLiteral(" Attachments/officer-notes.txt"),
+                                    folder + QStringLiteral(".pdf")}));
+    const QString pdf = folder_.Native(QStringLiteral("pdf")) + QStringLiteral("/srr.pdf");
+    QFile out(pdf);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(test::ReadZipEntry(archive, folder + QStringLiteral(".pdf")).value_or(QByteArray()));
+    out.close();
+    const QString text = test::PdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("RESISTED ARREST"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1200 MAIN ST, TERVALA"))) << text.toStdString();
+    EXPECT_EQ(test::ReadZipEntry(archive, QStringLiteral("Case Attachments/empty.txt")), QByteArray(""));
 }
