@@ -295,43 +295,38 @@ QString TTvCaseExport::AskZipFileName() {
     return {};
 }
 
-void TTvCaseExport::SaveToFolder() {
+void TTvCaseExport::Export(const std::function<QString()>& AAskTarget,
+                           const std::function<void(const QString&)>& AWrite) {
     if (busy_) return;
     const QScopedValueRollback busy(busy_, true);
     BuildDocumentTree();
     if (SelectDocuments(*FDocList, FDialogParent)) {
-        if (const QString folder = AskFolder(); !folder.isEmpty()) {
-            WriteDocuments([&] { FDocList->SaveToFolder(folder); });
-            core::MessageDlg(QStringLiteral("Case %1 has been saved to %2").arg(FOffenseNumber, folder),
-                             core::MsgDlgType::Information, {core::MsgDlgBtn::OK});
+        const QString target = AAskTarget ? AAskTarget() : QString();
+        if (!AAskTarget || !target.isEmpty()) {
+            WriteDocuments([&] { AWrite(target); });
+            if (AAskTarget)
+                core::MessageDlg(
+                    QStringLiteral("Case %1 has been saved to %2").arg(FOffenseNumber, target),
+                    core::MsgDlgType::Information, {core::MsgDlgBtn::OK});
         }
     }
     FDocList->Clear();
+}
+
+void TTvCaseExport::SaveToFolder() {
+    Export([this] { return AskFolder(); },
+           [this](const QString& AFolder) { FDocList->SaveToFolder(AFolder); });
 }
 
 void TTvCaseExport::SaveToZipFile() {
-    if (busy_) return;
-    const QScopedValueRollback busy(busy_, true);
-    BuildDocumentTree();
-    if (SelectDocuments(*FDocList, FDialogParent)) {
-        if (const QString file = AskZipFileName(); !file.isEmpty()) {
-            WriteDocuments([&] { FDocList->SaveToZipFile(file, QString()); });
-            core::MessageDlg(QStringLiteral("Case %1 has been saved to %2").arg(FOffenseNumber, file),
-                             core::MsgDlgType::Information, {core::MsgDlgBtn::OK});
-        }
-    }
-    FDocList->Clear();
+    Export([this] { return AskZipFileName(); },
+           [this](const QString& AFile) { FDocList->SaveToZipFile(AFile, QString()); });
 }
 
 void TTvCaseExport::SendAsMailAttachment() {
-    if (busy_) return;
-    const QScopedValueRollback busy(busy_, true);
-    BuildDocumentTree();
-    if (SelectDocuments(*FDocList, FDialogParent))
-        WriteDocuments([&] {
-            FDocList->SendAsMailAttachment(QString(), QStringLiteral("Case %1").arg(FOffenseNumber),
-                                           QString(), QString(), QString(), ProposedZipFileName(),
-                                           QString());
-        });
-    FDocList->Clear();
+    Export({}, [this](const QString&) {
+        FDocList->SendAsMailAttachment(QString(), QStringLiteral("Case %1").arg(FOffenseNumber),
+                                       QString(), QString(), QString(), ProposedZipFileName(),
+                                       QString());
+    });
 }

@@ -87,6 +87,10 @@ private:
     void AddCaseAttachments();
     // "Case <number> <yyyy-mm-dd-hhnn>.zip".
     QString ProposedZipFileName() const;
+    // Builds the tree, lets the user pick, asks where to (none for a mail;
+    // empty: cancelled) and writes; the tree goes after every normal end.
+    void Export(const std::function<QString()>& AAskTarget,
+                const std::function<void(const QString&)>& AWrite);
     // Writes the selected documents under the hourglass and the panel.
     void WriteDocuments(const std::function<void()>& AWrite);
     // The case file's path, asking before replacing a file; empty: cancelled.

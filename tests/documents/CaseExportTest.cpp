@@ -498,3 +498,21 @@ TEST_F(CaseExportCallTest, TheDemosStolenVehicleZipsItsSubjectResistanceReportAn
     EXPECT_TRUE(text.contains(QStringLiteral("1200 MAIN ST, TERVALA"))) << text.toStdString();
     EXPECT_EQ(test::ReadZipEntry(archive, QStringLiteral("Case Attachments/empty.txt")), QByteArray(""));
 }
+
+TEST_F(CaseExportTest, AMailAttachesTheCaseZipUnderTheProposedName) {
+    Run("OFFENSE", QStringLiteral("DELETE FROM Off_DVSupplement"));
+    Run("RMS", QStringLiteral("DELETE FROM SRR_SubjectResistance"));
+    const auto exporter = Exporter();
+    exporter->SendAsMailAttachment();
+    EXPECT_TRUE(export_.fileDialogs.isEmpty());
+    const QStringList opened = folder_.Desktop().Opened(1);
+    ASSERT_EQ(opened.size(), 1);
+    const QString zip = QStringLiteral("Case %1 2015-06-01-0930.zip").arg(OutputNumber);
+    EXPECT_TRUE(opened[0].startsWith(QStringLiteral("email --subject Case %1 --attach ").arg(OutputNumber)))
+        << opened[0].toStdString();
+    const QString attached = opened[0].section(QStringLiteral(" --attach "), 1);
+    EXPECT_TRUE(attached.endsWith(u'/' + zip)) << attached.toStdString();
+    EXPECT_EQ(test::ZipEntryNames(test::ReadAll(attached)),
+              QStringList{QStringLiteral("Offense Report %1.pdf").arg(OutputNumber)});
+    EXPECT_EQ(exporter->DocList().Count(), 0);
+}
