@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -68,7 +69,9 @@ private:
         }
         ui::SetModalHandler(QStringLiteral("TfrmSelectDocuments"),
                             [](QDialog&) { return int(QDialog::Accepted); });
+        // The zip of the last run goes first, so that nobody is asked to replace it.
         ui::SetModalHandler(QStringLiteral("QFileDialog"), [this](QDialog& form) {
+            QFile::remove(Target(QStringLiteral("export.zip")));
             static_cast<QFileDialog&>(form).selectFile(Target(QStringLiteral("export.zip")));
             return int(QDialog::Accepted);
         });
@@ -83,31 +86,39 @@ private:
 
     void AddAttachments(const QString& root) {
         site_ = std::make_unique<server::SiteFolder>(root);
-        const auto offense = site_->Connect(QStringLiteral("OFFENSE"));
-        QRandomGenerator generator(11);
-        for (int i = 0; i < AttachmentCount; ++i) {
-            QByteArray bytes(AttachmentSize, Qt::Uninitialized);
-            generator.fillRange(reinterpret_cast<quint32*>(bytes.data()),
-                                static_cast<qsizetype>(bytes.size() / sizeof(quint32)));
-            offense->Execute(QStringLiteral("INSERT INTO CaseAttachments (UniqueKey, AttachedToFKey, "
-                                            "FileName, DateAdded, Attachment) VALUES (:Key, :No, "
-                                            ":Name, GETDATE(), :Bytes)"),
-                             {{QStringLiteral("Key"), QStringLiteral("BENCHZIP%1").arg(i)},
-                              {QStringLiteral("No"), ReportNo},
-                              {QStringLiteral("Name"), QStringLiteral("random%1.bin").arg(i)},
-                              {QStringLiteral("Bytes"), bytes}});
+        {
+            const auto offense = site_->Connect(QStringLiteral("OFFENSE"));
+            // Rows a run that was stopped left behind.
+            offense->Execute(QStringLiteral("DELETE FROM CaseAttachments WHERE UniqueKey LIKE 'BENCHZIP%'"));
+            QRandomGenerator generator(11);
+            for (int i = 0; i < AttachmentCount; ++i) {
+                QByteArray bytes(AttachmentSize, Qt::Uninitialized);
+                generator.fillRange(reinterpret_cast<quint32*>(bytes.data()),
+                                    static_cast<qsizetype>(bytes.size() / sizeof(quint32)));
+                offense->Execute(QStringLiteral("INSERT INTO CaseAttachments (UniqueKey, AttachedToFKey, "
+                                                "FileName, DateAdded, Attachment) VALUES (:Key, :No, "
+                                                ":Name, GETDATE(), :Bytes)"),
+                                 {{QStringLiteral("Key"), QStringLiteral("BENCHZIP%1").arg(i)},
+                                  {QStringLiteral("No"), ReportNo},
+                                  {QStringLiteral("Name"), QStringLiteral("random%1.bin").arg(i)},
+                                  {QStringLiteral("Bytes"), bytes}});
+            }
         }
         if (sqlite3_open_v2(QFile::encodeName(site_->SiteFile()).constData(), &direct_,
                             SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
             throw std::runtime_error("the site file cannot be opened");
+        // Compared here: the column's collation is the engine's own, unknown to
+        // a plain connection.
         sqlite3_stmt* rows = nullptr;
-        sqlite3_prepare_v2(direct_,
-                           "SELECT rowid FROM CaseAttachments WHERE UniqueKey LIKE 'BENCHZIP%' "
-                           "ORDER BY UniqueKey",
+        sqlite3_prepare_v2(direct_, "SELECT rowid, UniqueKey FROM CaseAttachments ORDER BY rowid",
                            -1, &rows, nullptr);
-        while (sqlite3_step(rows) == SQLITE_ROW)
-            rowIds_.push_back(sqlite3_column_int64(rows, 0));
+        while (rows && sqlite3_step(rows) == SQLITE_ROW)
+            if (QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(rows, 1)))
+                    .startsWith("BENCHZIP"))
+                rowIds_.push_back(sqlite3_column_int64(rows, 0));
         sqlite3_finalize(rows);
+        if (rowIds_.size() != AttachmentCount)
+            throw std::runtime_error("the attachments are not in the site file");
     }
 
     void RemoveAttachments() {
@@ -136,6 +147,8 @@ void BM_ExportCaseZip(benchmark::State& state) {
     for (auto _ : state) {
         site.Exporter().SaveToZipFile();
         state.PauseTiming();
+        state.counters["bytes"] =
+            static_cast<double>(QFileInfo(site.Target(QStringLiteral("export.zip"))).size());
         DeleteTemporaryFolders();
         state.ResumeTiming();
     }
@@ -173,14 +186,16 @@ void BM_DirectCaseZip(benchmark::State& state) {
             WriteBlob(site.Direct(), site.RowIds()[i], folder + u'/' + name);
             files.emplace_back(name.toUtf8(), folder + u'/' + name);
         }
-        zip_t* archive = zip_open(QFile::encodeName(site.Target(QStringLiteral("direct.zip"))).constData(),
-                                  ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+        const QString target = site.Target(QStringLiteral("direct.zip"));
+        zip_t* archive = zip_open(QFile::encodeName(target).constData(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
         for (const auto& [name, path] : files) {
             zip_source_t* source = zip_source_file(archive, QFile::encodeName(path).constData(), 0, -1);
             const zip_int64_t index = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8);
             zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
         }
-        zip_close(archive);
+        if (!archive || zip_close(archive) != 0)
+            return state.SkipWithError("the direct zip could not be written");
+        state.counters["bytes"] = static_cast<double>(QFileInfo(target).size());
         state.PauseTiming();
         QDir(folder).removeRecursively();
         state.ResumeTiming();
