@@ -60,7 +60,7 @@ TfrmSelectDocuments::TfrmSelectDocuments(TTvDocList& ADocList, QWidget* AOwner)
     setObjectName(QStringLiteral("frmSelectDocuments"));
     setWindowTitle(QStringLiteral("Select Documents"));
     setMinimumSize(200, 200);
-    resize(360, 320);
+    resize(480, 360);
     tvDocuments->setObjectName(QStringLiteral("tvDocuments"));
     tvDocuments->setHeaderHidden(true);
     tvDocuments->setItemsExpandable(false);
