@@ -61,9 +61,16 @@ QByteArray XmpMetadata(const QString& ATitle, const QString& ASubject, const QSt
     return xmp;
 }
 
+QString NotSavedText(const QString& AReportName, const QString& AFileName) {
+    return QStringLiteral("Report %1 could not be saved to file %2").arg(AReportName, AFileName);
+}
+
 [[noreturn]] void NotSaved(const QString& AReportName, const QString& AFileName) {
-    throw ETvCrystalReportsDocError(
-        QStringLiteral("Report %1 could not be saved to file %2").arg(AReportName, AFileName));
+    throw Exception(NotSavedText(AReportName, AFileName));
+}
+
+[[noreturn]] void ReportNotSaved(const QString& AReportName, const QString& AFileName) {
+    throw ETvCrystalReportsDocError(NotSavedText(AReportName, AFileName));
 }
 
 }  // namespace
@@ -155,9 +162,9 @@ void TTvCrystalReportsDoc::WriteToFile(const QString& AFileName) {
         throw ETvCrystalReportsDocError(
             QStringLiteral("File %1 already exists and cannot be replaced").arg(AFileName));
     // Without a catalogue report there is nothing to ask the library for.
-    if (!FReport || FReport->FileName().isEmpty()) NotSaved(QString(), AFileName);
+    if (!FReport || FReport->FileName().isEmpty()) ReportNotSaved(QString(), AFileName);
     FReport->SaveToFile(AFileName, FExportType);
-    if (!QFileInfo::exists(native)) NotSaved(FReport->FullFileName(), AFileName);
+    if (!QFileInfo::exists(native)) ReportNotSaved(FReport->FullFileName(), AFileName);
 }
 
 // ---------------------------------------------------------------------------

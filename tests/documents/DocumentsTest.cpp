@@ -5,10 +5,14 @@
 #include "platform/db/Connection.h"
 #include "platform/db/datasets/Database.h"
 #include "tests/documents/DocumentFiles.h"
+#include "platform/ui/PagedReport.h"
+#include "tests/support/PdfTools.h"
 #include "tests/support/TestSite.h"
 #include "tests/support/ZipReader.h"
 
 #include <gtest/gtest.h>
+#include <QPagedPaintDevice>
+#include <QPainter>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QThread>
@@ -367,4 +371,50 @@ TEST_F(DocumentsTest, WithoutAMailComposerTheMailIsRefused) {
         qputenv("PATH", path);
     }
     EXPECT_TRUE(TemporaryFolders().isEmpty());
+}
+
+namespace {
+
+// One page with one line of text.
+class LineReport : public ui::PagedReport {
+public:
+    int DrawPages(QPagedPaintDevice& device) override {
+        QPainter painter(&device);
+        painter.drawText(QPointF(100, 100), QStringLiteral("Victim statement follows"));
+        return 1;
+    }
+    void SaveToPDF(const QString&) override {}
+};
+
+}  // namespace
+
+TEST_F(DocumentsTest, AReportOfTheProgramIsAPdfWithItsTitleAndInformation) {
+    LineReport report;
+    TTvReportBuilderDoc document;
+    document.SetDescription(QStringLiteral("DV Supplement DOE, JANE"));
+    document.SetReport(&report);
+    document.SetSubject(QStringLiteral("Domestic violence"));
+    document.SetAuthor(QStringLiteral("OFC <SMITH> & CO"));
+    document.SetKeywords(QStringLiteral("case 15, victim"));
+    QStringList events;
+    document.BeforeSave = [&](TTvReportBuilderDoc&) { events << QStringLiteral("before"); };
+    document.AfterSave = [&](TTvReportBuilderDoc&) { events << QStringLiteral("after"); };
+    document.SetSelected(TTvDocSelected::sdsSelected);
+    const QString target = folder_.Native(QStringLiteral("builder"));
+    document.SaveToFolder(os::DrivePath(target));
+    const QString pdf = target + QStringLiteral("/DV Supplement DOE, JANE.pdf");
+    EXPECT_EQ(events, (QStringList{QStringLiteral("before"), QStringLiteral("after")}));
+    EXPECT_TRUE(test::PdfText(pdf).contains(QStringLiteral("Victim statement follows")));
+    const QString info = test::ToolOutput(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QStringLiteral("DV Supplement DOE, JANE"))) << info.toStdString();
+    const QString meta = test::ToolOutput(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf});
+    for (const QString& text : {QStringLiteral("Domestic violence"), QStringLiteral("OFC &lt;SMITH&gt; &amp; CO"),
+                                QStringLiteral("case 15, victim")})
+        EXPECT_TRUE(meta.contains(text)) << meta.toStdString();
+
+    // Without a report nothing is left behind.
+    TTvReportBuilderDoc empty;
+    empty.SetDescription(QStringLiteral("Nothing"));
+    EXPECT_THROW(empty.SaveToFolder(os::DrivePath(target)), Exception);
+    EXPECT_EQ(FilesIn(target), QStringList{QStringLiteral("DV Supplement DOE, JANE.pdf")});
 }
