@@ -1,5 +1,6 @@
 // The program's entry: unit initialisation in its order, the hooks filled by
 // explicit install calls, then the main block.
+#include "documents/TvCaseExport.h"
 #include "documents/utLinkViewCommands.h"
 #include "documents/utReportList.h"
 #include "documents/utReportOutput.h"
@@ -43,6 +44,7 @@
 #include "supplements/dmSRR.h"
 #include "supplements/dmVolkery.h"
 #include "supplements/faCaseEdit.h"
+#include "supplements/fmOffenseReportDVSupplementPrint.h"
 #include "supplements/fmAssistingOfficer.h"
 #include "supplements/fmCaseTimeLog.h"
 #include "supplements/fmGenericRecordSelect.h"
@@ -80,7 +82,10 @@ void InstallCreationHooks() {
     CreateReportList.Install(
         [](QObject*) -> std::unique_ptr<IReportList> { return std::make_unique<TTvReportList>(); });
     CreateCaseExport.Install(
-        [](TTvSQLDatabase&, QWidget*) -> std::unique_ptr<ICaseExport> { return nullptr; });
+        [](TTvSQLDatabase& AConnection, QWidget* ADialogParent) -> std::unique_ptr<ICaseExport> {
+            return std::make_unique<TTvCaseExport>(AConnection, ADialogParent);
+        });
+    CreateDVSupplementReport.Install(&TfrmOffenseReportDVSupplementPrint::CreateReport);
     GeoValidateAddress.Install(&validation::GeoValidateAddress);
 }
 
@@ -148,5 +153,8 @@ int main(int argc, char** argv) {
     InstallEditRuleValidation();
     InstallOutsideSystemHooks();
     InstallFoundationHooks();
-    return RunOffenseProgram();
+    const int exitCode = RunOffenseProgram();
+    // After a crash they stay in the user's private folder.
+    DeleteTemporaryFolders();
+    return exitCode;
 }

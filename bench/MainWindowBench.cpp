@@ -1,3 +1,4 @@
+#include "bench/AnsweringDialogs.h"
 #include "bench/Ratios.h"
 #include "foundation/dmAccess.h"
 #include "foundation/dmMastCfg.h"
@@ -53,27 +54,6 @@ void MarkRareStreet(const server::SiteFolder& site) {
     offense->Execute(QStringLiteral("UPDATE Offense SET OC_STREET = :S WHERE ROWID % 1000 = 0"),
                      {{QStringLiteral("S"), RareStreet}});
 }
-
-// Answers every question with No (or OK), so that nothing waits for a user;
-// an unexpected one is printed.
-class AnsweringDialogs : public core::DialogService {
-public:
-    core::ModalResult ShowMessage(const core::MessageRequest& request) override {
-        std::fprintf(stderr, "question: %s\n", qPrintable(request.text));
-        return request.buttons.Has(core::MsgDlgBtn::No) ? core::ModalResult::No
-                                                        : core::ModalResult::OK;
-    }
-    core::TaskDialogResult RunTaskDialog(const core::TaskDialogRequest& request) override {
-        std::fprintf(stderr, "task dialog: %s\n", qPrintable(request.instruction));
-        return {static_cast<int>(core::ModalResult::Cancel), {}};
-    }
-    void ShowTimedMessage(const core::TimedMessageRequest&) override {}
-    QString InputBox(const core::InputBoxRequest& request) override { return request.value; }
-    core::CrashDialogAnswer ShowCrashDialog(const core::CrashDialogRequest& request) override {
-        std::fprintf(stderr, "error: %s\n", qPrintable(request.text));
-        return {false, false, false, {}};
-    }
-};
 
 // The program started on the site and logged in as a user without a unit
 // filter; the list as the login leaves it.
@@ -162,7 +142,7 @@ private:
         if (Window().ExitStatus()) error_ = QStringLiteral("the login was refused");
     }
 
-    AnsweringDialogs dialogs_;
+    bench::AnsweringDialogs dialogs_;
     QObject owner_;
     TStartupForms forms_;
     QString error_;

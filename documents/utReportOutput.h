@@ -36,7 +36,7 @@ public:
     void Print() override;
     void Preview() override;
     void PreviewEx(bool& WasPrinted);
-    void SaveToPDF(const QString& AFileName);
+    void SaveToPDF(const QString& AFileName) override;
     void SetLabels();
     void Design();
     void SetReportID(const QString& sReportID);

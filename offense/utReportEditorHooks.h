@@ -212,6 +212,8 @@ public:
     virtual void SetUsePreviewer(bool AValue) = 0;
     virtual void Preview() = 0;
     virtual void Print() = 0;
+    // Writes the report as a PDF file; raises when no file was written.
+    virtual void SaveToPDF(const QString& AFileName) = 0;
 };
 
 // Null while no print library bridge exists: every output is absent.

@@ -9,6 +9,7 @@
 #include "server/Passwords.h"
 #include "site/DemoDVSupplement.h"
 #include "site/DemoBoating.h"
+#include "site/DemoSubjectResistance.h"
 #include "site/DemoGeography.h"
 #include "site/DemoLinkViews.h"
 #include "site/RowWriter.h"
@@ -170,6 +171,11 @@ public:
         NarcoticsCaseCallAndEvidence();
         ApprovedUnfinished();
         StolenVehicleNarratives();
+        {
+            const QString stolen = KeyOf("Offense", "OFFDESC", "Stolen vehicle");
+            SeedSubjectResistance(w_, {stolen, numbers_[stolen], PersonOf(stolen, "HARLAN"),
+                                       QLatin1String(Employees[3].perNo), Name(Employees[3]), now_});
+        }
         DomesticBattery();
         StateSubmission();
         BoatingUnderTheInfluence();
@@ -2182,16 +2188,20 @@ void WriteReportsMenu(const server::SiteFolder& site) {
             throw Exception(QStringLiteral("Cannot create the folder %1: %2")
                                 .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
     }
-    QString text = QStringLiteral("[Reports]\n");
-    for (const auto& [name, file] : {std::pair{"Reports by Reporting Officer", "ByOfficer.xml"},
-                                     {"Offense Reports by Status", "ByStatus.xml"}}) {
+    const auto copy = [&folder](const char* file) {
         const QString target = folder + u'/' + QLatin1String(file);
         QFile definition(QStringLiteral(":/reports/") + QLatin1String(file));
         if (!definition.open(QIODevice::ReadOnly))
             throw Exception(QStringLiteral("Cannot read ") + definition.fileName());
         WriteSiteFile(target, definition.readAll());
-        text += QLatin1String(name) + u'=' + os::DrivePath(target) + u'\n';
-    }
+        return target;
+    };
+    QString text = QStringLiteral("[Reports]\n");
+    for (const auto& [name, file] : {std::pair{"Reports by Reporting Officer", "ByOfficer.xml"},
+                                     {"Offense Reports by Status", "ByStatus.xml"}})
+        text += QLatin1String(name) + u'=' + os::DrivePath(copy(file)) + u'\n';
+    // The subject-resistance catalogue's default report, not in the Reports menu.
+    copy("SubjectResistance.xml");
     WriteSiteFile(QFileInfo(site.IniFile()).absolutePath() + QStringLiteral("/Volkery.ini"),
                   text.toUtf8());
 }

@@ -80,6 +80,31 @@ ui::PagedReport& TfrmOffenseReportDVSupplementPrint::Report() {
     return *report_;
 }
 
+namespace {
+
+// The form's report together with the form it reads through.
+class TOwnedReport : public ui::PagedReport {
+public:
+    explicit TOwnedReport(std::unique_ptr<TfrmOffenseReportDVSupplementPrint> form)
+        : form_(std::move(form)) {}
+    int DrawPages(QPagedPaintDevice& device) override { return form_->Report().DrawPages(device); }
+    void SaveToPDF(const QString& file) override { form_->Report().SaveToPDF(file); }
+
+private:
+    std::unique_ptr<TfrmOffenseReportDVSupplementPrint> form_;
+};
+
+}  // namespace
+
+std::unique_ptr<ui::PagedReport> TfrmOffenseReportDVSupplementPrint::CreateReport(
+    const QString& ASupplementKey, TTvSQLDatabase& AConnection, bool AShowJuvenileInfo) {
+    auto form = std::make_unique<TfrmOffenseReportDVSupplementPrint>();
+    form->SetSupplementKey(ASupplementKey);
+    form->SetConnection(&AConnection);
+    form->SetShowJuvenileInfo(AShowJuvenileInfo);
+    return std::make_unique<TOwnedReport>(std::move(form));
+}
+
 void TfrmOffenseReportDVSupplementPrint::OpenDataSources() {
     for (TTvMSStoredProc* procedure : {&spGetDVSupplement, &spGetDVSuppCharges}) {
         if (procedure->Active()) continue;

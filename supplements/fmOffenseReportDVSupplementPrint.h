@@ -40,6 +40,10 @@ public:
     // The report for the stored key, connection and right; its data is read
     // when it is drawn.
     ui::PagedReport& Report();
+    // A report of its own form, for the case export.
+    static std::unique_ptr<ui::PagedReport> CreateReport(const QString& ASupplementKey,
+                                                         TTvSQLDatabase& AConnection,
+                                                         bool AShowJuvenileInfo);
     // The document of the stored values, the procedures opened as needed.
     layout::Document ReadDocument();
 

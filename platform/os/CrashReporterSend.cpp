@@ -1,5 +1,7 @@
 #include "platform/os/CrashReporterSend.h"
 
+#include "platform/os/Mail.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -165,8 +167,6 @@ QString SendWithSendmail(const CrashSendSettings& settings, const CrashArchive& 
 // The mail client reads the attachment after xdg-email has returned, from an
 // in-memory file that stays open for the rest of the run.
 QString SendWithMailClient(const CrashSendSettings& settings, const CrashArchive& archive) {
-    const QString xdgEmail = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-    if (xdgEmail.isEmpty()) return QStringLiteral("No xdg-email program is installed");
     const int fd = memfd_create(archive.fileName.toUtf8().constData(), MFD_CLOEXEC);
     if (fd < 0) return QStringLiteral("The attachment could not be prepared");
     for (qsizetype done = 0; done < archive.data.size();) {
@@ -178,12 +178,12 @@ QString SendWithMailClient(const CrashSendSettings& settings, const CrashArchive
         }
         done += n;
     }
-    const QString attachment = QStringLiteral("/proc/%1/fd/%2").arg(getpid()).arg(fd);
-    return RunProcess(
-        xdgEmail,
-        {QStringLiteral("--subject"), settings.subject, QStringLiteral("--body"), settings.message,
-         QStringLiteral("--attach"), attachment, settings.emailDestAddress},
-        {});
+    MailDraft draft;
+    draft.subject = settings.subject;
+    draft.body = settings.message;
+    draft.to = QStringList{settings.emailDestAddress};
+    draft.attachments = QStringList{QStringLiteral("/proc/%1/fd/%2").arg(getpid()).arg(fd)};
+    return ComposeMail(draft);
 }
 
 QString WithScheme(const QString& url, const QString& scheme) {

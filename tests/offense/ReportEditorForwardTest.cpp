@@ -47,6 +47,7 @@ public:
         Log(QStringLiteral("UsePreviewer=%1").arg(AValue));
     }
     void Preview() override { Log(QStringLiteral("Preview")); }
+    void SaveToPDF(const QString& AFileName) override { Log(QStringLiteral("SaveToPDF=") + AFileName); }
     void Print() override {
         Log(QStringLiteral("Print"));
         if (failing_) throw std::runtime_error("printer jammed");

@@ -3,6 +3,7 @@
 #include "foundation/TvSectionPanel.h"
 #include "foundation/utRMSEditFlags.h"
 #include "offense/dmOffense.h"
+#include "offense/utApplicationIdentity.h"
 #include "platform/core/DateTime.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
@@ -10,6 +11,8 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <array>
+#include <optional>
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
@@ -299,6 +302,7 @@ public:
     void SetUsePreviewer(bool) override {}
     void Preview() override {}
     void Print() override {}
+    void SaveToPDF(const QString&) override {}
 
 private:
     QString folder_;
@@ -327,6 +331,55 @@ TEST_F(ReportEditorShowTest, WithoutPrintLibrariesNothingPrints) {
     EXPECT_EQ(exporter->offenseReport, nullptr);
     EXPECT_EQ(exporter->offenseNumber, Number);
 }
+
+// One row of what the export includes: the variation, the user's level for
+// running subject-resistance reports and the case module's attachments level.
+struct ExportFlagsCase {
+    bool volkery;
+    const char* srrRun;                         // none: no grant
+    std::optional<TTvAccessLevel> attachments;  // none: no case module
+    std::array<bool, 4> flags;
+};
+
+class ReportEditorExportFlagsTest : public ReportEditorShowTest,
+                                    public ::testing::WithParamInterface<ExportFlagsCase> {
+protected:
+    ~ReportEditorExportFlagsTest() override {
+        VolkeryDataModule.Install([]() -> ICaseDataModule* { return nullptr; });
+        ConfigureApplicationIdentity(QStringLiteral("offense"), {});
+    }
+};
+
+TEST_P(ReportEditorExportFlagsTest, TheExportIncludesWhatTheVariationAndTheUsersLevelsAllow) {
+    const ExportFlagsCase& c = GetParam();
+    test::RecordingCaseDataModule cases;
+    test::RecordingCaseExport* exporter = nullptr;
+    CreateCaseExport.Install([&exporter](TTvSQLDatabase&, QWidget*) {
+        auto made = std::make_unique<test::RecordingCaseExport>();
+        exporter = made.get();
+        return std::unique_ptr<ICaseExport>(std::move(made));
+    });
+    ConfigureApplicationIdentity(c.volkery ? QStringLiteral("volkery") : QStringLiteral("offense"),
+                                 {});
+    if (c.volkery) Grant(QStringLiteral("RUN"), QStringLiteral("FA"), QStringLiteral("VOLKERY"));
+    if (c.srrRun) Grant(QStringLiteral("RUN"), QLatin1String(c.srrRun), QStringLiteral("SRR"));
+    if (c.attachments) cases.levels[QStringLiteral("ATTACHMENTS")] = *c.attachments;
+    VolkeryDataModule.Install(
+        [&cases, &c]() -> ICaseDataModule* { return c.attachments ? &cases : nullptr; });
+    Open(Number, [](TfrmOffenseReport&) {});
+    ASSERT_NE(exporter, nullptr);
+    // The dispatch call, supplements, subject resistance, case attachments.
+    EXPECT_EQ(exporter->flags, c.flags);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, ReportEditorExportFlagsTest,
+    ::testing::Values(
+        ExportFlagsCase{false, nullptr, std::nullopt, {false, true, false, false}},
+        ExportFlagsCase{false, "FA", std::nullopt, {false, true, true, false}},
+        ExportFlagsCase{true, "XX", TTvAccessLevel::salNone, {true, true, false, false}},
+        ExportFlagsCase{true, "LA", TTvAccessLevel::salLimited, {true, true, true, true}},
+        ExportFlagsCase{true, "FA", TTvAccessLevel::salFull, {true, true, true, true}}));
 
 TEST_F(ReportEditorShowTest, OnlyTheComprehensiveLibraryTakesTheDefaultKeys) {
     const QString folder = site_.Root() + QStringLiteral("/Lib");

@@ -142,10 +142,10 @@ public:
     void SetOffenseReport(IReportOutput* AValue) override { offenseReport = AValue; }
     void SetCADCallPage(QWidget* AValue) override { cadPages.push_back(AValue); }
     void SetOffenseNumber(const QString& AValue) override { offenseNumber = AValue; }
-    void SetIncludeCADCall(bool) override {}
-    void SetIncludeDomesticViolenceReports(bool) override {}
-    void SetIncludeSubjectResistanceReports(bool) override {}
-    void SetIncludeCaseAttachments(bool) override {}
+    void SetIncludeCADCall(bool AValue) override { flags[0] = AValue; }
+    void SetIncludeDomesticViolenceReports(bool AValue) override { flags[1] = AValue; }
+    void SetIncludeSubjectResistanceReports(bool AValue) override { flags[2] = AValue; }
+    void SetIncludeCaseAttachments(bool AValue) override { flags[3] = AValue; }
     void SaveToZipFile() override {}
     void SaveToFolder() override {}
     void SendAsMailAttachment() override {}
@@ -153,6 +153,8 @@ public:
     IReportOutput* offenseReport = nullptr;
     QString offenseNumber;
     std::vector<QWidget*> cadPages;
+    // The dispatch call, supplements, subject resistance, case attachments.
+    std::array<bool, 4> flags{true, false, true, true};
 };
 
 class RecordingReportEditorHost : public QWidget, public IReportEditorHost {

@@ -52,4 +52,13 @@ std::optional<QByteArray> ReadZipEntry(const QByteArray& archive, const QString&
     return data;
 }
 
+std::optional<int> ZipEntryCompression(const QByteArray& archive, const QString& name) {
+    const Zip zip = Open(archive);
+    zip_stat_t stat;
+    if (!zip || zip_stat(zip.get(), name.toUtf8().constData(), 0, &stat) != 0 ||
+        !(stat.valid & ZIP_STAT_COMP_METHOD))
+        return std::nullopt;
+    return static_cast<int>(stat.comp_method);
+}
+
 }  // namespace test

@@ -13,4 +13,8 @@ QStringList ZipEntryNames(const QByteArray& archive);
 std::optional<QByteArray> ReadZipEntry(const QByteArray& archive, const QString& name,
                                        const QString& password = {});
 
+// How an entry is stored: libzip's compression method (8 for deflate); no
+// value when there is no such entry.
+std::optional<int> ZipEntryCompression(const QByteArray& archive, const QString& name);
+
 }  // namespace test

@@ -23,6 +23,6 @@ SELECT U.DefaultReport, R.Title, R.FileName, R.SingleRecordRpt, R.ReportNumParam
 -- @ TTvCaseExport.BuildDocumentTree: dispatch incident of the report
 SELECT CAD_INCID FROM Offense..Offense (readuncommitted) WHERE OffenseNo = :OffenseNo
 -- @ TTvCaseExport.BuildDocumentTree: domestic-violence supplements of the report
-SELECT   DV.UniqueKey,   P.LName,   P.FName,   P.MName,   P.Title FROM   Offense..Off_DVSupplement DV (readuncommitted)   LEFT JOIN Offense..Off_Per P (readuncommitted)     ON DV.VictimFKey = P.UniqueKey WHERE   DV.OffenseNo = :OffenseNo ORDER BY   P.LName, P.Title, P.FName, P.MName
+SELECT   DV.UniqueKey,   P.LName,   P.FName,   P.MName,   P.Title,   CFG.dbo.fntv_IsJuvenile2(P.DOB, O.Occur_Date, GetDate(), P.CODE) AS IsJuvenile FROM   Offense..Off_DVSupplement DV (readuncommitted)   LEFT JOIN Offense..Off_Per P (readuncommitted)     ON DV.VictimFKey = P.UniqueKey   LEFT JOIN Offense..Offense O (readuncommitted)     ON O.OffenseNo = P.OffenseNo WHERE   DV.OffenseNo = :OffenseNo ORDER BY   P.LName, P.Title, P.FName, P.MName
 -- @ TTvCaseExport.BuildDocumentTree: subject-resistance reports of the report
-SELECT p.LName, p.FName, p.MName, p.Title, sr.UniqueKey FROM RMS..SRR_SubjectResistance sr LEFT JOIN Offense..Off_Per p        ON sr.OffenseReportPersonUniqueFKey = p.UniqueKey WHERE sr.OffenseNo = :OffenseNo ORDER BY ReportDateTime
+SELECT p.LName, p.FName, p.MName, p.Title, sr.UniqueKey, CFG.dbo.fntv_IsJuvenile2(p.DOB, o.Occur_Date, GetDate(), p.CODE) AS IsJuvenile FROM RMS..SRR_SubjectResistance sr LEFT JOIN Offense..Off_Per p        ON sr.OffenseReportPersonUniqueFKey = p.UniqueKey LEFT JOIN Offense..Offense o ON o.OffenseNo = p.OffenseNo WHERE sr.OffenseNo = :OffenseNo ORDER BY ReportDateTime
