@@ -312,6 +312,10 @@ private:
 
 }  // namespace
 
+QString FloatToStr(double value) {
+    return FloatToStrF(value, TFloatFormat::ffGeneral, 15, 0);
+}
+
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits) {
     const TFormatSettings& fs = FormatSettings();
     if (std::isnan(value)) return QStringLiteral("NAN");

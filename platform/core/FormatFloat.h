@@ -30,6 +30,9 @@ enum class TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency }
 // takes the general form. Precision lies from 2 to 18.
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits);
 
+// FloatToStrF(value, ffGeneral, 15, 0): "1000000", "0.5", "1E20".
+QString FloatToStr(double value);
+
 // The runtime library's reading of a number: blanks round it, an optional
 // sign, digits with at most one decimal separator of the format settings
 // (at least one digit in all) and an optional exponent ("E" or "e", an
