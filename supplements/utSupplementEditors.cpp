@@ -4,6 +4,7 @@
 #include "supplements/dmSRR.h"
 #include "supplements/fmDVSupplementDetail.h"
 #include "supplements/fmOffenseReportDVSupplementPrint.h"
+#include "supplements/fmSRR.h"
 
 namespace {
 
@@ -75,6 +76,12 @@ void TSupplementEditors::PrintDVSupplement(const QString& ASupplementKey,
                                            TTvSQLDatabase& AConnection, bool AShowJuvenileInfo) {
     TfrmOffenseReportDVSupplementPrint::Create_PrintDVSupplement(ASupplementKey, AConnection,
                                                                  AShowJuvenileInfo);
+}
+
+bool TSupplementEditors::ViewSubjectResistanceReport(QString& AReportKey,
+                                                     const QString& AOffenseNo,
+                                                     const QString& AOffenseReportKey) {
+    return TfrmSRR::ViewSubjectResistanceReport(AReportKey, AOffenseNo, AOffenseReportKey);
 }
 
 void InstallSupplementEditors() {

@@ -34,6 +34,8 @@ public:
     bool ViewDVSupplement(const QString& ASupplementKey, bool AIsNew) override;
     void PrintDVSupplement(const QString& ASupplementKey, TTvSQLDatabase& AConnection,
                            bool AShowJuvenileInfo) override;
+    bool ViewSubjectResistanceReport(QString& AReportKey, const QString& AOffenseNo,
+                                     const QString& AOffenseReportKey) override;
 };
 
 // Fills SupplementEditors with the run's editors.
