@@ -150,14 +150,18 @@ TEST(Demo, TheStatusStepsHaveTheirUserReportsAndLocationChoices) {
     const auto deputy = site.Query(
         QStringLiteral("UserAccess"),
         QStringLiteral("SELECT Module, Section, [Level] FROM AccessV4 WHERE PerNo = '00400' "
-                       "ORDER BY Section"));
-    ASSERT_EQ(deputy->RowCount(), 4);
+                       "ORDER BY Section, Module"));
+    ASSERT_EQ(deputy->RowCount(), 5);
     EXPECT_EQ(deputy->Value(0, 1).toString(), QStringLiteral("CIC"));
     EXPECT_EQ(deputy->Value(1, 1).toString(), QStringLiteral("EVP_SUBMITPRINT"));
     EXPECT_EQ(deputy->Value(2, 1).toString(), QStringLiteral("OFFENSE_REPORTS"));
-    // The case-management variation, whose link viewers he sees.
-    EXPECT_EQ(deputy->Value(3, 0).toString(), QStringLiteral("VOLKERY"));
+    // Subject-resistance reports in full, their approval not at all.
+    EXPECT_EQ(deputy->Value(3, 0).toString(), QStringLiteral("SRR"));
     EXPECT_EQ(deputy->Value(3, 1).toString(), QStringLiteral("RUN"));
+    EXPECT_EQ(deputy->Value(3, 2).toString(), QStringLiteral("FA"));
+    // The case-management variation, whose link viewers he sees.
+    EXPECT_EQ(deputy->Value(4, 0).toString(), QStringLiteral("VOLKERY"));
+    EXPECT_EQ(deputy->Value(4, 1).toString(), QStringLiteral("RUN"));
 
     const auto categories = site.Query(
         QStringLiteral("CFG"),
