@@ -118,7 +118,8 @@ protected:
                        {QStringLiteral("Hash"), QuickPasswordHash(name + QStringLiteral("2026"))}});
         site_.Execute(QStringLiteral("EMPMAST"),
                       QStringLiteral("INSERT INTO EmpMast (PERNO, FNAME, LNAME, NAME, UNIT, "
-                                     "CALLNO) VALUES (:PerNo, 'PAT', :Name, :Name, 'CID', '  900')"),
+                                     "CALLNO, HIDE) VALUES (:PerNo, 'PAT', :Name, :Name, 'CID', "
+                                     "'  900', 0)"),
                       {{QStringLiteral("PerNo"), perNo}, {QStringLiteral("Name"), name}});
     }
     void Grant(const QString& perNo, const QString& section, const QString& level) {
