@@ -31,6 +31,7 @@
 #include "platform/ui/SpellChecker.h"
 #include "supplements/dmSRR.h"
 #include "supplements/fmSubjectSelect.h"
+#include "supplements/utSRRRows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -527,10 +528,7 @@ void TfrmSRR::UpdateIncidentActions() {
 void TfrmSRR::ExpungeSealSubject(bool AExpunge) {
     if (AccessLevelViewOnly || !ExpungeSealRight()) return;
     const QString verb = AExpunge ? QStringLiteral("EXPUNGE") : QStringLiteral("SEAL");
-    if (core::MessageDlg(verb + QStringLiteral(" the Subject from this report ?"),
-                         core::MsgDlgType::Confirmation,
-                         {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) != core::ModalResult::Yes)
-        return;
+    if (!srr::Confirmed(verb + QStringLiteral(" the Subject from this report ?"))) return;
     TdtmSRR& m = *dtmSRR;
     const QString marker = AExpunge ? QStringLiteral("[EXPUNGED]") : QStringLiteral("[SEALED]");
     m.InTransaction({&m.qrySRR}, [&] {

@@ -6,6 +6,7 @@
 #include "platform/ui/CheckListBox.h"
 #include "supplements/dmSRR.h"
 #include "supplements/fmSRR.h"
+#include "supplements/utSRRRows.h"
 
 Q_DECLARE_METATYPE(TKey)
 
@@ -82,11 +83,7 @@ void TfrmSRR::SaveCodes(ui::CheckListBox& AList, db::Query& AStored, const QStri
             if (!AList.Checked(i) && stored) {
                 AStored.Delete();
             } else if (AList.Checked(i) && !stored) {
-                AStored.Append();
-                for (const char* field : {"OffenseReportUniqueFKey", "OffenseReportPersonUniqueFKey"})
-                    AStored.FieldByName(QLatin1String(field))
-                        .SetAsString(m.qrySRR.FieldByName(QLatin1String(field)).AsString());
-                AStored.FieldByName(QStringLiteral("UniqueKey")).SetAsString(CreateUniqueKey());
+                srr::AppendReportRow(AStored);
                 AStored.FieldByName(AField).SetAsString(code);
                 AStored.FieldByName(QStringLiteral("FKPerson")).SetAsString(AOwnerKey);
                 AStored.Post();

@@ -19,6 +19,7 @@
 #include "platform/ui/DataSource.h"
 #include "supplements/dmSRR.h"
 #include "supplements/fmSRR.h"
+#include "supplements/utSRRRows.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -39,9 +40,7 @@ db::Field& ReportField(const char* AName) {
 }
 
 void EditReport() {
-    db::Query& report = dtmSRR->qrySRR;
-    if (report.State() != db::DataSetState::Edit && report.State() != db::DataSetState::Insert)
-        report.Edit();
+    srr::EditRow(dtmSRR->qrySRR);
 }
 
 // Blanks after the text up to the width, cut at it.

@@ -20,6 +20,7 @@
 #include "platform/ui/SpellingDialog.h"
 #include "supplements/dmSRR.h"
 #include "supplements/fmSRR.h"
+#include "supplements/utSRRRows.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -37,38 +38,8 @@ const QColor clRed(255, 0, 0);
 const QColor clBlue(0, 0, 255);
 const QColor clPurple(128, 0, 128);
 
-bool HasRow(const db::DataSet& ADataSet) {
-    return ADataSet.Active() && !ADataSet.IsEmpty();
-}
-
 bool Flag(const db::DataSet& ADataSet, const char* AField) {
     return ADataSet.FieldByName(QLatin1String(AField)).AsBoolean();
-}
-
-QString Key(const db::DataSet& ADataSet) {
-    return ADataSet.FieldByName(QStringLiteral("UniqueKey")).AsString();
-}
-
-QString Quoted(const QString& AKey) {
-    return u'\'' + AKey + u'\'';
-}
-
-bool Confirmed(const QString& AQuestion) {
-    return core::MessageDlg(AQuestion, core::MsgDlgType::Confirmation,
-                            {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) == core::ModalResult::Yes;
-}
-
-void EditRow(db::DataSet& ADataSet) {
-    if (ADataSet.State() != db::DataSetState::Edit && ADataSet.State() != db::DataSetState::Insert)
-        ADataSet.Edit();
-}
-
-QPushButton* ActionButton(QWidget* AParent, const char* AName, QAction* AAction) {
-    auto* button = new QPushButton(AParent);
-    button->setObjectName(QLatin1String(AName));
-    button->setAutoDefault(false);
-    FollowAction(button, AAction);
-    return button;
 }
 
 // The text colour of a narrative row: not finished, awaiting approval, or
@@ -80,6 +51,14 @@ QColor NarrativeColour(bool AFinished, bool AApproved) {
 }
 
 }  // namespace
+
+using srr::ActionButton;
+using srr::AppendReportRow;
+using srr::Confirmed;
+using srr::EditRow;
+using srr::HasRow;
+using srr::Key;
+using srr::Quoted;
 
 void TfrmSRR::CreateWitnessesPage() {
     actAddWitness = AddNamedAction("actAddWitness", QStringLiteral("&Add Witness"));
@@ -377,12 +356,7 @@ void TfrmSRR::actAddNarrativeExecute() {
     if (AccessLevelViewOnly || !HasRow(m.qrySRR)) return;
     m.InTransaction({&m.qryNarratives}, [&] {
         db::Query& n = m.qryNarratives;
-        n.Append();
-        const QString key = CreateUniqueKey();
-        n.FieldByName(QStringLiteral("UniqueKey")).SetAsString(key);
-        for (const char* field : {"OffenseReportUniqueFKey", "OffenseReportPersonUniqueFKey"})
-            n.FieldByName(QLatin1String(field))
-                .SetAsString(m.qrySRR.FieldByName(QLatin1String(field)).AsString());
+        const QString key = AppendReportRow(n);
         n.FieldByName(QStringLiteral("FKReport")).SetAsString(m.ReportKey());
         n.FieldByName(QStringLiteral("Finished")).SetAsBoolean(false);
         n.FieldByName(QStringLiteral("Approved")).SetAsBoolean(false);

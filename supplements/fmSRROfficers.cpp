@@ -18,6 +18,7 @@
 #include "supplements/dmSRR.h"
 #include "supplements/fmGenericPersonSelect.h"
 #include "supplements/fmSRR.h"
+#include "supplements/utSRRRows.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -29,41 +30,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString Key(const db::DataSet& ADataSet) {
-    return ADataSet.FieldByName(QStringLiteral("UniqueKey")).AsString();
-}
-
-bool HasRow(const db::DataSet& ADataSet) {
-    return ADataSet.Active() && !ADataSet.IsEmpty();
-}
-
-QString Quoted(const QString& AKey) {
-    return u'\'' + AKey + u'\'';
-}
-
-QPushButton* ActionButton(QWidget* AParent, const char* AName, QAction* AAction) {
-    auto* button = new QPushButton(AParent);
-    button->setObjectName(QLatin1String(AName));
-    button->setAutoDefault(false);
-    FollowAction(button, AAction);
-    return button;
-}
-
-// A new row of the report with a new key and the report's offense keys.
-QString AppendReportRow(db::DataSet& ADataSet) {
-    const db::Query& report = dtmSRR->qrySRR;
-    ADataSet.Append();
-    const QString key = CreateUniqueKey();
-    ADataSet.FieldByName(QStringLiteral("UniqueKey")).SetAsString(key);
-    for (const char* field : {"OffenseReportUniqueFKey", "OffenseReportPersonUniqueFKey"})
-        ADataSet.FieldByName(QLatin1String(field))
-            .SetAsString(report.FieldByName(QLatin1String(field)).AsString());
-    return key;
-}
-
-}  // namespace
+using srr::ActionButton;
+using srr::AppendReportRow;
+using srr::Confirmed;
+using srr::HasRow;
+using srr::Key;
+using srr::Quoted;
 
 void TfrmSRR::CreateOfficersPage() {
     TdtmSRR& m = *dtmSRR;
@@ -423,10 +395,7 @@ void TfrmSRR::actAddMeExecute() {
 void TfrmSRR::actDeleteOfficerExecute() {
     TdtmSRR& m = *dtmSRR;
     if (AccessLevelViewOnly || !HasRow(m.qryEmployees)) return;
-    if (core::MessageDlg(QStringLiteral("Delete the selected Officer?"),
-                         core::MsgDlgType::Confirmation,
-                         {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) != core::ModalResult::Yes)
-        return;
+    if (!Confirmed(QStringLiteral("Delete the selected Officer?"))) return;
     for (db::Query* q : {static_cast<db::Query*>(&m.qryControlMeasures),
                          static_cast<db::Query*>(&m.qryEmployees)})
         if (q->State() == db::DataSetState::Edit || q->State() == db::DataSetState::Insert)
@@ -466,10 +435,7 @@ void TfrmSRR::actAddMeasureExecute() {
 void TfrmSRR::actDeleteMeasureExecute() {
     TdtmSRR& m = *dtmSRR;
     if (AccessLevelViewOnly || !HasRow(m.qryControlMeasures)) return;
-    if (core::MessageDlg(QStringLiteral("Delete the selected Control Measure?"),
-                         core::MsgDlgType::Confirmation,
-                         {core::MsgDlgBtn::Yes, core::MsgDlgBtn::No}) != core::ModalResult::Yes)
-        return;
+    if (!Confirmed(QStringLiteral("Delete the selected Control Measure?"))) return;
     if (m.qryControlMeasures.State() != db::DataSetState::Browse) m.qryControlMeasures.Cancel();
     const QString key = Key(m.qryControlMeasures);
     m.InTransaction({&m.qryControlMeasures}, [&] {

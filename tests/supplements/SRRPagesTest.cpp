@@ -382,11 +382,15 @@ TEST_F(SRRPagesTest, NarrativesAreFinishedAndApprovedByTheRightUser) {
 // The marker is stored with the report: a re-read, the section's list and a
 // new subject show what they should.
 TEST_F(SRRPagesTest, AnExpungedSubjectStaysExpungedUntilTheSubjectChanges) {
+    // A user of his own, whom no earlier answer of the right is kept for.
+    AddUser(u"SEALER"_qs, u"00700"_qs);
+    Grant(u"00700"_qs, u"RUN"_qs, u"FA"_qs);
     Execute("UserAccess", "INSERT INTO AccessV4 (SUITE, MODULE, SECTION, LEVEL, PERNO, UNIQUEKEY) "
-                          "VALUES ('RMS', 'OFFENSE', 'EXPUNGE_SEAL', 'FA', '00100', 'XS1')");
+                          "VALUES ('RMS', 'OFFENSE', 'EXPUNGE_SEAL', 'FA', '00700', 'XS1')");
     LogIn();
+    access_->SetUserName(u"SEALER"_qs, true);
     OnReport([&](TfrmSRR& form) {
-        if (!form.actExpungeSubject->isEnabled()) GTEST_SKIP() << "no expunge right in this site";
+        ASSERT_TRUE(form.actExpungeSubject->isEnabled());
         dialogs_.Expect(core::MsgDlgType::Confirmation, u"EXPUNGE the Subject from this report ?"_qs,
                         core::ModalResult::Yes);
         form.actExpungeSubject->trigger();
