@@ -8,7 +8,7 @@
 TfrmGenericPersonSelect::TfrmGenericPersonSelect(QWidget* owner) : TfrmOffenseRecordSelect(owner) {
     setObjectName(QStringLiteral("frmGenericPersonSelect"));
     setWindowTitle(QStringLiteral("Select Person"));
-    setMinimumSize(560, 300);
+    setMinimumSize(880, 320);
 }
 
 void TfrmGenericPersonSelect::SetQuery(db::Query* AValue) {

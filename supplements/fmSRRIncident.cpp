@@ -126,6 +126,7 @@ void TfrmSRR::CreateIncidentPage() {
     datePair(dtpIncidentDate, "dtpIncidentDate", tmeIncidentTime, "tmeIncidentTime",
              "IncidentDateTime");
     edtOffenseNo = edit(pnlDates, "edtOffenseNo", "OffenseNo", true);
+    edtOffenseNo->setMinimumWidth(edtOffenseNo->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 12);
     edtOffenseDesc = edit(pnlDates, "edtOffenseDesc", "OffenseDesc", true);
     dates->addWidget(Caption("Offense  #", pnlDates), 0, 0);
     dates->addWidget(edtOffenseNo, 0, 1);
@@ -296,11 +297,8 @@ void TfrmSRR::CreateIncidentPage() {
     clbSubjectInjuryLocations->SetColumns(2);
     injuries->addWidget(clbSubjectInjuryLocations, 1);
     actChangeSubject = AddNamedAction("actChangeSubject", QStringLiteral("&Change Subject"));
-    auto* change = new QPushButton(tsIncident);
-    change->setObjectName(QStringLiteral("btnChangeSubject"));
-    FollowAction(change, actChangeSubject);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(change);
+    buttons->addWidget(srr::ActionButton(tsIncident, "btnChangeSubject", actChangeSubject));
     buttons->addWidget(btnExpungeSealSubject);
     buttons->addStretch();
     injuries->addLayout(buttons);

@@ -119,14 +119,17 @@ void TfrmSRR::CreateNarrativesPage() {
         legend->addWidget(new QLabel(QLatin1String(text), tsNarratives));
     }
     legend->addStretch();
-    legend->addWidget(ActionButton(tsNarratives, "btnAddNarrative", actAddNarrative));
-    legend->addWidget(ActionButton(tsNarratives, "btnDeleteNarrative", actDeleteNarrative));
-    legend->addWidget(ActionButton(tsNarratives, "btnFinishNarrative", actFinishNarrative));
-    legend->addWidget(ActionButton(tsNarratives, "btnApproveNarrative", actApproveNarrative));
-    legend->addWidget(ActionButton(tsNarratives, "btnSpellCheckNarrative", actSpellCheckNarrative));
-    btnExpungeSealNarrative->setParent(tsNarratives);
-    legend->addWidget(btnExpungeSealNarrative);
     page->addLayout(legend);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ActionButton(tsNarratives, "btnAddNarrative", actAddNarrative));
+    buttons->addWidget(ActionButton(tsNarratives, "btnDeleteNarrative", actDeleteNarrative));
+    buttons->addWidget(ActionButton(tsNarratives, "btnFinishNarrative", actFinishNarrative));
+    buttons->addWidget(ActionButton(tsNarratives, "btnApproveNarrative", actApproveNarrative));
+    buttons->addWidget(ActionButton(tsNarratives, "btnSpellCheckNarrative", actSpellCheckNarrative));
+    btnExpungeSealNarrative->setParent(tsNarratives);
+    buttons->addWidget(btnExpungeSealNarrative);
+    buttons->addStretch();
+    page->addLayout(buttons);
 
     pnlNarrative = new QWidget(tsNarratives);
     pnlNarrative->setObjectName(QStringLiteral("pnlNarrative"));

@@ -8,7 +8,7 @@
 TfrmSubjectSelect::TfrmSubjectSelect(QWidget* owner) : TfrmOffenseRecordSelect(owner) {
     setObjectName(QStringLiteral("frmSubjectSelect"));
     setWindowTitle(QStringLiteral("Select Resistive Subject"));
-    setMinimumSize(640, 300);
+    setMinimumSize(880, 320);
     SetDataSet(&dtmSRR->qryOffenseSubjects);
     SetSelected({u"CODE\t12\tInvolvement"_qs, u"FULLNAME\t34\tName"_qs, u"APPROX_AGE\t8\tAge"_qs,
                  u"RACE\t5\tRace"_qs, u"SEX\t4\tSex"_qs, u"EYES\t5\tEyes"_qs, u"HAIR\t5\tHair"_qs,

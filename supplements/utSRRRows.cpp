@@ -5,6 +5,7 @@
 #include "platform/ui/Controls.h"
 #include "supplements/dmSRR.h"
 
+#include <QAction>
 #include <QPushButton>
 
 namespace srr {
@@ -47,6 +48,9 @@ QPushButton* ActionButton(QWidget* AParent, const char* AName, QAction* AAction)
     button->setObjectName(QLatin1String(AName));
     button->setAutoDefault(false);
     FollowAction(button, AAction);
+    const auto enable = [button, AAction] { button->setEnabled(AAction->isEnabled()); };
+    enable();
+    QObject::connect(AAction, &QAction::changed, button, enable);
     return button;
 }
 

@@ -23,7 +23,7 @@ void EditRow(db::DataSet& ADataSet);
 QString AppendReportRow(db::DataSet& ADataSet);
 // Yes to a confirmation.
 bool Confirmed(const QString& AQuestion);
-// A button that runs the action and follows its text and state.
+// A button that runs the action and follows its text and whether it is enabled.
 QPushButton* ActionButton(QWidget* AParent, const char* AName, QAction* AAction);
 
 }  // namespace srr

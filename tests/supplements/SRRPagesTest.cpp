@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -201,6 +202,7 @@ TEST_F(SRRPagesTest, AddMeIsOfferedWhileTheReportingOfficerIsOnNoReport) {
             if (!c.available) return;
             form.actAddMe->trigger();
             EXPECT_FALSE(form.actAddMe->isEnabled());
+            EXPECT_FALSE(form.findChild<QPushButton*>(u"btnAddMe"_qs)->isEnabled());
             // Deleting him offers him again.
             ASSERT_TRUE(dtmSRR->qryEmployees.Locate(QStringLiteral("PerNo"), u"00200"_qs));
             dialogs_.Expect(core::MsgDlgType::Confirmation, u"Delete the selected Officer?"_qs,
