@@ -230,6 +230,8 @@ void TfrmSRR::CreateIncidentPage() {
     btnRptOfficer = new QPushButton(QStringLiteral("..."), gbReportingOfficer);
     btnRptOfficer->setObjectName(QStringLiteral("btnRptOfficer"));
     btnRptOfficer->setToolTip(QStringLiteral("Select Reporting Officer"));
+    // Enter in a field is no click on the lookup.
+    btnRptOfficer->setAutoDefault(false);
     officer->addWidget(Caption("Call Number", gbReportingOfficer), 0, 0);
     officer->addWidget(edtRptOfficerCallNo, 0, 1);
     officer->addWidget(btnRptOfficer, 0, 2);

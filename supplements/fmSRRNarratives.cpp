@@ -153,6 +153,8 @@ void TfrmSRR::CreateNarrativesPage() {
     btnNarrativeOfficer = new QPushButton(QStringLiteral("..."), pnlNarrative);
     btnNarrativeOfficer->setObjectName(QStringLiteral("btnNarrativeOfficer"));
     btnNarrativeOfficer->setToolTip(QStringLiteral("Select Reporting Officer"));
+    // Enter in a field is no click on the lookup.
+    btnNarrativeOfficer->setAutoDefault(false);
     detail->addWidget(new QLabel(QStringLiteral("*Forward for Approval/Follow up To"), pnlNarrative),
                       0, 0);
     detail->addWidget(cboNarrativeForward, 0, 1);
