@@ -58,28 +58,6 @@ std::unique_ptr<db::Result> UltraReportXml(db::Connection& connection, db::Param
     return nullptr;
 }
 
-// The descriptions of a subject-resistance officer's (or subject's) coded
-// rows, alphabetical, joined by ", ": category 1 the resistance met, 4 the
-// injury locations.
-std::unique_ptr<db::Result> SRRCodeList(db::Connection& connection, db::Parameters& p) {
-    const bool resistance = p.Value(QStringLiteral("@Category")).toInt() == 1;
-    const QString sql =
-        resistance
-            ? QStringLiteral("SELECT C.Description FROM SRR_Resistance R "
-                             "JOIN CfgSubjectResistanceChoices C ON C.UniqueKey = R.ResistanceType "
-                             "WHERE R.FKPerson = :FKPerson ORDER BY C.Description")
-            : QStringLiteral("SELECT C.Description FROM SRR_Injuries I "
-                             "JOIN CfgSubjectResistanceChoices C ON C.UniqueKey = I.InjuryLocation "
-                             "WHERE I.FKPerson = :FKPerson ORDER BY C.Description");
-    auto rows = connection.Query(sql, {{QStringLiteral("FKPerson"), p.Value(QStringLiteral("@FKPerson"))}});
-    QStringList texts;
-    for (qsizetype i = 0; i < rows->RowCount(); ++i)
-        texts << rows->Value(i, 0).toString().trimmed();
-    p.Set(db::ReturnValueName, texts.join(QStringLiteral(", ")),
-          db::ParameterDirection::ReturnValue);
-    return nullptr;
-}
-
 }  // namespace
 
 bool ItemEnteredInCIC(db::Connection& connection, const QVariant& itemKey) {
@@ -121,10 +99,6 @@ void RegisterRmsObjects() {
               In(QStringLiteral("@ReportType"), ValueType::Int32),
               In(QStringLiteral("@SubmissionID"), ValueType::Text, 36)},
              UltraReportXml);
-    Register(ObjectKind::ScalarFunction, QStringLiteral("fntv_SRRCodeList"),
-             {Returns(ValueType::Text), In(QStringLiteral("@FKPerson"), ValueType::Text, 22),
-              In(QStringLiteral("@Category"), ValueType::Int32)},
-             SRRCodeList);
 }
 
 }  // namespace server
