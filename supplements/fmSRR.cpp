@@ -13,8 +13,8 @@
 #include "foundation/utDataRoutines.h"
 #include "foundation/utExpungeSeal.h"
 #include "foundation/utTvUtils.h"
-#include "offense/fmOFF.h"
-#include "offense/fmOffenseReport.h"
+#include "offense/utReportEditor.h"
+#include "offense/utReportEditorHooks.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
 #include "platform/os/Paths.h"
@@ -353,8 +353,7 @@ void TfrmSRR::FormShow() {
                                          ":UniqueKey"),
                           {FOffenseReportUniqueFKey})
                 .toBool();
-        const bool checkedOut = frmOffenseReport && frmOffenseReport->IsCheckedOutServer();
-        AccessLevelViewOnly = checkedOut || FOffenseReportIsFinished ||
+        AccessLevelViewOnly = OpenReportIsCheckedOutServer() || FOffenseReportIsFinished ||
                               AccessLevel(QStringLiteral("RUN")) == QLatin1String("LA");
         AccessLevelSupervisor = AccessLevel(QStringLiteral("APPROVE")) == QLatin1String("FA");
         const QString adm = os::NativePath(QStringLiteral("C:\\Tervala.CFG\\American.adm"));
@@ -364,14 +363,10 @@ void TfrmSRR::FormShow() {
         TdtmMastCfg& cfg = *dtmMastCfg;
         for (TTvMSTable* table : {&cfg.tblCFGUNIT, &cfg.tblCFGSTATE})
             if (!table->Active()) table->Open();
-        if (frmOFF) {
-            const std::pair<QLabel*, QString> labels[] = {{lblGEOArea, frmOFF->xsGeoAreaLabel},
-                                                          {lblGEOSub1, frmOFF->xsGeoSub1Label},
-                                                          {lblGEOSub2, frmOFF->xsGeoSub2Label},
-                                                          {lblGEOSub3, frmOFF->xsGeoSub3Label}};
-            for (const auto& [label, text] : labels)
-                label->setText(text.toUpper());
-        }
+        const std::array<QString, 4> areas = GeoAreaLabels();
+        const std::array<QLabel*, 4> labels = {lblGEOArea, lblGEOSub1, lblGEOSub2, lblGEOSub3};
+        for (int i = 0; i < 4; ++i)
+            labels[i]->setText(areas[i].toUpper());
         FillCodeList(*clbSubjectInjuryLocations, m.qryInjuryLocation);
         FillCodeList(*clbEmployeeInjuryLocations, m.qryInjuryLocation);
         FillCodeList(*clbEmployeeResistanceEncountered, m.qryResistanceType);
@@ -423,8 +418,7 @@ void TfrmSRR::FormShow() {
 
 void TfrmSRR::CheckEditRights() {
     if (closed_) return;
-    if (!AccessLevelViewOnly && frmOffenseReport)
-        AccessLevelViewOnly = !frmOffenseReport->CAN_EDIT(false);
+    if (!AccessLevelViewOnly) AccessLevelViewOnly = !OpenReportCanEdit(false);
     ShowAccessLevel();
 }
 
