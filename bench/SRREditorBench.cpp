@@ -121,6 +121,11 @@ public:
         return site;
     }
     const std::vector<db::LoggedStatement>& Statements() const { return statements_; }
+    // The report's log rows go, so that the replay can add the logged ones
+    // again under their keys.
+    void ForgetLoggedRows() const {
+        dtmSRR->dbSRR.ExecSQL(QStringLiteral("DELETE FROM SRR_Log WHERE KEY1 = :Key"), {SRRKey});
+    }
     const QWidget& Floor() const { return *floor_; }
 
 private:
@@ -164,6 +169,9 @@ void BM_FloorSRREditorOpen(benchmark::State& state) {
     if (!bench::ReportSiteReady(state)) return;
     const SRRSite& site = SRRSite::Instance();
     for (auto _ : state) {
+        state.PauseTiming();
+        site.ForgetLoggedRows();
+        state.ResumeTiming();
         bench::ShowFloor(*bench::BuildFloor(site.Floor()));
         bench::Replay(site.Statements());
     }
