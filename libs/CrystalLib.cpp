@@ -45,6 +45,9 @@ struct Definition {
         int width = 1;
     };
     QString file, title, database, description, sql;
+    // layout="record": each row as "caption: value" lines, for a report of
+    // one record with more fields than a page is wide.
+    bool record = false;
     QList<Parameter> parameters;
     QList<Column> columns;
 
@@ -96,6 +99,7 @@ Definition Load(const QString& file) {
     if (root) {
         d.title = attribute("title");
         d.database = attribute("database");
+        d.record = attribute("layout") == u"record";
     }
     while (root && xml.readNextStartElement()) {
         const QStringView element = xml.name();
@@ -290,11 +294,20 @@ layout::Document Run(const Definition& d, const Values& values) {
         table.captions << c.caption;
         table.widths << c.width;
     }
+    QList<layout::Section> records;
     for (int r = 0; r < rows.Count(); ++r) {
         QStringList cells;
         for (const int c : index)
             cells << rows.Display(r, c);
-        table.rows << cells;
+        if (d.record) {
+            layout::Section record;
+            record.kind = layout::Section::Fields;
+            for (qsizetype c = 0; c < cells.size(); ++c)
+                record.fields.append({table.captions[c], cells[c]});
+            records << record;
+        } else {
+            table.rows << cells;
+        }
     }
     table.closing = QStringLiteral("%1 rows").arg(rows.Count());
     const double now = standin::Now();
@@ -307,8 +320,13 @@ layout::Document Run(const Definition& d, const Values& values) {
     doc.title = d.title;
     doc.heading = {d.title};
     doc.footer = QStringLiteral("Printed ") + runTime;
-    doc.sections << head << table;
-    if (table.rows.isEmpty()) doc.sections.back().closing.clear();
+    doc.sections << head;
+    if (d.record) {
+        doc.sections << records;
+    } else {
+        doc.sections << table;
+        if (table.rows.isEmpty()) doc.sections.back().closing.clear();
+    }
     return doc;
 }
 

@@ -371,19 +371,29 @@ bool ComposeOffenseReport(Layout layoutKind, const QString& number, const QStrin
             QStringLiteral("Subject Resistance Reports"),
             standin::Query(
                 "RMS",
+                // A sealed or expunged subject shows only the report's marker,
+                // as in the editor's list.
                 QStringLiteral(
-                    "SELECT SRR.ReportDateTime, P.LName AS SubjectLName, P.FName AS "
-                    "SubjectFName, P.MName AS SubjectMName, P.Title AS SubjectTitle, "
-                    "SRR.RptOfficerName FROM SRR_SubjectResistance SRR LEFT OUTER JOIN "
-                    "Offense..Off_Per P ON P.UniqueKey = SRR.OffenseReportPersonUniqueFKey "
-                    "WHERE SRR.OffenseReportUniqueFKey = :Key ORDER BY ReportDateTime DESC"),
+                    "SELECT SRR.ReportDateTime, CASE WHEN ISNULL(SRR.SubjectSealMarker, '') "
+                    "<> '' THEN SRR.SubjectSealMarker ELSE P.LName END AS SubjectLName, CASE "
+                    "WHEN ISNULL(SRR.SubjectSealMarker, '') <> '' THEN NULL ELSE P.FName END "
+                    "AS SubjectFName, CASE WHEN ISNULL(SRR.SubjectSealMarker, '') <> '' THEN "
+                    "NULL ELSE P.MName END AS SubjectMName, CASE WHEN "
+                    "ISNULL(SRR.SubjectSealMarker, '') <> '' THEN NULL ELSE P.Title END AS "
+                    "SubjectTitle, SRR.RptOfficerName, %1 AS SubjectIsJuvenile FROM "
+                    "SRR_SubjectResistance SRR LEFT OUTER JOIN Offense..Off_Per P ON "
+                    "P.UniqueKey = SRR.OffenseReportPersonUniqueFKey LEFT OUTER JOIN "
+                    "Offense..Offense O ON O.OffenseNo = SRR.OFFENSENO WHERE "
+                    "SRR.OffenseReportUniqueFKey = :Key ORDER BY ReportDateTime DESC")
+                    .arg(Juvenile("P")),
                 byKey),
             {{"ReportDateTime", "Report Date"},
              {"SubjectLName", "Last Name"},
              {"SubjectFName", "First Name"},
              {"SubjectMName", "Middle Name"},
              {"SubjectTitle", "Title"},
-             {"RptOfficerName", "Reporting Officer"}});
+             {"RptOfficerName", "Reporting Officer"}},
+            {{"SubjectIsJuvenile", "Subject"}});
     if (all && shown("Weapons"))
         doc.sections << c.Table(QStringLiteral("Weapons"),
                                 c.Items(QStringLiteral(

@@ -596,8 +596,16 @@ void TdtmOffense::DeclareDataSets() {
           "ORDER BY C.EventDateTime");
     query(
         qrySRR, "qrySRR", dbRMS,
-        "SELECT SRR.UniqueKey, SRR.ReportDateTime, P.LName AS SubjectLName,\n"
-        "  P.FName AS SubjectFName, P.MName AS SubjectMName, P.Title AS SubjectTitle,\n"
+        // An expunged or sealed subject shows only the report's marker.
+        "SELECT SRR.UniqueKey, SRR.ReportDateTime,\n"
+        "  CASE WHEN ISNULL(SRR.SubjectSealMarker, '') <> '' THEN SRR.SubjectSealMarker\n"
+        "    ELSE P.LName END AS SubjectLName,\n"
+        "  CASE WHEN ISNULL(SRR.SubjectSealMarker, '') <> '' THEN NULL ELSE P.FName END\n"
+        "    AS SubjectFName,\n"
+        "  CASE WHEN ISNULL(SRR.SubjectSealMarker, '') <> '' THEN NULL ELSE P.MName END\n"
+        "    AS SubjectMName,\n"
+        "  CASE WHEN ISNULL(SRR.SubjectSealMarker, '') <> '' THEN NULL ELSE P.Title END\n"
+        "    AS SubjectTitle,\n"
         "  SRR.Finished, SRR.Approved, SRR.RptOfficerName\n"
         "FROM SRR_SubjectResistance SRR\n"
         "  LEFT OUTER JOIN Offense..Off_Per P ON P.UniqueKey = SRR.OffenseReportPersonUniqueFKey\n"

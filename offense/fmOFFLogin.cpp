@@ -75,6 +75,15 @@ QString GeoAreaLabel() {
     return frmOFF ? frmOFF->xsGeoAreaLabel : GeoAreaNames().PrimaryLawLabel;
 }
 
+std::array<QString, 4> GeoAreaLabels() {
+    if (frmOFF)
+        return {frmOFF->xsGeoAreaLabel, frmOFF->xsGeoSub1Label, frmOFF->xsGeoSub2Label,
+                frmOFF->xsGeoSub3Label};
+    const TGeoAreaNames& names = GeoAreaNames();
+    return {names.GEO_PRIMARY_NAME, names.GEO_LAW_SUB1_NAME, names.GEO_LAW_SUB2_NAME,
+            names.GEO_LAW_SUB3_NAME};
+}
+
 void TfrmOFF::EndProgram(int status) {
     exitStatus_ = status;
     throw EProgramEnded();

@@ -218,3 +218,11 @@ void TfrmOffenseReport::btnDeleteSRRClick() {
     RefreshDataSetKeepPosition(m.qrySRR);
     UpdateSRRButtons();
 }
+
+bool OpenReportCanEdit(bool ABypassUnapprove) {
+    return !frmOffenseReport || frmOffenseReport->CAN_EDIT(ABypassUnapprove);
+}
+
+bool OpenReportIsCheckedOutServer() {
+    return frmOffenseReport && frmOffenseReport->IsCheckedOutServer();
+}

@@ -19,3 +19,10 @@ public:
 };
 
 extern core::Hook<IReportEditor&()> ReportEditor;
+
+// The open report editor's edit check (which takes the report's edit flag
+// and may prompt) and its laptop check-out, as the supplement editors ask
+// them; the report editor's unit answers. With no report editor open
+// nothing refuses the edit and nothing is checked out.
+bool OpenReportCanEdit(bool ABypassUnapprove);
+bool OpenReportIsCheckedOutServer();

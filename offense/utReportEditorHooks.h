@@ -571,6 +571,9 @@ extern core::Hook<bool(TGeoAddressValues& AValues)> GeoValidateAddress;
 // shows over its zone column since the login (the site's area names, or a
 // laptop's configuration row); the main window's unit answers it.
 QString GeoAreaLabel();
+// The labels of the primary area and the three law sub-areas held for the
+// logged-in user, as the main window has them.
+std::array<QString, 4> GeoAreaLabels();
 
 // ---------------------------------------------------------------------------
 // The narrative editor: one form for the run, made by the report editor on

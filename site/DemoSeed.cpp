@@ -9,7 +9,7 @@
 #include "server/Passwords.h"
 #include "site/DemoDVSupplement.h"
 #include "site/DemoBoating.h"
-#include "site/DemoSubjectResistance.h"
+#include "site/DemoSRR.h"
 #include "site/DemoGeography.h"
 #include "site/DemoLinkViews.h"
 #include "site/RowWriter.h"
@@ -171,14 +171,10 @@ public:
         NarcoticsCaseCallAndEvidence();
         ApprovedUnfinished();
         StolenVehicleNarratives();
-        {
-            const QString stolen = KeyOf("Offense", "OFFDESC", "Stolen vehicle");
-            SeedSubjectResistance(w_, {stolen, numbers_[stolen], PersonOf(stolen, "HARLAN"),
-                                       QLatin1String(Employees[3].perNo), Name(Employees[3]), now_});
-        }
         DomesticBattery();
         StateSubmission();
         BoatingUnderTheInfluence();
+        ResistingArrest();
         Sequences();
     }
 
@@ -229,8 +225,7 @@ private:
             {"JuvenileAges", "S", "18"},
             {"JuvenileAges", "V", "18"},
             {"JuvenileAges", "General", "18"},
-            // Subject resistance stays hidden until its editor exists.
-            {"RMS_SectionCfg", "SRR", "FALSE"},
+            {"RMS_SectionCfg", "SRR", "TRUE"},
             {"RMS_SectionCfg", "Domestic Violence", "TRUE"},
             {"CIC.Entry", "ElectronicEntryEnabled", "True"},
             {"CIC.Entry", "ResponseTimeoutSeconds", "30"},
@@ -268,6 +263,19 @@ private:
                                                  {"FK_Report", report.key},
                                                  {"ProgramGroup", "OFFENSE"},
                                                  {"DefaultReport", report.isDefault}});
+        }
+        // The subject-resistance editor's Print menu; the first is the group's default.
+        for (const auto& [title, file, isDefault] :
+             {std::tuple{"Subject Resistance Report", "Reports\\SubjectResistance.xml", true},
+              {"Subject Resistance Officers and Measures",
+               "Reports\\SubjectResistanceOfficers.xml", false}}) {
+            const QString report = w_.Insert("CfgReports", {{"Title", title},
+                                                            {"FileName", file},
+                                                            {"SingleRecordRpt", true},
+                                                            {"ReportNumParamName", "UniqueKey"}});
+            w_.Insert("CfgReportApplicability", {{"FK_Report", report},
+                                                 {"ProgramGroup", "SRR"},
+                                                 {"DefaultReport", isDefault}});
         }
         int purpose = 0;
         for (const char* description : {"Court", "Prosecutor"})
@@ -2128,6 +2136,37 @@ private:
         SeedBoatingUnderTheInfluence(w_, {report, numbers_[report], occurred});
     }
 
+    // An unfinished report with a subject-resistance report; DEPUTY writes
+    // and asks a second login to approve, OFFICER only reads.
+    void ResistingArrest() {
+        const QDateTime occurred = Day(now_.addDays(-1));
+        const QString report = Report(year_, "Resisting arrest", "PATROL", false, nullptr, 8001,
+                                      {{"OCCUR_DATE", occurred},
+                                       {"OCCUR_TIME", "22:05"},
+                                       {"REP_DATE", occurred},
+                                       {"REP_TIME", "22:40"}});
+        const auto officer = [](const Employee& e) {
+            return DemoSRROfficer{QLatin1String(e.perNo), Name(e).toUpper(),
+                                  QLatin1String(e.callNo), QLatin1String(e.unit)};
+        };
+        const SubjectResistanceCodes codes = SeedSubjectResistanceCodes(w_);
+        SeedResistingArrest(w_, {report, numbers_[report], occurred.addSecs(22 * 3600 + 40 * 60),
+                                 officer(Employees[1]), officer(Employees[3])},
+                            codes);
+        // The stolen vehicle's suspect HARLAN resisted too, for the case export.
+        const QString stolen = KeyOf("Offense", "OFFDESC", "Stolen vehicle");
+        SeedSubjectResistance(w_, {stolen, numbers_[stolen], PersonOf(stolen, "HARLAN"),
+                                   QLatin1String(Employees[3].perNo), Name(Employees[3]), now_},
+                              codes);
+        for (const auto& [perNo, level] : {std::pair{DemoDeputy.perNo, "FA"},
+                                           std::pair{DemoOfficer.perNo, "LA"}})
+            w_.Insert("AccessV4", {{"SUITE", "RMS"},
+                                   {"MODULE", "SRR"},
+                                   {"SECTION", "RUN"},
+                                   {"LEVEL", level},
+                                   {"PERNO", perNo}});
+    }
+
     // The numbers used above are taken from their sequences, so that
     // tvsp_GetNextNumber and the master indexes hand out the next ones.
     void Sequences() {
@@ -2200,8 +2239,9 @@ void WriteReportsMenu(const server::SiteFolder& site) {
     for (const auto& [name, file] : {std::pair{"Reports by Reporting Officer", "ByOfficer.xml"},
                                      {"Offense Reports by Status", "ByStatus.xml"}})
         text += QLatin1String(name) + u'=' + os::DrivePath(copy(file)) + u'\n';
-    // The subject-resistance catalogue's default report, not in the Reports menu.
-    copy("SubjectResistance.xml");
+    // The subject-resistance catalogue's definitions, not on the Reports menu.
+    for (const char* file : {"SubjectResistance.xml", "SubjectResistanceOfficers.xml"})
+        copy(file);
     WriteSiteFile(QFileInfo(site.IniFile()).absolutePath() + QStringLiteral("/Volkery.ini"),
                   text.toUtf8());
 }

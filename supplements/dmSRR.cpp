@@ -5,6 +5,11 @@
 #include "offense/utReportEditorHooks.h"
 #include "offense/utStartup.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/DialogService.h"
+#include "platform/core/FormatDateTime.h"
+#include "platform/core/FormatFloat.h"
+
+#include <cmath>
 
 QPointer<TdtmSRR> dtmSRR;
 
@@ -44,22 +49,16 @@ QString LoginPerNo() {
 TdtmSRR::TdtmSRR(QObject* owner) : QObject(owner) {
     setObjectName(QStringLiteral("dtmSRR"));
     TvConfigInfo.setObjectName(QStringLiteral("TvConfigInfo"));
-    dbSRR.setObjectName(QStringLiteral("dbSRR"));
-    dbSRR.SetTvConfigInfo(&TvConfigInfo);
-    dbSRR.SetProgramName(QStringLiteral("RMS"));
-    const auto query = [this](TTvMSQuery& q, const char* name, const char* sql) {
-        q.setObjectName(QString::fromLatin1(name));
-        q.SetConnection(&dbSRR);
-        q.SetSQL(QString::fromLatin1(sql));
-        q.Loaded();
+    const auto connection = [this](TTvSQLDatabase& db, const char* name, const char* program) {
+        db.setObjectName(QString::fromLatin1(name));
+        db.SetTvConfigInfo(&TvConfigInfo);
+        db.SetProgramName(QString::fromLatin1(program));
     };
-    query(qrySRR, "qrySRR",
-          "SELECT * FROM SRR_SubjectResistance WITH (NOLOCK) WHERE UniqueKey = :UniqueKey");
-    query(qryNarratives, "qryNarratives",
-          "SELECT * FROM SRR_Narrative WITH (NOLOCK) WHERE FKReport = :ReportKey "
-          "ORDER BY DateAdded, RptOffName");
-    query(tblOff_Log, "tblOff_Log", "SELECT TOP 0 * FROM SRR_Log");
-    qryNarratives.BeforePost = [this](db::DataSet& d) { qryNarrativesBeforePost(d); };
+    connection(dbSRR, "dbSRR", "RMS");
+    connection(dbCfg, "dbCfg", "CFG");
+    connection(dbOffense, "dbOffense", "OFFENSE");
+    CreateReportDataSets();
+    CreateCodeDataSets();
 }
 
 void TdtmSRR::LogTransaction(TtvTransEventType AEventType, const QString& AReportKey,
@@ -164,20 +163,154 @@ void TdtmSRR::qryNarrativesBeforePost(db::DataSet& DataSet) {
     LogPost(DataSet);
 }
 
+QString LogValueText(const db::Field& AField) {
+    if (AField.DataType() == db::FieldType::Float && !AField.IsNull())
+        return FloatToStr(AField.AsFloat());
+    return AField.AsString();
+}
+
 void TdtmSRR::LogPost(db::DataSet& DataSet) {
     QString changes;
     for (int i = 0; i < DataSet.FieldCount(); ++i) {
         const db::Field& field = DataSet.Fields(i);
         if (field.OldValue() == field.Value()) continue;
         const QString value =
-            field.IsNull() ? QString() : field.AsString().replace(u'\'', QStringLiteral("''"));
+            field.IsNull() ? QString() : LogValueText(field).replace(u'\'', QStringLiteral("''"));
         changes += field.FieldName() + QStringLiteral(" = '") + value + QStringLiteral("'   ");
     }
     if (!changes.trimmed().isEmpty()) changes.prepend(DataSet.objectName() + QStringLiteral(": "));
-    LogTransaction(etUpdate, qrySRR.FieldByName(QStringLiteral("UniqueKey")).AsString(), changes,
-                   QStringLiteral("SRR ") + DataSet.objectName());
+    LogReport(etUpdate, changes, DataSet.objectName());
     DataSet.FieldByName(QStringLiteral("DateTime")).SetAsDateTime(Now());
     DataSet.FieldByName(QStringLiteral("ModifiedBy")).SetAsString(LoginName());
+}
+
+void TdtmSRR::qryBeforePost(db::DataSet& DataSet) {
+    LogPost(DataSet);
+}
+
+void TdtmSRR::qryBeforeDelete(db::DataSet& DataSet) {
+    LogReport(etDelete, QStringLiteral("Injury Location Deleted"), DataSet.objectName());
+}
+
+void TdtmSRR::LogReport(TtvTransEventType AEventType, const QString& ADescription,
+                        const QString& ATable) {
+    LogTransaction(AEventType, ReportKey(), ADescription, QStringLiteral("SRR ") + ATable);
+}
+
+QString TdtmSRR::ReportKey() const {
+    return qrySRR.Active() && !qrySRR.IsEmpty()
+               ? qrySRR.FieldByName(QStringLiteral("UniqueKey")).AsString()
+               : QString();
+}
+
+QString TdtmSRR::SubjectKey() const {
+    return qrySRR.Active() && !qrySRR.IsEmpty()
+               ? qrySRR.FieldByName(QStringLiteral("OffenseReportPersonUniqueFKey")).AsString()
+               : QString();
+}
+
+void TdtmSRR::InTransaction(std::initializer_list<db::SqlDataSet*> ATouched,
+                            const std::function<void()>& AAction) {
+    const bool own = !dbSRR.InTransaction();
+    if (own) dbSRR.StartTransaction();
+    try {
+        AAction();
+        if (own) dbSRR.Commit();
+    } catch (...) {
+        for (db::SqlDataSet* dataSet : ATouched)
+            if (dataSet->State() == db::DataSetState::Edit ||
+                dataSet->State() == db::DataSetState::Insert)
+                dataSet->Cancel();
+        if (!own) throw;
+        dbSRR.Rollback();
+        // The lists show what the rollback left.
+        for (db::SqlDataSet* dataSet : ATouched)
+            if (auto* query = qobject_cast<db::Query*>(dataSet); query && query->Active())
+                RefreshDataSetKeepPosition(*query);
+        throw;
+    }
+}
+
+void TdtmSRR::PostPending(db::DataSet& ADataSet) {
+    if (ADataSet.State() != db::DataSetState::Edit && ADataSet.State() != db::DataSetState::Insert)
+        return;
+    // The row stays pending on a failure, so the user's values are not lost.
+    const bool own = !dbSRR.InTransaction();
+    if (own) dbSRR.StartTransaction();
+    try {
+        ADataSet.Post();
+        if (own) dbSRR.Commit();
+    } catch (...) {
+        if (own) dbSRR.Rollback();
+        throw;
+    }
+}
+
+void TdtmSRR::PostTables() {
+    for (TTvMSQuery* q : {&qrySRR, &qryEmployees, &qryWitnesses, &qryControlMeasures,
+                          &qryNarratives})
+        PostPending(*q);
+}
+
+namespace {
+
+// A date column's whole day with the time of an "hh:mm" text (no valid
+// time: midnight); no date: now.
+TDateTime DateWithTime(const db::Field& ADate, const QString& ATime) {
+    const TDateTime date = ADate.AsDateTime();
+    if (ADate.IsNull() || date == 0) return Now();
+    TDateTime time = 0;
+    if (!TryStrToTime(ATime.trimmed(), time)) time = 0;
+    return std::trunc(date) + (time - std::trunc(time));
+}
+
+QVariant Coordinate(const QString& AText) {
+    double value = 0;
+    return TryStrToFloat(AText.trimmed(), value) ? QVariant(value) : QVariant();
+}
+
+}  // namespace
+
+bool TdtmSRR::CopyOffenseData(const QString& OffenseReportUniqueFKey) {
+    const core::HourglassGuard hourglass;
+    if (OffenseReportUniqueFKey.trimmed().isEmpty()) return true;
+    db::Query offense;
+    offense.SetConnection(&dbOffense);
+    offense.SetSQL(QStringLiteral(
+        "SELECT OFFDESC, OC_HOUSENU, OC_QUAD, OC_STREET, OC_HOUSESU, OC_CITY, OC_STATE, OC_ZIP,\n"
+        "  OC_ZONE, OC_DISTGRD, OC_LAWSUB2, OC_LAWSUB3, OC_LATITUDE, OC_LONGITUDE, OFFREPPERNO,\n"
+        "  OFFREPUNIT, OFFREPNAME, OFFREPNO, REP_DATE, REP_TIME, OCCUR_DATE, OCCUR_TIME, FORWARD\n"
+        "FROM Offense WITH (NOLOCK) WHERE UniqueKey = :UniqueKey"));
+    offense.ParamByName(QStringLiteral("UniqueKey")).SetValue(OffenseReportUniqueFKey);
+    offense.Open();
+    if (offense.IsEmpty()) return true;
+    if (qrySRR.State() != db::DataSetState::Edit && qrySRR.State() != db::DataSetState::Insert)
+        qrySRR.Edit();
+    const auto from = [&](const char* column) {
+        return offense.FieldByName(QLatin1String(column)).AsString();
+    };
+    const auto set = [this](const char* field, const QVariant& value) {
+        qrySRR.FieldByName(QLatin1String(field)).SetValue(value);
+    };
+    for (const auto& [column, field] :
+         {std::pair{"OC_HOUSENU", "StreetNum"}, {"OC_QUAD", "StreetDir"}, {"OC_STREET", "Street"},
+          {"OC_HOUSESU", "AptLot"}, {"OC_CITY", "City"}, {"OC_STATE", "State"},
+          {"OC_ZIP", "Zip"}, {"OC_ZONE", "GEOArea"}, {"OC_DISTGRD", "GEOSub1"},
+          {"OC_LAWSUB2", "GEOSub2"}, {"OC_LAWSUB3", "GEOSub3"}, {"OFFREPNAME", "RptOfficerName"},
+          {"OFFREPPERNO", "RptOfficerPerNo"}, {"OFFREPNO", "RptOfficerCallNo"},
+          {"OFFREPUNIT", "RptOfficerUnit"}})
+        set(field, from(column));
+    set("Longitude", Coordinate(from("OC_LONGITUDE")));
+    set("Latitude", Coordinate(from("OC_LATITUDE")));
+    const QString forward = from("FORWARD").trimmed();
+    set("ForwardForApprovalUnit", forward.isEmpty() ? from("OFFREPUNIT") : forward);
+    qrySRR.FieldByName(QStringLiteral("ReportDateTime"))
+        .SetAsDateTime(DateWithTime(offense.FieldByName(QStringLiteral("REP_DATE")),
+                                    from("REP_TIME")));
+    qrySRR.FieldByName(QStringLiteral("IncidentDateTime"))
+        .SetAsDateTime(DateWithTime(offense.FieldByName(QStringLiteral("OCCUR_DATE")),
+                                    from("OCCUR_TIME")));
+    return true;
 }
 
 void InstallSRRDataModule() {

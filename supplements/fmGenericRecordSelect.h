@@ -1,28 +1,21 @@
 #pragma once
 
-#include "foundation/utThemeSupport.h"
 #include "offense/utReportEditorHooks.h"
-
-class QPushButton;
-namespace ui {
-class DataSource;
-class DBGrid;
-}  // namespace ui
+#include "supplements/fmQuerySelect.h"
 
 // Shows the rows of the caller's query and lets the user pick one, after a
 // search by offense or arrest number when search is on. Cancel and Esc
 // always close; OK closes only on a row; any other close is refused.
-class TfrmGenericRecordSelect : public TOrvThemeForm, public IGenericRecordSelect {
+class TfrmGenericRecordSelect : public TfrmQuerySelect, public IGenericRecordSelect {
     Q_OBJECT
 
 public:
     explicit TfrmGenericRecordSelect(QWidget* owner = nullptr);
     ~TfrmGenericRecordSelect() override;
 
-    db::Query* DataSet() const { return dataSet_; }
     void SetDataSet(db::Query* AValue) override;
-    void SetSelected(const QStringList& AValue) override;
-    void SetTitleLines(int AValue) override;
+    void SetSelected(const QStringList& AValue) override { TfrmQuerySelect::SetSelected(AValue); }
+    void SetTitleLines(int AValue) override { TfrmQuerySelect::SetTitleLines(AValue); }
     void SetFormCaption(const QString& AValue) override { setWindowTitle(AValue); }
     bool SearchEnabled() const { return searchEnabled_; }
     void SetSearchEnabled(bool AValue) override { searchEnabled_ = AValue; }
@@ -30,13 +23,9 @@ public:
 
     void done(int r) override;
 
-    ui::DBGrid* grdRecords;
     QPushButton* btnFind;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
 
     void btnFindClick();
-    void grdRecordsDblClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -48,10 +37,8 @@ private:
     // condition line.
     void AppendCondition(const QString& ACondition);
 
-    db::Query* dataSet_ = nullptr;
     QStringList FOriginalSql;
     bool searchEnabled_ = false;
-    ui::DataSource* dtsRecords;
 };
 
 // Fills CreateGenericRecordSelect with the picker.

@@ -6,6 +6,7 @@
 #include "supplements/fmOFF_Vessel.h"
 #include "supplements/fmOFF_VesselCharge.h"
 #include "supplements/fmOffenseReportDVSupplementPrint.h"
+#include "supplements/fmSRR.h"
 
 namespace {
 
@@ -93,6 +94,12 @@ bool TSupplementEditors::AddVesselCharge(const QString& AOffenseReportKey) {
 
 bool TSupplementEditors::ViewVesselCharge(bool AIsNew) {
     return TfrmOFF_VesselCharge::ViewVesselCharge(AIsNew);
+}
+
+bool TSupplementEditors::ViewSubjectResistanceReport(QString& AReportKey,
+                                                     const QString& AOffenseNo,
+                                                     const QString& AOffenseReportKey) {
+    return TfrmSRR::ViewSubjectResistanceReport(AReportKey, AOffenseNo, AOffenseReportKey);
 }
 
 void InstallSupplementEditors() {

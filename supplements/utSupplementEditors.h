@@ -38,6 +38,8 @@ public:
     bool ViewVessel(bool AIsNew) override;
     bool AddVesselCharge(const QString& AOffenseReportKey) override;
     bool ViewVesselCharge(bool AIsNew) override;
+    bool ViewSubjectResistanceReport(QString& AReportKey, const QString& AOffenseNo,
+                                     const QString& AOffenseReportKey) override;
 };
 
 // Fills SupplementEditors with the run's editors.

@@ -312,6 +312,10 @@ private:
 
 }  // namespace
 
+QString FloatToStr(double value) {
+    return FloatToStrF(value, TFloatFormat::ffGeneral, 15, 0);
+}
+
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits) {
     const TFormatSettings& fs = FormatSettings();
     if (std::isnan(value)) return QStringLiteral("NAN");
@@ -402,8 +406,4 @@ bool TryStrToFloat(const QString& text, double& value) {
     if (!ok || !std::isfinite(read)) return false;
     value = read;
     return true;
-}
-
-QString FloatToStr(double value) {
-    return FloatToStrF(value, TFloatFormat::ffGeneral, 15, 0);
 }

@@ -113,7 +113,9 @@ CREATE TABLE SRR_SubjectResistance (
     ApprovalName                    varchar(40),
     ApprovalUnit                    varchar(35),
     ApprovalDateTime                datetime,
-    PhotosTaken                     bit
+    PhotosTaken                     bit,
+    -- "[EXPUNGED]" or "[SEALED]": the subject's name as this report shows it.
+    SubjectSealMarker               varchar(10)
 );
 CREATE UNIQUE INDEX SRR_SubjectResistance_UniqueKey ON SRR_SubjectResistance (UniqueKey);
 CREATE INDEX SRR_SubjectResistance_OFFENSENO ON SRR_SubjectResistance (OFFENSENO);

@@ -494,7 +494,7 @@ TEST_F(CaseExportCallTest, TheDemosStolenVehicleZipsItsSubjectResistanceReportAn
     out.write(test::ReadZipEntry(archive, folder + QStringLiteral(".pdf")).value_or(QByteArray()));
     out.close();
     const QString text = test::PdfText(pdf);
-    EXPECT_TRUE(text.contains(QStringLiteral("RESISTED ARREST"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Resisting arrest"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("1200 MAIN ST, TERVALA"))) << text.toStdString();
     EXPECT_EQ(test::ReadZipEntry(archive, QStringLiteral("Case Attachments/empty.txt")), QByteArray(""));
 }

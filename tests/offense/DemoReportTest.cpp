@@ -47,7 +47,7 @@ TEST_F(DemoReportTest, TheBusinessBurglaryListsItsBusinessChargesWeaponLinkAndAs
     EXPECT_EQ(site_.Rows(u"CFG"_qs,
                          u"SELECT VariableId, VariableValue FROM SharedINI WHERE "
                          "VariableGroup = 'RMS_SectionCfg' ORDER BY VariableId"_qs),
-              QStringList({u"Domestic Violence|TRUE"_qs, u"SRR|FALSE"_qs}));
+              QStringList({u"Domestic Violence|TRUE"_qs, u"SRR|TRUE"_qs}));
 }
 
 // The demo's edit rules: what each report's validation finds.
@@ -90,6 +90,8 @@ TEST_F(DemoReportTest, TheDemoRulesPassTheBatteriesAndFindTheStolenVehiclesFault
     const auto [stolenErrors, stolenWarnings, stolen] = validate(keyOf("Stolen vehicle"));
     EXPECT_EQ(stolenErrors, 2) << stolen.join(u'\n').toStdString();
     EXPECT_EQ(stolenWarnings, 4) << stolen.join(u'\n').toStdString();
+    // The report with a subject-resistance report passes them all.
+    EXPECT_EQ(std::get<2>(validate(keyOf("Resisting arrest"))), QStringList());
 
     site_.Execute(u"OFFENSE"_qs, u"UPDATE Offense SET OCCUR_DATE = :Day WHERE UniqueKey = :Key"_qs,
                   {{u"Day"_qs, QDateTime::currentDateTime().addDays(2)}, {u"Key"_qs, batteries.first()}});

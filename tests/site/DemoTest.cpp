@@ -150,17 +150,18 @@ TEST(Demo, TheStatusStepsHaveTheirUserReportsAndLocationChoices) {
     const auto deputy = site.Query(
         QStringLiteral("UserAccess"),
         QStringLiteral("SELECT Module, Section, [Level] FROM AccessV4 WHERE PerNo = '00400' "
-                       "ORDER BY Section"));
+                       "ORDER BY Section, Module"));
     QStringList rights;
     for (int row = 0; row < deputy->RowCount(); ++row)
         rights << QStringList{deputy->Value(row, 0).toString(), deputy->Value(row, 1).toString(),
                               deputy->Value(row, 2).toString()}
                       .join(u' ');
-    // The case-management variation, whose link viewers he sees, with
-    // solvability and attachments to look at and time to log.
+    // Subject-resistance reports in full, their approval not at all; the
+    // case-management variation, whose link viewers he sees, with solvability
+    // and attachments to look at and time to log.
     EXPECT_EQ(rights, (QStringList{"VOLKERY ATTACHMENTS LA", "OFFENSE CIC FA",
                                    "OFFENSE EVP_SUBMITPRINT FA", "OFFENSE OFFENSE_REPORTS FA",
-                                   "VOLKERY RUN FA", "VOLKERY SOLVABILITY LA",
+                                   "SRR RUN FA", "VOLKERY RUN FA", "VOLKERY SOLVABILITY LA",
                                    "VOLKERY TIME_ENTRY_ADD FA"}));
 
     const auto categories = site.Query(
