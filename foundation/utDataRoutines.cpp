@@ -129,6 +129,8 @@ void ReopenDataSetsWithParams(const std::vector<db::SqlDataSet*>& DataSets,
     const core::HourglassGuard hourglass;
     const QStringList names = CommaTextItems(QString(ParamNames).replace(u';', u','));
     for (db::SqlDataSet* dataSet : DataSets) {
+        // The controls show the rows read, not the closed dataset first.
+        const db::ControlsDisabled quiet(*dataSet);
         try {
             dataSet->Close();
             if (names.size() == 1) {

@@ -258,8 +258,12 @@ bool TfrmOff_Person::FormCloseQuery() {
         core::MessageDlg(e.Message(), core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
         return false;
     }
-    person.Refresh();
-    person.Locate(QStringLiteral("UniqueKey"), key);
+    {
+        // The controls show the saved person once, not first the row at its old place.
+        const db::ControlsDisabled quiet(person);
+        person.Refresh();
+        person.Locate(QStringLiteral("UniqueKey"), key);
+    }
     return true;
 }
 

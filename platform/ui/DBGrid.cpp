@@ -64,6 +64,24 @@ protected:
     void changeEvent(QEvent* event) override {
         QHeaderView::changeEvent(event);
         keyStale_ = true;
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            sectionSizes_.clear();
+    }
+    // Laying a title's text out is most of measuring a column, and every
+    // reopening of a shown grid's data measures its columns again: a title
+    // is measured again only when its text, its picture or the sort
+    // indicator changed, or the font or style.
+    QSize sectionSizeFromContents(int logical) const override {
+        const QVariant picture = model()->headerData(logical, Qt::Horizontal, Qt::DecorationRole);
+        SectionSize key{Title(logical), qvariant_cast<QIcon>(picture).cacheKey(),
+                        isSortIndicatorShown(), {}};
+        const auto known = sectionSizes_.constFind(logical);
+        if (known != sectionSizes_.cend() && known->title == key.title &&
+            known->picture == key.picture && known->sortIndicator == key.sortIndicator)
+            return known->size;
+        key.size = QHeaderView::sectionSizeFromContents(logical);
+        sectionSizes_.insert(logical, key);
+        return key.size;
     }
     // When the window or a panel around the grid is shown or hidden, the
     // titles keep their place: laying the grid out again then, for each of
@@ -148,6 +166,13 @@ private:
     mutable std::vector<std::pair<QString, bool>> hintTitles_;
     mutable QSize hint_;
     mutable bool keyStale_ = true;
+    struct SectionSize {
+        QString title;
+        qint64 picture;  // the icon's cache key, 0 without one
+        bool sortIndicator;
+        QSize size;
+    };
+    mutable QHash<int, SectionSize> sectionSizes_;
 };
 
 // A cell that the colour hook gives a background keeps it in a selected row:

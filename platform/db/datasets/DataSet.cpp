@@ -177,12 +177,24 @@ void DataSet::MakeFields() {
     madeFrom_ = result_->Columns();
     fieldsByName_.reserve(fields_.size() + madeFrom_.size());
     for (const Column& column : madeFrom_) {
-        QString name = column.name;
-        for (int n = 1; fieldsByName_.contains({name}); ++n)
-            name = column.name + u'_' + QString::number(n);
-        closedFields_.push_back(std::make_unique<Field>(*this, name, FieldTypeOf(column.type), 0,
-                                                        FieldKind::Data, false));
-        fieldsByName_.insert({closedFields_.back()->FieldName()}, closedFields_.back().get());
+        const auto make = [&](const QString& name) {
+            return std::make_unique<Field>(*this, name, FieldTypeOf(column.type), 0,
+                                           FieldKind::Data, false);
+        };
+        // A table's columns open many times: a name is looked up once, and
+        // only a name already taken is looked for again with a number.
+        auto field = make(column.name);
+        Field*& place = fieldsByName_[{field->FieldName()}];
+        if (place) {
+            QString name;
+            for (int n = 1; name.isEmpty() || fieldsByName_.contains({name}); ++n)
+                name = column.name + u'_' + QString::number(n);
+            field = make(name);
+            fieldsByName_.insert({field->FieldName()}, field.get());
+        } else {
+            place = field.get();
+        }
+        closedFields_.push_back(std::move(field));
     }
 }
 

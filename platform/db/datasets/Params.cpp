@@ -1,6 +1,7 @@
 #include "platform/db/datasets/Params.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/db/LruCache.h"
 #include "platform/db/datasets/SqlText.h"
 
 namespace db {
@@ -83,11 +84,28 @@ QString Macros::Expand(const QString& sql) const {
     });
 }
 
+namespace {
+
+struct SqlNames {
+    QStringList params, macros;
+};
+
+// A lookup made for one value sets its statement at every call, and reading
+// the names out of the text was most of that: the names are kept per text.
+const SqlNames& NamesIn(const QString& text) {
+    thread_local LruCache<QString, SqlNames> known(256);
+    if (const SqlNames* names = known.Find(text)) return *names;
+    return known.Insert(text, {SqlParamNames(text), SqlMacroNames(text)});
+}
+
+}  // namespace
+
 void SqlStatement::SetLines(const QStringList& lines) {
     lines_ = lines;
     text_ = lines_.join(u'\n');
-    params.Update(SqlParamNames(text_));
-    macros.Update(SqlMacroNames(text_));
+    const SqlNames& names = NamesIn(text_);
+    params.Update(names.params);
+    macros.Update(names.macros);
 }
 
 QString SqlStatement::Expanded() const {

@@ -142,6 +142,54 @@ TEST_F(GridTest, AHiddenGridMeasuresDataOpenedMeanwhileWhenItShows) {
         EXPECT_EQ(grid_.columnWidth(i), shown.columnWidth(i)) << i;
 }
 
+// Measuring titles is kept between reopenings of a shown grid's data; a
+// title whose text or picture changed, or a new font, is measured again, as
+// a grid made with them measures it.
+TEST_F(GridTest, ATitleChangedSinceItWasMeasuredIsMeasuredAgain) {
+    const auto columns = [](const QString& title) {
+        return std::vector<ui::GridColumn>{{QStringLiteral("OFFENSENO"), title, 1},
+                                           {QStringLiteral("REP_TIME"), QStringLiteral("Time"), 1}};
+    };
+    QPixmap picture(48, 16);
+    picture.fill(Qt::red);
+    const QIcon icon(picture);
+    const struct {
+        const char* change;
+        QString title;
+        bool picture;
+        int fontScale;
+    } cases[] = {
+        {"a longer title", QStringLiteral("Offense report number"), false, 1},
+        {"a title picture", QStringLiteral("No."), true, 1},
+        {"a larger font", QStringLiteral("No."), false, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const auto apply = [&](ui::DBGrid& grid) {
+            if (c.picture) grid.Model().SetCalcTitleImage([&](const QString&) { return icon; });
+            if (c.fontScale != 1) {
+                QFont font = grid.font();
+                font.setPointSize(font.pointSize() * c.fontScale);
+                grid.setFont(font);
+            }
+            grid.SetColumns(columns(c.title));
+        };
+        ui::DBGrid grid;
+        grid.SetDataSource(&source_);
+        grid.show();
+        grid.SetColumns(columns(QStringLiteral("No.")));
+        apply(grid);
+        reports_.Close();
+        reports_.Open();
+        ui::DBGrid made;  // measured first with the change made
+        apply(made);
+        made.SetDataSource(&source_);
+        made.show();
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(grid.columnWidth(i), made.columnWidth(i)) << i;
+    }
+}
+
 TEST_F(GridTest, TitlesWidthsGroupsAndTitleClicks) {
     ui::DataSetModel& model = grid_.Model();
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Offense #"));

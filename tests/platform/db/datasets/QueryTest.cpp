@@ -403,15 +403,20 @@ TEST_F(QueryTest, DeclaredFields) {
     q.Close();
     EXPECT_EQ(q.FieldCount(), 1);
 
-    // A repeated column name gets a number.
+    // A repeated column name gets the next free number, at every opening.
     db::Query pair;
     pair.SetConnection(&database_);
     pair.SetSQL(
-        QStringLiteral("SELECT A.UniqueKey, B.UniqueKey FROM Off_Per A JOIN Off_Per B "
-                       "ON B.Code = A.Code AND B.UniqueKey <> A.UniqueKey"));
-    pair.Open();
-    EXPECT_EQ(&pair.Fields(1), &pair.FieldByName(QStringLiteral("UniqueKey_1")));
-    EXPECT_NE(pair.Fields(0).AsString(), pair.Fields(1).AsString());
+        QStringLiteral("SELECT A.UniqueKey, B.UniqueKey, A.UniqueKey AS UNIQUEKEY FROM Off_Per A "
+                       "JOIN Off_Per B ON B.Code = A.Code AND B.UniqueKey <> A.UniqueKey"));
+    for (int opening = 0; opening < 2; ++opening) {
+        pair.Close();
+        pair.Open();
+        EXPECT_EQ(&pair.Fields(1), &pair.FieldByName(QStringLiteral("UniqueKey_1")));
+        EXPECT_EQ(&pair.Fields(2), &pair.FieldByName(QStringLiteral("UniqueKey_2")));
+        EXPECT_NE(pair.Fields(0).AsString(), pair.Fields(1).AsString());
+        EXPECT_EQ(pair.Fields(0).AsString(), pair.Fields(2).AsString());
+    }
 
     // Declared data fields are the only ones, and each must be in the result.
     db::Query counties;
