@@ -1,5 +1,6 @@
 #include "offense/utReportEditorHooks.h"
 
+#include <QToolButton>
 #include <QWidget>
 
 namespace {
@@ -109,4 +110,13 @@ core::Hook<void(const QString& AUserName)> LinkPersonToMasterNameIndex(
 bool IsRecoveryVehicleCode(const QString& AVehicleCode) {
     return AVehicleCode == u"RV" || AVehicleCode == u"RT" || AVehicleCode == u"V*" ||
            AVehicleCode == u"T*";
+}
+
+QToolButton* NewValidationIndicator(QWidget* AParent) {
+    auto* indicator = new QToolButton(AParent);
+    indicator->setObjectName(QStringLiteral("sbErrorsAndWarnings"));
+    indicator->setToolTip(QStringLiteral("Errors and Warnings"));
+    indicator->setText(QStringLiteral("!"));
+    indicator->hide();
+    return indicator;
 }

@@ -25,6 +25,7 @@ class QAction;
 class QIcon;
 class QMenu;
 class QObject;
+class QToolButton;
 class QWidget;
 class TTvMSQuery;
 class TTvSQLDatabase;
@@ -359,6 +360,9 @@ extern IEditRuleValidation* frmValidationRulesMsg;
 // was visible) and when it closes (the window back to the report editor).
 void ValidationEditorShown(QWidget* AEditor, QWidget* AIndicator);
 void ValidationEditorClosed(QWidget* AIndicator);
+// An editor's indicator button "sbErrorsAndWarnings", hidden until the window
+// has messages.
+QToolButton* NewValidationIndicator(QWidget* AParent);
 
 namespace db {
 class Database;

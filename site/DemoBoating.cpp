@@ -7,10 +7,7 @@ namespace site {
 namespace {
 
 void LookupLists(RowWriter& w) {
-    const struct {
-        const char* list;
-        std::vector<std::pair<const char*, const char*>> entries;
-    } lists[] = {
+    InsertLookupLists(w, {
         {"VesselMake",
          {{"BAYL", "Bayliner"},
           {"BOST", "Boston Whaler"},
@@ -45,15 +42,7 @@ void LookupLists(RowWriter& w) {
           {"JET", "Jet drive"},
           {"SAI", "Sail"},
           {"OAR", "Oars or paddles"}}},
-    };
-    for (const auto& l : lists) {
-        int order = 0;
-        for (const auto& [store, display] : l.entries)
-            w.Insert("CfgLookupChoices", {{"LookupName", l.list},
-                                          {"StoreValue", store},
-                                          {"DisplayValue", display},
-                                          {"SortOrder", ++order}});
-    }
+    });
 }
 
 // The catalogue a site keeps; returns the key of BUI, the violation with a

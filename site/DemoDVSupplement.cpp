@@ -19,10 +19,7 @@ void Configuration(RowWriter& w) {
                                 {"Default", n == 1},
                                 {"Priority", n}});
     }
-    const struct {
-        const char* list;
-        std::vector<std::pair<const char*, const char*>> entries;
-    } lists[] = {
+    InsertLookupLists(w, {
         {"OffenseReportHowWasAggressorIdentified",
          {{"VS", "Victim statement"},
           {"WS", "Witness statement"},
@@ -44,15 +41,7 @@ void Configuration(RowWriter& w) {
           {"GOA", "Offender gone on arrival"},
           {"WAR", "Warrant to be sought"},
           {"OTH", "Other"}}},
-    };
-    for (const auto& l : lists) {
-        int order = 0;
-        for (const auto& [store, display] : l.entries)
-            w.Insert("CfgLookupChoices", {{"LookupName", l.list},
-                                          {"StoreValue", store},
-                                          {"DisplayValue", display},
-                                          {"SortOrder", ++order}});
-    }
+    });
 }
 
 }  // namespace

@@ -35,4 +35,15 @@ QString RowWriter::Insert(const char* table, const Row& row) {
     return key;
 }
 
+void InsertLookupLists(RowWriter& w, std::initializer_list<LookupList> lists) {
+    for (const LookupList& l : lists) {
+        int order = 0;
+        for (const auto& [store, display] : l.entries)
+            w.Insert("CfgLookupChoices", {{"LookupName", l.list},
+                                          {"StoreValue", store},
+                                          {"DisplayValue", display},
+                                          {"SortOrder", ++order}});
+    }
+}
+
 }  // namespace site

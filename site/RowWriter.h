@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -33,5 +34,13 @@ public:
 private:
     db::Connection& connection_;
 };
+
+// A lookup list of CfgLookupChoices: its name and its stored and shown values,
+// sorted in the order given.
+struct LookupList {
+    const char* list;
+    std::vector<std::pair<const char*, const char*>> entries;
+};
+void InsertLookupLists(RowWriter& w, std::initializer_list<LookupList> lists);
 
 }  // namespace site

@@ -5,6 +5,7 @@
 #include "foundation/utDataRoutines.h"
 #include "foundation/utTvUtils.h"
 #include "offense/dmOffense.h"
+#include "offense/utReportEditorHooks.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Controls.h"
@@ -76,11 +77,7 @@ TfrmAssistingOfficer::TfrmAssistingOfficer(QWidget* owner) : TOrvThemeForm(owner
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnAddFromEmpMast = new QPushButton(QStringLiteral("&Add From EmpMast"), this);
     btnAddFromEmpMast->setObjectName(QStringLiteral("btnAddFromEmpMast"));
-    sbErrorsAndWarnings = new QToolButton(this);
-    sbErrorsAndWarnings->setObjectName(QStringLiteral("sbErrorsAndWarnings"));
-    sbErrorsAndWarnings->setToolTip(QStringLiteral("Errors and Warnings"));
-    sbErrorsAndWarnings->setText(QStringLiteral("!"));
-    sbErrorsAndWarnings->hide();
+    sbErrorsAndWarnings = NewValidationIndicator(this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnAddFromEmpMast);
     buttons->addWidget(sbErrorsAndWarnings);

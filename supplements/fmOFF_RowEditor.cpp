@@ -42,11 +42,7 @@ TfrmOFF_RowEditor::TfrmOFF_RowEditor(QWidget* owner, TTvMSQuery& ARows, ui::Data
     btnCancel = Button(this, "btnCancel", QStringLiteral("&Cancel Changes"));
     btnCancel->setEnabled(false);
     btnExit = Button(this, "btnExit", QStringLiteral("E&xit"));
-    sbErrorsAndWarnings = new QToolButton(this);
-    sbErrorsAndWarnings->setObjectName(QStringLiteral("sbErrorsAndWarnings"));
-    sbErrorsAndWarnings->setToolTip(QStringLiteral("Errors and Warnings"));
-    sbErrorsAndWarnings->setText(QStringLiteral("!"));
-    sbErrorsAndWarnings->hide();
+    sbErrorsAndWarnings = NewValidationIndicator(this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(sbErrorsAndWarnings);
     buttons->addStretch();
