@@ -1,3 +1,4 @@
+#include "bench/AnsweringDialogs.h"
 #include "bench/Floor.h"
 #include "bench/Ratios.h"
 #include "bench/ReportSite.h"
@@ -131,6 +132,7 @@ public:
 private:
     SRRSite() {
         AddSubjectResistance(ReportSite::Instance().Root());
+        core::InstallDialogService(&dialogs_);
         access_ = std::make_unique<TdtmAccess>();
         dtmAccess = access_.get();
         access_->SetUserName(QStringLiteral("ADMIN"), true);
@@ -152,6 +154,7 @@ private:
         bench::BeforeApplicationEnds([this] { floor_.reset(); });
     }
 
+    bench::AnsweringDialogs dialogs_;
     std::unique_ptr<TdtmAccess> access_;
     QObject owner_;
     std::vector<db::LoggedStatement> statements_;
