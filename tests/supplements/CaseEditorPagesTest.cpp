@@ -31,6 +31,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -257,6 +258,10 @@ TEST_F(CaseEditorPagesTest, LimitedSolvabilityShowsThePageButRefusesToEditIt) {
                         QStringLiteral("You do not have access to edit solvability."));
         test::Trigger(frame.actEditSolvability);
         EXPECT_FALSE(frame.pnlSolvability->isEnabled());
+        // The questions start at the top of their box, however tall it grows.
+        const QWidget& questions = *frame.dcgSolvabilityQuestions;
+        ASSERT_TRUE(questions.isVisible());
+        EXPECT_EQ(questions.y(), questions.parentWidget()->layout()->contentsRect().top());
         EXPECT_FALSE(frame.pcVolkery->TabVisible(frame.tsAssignments));
         EXPECT_FALSE(frame.pcVolkery->TabVisible(frame.tsRelatedEvidence));
     });
