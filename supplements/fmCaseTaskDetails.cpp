@@ -26,9 +26,10 @@ TfrmCaseTaskDetails::TfrmCaseTaskDetails(QWidget* owner) : TOrvThemeForm(owner) 
     wdlcInvTasksAssignedTo->SetDataSource(task);
     wdlcInvTasksAssignedTo->SetDataField(QStringLiteral("AssignedToPerNo"));
     wdlcInvTasksAssignedTo->SetKeyField(QStringLiteral("PerNo"));
-    wdlcInvTasksAssignedTo->SetListColumns({{QStringLiteral("Name"), 40, QStringLiteral("Name")},
-                                            {QStringLiteral("CallNo"), 5, QStringLiteral("Call No")},
-                                            {QStringLiteral("Agency"), 4, QStringLiteral("Agency")}});
+    wdlcInvTasksAssignedTo->SetListColumns(
+        {{QStringLiteral("Name"), 40, QStringLiteral("Name")},
+         {QStringLiteral("CallNo"), 5, QStringLiteral("Call No")},
+         {QStringLiteral("Agency"), 4, QStringLiteral("Agency")}});
     wdlcInvTasksAssignedTo->SetUpperCase(true);
     cbExpandedList =
         new QCheckBox(QStringLiteral("Limit list to Investigative Team Members"), this);
@@ -97,7 +98,8 @@ void TfrmCaseTaskDetails::cbExpandedListExit() {
     if (cbExpandedList->isChecked())
         wdlcInvTasksAssignedTo->SetDialogInPlaceOfList(nullptr);
     else
-        wdlcInvTasksAssignedTo->SetDialogInPlaceOfList([this](QChar AKey) { LookUpAssignedTo(AKey); });
+        wdlcInvTasksAssignedTo->SetDialogInPlaceOfList(
+            [this](QChar AKey) { LookUpAssignedTo(AKey); });
 }
 
 void TfrmCaseTaskDetails::LookUpAssignedTo(QChar AKey) {

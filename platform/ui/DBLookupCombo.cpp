@@ -144,8 +144,8 @@ void DBLookupCombo::FillDropDown(db::DataSet& list) {
     std::vector<const db::Field*> fields;
     for (const LookupColumn& column : columns_)
         fields.push_back(list.FindField(column.fieldName));
-    if (!keyField || std::all_of(fields.begin(), fields.end(),
-                                 [](const db::Field* field) { return !field; }))
+    if (!keyField ||
+        std::all_of(fields.begin(), fields.end(), [](const db::Field* field) { return !field; }))
         return;
     auto* items = qobject_cast<QStandardItemModel*>(model());
     const int rows = list.RecordCount();
@@ -194,6 +194,7 @@ void DBLookupCombo::ShapeColumns() {
     }
     table->setMinimumWidth(std::max(total, dropDownWidth_));
 }
+
 void DBLookupCombo::hidePopup() {
     const bool shown = popupShown_;
     QComboBox::hidePopup();

@@ -410,9 +410,10 @@ protected:
     // reached the report editor.
     bool MainWindowOpensTheCaseAs(const QString& user) {
         const QString perNo =
-            site_.Value(QStringLiteral("EMPMAST"),
-                        QStringLiteral("SELECT PerNo FROM Users WHERE UserName = :User"),
-                        {{QStringLiteral("User"), user}})
+            site_
+                .Value(QStringLiteral("EMPMAST"),
+                       QStringLiteral("SELECT PerNo FROM Users WHERE UserName = :User"),
+                       {{QStringLiteral("User"), user}})
                 .toString();
         if (perNo != test::TestSite::PerNo) {
             GrantTo(perNo, QStringLiteral("OFFENSE"), QStringLiteral("OFFENSE_REPORTS"),
