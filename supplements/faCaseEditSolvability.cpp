@@ -96,7 +96,10 @@ void TfraCaseEdit::CreateSolvabilityPage() {
             [this] { ui::RunUserAction([this] { dckSolvabilityAnswerClick(); }); });
     new TSpaceKey(dcgSolvabilityQuestions, [this] { dcgSolvabilityQuestionsSpace(); });
     auto* questions = new QGroupBox(QStringLiteral("Solvability Questions"));
-    (new QVBoxLayout(questions))->addWidget(dcgSolvabilityQuestions);
+    auto* questionsColumn = new QVBoxLayout(questions);
+    questionsColumn->addWidget(dcgSolvabilityQuestions);
+    // The box grows with the assessment beside it; the rows stay at its top.
+    questionsColumn->addStretch();
 
     // The assessment: the ranges, the score and the recommendation.
     dgrActionRecommended = new ui::DBGrid;

@@ -13,8 +13,6 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPushButton>
 
 TfrmCaseTaskDetails::TfrmCaseTaskDetails(QWidget* owner) : TOrvThemeForm(owner) {
@@ -28,8 +26,11 @@ TfrmCaseTaskDetails::TfrmCaseTaskDetails(QWidget* owner) : TOrvThemeForm(owner) 
     wdlcInvTasksAssignedTo->SetDataSource(task);
     wdlcInvTasksAssignedTo->SetDataField(QStringLiteral("AssignedToPerNo"));
     wdlcInvTasksAssignedTo->SetKeyField(QStringLiteral("PerNo"));
-    wdlcInvTasksAssignedTo->SetListField(QStringLiteral("Name;CallNo;Agency"));
-    wdlcInvTasksAssignedTo->installEventFilter(this);
+    wdlcInvTasksAssignedTo->SetListColumns(
+        {{QStringLiteral("Name"), 40, QStringLiteral("Name")},
+         {QStringLiteral("CallNo"), 5, QStringLiteral("Call No")},
+         {QStringLiteral("Agency"), 4, QStringLiteral("Agency")}});
+    wdlcInvTasksAssignedTo->SetUpperCase(true);
     cbExpandedList =
         new QCheckBox(QStringLiteral("Limit list to Investigative Team Members"), this);
     cbExpandedList->setObjectName(QStringLiteral("cbExpandedList"));
@@ -93,6 +94,12 @@ void TfrmCaseTaskDetails::cbExpandedListExit() {
         cbExpandedList->isChecked() ? m.qryCaseInvTeamLookup : m.qryEmpMastInvTeamLookup;
     if (!list.Active()) list.Open();
     wdlcInvTasksAssignedTo->SetListDataSet(&list);
+    // Unchecked, the employee lookup stands in for the list.
+    if (cbExpandedList->isChecked())
+        wdlcInvTasksAssignedTo->SetDialogInPlaceOfList(nullptr);
+    else
+        wdlcInvTasksAssignedTo->SetDialogInPlaceOfList(
+            [this](QChar AKey) { LookUpAssignedTo(AKey); });
 }
 
 void TfrmCaseTaskDetails::LookUpAssignedTo(QChar AKey) {
@@ -106,27 +113,8 @@ void TfrmCaseTaskDetails::LookUpAssignedTo(QChar AKey) {
     task.FieldByName(QStringLiteral("AssignedToPerNo")).SetAsString(perNo);
 }
 
-// Unchecked, a typed key or a drop-down opens the lookup and goes no further.
 bool TfrmCaseTaskDetails::eventFilter(QObject* watched, QEvent* event) {
     if (watched == cbExpandedList && event->type() == QEvent::FocusOut) cbExpandedListExit();
-    if (watched != wdlcInvTasksAssignedTo || cbExpandedList->isChecked())
-        return TOrvThemeForm::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool dropDown =
-            key->key() == Qt::Key_F4 || ((key->modifiers() & Qt::AltModifier) &&
-                                         (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up));
-        const QString text = key->text();
-        const bool typed = !text.isEmpty() && text[0].isLetterOrNumber();
-        if (dropDown || typed) {
-            ui::RunUserAction(
-                [this, key = typed ? text[0].toUpper() : QChar()] { LookUpAssignedTo(key); });
-            return true;
-        }
-    } else if (event->type() == QEvent::MouseButtonPress) {
-        ui::RunUserAction([this] { LookUpAssignedTo(QChar()); });
-        return true;
-    }
     return TOrvThemeForm::eventFilter(watched, event);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/DBGrid.h"
 
 #include "platform/db/datasets/DataSet.h"
+#include "platform/ui/ColumnWidths.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -434,15 +435,9 @@ void DBGrid::FollowDataSet(int row) {
     following_ = false;
 }
 
-// Widths are in characters of the grid's font, as the columns give them: a
-// column shows that many characters whole within the margins the style
-// draws a cell's text in, and its title whole.
+// Widths are in characters of the grid's font, as the columns give them.
 void DBGrid::ApplyWidths() {
     widthsStale_ = false;
-    const int digit = fontMetrics().horizontalAdvance(u'0');
-    const int cellMargins =
-        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) +
-        (showGrid() ? 1 : 0);
     const db::DataSet* dataSet = model_.DataSet();
     for (int i = 0; i < model_.columnCount(); ++i) {
         const GridColumn& column = model_.Columns()[i];
@@ -457,7 +452,7 @@ void DBGrid::ApplyWidths() {
         // A fixed column's title is measured by the view that shows it.
         const QHeaderView* titles =
             fixed_ && i < fixedCols_ ? fixed_->horizontalHeader() : horizontalHeader();
-        const int width = std::max(chars * digit + cellMargins, titles->sectionSizeHint(i));
+        const int width = CharacterColumnWidth(*this, chars, titles->sectionSizeHint(i));
         setColumnWidth(i, width);
         if (fixed_) fixed_->setColumnWidth(i, width);
     }

@@ -4,8 +4,18 @@
 
 #include <QComboBox>
 #include <QPointer>
+#include <functional>
+#include <vector>
 
 namespace ui {
+
+// A column of a lookup combo's drop-down: a field of the list, its width in
+// characters of the list's font (0: as wide as its texts) and its title.
+struct LookupColumn {
+    QString fieldName;
+    int width = 0;
+    QString title;
+};
 
 // A data-aware lookup combo: the field holds a key of a list dataset
 // (KeyField), the combo shows that row's ListField, and the drop-down lists
@@ -13,7 +23,8 @@ namespace ui {
 // example, to the choice group in Tag by the enter handler). Choosing a row
 // writes its key into the field at once. Unbound, it holds the key itself
 // (LookupValue), as search screens use it. ListField may name several fields
-// separated by ';': the drop-down shows them all, the closed combo the first.
+// separated by ';': the drop-down shows them all in columns, the closed
+// combo the first.
 class DBLookupCombo : public QComboBox {
     Q_OBJECT
 
@@ -32,6 +43,22 @@ public:
     void SetKeyField(const QString& name);
     const QString& ListField() const { return listField_; }
     void SetListField(const QString& name);
+    // The list's fields with their widths and titles; the drop-down shows the
+    // titles above the rows when a column has one. ListField names them.
+    const std::vector<LookupColumn>& ListColumns() const { return columns_; }
+    void SetListColumns(std::vector<LookupColumn> columns);
+
+    // Typing arrives in capitals, and so does the text the combo shows (the
+    // list's first column).
+    bool UpperCase() const { return upperCase_; }
+    void SetUpperCase(bool value);
+
+    // While set, a drop-down (its keys or a click) or a typed letter or digit
+    // runs this in place of the list, with the character typed (none for a
+    // drop-down); the key goes no further. Empty: the list drops down again.
+    void SetDialogInPlaceOfList(std::function<void(QChar typed)> dialog) {
+        dialogInPlaceOfList_ = std::move(dialog);
+    }
 
     // The choice group of a coded field.
     int Tag() const { return tag_; }
@@ -62,9 +89,14 @@ Q_SIGNALS:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    // Several columns, or a title, need a table for a drop-down.
+    bool ListsInColumns() const;
+    void FillDropDown(db::DataSet& list);
+    void ShapeColumns();
     void ShowKey(const QVariant& key);
     QString KeyText(const QVariant& key) const;
     void Choose(int index);
@@ -74,6 +106,9 @@ private:
     QMetaObject::Connection listConnection_;
     QString keyField_;
     QString listField_;
+    std::vector<LookupColumn> columns_;
+    bool upperCase_ = false;
+    std::function<void(QChar)> dialogInPlaceOfList_;
     QVariant key_;
     int tag_ = 0;
     int dropDownRows_ = -1;

@@ -22,15 +22,19 @@
 #include "supplements/fmCaseTeamDetails.h"
 #include "tests/offense/ReportEditorSite.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/RecordingReportEditor.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -254,6 +258,10 @@ TEST_F(CaseEditorPagesTest, LimitedSolvabilityShowsThePageButRefusesToEditIt) {
                         QStringLiteral("You do not have access to edit solvability."));
         test::Trigger(frame.actEditSolvability);
         EXPECT_FALSE(frame.pnlSolvability->isEnabled());
+        // The questions start at the top of their box, however tall it grows.
+        const QWidget& questions = *frame.dcgSolvabilityQuestions;
+        ASSERT_TRUE(questions.isVisible());
+        EXPECT_EQ(questions.y(), questions.parentWidget()->layout()->contentsRect().top());
         EXPECT_FALSE(frame.pcVolkery->TabVisible(frame.tsAssignments));
         EXPECT_FALSE(frame.pcVolkery->TabVisible(frame.tsRelatedEvidence));
     });
@@ -397,6 +405,45 @@ protected:
             return static_cast<int>(QDialog::Accepted);
         });
     }
+    // A new main window, logged in as that user with the rights to run the
+    // case variation, lists the case and opens it: answers whether it
+    // reached the report editor.
+    bool MainWindowOpensTheCaseAs(const QString& user) {
+        const QString perNo =
+            site_
+                .Value(QStringLiteral("EMPMAST"),
+                       QStringLiteral("SELECT PerNo FROM Users WHERE UserName = :User"),
+                       {{QStringLiteral("User"), user}})
+                .toString();
+        if (perNo != test::TestSite::PerNo) {
+            GrantTo(perNo, QStringLiteral("OFFENSE"), QStringLiteral("OFFENSE_REPORTS"),
+                    QStringLiteral("FA"));
+            GrantTo(perNo, QStringLiteral("VOLKERY"), QStringLiteral("RUN"), QStringLiteral("FA"));
+        }
+        window_.reset();
+        frmOFF = nullptr;
+        access_.reset();
+        dtmAccess = nullptr;
+        ui::SetModalHandler(QStringLiteral("TfrmLoginDialog"), [user](QDialog& dialog) {
+            auto& form = static_cast<TfrmLoginDialog&>(dialog);
+            form.edtUserName->setText(user);
+            form.edtPassword->setText(Password);
+            test::Click(form.btnLogin);
+            return form.result();
+        });
+        test::RecordingReportEditor editor;
+        TfrmOFF& window = Show();
+        frmOFF = &window;
+        EXPECT_EQ(window.xsUserPerNo, perNo);
+        QApplication::setActiveWindow(&window);
+        QTest::keyClick(&window, Qt::Key_F8);
+        EXPECT_EQ(dtmOffense->tblOffenseMain.FieldByName(QStringLiteral("OFFENSENO"))
+                      .AsString()
+                      .trimmed(),
+                  Number);
+        test::Trigger(window.actOpen);
+        return !editor.Calls.empty();
+    }
     QStringList Team() {
         return site_.Rows(OffenseDb,
                           QStringLiteral("SELECT PerNo, RoleID FROM CaseInvTeam ORDER BY PerNo"));
@@ -465,6 +512,31 @@ TEST_F(CaseAssignmentsTest, ATaskChoosesFromTheCasePeopleOrThroughTheLookupForEv
             form.show();
             EXPECT_TRUE(form.cbExpandedList->isChecked());
             EXPECT_EQ(form.wdlcInvTasksAssignedTo->ListDataSet(), &M().qryCaseInvTeamLookup);
+            // The case people under the titles, each column as many
+            // characters wide as it is given and its title whole.
+            [&form] {
+                ui::DBLookupCombo& assignedTo = *form.wdlcInvTasksAssignedTo;
+                assignedTo.showPopup();
+                auto* list = qobject_cast<QTableView*>(assignedTo.view());
+                ASSERT_NE(list, nullptr);
+                EXPECT_TRUE(list->horizontalHeader()->isVisible());
+                QStringList titles, rows;
+                const int digit = list->fontMetrics().horizontalAdvance(u'0');
+                for (const auto& [column, characters] : {std::pair{0, 40}, {1, 5}, {2, 4}}) {
+                    titles << list->model()->headerData(column, Qt::Horizontal).toString();
+                    const int title = list->horizontalHeader()->sectionSizeHint(column);
+                    EXPECT_GE(list->columnWidth(column), std::max(characters * digit, title));
+                    EXPECT_LE(list->columnWidth(column), std::max((characters + 1) * digit, title));
+                }
+                for (int row = 0; row < list->model()->rowCount(); ++row)
+                    rows << QStringList{list->model()->index(row, 0).data().toString(),
+                                        list->model()->index(row, 1).data().toString(),
+                                        list->model()->index(row, 2).data().toString()}
+                                .join(u'|');
+                EXPECT_EQ(titles, (QStringList{"Name", "Call No", "Agency"}));
+                EXPECT_EQ(rows, (QStringList{"RIVERA USER|412|SO", "TEST USER|101|"}));
+                assignedTo.hidePopup();
+            }();
             test::Click(form.btnCancel);
             return form.result();
         });
@@ -480,7 +552,8 @@ TEST_F(CaseAssignmentsTest, ATaskChoosesFromTheCasePeopleOrThroughTheLookupForEv
             form.show();
             EXPECT_FALSE(form.cbExpandedList->isChecked());
             EXPECT_EQ(form.wdlcInvTasksAssignedTo->ListDataSet(), &M().qryEmpMastInvTeamLookup);
-            QTest::keyClick(form.wdlcInvTasksAssignedTo, Qt::Key_R);
+            // Typed in lower case, the seed arrives in capitals.
+            QTest::keyClick(form.wdlcInvTasksAssignedTo, 'r');
             test::Click(form.btnOK);
             return form.result();
         });
@@ -618,12 +691,16 @@ TEST_F(CaseAssignmentsTest, TheEditActionsOpenTheirPanelsOnlyBehindTheReportsFla
     });
 }
 
-// A restricted case opens for its lead investigator and its team: a member
-// added on the page may open it from then on, anyone else may not.
-TEST_F(CaseAssignmentsTest, ARestrictedCaseAdmitsTheMembersAddedOnThePage) {
+// A restricted case opens for its lead investigator, its reporting officer
+// and its team: a member added on the page may open it from then on, from the
+// main window of that member's own login; anyone else is refused there.
+TEST_F(CaseAssignmentsTest, ARestrictedCaseOpensOnlyForItsPeopleAndTheMembersAddedOnThePage) {
     site_.Execute(QStringLiteral("CFG"),
                   QStringLiteral("INSERT INTO CfgChoices (UniqueKey, GroupID, ChoiceID, LongDescr, "
                                  "Priority) VALUES ('A1', 88, 88001, 'Investigators Only', 1)"));
+    AddUser(QStringLiteral("PARKER"), QStringLiteral("00500"), QStringLiteral("508"));
+    AddUser(QStringLiteral("STRANGER"), QStringLiteral("00999"), QStringLiteral("999"));
+    Execute(QStringLiteral("UPDATE Offense SET OFFREPPERNO = '00500', OFFREPNAME = 'PARKER USER'"));
     OpenCase([&](TfrmOffenseReport&, TfraCaseEdit& frame) {
         test::Trigger(frame.actEditAssignments);
         frame.wwDLAccessRestriction->SetLookupValue(88001);
@@ -646,4 +723,22 @@ TEST_F(CaseAssignmentsTest, ARestrictedCaseAdmitsTheMembersAddedOnThePage) {
         EXPECT_TRUE(admits("00300"));
         EXPECT_FALSE(admits("00999"));
     });
+
+    const struct {
+        const char* user;
+        bool opens;
+    } logins[] = {{"TESTUSER", true},  // the lead investigator
+                  {"PARKER", true},    // the reporting officer
+                  {"RIVERA", true},    // on the team
+                  {"OKAFOR", true},    // added on the page
+                  {"STRANGER", false}};
+    for (const auto& login : logins) {
+        SCOPED_TRACE(login.user);
+        if (!login.opens)
+            dialogs_.Expect(core::MsgDlgType::Warning,
+                            QStringLiteral("Offense ") + Number +
+                                QStringLiteral(" has restricted access.\n\rSee Lead Investigator "
+                                               "TEST USER\n\r Call No: 101"));
+        EXPECT_EQ(MainWindowOpensTheCaseAs(QLatin1String(login.user)), login.opens);
+    }
 }

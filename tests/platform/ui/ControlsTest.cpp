@@ -22,8 +22,10 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QFrame>
+#include <QHeaderView>
 #include <QShortcut>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -345,6 +347,58 @@ TEST_F(ControlsTest, LookupComboKeepsTheRowChosenWhenItsCloseUpLiftsTheListsFilt
     QTest::keyClick(race.view(), Qt::Key_Escape);
     EXPECT_EQ(race.currentText(), QStringLiteral("White"));
     persons_->Cancel();
+}
+
+// In columns, the drop-down shows each field at its width in characters
+// under its title; typing arrives in capitals, as does the text shown, and a
+// dialog set in place of the list takes the typed character and the drop-down.
+TEST_F(ControlsTest, LookupComboListsColumnsUnderTitlesAndTakesTypingInCapitals) {
+    ui::DBLookupCombo person;
+    person.SetListDataSet(persons_.get());
+    person.SetKeyField(QStringLiteral("UNIQUEKEY"));
+    person.SetListColumns({{QStringLiteral("LName"), 20, QStringLiteral("Last Name")},
+                           {QStringLiteral("Age"), 3, QStringLiteral("Age")}});
+    person.SetUpperCase(true);
+    EXPECT_EQ(person.ListField(), QStringLiteral("LName;Age"));
+    person.SetLookupValue(QStringLiteral("K2"));
+    EXPECT_EQ(person.currentText(), QStringLiteral("JONES"));
+
+    person.show();
+    person.showPopup();
+    auto* list = qobject_cast<QTableView*>(person.view());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_TRUE(list->horizontalHeader()->isVisible());
+    QStringList titles, rows;
+    for (int column = 0; column < list->model()->columnCount(); ++column)
+        titles << list->model()->headerData(column, Qt::Horizontal).toString();
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        rows << list->model()->index(row, 0).data().toString() + u'|' +
+                    list->model()->index(row, 1).data().toString();
+    EXPECT_EQ(titles, (QStringList{"Last Name", "Age"}));
+    EXPECT_EQ(rows, (QStringList{"ADAMS|30", "JONES|41", "SMITH|25"}));
+    EXPECT_EQ(person.currentIndex(), 1);
+    const int digit = list->fontMetrics().horizontalAdvance(u'0');
+    EXPECT_GE(list->columnWidth(0), 20 * digit);
+    EXPECT_LE(list->columnWidth(0), 21 * digit);
+    // Three characters are narrower than the title, which shows whole.
+    EXPECT_EQ(list->columnWidth(1), list->horizontalHeader()->sectionSizeHint(1));
+    EXPECT_GE(list->width(), list->columnWidth(0) + list->columnWidth(1));
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_EQ(person.currentText(), QStringLiteral("JONES"));
+
+    QList<QChar> asked;
+    person.SetDialogInPlaceOfList([&asked](QChar typed) { asked << typed; });
+    QTest::keyClick(&person, 'j');
+    QTest::keyClick(&person, Qt::Key_F4);
+    QTest::mouseClick(&person, Qt::LeftButton);
+    EXPECT_EQ(asked, (QList<QChar>{u'J', QChar(), QChar()}));
+    EXPECT_FALSE(list->isVisible());
+    person.SetDialogInPlaceOfList(nullptr);
+    QTest::keyClick(&person, Qt::Key_F4);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(asked.size(), 3);
+    person.hidePopup();
 }
 
 TEST_F(ControlsTest, IncrementalSearchMovesToTheFirstRowNotBelowTheTypedText) {
