@@ -2,6 +2,7 @@
 #include "foundation/utNamedLibrary.h"
 #include "involvements/utLibraryHost.h"
 #include "platform/db/Connection.h"
+#include "platform/os/DriveTable.h"
 #include "platform/os/System.h"
 #include "server/ServerObjects.h"
 
@@ -33,6 +34,13 @@ public:
         return site;
     }
     const QString& Error() const { return error_; }
+    // The program runs from this site, over the machine's own drives: the site
+    // names its library folder in them, and a report benchmark before may have
+    // moved both.
+    void MakeCurrent() const {
+        os::SetProgramFile(root_ + QStringLiteral("/Tervala.App/offense"));
+        os::DriveTable::InstallFromEnvironment();
+    }
     // The library's search; the rows it found.
     int Search() const {
         return search_(
@@ -42,14 +50,15 @@ public:
 
 private:
     SearchSite(const char* library, const char* export_, const char* prefix)
-        : library_(QLatin1String(library), TLibraryErrors::Link, LibraryHost()), prefix_(prefix) {
-        const QString root = qEnvironmentVariable("TERVALA_BENCH_SITE");
-        if (root.isEmpty()) {
+        : library_(QLatin1String(library), TLibraryErrors::Link, LibraryHost()),
+          root_(qEnvironmentVariable("TERVALA_BENCH_SITE")),
+          prefix_(prefix) {
+        if (root_.isEmpty()) {
             error_ = QStringLiteral("TERVALA_BENCH_SITE is not set; run tools/bench");
             return;
         }
         server::RegisterServerObjects();
-        os::SetProgramFile(root + QStringLiteral("/Tervala.App/offense"));
+        MakeCurrent();
         try {
             library_.Load();
             search_ = library_.GetProc<TSearch>(export_);
@@ -66,6 +75,7 @@ private:
 
     QString error_;
     TNamedLibrary library_;
+    QString root_;
     const char* prefix_;
     TSearch search_ = nullptr;
     std::vector<db::LoggedStatement> statements_;
@@ -73,6 +83,7 @@ private:
 
 void LibrarySearch(benchmark::State& state, const SearchSite& site) {
     if (!site.Error().isEmpty()) return state.SkipWithError(site.Error().toUtf8().constData());
+    site.MakeCurrent();
     int found = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(found = site.Search());
@@ -81,6 +92,7 @@ void LibrarySearch(benchmark::State& state, const SearchSite& site) {
 
 void DirectSearch(benchmark::State& state, const SearchSite& site) {
     if (!site.Error().isEmpty()) return state.SkipWithError(site.Error().toUtf8().constData());
+    site.MakeCurrent();
     for (auto _ : state)
         for (const db::LoggedStatement& statement : site.Statements()) {
             db::Parameters parameters = statement.parameters;

@@ -34,10 +34,11 @@ public:
     const QString& Error() const { return error_; }
     const QString& Root() const { return root_; }
     TdtmOffense& Module() { return *offense_; }
-    // Drive C: is the site's folder, as the program runs over it: the spell
-    // checker's switch lies there, so the editors check spelling on every
-    // machine alike. Called anew: an earlier benchmark may have moved C:.
-    void MakeDriveC() const;
+    // The program runs from the site (its connections open the site's
+    // databases) and drive C: is the site's folder: the spell checker's switch
+    // lies there, so the editors check spelling on every machine alike.
+    // Called anew: an earlier benchmark may have moved either.
+    void MakeCurrent() const;
 
 private:
     ReportSite();

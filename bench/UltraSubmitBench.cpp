@@ -91,6 +91,7 @@ Uploader& TheUploader() {
 struct Recorded {
     std::vector<db::LoggedStatement> statements;
     QByteArray envelope;
+    QString error;
 };
 
 const Recorded& Recording() {
@@ -98,8 +99,12 @@ const Recorded& Recording() {
         Uploader& uploader = TheUploader();
         Recorded made;
         db::SetStatementLogForTesting(&made.statements);
-        uploader.Submit();
+        const bool submitted = uploader.Submit();
         db::SetStatementLogForTesting(nullptr);
+        if (!submitted || uploader.server->Requests().empty()) {
+            made.error = QStringLiteral("the uploader refused the report");
+            return made;
+        }
         for (db::LoggedStatement& statement : made.statements)
             statement.connection = uploader.rms.get();
         made.envelope = uploader.server->Requests().back().body;
@@ -109,9 +114,16 @@ const Recorded& Recording() {
     return recorded;
 }
 
+bool RecordingMade(benchmark::State& state) {
+    const QString& error = Recording().error;
+    if (error.isEmpty()) return true;
+    state.SkipWithError(error.toUtf8().constData());
+    return false;
+}
+
 void BM_UltraSubmit(benchmark::State& state) {
     if (!bench::ReportSiteReady(state)) return;
-    Recording();
+    if (!RecordingMade(state)) return;
     Uploader& uploader = TheUploader();
     for (auto _ : state) {
         if (!uploader.Submit()) state.SkipWithError("the uploader refused the report");
@@ -124,6 +136,7 @@ BENCHMARK(BM_UltraSubmit)->Unit(benchmark::kMillisecond);
 
 void BM_DirectUltraSubmit(benchmark::State& state) {
     if (!bench::ReportSiteReady(state)) return;
+    if (!RecordingMade(state)) return;
     const Recorded& recorded = Recording();
     Uploader& uploader = TheUploader();
     QNetworkRequest post{QUrl(uploader.uploader->Address())};
