@@ -56,6 +56,21 @@ public:
     }
 };
 
+// A procedure call's lookup and statements in one read transaction of the site.
+class HeldProcedureReads {
+public:
+    explicit HeldProcedureReads(const SiteCatalogue& catalogue)
+        : reader_(catalogue.ProcedureReader()) {
+        reader_.Hold();
+    }
+    ~HeldProcedureReads() { reader_.Release(); }
+    HeldProcedureReads(const HeldProcedureReads&) = delete;
+    HeldProcedureReads& operator=(const HeldProcedureReads&) = delete;
+
+private:
+    SiteProcedureReader& reader_;
+};
+
 std::atomic<int> failingSiteWrite{0};
 std::atomic<int> siteWrites{0};
 std::atomic<int> killingSiteWrite{0};
@@ -337,6 +352,7 @@ std::shared_ptr<const ServerObject> Connection::Impl::FindObject(const QString& 
 // The escape's arguments go to the declared parameters by position.
 std::unique_ptr<Result> Connection::Impl::CallEscape(const ProcedureCall& call,
                                                      Parameters& caller) {
+    const HeldProcedureReads held(*catalogue);
     const auto object = FindObject(call.name);
     const std::vector<ParameterInfo> declared = object->Arguments();
     if (call.arguments.size() > declared.size())
@@ -553,6 +569,7 @@ std::unique_ptr<Result> Connection::Query(const QString& sql, Parameters&& param
 std::unique_ptr<Result> Connection::CallProcedure(const QString& name, Parameters& parameters,
                                                   Rows rows) {
     d_->RequireOpen();
+    const HeldProcedureReads held(*d_->catalogue);
     const auto object = d_->FindObject(name);
     return rows == Rows::Wanted ? object->Run(*this, parameters)
                                 : object->RunForOutputs(*this, parameters);

@@ -84,6 +84,8 @@ public:
     std::vector<FullTextIndex> FullTextIndexes() const;
     // The program's objects first, then the procedures the site defines as data.
     std::shared_ptr<const ServerObject> FindObject(const QString& name) const;
+    // Held over a call: see SiteProcedureReader::Hold.
+    SiteProcedureReader& ProcedureReader() const { return procedureReader_; }
     void CheckSiteProcedures() const;
     // Grows when the schema or the registry changes, so that translations
     // typed against the old catalogue are dropped.

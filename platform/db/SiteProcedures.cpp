@@ -206,6 +206,12 @@ SiteProcedureReader::~SiteProcedureReader() {
     sqlite3_finalize(dataVersion_);
 }
 
+void SiteProcedureReader::Release() {
+    if (--holds_ > 0 || !versionOpen_) return;
+    sqlite3_reset(dataVersion_);
+    versionOpen_ = false;
+}
+
 std::shared_ptr<const ServerObject> SiteProcedures::Find(const SiteCatalogue& catalogue,
                                                          sqlite3* handle, const QString& name,
                                                          SiteProcedureReader& reader) {
@@ -217,17 +223,24 @@ std::shared_ptr<const ServerObject> SiteProcedures::Find(const SiteCatalogue& ca
         PrepareKept(handle, QStringLiteral("PRAGMA %1data_version").arg(schema).toUtf8(),
                     reader.dataVersion_);
     }
-    // Each call reads the version anew, so another process's change shows at the next call.
-    qint64 dataVersion = -1;
-    int rc;
-    while ((rc = sqlite3_step(reader.dataVersion_)) == SQLITE_ROW)
-        dataVersion = sqlite3_column_int64(reader.dataVersion_, 0);
-    sqlite3_reset(reader.dataVersion_);
-    if (rc != SQLITE_DONE) sqlite::ThrowError(handle, rc, {});
-    const std::pair<qint64, qint64> version{dataVersion, sqlite3_total_changes64(handle)};
-    if (version != reader.seenVersion_) {
-        reader.found_.clear();
-        reader.seenVersion_ = version;
+    // Each call reads the version anew, so another process's change shows at the next call;
+    // a lookup inside a held read sees what the read that started it saw.
+    if (!reader.versionOpen_) {
+        const int rc = sqlite3_step(reader.dataVersion_);
+        if (rc != SQLITE_ROW) {
+            sqlite3_reset(reader.dataVersion_);
+            sqlite::ThrowError(handle, rc, {});
+        }
+        const qint64 dataVersion = sqlite3_column_int64(reader.dataVersion_, 0);
+        if (reader.holds_ > 0)
+            reader.versionOpen_ = true;
+        else
+            sqlite3_reset(reader.dataVersion_);
+        const std::pair<qint64, qint64> version{dataVersion, sqlite3_total_changes64(handle)};
+        if (version != reader.seenVersion_) {
+            reader.found_.clear();
+            reader.seenVersion_ = version;
+        }
     }
     const QString foundKey = name.toLower();
     if (const auto it = reader.found_.find(foundKey); it != reader.found_.end()) return it->second;
@@ -235,6 +248,7 @@ std::shared_ptr<const ServerObject> SiteProcedures::Find(const SiteCatalogue& ca
     std::optional<Definition> found;
     sqlite3_stmt* lookup = reader.lookup_;
     sqlite::Bind(lookup, 1, ObjectBaseName(name));
+    int rc;
     while ((rc = sqlite3_step(lookup)) == SQLITE_ROW)
         found = Definition{Text(lookup, 0).trimmed(), Text(lookup, 1), Text(lookup, 2)};
     sqlite3_reset(lookup);

@@ -25,10 +25,17 @@ public:
     SiteProcedureReader(const SiteProcedureReader&) = delete;
     SiteProcedureReader& operator=(const SiteProcedureReader&) = delete;
 
+    // While held, the version read stays open: the lookup and the procedure's
+    // statements share its read transaction and take the file locks once.
+    void Hold() { ++holds_; }
+    void Release();
+
 private:
     friend class SiteProcedures;
     sqlite3_stmt* lookup_ = nullptr;
     sqlite3_stmt* dataVersion_ = nullptr;
+    int holds_ = 0;
+    bool versionOpen_ = false;
     // PRAGMA data_version misses the connection's own writes; its total
     // changes count them.
     std::pair<qint64, qint64> seenVersion_{-1, -1};

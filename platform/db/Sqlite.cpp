@@ -30,24 +30,8 @@ int ServerErrorNumber(int extendedCode) {
     return 0;
 }
 
-// A result column and a function argument, read alike.
-struct ColumnAccess {
-    sqlite3_stmt* stmt;
-    int column;
-    int Storage() const { return sqlite3_column_type(stmt, column); }
-    qint64 Integer() const { return sqlite3_column_int64(stmt, column); }
-    double Real() const { return sqlite3_column_double(stmt, column); }
-    QByteArray Text() const {  // a view, valid until the next step
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return QByteArray::fromRawData(text, sqlite3_column_bytes(stmt, column));
-    }
-    QByteArray Blob() const {
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
-                          sqlite3_column_bytes(stmt, column));
-    }
-};
-
-struct ArgumentAccess {
+// A function argument, or a result column through its value.
+struct ValueAccess {
     sqlite3_value* value;
     int Storage() const { return sqlite3_value_type(value); }
     qint64 Integer() const { return sqlite3_value_int64(value); }
@@ -63,8 +47,7 @@ struct ArgumentAccess {
 };
 
 // By the wanted type where the stored value fits it, else by the storage class.
-template <typename Access>
-QVariant Convert(const Access& access, ValueType type) {
+QVariant Convert(const ValueAccess& access, ValueType type) {
     const int storage = access.Storage();
     switch (storage) {
         case SQLITE_NULL:
@@ -210,11 +193,14 @@ QString QuotedName(const QString& name) {
 }
 
 QVariant ColumnValue(sqlite3_stmt* stmt, int column, ValueType type) {
-    return Convert(ColumnAccess{stmt, column}, type);
+    // Read through the column's value: each sqlite3_column_ call takes the
+    // connection's mutex, and a column would need two or three of them. A
+    // connection is used by one thread at a time, so the unprotected value is safe.
+    return Convert(ValueAccess{sqlite3_column_value(stmt, column)}, type);
 }
 
 QVariant ArgumentValue(sqlite3_value* value, ValueType type) {
-    return Convert(ArgumentAccess{value}, type);
+    return Convert(ValueAccess{value}, type);
 }
 
 namespace {

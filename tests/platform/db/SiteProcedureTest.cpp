@@ -38,6 +38,16 @@ int Redefine(const QStringList& arguments) {
 }
 const test::ChildRoutineRegistrar redefine("redefine-site-procedure", Redefine);
 
+// Adds an item from a second process.
+int AddItem(const QStringList& arguments) {
+    SitePaths(arguments.at(0))
+        .Connect(QStringLiteral("OFFENSE"))
+        ->Execute(QStringLiteral("INSERT INTO Items (Id, Name) VALUES (:Id, 'added')"),
+                  {{QStringLiteral("Id"), arguments.at(1).toInt()}});
+    return 0;
+}
+const test::ChildRoutineRegistrar addItem("add-site-item", AddItem);
+
 class SiteProcedureTest : public ::testing::Test {
 protected:
     SiteProcedureTest() {
@@ -203,6 +213,29 @@ TEST_F(SiteProcedureTest, AChangeByAnotherProcessIsSeenAtTheNextCall) {
     ASSERT_EQ(result->RowCount(), 1);
     EXPECT_EQ(result->Value(0, 0), QStringLiteral("x'; DROP TABLE Items; --"));
     EXPECT_EQ(result->ColumnCount(), 1);
+}
+
+TEST_F(SiteProcedureTest, ACallEndsItsReadSoAnotherProcessesRowsShowAfterIt) {
+    // A call reads the definitions and runs its statements in one read; a read
+    // left open would keep showing the site as it was.
+    const QString calls[] = {QStringLiteral("ListItems"), QStringLiteral("NoSuchProcedure")};
+    int id = 10;
+    for (const QString& name : calls) {
+        db::Parameters parameters{{QStringLiteral("@Limit"), 2}};
+        try {
+            connection_->CallProcedure(name, parameters);
+        } catch (const EDatabaseError&) {
+        }
+        const test::ChildResult child =
+            test::RunChild(QStringLiteral("add-site-item"), {site_.Root(), QString::number(id)});
+        ASSERT_EQ(child.exitCode, 0) << child.output.toStdString();
+        EXPECT_EQ(connection_->Query(QStringLiteral("SELECT COUNT(*) FROM Items WHERE Id = :Id"),
+                                     {{QStringLiteral("Id"), id}})
+                      ->Value(0, 0),
+                  1)
+            << name.toStdString();
+        ++id;
+    }
 }
 
 TEST_F(SiteProcedureTest, HostileValuesAreBoundAndFoundLiterally) {
