@@ -121,15 +121,6 @@ void Connection::Impl::OpenHandle(std::shared_ptr<SiteState> state, std::shared_
     }
 }
 
-// The planner's statistics follow the data as the server's automatic
-// statistics do: at close, the tables this connection's statements showed to
-// lack them, or to have outgrown them, are sampled again. Closing never waits
-// for another process's write lock for it, and a failure changes nothing.
-void Connection::Impl::RefreshStatistics() {
-    sqlite3_busy_timeout(handle, 0);
-    sqlite3_exec(handle, "PRAGMA analysis_limit=400; PRAGMA optimize;", nullptr, nullptr, nullptr);
-}
-
 void Connection::Impl::OpenReadTwin(Connection& twin) const {
     Impl& reader = *twin.d_;
     reader.lockTimeout = lockTimeout;
@@ -150,9 +141,33 @@ void HandleState::Swap(HandleState& other) noexcept {
     std::swap(caller, other.caller);
     std::swap(prepared, other.prepared);
     std::swap(recent, other.recent);
+    std::swap(schemaVersion, other.schemaVersion);
 }
 
+qint64 HandleState::SchemaVersion() noexcept {
+    if (!schemaVersion &&
+        sqlite3_prepare_v3(handle, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT,
+                           &schemaVersion, nullptr) != SQLITE_OK)
+        return -1;
+    const qint64 version =
+        sqlite3_step(schemaVersion) == SQLITE_ROW ? sqlite3_column_int64(schemaVersion, 0) : -1;
+    sqlite3_reset(schemaVersion);
+    return version;
+}
+
+// The planner's statistics follow the data as the server's automatic
+// statistics do: when a handle that wrote closes, the tables its statements
+// showed to lack them, or to have outgrown them, are sampled again. Closing
+// never waits for another process's write lock for it, and a failure changes
+// nothing.
 void HandleState::CloseSqlite() {
+    if (!handle) return;
+    if (sqlite3_db_readonly(handle, "main") == 0) {
+        sqlite3_busy_timeout(handle, 0);
+        sqlite3_exec(handle, "PRAGMA analysis_limit=400; PRAGMA optimize;", nullptr, nullptr,
+                     nullptr);
+    }
+    sqlite3_finalize(std::exchange(schemaVersion, nullptr));
     recent.Clear();
     prepared.Clear();
     catalogue.reset();
@@ -517,7 +532,6 @@ void Connection::UpdateStatistics() {
 void Connection::Close() {
     if (!d_->handle) return;
     ResetSession();
-    if (!d_->readTwin) d_->RefreshStatistics();
     d_->ReleaseHandle();
 }
 

@@ -84,6 +84,8 @@ struct HandleState {
     void Swap(HandleState& other) noexcept;
     // Statements first: the handle closes once nothing of it is left.
     void CloseSqlite();
+    // As the file holds it now, whoever changed it; -1 when it cannot be read.
+    qint64 SchemaVersion() noexcept;
 
     sqlite3* handle = nullptr;
     // The connection's session; an on-demand result's read handle shares it.
@@ -94,6 +96,7 @@ struct HandleState {
     std::unique_ptr<ObjectCaller> caller = std::make_unique<ObjectCaller>();
     LruCache<QByteArray, std::shared_ptr<Prepared>> prepared{PreparedStatementsPerConnection};
     RecentStatements recent;
+    sqlite3_stmt* schemaVersion = nullptr;  // prepared at first use
 };
 
 struct Connection::Impl : HandleState {
@@ -125,7 +128,6 @@ struct Connection::Impl : HandleState {
     // for reads from a snapshot of their own.
     void OpenReadTwin(Connection& twin) const;
     void CloseBlobs();
-    void RefreshStatistics();
     void RequireOpen() const;
     void ApplyLockTimeout() const;
     [[noreturn]] void Fail(int code, const SqlStep& step);

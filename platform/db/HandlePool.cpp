@@ -16,11 +16,8 @@ constexpr std::size_t MostParked = 8;
 // The schema as the file holds it now, whoever changed it, and the objects
 // registered: what the handle's session tables, attached files and server
 // objects were made from.
-std::pair<qint64, quint64> MadeFrom(sqlite3* handle) {
-    qint64 schema = -1;
-    sqlite::ForEachRow(handle, "PRAGMA schema_version", {},
-                       [&](sqlite3_stmt* stmt) { schema = sqlite3_column_int64(stmt, 0); });
-    return {schema, Registry::Instance().Generation()};
+std::pair<qint64, quint64> MadeFrom(HandleState& handle) {
+    return {handle.SchemaVersion(), Registry::Instance().Generation()};
 }
 
 }  // namespace
@@ -42,12 +39,13 @@ std::unique_ptr<HandleState> HandlePool::Take(const QString& database) {
             parked_.erase(std::next(it).base());
         }
         // A handle made before a change closes.
-        if (MadeFrom(found.state->handle) == found.madeFrom) return std::move(found.state);
+        if (MadeFrom(*found.state) == found.madeFrom) return std::move(found.state);
     }
 }
 
 void HandlePool::Park(std::unique_ptr<HandleState> handle) {
-    const auto madeFrom = MadeFrom(handle->handle);
+    const auto madeFrom = MadeFrom(*handle);
+    if (madeFrom.first < 0) return;  // closes: no change could be told
     Parked parked{std::move(handle), madeFrom};
     std::unique_ptr<HandleState> closing;
     std::lock_guard lock(mutex_);
