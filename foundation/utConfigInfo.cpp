@@ -185,17 +185,30 @@ QString TTvCustomConfigInfo::GetLogPath(const QString& programId) {
     return LookupColumn(programId, QStringLiteral("LogFile"), LogFilePath());
 }
 
-// Lookups run on a private connection of their own, which waits for locks without limit.
-std::unique_ptr<db::Connection> TTvConfigInfo::OpenLookupConnection() const {
-    auto lookup = std::make_unique<db::Connection>();
-    lookup->SetLockTimeout(-1);
-    lookup->Open(ConnectionString(), ExtractFilePath(TervalaIni()));
-    return lookup;
+TTvConfigInfo::TTvConfigInfo(QObject* owner) : TTvCustomConfigInfo(owner) {}
+
+TTvConfigInfo::~TTvConfigInfo() = default;
+
+// Lookups run on a private connection of their own, which waits for locks
+// without limit; each reads the latest committed rows.
+db::Connection& TTvConfigInfo::LookupConnection() {
+    const QString connectionString = ConnectionString();
+    const QString folder = ExtractFilePath(TervalaIni());
+    if (!lookup_ || connectionString != lookupConnectionString_ || folder != lookupFolder_) {
+        lookup_.reset();
+        auto lookup = std::make_unique<db::Connection>();
+        lookup->SetLockTimeout(-1);
+        lookup->Open(connectionString, folder);
+        lookup_ = std::move(lookup);
+        lookupConnectionString_ = connectionString;
+        lookupFolder_ = folder;
+    }
+    return *lookup_;
 }
 
 QString TTvConfigInfo::LookupColumn(const QString& programId, const QString& column,
                                     const QString& defaultValue) {
-    const auto rows = OpenLookupConnection()->Query(
+    const auto rows = LookupConnection().Query(
         QStringLiteral("SELECT ") + column + QStringLiteral(", UseInitial ") +
         QStringLiteral("FROM ConnectLib (readuncommitted) WHERE ProgramID = ") +
         QuotedStr(programId));
@@ -204,7 +217,7 @@ QString TTvConfigInfo::LookupColumn(const QString& programId, const QString& col
 }
 
 void TTvConfigInfo::GetProgramList(QStringList& programs) {
-    const auto rows = OpenLookupConnection()->Query(
+    const auto rows = LookupConnection().Query(
         QStringLiteral("SELECT ProgramID FROM ConnectLib (readuncommitted) ORDER BY ProgramID"));
     programs.clear();
     for (qsizetype row = 0; row < rows->RowCount(); ++row)

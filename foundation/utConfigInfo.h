@@ -94,7 +94,8 @@ class TTvConfigInfo : public TTvCustomConfigInfo {
     Q_OBJECT
 
 public:
-    explicit TTvConfigInfo(QObject* owner = nullptr) : TTvCustomConfigInfo(owner) {}
+    explicit TTvConfigInfo(QObject* owner = nullptr);
+    ~TTvConfigInfo() override;
 
     QString TvVersion() const { return QStringLiteral("2.1"); }
     void GetProgramList(QStringList& programs) override;
@@ -104,7 +105,12 @@ protected:
                          const QString& defaultValue) override;
 
 private:
-    std::unique_ptr<db::Connection> OpenLookupConnection() const;
+    db::Connection& LookupConnection();
+
+    // Kept while the connection string and the configuration's folder stay.
+    std::unique_ptr<db::Connection> lookup_;
+    QString lookupConnectionString_;
+    QString lookupFolder_;
 };
 
 // The site-file search from the folder of fileName, or of the program file

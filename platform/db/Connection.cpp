@@ -127,21 +127,13 @@ void Connection::Impl::OpenHandle(std::shared_ptr<SiteState> state, std::shared_
                 handle, QStringLiteral("ATTACH DATABASE %1 AS %2")
                             .arg(QuotedStr(folder.absoluteFilePath(file)), sqlite::QuotedName(name))
                             .toUtf8());
-        InstallServerObjects(handle, owner, pending);
+        caller->connection = &owner;
+        InstallServerObjects(handle, *caller);
         InstallSessionTables(handle, session, catalogue->SessionOwnedTables());
     } catch (...) {
         CloseHandle();
         throw;
     }
-}
-
-// The planner's statistics follow the data as the server's automatic
-// statistics do: at close, the tables this connection's statements showed to
-// lack them, or to have outgrown them, are sampled again. Closing never waits
-// for another process's write lock for it, and a failure changes nothing.
-void Connection::Impl::RefreshStatistics() {
-    sqlite3_busy_timeout(handle, 0);
-    sqlite3_exec(handle, "PRAGMA analysis_limit=400; PRAGMA optimize;", nullptr, nullptr, nullptr);
 }
 
 void Connection::Impl::OpenReadTwin(Connection& twin) const {
@@ -157,13 +149,78 @@ void Connection::Impl::CloseBlobs() {
         blob->Close();
 }
 
-void Connection::Impl::CloseHandle() {
-    CloseBlobs();
+void HandleState::Swap(HandleState& other) noexcept {
+    std::swap(handle, other.handle);
+    std::swap(session, other.session);
+    std::swap(catalogue, other.catalogue);
+    std::swap(caller, other.caller);
+    std::swap(prepared, other.prepared);
+    std::swap(recent, other.recent);
+    std::swap(schemaVersion, other.schemaVersion);
+}
+
+qint64 HandleState::SchemaVersion() noexcept {
+    if (!schemaVersion &&
+        sqlite3_prepare_v3(handle, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT,
+                           &schemaVersion, nullptr) != SQLITE_OK)
+        return -1;
+    const qint64 version =
+        sqlite3_step(schemaVersion) == SQLITE_ROW ? sqlite3_column_int64(schemaVersion, 0) : -1;
+    sqlite3_reset(schemaVersion);
+    return version;
+}
+
+// The planner's statistics follow the data as the server's automatic
+// statistics do: when a handle that wrote closes, the tables its statements
+// showed to lack them, or to have outgrown them, are sampled again. Closing
+// never waits for another process's write lock for it, and a failure changes
+// nothing.
+void HandleState::CloseSqlite() {
+    if (!handle) return;
+    if (sqlite3_db_readonly(handle, "main") == 0) {
+        sqlite3_busy_timeout(handle, 0);
+        sqlite3_exec(handle, "PRAGMA analysis_limit=400; PRAGMA optimize;", nullptr, nullptr,
+                     nullptr);
+    }
+    sqlite3_finalize(std::exchange(schemaVersion, nullptr));
     recent.Clear();
     prepared.Clear();
     catalogue.reset();
-    sqlite3_close_v2(handle);
-    handle = nullptr;
+    sqlite3_close_v2(std::exchange(handle, nullptr));
+}
+
+void Connection::Impl::ResumeHandle(std::shared_ptr<SiteState> state,
+                                    std::unique_ptr<HandleState> parked,
+                                    const QString& databaseName) {
+    site = std::move(state);
+    database = databaseName;
+    Swap(*parked);
+    caller->connection = &owner;
+    ApplyLockTimeout();
+}
+
+void Connection::Impl::ReleaseHandle() {
+    CloseBlobs();
+    // Its own and its session tables' hold on the session: no read twin
+    // shares it, which would see the next owner's session as its own.
+    const bool sessionAlone = session.use_count() <= 2;
+    bool running = false;
+    for (sqlite3_stmt* stmt = nullptr; (stmt = sqlite3_next_stmt(handle, stmt));)
+        running = running || sqlite3_stmt_busy(stmt);
+    if (readTwin || !sessionAlone || running || caller->pending ||
+        !sqlite3_get_autocommit(handle)) {
+        CloseHandle();
+        return;
+    }
+    auto parked = std::make_unique<HandleState>();
+    parked->Swap(*this);
+    site->Handles().Park(std::move(parked));
+    site.reset();
+}
+
+void Connection::Impl::CloseHandle() {
+    CloseBlobs();
+    CloseSqlite();
     site.reset();
 }
 
@@ -194,7 +251,7 @@ void Connection::Impl::Fail(int code, const QByteArray& statement) {
         lost = true;
         site->ReleaseWriter(&owner);
     }
-    if (pending) std::rethrow_exception(std::exchange(pending, nullptr));
+    if (caller->pending) std::rethrow_exception(std::exchange(caller->pending, nullptr));
     sqlite::ThrowError(handle, code, statement);
 }
 
@@ -474,9 +531,13 @@ void Connection::Open(const QString& connectionString, const QString& configFold
         throw EDatabaseError(QStringLiteral("The site database %1 does not exist.")
                                  .arg(path.isEmpty() ? settings.dataSource : path));
     const auto site = SiteState::For(path);
-    // Every connect is a new session, as a new connection to the server was.
-    d_->OpenHandle(site, std::make_shared<Session>(site->Sessions()), settings.initialCatalog,
-                   false);
+    // Every connect is a new session, as a new connection to the server was:
+    // a parked handle's session ended when its connection closed.
+    if (auto parked = site->Handles().Take(settings.initialCatalog))
+        d_->ResumeHandle(site, std::move(parked), settings.initialCatalog);
+    else
+        d_->OpenHandle(site, std::make_shared<Session>(site->Sessions()), settings.initialCatalog,
+                       false);
 }
 
 void Connection::UpdateStatistics() {
@@ -487,8 +548,7 @@ void Connection::UpdateStatistics() {
 void Connection::Close() {
     if (!d_->handle) return;
     ResetSession();
-    if (!d_->readTwin) d_->RefreshStatistics();
-    d_->CloseHandle();
+    d_->ReleaseHandle();
 }
 
 void Connection::ResetSession() {

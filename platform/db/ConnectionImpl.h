@@ -9,6 +9,7 @@
 #include "platform/db/SiteCatalogue.h"
 #include "platform/db/SiteState.h"
 #include "platform/db/Sqlite.h"
+#include "platform/db/SqliteObjects.h"
 
 #include <exception>
 #include <memory>
@@ -69,15 +70,40 @@ struct OpenBlob {
 // FailSiteWriteForTesting names.
 void CountSiteWrite();
 
-struct Connection::Impl {
+// An open SQLite handle and what was made for it: the schema SQLite read,
+// the server objects and session tables installed, the statements prepared.
+// Opening one costs more than most short-lived connections' statements, so
+// a closing connection parks its handle for the next connection of this
+// process to the same database (HandlePool).
+struct HandleState {
+    HandleState() = default;
+    ~HandleState() { CloseSqlite(); }
+    HandleState(const HandleState&) = delete;
+    HandleState& operator=(const HandleState&) = delete;
+
+    void Swap(HandleState& other) noexcept;
+    // Statements first: the handle closes once nothing of it is left.
+    void CloseSqlite();
+    // As the file holds it now, whoever changed it; -1 when it cannot be read.
+    qint64 SchemaVersion() noexcept;
+
+    sqlite3* handle = nullptr;
+    // The connection's session; an on-demand result's read handle shares it.
+    // Ended at each close, it begins anew at the next owner's first write.
+    std::shared_ptr<Session> session;
+    std::unique_ptr<SiteCatalogue> catalogue;
+    // Where the installed server objects run; follows the handle's owner.
+    std::unique_ptr<ObjectCaller> caller = std::make_unique<ObjectCaller>();
+    LruCache<QByteArray, std::shared_ptr<Prepared>> prepared{PreparedStatementsPerConnection};
+    RecentStatements recent;
+    sqlite3_stmt* schemaVersion = nullptr;  // prepared at first use
+};
+
+struct Connection::Impl : HandleState {
     explicit Impl(Connection& owner) : owner(owner) {}
 
     Connection& owner;
-    sqlite3* handle = nullptr;
     std::shared_ptr<SiteState> site;
-    // The connection's session; an on-demand result's read handle shares it.
-    std::shared_ptr<Session> session;
-    std::unique_ptr<SiteCatalogue> catalogue;
     QString database;
     QString programName;
     int lockTimeout = -1;
@@ -88,18 +114,20 @@ struct Connection::Impl {
     // and statistics are left alone at close.
     bool readTwin = false;
     std::vector<OpenBlob*> openBlobs;
-    std::exception_ptr pending;  // raised by a server object inside SQLite
-    LruCache<QByteArray, std::shared_ptr<Prepared>> prepared{PreparedStatementsPerConnection};
-    RecentStatements recent;
 
     void OpenHandle(std::shared_ptr<SiteState> state, std::shared_ptr<Session> shared,
                     const QString& databaseName, bool readOnly);
+    // Takes over a handle that a closed connection parked.
+    void ResumeHandle(std::shared_ptr<SiteState> state, std::unique_ptr<HandleState> parked,
+                      const QString& databaseName);
+    // Parks the handle when nothing of the session or a statement is left on
+    // it; closes it otherwise.
+    void ReleaseHandle();
     void CloseHandle();
     // Opens twin read-only on this connection's site, database and session,
     // for reads from a snapshot of their own.
     void OpenReadTwin(Connection& twin) const;
     void CloseBlobs();
-    void RefreshStatistics();
     void RequireOpen() const;
     void ApplyLockTimeout() const;
     [[noreturn]] void Fail(int code, const SqlStep& step);

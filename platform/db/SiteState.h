@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/HandlePool.h"
 #include "platform/db/LruCache.h"
 #include "platform/db/SessionStore.h"
 #include "platform/db/SiteProcedures.h"
@@ -32,6 +33,8 @@ public:
     // The session-held state beside the site file, shared by this process's
     // sessions; made at first use.
     std::shared_ptr<SessionStore> Sessions();
+    // The handles of closed connections, for the next ones.
+    HandlePool& Handles() { return handles_; }
     // The procedures the site defines as data, as checked so far.
     const std::shared_ptr<SiteProcedures>& Procedures() const { return procedures_; }
 
@@ -62,6 +65,8 @@ private:
     LruCache<QString, std::shared_ptr<const Translation>> translations_{512};
     std::shared_ptr<SessionStore> sessions_;
     std::shared_ptr<SiteProcedures> procedures_ = std::make_shared<SiteProcedures>();
+    // Last: its handles close before anything else of the site goes.
+    HandlePool handles_;
 };
 
 }  // namespace db

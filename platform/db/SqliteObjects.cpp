@@ -15,8 +15,7 @@ constexpr int MaxArguments = 30;
 
 struct Binding {
     QString name;
-    Connection* connection;
-    std::exception_ptr* pending;
+    ObjectCaller* caller;
 };
 
 std::shared_ptr<const ServerObject> Lookup(const Binding& binding, ObjectKind kind) {
@@ -65,10 +64,10 @@ void ScalarCall(sqlite3_context* context, int argc, sqlite3_value** argv) {
         Parameters parameters;
         for (int i = 0; i < argc && i < static_cast<int>(arguments.size()); ++i)
             parameters.Set(arguments[i].name, sqlite::ArgumentValue(argv[i], arguments[i].type));
-        object->Run(*binding->connection, parameters);
+        object->Run(*binding->caller->connection, parameters);
         sqlite::SetResult(context, parameters.Value(ReturnValueName));
     } catch (...) {
-        *binding->pending = std::current_exception();
+        binding->caller->pending = std::current_exception();
         sqlite3_result_error(context, "server object failed", -1);
     }
 }
@@ -170,12 +169,12 @@ int Filter(sqlite3_vtab_cursor* base, int given, const char*, int, sqlite3_value
                 cursor->arguments[i] = sqlite::ArgumentValue(argv[next++], arguments[i].type);
             parameters.Set(arguments[i].name, cursor->arguments[i]);
         }
-        cursor->rows = object->Run(*binding->connection, parameters);
+        cursor->rows = object->Run(*binding->caller->connection, parameters);
         if (cursor->rows) cursor->rows->FetchAll();
         cursor->row = 0;
         return SQLITE_OK;
     } catch (...) {
-        *binding->pending = std::current_exception();
+        binding->caller->pending = std::current_exception();
         return SQLITE_ERROR;
     }
 }
@@ -226,9 +225,9 @@ void DeleteBinding(void* binding) {
 
 }  // namespace
 
-void InstallServerObjects(sqlite3* handle, Connection& connection, std::exception_ptr& pending) {
+void InstallServerObjects(sqlite3* handle, ObjectCaller& caller) {
     for (const auto& object : Registry::Instance().Objects()) {
-        auto* binding = new Binding{object->Name(), &connection, &pending};
+        auto* binding = new Binding{object->Name(), &caller};
         const QByteArray name = object->Name().toUtf8();
         int rc = SQLITE_OK;
         if (object->Kind() == ObjectKind::ScalarFunction) {

@@ -1,10 +1,13 @@
 #include "platform/soap/Client.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QScopeGuard>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
@@ -52,6 +55,17 @@ private:
     QByteArray data_;
     qint64 position_ = 0;
 };
+
+// A manager runs its connections on a thread that it starts at its first
+// request and ends with itself, which costs more than a short call: the
+// clients of the application's thread share one until the application goes.
+QNetworkAccessManager* ApplicationManager() {
+    static QPointer<QNetworkAccessManager> shared;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread()) return nullptr;
+    if (!shared) shared = new QNetworkAccessManager(application);
+    return shared;
+}
 
 }  // namespace
 
@@ -142,7 +156,11 @@ void Client::Start(const QString& name, std::vector<Element> arguments, Done don
         return;
     }
 
-    if (!manager_) manager_ = std::make_unique<QNetworkAccessManager>();
+    QNetworkAccessManager* manager = ApplicationManager();
+    if (!manager) {
+        if (!manager_) manager_ = std::make_unique<QNetworkAccessManager>();
+        manager = manager_.get();
+    }
     const QByteArray envelope = WriteEnvelope(service_.targetNamespace, request);
     QNetworkRequest post(address_);
     post.setHeader(QNetworkRequest::ContentTypeHeader,
@@ -155,7 +173,7 @@ void Client::Start(const QString& name, std::vector<Element> arguments, Done don
     post.setHeader(QNetworkRequest::ContentLengthHeader, envelope.size());
     post.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     auto* body = new ReadOnce(envelope);
-    e->reply = manager_->post(post, body);
+    e->reply = manager->post(post, body);
     body->setParent(e->reply);  // read until the reply goes
 
     e->timer->setSingleShot(true);

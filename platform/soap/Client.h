@@ -78,7 +78,7 @@ private:
     Timeouts timeouts_;
     std::function<void(bool)> busy_;
     std::function<void(Timeouts&)> beforePost_;
-    std::unique_ptr<QNetworkAccessManager> manager_;
+    std::unique_ptr<QNetworkAccessManager> manager_;  // off the application's thread
     std::list<std::unique_ptr<Exchange>> running_;
 };
 

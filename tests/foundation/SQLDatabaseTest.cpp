@@ -93,6 +93,22 @@ TEST_F(SiteTest, ConnectReadsConnectLibEveryTime) {
     EXPECT_FALSE(database.Connected());
 }
 
+TEST_F(SiteTest, LookupsFollowTheConfigurationToAnotherSite) {
+    // The same relative connection string names the other site's file.
+    test::TempSite other;
+    other.SetConnectLib(QStringLiteral("OFFENSE"),
+                        test::SitePaths::ConnectionString(QStringLiteral("RMS")));
+    TTvConfigInfo config;
+    const QString own = test::SitePaths::ConnectionString(QStringLiteral("OFFENSE"));
+    EXPECT_EQ(config.GetConnectString(QStringLiteral("OFFENSE")), own);
+    config.SetOverrideIniFileName(true);
+    config.SetTervalaIni(other.ConfigFolder() + QStringLiteral("Tervala.ini"));
+    EXPECT_EQ(config.GetConnectString(QStringLiteral("OFFENSE")),
+              test::SitePaths::ConnectionString(QStringLiteral("RMS")));
+    config.SetTervalaIni(site_.ConfigFolder() + QStringLiteral("Tervala.ini"));
+    EXPECT_EQ(config.GetConnectString(QStringLiteral("OFFENSE")), own);
+}
+
 TEST_F(SiteTest, SetterRules) {
     const QString offense = test::SitePaths::ConnectionString(QStringLiteral("OFFENSE"));
     auto config = std::make_unique<TTvConfigInfo>();

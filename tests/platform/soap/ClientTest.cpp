@@ -160,3 +160,35 @@ TEST(SoapClientTest, EnvelopesCarryTextNilAndNestingBothWays) {
     }
     EXPECT_THROW(soap::ReadEnvelope("<html>not soap</html>"), Exception);
 }
+
+// The clients of one thread share the connections' machinery: one client's
+// call abandoned at its end leaves another's calls alone, and each post goes
+// out once.
+TEST(SoapClientTest, OneClientsEndLeavesAnotherClientsCalls) {
+    test::HttpServer server;
+    server.Answer(
+        "/answer", 200, "text/xml",
+        soap::WriteEnvelope(testNamespace,
+                            soap::Element::Text(QStringLiteral("LogInResponse"), QString())));
+    server.Silence("/silent");
+    auto waiting = std::make_unique<soap::Client>(SwitchService(),
+                                                  QUrl(server.UrlOf(QStringLiteral("/silent"))));
+    bool waitingDone = false;
+    waiting->Start(QStringLiteral("LogIn"), LogInArguments(),
+                   [&](const soap::Element*, const soap::ECallError*) { waitingDone = true; });
+    soap::Client answering(SwitchService(), QUrl(server.UrlOf(QStringLiteral("/answer"))));
+    EXPECT_EQ(answering.Call(QStringLiteral("LogIn"), LogInArguments()).name,
+              QLatin1String("LogInResponse"));
+    waiting.reset();
+    for (int call = 0; call < 2; ++call)
+        EXPECT_EQ(soap::Client(SwitchService(), QUrl(server.UrlOf(QStringLiteral("/answer"))))
+                      .Call(QStringLiteral("LogIn"), LogInArguments())
+                      .name,
+                  QLatin1String("LogInResponse"));
+    EXPECT_FALSE(waitingDone);
+    QList<QByteArray> paths;
+    for (const test::HttpServer::Request& request : server.Requests())
+        paths << request.path;
+    EXPECT_EQ(paths.count("/answer"), 3);
+    EXPECT_EQ(paths.count("/silent"), 1);
+}
