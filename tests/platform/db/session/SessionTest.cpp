@@ -138,6 +138,30 @@ const SessionCase kSessionCases[] = {
                        [&] { a.Session().InsertTempRow(kName, {"TimeLocked"}, {"13/45/2026"}); }),
                    241);
      }},
+    {"TablesOfOneColumnNameKeepTheirOwnDeclaredTypes",
+     [](const SessionSite& site, const Store& store) {
+         SessionConnection a(site.Path(), store);
+         const QString stamp = QStringLiteral("12/10/2026 8:40:00 AM");
+         const struct {
+             QString name, type;
+             QVariant read;
+         } tables[] = {
+             {"##STAMP-A", "DateTime", QDateTime(QDate(2026, 12, 10), QTime(8, 40), Qt::UTC)},
+             {"##STAMP-B", "VARCHAR(30)", stamp},
+             {"##STAMP-C", "CHAR(24)", stamp + "   "},
+         };
+         for (int round = 0; round < 2; ++round)
+             for (const auto& t : tables) {
+                 SCOPED_TRACE(t.name.toStdString());
+                 a.Session().CreateTempTable(t.name, {{"Stamp", t.type}});
+                 a.Session().InsertTempRow(t.name, {}, {stamp});
+                 const db::SessionRows read = a.Session().SelectTempTable(t.name);
+                 ASSERT_EQ(read.rows.size(), 1u);
+                 EXPECT_EQ(read.columns[0].type, t.type);
+                 EXPECT_EQ(read.rows[0][0], t.read);
+                 a.Session().DropTempTable(t.name);
+             }
+     }},
     {"SessionFileThatCannotBeTestedCountsAsAlive",
      [](const SessionSite& site, const Store& store) {
          SessionConnection a(site.Path(), store);
