@@ -25,16 +25,20 @@ namespace {
 // ends a wait on a process that hangs.
 constexpr int kBusyTimeoutMs = 10000;
 
+// No index by session: the store holds the live sessions' locks and flags,
+// a few hundred rows that a session's end reads whole in less than a lock
+// would spend keeping such an index at every step. Stores made with those
+// indexes lose them.
 const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS temp_tables("
     "  name_key TEXT PRIMARY KEY, name TEXT NOT NULL, session TEXT NOT NULL,"
     "  columns BLOB NOT NULL) WITHOUT ROWID;"
-    "CREATE INDEX IF NOT EXISTS temp_tables_session ON temp_tables(session);"
     "CREATE TABLE IF NOT EXISTS rows("
     "  id INTEGER PRIMARY KEY, table_key TEXT NOT NULL, session TEXT NOT NULL,"
     "  cells BLOB NOT NULL);"
     "CREATE INDEX IF NOT EXISTS rows_table ON rows(table_key);"
-    "CREATE INDEX IF NOT EXISTS rows_session ON rows(session);";
+    "DROP INDEX IF EXISTS temp_tables_session;"
+    "DROP INDEX IF EXISTS rows_session;";
 
 // A name's identity ignores letter case.
 QString TempKey(const QString& name) {

@@ -3,6 +3,7 @@
 #include "tests/platform/db/session/SessionFixture.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDateTime>
@@ -161,6 +162,48 @@ const SessionCase kSessionCases[] = {
                  EXPECT_EQ(read.rows[0][0], t.read);
                  a.Session().DropTempTable(t.name);
              }
+     }},
+    {"AStoreWithSessionIndexesLosesThemAndStillEndsEachSessionAlone",
+     [](const SessionSite& site, const Store& store) {
+         const QByteArray storeFile = QFile::encodeName(site.Path() + "-sessions.db");
+         const auto run = [&](const char* sql) {
+             sqlite3* handle = nullptr;
+             EXPECT_EQ(sqlite3_open(storeFile.constData(), &handle), SQLITE_OK);
+             std::vector<QString> names;
+             sqlite3_exec(
+                 handle, sql,
+                 [](void* into, int, char** values, char**) {
+                     static_cast<std::vector<QString>*>(into)->push_back(values[0]);
+                     return 0;
+                 },
+                 &names, nullptr);
+             sqlite3_close(handle);
+             return names;
+         };
+         run("PRAGMA journal_mode=WAL;"
+             "CREATE TABLE temp_tables(name_key TEXT PRIMARY KEY, name TEXT NOT NULL,"
+             "  session TEXT NOT NULL, columns BLOB NOT NULL) WITHOUT ROWID;"
+             "CREATE INDEX temp_tables_session ON temp_tables(session);"
+             "CREATE TABLE rows(id INTEGER PRIMARY KEY, table_key TEXT NOT NULL,"
+             "  session TEXT NOT NULL, cells BLOB NOT NULL);"
+             "CREATE INDEX rows_table ON rows(table_key);"
+             "CREATE INDEX rows_session ON rows(session);");
+         {
+             SessionConnection a(site.Path(), store);
+             SessionConnection b(site.Path(), store);
+             a.Lock(kName);
+             a.InsertFlag("F1", kReport, "101");
+             b.Lock(kName + "-2");
+             b.InsertFlag("F2", kReport, "101");
+             a.Session().End();
+             EXPECT_EQ(b.Flags(kReport).size(), 1u);
+             EXPECT_EQ(b.Session().SelectTempTable(kName + "-2").rows.size(), 1u);
+             EXPECT_NO_THROW(b.Lock(kName));
+         }
+         EXPECT_EQ(run("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"),
+                   std::vector<QString>{"rows_table"});
+         EXPECT_TRUE(run("SELECT session FROM rows UNION ALL SELECT session FROM temp_tables")
+                         .empty());
      }},
     {"SessionFileThatCannotBeTestedCountsAsAlive",
      [](const SessionSite& site, const Store& store) {
