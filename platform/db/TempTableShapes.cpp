@@ -1,5 +1,6 @@
 #include "platform/db/TempTableShapes.h"
 
+#include "platform/core/Exceptions.h"
 #include "platform/db/tsql/Lexer.h"
 
 #include <QStringList>
@@ -77,7 +78,7 @@ Translation TempTableShapes::Translate(const QString& sql,
     std::optional<Shape> shape;
     try {
         shape = ShapeOf(sql);
-    } catch (const std::exception&) {
+    } catch (const EDatabaseError&) {
         return translate();  // its own error, from the translator
     }
     if (!shape) return translate();
