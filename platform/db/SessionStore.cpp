@@ -1,7 +1,10 @@
 #include "platform/db/SessionStore.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/db/LruCache.h"
 #include "platform/db/SessionFile.h"
+#include "platform/db/tsql/Parser.h"
+#include "platform/db/tsql/SqlType.h"
 #include "platform/os/Files.h"
 
 #include <sqlite3.h>
@@ -22,16 +25,20 @@ namespace {
 // ends a wait on a process that hangs.
 constexpr int kBusyTimeoutMs = 10000;
 
+// No index by session: the store holds the live sessions' locks and flags,
+// a few hundred rows that a session's end reads whole in less than a lock
+// would spend keeping such an index at every step. Stores made with those
+// indexes lose them.
 const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS temp_tables("
     "  name_key TEXT PRIMARY KEY, name TEXT NOT NULL, session TEXT NOT NULL,"
     "  columns BLOB NOT NULL) WITHOUT ROWID;"
-    "CREATE INDEX IF NOT EXISTS temp_tables_session ON temp_tables(session);"
     "CREATE TABLE IF NOT EXISTS rows("
     "  id INTEGER PRIMARY KEY, table_key TEXT NOT NULL, session TEXT NOT NULL,"
     "  cells BLOB NOT NULL);"
     "CREATE INDEX IF NOT EXISTS rows_table ON rows(table_key);"
-    "CREATE INDEX IF NOT EXISTS rows_session ON rows(session);";
+    "DROP INDEX IF EXISTS temp_tables_session;"
+    "DROP INDEX IF EXISTS rows_session;";
 
 // A name's identity ignores letter case.
 QString TempKey(const QString& name) {
@@ -65,12 +72,20 @@ QByteArray PackColumns(const std::vector<SessionColumn>& columns) {
     return Pack(values);
 }
 
-std::vector<SessionColumn> UnpackColumns(const QByteArray& bytes) {
-    const QVariantList values = Unpack(bytes);
+// A temporary table's columns with their declared types read.
+struct TableColumns {
     std::vector<SessionColumn> columns;
-    for (qsizetype i = 0; i + 1 < values.size(); i += 2)
-        columns.push_back({values[i].toString(), values[i + 1].toString()});
-    return columns;
+    std::vector<tsql::TypeInfo> types;
+};
+
+TableColumns UnpackColumns(const QByteArray& bytes) {
+    const QVariantList values = Unpack(bytes);
+    TableColumns table;
+    for (qsizetype i = 0; i + 1 < values.size(); i += 2) {
+        table.columns.push_back({values[i].toString(), values[i + 1].toString()});
+        table.types.push_back(tsql::ParseDeclaredType(table.columns.back().type));
+    }
+    return table;
 }
 
 [[noreturn]] void ThrowInvalidObject(const QString& name) {
@@ -137,10 +152,18 @@ public:
 
     qint64 LastRowId() const { return sqlite3_last_insert_rowid(handle_); }
 
+    // The columns of a stored table definition, read once per definition:
+    // every record lock's table has the same.
+    std::shared_ptr<const TableColumns> Columns(const QByteArray& packed) {
+        if (const auto* known = columns_.Find(packed)) return *known;
+        return columns_.Insert(packed, std::make_shared<const TableColumns>(UnpackColumns(packed)));
+    }
+
 private:
     QString path_;
     sqlite3* handle_ = nullptr;
     std::map<const char*, sqlite3_stmt*> statements_;  // keyed by the literal's address
+    LruCache<QByteArray, std::shared_ptr<const TableColumns>> columns_{16};
 };
 
 namespace {
@@ -246,7 +269,7 @@ void DeleteSessionRows(SessionStoreDatabase& db, const QString& session) {
 
 struct TempTable {
     QString holder;
-    std::vector<SessionColumn> columns;
+    std::shared_ptr<const TableColumns> definition;
 };
 
 // The liveness of the sessions one operation meets, each tested once.
@@ -289,7 +312,7 @@ std::optional<TempTable> VisibleTable(SessionStoreDatabase& db, const QString& k
         DeleteSessionRows(db, holder);
         return std::nullopt;
     }
-    return TempTable{holder, UnpackColumns(columns)};
+    return TempTable{holder, db.Columns(columns)};
 }
 
 }  // namespace
@@ -368,7 +391,7 @@ void SessionStore::InsertTempRow(const QString& session, const QString& name,
                                                 "'%1', database 'tempdb', schema 'dbo'.")
                                      .arg(name),
                                  229);
-        const std::vector<SessionColumn>& declared = table->columns;
+        const std::vector<SessionColumn>& declared = table->definition->columns;
         const qsizetype count = qsizetype(declared.size());
         if (values.size() != (columns.isEmpty() ? count : columns.size()))
             throw EDatabaseError(QStringLiteral("Column name or number of supplied values does "
@@ -385,7 +408,7 @@ void SessionStore::InsertTempRow(const QString& session, const QString& name,
                     throw EDatabaseError(
                         QStringLiteral("Invalid column name '%1'.").arg(columns[i]), 207);
             }
-            row[at] = ToStoredValue(values[i], declared[at].type);
+            row[at] = ToStoredValue(values[i], table->definition->types[at]);
         }
         Query(db, "INSERT INTO rows(table_key, session, cells) VALUES (?, ?, ?)",
               {key, session, Pack(row)})
@@ -401,12 +424,13 @@ SessionRows SessionStore::SelectTempTable(const QString& session, const QString&
             std::optional<SessionRows> result;
             const std::optional<TempTable> table = VisibleTable(db, key, liveness);
             if (!table) return result;
-            result.emplace().columns = table->columns;
+            const TableColumns& definition = *table->definition;
+            result.emplace().columns = definition.columns;
             Query q(db, "SELECT cells FROM rows WHERE table_key = ? ORDER BY id", {key});
             while (q.Next()) {
                 QVariantList row = Unpack(q.Bytes(0));
-                for (qsizetype i = 0; i < row.size() && i < qsizetype(table->columns.size()); ++i)
-                    row[i] = FromStoredValue(row[i], table->columns[i].type);
+                for (qsizetype i = 0; i < row.size() && i < qsizetype(definition.types.size()); ++i)
+                    row[i] = FromStoredValue(row[i], definition.types[i]);
                 result->rows.push_back(std::move(row));
             }
             return result;

@@ -1,5 +1,6 @@
 #include "platform/core/Exceptions.h"
 #include "platform/db/SiteCatalogue.h"
+#include "platform/db/TempTableShapes.h"
 #include "platform/db/Translation.h"
 #include "platform/db/tsql/Parser.h"
 #include "platform/db/tsql/SqlText.h"
@@ -192,10 +193,12 @@ public:
 
     Translation Translate(const QString& sql, const SiteCatalogue& catalogue,
                           const Parameters& values) const override {
-        const DialectCatalogue dialectCatalogue(catalogue);
-        // The site state caches translations; the translator need not.
-        tsql::Translator translator(dialectCatalogue, catalogue.Database(), 1);
-        return Steps(*translator.Translate(sql, TypesOf(values)));
+        return temporaryShapes_.Translate(sql, [&] {
+            const DialectCatalogue dialectCatalogue(catalogue);
+            // The site state caches translations; the translator need not.
+            tsql::Translator translator(dialectCatalogue, catalogue.Database(), 1);
+            return Steps(*translator.Translate(sql, TypesOf(values)));
+        });
     }
 
     Translation TranslateCount(const QString& sql, const SiteCatalogue& catalogue,
@@ -206,6 +209,8 @@ public:
     }
 
 private:
+    mutable TempTableShapes temporaryShapes_;
+
     static tsql::ValueTypes TypesOf(const Parameters& values) {
         tsql::ValueTypes types;
         for (const Parameter& value : values.Items())

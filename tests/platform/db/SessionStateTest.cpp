@@ -145,6 +145,59 @@ TEST_F(SessionStateTest, LockTablesBelongToTheSessionThatMadeThem) {
     other->Execute(QStringLiteral("DROP TABLE ") + LockName);
 }
 
+// Each lock's statements differ from the last only in the row's name and
+// texts: each lock holds its own, whichever was written first.
+TEST_F(SessionStateTest, LocksWrittenAlikeEachHoldTheirOwnNameAndValues) {
+    const auto connection = site_.Connect(QStringLiteral("OFFENSE"));
+    const struct {
+        QString key, insertValues, user;
+        QVariant count;
+    } locks[] = {
+        {"K1", "('OFFENSE', 'Offense', 'K1', 'WS1', 'jo''brien', 'Offense.exe', "
+               "'12/10/2026 8:40:00 AM', 7)",
+         "jo'brien", 7},
+        {"K2", "('OFFENSE', 'Offense', 'K2', 'WS2', N'ann', 'Offense.exe', "
+               "'12/11/2026 9:15:00 AM', 7)",
+         "ann", 7},
+        {"K3", "('OFFENSE', 'Offense', 'K3', 'WS3', 'bo', 'Offense.exe', "
+               "'12/12/2026 10:00:00 AM', 7)",
+         "bo", 7},
+        {"K4", "('OFFENSE', 'Offense', 'K4', 'WS4', 'cy', 'Offense.exe', "
+               "'12/13/2026 11:30:00 AM', NULL)",
+         "cy", QVariant()},
+    };
+    const auto nameOf = [](const QString& key) {
+        return QStringLiteral("[tempdb].[dbo].[##LOCK-OFFENSE.Offense.%1]").arg(key);
+    };
+    for (const auto& lock : locks) {
+        connection->Execute(CreateLock(nameOf(lock.key)).replace(
+            QStringLiteral("TimeLocked   DateTime)"),
+            QStringLiteral("TimeLocked   DateTime, Count INT)")));
+        connection->Execute(QStringLiteral("INSERT INTO %1 (DatabaseName, TableName, UniqueKey, "
+                                           "ComputerName, UserName, ProgramName, TimeLocked, "
+                                           "Count) VALUES %2")
+                                .arg(nameOf(lock.key), lock.insertValues));
+    }
+    for (int day = 10; const auto& lock : locks) {
+        SCOPED_TRACE(lock.key.toStdString());
+        const auto rows = connection->Query(QStringLiteral("SELECT * FROM ") + nameOf(lock.key));
+        ASSERT_EQ(rows->RowCount(), 1);
+        EXPECT_EQ(rows->Value(0, QStringLiteral("UniqueKey")).toString(), lock.key);
+        EXPECT_EQ(rows->Value(0, QStringLiteral("UserName")).toString(), lock.user);
+        EXPECT_EQ(rows->Value(0, QStringLiteral("TimeLocked")).toDateTime().date(),
+                  QDate(2026, 12, day++));
+        EXPECT_EQ(rows->Value(0, QStringLiteral("Count")), lock.count);
+    }
+    connection->Execute(QStringLiteral("DROP TABLE ") + nameOf(QStringLiteral("K2")));
+    EXPECT_EQ(ErrorNumberOf([&] {
+                  connection->Query(QStringLiteral("SELECT * FROM ") + nameOf(QStringLiteral("K2")));
+              }),
+              208);
+    EXPECT_EQ(connection->Query(QStringLiteral("SELECT * FROM ") + nameOf(QStringLiteral("K3")))
+                  ->RowCount(),
+              1);
+}
+
 TEST_F(SessionStateTest, AResetSessionEndsWhatItHeldAndKeepsTheConnection) {
     const auto holder = site_.Connect(QStringLiteral("OFFENSE"));
     const auto other = site_.Connect(QStringLiteral("OFFENSE"));

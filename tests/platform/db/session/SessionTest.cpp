@@ -3,6 +3,7 @@
 #include "tests/platform/db/session/SessionFixture.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDateTime>
@@ -137,6 +138,72 @@ const SessionCase kSessionCases[] = {
          EXPECT_EQ(ErrorNumberOf(
                        [&] { a.Session().InsertTempRow(kName, {"TimeLocked"}, {"13/45/2026"}); }),
                    241);
+     }},
+    {"TablesOfOneColumnNameKeepTheirOwnDeclaredTypes",
+     [](const SessionSite& site, const Store& store) {
+         SessionConnection a(site.Path(), store);
+         const QString stamp = QStringLiteral("12/10/2026 8:40:00 AM");
+         const struct {
+             QString name, type;
+             QVariant read;
+         } tables[] = {
+             {"##STAMP-A", "DateTime", QDateTime(QDate(2026, 12, 10), QTime(8, 40), Qt::UTC)},
+             {"##STAMP-B", "VARCHAR(30)", stamp},
+             {"##STAMP-C", "CHAR(24)", stamp + "   "},
+         };
+         for (int round = 0; round < 2; ++round)
+             for (const auto& t : tables) {
+                 SCOPED_TRACE(t.name.toStdString());
+                 a.Session().CreateTempTable(t.name, {{"Stamp", t.type}});
+                 a.Session().InsertTempRow(t.name, {}, {stamp});
+                 const db::SessionRows read = a.Session().SelectTempTable(t.name);
+                 ASSERT_EQ(read.rows.size(), 1u);
+                 EXPECT_EQ(read.columns[0].type, t.type);
+                 EXPECT_EQ(read.rows[0][0], t.read);
+                 a.Session().DropTempTable(t.name);
+             }
+     }},
+    {"AStoreWithSessionIndexesLosesThemAndStillEndsEachSessionAlone",
+     [](const SessionSite& site, const Store& store) {
+         const QByteArray storeFile = QFile::encodeName(site.Path() + "-sessions.db");
+         const auto run = [&](const char* sql) {
+             sqlite3* handle = nullptr;
+             EXPECT_EQ(sqlite3_open(storeFile.constData(), &handle), SQLITE_OK);
+             std::vector<QString> names;
+             sqlite3_exec(
+                 handle, sql,
+                 [](void* into, int, char** values, char**) {
+                     static_cast<std::vector<QString>*>(into)->push_back(values[0]);
+                     return 0;
+                 },
+                 &names, nullptr);
+             sqlite3_close(handle);
+             return names;
+         };
+         run("PRAGMA journal_mode=WAL;"
+             "CREATE TABLE temp_tables(name_key TEXT PRIMARY KEY, name TEXT NOT NULL,"
+             "  session TEXT NOT NULL, columns BLOB NOT NULL) WITHOUT ROWID;"
+             "CREATE INDEX temp_tables_session ON temp_tables(session);"
+             "CREATE TABLE rows(id INTEGER PRIMARY KEY, table_key TEXT NOT NULL,"
+             "  session TEXT NOT NULL, cells BLOB NOT NULL);"
+             "CREATE INDEX rows_table ON rows(table_key);"
+             "CREATE INDEX rows_session ON rows(session);");
+         {
+             SessionConnection a(site.Path(), store);
+             SessionConnection b(site.Path(), store);
+             a.Lock(kName);
+             a.InsertFlag("F1", kReport, "101");
+             b.Lock(kName + "-2");
+             b.InsertFlag("F2", kReport, "101");
+             a.Session().End();
+             EXPECT_EQ(b.Flags(kReport).size(), 1u);
+             EXPECT_EQ(b.Session().SelectTempTable(kName + "-2").rows.size(), 1u);
+             EXPECT_NO_THROW(b.Lock(kName));
+         }
+         EXPECT_EQ(run("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"),
+                   std::vector<QString>{"rows_table"});
+         EXPECT_TRUE(run("SELECT session FROM rows UNION ALL SELECT session FROM temp_tables")
+                         .empty());
      }},
     {"SessionFileThatCannotBeTestedCountsAsAlive",
      [](const SessionSite& site, const Store& store) {
