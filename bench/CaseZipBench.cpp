@@ -58,7 +58,7 @@ private:
         try {
             AddAttachments(site.Root());
             output_ = std::make_unique<TtvReportOutput>();
-            output_->SetLibraryFileName(QStringLiteral("OffPrintDetailed.dll"));
+            output_->SetLibraryFileName(bench::BuildLibrary(QStringLiteral("OffPrintDetailed.dll")));
             output_->SetEnabled(true);
             exporter_ = std::make_unique<TTvCaseExport>(site.Module().dbOffense, nullptr);
             exporter_->SetOffenseReport(output_.get());

@@ -1,4 +1,5 @@
 #include "bench/Ratios.h"
+#include "bench/ReportSite.h"
 #include "foundation/utNamedLibrary.h"
 #include "involvements/utLibraryHost.h"
 #include "platform/db/Connection.h"
@@ -8,9 +9,9 @@
 #include <benchmark/benchmark.h>
 #include <vector>
 
-// The searches of the master-index libraries' stand-ins, loaded by name from
-// the library folder of the cached 1,000,000-report site (as many master names
-// and vehicles), against the statements they ran (as the engine logged them,
+// The searches of the master-index libraries' stand-ins, loaded from the
+// build's libs folder, over the cached 1,000,000-report site (as many master
+// names and vehicles), against the statements they ran (as the engine logged them,
 // with their parameters) run directly on the same connection. Each prefix
 // names about 0.1% of its index: the master-name search's a last name, the
 // master-vehicle search's a tag (TOP 100).
@@ -42,7 +43,7 @@ public:
 
 private:
     SearchSite(const char* library, const char* export_, const char* prefix)
-        : library_(QLatin1String(library), TLibraryErrors::Link, LibraryHost()), prefix_(prefix) {
+        : library_(bench::BuildLibrary(QLatin1String(library)), TLibraryErrors::Link, LibraryHost()), prefix_(prefix) {
         const QString root = qEnvironmentVariable("TERVALA_BENCH_SITE");
         if (root.isEmpty()) {
             error_ = QStringLiteral("TERVALA_BENCH_SITE is not set; run tools/bench");
