@@ -22,7 +22,8 @@
 // variation with a case data module of its own, as start-up makes them.
 // Answering: one click on a solvability question (the answer posted, the
 // score, the solvability row posted, the recommendation found, the refresh)
-// against the statements that click ran, replayed with its transactions.
+// against the statements that click ran, replayed in their order, each write
+// committed by itself as the click's posts commit theirs.
 
 namespace {
 
