@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 #include <QAction>
+#include <array>
 #include <optional>
 
 // The report editor over the report that ReportOpenBench opens, with the
@@ -150,24 +151,31 @@ void ClickFirstAnswer(TfraCaseEdit& frame) {
     model.setData(box, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
 }
 
-// The statements of one click, logged once.
-const std::vector<db::LoggedStatement>& ClickStatements() {
-    static const std::vector<db::LoggedStatement> statements = [] {
-        std::vector<db::LoggedStatement> logged;
+// The statements of two clicks in a row, one checking the box and one
+// clearing it, logged once. Replayed by turns, each replay changes the rows
+// as a click does: a write of the values a row holds already would leave
+// nothing to commit.
+using ClickLog = std::array<std::vector<db::LoggedStatement>, 2>;
+
+const ClickLog& ClickStatements() {
+    static const ClickLog logs = [] {
+        ClickLog logged;
         VariationEditor& editor = VariationEditor::Case();
         const VariationEditor::Use use(editor);
         editor.WhileShown([&logged](TfrmOffenseReport& shown) {
             TfraCaseEdit& frame = Frame(shown);
             frame.actEditSolvability->trigger();
             ClickFirstAnswer(frame);  // warms the statement caches
-            db::SetStatementLogForTesting(&logged);
-            ClickFirstAnswer(frame);
-            db::SetStatementLogForTesting(nullptr);
+            for (std::vector<db::LoggedStatement>& click : logged) {
+                db::SetStatementLogForTesting(&click);
+                ClickFirstAnswer(frame);
+                db::SetStatementLogForTesting(nullptr);
+            }
             frame.QuitEditing();
         });
         return logged;
     }();
-    return statements;
+    return logs;
 }
 
 void BM_SolvabilityAnswer(benchmark::State& state) {
@@ -219,12 +227,13 @@ HeldLock LockHeldBefore(const std::vector<db::LoggedStatement>& statements) {
 
 void BM_DirectSolvabilityAnswer(benchmark::State& state) {
     if (!Ready(state)) return;
-    const std::vector<db::LoggedStatement>& statements = ClickStatements();
-    state.counters["statements"] = static_cast<double>(statements.size());
-    const HeldLock held = LockHeldBefore(statements);
+    const ClickLog& clicks = ClickStatements();
+    state.counters["statements"] = static_cast<double>(clicks[0].size());
+    const HeldLock held = LockHeldBefore(clicks[0]);
     bench::Replay(held.make);
+    std::size_t turn = 0;
     for (auto _ : state)
-        bench::Replay(statements);
+        bench::Replay(clicks[turn++ % clicks.size()]);
     bench::Replay(held.drop);
 }
 
