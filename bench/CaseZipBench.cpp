@@ -4,7 +4,6 @@
 #include "documents/TvCaseExport.h"
 #include "documents/utReportOutput.h"
 #include "involvements/utLibraryHost.h"
-#include "platform/os/DriveTable.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Modal.h"
 #include "server/Site.h"
@@ -47,26 +46,19 @@ public:
     QString Target(const QString& name) const { return folder_.filePath(name); }
     sqlite3* Direct() const { return direct_; }
     const std::vector<sqlite3_int64>& RowIds() const { return rowIds_; }
-    // The report site's program over the machine's own drives: the site names
-    // its library folder in them, where the report benchmarks move C: onto the
-    // site.
-    static void MakeCurrent() {
-        ReportSite::Instance().MakeCurrent();
-        os::DriveTable::InstallFromEnvironment();
-    }
 
 private:
     ZipSite() {
         ReportSite& site = ReportSite::Instance();
         error_ = site.Error();
         if (!error_.isEmpty()) return;
-        MakeCurrent();
+        site.MakeCurrent();
         SetProgramLibraryHost(LibraryHost());
         core::InstallDialogService(&dialogs_);
         try {
             AddAttachments(site.Root());
             output_ = std::make_unique<TtvReportOutput>();
-            output_->SetLibraryFileName(QStringLiteral("OffPrintDetailed.dll"));
+            output_->SetLibraryFileName(bench::BuildLibrary(QStringLiteral("OffPrintDetailed.dll")));
             output_->SetEnabled(true);
             exporter_ = std::make_unique<TTvCaseExport>(site.Module().dbOffense, nullptr);
             exporter_->SetOffenseReport(output_.get());
@@ -150,7 +142,7 @@ private:
 void BM_ExportCaseZip(benchmark::State& state) {
     ZipSite& site = ZipSite::Instance();
     if (!site.Error().isEmpty()) return state.SkipWithError(site.Error().toUtf8().constData());
-    ZipSite::MakeCurrent();
+    ReportSite::Instance().MakeCurrent();
     site.Exporter().SaveToZipFile();  // warm
     DeleteTemporaryFolders();
     for (auto _ : state) {
@@ -184,7 +176,7 @@ void WriteBlob(sqlite3* db, sqlite3_int64 rowId, const QString& file) {
 void BM_DirectCaseZip(benchmark::State& state) {
     ZipSite& site = ZipSite::Instance();
     if (!site.Error().isEmpty()) return state.SkipWithError(site.Error().toUtf8().constData());
-    ZipSite::MakeCurrent();
+    ReportSite::Instance().MakeCurrent();
     const QString folder = site.Target(QStringLiteral("direct"));
     for (auto _ : state) {
         QDir().mkpath(folder + QStringLiteral("/Case Attachments"));

@@ -136,15 +136,20 @@ EditorSite::EditorSite() {
 }
 
 void EditorSite::WhileShown(const std::function<void(TfrmOffenseReport&)>& steps) {
+    WhileReportShown(*editor_, steps);
+}
+
+void WhileReportShown(TfrmOffenseReport& editor,
+                      const std::function<void(TfrmOffenseReport&)>& steps) {
     ui::SetModalHandler(QStringLiteral("TfrmOffenseReport"), [&steps](QDialog& form) {
-        auto& editor = static_cast<TfrmOffenseReport&>(form);
-        editor.show();
+        auto& shown = static_cast<TfrmOffenseReport&>(form);
+        shown.show();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        steps(editor);
-        editor.close();
+        steps(shown);
+        shown.close();
         return 0;
     });
-    editor_->DoOffense(ReportNo, User);
+    editor.DoOffense(ReportNo, EditorSite::User);
     // What the event loop would have done meanwhile, so that posted
     // events do not pile up from one round to the next.
     QCoreApplication::processEvents();

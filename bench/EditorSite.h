@@ -36,6 +36,12 @@ private:
     std::unique_ptr<TfrmOffenseReport> editor_;
 };
 
+// Opens the report in an editor through DoOffense as the site's user and runs
+// the steps while the editor shows it (shown, laid out, not painted), then
+// closes it.
+void WhileReportShown(TfrmOffenseReport& editor,
+                      const std::function<void(TfrmOffenseReport&)>& steps);
+
 // The statements some steps sent on the offense data module's connections,
 // which outlive the steps; dropped counts those on connections made and freed
 // meanwhile (the edit flag's and the record locks' session store), which

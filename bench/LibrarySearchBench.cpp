@@ -1,17 +1,17 @@
 #include "bench/Ratios.h"
+#include "bench/ReportSite.h"
 #include "foundation/utNamedLibrary.h"
 #include "involvements/utLibraryHost.h"
 #include "platform/db/Connection.h"
-#include "platform/os/DriveTable.h"
 #include "platform/os/System.h"
 #include "server/ServerObjects.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>
 
-// The searches of the master-index libraries' stand-ins, loaded by name from
-// the library folder of the cached 1,000,000-report site (as many master names
-// and vehicles), against the statements they ran (as the engine logged them,
+// The searches of the master-index libraries' stand-ins, loaded from the
+// build's libs folder, over the cached 1,000,000-report site (as many master
+// names and vehicles), against the statements they ran (as the engine logged them,
 // with their parameters) run directly on the same connection. Each prefix
 // names about 0.1% of its index: the master-name search's a last name, the
 // master-vehicle search's a tag (TOP 100).
@@ -34,13 +34,8 @@ public:
         return site;
     }
     const QString& Error() const { return error_; }
-    // The program runs from this site, over the machine's own drives: the site
-    // names its library folder in them, and a report benchmark before may have
-    // moved both.
-    void MakeCurrent() const {
-        os::SetProgramFile(root_ + QStringLiteral("/Tervala.App/offense"));
-        os::DriveTable::InstallFromEnvironment();
-    }
+    // The program runs from this site: a report benchmark before may have moved it.
+    void MakeCurrent() const { os::SetProgramFile(root_ + QStringLiteral("/Tervala.App/offense")); }
     // The library's search; the rows it found.
     int Search() const {
         return search_(
@@ -50,7 +45,8 @@ public:
 
 private:
     SearchSite(const char* library, const char* export_, const char* prefix)
-        : library_(QLatin1String(library), TLibraryErrors::Link, LibraryHost()),
+        : library_(bench::BuildLibrary(QLatin1String(library)), TLibraryErrors::Link,
+                   LibraryHost()),
           root_(qEnvironmentVariable("TERVALA_BENCH_SITE")),
           prefix_(prefix) {
         if (root_.isEmpty()) {

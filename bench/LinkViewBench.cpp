@@ -1,3 +1,4 @@
+#include "bench/CaseRows.h"
 #include "bench/Ratios.h"
 #include "bench/ReportSite.h"
 #include "documents/utLinkViewCommands.h"
@@ -5,7 +6,6 @@
 #include "documents/utLinkViewers.h"
 #include "platform/db/datasets/Database.h"
 #include "server/Site.h"
-#include "site/DemoLinkViews.h"
 
 #include <benchmark/benchmark.h>
 #include <QWidget>
@@ -62,15 +62,8 @@ private:
             return;
         }
         if (!FindLinkViewCommandClass(QStringLiteral("ExecuteCmdLine"))) RegisterLinkViewCommands();
+        bench::AddCaseLinkViewsOnce();
         connection_ = server::SiteFolder(site.Root()).Connect(QStringLiteral("OFFENSE"));
-        const auto present = connection_->Query(
-            QStringLiteral("SELECT COUNT(*) FROM Cfg..CfgLinkView WHERE LinkType = 'VOLKERY'"));
-        if (present->Value(0, 0).toInt() == 0) {
-            connection_->StartTransaction();
-            site::RowWriter writer(*connection_);
-            installed_ = site::InstallLinkViewDefinitions(writer);
-            connection_->Commit();
-        }
         database_ = std::make_unique<db::Database>(*connection_);
         owner_ = std::make_unique<QWidget>();
         viewers_ = std::make_unique<TTvMSLinkViewerList>();
@@ -79,12 +72,6 @@ private:
             viewers_.reset();
             owner_.reset();
             database_.reset();
-            connection_->StartTransaction();
-            for (const auto& [table, key] : installed_)
-                connection_->Execute(
-                    QStringLiteral("DELETE FROM %1 WHERE UniqueKey = :Key").arg(QLatin1String(table)),
-                    {{QStringLiteral("Key"), key}});
-            connection_->Commit();
             connection_.reset();
         });
     }
@@ -94,7 +81,6 @@ private:
     std::unique_ptr<db::Database> database_;
     std::unique_ptr<QWidget> owner_;
     std::unique_ptr<TTvMSLinkViewerList> viewers_;
-    std::vector<std::pair<const char*, QString>> installed_;
     std::vector<db::LoggedStatement> statements_;
 };
 

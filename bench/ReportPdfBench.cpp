@@ -38,7 +38,7 @@ private:
         SetProgramLibraryHost(LibraryHost());
         try {
             output_ = std::make_unique<TtvReportOutput>();
-            output_->SetLibraryFileName(QStringLiteral("OffPrintComprehensive.dll"));
+            output_->SetLibraryFileName(bench::BuildLibrary(QStringLiteral("OffPrintComprehensive.dll")));
             output_->SetReportNumber(ReportNo);
             output_->SetUserName(QStringLiteral("BENCH"));
             output_->SetEnabled(true);

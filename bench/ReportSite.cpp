@@ -3,11 +3,14 @@
 #include "foundation/dmCharges.h"
 #include "foundation/dmMastCfg.h"
 #include "platform/os/DriveTable.h"
+#include "platform/os/Paths.h"
 #include "platform/os/System.h"
 #include "server/ServerObjects.h"
 #include "server/Site.h"
 
 #include <benchmark/benchmark.h>
+#include <QCoreApplication>
+#include <QDir>
 
 namespace bench {
 
@@ -267,6 +270,11 @@ void ReportSite::MakeCurrent() const {
     // R: keeps every other folder reachable, the other benchmarks' temporary sites too.
     os::DriveTable::Install(os::DriveTable::Parse(QStringLiteral("C: fixed ") + root_ +
                                                   QStringLiteral("; R: fixed /")));
+}
+
+QString BuildLibrary(const QString& fileName) {
+    return os::DrivePath(QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                         QStringLiteral("/" TERVALA_LIB_DIR "/") + fileName));
 }
 
 bool ReportSiteReady(benchmark::State& state) {

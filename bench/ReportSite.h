@@ -50,6 +50,12 @@ private:
     std::unique_ptr<TdtmOffense> offense_;
 };
 
+// A library of this build's libs folder, named by its full path in drive
+// form. The site's own library folder is the one of the build that made it,
+// named under the drive table of that moment, which MakeCurrent changes; and a
+// clone's benchmarks measure the libraries built with them.
+QString BuildLibrary(const QString& fileName);
+
 // The site is there, with drive C: made its folder anew; or the benchmark
 // is skipped with the site's error.
 bool ReportSiteReady(benchmark::State& state);

@@ -343,21 +343,23 @@ int TdtmVolkery::GetSolvabilityScore() {
     const bool wasEditing = DataSetEditing(answers);
     if (wasEditing) answers.Post();
     int score = 0;
-    for (answers.First(); !answers.Eof(); answers.Next())
-        if (F(answers, "Answer").AsBoolean() &&
-            __builtin_add_overflow(score, F(answers, "Weight").AsInteger(), &score))
-            throw EIntOverflow();
-    if (answers.Locate(QStringLiteral("UniqueKey"), key) && wasEditing) answers.Edit();
+    bool found = false;
+    {
+        // The question grid shows the walk once, back on the answer, not row by row.
+        const db::ControlsDisabled quiet(answers);
+        for (answers.First(); !answers.Eof(); answers.Next())
+            if (F(answers, "Answer").AsBoolean() &&
+                __builtin_add_overflow(score, F(answers, "Weight").AsInteger(), &score))
+                throw EIntOverflow();
+        found = answers.Locate(QStringLiteral("UniqueKey"), key);
+    }
+    if (found && wasEditing) answers.Edit();
     return score;
 }
 
 bool TdtmVolkery::GoToSolvabilityRecommendation(int AScore) {
     TTvMSQuery& recommendations = qryCfgSolvabilityRecommendations;
-    recommendations.DisableControls();
-    struct Enable {
-        TTvMSQuery& q;
-        ~Enable() { q.EnableControls(); }
-    } enable{recommendations};
+    const db::ControlsDisabled quiet(recommendations);
     recommendationFound_ = false;
     for (recommendations.First(); !recommendations.Eof(); recommendations.Next())
         if (F(recommendations, "ScoreLow").AsInteger() <= AScore &&
