@@ -454,3 +454,52 @@ TEST_F(SRRPagesTest, ThePrintMenuListsTheGroupsDefinitionsAndSavesFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+struct PickerCase {
+    const char* name;
+    const char* assigned;  // the narrative's officer key; null for none
+    QStringList offered;
+};
+
+// Each picker leaves out only the officers the report or the narrative has
+// already; an officer written without a key (rows from elsewhere) is never
+// taken for one of them.
+TEST_F(SRRPagesTest, ThePickersOmitOfficersAlreadyAdded) {
+    Execute("OFFENSE",
+            "INSERT INTO Off_Agencies (UniqueKey, OffenseNo, OffenseReportUniqueFKey, PerNo, "
+            "Name, CallNo, Unit, Agency) VALUES ('', :No, 'O1', '00500', 'ANN KEYLESS', '  515', "
+            "'PATROL', 'SHERIFF')");
+    QStringList offered;
+    OnReport([&](TfrmSRR& form) {
+        GoTo(form, form.actOfficers);
+        AnswerPerson(QString(), &offered);
+        form.actAddOfficer->trigger();
+    });
+    // Rivera is on the report.
+    EXPECT_EQ(offered, (QStringList{QString(), u"A1"_qs}));
+    const PickerCase cases[] = {
+        {"no officer", nullptr, {QString(), u"A2"_qs, u"A1"_qs}},
+        {"an empty officer key", "", {QString(), u"A2"_qs, u"A1"_qs}},
+        {"Rivera", "A2", {QString(), u"A1"_qs}},
+    };
+    for (const PickerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        site_.Execute(QStringLiteral("RMS"),
+                      QStringLiteral("UPDATE SRR_Narrative SET AssistingOfficerUniqueFKey = :Key "
+                                     "WHERE UniqueKey = 'N1'"),
+                      {{QStringLiteral("Key"), c.assigned ? QVariant(QLatin1String(c.assigned))
+                                                          : QVariant()}});
+        offered.clear();
+        OnReport([&](TfrmSRR& form) {
+            GoTo(form, form.actNarratives);
+            OnNarrative(u"N1"_qs);
+            AnswerPerson(QString(), &offered);
+            test::Click(form.btnNarrativeOfficer);
+        });
+        EXPECT_EQ(offered, c.offered);
+    }
+}
+
+}  // namespace
