@@ -7,7 +7,7 @@
 #include "platform/ui/Modal.h"
 #include "supplements/dmSRR.h"
 #include "supplements/fmSRR.h"
-#include "tests/offense/OffenseSite.h"
+#include "tests/offense/ReportEditorSite.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +20,10 @@ namespace test {
 // assisting officers A1 (Bell) and A2 (Rivera 00400), the codes of every
 // category (INJ3 a retired injury location), and subject-resistance report
 // R1 about P1. TESTUSER (00100) has RUN and APPROVE "FA"; SUPER (00900)
-// has APPROVE "FA", CLERK (00800) none.
-class SRRTest : public OffenseTest {
+// has APPROVE "FA", CLERK (00800) none. The report editor opens O1 when a
+// test needs the offense side as the program has it (the edit check, the
+// check-out).
+class SRRTest : public ReportEditorTest {
 protected:
     static inline const QString OffenseKey = QStringLiteral("O1");
     static inline const QString OffenseNo = QStringLiteral("SO26OFF000001");
@@ -85,8 +87,6 @@ protected:
         FinishSRRNarratives.Reset();
         ApproveSRRNarratives.Reset();
         delete dtmSRR.data();
-        access_.reset();
-        dtmAccess = nullptr;
     }
 
     void Execute(const char* database, const char* sql) const {
@@ -170,7 +170,6 @@ protected:
     // the keys it offered are kept.
     void AnswerPerson(const QString& key, QStringList* offered = nullptr);
 
-    std::unique_ptr<TdtmAccess> access_;
     QObject owner_;
     ScriptedDialogs dialogs_;
 };
