@@ -452,16 +452,14 @@ namespace {
 // The Print menu lists the SRR group's single-record definitions for the
 // report; a print saves the check lists first.
 TEST_F(SRRPagesTest, ThePrintMenuListsTheGroupsDefinitionsAndSavesFirst) {
+    AddSRRReportCatalogue();
     Execute("CFG",
             "INSERT INTO CfgReports (UniqueKey, Title, FileName, SingleRecordRpt, "
-            "ReportNumParamName) VALUES ('C1', 'Subject Resistance Report', "
-            "'Reports\\SubjectResistance.xml', 1, 'UniqueKey'), ('C2', 'Subject Resistance "
-            "Officers and Measures', 'Reports\\SubjectResistanceOfficers.xml', 1, 'UniqueKey'), "
-            "('C3', 'Offense list', 'Reports\\ByStatus.xml', 0, 'Status')");
+            "ReportNumParamName) VALUES ('C3', 'Offense list', 'Reports\\ByStatus.xml', 0, "
+            "'Status')");
     Execute("CFG",
             "INSERT INTO CfgReportApplicability (UniqueKey, FK_Report, ProgramGroup, "
-            "DefaultReport) VALUES ('A1', 'C1', 'SRR', 1), ('A2', 'C2', 'SRR', 0), "
-            "('A3', 'C3', 'SRR', 0)");
+            "DefaultReport) VALUES ('A3', 'C3', 'SRR', 0)");
     OnReport([&](TfrmSRR& form) {
         QStringList titles;
         for (QAction* item : form.mnuPrint->actions())

@@ -147,6 +147,19 @@ protected:
         access_->SetUserName(TestSite::UserName, true);
     }
 
+    // The catalogue's two definitions of group "SRR", single-record and read
+    // by the report's key, the first the default.
+    void AddSRRReportCatalogue() const {
+        Execute("CFG",
+                "INSERT INTO CfgReports (UniqueKey, Title, FileName, SingleRecordRpt, "
+                "ReportNumParamName) VALUES ('C1', 'Subject Resistance Report', "
+                "'Reports\\SubjectResistance.xml', 1, 'UniqueKey'), ('C2', 'Subject Resistance "
+                "Officers and Measures', 'Reports\\SubjectResistanceOfficers.xml', 1, 'UniqueKey')");
+        Execute("CFG",
+                "INSERT INTO CfgReportApplicability (UniqueKey, FK_Report, ProgramGroup, "
+                "DefaultReport) VALUES ('A1', 'C1', 'SRR', 1), ('A2', 'C2', 'SRR', 0)");
+    }
+
     // Opens the report of the key through the entry routine; the steps run in
     // the editor once shown (its queued edit check done).
     bool OnEditor(QString& key, const std::function<void(TfrmSRR&)>& steps) {
