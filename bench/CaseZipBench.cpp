@@ -52,7 +52,7 @@ private:
         ReportSite& site = ReportSite::Instance();
         error_ = site.Error();
         if (!error_.isEmpty()) return;
-        site.MakeDriveC();
+        site.MakeCurrent();
         SetProgramLibraryHost(LibraryHost());
         core::InstallDialogService(&dialogs_);
         try {

@@ -247,8 +247,7 @@ ReportSite::ReportSite() {
     IndexReportVehicles(server::SiteFolder(root_));
     ArticleReportProperty(server::SiteFolder(root_));
     AddDVSupplement(server::SiteFolder(root_));
-    os::SetProgramFile(root_ + QStringLiteral("/Tervala.App/offense"));
-    MakeDriveC();
+    MakeCurrent();
     MastCfgLoggedInPerNo.Install([] { return QString(); });
     MastCfgUserPrimaryAgency.Install([] { return QString(); });
     TdtmOffense::MNIFactory.Install([]() -> TdtmMNI* { return nullptr; });
@@ -263,7 +262,8 @@ ReportSite::ReportSite() {
     offense_->SetParamsAndOpenOffense(ReportKey);  // warms the statement caches
 }
 
-void ReportSite::MakeDriveC() const {
+void ReportSite::MakeCurrent() const {
+    os::SetProgramFile(root_ + QStringLiteral("/Tervala.App/offense"));
     // R: keeps every other folder reachable, the other benchmarks' temporary sites too.
     os::DriveTable::Install(os::DriveTable::Parse(QStringLiteral("C: fixed ") + root_ +
                                                   QStringLiteral("; R: fixed /")));
@@ -275,7 +275,7 @@ bool ReportSiteReady(benchmark::State& state) {
         state.SkipWithError(site.Error().toUtf8().constData());
         return false;
     }
-    site.MakeDriveC();
+    site.MakeCurrent();
     return true;
 }
 

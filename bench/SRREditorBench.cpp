@@ -110,17 +110,13 @@ void AddSubjectResistance(const QString& root) {
     rms->Commit();
 }
 
-void ViewReport() {
-    QString key = SRRKey;
-    TfrmSRR::ViewSubjectResistanceReport(key, bench::ReportNo, bench::ReportKey);
-}
-
 class SRRSite {
 public:
     static SRRSite& Instance() {
         static SRRSite site;
         return site;
     }
+    const QString& Error() const { return error_; }
     const std::vector<db::LoggedStatement>& Statements() const { return statements_; }
     // The report's log rows go, so that the replay can add the logged ones
     // again under their keys.
@@ -128,6 +124,28 @@ public:
         dtmSRR->dbSRR.ExecSQL(QStringLiteral("DELETE FROM SRR_Log WHERE KEY1 = :Key"), {SRRKey});
     }
     const QWidget& Floor() const { return *floor_; }
+
+    // Opens the report in the editor; false with the error when the opening
+    // took another road. A report the data module does not find (a site other
+    // than the one given the rows) is a new report, whose subject picker would
+    // wait for a user: every form but the editor is refused at once and named.
+    bool View() {
+        QString refused;
+        ui::SetModalHandler(QStringLiteral("QDialog"), [&refused](QDialog& form) {
+            refused = QString::fromLatin1(form.metaObject()->className());
+            return int(QDialog::Rejected);
+        });
+        QString key = SRRKey;
+        const bool shown =
+            TfrmSRR::ViewSubjectResistanceReport(key, bench::ReportNo, bench::ReportKey);
+        ui::ClearModalHandler(QStringLiteral("QDialog"));
+        if (!refused.isEmpty())
+            error_ = QStringLiteral("the opening showed ") + refused +
+                     QStringLiteral(" instead of the report ") + SRRKey;
+        else if (!shown || key != SRRKey)
+            error_ = QStringLiteral("the report ") + SRRKey + QStringLiteral(" was not opened");
+        return error_.isEmpty();
+    }
 
 private:
     SRRSite() {
@@ -147,13 +165,14 @@ private:
             form.close();
             return 0;
         });
-        ViewReport();  // warms the statement caches
-        db::SetStatementLogForTesting(&statements_);
-        ViewReport();
-        db::SetStatementLogForTesting(nullptr);
         bench::BeforeApplicationEnds([this] { floor_.reset(); });
+        if (!View()) return;  // warms the statement caches
+        db::SetStatementLogForTesting(&statements_);
+        View();
+        db::SetStatementLogForTesting(nullptr);
     }
 
+    QString error_;
     bench::AnsweringDialogs dialogs_;
     std::unique_ptr<TdtmAccess> access_;
     QObject owner_;
@@ -163,14 +182,19 @@ private:
 
 void BM_SRREditorOpen(benchmark::State& state) {
     if (!bench::ReportSiteReady(state)) return;
-    SRRSite::Instance();
+    SRRSite& site = SRRSite::Instance();
+    if (!site.Error().isEmpty()) return state.SkipWithError(site.Error().toUtf8().constData());
     for (auto _ : state)
-        ViewReport();
+        if (!site.View()) {
+            state.SkipWithError(site.Error().toUtf8().constData());
+            break;
+        }
 }
 
 void BM_FloorSRREditorOpen(benchmark::State& state) {
     if (!bench::ReportSiteReady(state)) return;
     const SRRSite& site = SRRSite::Instance();
+    if (!site.Error().isEmpty()) return state.SkipWithError(site.Error().toUtf8().constData());
     for (auto _ : state) {
         state.PauseTiming();
         site.ForgetLoggedRows();
