@@ -1,4 +1,5 @@
 #include "bench/AnsweringDialogs.h"
+#include "bench/EditorSite.h"
 #include "bench/Floor.h"
 #include "bench/Ratios.h"
 #include "bench/ReportSite.h"
@@ -16,7 +17,8 @@
 // A subject-resistance report of the report that ReportOpenBench opens: 5
 // officers with 3 measures each, 3 witnesses, 5 narratives and 15 codes per
 // category, added outside the timed part. The editor opened through its
-// entry routine up to the modal showing (showing steps and the queued edit
+// entry routine, as the report editor showing the offense report opens it,
+// up to the modal showing (showing steps and the report editor's queued edit
 // check done, layout settled) and closed, against its floor made and shown
 // with the statements the opening ran.
 
@@ -125,8 +127,8 @@ public:
     }
     const QWidget& Floor() const { return *floor_; }
 
-    // Opens the report in the editor; false with the error when the opening
-    // took another road. A report the data module does not find (a site other
+    // Opens the report in the editor while the report editor shows the
+    // offense report; false with the error when the opening took another road. A report the data module does not find (a site other
     // than the one given the rows) is a new report, whose subject picker would
     // wait for a user: every form but the editor is refused at once and named.
     bool View() {
@@ -150,6 +152,8 @@ public:
 private:
     SRRSite() {
         AddSubjectResistance(ReportSite::Instance().Root());
+        // The report editor first: it makes an access module of its own.
+        bench::EditorSite& editor = bench::EditorSite::Instance();
         core::InstallDialogService(&dialogs_);
         access_ = std::make_unique<TdtmAccess>();
         dtmAccess = access_.get();
@@ -166,10 +170,12 @@ private:
             return 0;
         });
         bench::BeforeApplicationEnds([this] { floor_.reset(); });
-        if (!View()) return;  // warms the statement caches
-        db::SetStatementLogForTesting(&statements_);
-        View();
-        db::SetStatementLogForTesting(nullptr);
+        editor.WhileShown([this](TfrmOffenseReport&) {
+            if (!View()) return;  // warms the statement caches, takes the report's flag
+            db::SetStatementLogForTesting(&statements_);
+            View();
+            db::SetStatementLogForTesting(nullptr);
+        });
     }
 
     QString error_;
@@ -184,11 +190,13 @@ void BM_SRREditorOpen(benchmark::State& state) {
     if (!bench::ReportSiteReady(state)) return;
     SRRSite& site = SRRSite::Instance();
     if (!site.Error().isEmpty()) return state.SkipWithError(site.Error().toUtf8().constData());
-    for (auto _ : state)
-        if (!site.View()) {
-            state.SkipWithError(site.Error().toUtf8().constData());
-            break;
-        }
+    bench::EditorSite::Instance().WhileShown([&](TfrmOffenseReport&) {
+        for (auto _ : state)
+            if (!site.View()) {
+                state.SkipWithError(site.Error().toUtf8().constData());
+                break;
+            }
+    });
 }
 
 void BM_FloorSRREditorOpen(benchmark::State& state) {
