@@ -34,10 +34,11 @@ public:
     const QString& Error() const { return error_; }
     const QString& Root() const { return root_; }
     TdtmOffense& Module() { return *offense_; }
-    // The program runs from the site (its connections open the site's
-    // databases) and drive C: is the site's folder: the spell checker's switch
-    // lies there, so the editors check spelling on every machine alike.
-    // Called anew: an earlier benchmark may have moved either.
+    // The program runs over the site: its program file lies in the site, whose
+    // configuration the data modules made from now on read, and drive C: is
+    // the site's folder, where the spell checker's switch lies, so the editors
+    // check spelling on every machine alike. Called anew: an earlier benchmark
+    // may have moved either.
     void MakeCurrent() const;
 
 private:
@@ -56,8 +57,8 @@ private:
 // clone's benchmarks measure the libraries built with them.
 QString BuildLibrary(const QString& fileName);
 
-// The site is there, with drive C: made its folder anew; or the benchmark
-// is skipped with the site's error.
+// The site is there and made current anew; or the benchmark is skipped
+// with the site's error.
 bool ReportSiteReady(benchmark::State& state);
 
 // Runs logged statements directly on their connections, reading each

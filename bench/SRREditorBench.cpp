@@ -1,4 +1,5 @@
 #include "bench/AnsweringDialogs.h"
+#include "bench/EditorSite.h"
 #include "bench/Floor.h"
 #include "bench/Ratios.h"
 #include "bench/ReportSite.h"
@@ -16,7 +17,8 @@
 // A subject-resistance report of the report that ReportOpenBench opens: 5
 // officers with 3 measures each, 3 witnesses, 5 narratives and 15 codes per
 // category, added outside the timed part. The editor opened through its
-// entry routine up to the modal showing (showing steps and the queued edit
+// entry routine, as the report editor showing the offense report opens it,
+// up to the modal showing (showing steps and the report editor's queued edit
 // check done, layout settled) and closed, against its floor made and shown
 // with the statements the opening ran.
 
@@ -110,17 +112,13 @@ void AddSubjectResistance(const QString& root) {
     rms->Commit();
 }
 
-void ViewReport() {
-    QString key = SRRKey;
-    TfrmSRR::ViewSubjectResistanceReport(key, bench::ReportNo, bench::ReportKey);
-}
-
 class SRRSite {
 public:
     static SRRSite& Instance() {
         static SRRSite site;
         return site;
     }
+    const QString& Error() const { return error_; }
     const std::vector<db::LoggedStatement>& Statements() const { return statements_; }
     // The report's log rows go, so that the replay can add the logged ones
     // again under their keys.
@@ -129,9 +127,33 @@ public:
     }
     const QWidget& Floor() const { return *floor_; }
 
+    // Opens the report in the editor while the report editor shows the
+    // offense report; false with the error when the opening took another road. A report the data module does not find (a site other
+    // than the one given the rows) is a new report, whose subject picker would
+    // wait for a user: every form but the editor is refused at once and named.
+    bool View() {
+        QString refused;
+        ui::SetModalHandler(QStringLiteral("QDialog"), [&refused](QDialog& form) {
+            refused = QString::fromLatin1(form.metaObject()->className());
+            return int(QDialog::Rejected);
+        });
+        QString key = SRRKey;
+        const bool shown =
+            TfrmSRR::ViewSubjectResistanceReport(key, bench::ReportNo, bench::ReportKey);
+        ui::ClearModalHandler(QStringLiteral("QDialog"));
+        if (!refused.isEmpty())
+            error_ = QStringLiteral("the opening showed ") + refused +
+                     QStringLiteral(" instead of the report ") + SRRKey;
+        else if (!shown || key != SRRKey)
+            error_ = QStringLiteral("the report ") + SRRKey + QStringLiteral(" was not opened");
+        return error_.isEmpty();
+    }
+
 private:
     SRRSite() {
         AddSubjectResistance(ReportSite::Instance().Root());
+        // The report editor first: it makes an access module of its own.
+        bench::EditorSite& editor = bench::EditorSite::Instance();
         core::InstallDialogService(&dialogs_);
         access_ = std::make_unique<TdtmAccess>();
         dtmAccess = access_.get();
@@ -147,13 +169,16 @@ private:
             form.close();
             return 0;
         });
-        ViewReport();  // warms the statement caches
-        db::SetStatementLogForTesting(&statements_);
-        ViewReport();
-        db::SetStatementLogForTesting(nullptr);
         bench::BeforeApplicationEnds([this] { floor_.reset(); });
+        editor.WhileShown([this](TfrmOffenseReport&) {
+            if (!View()) return;  // warms the statement caches, takes the report's flag
+            db::SetStatementLogForTesting(&statements_);
+            View();
+            db::SetStatementLogForTesting(nullptr);
+        });
     }
 
+    QString error_;
     bench::AnsweringDialogs dialogs_;
     std::unique_ptr<TdtmAccess> access_;
     QObject owner_;
@@ -163,14 +188,21 @@ private:
 
 void BM_SRREditorOpen(benchmark::State& state) {
     if (!bench::ReportSiteReady(state)) return;
-    SRRSite::Instance();
-    for (auto _ : state)
-        ViewReport();
+    SRRSite& site = SRRSite::Instance();
+    if (!site.Error().isEmpty()) return state.SkipWithError(site.Error().toUtf8().constData());
+    bench::EditorSite::Instance().WhileShown([&](TfrmOffenseReport&) {
+        for (auto _ : state)
+            if (!site.View()) {
+                state.SkipWithError(site.Error().toUtf8().constData());
+                break;
+            }
+    });
 }
 
 void BM_FloorSRREditorOpen(benchmark::State& state) {
     if (!bench::ReportSiteReady(state)) return;
     const SRRSite& site = SRRSite::Instance();
+    if (!site.Error().isEmpty()) return state.SkipWithError(site.Error().toUtf8().constData());
     for (auto _ : state) {
         state.PauseTiming();
         site.ForgetLoggedRows();

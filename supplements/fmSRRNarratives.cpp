@@ -398,12 +398,14 @@ void TfrmSRR::SelectNarrativeOfficer() {
     TdtmSRR& m = *dtmSRR;
     if (AccessLevelViewOnly || !HasRow(m.qryNarratives) || Flag(m.qryNarratives, "Finished"))
         return;
+    // Only a narrative with an officer's key leaves one out: an officer row
+    // written elsewhere without a key is no narrative's officer.
     PickFromOffense(
         QStringLiteral("Select Reporting Officer"),
         QStringLiteral("SELECT A.Name, A.CallNo, A.Unit, A.Agency, A.PerNo, A.UniqueKey\n"
                        "FROM Off_Agencies A WITH (NOLOCK)\n"
                        "WHERE A.OffenseReportUniqueFKey = :OffenseKey\n"
-                       "  AND A.UniqueKey <> :Assigned\n"
+                       "  AND (:Assigned = '' OR ISNULL(A.UniqueKey, '') <> :Assigned)\n"
                        "ORDER BY A.Name, A.CallNo"),
         {{QStringLiteral("OffenseKey"), FOffenseReportUniqueFKey},
          {QStringLiteral("Assigned"),

@@ -13,6 +13,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/PageControl.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UserActions.h"
 
@@ -69,46 +70,69 @@ protected:
 struct ViewCase {
     const char* name;
     const char* run;
-    bool finished;
+    bool finished;       // the offense report's OfficerCompleted
+    bool checkedOut;     // the offense report checked out to a laptop
+    bool heldElsewhere;  // another workstation holds its flag exclusively
     bool viewOnly;
 };
 
-// View-only follows RUN "LA" or the finished offense report; it disables
-// the panels, the lists, attachment editing and every action that writes,
-// while a supervisor still approves without a second login.
+// View-only follows RUN "LA", the offense report finished or checked out, or
+// the report editor's edit check refusing (its guard's text first); it
+// disables the panels, the lists, attachment editing and every action that
+// writes, while a supervisor still approves without a second login.
 TEST_F(SRRPagesTest, ViewOnlyDisablesWhatWrites) {
+    GrantTo(test::TestSite::PerNo, u"OFFENSE"_qs, u"OFFENSE_REPORTS"_qs, u"FA"_qs);
     const ViewCase cases[] = {
-        {"full", "FA", false, false},
-        {"RUN LA", "LA", false, true},
-        {"the offense report finished", "FA", true, true},
+        {"full", "FA", false, false, false, false},
+        {"RUN LA", "LA", false, false, false, true},
+        {"checked out", "FA", false, true, false, true},
+        {"the flag held elsewhere", "FA", false, false, true, true},
+        // Last: its supervisor approves the narrative the other rows offer.
+        {"the offense report finished", "FA", true, false, false, true},
     };
     for (const ViewCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetRun(QLatin1String(c.run));
-        Execute("OFFENSE", c.finished ? "UPDATE Offense SET OfficerCompleted = 1"
-                                      : "UPDATE Offense SET OfficerCompleted = 0");
-        OnReport([&](TfrmSRR& form) {
-            EXPECT_EQ(form.stbPanel2->text(), c.viewOnly ? u"Access Level: View Only"_qs
-                                                         : u"Access Level: Full Access"_qs);
-            EXPECT_EQ(form.pnlIncident->isEnabled(), !c.viewOnly);
-            EXPECT_EQ(form.gbSubject->isEnabled(), !c.viewOnly);
-            EXPECT_EQ(form.clbSubjectInjuryLocations->ReadOnly(), c.viewOnly);
-            EXPECT_EQ(form.fraAttachments->EditingEnabled(), !c.viewOnly);
-            GoTo(form, form.actOfficers);
-            EXPECT_EQ(form.actAddOfficer->isEnabled(), !c.viewOnly);
-            EXPECT_EQ(form.actDeleteOfficer->isEnabled(), !c.viewOnly);
-            GoTo(form, form.actNarratives);
-            EXPECT_EQ(form.actAddNarrative->isEnabled(), !c.viewOnly);
-            OnNarrative(u"N2"_qs);
-            // TESTUSER approves by his own right, view-only or not.
-            EXPECT_TRUE(form.actApproveNarrative->isEnabled());
-            if (c.finished) {
-                dialogs_.Expect(core::MsgDlgType::Confirmation, u"Approve This Narrative?"_qs,
-                                core::ModalResult::Yes);
-                form.actApproveNarrative->trigger();
-                EXPECT_EQ(form.pnlNarrativeStatus->text(), u"APPROVED"_qs);
-            }
+        site_.Execute(u"OFFENSE"_qs,
+                      u"UPDATE Offense SET OfficerCompleted = :Finished, CHECKEDOUT = :Out"_qs,
+                      {{u"Finished"_qs, c.finished}, {u"Out"_qs, c.checkedOut}});
+        std::unique_ptr<test::ChildProcess> holder;
+        if (c.heldElsewhere) {
+            holder = std::make_unique<test::ChildProcess>(
+                u"hold-report-flag"_qs, QStringList{site_.Root(), u"00300"_qs, OffenseNo});
+            ASSERT_EQ(holder->ReadLine(), u"held"_qs);
+            dialogs_.Expect(core::MsgDlgType::Warning, u"is being exclusively edited"_qs);
+        }
+        const std::size_t shownBefore = dialogs_.Shown().size();
+        Open(OffenseNo, [&](TfrmOffenseReport&) {
+            OnReport([&](TfrmSRR& form) {
+                EXPECT_EQ(dialogs_.Shown().size() - shownBefore, c.heldElsewhere ? 1u : 0u);
+                EXPECT_EQ(form.stbPanel2->text(), c.viewOnly ? u"Access Level: View Only"_qs
+                                                             : u"Access Level: Full Access"_qs);
+                EXPECT_EQ(form.pnlIncident->isEnabled(), !c.viewOnly);
+                EXPECT_EQ(form.gbSubject->isEnabled(), !c.viewOnly);
+                EXPECT_EQ(form.clbSubjectInjuryLocations->ReadOnly(), c.viewOnly);
+                EXPECT_EQ(form.fraAttachments->EditingEnabled(), !c.viewOnly);
+                GoTo(form, form.actOfficers);
+                EXPECT_EQ(form.actAddOfficer->isEnabled(), !c.viewOnly);
+                EXPECT_EQ(form.actDeleteOfficer->isEnabled(), !c.viewOnly);
+                GoTo(form, form.actNarratives);
+                EXPECT_EQ(form.actAddNarrative->isEnabled(), !c.viewOnly);
+                OnNarrative(u"N2"_qs);
+                // TESTUSER approves by his own right, view-only or not.
+                EXPECT_TRUE(form.actApproveNarrative->isEnabled());
+                if (c.finished) {
+                    dialogs_.Expect(core::MsgDlgType::Confirmation, u"Approve This Narrative?"_qs,
+                                    core::ModalResult::Yes);
+                    form.actApproveNarrative->trigger();
+                    EXPECT_EQ(form.pnlNarrativeStatus->text(), u"APPROVED"_qs);
+                }
+            });
         });
+        if (holder) {
+            holder->WriteLine(u"done"_qs);
+            EXPECT_EQ(holder->Wait(), 0);
+        }
     }
     EXPECT_EQ(Rows("RMS", "SELECT Approved, ApprovalPerNo FROM SRR_Narrative WHERE UniqueKey = "
                           "'N2'"),
@@ -428,16 +452,14 @@ namespace {
 // The Print menu lists the SRR group's single-record definitions for the
 // report; a print saves the check lists first.
 TEST_F(SRRPagesTest, ThePrintMenuListsTheGroupsDefinitionsAndSavesFirst) {
+    AddSRRReportCatalogue();
     Execute("CFG",
             "INSERT INTO CfgReports (UniqueKey, Title, FileName, SingleRecordRpt, "
-            "ReportNumParamName) VALUES ('C1', 'Subject Resistance Report', "
-            "'Reports\\SubjectResistance.xml', 1, 'UniqueKey'), ('C2', 'Subject Resistance "
-            "Officers and Measures', 'Reports\\SubjectResistanceOfficers.xml', 1, 'UniqueKey'), "
-            "('C3', 'Offense list', 'Reports\\ByStatus.xml', 0, 'Status')");
+            "ReportNumParamName) VALUES ('C3', 'Offense list', 'Reports\\ByStatus.xml', 0, "
+            "'Status')");
     Execute("CFG",
             "INSERT INTO CfgReportApplicability (UniqueKey, FK_Report, ProgramGroup, "
-            "DefaultReport) VALUES ('A1', 'C1', 'SRR', 1), ('A2', 'C2', 'SRR', 0), "
-            "('A3', 'C3', 'SRR', 0)");
+            "DefaultReport) VALUES ('A3', 'C3', 'SRR', 0)");
     OnReport([&](TfrmSRR& form) {
         QStringList titles;
         for (QAction* item : form.mnuPrint->actions())
@@ -451,6 +473,55 @@ TEST_F(SRRPagesTest, ThePrintMenuListsTheGroupsDefinitionsAndSavesFirst) {
                               "ORDER BY InjuryLocation"),
                   (QStringList{u"INJ2"_qs, u"INJ3"_qs}));
     });
+}
+
+}  // namespace
+
+namespace {
+
+struct PickerCase {
+    const char* name;
+    const char* assigned;  // the narrative's officer key; null for none
+    QStringList offered;
+};
+
+// Each picker leaves out only the officers the report or the narrative has
+// already; an officer written without a key (rows from elsewhere) is never
+// taken for one of them.
+TEST_F(SRRPagesTest, ThePickersOmitOfficersAlreadyAdded) {
+    Execute("OFFENSE",
+            "INSERT INTO Off_Agencies (UniqueKey, OffenseNo, OffenseReportUniqueFKey, PerNo, "
+            "Name, CallNo, Unit, Agency) VALUES ('', :No, 'O1', '00500', 'ANN KEYLESS', '  515', "
+            "'PATROL', 'SHERIFF')");
+    QStringList offered;
+    OnReport([&](TfrmSRR& form) {
+        GoTo(form, form.actOfficers);
+        AnswerPerson(QString(), &offered);
+        form.actAddOfficer->trigger();
+    });
+    // Rivera is on the report.
+    EXPECT_EQ(offered, (QStringList{QString(), u"A1"_qs}));
+    const PickerCase cases[] = {
+        {"no officer", nullptr, {QString(), u"A2"_qs, u"A1"_qs}},
+        {"an empty officer key", "", {QString(), u"A2"_qs, u"A1"_qs}},
+        {"Rivera", "A2", {QString(), u"A1"_qs}},
+    };
+    for (const PickerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        site_.Execute(QStringLiteral("RMS"),
+                      QStringLiteral("UPDATE SRR_Narrative SET AssistingOfficerUniqueFKey = :Key "
+                                     "WHERE UniqueKey = 'N1'"),
+                      {{QStringLiteral("Key"), c.assigned ? QVariant(QLatin1String(c.assigned))
+                                                          : QVariant()}});
+        offered.clear();
+        OnReport([&](TfrmSRR& form) {
+            GoTo(form, form.actNarratives);
+            OnNarrative(u"N1"_qs);
+            AnswerPerson(QString(), &offered);
+            test::Click(form.btnNarrativeOfficer);
+        });
+        EXPECT_EQ(offered, c.offered);
+    }
 }
 
 }  // namespace

@@ -1,9 +1,18 @@
 // The SRR group's report definitions: their statements read the report by
-// its key alone, and show the subject as the marker rule says.
+// its key alone, show the subject as the marker rule says, and the editor's
+// catalogue writes them as PDFs through the report library.
 #include "tests/supplements/SRRSite.h"
+
+#include "documents/utReportList.h"
+#include "foundation/utNamedLibrary.h"
+#include "involvements/utLibraryHost.h"
+#include "tests/support/PdfTools.h"
+#include "tests/support/SiteLibrary.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -79,6 +88,37 @@ TEST_F(SRRReportDefinitionsTest, TheOfficersReportListsMeasuresResistanceAndInju
                            u"JORGE RIVERA|Control measure|Taser|Yes"_qs,
                            u"JORGE RIVERA|Resistance met|Fled|"_qs,
                            u"JORGE RIVERA|Injury|Arm|"_qs}));
+}
+
+// Saved from the editor's catalogue, the default report names the subject
+// and its reporting officer, the second every officer with his measures.
+TEST_F(SRRReportDefinitionsTest, SavingTheReportsWritesPdfsWithTheSubjectAndTheOfficers) {
+    SetProgramLibraryHost(LibraryHost());
+    test::PlaceLibrary(test::BuildPath(REPORT_LIBRARY), u"Crystal.so"_qs);
+    const QString reports = site_.Root() + u"/Tervala.App/Reports/"_qs;
+    QDir().mkpath(reports);
+    for (const char* file : {"SubjectResistance.xml", "SubjectResistanceOfficers.xml"})
+        ASSERT_TRUE(QFile::copy(test::BuildPath(SITE_REPORTS_DIR "/") + QLatin1String(file),
+                                reports + QLatin1String(file)));
+    AddSRRReportCatalogue();
+    Execute("RMS", "UPDATE SRR_SubjectResistance SET RptOfficerName = 'MARCUS BELL'");
+    const QTemporaryDir folder;
+    QStringList texts;
+    OnReport([&](TfrmSRR& form) {
+        for (const auto& report : form.ReportList->Reports()) {
+            const QString file = folder.filePath(report->Title() + u".pdf"_qs);
+            report->SaveToFile(file, TTvCrExportType::AdobeAcrobatPDF);
+            texts << test::PdfText(file);
+        }
+    });
+    ASSERT_EQ(texts.size(), 2);
+    // The menu's order: the officers' report first.
+    EXPECT_TRUE(texts[0].contains(u"Subject Resistance Officers and Measures"_qs));
+    for (const char* text : {"JORGE RIVERA", "Taser", "Hands on", "Fled", "Arm"})
+        EXPECT_TRUE(texts[0].contains(QLatin1String(text))) << text;
+    EXPECT_TRUE(texts[1].contains(u"Subject Resistance Report"_qs));
+    for (const char* text : {"SO26OFF000001", "ROE, RICK A", "MARCUS BELL"})
+        EXPECT_TRUE(texts[1].contains(QLatin1String(text))) << text;
 }
 
 }  // namespace

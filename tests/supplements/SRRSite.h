@@ -7,7 +7,7 @@
 #include "platform/ui/Modal.h"
 #include "supplements/dmSRR.h"
 #include "supplements/fmSRR.h"
-#include "tests/offense/OffenseSite.h"
+#include "tests/offense/ReportEditorSite.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +20,10 @@ namespace test {
 // assisting officers A1 (Bell) and A2 (Rivera 00400), the codes of every
 // category (INJ3 a retired injury location), and subject-resistance report
 // R1 about P1. TESTUSER (00100) has RUN and APPROVE "FA"; SUPER (00900)
-// has APPROVE "FA", CLERK (00800) none.
-class SRRTest : public OffenseTest {
+// has APPROVE "FA", CLERK (00800) none. The report editor opens O1 when a
+// test needs the offense side as the program has it (the edit check, the
+// check-out).
+class SRRTest : public ReportEditorTest {
 protected:
     static inline const QString OffenseKey = QStringLiteral("O1");
     static inline const QString OffenseNo = QStringLiteral("SO26OFF000001");
@@ -85,8 +87,6 @@ protected:
         FinishSRRNarratives.Reset();
         ApproveSRRNarratives.Reset();
         delete dtmSRR.data();
-        access_.reset();
-        dtmAccess = nullptr;
     }
 
     void Execute(const char* database, const char* sql) const {
@@ -147,6 +147,19 @@ protected:
         access_->SetUserName(TestSite::UserName, true);
     }
 
+    // The catalogue's two definitions of group "SRR", single-record and read
+    // by the report's key, the first the default.
+    void AddSRRReportCatalogue() const {
+        Execute("CFG",
+                "INSERT INTO CfgReports (UniqueKey, Title, FileName, SingleRecordRpt, "
+                "ReportNumParamName) VALUES ('C1', 'Subject Resistance Report', "
+                "'Reports\\SubjectResistance.xml', 1, 'UniqueKey'), ('C2', 'Subject Resistance "
+                "Officers and Measures', 'Reports\\SubjectResistanceOfficers.xml', 1, 'UniqueKey')");
+        Execute("CFG",
+                "INSERT INTO CfgReportApplicability (UniqueKey, FK_Report, ProgramGroup, "
+                "DefaultReport) VALUES ('A1', 'C1', 'SRR', 1), ('A2', 'C2', 'SRR', 0)");
+    }
+
     // Opens the report of the key through the entry routine; the steps run in
     // the editor once shown (its queued edit check done).
     bool OnEditor(QString& key, const std::function<void(TfrmSRR&)>& steps) {
@@ -170,7 +183,6 @@ protected:
     // the keys it offered are kept.
     void AnswerPerson(const QString& key, QStringList* offered = nullptr);
 
-    std::unique_ptr<TdtmAccess> access_;
     QObject owner_;
     ScriptedDialogs dialogs_;
 };
