@@ -30,7 +30,7 @@ void Declare(db::DataSet& dataSet,
 }
 
 db::Field& F(const db::DataSet& dataSet, const char* name) {
-    return dataSet.FieldByName(QString::fromLatin1(name));
+    return dataSet.FieldByName(QLatin1StringView(name));
 }
 
 // A person's involvement code by its name; the code itself when unknown.

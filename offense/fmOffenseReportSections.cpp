@@ -341,10 +341,12 @@ void TfrmOffenseReport::SetListEditMode(bool& AFlag, TReportSection ASection, bo
 }
 
 void TfrmOffenseReport::FollowSectionRows(TReportSection ASection) {
+    // Reading a property searches the button's class first: only the buttons
+    // that act on a row are asked.
     for (const auto& [button, def] : FSections[static_cast<std::size_t>(ASection)]->buttons) {
+        if (!ActsOnARow(button->objectName())) continue;
         const QVariant asked = button->property(SectionButtonAsked);
-        if (asked.isValid() && ActsOnARow(button->objectName()))
-            EnableSectionButton(button, asked.toBool());
+        if (asked.isValid()) EnableSectionButton(button, asked.toBool());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
 namespace db {
 
@@ -81,6 +82,23 @@ size_t qHash(DataSet::NameKey key, size_t seed) noexcept {
     for (const QChar c : key.name)
         hash = hash * 31 + FoldedUnit(c);
     return hash;
+}
+
+Field& DataSet::FieldByName(QLatin1StringView name) const {
+    const auto spelled = [&](const SpelledName& known) {
+        return std::string_view(known.name) == std::string_view(name.data(), name.size());
+    };
+    auto known = nextSpelledName_ < spelledNames_.size() && spelled(spelledNames_[nextSpelledName_])
+                     ? spelledNames_.begin() + static_cast<std::ptrdiff_t>(nextSpelledName_)
+                     : std::find_if(spelledNames_.begin(), spelledNames_.end(), spelled);
+    if (known == spelledNames_.end()) {
+        Field& field = FieldByName(QString(name));
+        spelledNames_.push_back({std::string(name.data(), name.size()), &field});
+        known = spelledNames_.end() - 1;
+    }
+    nextSpelledName_ = static_cast<std::size_t>(known - spelledNames_.begin()) + 1;
+    // A closed field is out of sight until the same columns open again.
+    return known->field->index_ >= 0 ? *known->field : FieldByName(QString(name));
 }
 
 Field* DataSet::FindField(const QString& name) const {
@@ -199,6 +217,8 @@ void DataSet::MakeFields() {
 }
 
 void DataSet::DropClosedFields() {
+    spelledNames_.clear();
+    nextSpelledName_ = 0;
     for (const auto& field : closedFields_)
         fieldsByName_.remove({field->FieldName()});
     closedFields_.clear();

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace db {
@@ -102,6 +103,9 @@ public:
     Field& Fields(int index) const { return *fields_[index]; }
     // Any letter case. FieldByName raises EDatabaseError naming the field and the dataset.
     Field& FieldByName(const QString& name) const;
+    // As above, for a name spelled in the code: calculations read the same
+    // fields on every row, so each such name is looked up once per field set.
+    Field& FieldByName(QLatin1StringView name) const;
     Field* FindField(const QString& name) const;
     // Declares a persistent field (before open, or any time in an in-memory table).
     Field& AddField(const QString& name, FieldType type, int size = 0,
@@ -219,6 +223,14 @@ private:
     // (index -1) while closed: opening the same statement again takes them
     // back, as their columns, instead of making new ones.
     std::vector<std::unique_ptr<Field>> closedFields_;
+    // Names spelled in the code and their fields, kept until fields go; in the
+    // order first asked for, as rows ask again.
+    struct SpelledName {
+        std::string name;
+        Field* field;
+    };
+    mutable std::vector<SpelledName> spelledNames_;
+    mutable std::size_t nextSpelledName_ = 0;
     std::vector<Column> madeFrom_;
     std::vector<int> columnOfField_;  // result column per field, -1 for none
     std::unique_ptr<Result> result_;

@@ -509,6 +509,43 @@ TEST_F(QueryTest, EachOpenGivesFieldsAsNewForTheColumnsItReads) {
     EXPECT_EQ(q.FieldByName(QStringLiteral("FName")).Kind(), db::FieldKind::Calculated);
 }
 
+TEST_F(QueryTest, ANameSpelledInTheCodeFindsTheFieldOfEachOpening) {
+    db::Query q;
+    q.SetConnection(&database_);
+    q.AddField(QStringLiteral("NameCalc"), db::FieldType::String, 40, db::FieldKind::Calculated);
+    q.OnCalcFields = [](db::DataSet& d) {
+        d.FieldByName(QLatin1StringView("NameCalc"))
+            .SetAsString(d.FieldByName(QLatin1StringView("LName")).AsString().toUpper());
+    };
+    // Same columns again, other columns under the same name, the name at another place.
+    const struct {
+        const char* sql;
+        const char* first;
+    } openings[] = {
+        {"SELECT UniqueKey, LName FROM Off_Per ORDER BY UniqueKey", "SMITH"},
+        {"SELECT UniqueKey, LName FROM Off_Per ORDER BY UniqueKey", "SMITH"},
+        {"SELECT FName AS LName FROM Off_Per ORDER BY UniqueKey", "ANN"},
+        {"SELECT Code, OffenseNo, UniqueKey AS LName FROM Off_Per ORDER BY UniqueKey", "K1"},
+    };
+    for (const auto& opening : openings) {
+        q.Close();
+        q.SetSQL(QString::fromLatin1(opening.sql));
+        q.Open();
+        EXPECT_EQ(q.FieldByName(QLatin1StringView("NameCalc")).AsString(),
+                  QLatin1String(opening.first))
+            << opening.sql;
+        EXPECT_EQ(&q.FieldByName(QLatin1StringView("lname")),
+                  &q.FieldByName(QStringLiteral("LName")));
+    }
+
+    // Closed, or opened without the column, the name finds nothing, as any name would.
+    q.Close();
+    EXPECT_THROW(q.FieldByName(QLatin1StringView("LName")), EDatabaseError);
+    q.SetSQL(QStringLiteral("SELECT FName FROM Off_Per"));
+    EXPECT_THROW(q.Open(), EDatabaseError);
+    EXPECT_FALSE(q.Active());
+}
+
 TEST_F(QueryTest, UpdateStatementsTakeThePlaceOfTheGeneratedOnes) {
     auto q = Persons();
     q->SetUpdateStatements(
