@@ -15,6 +15,7 @@
 #include "platform/ui/DBLookupBox.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DBMemo.h"
+#include "platform/ui/LookupDialog.h"
 #include "platform/ui/Modal.h"
 
 #include <QApplication>

@@ -147,7 +147,6 @@ void TfrmOff_Person::CreateLinkLists() {
     dlbOffender = personLookup("dlbOffender", "PERSON2ID", [this](ui::LookupDialog& dialog) {
         dialog.SetExtraButton(QStringLiteral("&Add Offender"), [this] { btnAddOffenderClick(); });
     });
-
     lblOffenderName = new QLabel(gbRelatedPersons);
     lblOffenderName->setObjectName(QStringLiteral("lblOffenderName"));
     for (QWidget* part : std::initializer_list<QWidget*>{

@@ -1,5 +1,7 @@
 #include "platform/ui/DBLookupBox.h"
 
+#include "platform/ui/LookupDialog.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>

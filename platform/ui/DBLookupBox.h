@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/ui/FieldDataLink.h"
-#include "platform/ui/LookupDialog.h"
 
 #include <QWidget>
 #include <functional>
@@ -10,6 +9,9 @@ class QLineEdit;
 class QToolButton;
 
 namespace ui {
+
+class DataSource;
+class LookupDialog;
 
 // A data-aware box whose field holds a key of a list dataset (KeyField): it
 // shows that row's ListField, and its button (or Alt+Down) opens Dialog()
