@@ -163,6 +163,8 @@ private:
 
 void BM_SRREditorOpen(benchmark::State& state) {
     if (!bench::ReportSiteReady(state)) return;
+    // Another benchmark's editor may have closed the report.
+    ReportSite::Instance().Module().SetParamsAndOpenOffense(bench::ReportKey);
     SRRSite::Instance();
     for (auto _ : state)
         ViewReport();
