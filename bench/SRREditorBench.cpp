@@ -128,6 +128,9 @@ public:
         dtmSRR->dbSRR.ExecSQL(QStringLiteral("DELETE FROM SRR_Log WHERE KEY1 = :Key"), {SRRKey});
     }
     const QWidget& Floor() const { return *floor_; }
+    // The report was not found and the program asked for a subject of a new
+    // one: the run measures nothing and says so instead of waiting.
+    bool AskedForSubject() const { return askedForSubject_; }
 
 private:
     SRRSite() {
@@ -147,6 +150,10 @@ private:
             form.close();
             return 0;
         });
+        ui::SetModalHandler(QStringLiteral("TfrmQuerySelect"), [this](QDialog&) {
+            askedForSubject_ = true;
+            return int(QDialog::Rejected);
+        });
         ViewReport();  // warms the statement caches
         db::SetStatementLogForTesting(&statements_);
         ViewReport();
@@ -159,13 +166,15 @@ private:
     QObject owner_;
     std::vector<db::LoggedStatement> statements_;
     std::unique_ptr<QWidget> floor_;
+    bool askedForSubject_ = false;
 };
 
 void BM_SRREditorOpen(benchmark::State& state) {
     if (!bench::ReportSiteReady(state)) return;
     // Another benchmark's editor may have closed the report.
     ReportSite::Instance().Module().SetParamsAndOpenOffense(bench::ReportKey);
-    SRRSite::Instance();
+    if (SRRSite::Instance().AskedForSubject())
+        return state.SkipWithError("the subject-resistance report was not found");
     for (auto _ : state)
         ViewReport();
 }
@@ -173,6 +182,8 @@ void BM_SRREditorOpen(benchmark::State& state) {
 void BM_FloorSRREditorOpen(benchmark::State& state) {
     if (!bench::ReportSiteReady(state)) return;
     const SRRSite& site = SRRSite::Instance();
+    if (site.AskedForSubject())
+        return state.SkipWithError("the subject-resistance report was not found");
     for (auto _ : state) {
         state.PauseTiming();
         site.ForgetLoggedRows();
