@@ -86,27 +86,28 @@ void RunLoggedInTransactions(const std::vector<db::LoggedStatement>& statements)
     const auto writes = [](const db::LoggedStatement& statement) {
         return !statement.sql.startsWith(u"SELECT"_qs, Qt::CaseInsensitive);
     };
-    // A connection's transaction spans its first write to its last, until
-    // another connection writes; the log does not mark the bounds, and one
-    // span where the run had two only spares the replay a commit.
-    std::size_t i = 0;
-    while (i < statements.size()) {
-        if (!writes(statements[i])) {
-            RunLogged(statements[i++]);
-            continue;
+    // Each transaction of the run is one of the replay, committed where the
+    // run committed; a write outside any commits alone, as it did. Reads of
+    // other connections meanwhile leave the transaction open.
+    db::Connection* open = nullptr;
+    quint64 openTransaction = 0;
+    const auto commit = [&] {
+        if (open) open->Commit();
+        open = nullptr;
+        openTransaction = 0;
+    };
+    for (const db::LoggedStatement& statement : statements) {
+        if (open && statement.transaction != openTransaction &&
+            (statement.connection == open || writes(statement)))
+            commit();
+        if (!open && statement.transaction) {
+            open = statement.connection;
+            openTransaction = statement.transaction;
+            open->StartTransaction();
         }
-        db::Connection* connection = statements[i].connection;
-        std::size_t last = i;
-        for (std::size_t j = i + 1; j < statements.size(); ++j) {
-            if (!writes(statements[j])) continue;
-            if (statements[j].connection != connection) break;
-            last = j;
-        }
-        connection->StartTransaction();
-        for (; i <= last; ++i)
-            RunLogged(statements[i]);
-        connection->Commit();
+        RunLogged(statement);
     }
+    commit();
 }
 
 EditorSite& EditorSite::Instance() {

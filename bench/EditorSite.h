@@ -55,9 +55,8 @@ LastingLog LogLastingStatements(const std::function<void()>& steps);
 // Runs a logged statement again as it ran; an audit row inserted again gets a
 // key of its own.
 void RunLogged(const db::LoggedStatement& statement);
-// Runs logged statements again in their order, the writes of one connection
-// from its first to its last (until another connection writes) in one
-// transaction of its own, with the reads between them.
+// Runs logged statements again in their order, in transactions as they ran:
+// one of the replay for each of the run, and a write outside any alone.
 void RunLoggedInTransactions(const std::vector<db::LoggedStatement>& statements);
 
 }  // namespace bench

@@ -23,8 +23,9 @@
 // each of the Offense, Persons, Vehicles, Property and Narrative sections
 // opened for editing by its key; the person editor opened on the first
 // victim. Each against its floor: the window's floor, made of plain Qt as
-// the window stood after the step, shown and painted, with the statements
-// the step sent run directly.
+// the window stood after the step (made in the step where the step makes
+// the window), shown and painted, with the statements the step sent run
+// directly.
 
 namespace {
 
@@ -207,18 +208,23 @@ void BM_ScreenPersonEditor(benchmark::State& state) {
     ui::ClearModalHandler(QStringLiteral("TfrmOff_Person"));
 }
 
-// Qt's part of a step: its floor shown and painted, with the step's statements.
-void ScreenFloor(benchmark::State& state, const std::string& step) {
+// Qt's part of a step: its floor shown and painted, with the step's
+// statements. A step that makes its window (made) has its floor made too, and
+// freed untimed as the window's closing is.
+void ScreenFloor(benchmark::State& state, const std::string& step, bool made = false) {
     StepFloor& floor = Floor(step);
     if (!floor.floor) return state.SkipWithError("the step's own benchmark did not run");
     state.counters["statements"] = static_cast<double>(floor.log.statements.size());
     for (auto _ : state) {
-        Watch().Watch(floor.floor.get());
-        floor.floor->show();
+        std::unique_ptr<QWidget> copy = made ? bench::BuildFloor(*floor.floor) : nullptr;
+        QWidget& shown = copy ? *copy : *floor.floor;
+        Watch().Watch(&shown);
+        shown.show();
         const bool painted = Painted(state);
         bench::RunLoggedInTransactions(floor.log.statements);
         state.PauseTiming();
-        floor.floor->hide();
+        shown.hide();
+        copy.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
         if (!painted) break;
@@ -244,7 +250,7 @@ void BM_ScreenFloorNarrativeF8(benchmark::State& state) {
     ScreenFloor(state, "F8");
 }
 void BM_ScreenFloorPersonEditor(benchmark::State& state) {
-    ScreenFloor(state, "person");
+    ScreenFloor(state, "person", true);
 }
 
 BENCHMARK(BM_ScreenEditorOpen)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);

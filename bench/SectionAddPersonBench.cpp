@@ -18,10 +18,10 @@
 // Adding an unknown suspect through the persons section of the report that
 // ReportOpenBench opens: F3, "Add Un&known", the person editor made for the
 // call (type S, two of the report's charges related, saved on exit), then
-// quitting the section. Against the person editor's floor made, shown and
-// freed, with the statements that run sent, replayed with each run of writes
-// on a connection in one transaction, as the saves ran them. The rows a run
-// adds are removed outside the timed part.
+// quitting the section. Against the person editor's floor, as the editor
+// stood before it closed, made, shown and freed, with the statements that
+// run sent, replayed in the transactions the saves ran them in. The rows a
+// run adds are removed outside the timed part.
 
 namespace {
 
@@ -44,7 +44,7 @@ void RemoveAddedPersons() {
         {bench::ReportNo});
 }
 
-// The person editor's floor, as it first showed.
+// The person editor's floor, as it stood at its first closing.
 std::unique_ptr<QWidget>& PersonEditorFloor() {
     static std::unique_ptr<QWidget> floor;
     return floor;
@@ -55,11 +55,6 @@ void AddPerson(TfrmOffenseReport& editor) {
     ui::SetModalHandler(QStringLiteral("TfrmOff_Person"), [](QDialog& dialog) {
         auto& form = static_cast<TfrmOff_Person&>(dialog);
         form.show();
-        if (!PersonEditorFloor()) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            PersonEditorFloor() = bench::BuildFloor(form);
-            bench::BeforeApplicationEnds([] { PersonEditorFloor().reset(); });
-        }
         TdtmOffense& m = *dtmOffense;
         m.tblOFF_PER.FieldByName(QStringLiteral("CODE")).SetAsString(QStringLiteral("S"));
         // As the user leaving the type box.
@@ -69,6 +64,11 @@ void AddPerson(TfrmOffenseReport& editor) {
             form.btnAddRelatedCharge->click();
             m.tblOffPerChargeXref.FieldByName(QStringLiteral("ChargeID")).SetAsString(ChargeKey(i));
             form.btnSaveRelatedCharge->click();
+        }
+        if (!PersonEditorFloor()) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            PersonEditorFloor() = bench::BuildFloor(form);
+            bench::BeforeApplicationEnds([] { PersonEditorFloor().reset(); });
         }
         form.close();
         return 0;
@@ -111,14 +111,19 @@ void BM_SectionAddPerson(benchmark::State& state) {
     });
 }
 
+// One addition's floor: the editor's floor made, shown and freed, and the statements.
+void FloorAddPerson(const bench::LastingLog& log) {
+    bench::ShowFloor(*bench::BuildFloor(*PersonEditorFloor()));
+    bench::RunLoggedInTransactions(log.statements);
+}
+
 void BM_FloorSectionAddPerson(benchmark::State& state) {
     if (!Ready(state)) return;
     const bench::LastingLog& log = AddPersonStatements();
     state.counters["statements"] = static_cast<double>(log.statements.size());
     state.counters["session_statements_left_out"] = log.dropped;
     for (auto _ : state) {
-        bench::ShowFloor(*bench::BuildFloor(*PersonEditorFloor()));
-        bench::RunLoggedInTransactions(log.statements);
+        FloorAddPerson(log);
         state.PauseTiming();
         RemoveAddedPersons();
         state.ResumeTiming();

@@ -15,6 +15,7 @@
 #include "platform/ui/DBLookupBox.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DBMemo.h"
+#include "platform/ui/LookupDialog.h"
 #include "platform/ui/Modal.h"
 
 #include <QApplication>
@@ -154,13 +155,15 @@ TfrmOff_ChargeDetail::TfrmOff_ChargeDetail(QWidget* owner) : TOrvThemeForm(owner
     dlbFSN->SetListSource(&m.dtsFSS_AFIS);
     dlbFSN->SetKeyField(QStringLiteral("FSN"));
     dlbFSN->SetListField(QStringLiteral("FSN"));
-    dlbFSN->Dialog().setWindowTitle(QStringLiteral("Charge Number"));
-    dlbFSN->Dialog().SetColumns({{QStringLiteral("FSN"), QStringLiteral("Charge #")},
-                                 {QStringLiteral("ACL"), QStringLiteral("ACL")},
-                                 {QStringLiteral("REF_NUM"), QStringLiteral("Ref #")},
-                                 {QStringLiteral("FCICCODEV"), QStringLiteral("Charge")},
-                                 {QStringLiteral("FSDESC"), QStringLiteral("Description")}});
-    dlbFSN->Dialog().SetSearchField(QStringLiteral("FSN"));
+    dlbFSN->SetDialogSetup([](ui::LookupDialog& dialog) {
+        dialog.setWindowTitle(QStringLiteral("Charge Number"));
+        dialog.SetColumns({{QStringLiteral("FSN"), QStringLiteral("Charge #")},
+                           {QStringLiteral("ACL"), QStringLiteral("ACL")},
+                           {QStringLiteral("REF_NUM"), QStringLiteral("Ref #")},
+                           {QStringLiteral("FCICCODEV"), QStringLiteral("Charge")},
+                           {QStringLiteral("FSDESC"), QStringLiteral("Description")}});
+        dialog.SetSearchField(QStringLiteral("FSN"));
+    });
     place(QStringLiteral("Charge Number:"), dlbFSN);
     edtFCICCODEV = edit("edtFCICCODEV", "FCICCODEV", true);
     place(QStringLiteral("Charge:"), edtFCICCODEV, 2);

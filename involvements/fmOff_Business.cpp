@@ -280,15 +280,17 @@ TfrmOff_Business::TfrmOff_Business(QWidget* owner) : TOrvThemeForm(owner) {
     dlbCharge->SetListSource(&m.dtsOFF_AFSS);
     dlbCharge->SetKeyField(QStringLiteral("UNIQUEKEY"));
     dlbCharge->SetListField(QStringLiteral("FSN"));
-    dlbCharge->Dialog().setWindowTitle(QStringLiteral("Lookup"));
-    dlbCharge->Dialog().setFont(font());
-    dlbCharge->Dialog().SetColumns({{QStringLiteral("FSN"), QStringLiteral("Charge #")},
-                                    {QStringLiteral("FCICCODEV"), QStringLiteral("Charge")},
-                                    {QStringLiteral("FSDESC"), QStringLiteral("Description")}});
-    dlbCharge->Dialog().SetAddButton(QStringLiteral("&Add Charge"), [] {
-        ShowChargeDetail(QStringLiteral("NEW"), BusinessText("OFFENSENO"), false);
-        // The new charge joins the list to choose from.
-        RefreshDataSetKeepPosition(dtmOffense->tblOFF_AFSS);
+    dlbCharge->SetDialogSetup([this](ui::LookupDialog& dialog) {
+        dialog.setWindowTitle(QStringLiteral("Lookup"));
+        dialog.setFont(font());
+        dialog.SetColumns({{QStringLiteral("FSN"), QStringLiteral("Charge #")},
+                           {QStringLiteral("FCICCODEV"), QStringLiteral("Charge")},
+                           {QStringLiteral("FSDESC"), QStringLiteral("Description")}});
+        dialog.SetAddButton(QStringLiteral("&Add Charge"), [] {
+            ShowChargeDetail(QStringLiteral("NEW"), BusinessText("OFFENSENO"), false);
+            // The new charge joins the list to choose from.
+            RefreshDataSetKeepPosition(dtmOffense->tblOFF_AFSS);
+        });
     });
     charges->addWidget(dlbCharge);
     auto* chargeRows = new QHBoxLayout;

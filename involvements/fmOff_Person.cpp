@@ -262,6 +262,9 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
             [this](int index) { EnsurePage(pcPerson->widget(index)); });
     connect(pcPerson, &QTabWidget::currentChanged, this, [this] { UpdateActionStates(); });
 
+    // Sized in the theme's font, which the first polish would otherwise bring
+    // after the size was measured in the design font.
+    ensurePolished();
     // Room for the window's frame, which the screen's free area must hold too.
     const QSize frame(16, 48);
     if (const QScreen* shown = screen())

@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <array>
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -113,7 +114,8 @@ void TfrmOff_Person::CreateLinkLists() {
         connect(made[6], &QPushButton::clicked, this, [this, move] { (this->*move)(false); });
         return made;
     };
-    const auto personLookup = [this](const char* name, const char* field) {
+    const auto personLookup = [this](const char* name, const char* field,
+                                     std::function<void(ui::LookupDialog&)> more = {}) {
         auto* lookup = new ui::DBLookupBox(gbRelatedPersons);
         lookup->setObjectName(QLatin1String(name));
         lookup->SetDataSource(&dtmOffense->dsOffPerXref);
@@ -121,10 +123,12 @@ void TfrmOff_Person::CreateLinkLists() {
         lookup->SetListSource(dsPerLookup_);
         lookup->SetKeyField(QStringLiteral("UNIQUEKEY"));
         lookup->SetListField(QStringLiteral("FULLNAME"));
-        ui::LookupDialog& dialog = lookup->Dialog();
-        dialog.setWindowTitle(QStringLiteral("Offense Persons"));
-        dialog.SetColumns({{QStringLiteral("FULLNAME"), QStringLiteral("Name")}});
-        dialog.SetSearchField(QStringLiteral("Lname"));
+        lookup->SetDialogSetup([more = std::move(more)](ui::LookupDialog& dialog) {
+            dialog.setWindowTitle(QStringLiteral("Offense Persons"));
+            dialog.SetColumns({{QStringLiteral("FULLNAME"), QStringLiteral("Name")}});
+            dialog.SetSearchField(QStringLiteral("Lname"));
+            if (more) more(dialog);
+        });
         return lookup;
     };
 
@@ -140,9 +144,9 @@ void TfrmOff_Person::CreateLinkLists() {
                                        m.dsOffPerXref, QStringLiteral("RelPer1ToPer2"),
                                        m.tblCfgChoices, 1);
     auto* ofTo = new QLabel(QStringLiteral("of / to"), gbRelatedPersons);
-    dlbOffender = personLookup("dlbOffender", "PERSON2ID");
-    dlbOffender->Dialog().SetExtraButton(QStringLiteral("&Add Offender"),
-                                         [this] { btnAddOffenderClick(); });
+    dlbOffender = personLookup("dlbOffender", "PERSON2ID", [this](ui::LookupDialog& dialog) {
+        dialog.SetExtraButton(QStringLiteral("&Add Offender"), [this] { btnAddOffenderClick(); });
+    });
     lblOffenderName = new QLabel(gbRelatedPersons);
     lblOffenderName->setObjectName(QStringLiteral("lblOffenderName"));
     for (QWidget* part : std::initializer_list<QWidget*>{
@@ -175,14 +179,17 @@ void TfrmOff_Person::CreateLinkLists() {
     dlbCharge->SetListSource(&m.dtsOFF_AFSS);
     dlbCharge->SetKeyField(QStringLiteral("UNIQUEKEY"));
     dlbCharge->SetListField(QStringLiteral("FSN"));
-    dlbCharge->Dialog().setWindowTitle(QStringLiteral("Lookup"));
-    dlbCharge->Dialog().SetColumns({{QStringLiteral("CHARGENUM"), QStringLiteral("Charge #")},
-                                    {QStringLiteral("FSN"), QStringLiteral("Charge")},
-                                    {QStringLiteral("FSDESC"), QStringLiteral("Description")},
-                                    {QStringLiteral("UCRCodeLookup"), QStringLiteral("UCR Code")}});
-    dlbCharge->Dialog().SetAddButton(QStringLiteral("&Add Charge"), [&m] {
-        ShowChargeDetail(QStringLiteral("NEW"),
-                         m.tblOFFENSE.FieldByName(QStringLiteral("OFFENSENO")).AsString(), false);
+    dlbCharge->SetDialogSetup([&m](ui::LookupDialog& dialog) {
+        dialog.setWindowTitle(QStringLiteral("Lookup"));
+        dialog.SetColumns({{QStringLiteral("CHARGENUM"), QStringLiteral("Charge #")},
+                           {QStringLiteral("FSN"), QStringLiteral("Charge")},
+                           {QStringLiteral("FSDESC"), QStringLiteral("Description")},
+                           {QStringLiteral("UCRCodeLookup"), QStringLiteral("UCR Code")}});
+        dialog.SetAddButton(QStringLiteral("&Add Charge"), [&m] {
+            ShowChargeDetail(QStringLiteral("NEW"),
+                             m.tblOFFENSE.FieldByName(QStringLiteral("OFFENSENO")).AsString(),
+                             false);
+        });
     });
     charges->addWidget(dlbCharge);
     grdRelatedCharges = new ui::DBGrid(gbRelatedCharges);

@@ -75,10 +75,12 @@ std::atomic<int> failingSiteWrite{0};
 std::atomic<int> siteWrites{0};
 std::atomic<int> killingSiteWrite{0};
 std::atomic<std::vector<LoggedStatement>*> statementLog{nullptr};
+std::atomic<quint64> transactionsStarted{0};
 
-void LogStatement(Connection& connection, const QString& sql, const Parameters& parameters) {
+void LogStatement(Connection& connection, const Connection::Impl& d, const QString& sql,
+                  const Parameters& parameters) {
     if (std::vector<LoggedStatement>* log = statementLog)
-        log->push_back({&connection, sql, parameters});
+        log->push_back({&connection, sql, parameters, d.inTransaction ? d.transaction : 0});
 }
 
 }  // namespace
@@ -596,7 +598,7 @@ void Connection::SetLockTimeout(int milliseconds) {
 }
 
 qint64 Connection::Execute(const QString& sql, Parameters& parameters) {
-    LogStatement(*this, sql, parameters);
+    LogStatement(*this, *d_, sql, parameters);
     return d_->Run(sql, parameters)->RowsAffected();
 }
 
@@ -611,7 +613,7 @@ QStringList Connection::ParameterNames(const QString& sql) {
 }
 
 std::unique_ptr<Result> Connection::Query(const QString& sql, Parameters& parameters, Fetch fetch) {
-    LogStatement(*this, sql, parameters);
+    LogStatement(*this, *d_, sql, parameters);
     if (fetch == Fetch::All) return d_->Run(sql, parameters);
     d_->RequireOpen();
     const auto translation = d_->site->Translate(sql, d_->database, *d_->catalogue, parameters);
@@ -646,6 +648,7 @@ void Connection::StartTransaction() {
         throw EDatabaseError(
             QStringLiteral("The connection %1 is already in a transaction.").arg(Description()));
     d_->inTransaction = true;
+    d_->transaction = ++transactionsStarted;
 }
 
 void Connection::Commit() {

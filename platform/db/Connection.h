@@ -129,12 +129,15 @@ void SetMaxBlobSizeForTesting(qint64 size);
 
 // For benchmarks: while a log is set, every statement given to Execute or
 // Query on any connection of this process is appended to it with its
-// connection and parameter values, so that it can be run again as it ran;
-// nullptr stops logging.
+// connection, parameter values and transaction, so that it can be run again
+// as it ran; nullptr stops logging.
 struct LoggedStatement {
     Connection* connection;
     QString sql;
     Parameters parameters;
+    // The connection's transaction the statement ran in, numbered in the
+    // process from 1 on; 0 outside any.
+    quint64 transaction = 0;
 };
 void SetStatementLogForTesting(std::vector<LoggedStatement>* log);
 

@@ -108,6 +108,7 @@ struct Connection::Impl : HandleState {
     QString programName;
     int lockTimeout = -1;
     bool inTransaction = false;  // marked by StartTransaction
+    quint64 transaction = 0;     // which one of the process's, for the statement log
     bool writing = false;        // the transaction holds the site's write lock
     bool lost = false;           // SQLite rolled the transaction back after an error
     // Reads for another connection (OpenReadTwin): that connection's session

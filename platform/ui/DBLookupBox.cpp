@@ -1,5 +1,7 @@
 #include "platform/ui/DBLookupBox.h"
 
+#include "platform/ui/LookupDialog.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -7,7 +9,7 @@
 
 namespace ui {
 
-DBLookupBox::DBLookupBox(QWidget* parent) : QWidget(parent), link_(this), dialog_(this) {
+DBLookupBox::DBLookupBox(QWidget* parent) : QWidget(parent), link_(this) {
     edtText = new QLineEdit(this);
     edtText->setObjectName(QStringLiteral("edtText"));
     edtText->setReadOnly(true);
@@ -33,7 +35,8 @@ db::DataSet* DBLookupBox::List() const {
 
 void DBLookupBox::SetListSource(ui::DataSource* listSource) {
     disconnect(listConnection_);
-    dialog_.SetDataSource(listSource);
+    listSource_ = listSource;
+    if (dialog_) dialog_->SetDataSource(listSource);
     // The shown text follows the list: opened, closed or read again.
     if (listSource)
         listConnection_ =
@@ -41,6 +44,20 @@ void DBLookupBox::SetListSource(ui::DataSource* listSource) {
                 if (change == db::DataChange::DataSet) ShowKey();
             });
     ShowKey();
+}
+
+void DBLookupBox::SetDialogSetup(std::function<void(LookupDialog&)> setup) {
+    dialogSetup_ = std::move(setup);
+    if (dialog_ && dialogSetup_) dialogSetup_(*dialog_);
+}
+
+LookupDialog& DBLookupBox::Dialog() {
+    if (!dialog_) {
+        dialog_ = new LookupDialog(this);
+        dialog_->SetDataSource(listSource_);
+        if (dialogSetup_) dialogSetup_(*dialog_);
+    }
+    return *dialog_;
 }
 
 void DBLookupBox::SetKeyField(const QString& name) {
@@ -73,7 +90,7 @@ bool DBLookupBox::OpenDialog() {
     if (!field || !list || !list->Active() || !isEnabled()) return false;
     if (!field->IsNull()) list->Locate(keyField_, field->Value());
     Q_EMIT DialogOpening();
-    if (!dialog_.Execute()) return false;
+    if (!Dialog().Execute()) return false;
     const QVariant key = list->FieldByName(keyField_).Value();
     // The dialog's own buttons may have read the data source again.
     field = link_.Field();

@@ -1,21 +1,25 @@
 #pragma once
 
 #include "platform/ui/FieldDataLink.h"
-#include "platform/ui/LookupDialog.h"
 
 #include <QWidget>
+#include <functional>
 
 class QLineEdit;
 class QToolButton;
 
 namespace ui {
 
+class DataSource;
+class LookupDialog;
+
 // A data-aware box whose field holds a key of a list dataset (KeyField): it
 // shows that row's ListField, and its button (or Alt+Down) opens Dialog()
 // over the list on that row. OK writes the chosen row's key into the field,
 // entering edit when the data source allows; Cancel changes nothing. The
-// dialog is the box's own, so callers set its columns, search field,
-// caption and extra button once.
+// dialog is the box's own, made when first wanted (most boxes are never
+// opened), so callers give its columns, search field, caption and extra
+// button once through SetDialogSetup.
 class DBLookupBox : public QWidget {
     Q_OBJECT
 
@@ -28,14 +32,17 @@ public:
     void SetDataField(const QString& name) { link_.SetDataField(name); }
     db::Field* Field() const { return link_.Field(); }
 
-    ui::DataSource* ListSource() const { return dialog_.DataSource(); }
+    ui::DataSource* ListSource() const { return listSource_; }
     void SetListSource(ui::DataSource* listSource);
     const QString& KeyField() const { return keyField_; }
     void SetKeyField(const QString& name);
     const QString& ListField() const { return listField_; }
     void SetListField(const QString& name);
 
-    LookupDialog& Dialog() { return dialog_; }
+    // Runs on the dialog when it is made, or at once when it exists.
+    void SetDialogSetup(std::function<void(LookupDialog&)> setup);
+    // The dialog, made now if not yet.
+    LookupDialog& Dialog();
     QString Text() const;
 
     // Opens the dialog; true when a row was chosen and written.
@@ -59,7 +66,9 @@ private:
     db::DataSet* List() const;
 
     FieldDataLink link_;
-    LookupDialog dialog_;
+    ui::DataSource* listSource_ = nullptr;
+    std::function<void(LookupDialog&)> dialogSetup_;
+    LookupDialog* dialog_ = nullptr;  // a child of the box
     QMetaObject::Connection listConnection_;
     QString keyField_;
     QString listField_;

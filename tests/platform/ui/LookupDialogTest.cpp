@@ -193,4 +193,60 @@ TEST_F(LookupDialogTest, TheBoxShowsTheListRowAndWritesTheChosenKey) {
     EXPECT_FALSE(box->OpenDialog());
 }
 
+// The dialog is made when first wanted: until then the box holds none, and
+// the one made then has the setup's caption, columns and button, the list on
+// the field's row and the form's font of that moment.
+TEST_F(LookupDialogTest, TheBoxMakesItsDialogAtTheFirstOpeningWithItsSetup) {
+    QWidget form;
+    auto* box = new ui::DBLookupBox(&form);
+    box->SetDataSource(&linkSource_);
+    box->SetDataField(QStringLiteral("Person2ID"));
+    box->SetListSource(&personSource_);
+    box->SetKeyField(QStringLiteral("UniqueKey"));
+    box->SetListField(QStringLiteral("Lname"));
+    int setups = 0;
+    box->SetDialogSetup([&](ui::LookupDialog& dialog) {
+        ++setups;
+        dialog.setWindowTitle(QStringLiteral("Offense Persons"));
+        dialog.SetColumns({{QStringLiteral("Lname"), QStringLiteral("Last Name")}});
+        dialog.SetExtraButton(QStringLiteral("&Add Offender"), [] {});
+    });
+    QFont font = form.font();
+    font.setPointSize(15);
+    form.setFont(font);
+    form.show();
+    EXPECT_EQ(box->findChild<ui::LookupDialog*>(), nullptr);
+    EXPECT_EQ(setups, 0);
+    EXPECT_EQ(box->Text(), QStringLiteral("SMITH"));
+
+    struct Shown {
+        QString title, column, extra, current;
+        int rows = 0, pointSize = 0;
+    } shown;
+    ui::SetModalHandler(QStringLiteral("ui::LookupDialog"), [&](QDialog& form) {
+        auto& dialog = static_cast<ui::LookupDialog&>(form);
+        shown = {dialog.windowTitle(),
+                 dialog.grdLookup->model()->headerData(0, Qt::Horizontal).toString(),
+                 dialog.btnExtra->isHidden() ? QString() : dialog.btnExtra->text(),
+                 Current(),
+                 dialog.grdLookup->model()->rowCount(),
+                 dialog.font().pointSize()};
+        test::Click(dialog.btnCancel);
+        return form.result();
+    });
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        persons_->First();
+        EXPECT_FALSE(box->OpenDialog());
+        EXPECT_EQ(shown.title, QStringLiteral("Offense Persons"));
+        EXPECT_EQ(shown.column, QStringLiteral("Last Name"));
+        EXPECT_EQ(shown.extra, QStringLiteral("&Add Offender"));
+        EXPECT_EQ(shown.current, QStringLiteral("P4"));  // the field's row
+        EXPECT_EQ(shown.rows, 4);
+        EXPECT_EQ(shown.pointSize, 15);
+    }
+    EXPECT_EQ(setups, 1);
+    EXPECT_EQ(box->findChildren<ui::LookupDialog*>().size(), 1);
+}
+
 }  // namespace
