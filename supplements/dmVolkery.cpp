@@ -33,7 +33,7 @@ QString LoginPerNo() {
 }
 
 db::Field& F(db::DataSet& ADataSet, const char* AName) {
-    return ADataSet.FieldByName(QString::fromLatin1(AName));
+    return ADataSet.FieldByName(QLatin1StringView(AName));
 }
 
 // Today at midnight, as the program clock gives it.
