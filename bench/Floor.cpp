@@ -102,6 +102,21 @@ QList<QWidget*> ChildWidgets(const QWidget& widget) {
     return widget.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
 }
 
+// A stack's pages in their order, then its other children: the order of
+// children changes as the stack raises one page and lowers the others, and a
+// floor's pages must stand at the same indexes for the same page to show.
+QList<QWidget*> ChildrenInStackOrder(const QWidget& widget) {
+    QList<QWidget*> children = ChildWidgets(widget);
+    const auto* stack = qobject_cast<const QStackedWidget*>(&widget);
+    if (!stack) return children;
+    QList<QWidget*> ordered;
+    for (int i = 0; i < stack->count(); ++i) {
+        ordered << stack->widget(i);
+        children.removeOne(stack->widget(i));
+    }
+    return ordered + children;
+}
+
 void CopyLooks(const QWidget& from, QWidget& to) {
     to.setObjectName(from.objectName());
     to.setGeometry(from.geometry());
@@ -136,7 +151,7 @@ void CopyLooks(const QWidget& from, QWidget& to) {
 // stand for the form's of their class, in their order.
 void CopyChildren(const QWidget& from, QWidget& to) {
     QList<QWidget*> spare = ChildWidgets(to);
-    for (const QWidget* child : ChildWidgets(from)) {
+    for (const QWidget* child : ChildrenInStackOrder(from)) {
         const QString qtClass = NearestQtClass(*child);
         QWidget* copy = nullptr;
         for (qsizetype i = 0; i < spare.size() && !copy; ++i)

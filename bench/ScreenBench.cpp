@@ -189,7 +189,10 @@ void BM_ScreenPersonEditor(benchmark::State& state) {
         return 0;
     });
     EditorSite::Instance().WhileShown([&](TfrmOffenseReport& editor) {
+        // The editor's own first paint is not the person editor's.
+        Watch().Watch(&editor);
         editor.EditAction(TReportSection::Persons)->trigger();
+        if (!Painted(state)) return;
         QAbstractButton* view = editor.SectionButton("btnViewPer");
         if (!floor.floor) {
             view->click();  // warms the statement caches

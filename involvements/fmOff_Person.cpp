@@ -32,7 +32,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QShowEvent>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -261,14 +260,6 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     connect(pcPerson, &QTabWidget::currentChanged, this,
             [this](int index) { EnsurePage(pcPerson->widget(index)); });
     connect(pcPerson, &QTabWidget::currentChanged, this, [this] { UpdateActionStates(); });
-
-    // Sized in the theme's font, which the first polish would otherwise bring
-    // after the size was measured in the design font.
-    ensurePolished();
-    // Room for the window's frame, which the screen's free area must hold too.
-    const QSize frame(16, 48);
-    if (const QScreen* shown = screen())
-        resize(sizeHint().boundedTo(shown->availableGeometry().size() - frame));
 }
 
 TfrmOff_Person::~TfrmOff_Person() = default;
@@ -536,9 +527,28 @@ void TfrmOff_Person::UpdatePersonTypeLayout() {
 // ---------------------------------------------------------------------------
 // Showing.
 
-void TfrmOff_Person::showEvent(QShowEvent* event) {
-    TOrvThemeForm::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+// The showing's changes (the person type's controls, captions and pages) come
+// before the form and its controls show, so that they are laid out once, and
+// the form is sized to what it shows.
+void TfrmOff_Person::setVisible(bool visible) {
+    const bool showing = visible && isHidden();
+    if (showing) {
+        FormShow();
+        if (!testAttribute(Qt::WA_Resized)) SizeToScreen();
+    }
+    TOrvThemeForm::setVisible(visible);
+    // The messages window follows the editor once it shows.
+    if (showing && isVisible()) ValidationEditorShown(this, btnErrorsAndWarnings);
+}
+
+void TfrmOff_Person::SizeToScreen() {
+    // Sized in the theme's font, which the first polish would otherwise bring
+    // after the size was measured in the design font.
+    ensurePolished();
+    // Room for the window's frame, which the screen's free area must hold too.
+    const QSize frame(16, 48);
+    if (const QScreen* shown = screen())
+        resize(sizeHint().boundedTo(shown->availableGeometry().size() - frame));
 }
 
 void TfrmOff_Person::FormShow() {
@@ -593,7 +603,6 @@ void TfrmOff_Person::FormShow() {
     DisableLinkListButtons();
     pcPerson->setTabVisible(pcPerson->indexOf(tsLinkedReports),
                             !m.qryLinkedArrestReports.IsEmpty());
-    ValidationEditorShown(this, btnErrorsAndWarnings);
     if (FPresenter) FPresenter->RefreshUpdateFromMNI();
     UpdateActionStates();
 }

@@ -55,6 +55,8 @@ public:
     explicit TfrmOff_Person(QWidget* owner = nullptr);
     ~TfrmOff_Person() override;
 
+    void setVisible(bool visible) override;
+
     // IOffensePersonView
     std::shared_ptr<IOffensePersonPresenter> GetPresenter() const override { return FPresenter; }
     void SetPresenter(std::shared_ptr<IOffensePersonPresenter> Presenter) override;
@@ -190,7 +192,6 @@ public:
     ui::SpellChecker* SpellChecker = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override { close(); }
 
@@ -218,7 +219,10 @@ private:
     void SetAgeEditable(bool editable);
     // The value typed into a phone box, formatted.
     void PhoneExit(ui::DBEdit* edit, const char* field);
+    // The showing's data, captions and pages.
     void FormShow();
+    // The first showing's size: what the form shows, within the screen.
+    void SizeToScreen();
     // False keeps the form open.
     bool FormCloseQuery();
     void FormClose();

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -23,6 +24,14 @@ QStringList NotPlain(const QWidget& root) {
         if (!QByteArray(widget->metaObject()->className()).startsWith('Q'))
             found << QLatin1String(widget->metaObject()->className());
     return found;
+}
+
+// The texts of the labels that show.
+QStringList ShownLabels(const QWidget& root) {
+    QStringList shown;
+    for (const QLabel* label : root.findChildren<QLabel*>())
+        if (label->isVisible()) shown << label->text();
+    return shown;
 }
 
 }  // namespace
@@ -63,4 +72,28 @@ TEST(Floor, ItsTreeHasTheFormsTypesCountsAndNestingInPlainQt) {
     EXPECT_TRUE(buttons[0]->isHidden());
     EXPECT_EQ(buttons[1]->text(), u"Save && e&xit");
     EXPECT_EQ(floor->findChild<QCheckBox*>()->text(), u"&Arrested");
+}
+
+TEST(Floor, ShowsThePageTheFormShowsAndSoDoesAFloorMadeFromIt) {
+    for (const int current : {0, 1, 2}) {
+        QDialog form;
+        auto* tabs = new QTabWidget(&form);
+        (new QVBoxLayout(&form))->addWidget(tabs);
+        for (const char* caption : {"&Person", "&Vehicle", "&Property"}) {
+            auto* page = new QWidget(tabs);
+            (new QVBoxLayout(page))->addWidget(new QLabel(QLatin1String(caption), page));
+            tabs->addTab(page, QLatin1String(caption));
+        }
+        tabs->setCurrentIndex(current);
+        form.show();
+        const QStringList expected = ShownLabels(form);
+        ASSERT_EQ(expected.size(), 1);
+
+        const std::unique_ptr<QWidget> floor = bench::BuildFloor(form);
+        const std::unique_ptr<QWidget> again = bench::BuildFloor(*floor);
+        floor->show();
+        again->show();
+        EXPECT_EQ(ShownLabels(*floor), expected) << "current page " << current;
+        EXPECT_EQ(ShownLabels(*again), expected) << "current page " << current;
+    }
 }

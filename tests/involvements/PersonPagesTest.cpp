@@ -158,6 +158,12 @@ TEST_F(PersonPagesTest, ThePersonTypeShowsItsBoxesAndPages) {
                 EXPECT_EQ(form.gbOffender->isVisibleTo(&form), c.offenderBox);
                 EXPECT_EQ(form.chkOffenderKnown->isVisibleTo(&form), QLatin1String(c.code) == u"V");
                 EXPECT_EQ(form.btnAdditionalInjury->isVisibleTo(&form), c.injuryButton);
+                // The involvement panel makes room only for the box it shows.
+                if (c.victimBox != c.offenderBox) {
+                    EXPECT_LT(form.gbInvolvement->sizeHint().height(),
+                              form.gbVictim->sizeHint().height() +
+                                  form.gbOffender->sizeHint().height());
+                }
                 EXPECT_EQ(form.actEditVictimInfo->isVisible(), c.victimPanel);
                 if (c.pageCaption) {
                     EXPECT_EQ(form.pcPerson->tabText(info), QLatin1String(c.pageCaption));
@@ -175,10 +181,10 @@ TEST_F(PersonPagesTest, ThePersonTypeShowsItsBoxesAndPages) {
     }
 }
 
-// A suspect's Person page is taller than a laptop's screen: the form stays
-// within the screen with its closing buttons on it, and the pages scroll.
+// An unknown suspect's Person page is taller than a laptop's screen: the form
+// stays within the screen with its closing buttons on it, and the pages scroll.
 TEST_F(PersonPagesTest, TheFormFitsTheScreenAndItsPagesScroll) {
-    SetPerson(QStringLiteral("CODE = 'S'"));
+    SetPerson(QStringLiteral("CODE = 'S', ISUNKNOWN = 1"));
     OnP1([](TfrmOff_Person& form) {
         const QRect screen = form.screen()->availableGeometry();
         ASSERT_LT(screen.height(), form.tsPerson->sizeHint().height()) << "the case needs it";
