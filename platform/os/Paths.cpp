@@ -3,7 +3,15 @@
 #include "platform/core/WinPath.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+
+#include <sys/stat.h>
+#include <algorithm>
+#include <ctime>
+#include <optional>
 
 namespace os {
 
@@ -34,12 +42,54 @@ bool SplitRoot(const QString& absolute, QString& folder, QString& rest) {
     return true;
 }
 
+// What was read from files, by path, kept while each file's stamp stays and
+// given again without reading it. Small: cleared whole when full.
+template <typename Contents>
+class StampedCache {
+public:
+    template <typename Read>
+    Contents Get(const QString& nativePath, Read read) {
+        const std::optional<FileStamp> before = StampOf(nativePath);
+        if (before) {
+            const QMutexLocker lock(&mutex_);
+            const auto kept = entries_.constFind(nativePath);
+            if (kept != entries_.constEnd() && kept->stamp == *before) return kept->contents;
+        }
+        timespec readAt{};
+        clock_gettime(CLOCK_REALTIME, &readAt);
+        Contents contents = read();
+        if (before && SettledBefore(*before, readAt) && StampOf(nativePath) == before) {
+            const QMutexLocker lock(&mutex_);
+            if (entries_.size() >= MaxEntries) entries_.clear();
+            entries_.insert(nativePath, {*before, contents});
+        }
+        return contents;
+    }
+
+private:
+    static constexpr qsizetype MaxEntries = 256;
+    struct Entry {
+        FileStamp stamp;
+        Contents contents;
+    };
+    QMutex mutex_;
+    QHash<QString, Entry> entries_;
+};
+
+// Finding an entry in any letter case lists its folder; the listing is
+// kept while the folder stays as it was.
+QStringList FolderEntries(const QString& folder) {
+    static StampedCache<QStringList> listings;
+    return listings.Get(folder, [&] {
+        return QDir(folder).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    });
+}
+
 // Exact spelling first, then any letter case; entries sorted so the choice is stable.
 QString MatchEntry(const QString& folder, const QString& name) {
     if (QFileInfo::exists(folder + u'/' + name)) return name;
-    const QStringList entries = QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& entry : entries)
+    for (const QString& entry : FolderEntries(folder))
         if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
     return {};
 }
@@ -55,9 +105,16 @@ QString NativePath(const QString& winPath) {
     if (winPath.isEmpty()) return {};
     QString folder, rest;
     if (!SplitRoot(ExpandFileName(winPath), folder, rest)) return {};
+    const QStringList parts = rest.split(u'\\', Qt::SkipEmptyParts);
+    // Spelled as it exists, every part would match as written.
+    if (!parts.isEmpty()) {
+        const QString exact =
+            folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/")) + parts.join(u'/');
+        if (QFileInfo::exists(exact)) return exact;
+    }
     QString path = folder;
     bool matching = true;
-    for (const QString& part : rest.split(u'\\', Qt::SkipEmptyParts)) {
+    for (const QString& part : parts) {
         QString entry;
         if (matching) {
             entry = MatchEntry(path, part);
@@ -137,9 +194,29 @@ QString ExpandUNCFileName(const QString& winPath) {
     return CollapseWinPath(drive->share + u'\\' + expanded.mid(2));
 }
 
+std::optional<FileStamp> StampOf(const QString& nativePath) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(nativePath).constData(), &st) != 0) return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// The file system's clock ticks in up to two seconds (FAT).
+bool SettledBefore(const FileStamp& stamp, const timespec& readAt) {
+    constexpr time_t SettleSeconds = 3;
+    return std::max(stamp.modified.tv_sec, stamp.changed.tv_sec) + SettleSeconds < readAt.tv_sec;
+}
+
+bool FileStamp::operator==(const FileStamp& o) const {
+    return device == o.device && inode == o.inode && size == o.size &&
+           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+           changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+}
+
 core::IniFile ReadIniFile(const QString& winPath) {
     const QString native = NativePath(winPath);
-    return native.isEmpty() ? core::IniFile() : core::IniFile::Load(native);
+    if (native.isEmpty()) return {};
+    static StampedCache<core::IniFile> files;
+    return files.Get(native, [&] { return core::IniFile::Load(native); });
 }
 
 }  // namespace os
