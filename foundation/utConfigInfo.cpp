@@ -243,6 +243,8 @@ QString TTervalaIni::LibPath() const {
 
 QString TTervalaIni::ApplyConnectionStringOverlay(const QString& base,
                                                   const QString& overlay) const {
+    // Without an overlay only the one trailing ';' goes; every connection asks so.
+    if (overlay.isEmpty()) return base.endsWith(u';') ? base.chopped(1) : base;
     QStringList items = SplitItems(base);
     for (const QString& item : SplitItems(overlay)) {
         const qsizetype eq = item.indexOf(u'=');

@@ -94,6 +94,44 @@ QString MatchEntry(const QString& folder, const QString& name) {
     return {};
 }
 
+// A Windows-form path split into the folder of its drive or share and the
+// parts below it, and the path of this machine it names when every part is
+// spelled as it exists.
+struct Spelling {
+    QString folder;
+    QStringList parts;
+    QString exact;
+};
+
+std::optional<Spelling> SpellingOf(const QString& winPath) {
+    QString folder, rest;
+    if (!SplitRoot(ExpandFileName(winPath), folder, rest)) return std::nullopt;
+    Spelling spelling{folder, rest.split(u'\\', Qt::SkipEmptyParts), {}};
+    spelling.exact =
+        folder +
+        (folder.endsWith(u'/') || spelling.parts.isEmpty() ? QString() : QStringLiteral("/")) +
+        spelling.parts.join(u'/');
+    return spelling;
+}
+
+// The spelling of an absolute path depends on nothing but the drive table,
+// so it is worked out once per path and table.
+std::optional<Spelling> KeptSpellingOf(const QString& winPath) {
+    if (!IsAbsoluteWinPath(winPath)) return SpellingOf(winPath);
+    static QMutex mutex;
+    static quint64 generation = 0;
+    static QHash<QString, std::optional<Spelling>> kept;
+    const quint64 current = DriveTable::Generation();
+    const QMutexLocker lock(&mutex);
+    if (generation != current || kept.size() >= 1024) {
+        kept.clear();
+        generation = current;
+    }
+    auto found = kept.constFind(winPath);
+    if (found == kept.constEnd()) found = kept.insert(winPath, SpellingOf(winPath));
+    return *found;
+}
+
 bool IsUnder(const QString& path, const QString& folder) {
     if (folder == QLatin1String("/")) return path.startsWith(u'/');
     return path == folder || path.startsWith(folder + u'/');
@@ -103,18 +141,12 @@ bool IsUnder(const QString& path, const QString& folder) {
 
 QString NativePath(const QString& winPath) {
     if (winPath.isEmpty()) return {};
-    QString folder, rest;
-    if (!SplitRoot(ExpandFileName(winPath), folder, rest)) return {};
-    const QStringList parts = rest.split(u'\\', Qt::SkipEmptyParts);
-    // Spelled as it exists, every part would match as written.
-    if (!parts.isEmpty()) {
-        const QString exact =
-            folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/")) + parts.join(u'/');
-        if (QFileInfo::exists(exact)) return exact;
-    }
-    QString path = folder;
+    const std::optional<Spelling> spelling = KeptSpellingOf(winPath);
+    if (!spelling) return {};
+    if (!spelling->parts.isEmpty() && QFileInfo::exists(spelling->exact)) return spelling->exact;
+    QString path = spelling->folder;
     bool matching = true;
-    for (const QString& part : parts) {
+    for (const QString& part : spelling->parts) {
         QString entry;
         if (matching) {
             entry = MatchEntry(path, part);
