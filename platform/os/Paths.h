@@ -16,8 +16,8 @@
 namespace os {
 
 // The folder of this machine that a Windows-form path names; empty when its
-// drive or share is not in the drive table. Components that do not exist yet
-// keep their spelling.
+// drive or share is not in the drive table. The path is expanded first, as
+// ExpandFileName does. Components that do not exist yet keep their spelling.
 QString NativePath(const QString& winPath);
 // The Windows-form path of a path of this machine: the drive whose folder is the
 // longest prefix gives the letter, else a share; otherwise the path with backslashes.
