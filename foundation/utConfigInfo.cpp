@@ -6,17 +6,107 @@
 #include "platform/core/StrUtils.h"
 #include "platform/core/WinPath.h"
 #include "platform/db/Connection.h"
+#include "platform/os/DriveTable.h"
 #include "platform/os/Paths.h"
 #include "platform/os/System.h"
+
+#include <QDir>
+#include <QMutex>
+#include <optional>
+#include <vector>
 
 namespace {
 
 const QString MobileIniName = QStringLiteral("TervalaMCT.ini");
 const QString SiteIniName = QStringLiteral("Tervala.ini");
 
-QString ProgramFolder() {
-    return TrimBoth(ExtractFilePath(os::ProgramFileWinPath()));
+QString ProgramFolder(const QString& programFile = os::ProgramFileWinPath()) {
+    return TrimBoth(ExtractFilePath(programFile));
 }
+
+// The site file in the configuration folder beside the program's
+// "Tervala.App" folder, or in the current folder without one.
+QString ConfigFolderFile(const QString& programFolder) {
+    const QString path = ToBackslashes(programFolder);
+    const qsizetype marker = path.toUpper().indexOf(QLatin1String("TERVALA.APP"));
+    return os::ExpandFileName((marker >= 0 ? path.left(marker) : QString()) +
+                              QStringLiteral("Tervala.Cfg\\")) +
+           SiteIniName;
+}
+
+struct SiteFile {
+    bool isMobile = false;
+    QString fileName;
+    core::IniFile ini;
+};
+
+// The site file as the search found and read it, kept for every configuration
+// made later in the process: searching tests files in several folders and
+// reading parses the file, so both are done again only when the program file,
+// the drive table or the current folder is another, or when the program's
+// folder (where a laptop's file would appear), the file's folder or the file
+// changed. Kept only when the file is one of the first two the search tries.
+class KeptSiteFile {
+public:
+    SiteFile Get() {
+        const Key key{os::ProgramFile(), os::DriveTable::Generation(), QDir::currentPath()};
+        {
+            const QMutexLocker lock(&mutex_);
+            if (kept_ && kept_->key == key && Stamps(kept_->folders) == kept_->stamps)
+                return kept_->file;
+        }
+        const QString program = os::ProgramFileWinPath();
+        SiteFile file;
+        file.fileName = FindSiteIniFile(program);
+        const QString mobile = ProgramFolder(program) + MobileIniName;
+        const QStringList folders{os::NativePath(ProgramFolder(program)),
+                                  os::NativePath(ExtractFilePath(file.fileName)),
+                                  os::NativePath(file.fileName)};
+        const Stamped before = Stamps(folders);
+        timespec readAt{};
+        clock_gettime(CLOCK_REALTIME, &readAt);
+        file.isMobile = os::FileExists(mobile);
+        file.ini = os::ReadIniFile(file.fileName);
+        const bool searchedFirstTwo =
+            file.isMobile ? file.fileName == mobile
+                          : file.fileName == ConfigFolderFile(ExtractFilePath(program));
+        if (searchedFirstTwo && Settled(before, readAt) && Stamps(folders) == before) {
+            const QMutexLocker lock(&mutex_);
+            kept_ = Kept{key, folders, before, file};
+        }
+        return file;
+    }
+
+private:
+    struct Key {
+        QString programFile;
+        quint64 drives = 0;
+        QString currentDir;
+        bool operator==(const Key&) const = default;
+    };
+    using Stamped = std::vector<std::optional<os::FileStamp>>;
+    struct Kept {
+        Key key;
+        QStringList folders;
+        Stamped stamps;
+        SiteFile file;
+    };
+
+    static Stamped Stamps(const QStringList& paths) {
+        Stamped stamps;
+        for (const QString& path : paths)
+            stamps.push_back(os::StampOf(path));
+        return stamps;
+    }
+    static bool Settled(const Stamped& stamps, const timespec& readAt) {
+        for (const auto& stamp : stamps)
+            if (!stamp || !os::SettledBefore(*stamp, readAt)) return false;
+        return true;
+    }
+
+    QMutex mutex_;
+    std::optional<Kept> kept_;
+};
 
 // "A=1;B=2;" gives two items, "A=1;;B=2" three, and an empty text one empty item.
 QStringList SplitItems(const QString& text) {
@@ -47,9 +137,11 @@ TTervalaIni::TTervalaIni(QObject* owner) : QObject(owner) {
 }
 
 void TTervalaIni::Load() {
-    if (!overrideSettings_) DetectMobile();
-    if (!overrideIniFileName_) tervalaIni_ = FindSiteIniFile(os::ProgramFileWinPath());
-    ReadFile();
+    static KeptSiteFile kept;
+    const SiteFile file = kept.Get();
+    isMobile_ = file.isMobile;
+    tervalaIni_ = file.fileName;
+    TakeSettings(file.ini);
 }
 
 void TTervalaIni::DetectMobile() {
@@ -57,8 +149,10 @@ void TTervalaIni::DetectMobile() {
 }
 
 void TTervalaIni::ReadFile() {
-    if (overrideSettings_) return;
-    const core::IniFile ini = os::ReadIniFile(tervalaIni_);
+    if (!overrideSettings_) TakeSettings(os::ReadIniFile(tervalaIni_));
+}
+
+void TTervalaIni::TakeSettings(const core::IniFile& ini) {
     helpFilePath_ = ReadPath(ini, QStringLiteral("HelpPath"));
     logFilePath_ = ReadPath(ini, QStringLiteral("LogPath"));
     pagingEnabled_ = ini.ReadBool(QStringLiteral("Paging"), QStringLiteral("Enabled"), false);
@@ -149,6 +243,8 @@ QString TTervalaIni::LibPath() const {
 
 QString TTervalaIni::ApplyConnectionStringOverlay(const QString& base,
                                                   const QString& overlay) const {
+    // Without an overlay only the one trailing ';' goes; every connection asks so.
+    if (overlay.isEmpty()) return base.endsWith(u';') ? base.chopped(1) : base;
     QStringList items = SplitItems(base);
     for (const QString& item : SplitItems(overlay)) {
         const qsizetype eq = item.indexOf(u'=');
@@ -236,11 +332,8 @@ QString FindSiteIniFile(const QString& fileName) {
         return mobile;
     }
 
-    const QString path = ToBackslashes(folder);
-    const qsizetype marker = path.toUpper().indexOf(QLatin1String("TERVALA.APP"));
-    const QString configFolder = os::ExpandFileName((marker >= 0 ? path.left(marker) : QString()) +
-                                                    QStringLiteral("Tervala.Cfg\\"));
-    if (os::FileExists(configFolder + SiteIniName)) return configFolder + SiteIniName;
+    const QString inConfigFolder = ConfigFolderFile(folder);
+    if (os::FileExists(inConfigFolder)) return inConfigFolder;
 
     const QString onDrive = QStringLiteral(":\\Tervala.Cfg\\") + SiteIniName;
     if (!folder.isEmpty() && folder[0].isLetter() && os::FileExists(folder[0] + onDrive))

@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <memory>
 
+namespace core {
+class IniFile;
+}
 namespace db {
 class Connection;
 }
@@ -53,6 +56,7 @@ private:
     void Load();
     void DetectMobile();
     void ReadFile();
+    void TakeSettings(const core::IniFile& ini);
     void RequireOverrideSettings(const char* property) const;
 
     bool overrideSettings_ = false;

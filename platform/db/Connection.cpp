@@ -39,7 +39,7 @@ QString ResolveDataSource(const QString& dataSource, const QString& configFolder
         path = path.startsWith(u'\\') ? ExtractFileDrive(base) + path
                                       : IncludeTrailingPathDelimiter(base) + path;
     }
-    return os::NativePath(os::ExpandFileName(path));
+    return os::NativePath(path);
 }
 
 // A result read to its end before the statement is reset.

@@ -28,6 +28,11 @@ std::optional<DriveTable>& Installed() {
     return table;
 }
 
+quint64& Installations() {
+    static quint64 count = 0;
+    return count;
+}
+
 // At most count fields parted by blanks; the last takes the rest of the entry,
 // so a folder may hold blanks.
 QStringList Fields(const QString& entry, int count) {
@@ -92,6 +97,12 @@ const DriveTable& DriveTable::Current() {
 
 void DriveTable::Install(const DriveTable& table) {
     Installed() = table;
+    ++Installations();
+}
+
+quint64 DriveTable::Generation() {
+    Current();
+    return Installations();
 }
 
 void DriveTable::InstallFromEnvironment() {

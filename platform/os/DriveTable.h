@@ -36,6 +36,9 @@ public:
     static const DriveTable& Current();
     static void Install(const DriveTable& table);
     static void InstallFromEnvironment();
+    // Counts the installations, so that what was derived from a table can
+    // tell that another one is in force.
+    static quint64 Generation();
 
     const std::vector<Drive>& Drives() const { return drives_; }
     const std::vector<Share>& Shares() const { return shares_; }

@@ -3,7 +3,15 @@
 #include "platform/core/WinPath.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+
+#include <sys/stat.h>
+#include <algorithm>
+#include <ctime>
+#include <optional>
 
 namespace os {
 
@@ -34,14 +42,94 @@ bool SplitRoot(const QString& absolute, QString& folder, QString& rest) {
     return true;
 }
 
+// What was read from files, by path, kept while each file's stamp stays and
+// given again without reading it. Small: cleared whole when full.
+template <typename Contents>
+class StampedCache {
+public:
+    template <typename Read>
+    Contents Get(const QString& nativePath, Read read) {
+        const std::optional<FileStamp> before = StampOf(nativePath);
+        if (before) {
+            const QMutexLocker lock(&mutex_);
+            const auto kept = entries_.constFind(nativePath);
+            if (kept != entries_.constEnd() && kept->stamp == *before) return kept->contents;
+        }
+        timespec readAt{};
+        clock_gettime(CLOCK_REALTIME, &readAt);
+        Contents contents = read();
+        if (before && SettledBefore(*before, readAt) && StampOf(nativePath) == before) {
+            const QMutexLocker lock(&mutex_);
+            if (entries_.size() >= MaxEntries) entries_.clear();
+            entries_.insert(nativePath, {*before, contents});
+        }
+        return contents;
+    }
+
+private:
+    static constexpr qsizetype MaxEntries = 256;
+    struct Entry {
+        FileStamp stamp;
+        Contents contents;
+    };
+    QMutex mutex_;
+    QHash<QString, Entry> entries_;
+};
+
+// Finding an entry in any letter case lists its folder; the listing is
+// kept while the folder stays as it was.
+QStringList FolderEntries(const QString& folder) {
+    static StampedCache<QStringList> listings;
+    return listings.Get(folder, [&] {
+        return QDir(folder).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    });
+}
+
 // Exact spelling first, then any letter case; entries sorted so the choice is stable.
 QString MatchEntry(const QString& folder, const QString& name) {
     if (QFileInfo::exists(folder + u'/' + name)) return name;
-    const QStringList entries = QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& entry : entries)
+    for (const QString& entry : FolderEntries(folder))
         if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
     return {};
+}
+
+// A Windows-form path split into the folder of its drive or share and the
+// parts below it, and the path of this machine it names when every part is
+// spelled as it exists.
+struct Spelling {
+    QString folder;
+    QStringList parts;
+    QString exact;
+};
+
+std::optional<Spelling> SpellingOf(const QString& winPath) {
+    QString folder, rest;
+    if (!SplitRoot(ExpandFileName(winPath), folder, rest)) return std::nullopt;
+    Spelling spelling{folder, rest.split(u'\\', Qt::SkipEmptyParts), {}};
+    spelling.exact =
+        folder +
+        (folder.endsWith(u'/') || spelling.parts.isEmpty() ? QString() : QStringLiteral("/")) +
+        spelling.parts.join(u'/');
+    return spelling;
+}
+
+// The spelling of an absolute path depends on nothing but the drive table,
+// so it is worked out once per path and table.
+std::optional<Spelling> KeptSpellingOf(const QString& winPath) {
+    if (!IsAbsoluteWinPath(winPath)) return SpellingOf(winPath);
+    static QMutex mutex;
+    static quint64 generation = 0;
+    static QHash<QString, std::optional<Spelling>> kept;
+    const quint64 current = DriveTable::Generation();
+    const QMutexLocker lock(&mutex);
+    if (generation != current || kept.size() >= 1024) {
+        kept.clear();
+        generation = current;
+    }
+    auto found = kept.constFind(winPath);
+    if (found == kept.constEnd()) found = kept.insert(winPath, SpellingOf(winPath));
+    return *found;
 }
 
 bool IsUnder(const QString& path, const QString& folder) {
@@ -53,11 +141,12 @@ bool IsUnder(const QString& path, const QString& folder) {
 
 QString NativePath(const QString& winPath) {
     if (winPath.isEmpty()) return {};
-    QString folder, rest;
-    if (!SplitRoot(ExpandFileName(winPath), folder, rest)) return {};
-    QString path = folder;
+    const std::optional<Spelling> spelling = KeptSpellingOf(winPath);
+    if (!spelling) return {};
+    if (!spelling->parts.isEmpty() && QFileInfo::exists(spelling->exact)) return spelling->exact;
+    QString path = spelling->folder;
     bool matching = true;
-    for (const QString& part : rest.split(u'\\', Qt::SkipEmptyParts)) {
+    for (const QString& part : spelling->parts) {
         QString entry;
         if (matching) {
             entry = MatchEntry(path, part);
@@ -137,9 +226,29 @@ QString ExpandUNCFileName(const QString& winPath) {
     return CollapseWinPath(drive->share + u'\\' + expanded.mid(2));
 }
 
+std::optional<FileStamp> StampOf(const QString& nativePath) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(nativePath).constData(), &st) != 0) return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// The file system's clock ticks in up to two seconds (FAT).
+bool SettledBefore(const FileStamp& stamp, const timespec& readAt) {
+    constexpr time_t SettleSeconds = 3;
+    return std::max(stamp.modified.tv_sec, stamp.changed.tv_sec) + SettleSeconds < readAt.tv_sec;
+}
+
+bool FileStamp::operator==(const FileStamp& o) const {
+    return device == o.device && inode == o.inode && size == o.size &&
+           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+           changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+}
+
 core::IniFile ReadIniFile(const QString& winPath) {
     const QString native = NativePath(winPath);
-    return native.isEmpty() ? core::IniFile() : core::IniFile::Load(native);
+    if (native.isEmpty()) return {};
+    static StampedCache<core::IniFile> files;
+    return files.Get(native, [&] { return core::IniFile::Load(native); });
 }
 
 }  // namespace os

@@ -117,6 +117,9 @@ TEST(TervalaIni, ConnectionStringOverlay) {
          "Provider=P;Data Source=S;User ID=u;Password=p"},
         {"A=1;B=2;", "", "A=1;B=2"},
         {"A=1;;B=2", "", "A=1;;B=2"},
+        {"A=1;;", "", "A=1;"},
+        {";", "", ""},
+        {"", "", ""},
         {"A=1", "Junk;B=", "A=1"},
         {"A=1", "Password=a=b;", "A=1;Password=a=b"},
         {"A=1;B=2", "b=3;a=", "b=3"},
@@ -315,4 +318,35 @@ TEST(TervalaIni, CreationFailsWithoutConnectionString) {
                   QStringLiteral("Database connection information not found in "
                                  "C:\\Tervala.Cfg\\Tervala.ini (DataProvider.ConnStr)"));
     }
+}
+
+// Each configuration made later in the process takes the site file as the
+// first found and read it, until the file or the program's folder changes:
+// a rewritten file (same size, its time put back) and a laptop's file that
+// appears beside the program are seen by the next configuration.
+TEST(TervalaIni, ALaterConfigurationSeesTheSiteFileChangedOrALaptopFileAdded) {
+    Workstation ws;
+    const QString office = ws.Write(QStringLiteral("c/Apps/Tervala.Cfg/Tervala.ini"),
+                                    SiteIni("Provider=SQLite;Data Source=site.db", "C:\\Help1"));
+    ws.Write(QStringLiteral("c/Apps/Tervala.App/offense"), "");
+    ws.Write(QStringLiteral("d/Apps/Tervala.Cfg/Tervala.ini"));
+    ws.Write(QStringLiteral("d/Apps/Tervala.App/offense"), "");
+    test::WaitUntilFilesSettle();
+    {
+        test::ScopedProgramFile program(ws.Native(QStringLiteral("c/Apps/Tervala.App/offense")));
+        EXPECT_EQ(TTervalaIni().HelpFilePath(), QStringLiteral("C:\\Help1"));
+        EXPECT_EQ(TTervalaIni().HelpFilePath(), QStringLiteral("C:\\Help1"));
+        ws.Write(QStringLiteral("c/Apps/Tervala.Cfg/Tervala.ini"),
+                 SiteIni("Provider=SQLite;Data Source=site.db", "C:\\Help2"));
+        test::SetOldModificationTime(office);
+        EXPECT_EQ(TTervalaIni().HelpFilePath(), QStringLiteral("C:\\Help2"));
+    }
+    test::ScopedProgramFile program(ws.Native(QStringLiteral("d/Apps/Tervala.App/offense")));
+    EXPECT_FALSE(TTervalaIni().IsMobile());
+    ws.Write(QStringLiteral("d/Apps/Tervala.App/tervalamct.INI"),
+             SiteIni("Provider=SQLite;Data Source=mobile.db", "C:\\MobileHelp"));
+    const TTervalaIni laptop;
+    EXPECT_TRUE(laptop.IsMobile());
+    EXPECT_EQ(laptop.TervalaIni(), QStringLiteral("D:\\Apps\\Tervala.App\\TervalaMCT.ini"));
+    EXPECT_EQ(laptop.HelpFilePath(), QStringLiteral("C:\\MobileHelp"));
 }

@@ -8,6 +8,12 @@
 #include <QStandardPaths>
 #include <QWidget>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <chrono>
+#include <ctime>
+#include <thread>
+
 namespace test {
 
 // Not named after the application, which a test may rename to a name with blanks.
@@ -30,8 +36,7 @@ QString TempTree::MakeFolder(const QString& relativePath) {
     return path;
 }
 
-ScopedHome::ScopedHome()
-    : savedHome_(qgetenv("HOME")), savedConfig_(qgetenv("XDG_CONFIG_HOME")) {
+ScopedHome::ScopedHome() : savedHome_(qgetenv("HOME")), savedConfig_(qgetenv("XDG_CONFIG_HOME")) {
     qputenv("HOME", QFile::encodeName(home_.Path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home_.Path() + QStringLiteral("/.config")));
     documents_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -74,6 +79,19 @@ ScopedCurrentDir::ScopedCurrentDir(const QString& nativePath) : previous_(QDir::
 
 ScopedCurrentDir::~ScopedCurrentDir() {
     QDir::setCurrent(previous_);
+}
+
+void SetOldModificationTime(const QString& nativePath) {
+    const timespec times[2] = {{1700000000, 0}, {1700000000, 0}};
+    if (utimensat(AT_FDCWD, QFile::encodeName(nativePath).constData(), times, 0) != 0)
+        qFatal("cannot set the time of %s", qPrintable(nativePath));
+}
+
+void WaitUntilFilesSettle() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::this_thread::sleep_until(
+        std::chrono::system_clock::time_point(std::chrono::seconds(now.tv_sec + 5)));
 }
 
 QString BuildPath(const char* relativeToTestProgram) {

@@ -93,6 +93,13 @@ private:
     QString previous_;
 };
 
+// What the program reads from a file or folder is kept only once its status
+// is some seconds old. Gives a file or folder one fixed modification time
+// long past (its status still changes), and waits until everything made so
+// far has settled.
+void SetOldModificationTime(const QString& nativePath);
+void WaitUntilFilesSettle();
+
 // A file or folder of the build or the sources, from its path relative to the
 // test program's folder (as tervala_build_paths in tests/CMakeLists.txt names
 // it): relative paths keep a unit the same in every clone, so that the compiler

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <unistd.h>
+#include <functional>
 
 namespace {
 
@@ -105,4 +106,75 @@ TEST_F(PathsTest, ThePrivateTemporaryFolderMustLieOnADrive) {
     qputenv("TMPDIR", QFile::encodeName(tree_.MakeFolder(QStringLiteral("elsewhere"))));
     EXPECT_THROW(os::PrivateTempFolder(), Exception);
     qputenv("TMPDIR", savedTmp);
+}
+
+// Listings and ini files are kept between calls; every change of a folder or
+// file must show at the next call, also one that leaves its size and
+// modification time as they were. Each case has a folder of its own, whose
+// listing and ini file are kept before the change.
+TEST_F(PathsTest, KeptListingsAndIniFilesFollowEveryChange) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& folder)> change;
+        bool mobileExists;
+        const char* key;
+    } cases[] = {
+        {"nothing changed", [](const QString&) {}, false, "one"},
+        {"an entry added in another letter case",
+         [](const QString& folder) {
+             QFile(folder + QStringLiteral("/TervalaMCT.ini")).open(QIODevice::WriteOnly);
+         },
+         true, "one"},
+        {"an entry renamed, the folder's time put back",
+         [](const QString& folder) {
+             QFile::rename(folder + QStringLiteral("/other.ini"),
+                           folder + QStringLiteral("/tervalamct.ini"));
+             test::SetOldModificationTime(folder);
+         },
+         true, "one"},
+        {"the ini rewritten at its size, its time put back",
+         [](const QString& folder) {
+             QFile file(folder + QStringLiteral("/site.ini"));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             file.write("[A]\nKey=two\n");
+             file.close();
+             test::SetOldModificationTime(file.fileName());
+         },
+         false, "two"},
+        {"the ini replaced by another file",
+         [](const QString& folder) {
+             QFile::remove(folder + QStringLiteral("/site.ini"));
+             QFile::rename(folder + QStringLiteral("/other.ini"),
+                           folder + QStringLiteral("/site.ini"));
+         },
+         false, "six"},
+        {"the ini removed",
+         [](const QString& folder) { QFile::remove(folder + QStringLiteral("/site.ini")); }, false,
+         "none"},
+    };
+    const auto winFolder = [](size_t i) { return QStringLiteral("C:\\Case%1\\").arg(i); };
+    const auto key = [&](size_t i) {
+        return os::ReadIniFile(winFolder(i) + QStringLiteral("SITE.INI"))
+            .ReadString(QStringLiteral("A"), QStringLiteral("Key"), QStringLiteral("none"));
+    };
+    const auto mobileExists = [&](size_t i) {
+        return os::FileExists(winFolder(i) + QStringLiteral("TERVALAMCT.INI"));
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        tree_.WriteFile(QStringLiteral("c/Case%1/site.ini").arg(i), "[A]\nKey=one\n");
+        tree_.WriteFile(QStringLiteral("c/Case%1/other.ini").arg(i), "[A]\nKey=six\n");
+        test::SetOldModificationTime(In(QStringLiteral("c/Case%1/site.ini").arg(i)));
+        test::SetOldModificationTime(In(QStringLiteral("c/Case%1").arg(i)));
+    }
+    test::WaitUntilFilesSettle();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        ASSERT_FALSE(mobileExists(i));
+        ASSERT_EQ(key(i), QStringLiteral("one"));
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        cases[i].change(In(QStringLiteral("c/Case%1").arg(i)));
+        EXPECT_EQ(mobileExists(i), cases[i].mobileExists);
+        EXPECT_EQ(key(i), QLatin1String(cases[i].key));
+    }
 }
