@@ -346,7 +346,10 @@ bool DatabaseExists(db::Database& Database, const QString& Name) {
 
 void CloneQuery(db::Query& Source, db::Query& Dest) {
     Dest.SetConnection(Source.Connection());
-    Dest.SetSQL(Source.FinalSQL());
+    Dest.Close();
+    // A destination that holds the statement already keeps its parsed text.
+    const QString sql = Source.FinalSQL();
+    if (Dest.FinalSQL() != sql) Dest.SetSQL(sql);
     for (int i = 0; i < Dest.Params().Count(); ++i)
         if (const db::Param* param = Source.Params().FindParam(Dest.Params()[i].Name()))
             Dest.Params()[i].SetValue(param->Value());

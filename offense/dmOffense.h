@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -129,6 +130,10 @@ public:
         qryDVSupplements, qryLinkedArrestReports, qryCICHistory, qrySRR, qryCallHist,
         qryEvpAnalysisStatus, qryEvpAnalysisType;
     db::Query qryPersonVehicles, qryBusinessVehicles;
+    // The edit-rule pass's copies of the report tables (utReportValidation),
+    // kept between passes: a copy opened again over the same columns keeps
+    // its fields.
+    std::vector<std::unique_ptr<db::Query>> validationCopies;
     db::Command sqlAddPawnHit;
     TTvMSTable tblCfgOff;
     db::VirtualTable vtEvidencePersons, vtEvidenceTasks;

@@ -9,17 +9,18 @@
 namespace {
 
 // A report table's copy for the rules: its post and delete steps keep the
-// rows in memory, noting each changed value.
+// rows in memory, noting each changed value in the pass under way.
 class TValidationCopy : public db::Query {
 public:
-    TValidationCopy(QString tableName, std::vector<TValidationChange>& changes)
-        : tableName_(std::move(tableName)), changes_(changes) {}
+    explicit TValidationCopy(QString tableName) : tableName_(std::move(tableName)) {}
+
+    void NoteChangesIn(std::vector<TValidationChange>& changes) { changes_ = &changes; }
 
 protected:
     void InternalPost() override {
         const db::Field* key = FindField(QStringLiteral("UniqueKey"));
         for (const db::Field* field : ChangedFields())
-            changes_.push_back(
+            changes_->push_back(
                 {tableName_, key ? key->AsString() : QString(), field->FieldName(), field->Value()});
         db::DataSet::InternalPost();
     }
@@ -27,7 +28,21 @@ protected:
 
 private:
     QString tableName_;
-    std::vector<TValidationChange>& changes_;
+    std::vector<TValidationChange>* changes_ = nullptr;
+};
+
+// The module's copy of the table at this place of the pass's list, made at
+// the first pass; closed and emptied after each pass.
+TValidationCopy& CopyOf(TdtmOffense& m, std::size_t place, const QString& tableName) {
+    if (m.validationCopies.size() <= place) m.validationCopies.resize(place + 1);
+    std::unique_ptr<db::Query>& copy = m.validationCopies[place];
+    if (!copy) copy = std::make_unique<TValidationCopy>(tableName);
+    return static_cast<TValidationCopy&>(*copy);
+}
+
+struct CloseAfter {
+    db::DataSet& dataSet;
+    ~CloseAfter() { dataSet.Close(); }
 };
 
 bool MontanaIbrsSkip(TdtmOffense& m) {
@@ -60,18 +75,18 @@ void ValidateReportTables(TdtmOffense& m, TReportValidation& ARun) {
     std::deque<db::ControlsDisabled> quiet;
     for (const auto& table : tables)
         quiet.emplace_back(*table.dataSet);
-    struct CloseAfter {
-        db::DataSet& query;
-        ~CloseAfter() { query.Close(); }
-    } closeSystems{m.qryAgencyUCRSystem};
+    const CloseAfter closeSystems{m.qryAgencyUCRSystem};
     m.qryAgencyUCRSystem.Close();
     m.qryAgencyUCRSystem.Open();
     if (MontanaIbrsSkip(m)) return;
 
-    for (const auto& table : tables) {
+    for (std::size_t place = 0; place < std::size(tables); ++place) {
+        const auto& table = tables[place];
         if (!table.validated) continue;
         const QString name = QString::fromLatin1(table.table);
-        TValidationCopy copy(name, ARun.Changes);
+        TValidationCopy& copy = CopyOf(m, place, name);
+        const CloseAfter closeCopy{copy};
+        copy.NoteChangesIn(ARun.Changes);
         CloneQuery(*table.dataSet, copy);
         ValidateDataSetRules(copy, table.dataSet == &m.tblOFFENSE ? 0 : 1, ARun.FieldMessages,
                              ARun.Messages, &m.dbMobileForms, name, false);

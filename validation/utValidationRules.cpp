@@ -10,6 +10,7 @@
 #include <QSet>
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 namespace validation {
@@ -479,31 +480,48 @@ private:
             AddFieldMessage(field, ok ? type : int(atWarning), rule.MessageToUser.trimmed());
     }
 
-    void RunRuleStatement(RuleRun& run, const Rule& rule) {
-        const int type = rule.ActionType.toInt();
-        QString message;
-        try {
-            if (!OnlyReads(rule.SQLStatement)) {
-                if (!run.FirstRefusal()) return;
-                throw EDatabaseError(QStringLiteral("an edit rule's statement may only read"));
-            }
+    // A rule's statement, checked and parsed once for all the rows it runs on;
+    // without a command when it writes. Kept by its text.
+    struct RuleStatement {
+        std::unique_ptr<db::Command> command;
+    };
+
+    RuleStatement& StatementOf(const Rule& rule) {
+        auto found = statements_.find(rule.SQLStatement);
+        if (found != statements_.end()) return found->second;
+        RuleStatement made;
+        if (OnlyReads(rule.SQLStatement)) {
             QString sql = rule.SQLStatement;
             sql.replace(QStringLiteral("@Result"), QStringLiteral(":Result"), Qt::CaseInsensitive);
             sql.replace(QStringLiteral("@UniqueKey"), QStringLiteral(":UniqueKey"),
                         Qt::CaseInsensitive);
-            db::Command command;
-            command.SetConnection(connection_);
-            command.SetSQL(sql);
-            db::Param& result = command.ParamByName(QStringLiteral("Result"));
+            made.command = std::make_unique<db::Command>();
+            made.command->SetConnection(connection_);
+            made.command->SetSQL(sql);
+            db::Param& result = made.command->ParamByName(QStringLiteral("Result"));
             result.SetDataType(FieldType::Boolean);
             result.SetDirection(db::ParameterDirection::Output);
+        }
+        return statements_.emplace(rule.SQLStatement, std::move(made)).first->second;
+    }
+
+    void RunRuleStatement(RuleRun& run, const Rule& rule) {
+        const int type = rule.ActionType.toInt();
+        QString message;
+        try {
+            db::Command* command = StatementOf(rule).command.get();
+            if (!command) {
+                if (!run.FirstRefusal()) return;
+                throw EDatabaseError(QStringLiteral("an edit rule's statement may only read"));
+            }
+            const db::Param& result = command->ParamByName(QStringLiteral("Result"));
             // A statement that does not name the row's key has no use for it.
-            if (db::Param* key = command.Params().FindParam(QStringLiteral("UniqueKey"))) {
+            if (db::Param* key = command->Params().FindParam(QStringLiteral("UniqueKey"))) {
                 const Field* field = dataSet_.FindField(QStringLiteral("UniqueKey"));
                 key->SetValue(field ? field->AsString() : QString());
             }
-            command.Execute();
-            if (command.ParamByName(QStringLiteral("Result")).Value().toBool()) return;
+            command->Execute();
+            if (result.Value().toBool()) return;
             message = rule.MessageToUser.trimmed();
         } catch (const Exception& e) {
             const QString lfcr = QStringLiteral("\n\r");
@@ -537,6 +555,7 @@ private:
     bool reportUnnamed_;
     // Per rule key; no value when its rows could not be read.
     QHash<QString, std::optional<QList<DepDataRow>>> depData_;
+    std::unordered_map<QString, RuleStatement> statements_;
 };
 
 }  // namespace

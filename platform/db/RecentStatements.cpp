@@ -21,8 +21,8 @@ std::shared_ptr<RecentStatements::Entry> RecentStatements::Find(const QString& s
                                                                 const Parameters& values,
                                                                 quint64 version) const {
     for (const std::shared_ptr<Entry>& entry : entries_)
-        if (entry && entry->sql.constData() == sql.constData() &&
-            entry->sql.size() == sql.size() && entry->version == version &&
+        if (entry && entry->sql.size() == sql.size() && entry->version == version &&
+            (entry->sql.constData() == sql.constData() || entry->sql == sql) &&
             SameValueTypes(entry->valueTypes, values))
             return entry;
     return nullptr;

@@ -13,11 +13,12 @@ namespace db {
 struct Prepared;
 struct Translation;
 
-// The statements a connection ran last, known by the storage of their text:
-// a caller that runs the same text again (a dataset's statement, a literal)
-// finds its translation and prepared steps without building and hashing the
-// keys of the shared caches. An entry holds its text, so that the storage
-// cannot become another text's while the entry knows it.
+// The statements a connection ran last, known by their text (the same
+// storage first, then equal characters): a caller that runs the same text
+// again (a dataset's statement, a literal, a write built afresh for each
+// post) finds its translation and prepared steps without building and
+// hashing the keys of the shared caches. An entry holds its text, so that the
+// storage cannot become another text's while the entry knows it.
 class RecentStatements {
 public:
     struct Entry {
@@ -38,7 +39,9 @@ public:
     void Clear();
 
 private:
-    std::array<std::shared_ptr<Entry>, 16> entries_;
+    // Replaced in turn: a cycle of more texts than entries (a report save's
+    // locks, writes, audit rows and re-reads on one connection) would find none.
+    std::array<std::shared_ptr<Entry>, 64> entries_;
     std::size_t next_ = 0;
 };
 

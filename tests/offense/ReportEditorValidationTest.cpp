@@ -4,6 +4,7 @@
 #include "foundation/utRMSEditFlags.h"
 #include "offense/dmOffense.h"
 #include "offense/utReportEditorHooks.h"
+#include "offense/utReportValidation.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SiteFile.h"
 #include "platform/ui/DBLookupCombo.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <algorithm>
 #include <functional>
 #include <QMenuBar>
 #include <QPushButton>
@@ -467,6 +469,49 @@ TEST_F(ReportEditorValidationTest, ChangingRulesWriteOnlyInTheStepsThatMayChange
     ASSERT_EQ(logAfter.size(), logBefore.size() + 1);
     EXPECT_TRUE(logAfter.last().startsWith(QStringLiteral("1|OFFENSE|")))
         << logAfter.last().toStdString();
+}
+
+// The copies are kept between passes; each pass reads its table afresh with
+// the statement the report's dataset holds then.
+TEST_F(ReportEditorValidationTest, EachPassReadsTheTablesAfreshWithTheirCurrentStatements) {
+    const QString message = QStringLiteral("The extra value should be entered.");
+    AddRule("Off_Agencies", 2, 1, "Extra", "The extra value should be entered.");
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("INSERT INTO Off_Agencies (UniqueKey, OffenseNo, AgencyAbbrev) "
+                                 "VALUES ('AG1', :No, 'SO')"),
+                  {{QStringLiteral("No"), Number}});
+    Open(Number, [&](TfrmOffenseReport&) {
+        const auto warned = [&] {
+            TReportValidation run;
+            ValidateReportTables(*dtmOffense, run);
+            return std::any_of(run.Messages.begin(), run.Messages.end(),
+                               [&](const TValidationMessage& m) { return m.Message == message; });
+        };
+        db::Query& agencies = dtmOffense->tblOff_Agencies;
+        const QStringList statement = agencies.SQL();
+        const auto reopen = [&](const QStringList& sql) {
+            agencies.Close();
+            agencies.SetSQL(sql);
+            agencies.ParamByName(QStringLiteral("OffenseNo")).SetValue(Number);
+            agencies.Open();
+        };
+        const auto withExtra = [](const char* extra) {
+            return QStringList{QStringLiteral("SELECT *, %1 AS Extra FROM Off_Agencies")
+                                   .arg(QLatin1String(extra)),
+                               QStringLiteral("WHERE OffenseNo = :OffenseNo")};
+        };
+        // No such column yet: the rule complains of the field, not of its value.
+        EXPECT_FALSE(warned());
+        reopen(withExtra("''"));
+        EXPECT_TRUE(warned());
+        reopen(withExtra("AgencyAbbrev"));
+        EXPECT_FALSE(warned());
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("UPDATE Off_Agencies SET AgencyAbbrev = NULL"));
+        EXPECT_TRUE(warned());
+        reopen(statement);
+        EXPECT_FALSE(warned());
+    });
 }
 
 TEST_F(ReportEditorValidationTest, AViewOnlyUserValidatesWithoutChangingTheReport) {

@@ -390,6 +390,22 @@ TEST_F(ValidationRulesTest, StatementsThatDoNotNameTheRowGiveTheirOwnResult) {
     EXPECT_EQ(FieldMessages(), QStringList{QStringLiteral("Other=Error: a y is wanted")});
 }
 
+// A rule's statement runs once per row: a row for which it sets no result
+// fails, also after a row that passed.
+TEST_F(ValidationRulesTest, AStatementThatGivesARowNoResultFailsThatRow) {
+    // Passing and failing rows in turn, whichever way the rows come.
+    for (const char* key : {"K1", "K3"})
+        AddRow(QLatin1String(key), {{QStringLiteral("Txt"), QStringLiteral("x")}});
+    for (const char* key : {"K2", "K4"}) AddRow(QLatin1String(key), {});
+    AddRule(8, 0, QStringLiteral("Txt"), QStringLiteral("no x in this row"),
+            {{QStringLiteral("SQLStatement"),
+              QStringLiteral("SELECT @Result = 1 FROM Offense..Rule_Test "
+                             "WHERE UniqueKey = @UniqueKey AND Txt = 'x'")}});
+    Validate(1);
+    EXPECT_EQ(Messages(), (QStringList{QStringLiteral("0 no x in this row"),
+                                       QStringLiteral("0 no x in this row")}));
+}
+
 // A cut or a clear that cannot be written is the rule's warning, once per
 // run; the row keeps its values and the rules after it still run.
 TEST_F(ValidationRulesTest, ChangingRulesThatCannotWriteSayWhy) {
