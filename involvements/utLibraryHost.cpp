@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QStringEncoder>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QWidget>
 #include <cstring>
 #include <map>
@@ -210,27 +211,69 @@ int Column(const TvRows* rows, const char* name) {
     return rows ? rows->result->ColumnIndex(QString::fromUtf8(name)) : -1;
 }
 
-// The text into the rows' own buffer, which keeps its room from read to read.
+// The text and its ending 0 after the buffer's contents; the rows' buffer
+// keeps its room from read to read.
+void AppendUtf8(QByteArray& buffer, QStringView text) {
+    const qsizetype start = buffer.size();
+    buffer.resize(start + text.size() * 3 + 1);
+    char* out = buffer.data() + start;
+    // Most texts are ASCII, which the encoder would only copy, more slowly.
+    qsizetype ascii = 0;
+    for (; ascii < text.size() && text[ascii].unicode() < 0x80; ++ascii)
+        *out++ = static_cast<char>(text[ascii].unicode());
+    if (ascii < text.size())
+        out = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(out, text.sliced(ascii));
+    *out++ = '\0';
+    buffer.resize(out - buffer.constData());
+}
+
+// A value's text as the libraries read it; false for null.
+bool AppendText(QByteArray& buffer, const QVariant& value) {
+    if (value.isNull()) return false;
+    switch (value.typeId()) {
+        case QMetaType::QString:
+            AppendUtf8(buffer, *static_cast<const QString*>(value.constData()));
+            break;
+        case QMetaType::QDateTime:
+            AppendUtf8(buffer, value.toDateTime().toString(Qt::ISODate).left(19));
+            break;
+        case QMetaType::Bool:
+            AppendUtf8(buffer, value.toBool() ? u"1" : u"0");
+            break;
+        default:
+            AppendUtf8(buffer, value.toString());
+    }
+    return true;
+}
+
 const char* Utf8(TvRows* rows, QStringView text) {
-    rows->text.resize(text.size() * 3 + 1);
-    char* end = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(rows->text.data(), text);
-    *end = '\0';
+    rows->text.resize(0);
+    AppendUtf8(rows->text, text);
     return rows->text.constData();
 }
 
 const char* Text(TvRows* rows, int row, int column) {
     const QVariant* value = ValueOf(rows, row, column);
-    if (!value || value->isNull()) return nullptr;
-    switch (value->typeId()) {
-        case QMetaType::QString:
-            return Utf8(rows, *static_cast<const QString*>(value->constData()));
-        case QMetaType::QDateTime:
-            return Utf8(rows, value->toDateTime().toString(Qt::ISODate).left(19));
-        case QMetaType::Bool:
-            return value->toBool() ? "1" : "0";
-        default:
-            return Utf8(rows, value->toString());
+    rows->text.resize(0);
+    return value && AppendText(rows->text, *value) ? rows->text.constData() : nullptr;
+}
+
+// A search hands its rows on as it reads them: one call and one buffer per row.
+int RowTexts(TvRows* rows, int row, int count, const char** values) {
+    if (!rows || row < 0 || row >= rows->result->RowCount() || count < 0 ||
+        count > rows->result->ColumnCount())
+        return 0;
+    QByteArray& buffer = rows->text;
+    buffer.resize(0);
+    // Offsets first: the buffer may move while it grows.
+    QVarLengthArray<qsizetype, 16> starts(count);
+    for (int column = 0; column < count; ++column) {
+        const qsizetype start = buffer.size();
+        starts[column] = AppendText(buffer, rows->result->Value(row, column)) ? start : -1;
     }
+    for (int column = 0; column < count; ++column)
+        values[column] = starts[column] < 0 ? nullptr : buffer.constData() + starts[column];
+    return 1;
 }
 
 const char* DisplayText(TvRows* rows, int row, int column) {
@@ -354,7 +397,8 @@ const TvLibraryHost Host{TV_HOST_VERSION,
                          QueryReadOnly,
                          LogCall,
                          Withheld,
-                         LoginName};
+                         LoginName,
+                         RowTexts};
 
 }  // namespace
 
