@@ -25,6 +25,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <utility>
 
 // The rows handed to a library, with the text last read from them.
 struct TvRows {
@@ -211,12 +212,11 @@ int Column(const TvRows* rows, const char* name) {
     return rows ? rows->result->ColumnIndex(QString::fromUtf8(name)) : -1;
 }
 
-// The text and its ending 0 after the buffer's contents; the rows' buffer
-// keeps its room from read to read.
-void AppendUtf8(QByteArray& buffer, QStringView text) {
-    const qsizetype start = buffer.size();
-    buffer.resize(start + text.size() * 3 + 1);
-    char* out = buffer.data() + start;
+// Writes the text and an ending 0 at offset at of the buffer, which grows
+// when it must and keeps its size from read to read; the offset after the 0.
+qsizetype PutUtf8(QByteArray& buffer, qsizetype at, QStringView text) {
+    if (const qsizetype room = at + text.size() * 3 + 1; buffer.size() < room) buffer.resize(room);
+    char* out = buffer.data() + at;
     // Most texts are ASCII, which the encoder would only copy, more slowly.
     qsizetype ascii = 0;
     for (; ascii < text.size() && text[ascii].unicode() < 0x80; ++ascii)
@@ -224,38 +224,33 @@ void AppendUtf8(QByteArray& buffer, QStringView text) {
     if (ascii < text.size())
         out = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(out, text.sliced(ascii));
     *out++ = '\0';
-    buffer.resize(out - buffer.constData());
+    return out - buffer.constData();
 }
 
-// A value's text as the libraries read it; false for null.
-bool AppendText(QByteArray& buffer, const QVariant& value) {
-    if (value.isNull()) return false;
+// The same for a value's text as the libraries read it; -1, and nothing
+// written, for null.
+qsizetype PutText(QByteArray& buffer, qsizetype at, const QVariant& value) {
+    if (value.isNull()) return -1;
     switch (value.typeId()) {
         case QMetaType::QString:
-            AppendUtf8(buffer, *static_cast<const QString*>(value.constData()));
-            break;
+            return PutUtf8(buffer, at, *static_cast<const QString*>(value.constData()));
         case QMetaType::QDateTime:
-            AppendUtf8(buffer, value.toDateTime().toString(Qt::ISODate).left(19));
-            break;
+            return PutUtf8(buffer, at, value.toDateTime().toString(Qt::ISODate).left(19));
         case QMetaType::Bool:
-            AppendUtf8(buffer, value.toBool() ? u"1" : u"0");
-            break;
+            return PutUtf8(buffer, at, value.toBool() ? u"1" : u"0");
         default:
-            AppendUtf8(buffer, value.toString());
+            return PutUtf8(buffer, at, value.toString());
     }
-    return true;
 }
 
 const char* Utf8(TvRows* rows, QStringView text) {
-    rows->text.resize(0);
-    AppendUtf8(rows->text, text);
+    PutUtf8(rows->text, 0, text);
     return rows->text.constData();
 }
 
 const char* Text(TvRows* rows, int row, int column) {
     const QVariant* value = ValueOf(rows, row, column);
-    rows->text.resize(0);
-    return value && AppendText(rows->text, *value) ? rows->text.constData() : nullptr;
+    return value && PutText(rows->text, 0, *value) >= 0 ? rows->text.constData() : nullptr;
 }
 
 // A search hands its rows on as it reads them: one call and one buffer per row.
@@ -263,16 +258,15 @@ int RowTexts(TvRows* rows, int row, int count, const char** values) {
     if (!rows || row < 0 || row >= rows->result->RowCount() || count < 0 ||
         count > rows->result->ColumnCount())
         return 0;
-    QByteArray& buffer = rows->text;
-    buffer.resize(0);
     // Offsets first: the buffer may move while it grows.
     QVarLengthArray<qsizetype, 16> starts(count);
+    qsizetype at = 0;
     for (int column = 0; column < count; ++column) {
-        const qsizetype start = buffer.size();
-        starts[column] = AppendText(buffer, rows->result->Value(row, column)) ? start : -1;
+        const qsizetype end = PutText(rows->text, at, rows->result->Value(row, column));
+        starts[column] = end < 0 ? -1 : std::exchange(at, end);
     }
     for (int column = 0; column < count; ++column)
-        values[column] = starts[column] < 0 ? nullptr : buffer.constData() + starts[column];
+        values[column] = starts[column] < 0 ? nullptr : rows->text.constData() + starts[column];
     return 1;
 }
 
