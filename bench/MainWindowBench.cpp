@@ -23,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -80,6 +81,9 @@ public:
         street->setText(prefix);
         Window().fraOFFSearch->EditExit();
     }
+    // The window as the user sees it before pressing F8: what clearing and
+    // typing changed is painted.
+    void Settle() { QApplication::processEvents(); }
     // Search (F8) until the grid has painted its rows.
     void Search() {
         Window().fraOFFSearch->findChild<QAction*>(QStringLiteral("actApply"))->trigger();
@@ -155,6 +159,7 @@ void WindowSearch(benchmark::State& state, const QString& street) {
         state.PauseTiming();
         site.Reset();
         if (!street.isEmpty()) site.SetStreet(street);
+        site.Settle();
         state.ResumeTiming();
         site.Search();
     }

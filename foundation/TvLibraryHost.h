@@ -21,7 +21,7 @@
 extern "C" {
 #endif
 
-#define TV_HOST_VERSION 5
+#define TV_HOST_VERSION 6
 
 /* The kinds of a parameter's value. */
 enum TvValueKind { TV_NULL, TV_TEXT, TV_INTEGER, TV_FLOAT, TV_BOOLEAN, TV_DATETIME };
@@ -60,7 +60,8 @@ typedef struct TvLibraryHost {
     int (*column)(const TvRows* rows, const char* name);
     /* A value as text (date-times as yyyy-mm-ddThh:nn:ss, Booleans as 1 or
        0): NULL when it is null or there is no such row or column. Valid
-       until the next call of text on the same rows, or until they are freed. */
+       until the next call of text, display_text or row_texts on the same
+       rows, or until they are freed. */
     const char* (*text)(TvRows* rows, int row, int column);
     /* The same as a number: numbers, Booleans as 0 or 1, date-times as day
        numbers; 0 when null or not a number. */
@@ -118,6 +119,13 @@ typedef struct TvLibraryHost {
     /* The logged-in user's login name; "" before a login. Valid until the
        next call. */
     const char* (*login_name)(void);
+
+    /* Since version 6. */
+    /* The texts of a row's first count columns at once, each as text gives
+       it (NULL for null), into values, which holds count pointers: 1, or 0
+       when there is no such row or fewer columns. Valid as text's answer,
+       all of them together. */
+    int (*row_texts)(TvRows* rows, int row, int count, const char** values);
 } TvLibraryHost;
 
 /* The export "TvAttachHost": 0 when the library keeps the table; any other

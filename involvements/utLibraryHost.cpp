@@ -20,10 +20,12 @@
 #include <QDialog>
 #include <QStringEncoder>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QWidget>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <utility>
 
 // The rows handed to a library, with the text last read from them.
 struct TvRows {
@@ -210,27 +212,62 @@ int Column(const TvRows* rows, const char* name) {
     return rows ? rows->result->ColumnIndex(QString::fromUtf8(name)) : -1;
 }
 
-// The text into the rows' own buffer, which keeps its room from read to read.
+// Writes the text and an ending 0 at offset at of the buffer, which grows
+// when it must and keeps its size from read to read; the offset after the 0.
+qsizetype PutUtf8(QByteArray& buffer, qsizetype at, QStringView text) {
+    if (const qsizetype room = at + text.size() * 3 + 1; buffer.size() < room) buffer.resize(room);
+    char* out = buffer.data() + at;
+    // Most texts are ASCII, which the encoder would only copy, more slowly.
+    qsizetype ascii = 0;
+    for (; ascii < text.size() && text[ascii].unicode() < 0x80; ++ascii)
+        *out++ = static_cast<char>(text[ascii].unicode());
+    if (ascii < text.size())
+        out = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(out, text.sliced(ascii));
+    *out++ = '\0';
+    return out - buffer.constData();
+}
+
+// The same for a value's text as the libraries read it; -1, and nothing
+// written, for null.
+qsizetype PutText(QByteArray& buffer, qsizetype at, const QVariant& value) {
+    if (value.isNull()) return -1;
+    switch (value.typeId()) {
+        case QMetaType::QString:
+            return PutUtf8(buffer, at, *static_cast<const QString*>(value.constData()));
+        case QMetaType::QDateTime:
+            return PutUtf8(buffer, at, value.toDateTime().toString(Qt::ISODate).left(19));
+        case QMetaType::Bool:
+            return PutUtf8(buffer, at, value.toBool() ? u"1" : u"0");
+        default:
+            return PutUtf8(buffer, at, value.toString());
+    }
+}
+
 const char* Utf8(TvRows* rows, QStringView text) {
-    rows->text.resize(text.size() * 3 + 1);
-    char* end = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(rows->text.data(), text);
-    *end = '\0';
+    PutUtf8(rows->text, 0, text);
     return rows->text.constData();
 }
 
 const char* Text(TvRows* rows, int row, int column) {
     const QVariant* value = ValueOf(rows, row, column);
-    if (!value || value->isNull()) return nullptr;
-    switch (value->typeId()) {
-        case QMetaType::QString:
-            return Utf8(rows, *static_cast<const QString*>(value->constData()));
-        case QMetaType::QDateTime:
-            return Utf8(rows, value->toDateTime().toString(Qt::ISODate).left(19));
-        case QMetaType::Bool:
-            return value->toBool() ? "1" : "0";
-        default:
-            return Utf8(rows, value->toString());
+    return value && PutText(rows->text, 0, *value) >= 0 ? rows->text.constData() : nullptr;
+}
+
+// A search hands its rows on as it reads them: one call and one buffer per row.
+int RowTexts(TvRows* rows, int row, int count, const char** values) {
+    if (!rows || row < 0 || row >= rows->result->RowCount() || count < 0 ||
+        count > rows->result->ColumnCount())
+        return 0;
+    // Offsets first: the buffer may move while it grows.
+    QVarLengthArray<qsizetype, 16> starts(count);
+    qsizetype at = 0;
+    for (int column = 0; column < count; ++column) {
+        const qsizetype end = PutText(rows->text, at, rows->result->Value(row, column));
+        starts[column] = end < 0 ? -1 : std::exchange(at, end);
     }
+    for (int column = 0; column < count; ++column)
+        values[column] = starts[column] < 0 ? nullptr : rows->text.constData() + starts[column];
+    return 1;
 }
 
 const char* DisplayText(TvRows* rows, int row, int column) {
@@ -354,7 +391,8 @@ const TvLibraryHost Host{TV_HOST_VERSION,
                          QueryReadOnly,
                          LogCall,
                          Withheld,
-                         LoginName};
+                         LoginName,
+                         RowTexts};
 
 }  // namespace
 

@@ -69,8 +69,9 @@ QString Rows::Text(int row, int column) const {
     return QString::fromUtf8(Host().text(rows_, row, column));
 }
 
-const char* Rows::Utf8(int row, int column) const {
-    return Host().text(rows_, row, column);
+void Rows::Utf8Row(int row, int count, const char** values) const {
+    if (Host().row_texts(rows_, row, count, values) != 1)
+        throw HostError("The result has no such row or columns.");
 }
 
 QString Rows::Display(int row, int column) const {

@@ -62,9 +62,10 @@ public:
     QString Display(int row, int column) const;
     // Numbers, Booleans as 0 or 1, date-times as day numbers; 0 for null.
     double Number(int row, int column) const;
-    // The host's own UTF-8 text of the value, valid until the next read of
-    // these rows; null for null.
-    const char* Utf8(int row, int column) const;
+    // The host's own UTF-8 texts of a row's first count columns, into
+    // values, which holds count pointers, null for null; valid until the next
+    // read of these rows. HostError when the row or a column is missing.
+    void Utf8Row(int row, int count, const char** values) const;
     QString Text(int row, const char* column) const { return Text(row, Column(column)); }
     double Number(int row, const char* column) const { return Number(row, Column(column)); }
 

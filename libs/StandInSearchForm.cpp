@@ -38,22 +38,15 @@ int SendFound(const std::vector<Found>& found, FoundRow row, void* context) {
 }
 
 int SendRows(const Rows& rows, int columns, FoundRow row, void* context) {
-    // No text is decoded and encoded again: a search export answers many rows.
-    QByteArray texts;
-    std::vector<qsizetype> starts;
-    std::vector<const char*> values;
+    // The host's texts are handed on as they are: a search export answers
+    // many rows, and none is decoded, encoded or copied again.
+    std::vector<const char*> values(static_cast<std::size_t>(columns) + 1);
     const int count = rows.Count();
     for (int record = 0; record < count; ++record) {
-        texts.clear();
-        starts.clear();
-        for (int column = -1; column < columns; ++column) {
-            starts.push_back(texts.size());
-            if (const char* text = rows.Utf8(record, column < 0 ? 0 : column)) texts += text;
-            texts += '\0';
-        }
-        values.clear();
-        for (const qsizetype start : starts)
-            values.push_back(texts.constData() + start);
+        rows.Utf8Row(record, columns, values.data() + 1);
+        values[0] = values[1];
+        for (const char*& value : values)
+            if (!value) value = "";
         row(context, values.data(), static_cast<int>(values.size()));
     }
     return count;

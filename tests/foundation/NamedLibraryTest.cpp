@@ -63,7 +63,8 @@ protected:
                         nullptr,         nullptr,
                         nullptr,         nullptr,
                         nullptr,         nullptr,
-                        nullptr,         nullptr};
+                        nullptr,         nullptr,
+                        nullptr};
 };
 
 QString ErrorOf(const std::function<void()>& step) {
