@@ -2,12 +2,17 @@
 
 #include "platform/ui/DataSource.h"
 #include "platform/ui/FieldDataLink.h"
+#include "platform/ui/FollowWhileShown.h"
 
 #include <QFont>
 
 namespace ui {
 
 DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void DataSetModel::HoldWhileHidden(QWidget& view) {
+    shown_ = new ui::FollowWhileShown(view, [this] { Reset(); });
+}
 
 void DataSetModel::SetDataSource(ui::DataSource* dataSource) {
     disconnect(connection_);
@@ -71,6 +76,7 @@ void DataSetModel::SetCurrentRow(int row) {
 // ---- following the dataset
 
 void DataSetModel::DataChanged(db::DataChange change) {
+    if (shown_ && change != db::DataChange::UpdateRecord && !shown_->FollowNow()) return;
     switch (change) {
         case db::DataChange::DataSet:
             Reset();
