@@ -69,7 +69,8 @@ int DataSetModel::CurrentRow() const {
 
 void DataSetModel::SetCurrentRow(int row) {
     db::DataSet* dataSet = DataSet();
-    if (row < 0 || row >= rows_ || !dataSet || row == CurrentRow()) return;
+    // A held model's rows may be more than a dataset closed meanwhile has.
+    if (row < 0 || row >= rows_ || !dataSet || !dataSet->Active() || row == CurrentRow()) return;
     dataSet->SetRecNo(row + 1);
 }
 

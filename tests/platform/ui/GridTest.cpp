@@ -173,6 +173,8 @@ TEST_F(GridTest, AGridHiddenAfterShowingShowsWhatChangedMeanwhileWhenItShowsAgai
         c.hide();
         const QSignalSpy resets(&grid->Model(), &QAbstractItemModel::modelReset);
         reports_.Close();
+        // The rows it keeps meanwhile are no longer the dataset's to move to.
+        grid->setCurrentIndex(grid->Model().index(2, 0));
         ++added;
         connection_->Execute(QStringLiteral("INSERT INTO Reports (UniqueKey, OFFENSENO) VALUES "
                                             "(:Key, :No)"),
