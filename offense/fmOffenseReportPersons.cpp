@@ -13,6 +13,7 @@
 #include "platform/core/StrUtils.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/FollowWhileShown.h"
 #include "platform/ui/UserAction.h"
 
 #include <QAbstractButton>
@@ -165,9 +166,12 @@ void TfrmOffenseReport::ConnectPersonsSection() {
         .SetCalcCellColors([](const db::Field& AField, bool, ui::CellColors& AColors) {
             PersonCellColors(AField.FieldName(), AColors);
         });
+    // A closed editor leaves them alone: its showing asks again (FormShow).
+    auto* shown = new ui::FollowWhileShown(*this, {});
     connect(&dtmOffense->dtsOFF_PER, &ui::DataSource::DataChanged, this,
-            [this](db::DataChange AChange) {
-                if (AChange == db::DataChange::Scroll || AChange == db::DataChange::DataSet)
+            [this, shown](db::DataChange AChange) {
+                if ((AChange == db::DataChange::Scroll || AChange == db::DataChange::DataSet) &&
+                    shown->FollowNow())
                     UpdatePersonButtons();
             });
     UpdatePersonButtons();

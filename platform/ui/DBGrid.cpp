@@ -233,6 +233,7 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(this) {
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     verticalHeader()->hide();
     setModel(&model_);
+    model_.HoldWhileHidden(*this);
     // One current row, as the dataset has one: Ctrl with a move key selects
     // where it goes, and leaves nothing behind highlighted.
     setSelectionMode(SingleSelection);

@@ -11,6 +11,8 @@ namespace ui {
 // scrolling the dataset moves the grid and moving in the grid scrolls the
 // dataset. Titles, widths, read-only columns and group titles come from
 // the columns; cell colours and title images from the model's hooks.
+// Hidden after showing, it leaves the dataset alone and reads it again when
+// it shows.
 class DBGrid : public QTableView {
     Q_OBJECT
 

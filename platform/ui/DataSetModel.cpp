@@ -2,12 +2,17 @@
 
 #include "platform/ui/DataSource.h"
 #include "platform/ui/FieldDataLink.h"
+#include "platform/ui/FollowWhileShown.h"
 
 #include <QFont>
 
 namespace ui {
 
 DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void DataSetModel::HoldWhileHidden(QWidget& view) {
+    shown_ = new ui::FollowWhileShown(view, [this] { Reset(); });
+}
 
 void DataSetModel::SetDataSource(ui::DataSource* dataSource) {
     disconnect(connection_);
@@ -64,13 +69,15 @@ int DataSetModel::CurrentRow() const {
 
 void DataSetModel::SetCurrentRow(int row) {
     db::DataSet* dataSet = DataSet();
-    if (row < 0 || row >= rows_ || !dataSet || row == CurrentRow()) return;
+    // A held model's rows may be more than a dataset closed meanwhile has.
+    if (row < 0 || row >= rows_ || !dataSet || !dataSet->Active() || row == CurrentRow()) return;
     dataSet->SetRecNo(row + 1);
 }
 
 // ---- following the dataset
 
 void DataSetModel::DataChanged(db::DataChange change) {
+    if (shown_ && change != db::DataChange::UpdateRecord && !shown_->FollowNow()) return;
     switch (change) {
         case db::DataChange::DataSet:
             Reset();

@@ -11,7 +11,11 @@
 #include <functional>
 #include <vector>
 
+class QWidget;
+
 namespace ui {
+
+class FollowWhileShown;
 
 // The colours of one cell, as a grid's cell-colour hook sets them.
 struct CellColors {
@@ -40,6 +44,11 @@ public:
     using TitleImageHook = std::function<QIcon(const QString& fieldName)>;
 
     explicit DataSetModel(QObject* parent = nullptr);
+
+    // The model of a view that need not follow the dataset while it is
+    // hidden after showing: it reads the rows again when the view shows.
+    // Meanwhile it keeps the rows it had, as the hidden view does.
+    void HoldWhileHidden(QWidget& view);
 
     ui::DataSource* DataSource() const { return dataSource_; }
     void SetDataSource(ui::DataSource* dataSource);
@@ -89,6 +98,7 @@ private:
 
     QPointer<ui::DataSource> dataSource_;
     QMetaObject::Connection connection_;
+    QPointer<ui::FollowWhileShown> shown_;
     std::vector<GridColumn> givenColumns_;
     std::vector<GridColumn> columns_;  // the given ones, or one per field
     int rows_ = 0;

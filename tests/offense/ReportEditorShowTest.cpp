@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QSignalSpy>
+#include <algorithm>
 
 using test::TestSite;
 
@@ -137,6 +139,68 @@ TEST_F(ReportEditorShowTest, AnotherReportAfterAnOpenSectionStartsInViewMode) {
         EXPECT_EQ(editor.windowTitle().left(29), QStringLiteral("OFFENSE REPORT: SO26OFF000002"));
         EXPECT_EQ(hooks_.frame->caseNumber, QStringLiteral("SO26OFF000002"));
         EXPECT_EQ(hooks_.cicHelper->reportNumber, QStringLiteral("SO26OFF000002"));
+    });
+}
+
+// A closed editor's sections leave the data module's datasets alone, which
+// other windows reopen; its next showing shows the rows then current and
+// the buttons as they are for them.
+TEST_F(ReportEditorShowTest, WhatChangedWhileTheEditorWasClosedShowsWhenItShowsAgain) {
+    const QString other = QStringLiteral("SO26OFF000002");
+    Report(other);
+    const auto addPerson = [this](const char* key, const char* code, const char* last) {
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, "
+                                     "OffenseReportUniqueFKey, CODE, LNAME) VALUES (:Key, :No, "
+                                     ":Report, :Code, :Last)"),
+                      {{QStringLiteral("Key"), QLatin1String(key)},
+                       {QStringLiteral("No"), Number},
+                       {QStringLiteral("Report"), u"K"_qs + Number},
+                       {QStringLiteral("Code"), QLatin1String(code)},
+                       {QStringLiteral("Last"), QLatin1String(last)}});
+    };
+    const auto button = [](TfrmOffenseReport& editor, const char* name) {
+        return editor.findChild<QAbstractButton*>(QLatin1String(name));
+    };
+    // The grid's rows by last name; the current one is the dataset's.
+    const auto shownPersons = [](TfrmOffenseReport& editor) {
+        ui::DBGrid& grid = *editor.Grid(TReportSection::Persons);
+        const ui::DataSetModel& model = grid.Model();
+        QStringList names;
+        for (int row = 0; row < model.rowCount(); ++row)
+            names << model.index(row, model.ColumnOf(QStringLiteral("CalcLNAME")))
+                         .data()
+                         .toString()
+                         .trimmed();
+        EXPECT_EQ(grid.currentIndex().row(), dtmOffense->tblOFF_PER.RecNo() - 1);
+        return names;
+    };
+    addPerson("P1", "V", "HARLAN");
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        EXPECT_EQ(shownPersons(editor), QStringList{QStringLiteral("HARLAN")});
+        EXPECT_TRUE(button(editor, "btnViewPer")->isEnabled());
+        EXPECT_FALSE(button(editor, "btnMarkArrested")->isEnabled());
+    });
+    Open(other, [&](TfrmOffenseReport& editor) {
+        EXPECT_EQ(shownPersons(editor), QStringList());
+        EXPECT_FALSE(button(editor, "btnViewPer")->isEnabled());
+    });
+
+    addPerson("P2", "S", "ROE");
+    ui::DBGrid& grid = *Editor().Grid(TReportSection::Persons);
+    const QSignalSpy resets(&grid.Model(), &QAbstractItemModel::modelReset);
+    dtmOffense->SetParamsAndOpenOffense(u"K"_qs + Number);
+    EXPECT_EQ(resets.count(), 0);
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        QStringList names = shownPersons(editor);
+        const qsizetype suspect = names.indexOf(QStringLiteral("ROE"));
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (QStringList{QStringLiteral("HARLAN"), QStringLiteral("ROE")}));
+        EXPECT_TRUE(button(editor, "btnViewPer")->isEnabled());
+        grid.setCurrentIndex(grid.Model().index(static_cast<int>(suspect), 1));
+        EXPECT_EQ(dtmOffense->tblOFF_PER.FieldByName(QStringLiteral("UNIQUEKEY")).AsString(),
+                  QStringLiteral("P2"));
+        EXPECT_TRUE(button(editor, "btnMarkArrested")->isEnabled());
     });
 }
 

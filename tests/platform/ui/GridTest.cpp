@@ -14,6 +14,7 @@
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTabWidget>
 #include <QTest>
 #include <functional>
 
@@ -140,6 +141,63 @@ TEST_F(GridTest, AHiddenGridMeasuresDataOpenedMeanwhileWhenItShows) {
     ASSERT_EQ(shown.Model().columnCount(), 5);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(grid_.columnWidth(i), shown.columnWidth(i)) << i;
+}
+
+// A grid hidden after showing, by its window or by its page going behind
+// another, leaves its dataset alone; when it shows again it reads it once:
+// the rows, the fields of a dataset reopened with others, and the current
+// row, which the user then moves as before.
+TEST_F(GridTest, AGridHiddenAfterShowingShowsWhatChangedMeanwhileWhenItShowsAgain) {
+    QWidget window;
+    QTabWidget pages(&window);
+    auto* grid = new ui::DBGrid;
+    pages.addTab(grid, QStringLiteral("Grid"));
+    pages.addTab(new QWidget, QStringLiteral("Other"));
+    grid->SetDataSource(&source_);
+    const struct {
+        const char* hiddenBy;
+        std::function<void()> hide, show;
+    } cases[] = {
+        {"its window", [&] { window.hide(); }, [&] { window.show(); }},
+        {"its page", [&] { pages.setCurrentIndex(1); }, [&] { pages.setCurrentIndex(0); }},
+    };
+    int added = 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hiddenBy);
+        reports_.Close();
+        reports_.SetSQL(QStringLiteral("SELECT * FROM Reports ORDER BY OFFENSENO"));
+        reports_.Open();
+        window.show();
+        ASSERT_EQ(grid->Model().columnCount(), 5);
+
+        c.hide();
+        const QSignalSpy resets(&grid->Model(), &QAbstractItemModel::modelReset);
+        reports_.Close();
+        // The rows it keeps meanwhile are no longer the dataset's to move to.
+        grid->setCurrentIndex(grid->Model().index(2, 0));
+        ++added;
+        connection_->Execute(QStringLiteral("INSERT INTO Reports (UniqueKey, OFFENSENO) VALUES "
+                                            "(:Key, :No)"),
+                             {{QStringLiteral("Key"), QStringLiteral("K%1").arg(added)},
+                              {QStringLiteral("No"), QStringLiteral("26-00000%1").arg(added)}});
+        reports_.SetSQL(
+            QStringLiteral("SELECT OFFENSENO, UNIQUEKEY FROM Reports ORDER BY OFFENSENO DESC"));
+        reports_.Open();
+        reports_.Locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("K2"));
+        EXPECT_EQ(resets.count(), 0);
+
+        c.show();
+        EXPECT_EQ(resets.count(), 1);
+        ui::DataSetModel& model = grid->Model();
+        ASSERT_EQ(model.rowCount(), added);
+        ASSERT_EQ(model.columnCount(), 2);
+        EXPECT_EQ(model.FieldNameAt(1), QStringLiteral("UNIQUEKEY"));
+        EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("26-00000%1").arg(added));
+        EXPECT_EQ(grid->currentIndex().row(), added - 2);
+        grid->setCurrentIndex(model.index(0, 0));
+        EXPECT_EQ(reports_.FieldByName(QStringLiteral("UNIQUEKEY")).AsString(),
+                  QStringLiteral("K%1").arg(added));
+    }
 }
 
 // Measuring titles is kept between reopenings of a shown grid's data; a
