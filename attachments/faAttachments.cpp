@@ -24,6 +24,7 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 // The frame, its list and buttons, and the actions on listed rows; the
 // additions are in faAttachmentsAdd.cpp.
@@ -455,7 +456,14 @@ void TfraAttachments::MoveFile(const std::function<void()>& Work) {
 }
 
 void TfraAttachments::Progress(quint8 PercentDone, const QString& Msg) {
-    if (PercentDone == shownPercent_ && Msg == lblProgress->text()) return;
+    // The bar repaints at once when it moves: a move per percent of a large
+    // file costs more than reading it, so it moves in steps of five, or to a
+    // new message.
+    constexpr int Step = 5;
+    if (Msg == lblProgress->text() &&
+        (PercentDone == shownPercent_ ||
+         (std::abs(PercentDone - shownPercent_) < Step && PercentDone != 100)))
+        return;
     shownPercent_ = PercentDone;
     pbProgress->setValue(PercentDone);
     lblProgress->setText(Msg);

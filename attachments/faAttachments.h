@@ -168,5 +168,5 @@ private:
     TTvGridSorter* FGridSorter;
     TTvAccessLevel FAccessDelete;
     bool FEditingEnabled = true;
-    int shownPercent_ = -1;  // the bar's value, repainted only when it changes
+    int shownPercent_ = -1;  // the bar's value, repainted only when it moves enough
 };

@@ -22,7 +22,7 @@
 // the attachment store, and through SQLite's own incremental blob I/O on a
 // handle of its own with the site's settings, on one site on disk. And the
 // same file added through the attachments frame, with its progress box and
-// list, against the store's calls that the frame makes.
+// list, against Qt's file dialog and the store's calls that the frame makes.
 
 namespace {
 
@@ -186,10 +186,21 @@ void BM_AttachmentFrameDirect(benchmark::State& state) {
     store.SetConnection(&database);
     store.SetTableName(QStringLiteral("CaseAttachments"));
     store.SetAttachedToFKey(CaseNumber);
-    const QString source = os::DrivePath(files.source);
     for (auto _ : state) {
+        // The file asked for with Qt's own dialog, as the frame asks: made,
+        // answered and closed (closing writes the dialog's state to Qt's
+        // settings file).
+        QStringList chosen;
+        {
+            QFileDialog dialog(nullptr, QStringLiteral("File to attach"));
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.setFileMode(QFileDialog::ExistingFiles);
+            dialog.selectFile(files.source);
+            chosen = dialog.selectedFiles();
+        }
         offense->StartTransaction();
-        store.LoadAttachmentFromFile(store.CreateAttachmentRecord(), source);
+        store.LoadAttachmentFromFile(store.CreateAttachmentRecord(),
+                                     os::DrivePath(chosen.constFirst()));
         offense->Commit();
         store.RefreshDataSet();
         DeleteListedRow(state, *offense);

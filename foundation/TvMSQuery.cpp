@@ -88,15 +88,11 @@ bool RecordLock::Take(db::SqlDataSet& dataSet) {
     const Owner& owner = OwnerOf(connection, dataSet.UpdatingTable());
     const QString name = NameOfLock(owner.databaseName, owner.tableName, key);
     if (name.compare(name_, Qt::CaseInsensitive) == 0) return false;
-    try {
-        connection.Execute(CreateStatement(name));
-    } catch (const EDatabaseError&) {
-        throw LockError(connection, name);
-    }
-    name_ = name;
+    // One batch: the table and its holder's row appear together to every
+    // other session, so a refused edit always names the holder.
     try {
         connection.Execute(
-            HolderStatement(name),
+            CreateStatement(name) + u' ' + HolderStatement(name),
             {{QStringLiteral("DatabaseName"), owner.databaseName.left(30)},
              {QStringLiteral("TableName"), owner.tableName.left(100)},
              {QStringLiteral("UniqueKey"), key.left(22)},
@@ -104,10 +100,10 @@ bool RecordLock::Take(db::SqlDataSet& dataSet) {
              {QStringLiteral("UserName"), os::UserName().left(30)},
              {QStringLiteral("ProgramName"), QFileInfo(os::ProgramFile()).fileName().left(30)},
              {QStringLiteral("TimeLocked"), DateTimeToQDateTime(Now())}});
-    } catch (...) {
-        Release(dataSet);
-        throw;
+    } catch (const EDatabaseError&) {
+        throw LockError(connection, name);
     }
+    name_ = name;
     return true;
 }
 

@@ -11,27 +11,43 @@ QString RowWriter::NewKey() {
     return core::EncodeUniqueKey(QUuid::createUuid());
 }
 
-QString RowWriter::Insert(const char* table, const Row& row) {
+const RowWriter::Statement& RowWriter::StatementOf(const char* table, const Row& row) {
+    QByteArray shape(table);
+    for (const auto& [column, value] : row)
+        shape.append('\0').append(column);
+    if (const auto known = statements_.constFind(shape); known != statements_.cend())
+        return *known;
+    Statement statement;
     QStringList columns, values;
-    db::Parameters parameters;
-    QString key;
     for (const auto& [column, value] : row) {
         const QString name = QLatin1String(column);
-        if (name.compare(u"UniqueKey", Qt::CaseInsensitive) == 0) key = value.toString();
+        if (name.compare(u"UniqueKey", Qt::CaseInsensitive) == 0)
+            statement.keyColumn = int(statement.names.size());
         columns << u'[' + name + u']';
         values << u':' + name;
-        parameters.Set(name, value);
+        statement.names.push_back(name);
     }
-    if (key.isEmpty()) {
-        key = NewKey();
+    if (statement.keyColumn < 0) {
         columns << QStringLiteral("[UniqueKey]");
         values << QStringLiteral(":UniqueKey");
-        parameters.Set(QStringLiteral("UniqueKey"), key);
+        statement.names.push_back(QStringLiteral("UniqueKey"));
     }
-    connection_.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-                            .arg(QLatin1String(table), columns.join(QStringLiteral(", ")),
-                                 values.join(QStringLiteral(", "))),
-                        parameters);
+    statement.sql = QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                        .arg(QLatin1String(table), columns.join(QStringLiteral(", ")),
+                             values.join(QStringLiteral(", ")));
+    return *statements_.insert(shape, std::move(statement));
+}
+
+QString RowWriter::Insert(const char* table, const Row& row) {
+    const Statement& statement = StatementOf(table, row);
+    std::vector<db::Parameter> parameters;
+    parameters.reserve(statement.names.size());
+    for (std::size_t i = 0; i < row.size(); ++i)
+        parameters.push_back({statement.names[i], row[i].second});
+    const QString key = statement.keyColumn >= 0 ? row[statement.keyColumn].second.toString()
+                                                 : NewKey();
+    if (statement.keyColumn < 0) parameters.push_back({statement.names.back(), key});
+    connection_.Execute(statement.sql, db::Parameters(std::move(parameters)));
     return key;
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/db/Connection.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <initializer_list>
@@ -20,8 +22,8 @@ struct TableRow {
 };
 
 // Inserts rows through one connection of a site. Statements are built from
-// the column names only, so each table's INSERT is prepared once and the
-// values are bound.
+// the column names only, once per table and columns, so each INSERT is
+// translated and prepared once and the values are bound.
 class RowWriter {
 public:
     explicit RowWriter(db::Connection& connection) : connection_(connection) {}
@@ -32,7 +34,15 @@ public:
     static QString NewKey();
 
 private:
+    struct Statement {
+        QString sql;  // one text, so the connection knows it as the same statement
+        std::vector<QString> names;  // the row's columns', then UniqueKey's when added
+        int keyColumn = -1;          // the row's UniqueKey, if it has one
+    };
+    const Statement& StatementOf(const char* table, const Row& row);
+
     db::Connection& connection_;
+    QHash<QByteArray, Statement> statements_;
 };
 
 // A lookup list of CfgLookupChoices: its name and its stored and shown values,

@@ -88,6 +88,29 @@ struct RunningStatement {
     RunningStatement& operator=(const RunningStatement&) = delete;
 };
 
+// The INSERT into the temporary table that the step at i creates, when it
+// follows at once in the same batch.
+const TempTableStep* FirstRowOf(const std::vector<SqlStep>& steps, std::size_t i) {
+    if (i + 1 >= steps.size()) return nullptr;
+    const SqlStep& create = steps[i];
+    const SqlStep& insert = steps[i + 1];
+    if (create.effect != StepEffect::TempTable || create.temp.kind != TempTableStep::Create ||
+        insert.effect != StepEffect::TempTable || insert.temp.kind != TempTableStep::Insert ||
+        insert.temp.name.compare(create.temp.name, Qt::CaseInsensitive) != 0)
+        return nullptr;
+    return &insert.temp;
+}
+
+TempRow RowOf(const TempTableStep& insert, const Parameters& parameters) {
+    TempRow row;
+    for (const auto& column : insert.columns)
+        row.columns.append(column.first);
+    for (const TempTableStep::Value& value : insert.values)
+        row.values.append(value.parameter.isEmpty() ? value.literal
+                                                    : parameters.Value(value.parameter));
+    return row;
+}
+
 void LogStatement(Connection& connection, const Connection::Impl& d, const QString& sql,
                   const Parameters& parameters) {
     if (statementsRunning > 0) return;
@@ -322,6 +345,13 @@ std::unique_ptr<Result> Connection::Impl::Run(const QString& sql, Parameters& pa
     qint64 changed = 0;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const SqlStep& step = steps[i];
+        // A lock table and its holder's row, written in one batch, are one
+        // write of the session store.
+        if (const TempTableStep* firstRow = FirstRowOf(steps, i)) {
+            RunTempTable(step.temp, parameters, firstRow);
+            ++i;
+            continue;
+        }
         std::unique_ptr<Result> next = RunStep(step, parameters, entry->prepared[i]);
         if (!next) continue;
         if (step.effect == StepEffect::WritesSite) changed = next->RowsAffected();
@@ -373,24 +403,24 @@ std::unique_ptr<Result> Connection::Impl::RunStep(const SqlStep& step, Parameter
 // The lock tables run in the session store, outside every transaction: a
 // rollback does not undo them; they go at DROP or when the session ends.
 std::unique_ptr<Result> Connection::Impl::RunTempTable(const TempTableStep& step,
-                                                       const Parameters& parameters) {
+                                                       const Parameters& parameters,
+                                                       const TempTableStep* firstRow) {
     switch (step.kind) {
         case TempTableStep::Create: {
             std::vector<SessionColumn> columns;
             for (const auto& [name, type] : step.columns)
                 columns.push_back({name, type});
-            session->CreateTempTable(step.name, columns);
+            if (firstRow) {
+                const TempRow row = RowOf(*firstRow, parameters);
+                session->CreateTempTable(step.name, columns, &row);
+            } else {
+                session->CreateTempTable(step.name, columns);
+            }
             break;
         }
         case TempTableStep::Insert: {
-            QStringList columns;
-            for (const auto& column : step.columns)
-                columns.append(column.first);
-            QVariantList values;
-            for (const TempTableStep::Value& value : step.values)
-                values.append(value.parameter.isEmpty() ? value.literal
-                                                        : parameters.Value(value.parameter));
-            session->InsertTempRow(step.name, columns, values);
+            const TempRow row = RowOf(step, parameters);
+            session->InsertTempRow(step.name, row.columns, row.values);
             auto result = std::make_unique<Result>();
             result->SetRowsAffected(1);
             return result;

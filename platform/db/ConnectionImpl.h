@@ -143,7 +143,9 @@ struct Connection::Impl : HandleState {
     // slot: the step's statement as last prepared, kept for the next run.
     std::unique_ptr<Result> RunStep(const SqlStep& step, Parameters& parameters,
                                     std::shared_ptr<Prepared>& slot);
-    std::unique_ptr<Result> RunTempTable(const TempTableStep& step, const Parameters& parameters);
+    // firstRow: a Create's INSERT of the same batch, written with it.
+    std::unique_ptr<Result> RunTempTable(const TempTableStep& step, const Parameters& parameters,
+                                         const TempTableStep* firstRow = nullptr);
     std::unique_ptr<Result> CallEscape(const ProcedureCall& call, Parameters& caller);
     std::shared_ptr<const ServerObject> FindObject(const QString& name) const;
 

@@ -10,7 +10,10 @@ QStringView BareParameterName(const QString& name) {
 
 bool SameParameterName(const QString& a, const QString& b) {
     if (a == b) return true;
-    return BareParameterName(a).compare(BareParameterName(b), Qt::CaseInsensitive) == 0;
+    // Letter case folds one code unit to one: names of other lengths differ.
+    const QStringView bareA = BareParameterName(a);
+    const QStringView bareB = BareParameterName(b);
+    return bareA.size() == bareB.size() && bareA.compare(bareB, Qt::CaseInsensitive) == 0;
 }
 
 const Parameter* Parameters::Find(const QString& name) const {

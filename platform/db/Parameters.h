@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -32,6 +33,7 @@ class Parameters {
 public:
     Parameters() = default;
     Parameters(std::initializer_list<Parameter> parameters) : items_(parameters) {}
+    explicit Parameters(std::vector<Parameter> parameters) : items_(std::move(parameters)) {}
 
     // nullptr when there is none of that name.
     const Parameter* Find(const QString& name) const;

@@ -33,13 +33,14 @@ const QString& Session::Begin() {
     return file_->Id();
 }
 
-void Session::CreateTempTable(const QString& name, const std::vector<SessionColumn>& columns) {
-    store_->CreateTempTable(Begin(), name, columns);
+void Session::CreateTempTable(const QString& name, const std::vector<SessionColumn>& columns,
+                              const TempRow* firstRow) {
+    store_->CreateTempTable(Begin(), name, columns, firstRow);
 }
 
 void Session::InsertTempRow(const QString& name, const QStringList& columns,
                             const QVariantList& values) {
-    store_->InsertTempRow(Id(), name, columns, values);
+    store_->InsertTempRow(Id(), name, {columns, values});
 }
 
 SessionRows Session::SelectTempTable(const QString& name) {

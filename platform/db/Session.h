@@ -45,7 +45,10 @@ public:
     // once; INSERT, SELECT of a table nobody alive holds: 208; INSERT into
     // another session's table: 229; DROP of a table this session did not create:
     // 3701, and nothing changes.
-    void CreateTempTable(const QString& name, const std::vector<SessionColumn>& columns);
+    // A table made with its first row is one write: no other session ever
+    // sees it without that row.
+    void CreateTempTable(const QString& name, const std::vector<SessionColumn>& columns,
+                         const TempRow* firstRow = nullptr);
     // Values by the named columns, or by all columns in order when none are named.
     void InsertTempRow(const QString& name, const QStringList& columns, const QVariantList& values);
     SessionRows SelectTempTable(const QString& name);

@@ -315,6 +315,34 @@ std::optional<TempTable> VisibleTable(SessionStoreDatabase& db, const QString& k
     return TempTable{holder, db.Columns(columns)};
 }
 
+// Adds a row to a temporary table of the given definition, inside the
+// caller's write transaction.
+void InsertRow(SessionStoreDatabase& db, const QString& key, const QString& session,
+               const TableColumns& definition, const TempRow& given) {
+    const std::vector<SessionColumn>& declared = definition.columns;
+    const qsizetype count = qsizetype(declared.size());
+    if (given.values.size() != (given.columns.isEmpty() ? count : given.columns.size()))
+        throw EDatabaseError(QStringLiteral("Column name or number of supplied values does "
+                                            "not match table definition."),
+                             213);
+    QVariantList row(count);
+    for (qsizetype i = 0; i < given.values.size(); ++i) {
+        qsizetype at = i;
+        if (!given.columns.isEmpty()) {
+            at = 0;
+            while (at < count && declared[at].name.compare(given.columns[i], Qt::CaseInsensitive))
+                ++at;
+            if (at == count)
+                throw EDatabaseError(
+                    QStringLiteral("Invalid column name '%1'.").arg(given.columns[i]), 207);
+        }
+        row[at] = ToStoredValue(given.values[i], definition.types[at]);
+    }
+    Query(db, "INSERT INTO rows(table_key, session, cells) VALUES (?, ?, ?)",
+          {key, session, Pack(row)})
+        .Run();
+}
+
 }  // namespace
 
 SessionStore::SessionStore(const QString& siteFile)
@@ -365,7 +393,8 @@ auto SessionStore::Write(const QString& session, Step step) {
 }
 
 void SessionStore::CreateTempTable(const QString& session, const QString& name,
-                                   const std::vector<SessionColumn>& columns) {
+                                   const std::vector<SessionColumn>& columns,
+                                   const TempRow* firstRow) {
     const QString key = TempKey(name);
     // The creator counts as a live holder too: its own second CREATE is refused.
     Write(session, [&](SessionStoreDatabase& db, Liveness& liveness) {
@@ -373,15 +402,17 @@ void SessionStore::CreateTempTable(const QString& session, const QString& name,
             throw EDatabaseError(
                 QStringLiteral("There is already an object named '%1' in the database.").arg(name),
                 2714);
+        const QByteArray packed = PackColumns(columns);
         Query(db, "INSERT INTO temp_tables(name_key, name, session, columns) VALUES (?, ?, ?, ?)",
-              {key, name, session, PackColumns(columns)})
+              {key, name, session, packed})
             .Run();
+        if (firstRow) InsertRow(db, key, session, *db.Columns(packed), *firstRow);
         return true;
     });
 }
 
 void SessionStore::InsertTempRow(const QString& session, const QString& name,
-                                 const QStringList& columns, const QVariantList& values) {
+                                 const TempRow& row) {
     const QString key = TempKey(name);
     Write(session, [&](SessionStoreDatabase& db, Liveness& liveness) {
         const std::optional<TempTable> table = VisibleTable(db, key, liveness);
@@ -391,28 +422,7 @@ void SessionStore::InsertTempRow(const QString& session, const QString& name,
                                                 "'%1', database 'tempdb', schema 'dbo'.")
                                      .arg(name),
                                  229);
-        const std::vector<SessionColumn>& declared = table->definition->columns;
-        const qsizetype count = qsizetype(declared.size());
-        if (values.size() != (columns.isEmpty() ? count : columns.size()))
-            throw EDatabaseError(QStringLiteral("Column name or number of supplied values does "
-                                                "not match table definition."),
-                                 213);
-        QVariantList row(count);
-        for (qsizetype i = 0; i < values.size(); ++i) {
-            qsizetype at = i;
-            if (!columns.isEmpty()) {
-                at = 0;
-                while (at < count && declared[at].name.compare(columns[i], Qt::CaseInsensitive))
-                    ++at;
-                if (at == count)
-                    throw EDatabaseError(
-                        QStringLiteral("Invalid column name '%1'.").arg(columns[i]), 207);
-            }
-            row[at] = ToStoredValue(values[i], table->definition->types[at]);
-        }
-        Query(db, "INSERT INTO rows(table_key, session, cells) VALUES (?, ?, ?)",
-              {key, session, Pack(row)})
-            .Run();
+        InsertRow(db, key, session, *table->definition, row);
         return true;
     });
 }

@@ -26,6 +26,13 @@ struct OwnedRow {
     QVariantList values;
 };
 
+// A row for a global temporary table: values by the named columns, or by all
+// columns in order when none are named.
+struct TempRow {
+    QStringList columns;
+    QVariantList values;
+};
+
 // The rows of a global temporary table, typed by its declared columns.
 struct SessionRows {
     std::vector<SessionColumn> columns;
@@ -69,9 +76,8 @@ private:
     friend class Session;
 
     void CreateTempTable(const QString& session, const QString& name,
-                         const std::vector<SessionColumn>& columns);
-    void InsertTempRow(const QString& session, const QString& name, const QStringList& columns,
-                       const QVariantList& values);
+                         const std::vector<SessionColumn>& columns, const TempRow* firstRow);
+    void InsertTempRow(const QString& session, const QString& name, const TempRow& row);
     SessionRows SelectTempTable(const QString& session, const QString& name);
     void DropTempTable(const QString& session, const QString& name);
     qint64 InsertOwnedRow(const QString& session, const OwnedTable& table,

@@ -23,14 +23,15 @@ struct Shape {
     QStringList texts;
 };
 
-// Empty when the statement names no global temporary table or more than one.
+// Empty when the statement names no global temporary table or more than one
+// (a batch may name its one table again).
 std::optional<Shape> ShapeOf(const QString& sql) {
     Shape shape;
     int names = 0;
     for (const tsql::Token& token : tsql::Tokenize(sql)) {
         shape.key += QChar(u'a' + token.kind);
         if (IsTemporaryName(token)) {
-            ++names;
+            if (names++ > 0 && token.text != shape.name) return std::nullopt;
             shape.name = token.text;
         } else if (token.kind == tsql::Token::String) {
             shape.key += token.unicode ? u'N' : u'\'';
@@ -40,7 +41,7 @@ std::optional<Shape> ShapeOf(const QString& sql) {
         }
         shape.key += u'\x1f';
     }
-    if (names != 1) return std::nullopt;
+    if (names == 0) return std::nullopt;
     return shape;
 }
 
@@ -54,19 +55,22 @@ QStringList LiteralTexts(const TempTableStep& step) {
 }
 
 bool HasOnlyItsShapesParts(const Translation& translation, const Shape& shape) {
-    if (translation.steps.size() != 1) return false;
-    const SqlStep& step = translation.steps.front();
-    return step.effect == StepEffect::TempTable && step.temp.name == shape.name &&
-           LiteralTexts(step.temp) == shape.texts;
+    QStringList texts;
+    for (const SqlStep& step : translation.steps) {
+        if (step.effect != StepEffect::TempTable || step.temp.name != shape.name) return false;
+        texts << LiteralTexts(step.temp);
+    }
+    return !translation.steps.empty() && texts == shape.texts;
 }
 
 Translation WithParts(Translation translation, const Shape& shape) {
-    TempTableStep& step = translation.steps.front().temp;
-    step.name = shape.name;
     qsizetype text = 0;
-    for (TempTableStep::Value& value : step.values)
-        if (value.parameter.isEmpty() && value.literal.metaType().id() == QMetaType::QString)
-            value.literal = shape.texts[text++];
+    for (SqlStep& step : translation.steps) {
+        step.temp.name = shape.name;
+        for (TempTableStep::Value& value : step.temp.values)
+            if (value.parameter.isEmpty() && value.literal.metaType().id() == QMetaType::QString)
+                value.literal = shape.texts[text++];
+    }
     return translation;
 }
 

@@ -13,7 +13,7 @@ namespace db {
 // The translations of statements on global temporary tables by their shape:
 // the text with the ##name and the quoted texts left out. A record lock's
 // statements name the locked row and the time, so each is a new text; their
-// shape is one of a few, and a statement of a known shape takes its
+// shape is one of a few (a batch of statements on one table is one shape), and a statement of a known shape takes its
 // translation with its own name and texts put in, not translated again.
 //
 // A shape is kept only when its translation shows the name and every quoted

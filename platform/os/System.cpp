@@ -9,6 +9,9 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
+#include <mutex>
+#include <optional>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -58,8 +61,19 @@ void SetStandInNames(const QString& userName, const QString& computerName) {
 
 QString UserName() {
     if (!StandIns().userName.isEmpty()) return StandIns().userName;
-    const passwd* entry = getpwuid(geteuid());
-    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString();
+    // The account database is read once per effective user: every record lock
+    // names its holder.
+    static std::mutex mutex;
+    static std::optional<uid_t> knownUser;
+    static QString knownName;
+    const uid_t user = geteuid();
+    std::lock_guard lock(mutex);
+    if (knownUser != user) {
+        const passwd* entry = getpwuid(user);
+        knownName = entry ? QString::fromLocal8Bit(entry->pw_name) : QString();
+        knownUser = user;
+    }
+    return knownName;
 }
 
 QString ComputerName() {

@@ -99,6 +99,9 @@ protected:
             ->Execute(QStringLiteral("INSERT INTO Counter VALUES (0)"));
     }
 
+    // Four locks of one shape, named with the prefix, and what each holds.
+    void LockAlike(const QString& prefix, bool batch);
+
     test::TempSite site_;
 };
 
@@ -115,6 +118,17 @@ int HoldLockAndFlag(const QStringList& arguments) {
     return 0;
 }
 const test::ChildRoutineRegistrar holdLockAndFlag("hold-lock-and-flag", HoldLockAndFlag);
+
+int HoldLockMadeInOneBatch(const QStringList& arguments) {
+    const test::SitePaths site(arguments.value(0));
+    const auto offense = site.Connect(QStringLiteral("OFFENSE"));
+    offense->Execute(CreateLock() + u' ' + HolderRow);
+    test::SendLine(QStringLiteral("holding"));
+    test::ReceiveLine();  // killed before an answer comes
+    return 0;
+}
+const test::ChildRoutineRegistrar holdLockMadeInOneBatch("hold-lock-made-in-one-batch",
+                                                         HoldLockMadeInOneBatch);
 
 }  // namespace
 
@@ -146,8 +160,16 @@ TEST_F(SessionStateTest, LockTablesBelongToTheSessionThatMadeThem) {
 }
 
 // Each lock's statements differ from the last only in the row's name and
-// texts: each lock holds its own, whichever was written first.
+// texts: each lock holds its own, whichever was written first, whether its
+// table and row come in two statements or in one batch.
 TEST_F(SessionStateTest, LocksWrittenAlikeEachHoldTheirOwnNameAndValues) {
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "one batch" : "two statements");
+        LockAlike(batch ? QStringLiteral("B") : QStringLiteral("S"), batch);
+    }
+}
+
+void SessionStateTest::LockAlike(const QString& prefix, bool batch) {
     const auto connection = site_.Connect(QStringLiteral("OFFENSE"));
     const struct {
         QString key, insertValues, user;
@@ -166,17 +188,23 @@ TEST_F(SessionStateTest, LocksWrittenAlikeEachHoldTheirOwnNameAndValues) {
                "'12/13/2026 11:30:00 AM', NULL)",
          "cy", QVariant()},
     };
-    const auto nameOf = [](const QString& key) {
-        return QStringLiteral("[tempdb].[dbo].[##LOCK-OFFENSE.Offense.%1]").arg(key);
+    const auto nameOf = [&](const QString& key) {
+        return QStringLiteral("[tempdb].[dbo].[##LOCK-OFFENSE.Offense.%1%2]").arg(prefix, key);
     };
     for (const auto& lock : locks) {
-        connection->Execute(CreateLock(nameOf(lock.key)).replace(
-            QStringLiteral("TimeLocked   DateTime)"),
-            QStringLiteral("TimeLocked   DateTime, Count INT)")));
-        connection->Execute(QStringLiteral("INSERT INTO %1 (DatabaseName, TableName, UniqueKey, "
-                                           "ComputerName, UserName, ProgramName, TimeLocked, "
-                                           "Count) VALUES %2")
-                                .arg(nameOf(lock.key), lock.insertValues));
+        const QString create = CreateLock(nameOf(lock.key))
+                                   .replace(QStringLiteral("TimeLocked   DateTime)"),
+                                            QStringLiteral("TimeLocked   DateTime, Count INT)"));
+        const QString insert = QStringLiteral("INSERT INTO %1 (DatabaseName, TableName, UniqueKey, "
+                                              "ComputerName, UserName, ProgramName, TimeLocked, "
+                                              "Count) VALUES %2")
+                                   .arg(nameOf(lock.key), lock.insertValues);
+        if (batch) {
+            connection->Execute(create + u' ' + insert);
+        } else {
+            connection->Execute(create);
+            connection->Execute(insert);
+        }
     }
     for (int day = 10; const auto& lock : locks) {
         SCOPED_TRACE(lock.key.toStdString());
@@ -266,4 +294,25 @@ TEST_F(SessionStateTest, AKilledHolderLeavesNoLockAndNoFlag) {
     child.Kill();
     EXPECT_EQ(FlagsOf(*rms), 0);
     offense->Execute(CreateLock());
+}
+
+// A lock table made with its holder's row in one batch is one write of the
+// store: another process's batch for the same row is refused and adds no row,
+// and a batch whose row fails leaves no table behind.
+TEST_F(SessionStateTest, ALockMadeWithItsRowInOneBatchIsAllOrNothingAgainstAnotherProcess) {
+    test::ChildProcess child(QStringLiteral("hold-lock-made-in-one-batch"), {site_.Root()});
+    ASSERT_EQ(child.ReadLine(), QStringLiteral("holding"));
+    const auto offense = site_.Connect(QStringLiteral("OFFENSE"));
+    EXPECT_EQ(ErrorNumberOf([&] { offense->Execute(CreateLock() + u' ' + HolderRow); }), 2714);
+    const auto rows = offense->Query(QStringLiteral("SELECT * FROM ") + LockName);
+    ASSERT_EQ(rows->RowCount(), 1);
+    EXPECT_EQ(rows->Value(0, QStringLiteral("UserName")).toString(), QStringLiteral("jo'brien"));
+    child.Kill();
+
+    const QString badRow = QString(HolderRow).replace(QStringLiteral("(DatabaseName,"),
+                                                      QStringLiteral("(NoSuchColumn,"));
+    EXPECT_EQ(ErrorNumberOf([&] { offense->Execute(CreateLock() + u' ' + badRow); }), 207);
+    const auto other = site_.Connect(QStringLiteral("OFFENSE"));
+    other->Execute(CreateLock() + u' ' + HolderRow);
+    EXPECT_EQ(other->Query(QStringLiteral("SELECT * FROM ") + LockName)->RowCount(), 1);
 }
