@@ -77,8 +77,21 @@ std::atomic<int> killingSiteWrite{0};
 std::atomic<std::vector<LoggedStatement>*> statementLog{nullptr};
 std::atomic<quint64> transactionsStarted{0};
 
+// Statements given while another runs on this thread come from the server
+// objects it calls; a replay of the outer one runs them again.
+thread_local int statementsRunning = 0;
+
+class RunningStatement {
+public:
+    RunningStatement() { ++statementsRunning; }
+    ~RunningStatement() { --statementsRunning; }
+    RunningStatement(const RunningStatement&) = delete;
+    RunningStatement& operator=(const RunningStatement&) = delete;
+};
+
 void LogStatement(Connection& connection, const Connection::Impl& d, const QString& sql,
                   const Parameters& parameters) {
+    if (statementsRunning > 0) return;
     if (std::vector<LoggedStatement>* log = statementLog)
         log->push_back({&connection, sql, parameters, d.inTransaction ? d.transaction : 0});
 }
@@ -599,6 +612,7 @@ void Connection::SetLockTimeout(int milliseconds) {
 
 qint64 Connection::Execute(const QString& sql, Parameters& parameters) {
     LogStatement(*this, *d_, sql, parameters);
+    const RunningStatement running;
     return d_->Run(sql, parameters)->RowsAffected();
 }
 
@@ -614,6 +628,7 @@ QStringList Connection::ParameterNames(const QString& sql) {
 
 std::unique_ptr<Result> Connection::Query(const QString& sql, Parameters& parameters, Fetch fetch) {
     LogStatement(*this, *d_, sql, parameters);
+    const RunningStatement running;
     if (fetch == Fetch::All) return d_->Run(sql, parameters);
     d_->RequireOpen();
     const auto translation = d_->site->Translate(sql, d_->database, *d_->catalogue, parameters);

@@ -130,7 +130,8 @@ void SetMaxBlobSizeForTesting(qint64 size);
 // For benchmarks: while a log is set, every statement given to Execute or
 // Query on any connection of this process is appended to it with its
 // connection, parameter values and transaction, so that it can be run again
-// as it ran; nullptr stops logging.
+// as it ran (the statements of server objects it calls are not: they run
+// again with it); nullptr stops logging.
 struct LoggedStatement {
     Connection* connection;
     QString sql;
