@@ -91,8 +91,12 @@ const PersonSaveLog& PersonSaveStatements() {
         PersonSaveLog made;
         std::vector<db::LoggedStatement> untimed;
         made.saves.reserve(4);
-        db::SetStatementLogForTesting(&untimed);
         EditorSite::Instance().WhileShown([&](TfrmOffenseReport&) {
+            // The report's modification stamp is written at most once a
+            // minute, as in the timed rounds: a save before the logged one
+            // writes it, so that the floor does not replay it at every round.
+            SavePerson({[] {}, [] {}});
+            db::SetStatementLogForTesting(&untimed);
             SavePerson({[&] { db::SetStatementLogForTesting(&untimed); },
                         [&] {
                             made.saves.emplace_back();
