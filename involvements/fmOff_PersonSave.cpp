@@ -271,19 +271,14 @@ bool TfrmOff_Person::FormCloseQuery() {
         core::MessageDlg(e.Message(), core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
         return false;
     }
+    // The controls show the saved person once, not first the row at its old place.
+    const db::ControlsDisabled quiet(person);
     // A row that keeps its place is read again alone; the list otherwise.
-    if (keepsPlace &&
-        RefreshCurrentRowWhere(m.tblOFF_PER, QStringLiteral("A.UniqueKey = :UniqueKey"),
-                               QStringLiteral("UniqueKey"), key)) {
-        person.Locate(QStringLiteral("UniqueKey"), key);
-        return true;
-    }
-    {
-        // The controls show the saved person once, not first the row at its old place.
-        const db::ControlsDisabled quiet(person);
+    if (!keepsPlace ||
+        !RefreshCurrentRowWhere(m.tblOFF_PER, QStringLiteral("A.UniqueKey = :UniqueKey"),
+                                QStringLiteral("UniqueKey"), key))
         person.Refresh();
-        person.Locate(QStringLiteral("UniqueKey"), key);
-    }
+    person.Locate(QStringLiteral("UniqueKey"), key);
     return true;
 }
 
