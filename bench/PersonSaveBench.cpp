@@ -44,14 +44,22 @@ struct SaveSteps {
 
 // One save in the person editor opened on the first victim; the report
 // editor shows meanwhile.
-void SavePerson(int round, const SaveSteps& steps) {
+void SavePerson(const SaveSteps& steps) {
     ui::SetModalHandler(QStringLiteral("TfrmOff_Person"), [&](QDialog& dialog) {
         auto& form = static_cast<TfrmOff_Person&>(dialog);
         form.show();
         form.actEditInvolvement->trigger();
         TdtmOffense& m = *dtmOffense;
-        m.tblOFF_PER.FieldByName(QStringLiteral("WEIGHT")).SetAsString(QString::number(150 + round % 50));
-        m.tblOFF_PER.FieldByName(QStringLiteral("HEIGHT")).SetAsString(QString::number(500 + round % 11));
+        // Values the row does not hold yet, also on a site an earlier run
+        // left: a field saved unchanged is left out of the save, and the
+        // logged save would write less than the timed ones.
+        const auto change = [&m](const char* name, int base, int span) {
+            db::Field& field = m.tblOFF_PER.FieldByName(QLatin1String(name));
+            field.SetAsString(
+                QString::number(base + (field.AsString().toInt() - base + 1 + span) % span));
+        };
+        change("WEIGHT", 150, 50);
+        change("HEIGHT", 500, 11);
         form.actEditRelatedCharges->trigger();
         for (int i = 1; i <= 3; ++i) {
             form.btnAddRelatedCharge->click();
@@ -83,13 +91,17 @@ const PersonSaveLog& PersonSaveStatements() {
         PersonSaveLog made;
         std::vector<db::LoggedStatement> untimed;
         made.saves.reserve(4);
-        db::SetStatementLogForTesting(&untimed);
         EditorSite::Instance().WhileShown([&](TfrmOffenseReport&) {
-            SavePerson(0, {[&] { db::SetStatementLogForTesting(&untimed); },
-                           [&] {
-                               made.saves.emplace_back();
-                               db::SetStatementLogForTesting(&made.saves.back());
-                           }});
+            // The report's modification stamp is written at most once a
+            // minute, as in the timed rounds: a save before the logged one
+            // writes it, so that the floor does not replay it at every round.
+            SavePerson({[] {}, [] {}});
+            db::SetStatementLogForTesting(&untimed);
+            SavePerson({[&] { db::SetStatementLogForTesting(&untimed); },
+                        [&] {
+                            made.saves.emplace_back();
+                            db::SetStatementLogForTesting(&made.saves.back());
+                        }});
         });
         db::SetStatementLogForTesting(nullptr);
         for (const db::LoggedStatement& statement : untimed)
@@ -104,12 +116,10 @@ const PersonSaveLog& PersonSaveStatements() {
 void BM_PersonSave(benchmark::State& state) {
     if (!bench::ReportSiteReady(state)) return;
     PersonSaveStatements();
-    int round = 1;
     EditorSite::Instance().WhileShown([&](TfrmOffenseReport&) {
         for (auto _ : state) {
             state.PauseTiming();
-            SavePerson(round++, {[&state] { state.PauseTiming(); },
-                                 [&state] { state.ResumeTiming(); }});
+            SavePerson({[&state] { state.PauseTiming(); }, [&state] { state.ResumeTiming(); }});
             state.ResumeTiming();
         }
     });

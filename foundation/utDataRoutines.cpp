@@ -314,6 +314,17 @@ void SetQueryWhereLine(db::Query& Query, const QString& Line) {
     RefreshDataSetKeepPosition(Query, lines.join(u'\n'));
 }
 
+bool RefreshCurrentRowWhere(db::Query& Query, const QString& Line, const QString& ParamName,
+                            const QVariant& Value) {
+    QStringList lines = Query.SQL();
+    const qsizetype at = WhereLineIndex(lines);
+    if (at < 0 || !Query.FilterSQL().isEmpty()) return false;
+    lines[at] = Line;
+    db::Parameters parameters;
+    parameters.Set(ParamName, Value);
+    return Query.RefreshCurrentRow(Query.Macros().Expand(lines.join(u'\n')), parameters);
+}
+
 QVariant DBSelectValue(db::Database& Connection, const QString& SQL, const QVariantList& Params) {
     const auto query = Connection.CreateDataSet();
     query->SetReadOnly(true);

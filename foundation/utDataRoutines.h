@@ -86,6 +86,11 @@ QString GetQueryWhereLine(const db::Query& Query);
 // Replaces that line when it differs other than in blanks round it and
 // letter case, and reads the query again keeping its position.
 void SetQueryWhereLine(db::Query& Query, const QString& Line);
+// Reads the current row again through the statement with that line in place
+// of its own (a condition naming the row by the one parameter given); false,
+// nothing read, when the statement has no such line or gives no row.
+bool RefreshCurrentRowWhere(db::Query& Query, const QString& Line, const QString& ParamName,
+                            const QVariant& Value);
 
 // The first column of the first row of the statement, run on a read-only
 // dataset of the connection with the values given to its parameters in

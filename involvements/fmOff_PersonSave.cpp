@@ -82,6 +82,18 @@ void AddLinkRemovals(std::vector<TTransactionStep>& steps, const QString& person
         });
 }
 
+// An edited row none of whose sort columns changed: the list read again
+// would show it where it is.
+bool KeepsPlaceInList(db::Query& list) {
+    if (list.State() != db::DataSetState::Edit) return false;
+    for (const QString& item : GetQueryOrderBy(list).split(u',', Qt::SkipEmptyParts)) {
+        const QString column = StripSortDirection(item.trimmed()).trimmed();
+        const db::Field* field = list.FindField(column.mid(column.lastIndexOf(u'.') + 1));
+        if (!field || field->Value() != field->OldValue()) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<TfrmOff_Person> CreatePersonForm() {
@@ -251,6 +263,7 @@ bool TfrmOff_Person::FormCloseQuery() {
     if (edtAge->DataField().compare(QStringLiteral("CALCAGE"), Qt::CaseInsensitive) == 0 && !edtAge->isReadOnly())
         PersonField("APPROX_AGE").SetAsString(edtAge->text());
     const QString key = GetPersonKey();
+    const bool keepsPlace = KeepsPlaceInList(m.tblOFF_PER);
     try {
         PostPerson();
     } catch (const Exception& e) {
@@ -258,12 +271,14 @@ bool TfrmOff_Person::FormCloseQuery() {
         core::MessageDlg(e.Message(), core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
         return false;
     }
-    {
-        // The controls show the saved person once, not first the row at its old place.
-        const db::ControlsDisabled quiet(person);
+    // The controls show the saved person once, not first the row at its old place.
+    const db::ControlsDisabled quiet(person);
+    // A row that keeps its place is read again alone; the list otherwise.
+    if (!keepsPlace ||
+        !RefreshCurrentRowWhere(m.tblOFF_PER, QStringLiteral("A.UniqueKey = :UniqueKey"),
+                                QStringLiteral("UniqueKey"), key))
         person.Refresh();
-        person.Locate(QStringLiteral("UniqueKey"), key);
-    }
+    person.Locate(QStringLiteral("UniqueKey"), key);
     return true;
 }
 

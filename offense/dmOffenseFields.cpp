@@ -13,9 +13,12 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/FormatDateTime.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -31,6 +34,26 @@ void Declare(db::DataSet& dataSet,
 
 db::Field& F(const db::DataSet& dataSet, const char* name) {
     return dataSet.FieldByName(QLatin1StringView(name));
+}
+
+// Persons by a condition on OFF_PER P, with what their names in the lists of
+// linked items need.
+db::Query& LinkedPersons(db::Query& persons, const QString& condition) {
+    persons.SetSQL(
+        QStringLiteral(
+            "SELECT P.LNAME, P.FNAME, P.MNAME, P.UNIQUEKEY, CFG.dbo.fntv_IsJuvenile2(P.DOB, "
+            "O.Occur_Date, GetDate(), P.CODE) AS IsJuvenile FROM OFF_PER P LEFT JOIN "
+            "Offense O ON (O.OffenseNo = P.OffenseNo) WHERE ") +
+        condition);
+    return persons;
+}
+
+// The current person's name as those lists show it.
+QString LinkedPersonName(const db::DataSet& persons, bool juvenileShown) {
+    if (F(persons, "IsJuvenile").AsInteger() == 1 && !juvenileShown)
+        return QStringLiteral("[JUVENILE]");
+    return F(persons, "LNAME").AsString() + u", "_qs + F(persons, "FNAME").AsString() + u' ' +
+           F(persons, "MNAME").AsString();
 }
 
 // A person's involvement code by its name; the code itself when unknown.
@@ -99,6 +122,16 @@ QString PropertyCode(const QString& code) {
 }
 
 }  // namespace
+
+QString TdtmOffense::LookupPersonNameByUniqueKey(const QString& AUniqueKey) {
+    db::Query person;
+    person.SetConnection(&dbOffense);
+    LinkedPersons(person, QStringLiteral("P.UNIQUEKEY = :UniqueKey"))
+        .ParamByName(QStringLiteral("UniqueKey"))
+        .SetValue(AUniqueKey);
+    person.Open();
+    return person.IsEmpty() ? QString() : LinkedPersonName(person, CanViewJuvenileInfo());
+}
 
 bool TdtmOffense::CanViewJuvenileInfo() const {
     return JuvenileInfoShown(TvConfigInfo.IsMobile(), dtmAccess && dtmAccess->CanViewJuvenileInfo());
@@ -234,7 +267,34 @@ void TdtmOffense::DeclareCalcFields() {
     Declare(tblOffPerXref, {{"Offender", FieldType::String, 40},
                             {"Victim", FieldType::String, 40},
                             {"RelPer1ToPer2Calc", FieldType::String, 75}});
-    tblOffPerXref.OnCalcFields = [this](db::DataSet& d) {
+    // The names of the other sides, read with one statement as the list
+    // opens; rows calculated later look theirs up.
+    auto openingNames = std::make_shared<QHash<QString, QString>>();
+    tblOffPerXref.BeforeOpen = [this, openingNames](db::DataSet&) {
+        openingNames->clear();
+        // The list's rows by its own condition, the person on their other side.
+        const QString rows = GetQueryWhereLine(tblOffPerXref);
+        const QLatin1String other(
+            rows.contains(u"PERSON1ID"_qs, Qt::CaseInsensitive) ? "A.PERSON2ID" : "A.PERSON1ID");
+        db::Query persons;
+        persons.SetConnection(&dbOffense);
+        LinkedPersons(persons,
+                      QStringLiteral("P.UNIQUEKEY IN (SELECT %1 FROM Off_PerXref A WHERE %2)")
+                          .arg(other, rows));
+        persons.ParamByName(QStringLiteral("ID"))
+            .SetValue(tblOffPerXref.ParamByName(QStringLiteral("ID")).Value());
+        persons.Open();
+        const bool shown = CanViewJuvenileInfo();
+        for (; !persons.Eof(); persons.Next())
+            openingNames->insert(F(persons, "UNIQUEKEY").AsString(),
+                                 LinkedPersonName(persons, shown));
+    };
+    tblOffPerXref.AfterOpen = [openingNames](db::DataSet&) { openingNames->clear(); };
+    const auto relatedName = [this, openingNames](const QString& key) {
+        const auto known = openingNames->constFind(key);
+        return known != openingNames->cend() ? *known : LookupPersonNameByUniqueKey(key);
+    };
+    tblOffPerXref.OnCalcFields = [this, relatedName](db::DataSet& d) {
         const QString code =
             tblOFF_PER.Active() ? F(tblOFF_PER, "CODE").AsString().trimmed().toUpper() : QString();
         const auto current = [this] {
@@ -244,10 +304,10 @@ void TdtmOffense::DeclareCalcFields() {
         };
         if (code == u"S" || code == u"RE") {
             F(d, "Offender").SetAsString(current());
-            F(d, "Victim").SetAsString(LookupPersonNameByUniqueKey(F(d, "PERSON1ID").AsString()));
+            F(d, "Victim").SetAsString(relatedName(F(d, "PERSON1ID").AsString()));
         } else if (code == u"V") {
             F(d, "Victim").SetAsString(current());
-            F(d, "Offender").SetAsString(LookupPersonNameByUniqueKey(F(d, "PERSON2ID").AsString()));
+            F(d, "Offender").SetAsString(relatedName(F(d, "PERSON2ID").AsString()));
         }
         F(d, "RelPer1ToPer2Calc")
             .SetAsString(LookupCfgChoiceDescr(F(d, "RELPER1TOPER2").AsInteger()));

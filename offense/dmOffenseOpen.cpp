@@ -170,24 +170,6 @@ QString TdtmOffense::GetOffenseAccessLevel(const QString& ALoginName, const QStr
                               ASection, AReportNumber);
 }
 
-QString TdtmOffense::LookupPersonNameByUniqueKey(const QString& AUniqueKey) {
-    db::Query person;
-    person.SetConnection(&dbOffense);
-    person.SetSQL(QStringLiteral(
-        "SELECT P.LNAME, P.FNAME, P.MNAME, P.UNIQUEKEY, CFG.dbo.fntv_IsJuvenile2(P.DOB, "
-        "O.Occur_Date, GetDate(), P.CODE) AS IsJuvenile FROM OFF_PER P LEFT JOIN Offense O ON "
-        "(O.OffenseNo = P.OffenseNo) WHERE P.UNIQUEKEY = :UniqueKey"));
-    person.ParamByName(QStringLiteral("UniqueKey")).SetValue(AUniqueKey);
-    person.Open();
-    if (person.IsEmpty()) return {};
-    if (person.FieldByName(QStringLiteral("IsJuvenile")).AsInteger() == 1 && !CanViewJuvenileInfo())
-        return QStringLiteral("[JUVENILE]");
-    const auto name = [&](const char* column) {
-        return person.FieldByName(QString::fromLatin1(column)).AsString();
-    };
-    return name("LNAME") + u", "_qs + name("FNAME") + u' ' + name("MNAME");
-}
-
 QString TdtmOffense::LookupCfgChoiceDescr(int ChoiceID) {
     return DBSelectValue(
                dbCfg, QStringLiteral("SELECT LongDescr FROM CfgChoices WHERE ChoiceID = :ChoiceID"),

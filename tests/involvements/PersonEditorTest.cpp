@@ -39,6 +39,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <deque>
+#include <string_view>
 
 namespace {
 
@@ -1275,4 +1276,41 @@ TEST_F(PersonGuardTest, ThePersonTypeBoxListsEveryTypeAtItsFirstOpening) {
             box->hidePopup();
         }
     });
+}
+
+// After the closing save the list holds the saved person as a fresh read
+// would, the server-made columns included, and it is the current row: read
+// again alone while its place stays, the whole list when its type moves it.
+TEST_F(PersonListsTest, TheSavedPersonIsCurrentAndReadAsTheListWouldReadIt) {
+    for (const char* code : {"V", "W"}) {
+        SCOPED_TRACE(code);
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("UPDATE Off_Per SET CODE = 'V', LNAME = 'BROWN' WHERE "
+                                     "UNIQUEKEY = 'P1'"));
+        OnPersonEditor([&](TfrmOff_Person& form) {
+            form.actEditInvolvement->trigger();
+            db::DataSet& person = dtmOffense->tblOFF_PER;
+            person.FieldByName(QStringLiteral("LNAME")).SetAsString(QStringLiteral("BROWNE"));
+            person.FieldByName(QStringLiteral("CODE")).SetAsString(QLatin1String(code));
+            form.close();
+            EXPECT_FALSE(form.isVisible());
+        });
+        Open(Number, [&](TfrmOffenseReport&) {
+            db::DataSet& person = dtmOffense->tblOFF_PER;
+            ASSERT_TRUE(person.Locate(QStringLiteral("UniqueKey"), QStringLiteral("P1")));
+            const int place = person.RecNo();
+            ViewOffensePerson();
+            EXPECT_EQ(person.State(), db::DataSetState::Browse);
+            EXPECT_EQ(person.FieldByName(QStringLiteral("UniqueKey")).AsString(), u"P1");
+            // Sorted by type, the witness comes last.
+            EXPECT_EQ(person.RecNo(), code == std::string_view("W") ? 5 : place);
+            EXPECT_EQ(person.RecordCount(), 5);
+            EXPECT_EQ(person.FieldByName(QStringLiteral("LNAME")).AsString(), u"BROWNE");
+            EXPECT_EQ(person.FieldByName(QStringLiteral("CalcLName")).AsString(), u"BROWNE");
+            EXPECT_EQ(person.FieldByName(QStringLiteral("Name")).AsString().simplified(),
+                      u"BROWNE ANN");
+            EXPECT_EQ(person.FieldByName(QStringLiteral("CODE")).AsString().trimmed(),
+                      QLatin1String(code));
+        });
+    }
 }

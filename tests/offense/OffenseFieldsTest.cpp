@@ -236,6 +236,41 @@ TEST_F(DesktopFields, ARelationshipNamesVictimAndOffenderFromTheCurrentPerson) {
     EXPECT_EQ(Text(m.tblOffPerXref, "RelPer1ToPer2Calc"), u"SPOUSE"_qs);
 }
 
+// The other sides' names and the relations' texts are read with the list
+// each time it opens: a text changed meanwhile shows, a juvenile stays
+// masked, and a row pointed at another person or relation names that one.
+TEST_F(DesktopFields, ARelationshipShowsTheStoredNamesAndTextsAtEachOpening) {
+    site_.Execute(u"CFG"_qs,
+                  u"INSERT INTO CfgChoices (UniqueKey, GroupID, ChoiceID, LongDescr) "
+                  "VALUES ('C1', 1, 501, 'SPOUSE'), ('C2', 1, 502, 'SIBLING')"_qs);
+    site_.Execute(u"OFFENSE"_qs,
+                  u"INSERT INTO Off_PerXref (UNIQUEKEY, PERSON1ID, PERSON2ID, RELPER1TOPER2, "
+                  "Priority) VALUES ('X1', 'A', 'S', 501, 1), ('X2', 'A', 'J', 501, 2)"_qs);
+    LogIn(false);
+    TdtmOffense& m = Open();
+    const auto shown = [&m](const char* relationship) {
+        EXPECT_TRUE(m.tblOffPerXref.Locate(u"UNIQUEKEY"_qs, QString::fromLatin1(relationship)));
+        return Text(m.tblOffPerXref, "Offender") + u'|' +
+               Text(m.tblOffPerXref, "RelPer1ToPer2Calc");
+    };
+    ASSERT_TRUE(m.tblOFF_PER.Locate(u"UNIQUEKEY"_qs, u"A"_qs));
+    EXPECT_EQ(shown("X1"), u"SMITH, SAM |SPOUSE"_qs);
+    EXPECT_EQ(shown("X2"), u"[JUVENILE]|SPOUSE"_qs);
+
+    site_.Execute(u"OFFENSE"_qs, u"UPDATE Off_Per SET LNAME = 'SMYTHE' WHERE UNIQUEKEY = 'S'"_qs);
+    site_.Execute(u"CFG"_qs, u"UPDATE CfgChoices SET LongDescr = 'WIFE' WHERE ChoiceID = 501"_qs);
+    ASSERT_TRUE(m.tblOFF_PER.Locate(u"UNIQUEKEY"_qs, u"S"_qs));
+    ASSERT_TRUE(m.tblOFF_PER.Locate(u"UNIQUEKEY"_qs, u"A"_qs));
+    EXPECT_EQ(shown("X1"), u"SMYTHE, SAM |WIFE"_qs);
+
+    m.tblOffPerXref.Edit();
+    m.tblOffPerXref.FieldByName(u"PERSON2ID"_qs).SetAsString(u"J"_qs);
+    m.tblOffPerXref.FieldByName(u"RELPER1TOPER2"_qs).SetAsInteger(502);
+    EXPECT_EQ(Text(m.tblOffPerXref, "Offender"), u"[JUVENILE]"_qs);
+    EXPECT_EQ(Text(m.tblOffPerXref, "RelPer1ToPer2Calc"), u"SIBLING"_qs);
+    m.tblOffPerXref.Cancel();
+}
+
 TEST_F(DesktopFields, AWeaponsLinksNameTheirPersonAndCharge) {
     site_.Execute(u"OFFENSE"_qs,
                   u"INSERT INTO Off_Afss (UNIQUEKEY, OFFENSENO, FSN, FSDESC, FCICCODEV) VALUES "

@@ -316,6 +316,20 @@ void DataSet::ReplaceCurrentValues(const std::vector<std::pair<Field*, QVariant>
     Emit(DataChange::Record);
 }
 
+void DataSet::ReplaceCurrentRow(Result& result, qsizetype row) {
+    const auto sameNames = [](const std::vector<Column>& a, const std::vector<Column>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](const Column& x, const Column& y) { return x.name == y.name; });
+    };
+    if (!result_ || !sameNames(result.Columns(), result_->Columns()))
+        Error(QStringLiteral("The row read again has other columns than the rows"));
+    std::vector<std::pair<Field*, QVariant>> values;
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (columnOfField_[i] >= 0)
+            values.emplace_back(fields_[i].get(), result.TakeValue(row, columnOfField_[i]));
+    ReplaceCurrentValues(values);
+}
+
 void DataSet::SetField(Field& field, const QVariant& stored) {
     if (state_ == DataSetState::CalcFields) {
         if (field.Kind() == FieldKind::Data)

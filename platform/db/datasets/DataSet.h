@@ -171,6 +171,8 @@ protected:
     bool HasCurrent() const { return current() != nullptr; }
     // Replaces the data values of the current row (a row read again).
     void ReplaceCurrentValues(const std::vector<std::pair<Field*, QVariant>>& values);
+    // The same from a row of a result with the columns the rows were read with.
+    void ReplaceCurrentRow(Result& result, qsizetype row);
     // Fields changed by the pending edit or given a value in the pending insert.
     std::vector<Field*> ChangedFields() const;
 

@@ -222,6 +222,16 @@ void SqlDataSet::InternalDelete() {
     DataSet::InternalDelete();
 }
 
+bool SqlDataSet::RefreshCurrentRow(const QString& sql, Parameters& parameters) {
+    CheckActive();
+    CheckBrowseMode();
+    if (!HasCurrent()) return false;
+    const auto row = Engine().Query(sql, parameters);
+    if (row->RowCount() == 0) return false;
+    ReplaceCurrentRow(*row, 0);
+    return true;
+}
+
 void SqlDataSet::RefreshRecord() {
     const Target& target = Resolve();
     QStringList names;

@@ -71,6 +71,10 @@ public:
     bool TrimVarChar() const { return trimVarChar_; }
     void SetTrimVarChar(bool value) { trimVarChar_ = value; }
 
+    // Reads the current row again through sql, which gives the columns of the
+    // rows for that row alone; false, nothing changed, when it gives no row.
+    bool RefreshCurrentRow(const QString& sql, Parameters& parameters);
+
 protected:
     virtual db::Params& ParamsOf() = 0;
     virtual QString DefaultUpdatingTable() const { return {}; }

@@ -1,6 +1,5 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Registry.h"
-#include "platform/db/Result.h"
 #include "tests/support/TempSite.h"
 
 #include <gtest/gtest.h>
@@ -64,33 +63,48 @@ TEST(StatementLogTest, EachStatementNamesTheTransactionItRanIn) {
     EXPECT_EQ(log[5].transaction, 0u);
 }
 
-// A server function's own statement runs again when the statement that
-// called it runs again: logged on its own too, a replay would run it twice.
-TEST(StatementLogTest, WhatAServerFunctionRunsInsideALoggedStatementIsNotLoggedOnItsOwn) {
+namespace {
+
+// The number of reports, read by the object through its caller's connection.
+std::unique_ptr<db::Result> CountReports(db::Connection& connection, db::Parameters& parameters) {
+    parameters.Set(db::ReturnValueName,
+                   connection.Query(QStringLiteral("SELECT COUNT(*) FROM Reports"))->Value(0, 0));
+    return nullptr;
+}
+
+}  // namespace
+
+// A function's own statements run again with the statement that calls it: a
+// replay that ran them once more would read twice what the run read. A
+// procedure the program calls itself is not a statement: its own ones are.
+TEST(StatementLogTest, AServerObjectsStatementsAreLoggedOnlyWhenNoLoggedStatementCallsIt) {
     test::TempSite site;
     site.CreateTable(QStringLiteral("OFFENSE"), QStringLiteral("Reports"),
                      QStringLiteral("Name VARCHAR(30) NOT NULL PRIMARY KEY"));
-    const QString inner = QStringLiteral("SELECT COUNT(*) FROM Reports");
+    const QString function = QStringLiteral("fntv_LoggedReportCount");
+    const QString procedure = QStringLiteral("sptv_LoggedReportCount");
     db::Registry::Instance().Register(db::MakeServerObject(
-        db::ObjectKind::ScalarFunction, QStringLiteral("fntv_LoggedCount"),
+        db::ObjectKind::ScalarFunction, function,
         {{db::ReturnValueName, db::ValueType::Int32, 0, db::ParameterDirection::ReturnValue}}, {},
-        [&inner](db::Connection& connection, db::Parameters& parameters) {
-            parameters.Set(db::ReturnValueName, connection.Query(inner)->Value(0, 0));
-            return std::unique_ptr<db::Result>();
-        }));
+        CountReports));
+    db::Registry::Instance().Register(db::MakeServerObject(
+        db::ObjectKind::Procedure, procedure,
+        {{db::ReturnValueName, db::ValueType::Int32, 0, db::ParameterDirection::ReturnValue}}, {},
+        CountReports));
     const auto offense = site.Connect(QStringLiteral("OFFENSE"));
-    offense->Execute(QStringLiteral("INSERT INTO Reports (Name) VALUES ('R1')"));
+    const QString outer = QStringLiteral("SELECT %1() AS N").arg(function);
     std::vector<db::LoggedStatement> log;
     db::SetStatementLogForTesting(&log);
-    const QString outer = QStringLiteral("SELECT Name, fntv_LoggedCount() AS N FROM Reports");
-    EXPECT_EQ(offense->Query(outer)->Value(0, 1), 1);
-    offense->Execute(QStringLiteral("UPDATE Reports SET Name = 'R' + CAST(fntv_LoggedCount() AS VARCHAR(5))"));
-    offense->Query(inner);
+    offense->Query(outer);
+    offense->Execute(QStringLiteral("INSERT INTO Reports (Name) VALUES (%1())").arg(function));
+    db::Parameters parameters;
+    offense->CallProcedure(procedure, parameters);
     db::SetStatementLogForTesting(nullptr);
-    db::Registry::Instance().Unregister(QStringLiteral("fntv_LoggedCount"));
+    db::Registry::Instance().Unregister(function);
+    db::Registry::Instance().Unregister(procedure);
 
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0].sql, outer);
-    EXPECT_TRUE(log[1].sql.startsWith(QStringLiteral("UPDATE")));
-    EXPECT_EQ(log[2].sql, inner);
+    EXPECT_TRUE(log[1].sql.startsWith(u"INSERT"_qs));
+    EXPECT_EQ(log[2].sql, QStringLiteral("SELECT COUNT(*) FROM Reports"));
 }

@@ -165,6 +165,39 @@ TEST_F(QueryTest, RefreshBeforeEditSeesAnotherConnectionsChange) {
     EXPECT_EQ(q->State(), db::DataSetState::Browse);
 }
 
+// The current row read again alone: its stored and joined columns as the
+// statement gives them now, in its place, the other rows as they were read.
+TEST_F(QueryTest, ACurrentRowReadAgainAloneTakesEveryColumnAndKeepsItsPlace) {
+    auto q = Persons();
+    ASSERT_TRUE(q->Locate(QStringLiteral("UniqueKey"), QStringLiteral("K1")));
+    const int place = q->RecNo();
+    other_->Execute(
+        QStringLiteral("UPDATE Off_Per SET LName = 'Smythe', Code = 'S' WHERE "
+                       "UniqueKey IN ('K1', 'K2')"));
+    const QString one = QString(PersonsSql)
+                            .replace(QStringLiteral("A.OffenseNo = :OffenseNo"),
+                                     QStringLiteral("A.UniqueKey = :Key"));
+    db::Parameters key{{QStringLiteral("Key"), QStringLiteral("K1")}};
+    ASSERT_TRUE(q->RefreshCurrentRow(one, key));
+    EXPECT_EQ(q->RecNo(), place);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("LName")).AsString(), QStringLiteral("Smythe"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("SMYTHE"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("PersonDesc")).AsString(), QStringLiteral("Suspect"));
+    EXPECT_EQ(q->RecordCount(), 2);
+    ASSERT_TRUE(q->Locate(QStringLiteral("UniqueKey"), QStringLiteral("K2")));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("LName")).AsString(), QStringLiteral("Jones"));
+
+    // A key the statement no longer finds changes nothing; other columns fail.
+    db::Parameters gone{{QStringLiteral("Key"), QStringLiteral("K9")}};
+    EXPECT_FALSE(q->RefreshCurrentRow(one, gone));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("LName")).AsString(), QStringLiteral("Jones"));
+    db::Parameters k2{{QStringLiteral("Key"), QStringLiteral("K2")}};
+    EXPECT_THROW(q->RefreshCurrentRow(QStringLiteral("SELECT LName FROM Off_Per WHERE "
+                                                     "UniqueKey = :Key"),
+                                      k2),
+                 EDatabaseError);
+}
+
 TEST_F(QueryTest, AReadOnlyListFetchesOnDemandAndKnowsItsCount) {
     // Counts the rows the engine has read.
     int read = 0;
