@@ -3,6 +3,7 @@
 #include "platform/db/Parameters.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <utility>
@@ -37,9 +38,18 @@ public:
                                std::shared_ptr<const Translation> translation);
     void Clear();
 
+    // The parameter names of a text asked for lately, by its storage: a
+    // caller that binds values in order asks before every run of the text.
+    // Null when none.
+    const QStringList* FindNames(const QString& sql) const;
+    void AddNames(const QString& sql, QStringList names);
+
 private:
     std::array<std::shared_ptr<Entry>, 16> entries_;
     std::size_t next_ = 0;
+    // Each holds its text, as an entry does.
+    std::array<std::pair<QString, QStringList>, 16> names_;
+    std::size_t nextNames_ = 0;
 };
 
 }  // namespace db
