@@ -16,8 +16,9 @@
 // EVIDENCE. Timed: the evidence library's part, from the new record to the
 // commit, with its record locks. Against the statements it ran, replayed with
 // the same transaction: the server procedures' own statements stand in for
-// their calls, as the server runs them. The evidence rows each run adds are
-// removed untimed. And the label drawn to a PDF.
+// their calls, as the server runs them, and the lock statements name a new
+// row at each run, as each submission's do. The evidence rows each run adds
+// are removed untimed. And the label drawn to a PDF.
 
 namespace {
 
@@ -92,13 +93,33 @@ Submission& TheSubmission() {
     return submission;
 }
 
-// The first submission's statements, with its evidence number. A
-// procedure's call and the function's assignment are left out: the
-// statements they ran are logged after them.
+// The first submission's statements, with its evidence number and its
+// item's row key. A procedure's call and the function's assignment are left
+// out: the statements they ran are logged after them.
 struct SubmissionLog {
     std::vector<db::LoggedStatement> statements;
     QString evpNo;
+    QString itemKey;
 };
+
+// A record lock's table as its statements name it.
+QString LockTableName(const QString& key) {
+    return QStringLiteral("##LOCK-EVIDENCE.Evp_Prp.") + QString(key).replace(u']', QStringLiteral("]]")) +
+           u']';
+}
+
+// Each submission locks a new item's row, so its lock statements are texts
+// that no run before it ran. The replay's name the row of run n, not the
+// logged row again, which the engine would find whole among the texts it
+// translated last.
+std::vector<db::LoggedStatement> WithLocksOfRun(const SubmissionLog& log, int n) {
+    const QString logged = LockTableName(log.itemKey);
+    const QString fresh = LockTableName(QStringLiteral("BENCHLOCK%1").arg(n, 13, 10, QChar(u'0')));
+    std::vector<db::LoggedStatement> statements = log.statements;
+    for (db::LoggedStatement& statement : statements)
+        if (statement.sql.contains(logged)) statement.sql.replace(logged, fresh);
+    return statements;
+}
 
 const SubmissionLog& SubmissionStatements() {
     static const SubmissionLog log = [] {
@@ -115,6 +136,11 @@ const SubmissionLog& SubmissionStatements() {
             if (!statement.sql.startsWith(u'{') &&
                 !statement.sql.startsWith(QStringLiteral("SELECT :NextExhibitNo")))
                 made.statements.push_back(std::move(statement));
+        made.itemKey = submission.evidence.Connection()
+                           .Query(QStringLiteral("SELECT UniqueKey FROM Evp_Prp WHERE EvpNo = :EvpNo"),
+                                  {{QStringLiteral("EvpNo"), made.evpNo}})
+                           ->Value(0, 0)
+                           .toString();
         submission.Remove(made.evpNo);
         return made;
     }();
@@ -137,12 +163,15 @@ void BM_DirectEvidenceSubmit(benchmark::State& state) {
     if (!bench::ReportSiteReady(state)) return;
     const SubmissionLog& log = SubmissionStatements();
     db::Connection& connection = *log.statements.front().connection;
+    static int run = 0;  // over the repetitions: no name comes again
+    std::vector<db::LoggedStatement> statements = WithLocksOfRun(log, ++run);
     for (auto _ : state) {
         connection.StartTransaction();
-        bench::Replay(log.statements);
+        bench::Replay(statements);
         connection.Commit();
         state.PauseTiming();
         TheSubmission().Remove(log.evpNo);
+        statements = WithLocksOfRun(log, ++run);
         state.ResumeTiming();
     }
 }

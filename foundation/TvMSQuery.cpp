@@ -82,10 +82,14 @@ ETvDBLockError LockError(db::Connection& connection, const QString& name) {
 bool RecordLock::Take(db::SqlDataSet& dataSet) {
     const db::Field* keyField = dataSet.FindField(QStringLiteral("UniqueKey"));
     if (!make_ || !dataSet.Connection() || !keyField) return false;
-    db::Connection& connection = dataSet.Connection()->Connection();
     // The key the row was read with, also when the edit has changed it.
-    const QString key = keyField->OldValue().toString();
-    const Owner& owner = OwnerOf(connection, dataSet.UpdatingTable());
+    return Take(*dataSet.Connection(), dataSet.UpdatingTable(), keyField->OldValue().toString());
+}
+
+bool RecordLock::Take(db::Database& database, const QString& table, const QString& key) {
+    if (!make_) return false;
+    db::Connection& connection = database.Connection();
+    const Owner& owner = OwnerOf(connection, table);
     const QString name = NameOfLock(owner.databaseName, owner.tableName, key);
     if (name.compare(name_, Qt::CaseInsensitive) == 0) return false;
     // One batch: the table and its holder's row appear together to every
@@ -123,10 +127,17 @@ const RecordLock::Owner& RecordLock::OwnerOf(db::Connection& connection, const Q
 }
 
 void RecordLock::Release(db::SqlDataSet& dataSet) {
+    if (dataSet.Connection())
+        Release(*dataSet.Connection());
+    else
+        name_.clear();
+}
+
+void RecordLock::Release(db::Database& database) {
     const QString name = std::exchange(name_, QString());
-    if (!make_ || name.isEmpty() || !dataSet.Connection()) return;
+    if (!make_ || name.isEmpty()) return;
     try {
-        dataSet.Connection()->Connection().Execute(QStringLiteral("DROP TABLE ") + name);
+        database.Connection().Execute(QStringLiteral("DROP TABLE ") + name);
     } catch (const std::exception&) {
         // Only the creating connection drops its lock table; one that ended
         // took the table with it.

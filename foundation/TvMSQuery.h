@@ -62,9 +62,12 @@ public:
     // holds it). False when no lock was taken: locks are off, the dataset has
     // no UniqueKey, or it holds this row's lock already.
     bool Take(db::SqlDataSet& dataSet);
+    // The same for the row of the key in the table, with no dataset.
+    bool Take(db::Database& database, const QString& table, const QString& key);
     // Drops the lock table; its errors are ignored (a connection that ended
     // took the table with it).
     void Release(db::SqlDataSet& dataSet);
+    void Release(db::Database& database);
 
 private:
     // The owning database and own name of the table that a statement names,

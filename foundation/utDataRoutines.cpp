@@ -1,5 +1,6 @@
 #include "foundation/utDataRoutines.h"
 
+#include "foundation/TvMSQuery.h"
 #include "foundation/TvSQLDatabase.h"
 #include "foundation/utTvUtils.h"
 
@@ -11,6 +12,7 @@
 #include "platform/db/datasets/Query.h"
 #include "platform/db/datasets/Table.h"
 
+#include <QPointer>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -77,25 +79,35 @@ QString ReplaceFirst(const QString& text, const QString& what, const QString& wi
     return at < 0 ? text : QString(text).replace(at, what.size(), with);
 }
 
-// The rows locked by LockRow, each held by an edit of its own dataset.
-// Freeing a dataset closes it, which releases its lock.
+// The rows locked by LockRow and LockRowsWhere, each by a record lock of its
+// own taken on the connection.
 class RowLockRegistry {
 public:
-    void Add(const QString& key, std::unique_ptr<db::Query> dataSet) {
-        entries_.emplace_back(key, std::move(dataSet));
+    // Takes the row's lock (ETvDBLockError when another editor holds it).
+    void Take(db::Database& connection, const QString& table, const QString& key) {
+        RecordLock lock;
+        lock.Take(connection, table, key);
+        entries_.push_back({key, &connection, std::move(lock)});
     }
-    std::unique_ptr<db::Query> Take(const QString& key) {
-        const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& entry) {
-            return entry.first.compare(key, Qt::CaseInsensitive) == 0;
+    // False when no lock of the key is held.
+    bool Release(const QString& key) {
+        const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+            return entry.key.compare(key, Qt::CaseInsensitive) == 0;
         });
-        if (it == entries_.end()) return nullptr;
-        std::unique_ptr<db::Query> dataSet = std::move(it->second);
+        if (it == entries_.end()) return false;
+        Entry entry = std::move(*it);
         entries_.erase(it);
-        return dataSet;
+        if (entry.connection) entry.lock.Release(*entry.connection);
+        return true;
     }
 
 private:
-    std::vector<std::pair<QString, std::unique_ptr<db::Query>>> entries_;
+    struct Entry {
+        QString key;
+        QPointer<db::Database> connection;  // a freed connection took its locks with it
+        RecordLock lock;
+    };
+    std::vector<Entry> entries_;
 };
 
 RowLockRegistry& RowLocks() {
@@ -538,13 +550,13 @@ void LockRowsWhere(db::Database& Connection, const QString& TableName, const QSt
         for (; !rows->Eof(); rows->Next()) {
             const QString key = rows->FieldByName(UniqueKeyName).AsString();
             if (Keys) Keys->append(key);
-            LockRow(Connection, TableName, key);
+            RowLocks().Take(Connection, TableName, key);
             passed << key;
         }
     } catch (...) {
         if (Keys) Keys->clear();
         for (auto it = passed.crbegin(); it != passed.crend(); ++it)
-            UnlockRow(Connection, TableName, *it);
+            RowLocks().Release(*it);
         throw;
     }
 }
@@ -561,21 +573,14 @@ void UnlockRowsWhere(db::Database& Database, const QString& TableName, const QSt
 }
 
 bool LockRow(db::Database& Connection, const QString& TableName, const QString& Key) {
-    auto row = Connection.CreateDataSet();
-    row->SetSQL(QStringLiteral("SELECT UniqueKey FROM ") + TableName +
-                QStringLiteral(" WHERE UniqueKey = :UniqueKey"));
-    row->ParamByName(UniqueKeyName).SetValue(Key);
-    row->Open();
-    if (row->IsEmpty()) return false;
-    row->Edit();
-    RowLocks().Add(Key, std::move(row));
+    if (OpenKeys(Connection, TableName, UniqueKeyName + QStringLiteral(" = :UniqueKey"), {Key})
+            ->IsEmpty())
+        return false;
+    RowLocks().Take(Connection, TableName, Key);
     return true;
 }
 
 // The registry knows its rows by key alone.
 bool UnlockRow(db::Database& /*Connection*/, const QString& /*TableName*/, const QString& Key) {
-    const std::unique_ptr<db::Query> row = RowLocks().Take(Key);
-    if (!row) return false;
-    row->Cancel();
-    return true;
+    return RowLocks().Release(Key);
 }

@@ -141,13 +141,14 @@ void DeleteRecordsForProgram(const QString& ProgramName, const QStringList& Tabl
                              const QString& Where);
 
 // Locks every row that meets the condition; when one cannot be locked, the
-// locks taken are released and the error raised. Keys receives the keys.
+// locks taken are released and the error raised. Keys receives the keys;
+// Params gives the condition's parameters their values in order.
 void LockRowsWhere(db::Database& Connection, const QString& TableName, const QString& Where,
                    QStringList* Keys = nullptr, const QVariantList& Params = {});
 void UnlockRows(db::Database& Connection, const QString& TableName, const QStringList& Keys);
 void UnlockRowsWhere(db::Database& Database, const QString& TableName, const QString& Where);
-// Locks the row by an edit of a dataset made on the connection, which stays
-// in the registry until UnlockRow; false when no row has the key.
+// Locks the row by a record lock taken on the connection, which stays in the
+// registry until UnlockRow; false when no row has the key.
 bool LockRow(db::Database& Connection, const QString& TableName, const QString& Key);
 // False when the registry holds no lock of the key.
 bool UnlockRow(db::Database& Connection, const QString& TableName, const QString& Key);

@@ -5,10 +5,29 @@
 #include "offense/dmOffense.h"
 #include "offense/utReportEditorHooks.h"
 
+#include <array>
+
 namespace {
 
 QString Text(const db::DataSet& ADataSet, const char* AFieldName) {
     return ADataSet.FieldByName(QLatin1String(AFieldName)).AsString();
+}
+
+// One statement a link column, each text made once: a text run again is
+// known to the connection by its storage.
+const std::array<QString, 3>& PersonLinkUpdates() {
+    static const std::array<QString, 3> statements = [] {
+        std::array<QString, 3> made;
+        const char* columns[] = {"PersonOwnerFKey", "PersonSeizedFromFKey", "PersonReleasedToFKey"};
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            const QString column = QLatin1String(columns[i]);
+            made[i] = QStringLiteral("UPDATE   Evp_Prp SET ") + column + QStringLiteral(" = :") +
+                      column + QStringLiteral(" WHERE   EvpNo = :EvpNo  AND ") + column +
+                      QStringLiteral(" = :Old") + column;
+        }
+        return made;
+    }();
+    return statements;
 }
 
 }  // namespace
@@ -33,15 +52,8 @@ QString WriteEvidenceSubmission(IEvidenceServices& AServices, TTvSQLDatabase& AE
                                         Text(persons, "MNINo"), Text(persons, "Name"));
             // The links copied from the report follow its person to the
             // evidence person.
-            for (const QString& column :
-                 {QStringLiteral("PersonOwnerFKey"), QStringLiteral("PersonSeizedFromFKey"),
-                  QStringLiteral("PersonReleasedToFKey")})
-                AEvidence.ExecSQL(
-                    QStringLiteral("UPDATE   Evp_Prp SET ") + column + QStringLiteral(" = :") +
-                        column + QStringLiteral(" ") + QStringLiteral("WHERE ") +
-                        QStringLiteral("  EvpNo = :EvpNo") + QStringLiteral("  AND ") + column +
-                        QStringLiteral(" = :Old") + column,
-                    {personKey, evpNo, Text(persons, "UniqueKey")});
+            for (const QString& statement : PersonLinkUpdates())
+                AEvidence.ExecSQL(statement, {personKey, evpNo, Text(persons, "UniqueKey")});
         }
         if (s.analysis) {
             db::VirtualTable& tasks = AOffense.vtEvidenceTasks;

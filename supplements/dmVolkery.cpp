@@ -8,6 +8,8 @@
 #include "offense/utCaseTeamRoles.h"
 #include "offense/utStartup.h"
 #include "platform/core/DateTime.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Result.h"
 
 #include <QCoreApplication>
 #include <cmath>
@@ -266,8 +268,17 @@ void TdtmVolkery::SetCaseNumber(const QString& AValue) {
 
 // Every included question gets its answer and the case its one solvability
 // row in one transaction, so that two users opening a new case at once
-// cannot write two.
+// cannot write two. A case that has them all is only read: opening it takes
+// no write lock.
 void TdtmVolkery::AddCaseSolvability() {
+    const auto missing = dbOffense.Connection().Query(
+        QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 1 FROM CfgSolvabilityQuestions Q WHERE "
+                       "Q.Include = 1 AND NOT EXISTS (SELECT 1 FROM CaseSolvabilityResponses R "
+                       "WHERE R.CaseNumber = :CaseNumber AND R.QuestionFKey = Q.UniqueKey)) OR "
+                       "NOT EXISTS (SELECT 1 FROM CaseSolvability WHERE CaseNumber = "
+                       ":CaseNumber)"),
+        {{QStringLiteral("CaseNumber"), FCaseNumber}});
+    if (missing->RowCount() == 0) return;
     const bool own = !dbOffense.InTransaction();
     if (own) dbOffense.StartTransaction();
     try {

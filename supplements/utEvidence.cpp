@@ -4,7 +4,6 @@
 #include "foundation/utDataRoutines.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/StrUtils.h"
 #include "platform/db/Connection.h"
 
 namespace {
@@ -12,15 +11,18 @@ namespace {
 const QString EvidenceTable = QStringLiteral("Evp_Prp");
 
 // The item's Evp_Prp rows locked, all or none, for the length of a scope.
+// The number is bound, so that every item's condition is one statement.
 class TEvidenceRowLocks {
 public:
     TEvidenceRowLocks(TTvSQLDatabase& AConnection, const QString& AEvpNo)
-        : connection_(AConnection), where_(QStringLiteral("EvpNo = ") + QuotedStr(AEvpNo)) {
-        LockRowsWhere(connection_, EvidenceTable, where_);
+        : connection_(AConnection) {
+        LockRowsWhere(connection_, EvidenceTable, QStringLiteral("EvpNo = :EvpNo"), &keys_,
+                      {AEvpNo});
     }
+    // The rows it locked: a row that came to match meanwhile is not its own.
     ~TEvidenceRowLocks() {
         try {
-            UnlockRowsWhere(connection_, EvidenceTable, where_);
+            UnlockRows(connection_, EvidenceTable, keys_);
         } catch (const std::exception&) {
             // A lock that cannot be dropped goes with the connection.
         }
@@ -30,7 +32,7 @@ public:
 
 private:
     TTvSQLDatabase& connection_;
-    const QString where_;
+    QStringList keys_;
 };
 
 // Runs a procedure through its call escape; its return value.

@@ -651,8 +651,11 @@ qint64 Connection::Execute(const QString& sql, Parameters&& parameters) {
 
 QStringList Connection::ParameterNames(const QString& sql) {
     d_->RequireOpen();
+    if (const QStringList* known = d_->recent.FindNames(sql)) return *known;
     const auto translation = d_->site->Translate(sql, d_->database, *d_->catalogue, {});
-    return QStringList(translation->parameters.begin(), translation->parameters.end());
+    QStringList names(translation->parameters.begin(), translation->parameters.end());
+    d_->recent.AddNames(sql, names);
+    return names;
 }
 
 std::unique_ptr<Result> Connection::Query(const QString& sql, Parameters& parameters, Fetch fetch) {

@@ -45,6 +45,19 @@ std::shared_ptr<RecentStatements::Entry> RecentStatements::Add(
 
 void RecentStatements::Clear() {
     entries_.fill(nullptr);
+    names_.fill({});
+}
+
+const QStringList* RecentStatements::FindNames(const QString& sql) const {
+    for (const auto& [text, names] : names_)
+        if (!text.isNull() && text.constData() == sql.constData() && text.size() == sql.size())
+            return &names;
+    return nullptr;
+}
+
+void RecentStatements::AddNames(const QString& sql, QStringList names) {
+    names_[nextNames_] = {sql, std::move(names)};
+    nextNames_ = (nextNames_ + 1) % names_.size();
 }
 
 }  // namespace db

@@ -3,6 +3,7 @@
 #include "platform/db/Parameters.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <utility>
@@ -38,11 +39,20 @@ public:
                                std::shared_ptr<const Translation> translation);
     void Clear();
 
+    // The parameter names of a text asked for lately, by its storage: a
+    // caller that binds values in order asks before every run of the text.
+    // Null when none.
+    const QStringList* FindNames(const QString& sql) const;
+    void AddNames(const QString& sql, QStringList names);
+
 private:
     // Replaced in turn: a cycle of more texts than entries (a report save's
     // locks, writes, audit rows and re-reads on one connection) would find none.
     std::array<std::shared_ptr<Entry>, 64> entries_;
     std::size_t next_ = 0;
+    // Each holds its text, as an entry does.
+    std::array<std::pair<QString, QStringList>, 16> names_;
+    std::size_t nextNames_ = 0;
 };
 
 }  // namespace db

@@ -35,8 +35,9 @@ public:
         return values_[row * columns_.size() + column];
     }
     QVariant Value(qsizetype row, const QString& column) const;  // EDatabaseError for a bad name
-    // Moves a value out, leaving a null: for a reader that takes each value once.
-    QVariant TakeValue(qsizetype row, int column) {
+    // A value to move out, which leaves a null: for a reader that takes each
+    // value once, straight into its own place.
+    QVariant&& TakeValue(qsizetype row, int column) {
         return std::move(values_[row * columns_.size() + column]);
     }
 

@@ -277,6 +277,33 @@ TEST_F(DataRoutinesTest, RowLocksAreHeldUntilReleasedAndAFailureReleasesThemAll)
     EXPECT_FALSE(UnlockRow(offense_, QStringLiteral("Off_Per"), QStringLiteral("K1")));
 }
 
+TEST_F(DataRoutinesTest, RowsLockedByAConditionAreRefusedToAnotherProcessUntilReleased) {
+    test::OtherWorkstation other(site_);
+    QStringList keys;
+    LockRowsWhere(offense_, QStringLiteral("Off_Per"), QStringLiteral("OffenseNo = :No"), &keys,
+                  {QStringLiteral("26-1")});
+    EXPECT_EQ(keys, (QStringList{"K1", "K2"}));
+    EXPECT_EQ(other.Do(QStringLiteral("edit K1")), QStringLiteral("refused"));
+    EXPECT_EQ(other.Do(QStringLiteral("edit K2")), QStringLiteral("refused"));
+    EXPECT_EQ(other.Do(QStringLiteral("edit K3")), QStringLiteral("editing"));
+    other.Do(QStringLiteral("cancel"));
+    UnlockRows(offense_, QStringLiteral("Off_Per"), keys);
+    EXPECT_EQ(other.Do(QStringLiteral("edit K1")), QStringLiteral("editing"));
+    other.Do(QStringLiteral("cancel"));
+
+    // A row the other process edits: none of the rows stays locked here.
+    ASSERT_EQ(other.Do(QStringLiteral("edit K2")), QStringLiteral("editing"));
+    EXPECT_THROW(LockRowsWhere(offense_, QStringLiteral("Off_Per"), QStringLiteral("Seq > :Seq"),
+                               &keys, {0}),
+                 ETvDBLockError);
+    EXPECT_TRUE(keys.isEmpty());
+    EXPECT_FALSE(UnlockRow(offense_, QStringLiteral("Off_Per"), QStringLiteral("K1")));
+    other.Do(QStringLiteral("cancel"));
+    for (const char* key : {"K1", "K2", "K3"})
+        EXPECT_EQ(other.Do(QStringLiteral("edit ") + QLatin1String(key)), QStringLiteral("editing"))
+            << key;
+}
+
 TEST_F(DataRoutinesTest, DeleteRecordsInItsOwnTransactionOrTheCallers) {
     CountingHourglass hourglass;
     // Without a condition every row would go: refused before connecting.

@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/datasets/Database.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempSite.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,28 @@ protected:
     std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Connection> other_;
     db::Database database_;
+};
+
+// A workstation in a second process that edits rows of Off_Per by their key
+// through a locking dataset, as user "jobrien" on "WS-RECORDS07": "edit K"
+// answers "editing" or "refused", "cancel" answers "cancelled".
+class OtherWorkstation {
+public:
+    explicit OtherWorkstation(const SitePaths& site)
+        : child_(QStringLiteral("edit-persons"),
+                 {site.Root(), QStringLiteral("jobrien"), QStringLiteral("WS-RECORDS07")}),
+          programName_(child_.ReadLine()) {}
+
+    QString Do(const QString& command) {
+        child_.WriteLine(command);
+        return child_.ReadLine();
+    }
+    void Kill() { child_.Kill(); }
+    const QString& ProgramName() const { return programName_; }
+
+private:
+    ChildProcess child_;
+    QString programName_;
 };
 
 }  // namespace test

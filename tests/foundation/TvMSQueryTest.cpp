@@ -25,8 +25,8 @@ std::unique_ptr<TTvMSQuery> Persons(db::Database& database,
     return query;
 }
 
-// Another workstation: edits and cancels rows of Off_Per as the parent says,
-// as user and computer given by the parent.
+// The workstation of LockSite: edits and cancels rows of Off_Per as the
+// parent says, as user and computer given by the parent.
 int EditPersons(const QStringList& arguments) {
     os::SetStandInNames(arguments.value(1), arguments.value(2));
     const test::SitePaths site(arguments.value(0));
@@ -54,31 +54,12 @@ int EditPersons(const QStringList& arguments) {
 }
 const test::ChildRoutineRegistrar editPersons("edit-persons", EditPersons);
 
-class Workstation {
-public:
-    explicit Workstation(const test::SitePaths& site)
-        : child_(QStringLiteral("edit-persons"),
-                 {site.Root(), QStringLiteral("jobrien"), QStringLiteral("WS-RECORDS07")}),
-          programName_(child_.ReadLine()) {}
-
-    QString Do(const QString& command) {
-        child_.WriteLine(command);
-        return child_.ReadLine();
-    }
-    void Kill() { child_.Kill(); }
-    const QString& ProgramName() const { return programName_; }
-
-private:
-    test::ChildProcess child_;
-    QString programName_;
-};
-
 class RecordLockTest : public test::LockSite {};
 
 }  // namespace
 
 TEST_F(RecordLockTest, ARefusalNamesTheHolderAndAKilledHolderFreesTheRow) {
-    Workstation other(site_);
+    test::OtherWorkstation other(site_);
     ASSERT_EQ(other.Do(QStringLiteral("edit K2")), QStringLiteral("editing"));
     const auto query = Persons(database_);
     query->Next();
@@ -114,7 +95,7 @@ TEST_F(RecordLockTest, ARefusalNamesTheHolderAndAKilledHolderFreesTheRow) {
 }
 
 TEST_F(RecordLockTest, AFailedPostKeepsTheLockUntilCancel) {
-    Workstation other(site_);
+    test::OtherWorkstation other(site_);
     const auto query = Persons(database_);
     query->Edit();
     query->FieldByName(QStringLiteral("LName")).Clear();  // NOT NULL

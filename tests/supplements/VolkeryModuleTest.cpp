@@ -92,6 +92,20 @@ TEST_F(VolkeryModuleTest, TwoWorkstationsOpeningANewCaseAtOnceWriteOneSolvabilit
     EXPECT_EQ(Answers(), (QStringList{QStringLiteral("Q1=False"), QStringLiteral("Q2=False")}));
 }
 
+TEST_F(VolkeryModuleTest, ACaseThatHasItsAnswersOpensWithoutTakingTheWriteLock) {
+    Question("Q1", 5, true, 1);
+    Recommendation("R1", 0, 99);
+    Module().SetCaseNumber(Case);
+    // Another connection of this process writing: a write of the open would
+    // fail at once rather than wait.
+    const auto writer = site_.Connect(OffenseDb);
+    writer->StartTransaction();
+    writer->Execute(QStringLiteral("UPDATE CfgSolvabilityQuestions SET Weight = 6"));
+    EXPECT_NO_THROW(Module().SetCaseNumber(Case));
+    EXPECT_EQ(Answers(), QStringList{QStringLiteral("Q1=False")});
+    writer->Rollback();
+}
+
 TEST_F(VolkeryModuleTest, InTheOffenseReportsVariationTheModuleOnlyStoresTheNumber) {
     ConfigureApplicationIdentity(QStringLiteral("offense"), {});
     Question("Q1", 5, true);

@@ -225,13 +225,19 @@ void DataSet::DropClosedFields() {
     madeFrom_.clear();
 }
 
+// Each value is made in its place from the result's, not made empty and
+// then replaced: a row of an opening costs what its values do.
 DataSet::Record DataSet::MakeRecord(qsizetype resultRow) {
-    Record record{nextBookmark_++, std::vector<QVariant>(fields_.size())};
+    Record record{nextBookmark_++, {}};
+    record.values.reserve(fields_.size());
     for (std::size_t i = 0; i < fields_.size(); ++i) {
-        if (columnOfField_[i] < 0) continue;
+        if (columnOfField_[i] < 0) {
+            record.values.emplace_back();
+            continue;
+        }
         const Field& field = *fields_[i];
-        QVariant& value = record.values[i];
-        value = result_->TakeValue(resultRow, columnOfField_[i]);
+        QVariant& value =
+            record.values.emplace_back(result_->TakeValue(resultRow, columnOfField_[i]));
         ReadValue(field, value);
         if (!field.IsStored(value)) value = field.Stored(std::move(value));
     }

@@ -58,7 +58,8 @@ void SqlDataSet::OpenResult(std::unique_ptr<Result> result) {
 void SqlDataSet::ReadValue(const Field& field, QVariant& value) const {
     const std::size_t i = static_cast<std::size_t>(field.Index());
     if (i >= trimmed_.size() || !trimmed_[i] || value.typeId() != QMetaType::QString) return;
-    const QString text = value.toString();
+    // Read where it stands: most texts have no blank to cut.
+    const QString& text = *static_cast<const QString*>(value.constData());
     qsizetype end = text.size();
     while (end > 0 && text[end - 1] == u' ')
         --end;

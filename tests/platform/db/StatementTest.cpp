@@ -95,6 +95,15 @@ TEST_F(StatementTest, ParametersAreMatchedByNameInAnyLetterCase) {
             QStringLiteral("UPDATE Samples SET Name = :Name, Count = :count WHERE UniqueKey = :Key "
                            "AND Name <> :NAME")),
         QStringList({QStringLiteral("Name"), QStringLiteral("count"), QStringLiteral("Key")}));
+    // A text changed where it stands names its new parameters, though the
+    // names of a text asked for before are known by its storage.
+    QString sql = QStringLiteral("UPDATE Samples SET Name = :Name WHERE UniqueKey = :Key");
+    sql.detach();
+    EXPECT_EQ(connection_->ParameterNames(sql),
+              QStringList({QStringLiteral("Name"), QStringLiteral("Key")}));
+    sql.replace(QStringLiteral(":Key"), QStringLiteral(":Kay"));
+    EXPECT_EQ(connection_->ParameterNames(sql),
+              QStringList({QStringLiteral("Name"), QStringLiteral("Kay")}));
 
     try {
         connection_->Query(QStringLiteral("SELECT Name FROM Samples WHERE UniqueKey = :Missing"));
