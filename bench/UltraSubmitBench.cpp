@@ -12,14 +12,15 @@
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QXmlStreamReader>
 #include <memory>
 
 // One state submission of the report that ReportOpenBench opens, which has
 // its identifier already, to the loopback uploader. Timed: the whole
 // SubmitUltraUcrReport (settings, identifier, XML, post, log row). Against
 // the statements it ran, replayed on one connection of the site, and a bare
-// QNetworkAccessManager post of the same envelope. The log rows each run adds
-// are removed untimed.
+// QNetworkAccessManager post of the same envelope whose answer line is read.
+// The log rows each run adds are removed untimed.
 
 namespace {
 
@@ -114,6 +115,17 @@ const Recorded& Recording() {
     return recorded;
 }
 
+// The answer's first line, which the log row holds and the success test
+// reads: a post alone leaves it unread.
+QString FirstAnswerLine(const QByteArray& answer) {
+    QXmlStreamReader reader(answer);
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement &&
+            reader.name() == QLatin1String("string"))
+            return reader.readElementText();
+    return QString();
+}
+
 bool RecordingMade(benchmark::State& state) {
     const QString& error = Recording().error;
     if (error.isEmpty()) return true;
@@ -152,7 +164,7 @@ void BM_DirectUltraSubmit(benchmark::State& state) {
         QEventLoop loop;
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-        benchmark::DoNotOptimize(reply->readAll());
+        benchmark::DoNotOptimize(FirstAnswerLine(reply->readAll()));
         state.PauseTiming();
         uploader.RemoveLog();
         state.ResumeTiming();

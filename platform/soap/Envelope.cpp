@@ -1,7 +1,6 @@
 #include "platform/soap/Envelope.h"
 
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 namespace soap {
 
@@ -10,30 +9,73 @@ namespace {
 const QString envelopeNamespace = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
 const QString instanceNamespace = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
 
-void WriteElement(QXmlStreamWriter& writer, const Element& element) {
-    writer.writeStartElement(element.name);
-    if (element.nil)
-        writer.writeAttribute(instanceNamespace, QStringLiteral("nil"), QStringLiteral("true"));
-    for (const Element& child : element.children)
-        WriteElement(writer, child);
-    if (element.children.empty() && !element.nil) writer.writeCharacters(element.text);
-    writer.writeEndElement();
+// Escaped in runs: most of a message (a report's XML, say) is plain text.
+// A carriage return is kept as a reference, which a reader does not turn into
+// a line feed; the other control characters cannot be in XML and are left out.
+void AppendEscaped(QString& xml, QStringView text) {
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u' ' ? c != u'<' && c != u'>' && c != u'&' && c != u'"'
+                      : c == u'\n' || c == u'\t')
+            continue;
+        xml.append(text.sliced(run, i - run));
+        run = i + 1;
+        switch (c) {
+            case u'<': xml.append(QLatin1StringView("&lt;")); break;
+            case u'>': xml.append(QLatin1StringView("&gt;")); break;
+            case u'&': xml.append(QLatin1StringView("&amp;")); break;
+            case u'"': xml.append(QLatin1StringView("&quot;")); break;
+            case u'\r': xml.append(QLatin1StringView("&#13;")); break;
+            default: break;
+        }
+    }
+    xml.append(text.sliced(run));
 }
 
+void WriteElement(QString& xml, const Element& element) {
+    xml += u'<';
+    xml += element.name;
+    if (element.nil) {
+        xml += QLatin1StringView(" xsi:nil=\"true\"/>");
+        return;
+    }
+    xml += u'>';
+    if (element.children.empty())
+        AppendEscaped(xml, element.text);
+    for (const Element& child : element.children)
+        WriteElement(xml, child);
+    xml += QLatin1StringView("</");
+    xml += element.name;
+    xml += u'>';
+}
+
+qsizetype TextSize(const Element& element) {
+    qsizetype size = 2 * element.name.size() + element.text.size() + 5;
+    for (const Element& child : element.children)
+        size += TextSize(child);
+    return size;
+}
+
+// Written as text, not through a stream writer, which costs several times as
+// much per character of a long text.
 QByteArray Write(const QString& targetNamespace, const Element& body) {
-    QByteArray envelope;
-    QXmlStreamWriter writer(&envelope);
-    writer.writeStartDocument();
-    writer.writeNamespace(envelopeNamespace, QStringLiteral("soap"));
-    writer.writeNamespace(instanceNamespace, QStringLiteral("xsi"));
-    writer.writeStartElement(envelopeNamespace, QStringLiteral("Envelope"));
-    writer.writeStartElement(envelopeNamespace, QStringLiteral("Body"));
-    if (!targetNamespace.isEmpty()) writer.writeDefaultNamespace(targetNamespace);
-    WriteElement(writer, body);
-    writer.writeEndElement();
-    writer.writeEndElement();
-    writer.writeEndDocument();
-    return envelope;
+    QString xml;
+    xml.reserve(TextSize(body) + 320);
+    xml += QLatin1StringView("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap:Envelope xmlns:soap=\"");
+    xml += envelopeNamespace;
+    xml += QLatin1StringView("\" xmlns:xsi=\"");
+    xml += instanceNamespace;
+    xml += QLatin1StringView("\"><soap:Body");
+    if (!targetNamespace.isEmpty()) {
+        xml += QLatin1StringView(" xmlns=\"");
+        AppendEscaped(xml, targetNamespace);
+        xml += u'"';
+    }
+    xml += u'>';
+    WriteElement(xml, body);
+    xml += QLatin1StringView("</soap:Body></soap:Envelope>");
+    return xml.toUtf8();
 }
 
 // The reader stands on the element's start.

@@ -140,7 +140,8 @@ TEST(SoapClientTest, EnvelopesCarryTextNilAndNestingBothWays) {
     parameters.name = QStringLiteral("Parameters");
     parameters.children = {
         soap::Element::Text(QStringLiteral("VIN"), QStringLiteral("  1HGCM82633A004352 ")),
-        soap::Element::Text(QStringLiteral("Owner"), awkward)};
+        soap::Element::Text(QStringLiteral("Owner"), awkward),
+        soap::Element::Text(QStringLiteral("Remarks"), QStringLiteral("one\r\ntwo\tthree\n"))};
     query.children = {soap::Element::Text(QStringLiteral("QueryType"), QStringLiteral("34")),
                       soap::Element::Nil(QStringLiteral("Subject")), parameters};
     const soap::Element read = soap::ReadEnvelope(soap::WriteEnvelope(testNamespace, query));
@@ -150,6 +151,7 @@ TEST(SoapClientTest, EnvelopesCarryTextNilAndNestingBothWays) {
     ASSERT_NE(readParameters, nullptr);
     EXPECT_EQ(readParameters->ChildText(u"VIN"), QLatin1String("  1HGCM82633A004352 "));
     EXPECT_EQ(readParameters->ChildText(u"Owner"), awkward);
+    EXPECT_EQ(readParameters->ChildText(u"Remarks"), QLatin1String("one\r\ntwo\tthree\n"));
 
     try {
         soap::ReadEnvelope(soap::WriteFault(QStringLiteral("soap:Client"), awkward));
