@@ -326,30 +326,29 @@ bool OnlyReads(const QString& sql) {
 
 class Validation {
 public:
+    // The rules are those the kept queries hold open.
     Validation(DataSet& dataSet, int mode, TRuleFieldMessages& fieldMessages,
-               TValidationMessages& messages, db::Database* rulesConnection,
-               bool reportUnnamedSQLRules)
+               TValidationMessages& messages, KeptRuleStatements& kept,
+               db::Database* rulesConnection, bool reportUnnamedSQLRules)
         : dataSet_(dataSet),
           mode_(mode),
           fieldMessages_(fieldMessages),
           messages_(messages),
           connection_(rulesConnection),
           reportUnnamed_(reportUnnamedSQLRules),
-          kept_(KeptRuleStatements::For(rulesConnection)) {}
+          kept_(kept) {}
 
-    void Run(const QString& tableName) {
+    void Run() {
         // Clearing rules first, so that the reporting rules see their outcome.
-        ForEachRule(kept_.Clearing(), tableName,
+        ForEachRule(kept_.Clearing(),
                     [this](RuleRun& run, const Rule& rule) { ClearField(run, rule); });
-        ForEachRule(kept_.Reporting(), tableName,
+        ForEachRule(kept_.Reporting(),
                     [this](RuleRun& run, const Rule& rule) { ApplyRule(run, rule); });
     }
 
 private:
     template <typename Apply>
-    void ForEachRule(db::Query& rules, const QString& tableName, Apply apply) {
-        const CloseAfter close{rules};
-        OpenRules(rules, tableName);
+    void ForEachRule(db::Query& rules, Apply apply) {
         for (; !rules.Eof(); rules.Next()) {
             const Rule rule = ReadRule(rules);
             RuleRun run(rule, dataSet_, messages_);
@@ -633,17 +632,40 @@ QString ResolveRuleTableName(db::DataSet& ADataSet, const QString& ATableName) {
     return name;
 }
 
-void ValidateDataSetRules(db::DataSet& ADataSet, int AMode, TRuleFieldMessages& AFieldMessages,
-                          TValidationMessages& AMessages, db::Database* ARulesConnection,
-                          const QString& ATableName, bool AReportUnnamedSQLRules) {
-    PostIfEditing(ADataSet);
-    auto* query = qobject_cast<db::Query*>(&ADataSet);
-    const QString tableName = ResolveRuleTableName(ADataSet, ATableName);
-    if (query && !tableName.isEmpty()) {
-        Validation(ADataSet, AMode, AFieldMessages, AMessages,
-                   ARulesConnection ? ARulesConnection : query->Connection(),
-                   AReportUnnamedSQLRules)
-            .Run(tableName);
+void ValidateTableRules(const std::function<db::DataSet&()>& ADataSet, int AMode,
+                        TRuleFieldMessages& AFieldMessages, TValidationMessages& AMessages,
+                        db::Database* ARulesConnection, const QString& ATableName,
+                        bool AReportUnnamedSQLRules) {
+    db::DataSet* dataSet = nullptr;
+    const auto opened = [&]() -> db::DataSet& {
+        if (!dataSet) {
+            dataSet = &ADataSet();
+            PostIfEditing(*dataSet);
+        }
+        return *dataSet;
+    };
+    QString tableName = ATableName;
+    db::Database* connection = ARulesConnection;
+    bool validated = true;
+    if (tableName.trimmed().isEmpty() || !connection) {
+        const auto* query = qobject_cast<const db::Query*>(&opened());
+        validated = query != nullptr;
+        tableName = ResolveRuleTableName(*dataSet, ATableName);
+        if (query && !connection) connection = query->Connection();
+    }
+    if (validated && !tableName.isEmpty()) {
+        KeptRuleStatements& kept = KeptRuleStatements::For(connection);
+        const CloseAfter closeClearing{kept.Clearing()};
+        const CloseAfter closeReporting{kept.Reporting()};
+        OpenRules(kept.Clearing(), tableName);
+        OpenRules(kept.Reporting(), tableName);
+        if (!kept.Clearing().IsEmpty() || !kept.Reporting().IsEmpty()) {
+            db::DataSet& rows = opened();
+            if (qobject_cast<db::Query*>(&rows))
+                Validation(rows, AMode, AFieldMessages, AMessages, kept, connection,
+                           AReportUnnamedSQLRules)
+                    .Run();
+        }
     }
     // Warnings first, then by group.
     std::stable_sort(AMessages.begin(), AMessages.end(),
@@ -651,6 +673,14 @@ void ValidateDataSetRules(db::DataSet& ADataSet, int AMode, TRuleFieldMessages& 
                          if (a.MessageType != b.MessageType) return a.MessageType > b.MessageType;
                          return QString::compare(a.Group, b.Group, Qt::CaseInsensitive) < 0;
                      });
+}
+
+void ValidateDataSetRules(db::DataSet& ADataSet, int AMode, TRuleFieldMessages& AFieldMessages,
+                          TValidationMessages& AMessages, db::Database* ARulesConnection,
+                          const QString& ATableName, bool AReportUnnamedSQLRules) {
+    PostIfEditing(ADataSet);
+    ValidateTableRules([&]() -> db::DataSet& { return ADataSet; }, AMode, AFieldMessages,
+                       AMessages, ARulesConnection, ATableName, AReportUnnamedSQLRules);
 }
 
 bool IsDataSetEditing(db::DataSet& ADataSet) {
