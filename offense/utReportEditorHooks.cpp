@@ -66,7 +66,7 @@ core::Hook<std::unique_ptr<IAssistingOfficerDialog>(QWidget*)> CreateAssistingOf
     "CreateAssistingOfficerDialog");
 
 IEditRuleValidation* frmValidationRulesMsg = nullptr;
-core::Hook<void(db::DataSet&, int, TRuleFieldMessages&, TValidationMessages&, db::Database*,
+core::Hook<void(const std::function<db::DataSet&()>&, int, TRuleFieldMessages&, TValidationMessages&, db::Database*,
                 const QString&, bool)>
     ValidateDataSetRules("ValidateDataSetRules");
 core::Hook<void(QWidget*, const TRuleFieldMessages&)> MarkRuleControls("MarkRuleControls");

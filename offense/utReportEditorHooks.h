@@ -371,8 +371,9 @@ class DataSet;
 
 // Checks a dataset's current row (AMode 0) or every row (1) against its
 // table's edit rules, read on ARulesConnection (null: the dataset's own).
-// ATableName empty: the first table of the dataset's statement.
-extern core::Hook<void(db::DataSet& ADataSet, int AMode, TRuleFieldMessages& AFieldMessages,
+// ATableName empty: the first table of the dataset's statement. ADataSet is
+// asked for the rows only when they are needed: not for a table without rules.
+extern core::Hook<void(const std::function<db::DataSet&()>& ADataSet, int AMode, TRuleFieldMessages& AFieldMessages,
                        TValidationMessages& AMessages, db::Database* ARulesConnection,
                        const QString& ATableName, bool AReportUnnamedSQLRules)>
     ValidateDataSetRules;

@@ -86,9 +86,12 @@ void ValidateReportTables(TdtmOffense& m, TReportValidation& ARun) {
         const QString name = QString::fromLatin1(table.table);
         TValidationCopy& copy = CopyOf(m, place, name);
         const CloseAfter closeCopy{copy};
-        copy.NoteChangesIn(ARun.Changes);
-        CloneQuery(*table.dataSet, copy);
-        ValidateDataSetRules(copy, table.dataSet == &m.tblOFFENSE ? 0 : 1, ARun.FieldMessages,
+        const auto copied = [&]() -> db::DataSet& {
+            copy.NoteChangesIn(ARun.Changes);
+            CloneQuery(*table.dataSet, copy);
+            return copy;
+        };
+        ValidateDataSetRules(copied, table.dataSet == &m.tblOFFENSE ? 0 : 1, ARun.FieldMessages,
                              ARun.Messages, &m.dbMobileForms, name, false);
     }
 }

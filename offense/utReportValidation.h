@@ -28,9 +28,9 @@ struct TReportValidation {
 };
 
 // The edit-rule pass over the open report of the offense data module: each
-// report table in its order is copied into the module's query for it, which
-// runs the table's statement afresh at every pass, and handed to the rules
-// read through dbMobileForms. The copies keep what the changing
+// report table in its order that has rules, read through dbMobileForms, is
+// copied into the module's query for it, which runs the table's statement
+// afresh at every pass, and handed to those rules. The copies keep what the changing
 // rules post or delete, so later rules see it and the report does not
 // change. The datasets' controls stay quiet meanwhile. Nothing is validated
 // for a Montana IBRS agency's report of clearance type 9002. A rules view

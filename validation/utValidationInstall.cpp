@@ -7,11 +7,11 @@
 
 void InstallEditRuleValidation() {
     ::ValidateDataSetRules.Install(
-        [](db::DataSet& dataSet, int mode, TRuleFieldMessages& fieldMessages,
-           TValidationMessages& messages, db::Database* rulesConnection, const QString& tableName,
-           bool reportUnnamedSQLRules) {
-            validation::ValidateDataSetRules(dataSet, mode, fieldMessages, messages,
-                                             rulesConnection, tableName, reportUnnamedSQLRules);
+        [](const std::function<db::DataSet&()>& dataSet, int mode,
+           TRuleFieldMessages& fieldMessages, TValidationMessages& messages,
+           db::Database* rulesConnection, const QString& tableName, bool reportUnnamedSQLRules) {
+            validation::ValidateTableRules(dataSet, mode, fieldMessages, messages,
+                                           rulesConnection, tableName, reportUnnamedSQLRules);
         });
     ::MarkRuleControls.Install([](QWidget* form, const TRuleFieldMessages& fieldMessages) {
         validation::MarkRuleControls(form, fieldMessages);

@@ -7,6 +7,7 @@
 #include "platform/db/tsql/Lexer.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <algorithm>
 #include <memory>
@@ -220,23 +221,70 @@ private:
 
 const QString kRulesView = QStringLiteral("vwtv_ValidationRules");
 
-std::unique_ptr<db::Query> OpenRules(db::Database* connection, const QString& tableName,
-                                     const QString& ruleTypes) {
-    auto query = std::make_unique<db::Query>();
-    query->SetConnection(connection);
-    query->SetSQL(QStringList{
-        QStringLiteral("SELECT *"), QStringLiteral("FROM ") + kRulesView,
-        QStringLiteral("WHERE (TableName = :TableName) AND ( ") + ruleTypes + QStringLiteral(" )"),
-        QStringLiteral("ORDER BY TableName, ActionType, IfFieldName")});
-    query->ParamByName(QStringLiteral("TableName")).SetValue(tableName);
+// A rule's statement, checked and parsed once; without a command when it
+// writes.
+struct RuleStatement {
+    std::unique_ptr<db::Command> command;
+};
+
+// What reading and running one rules connection's rules needs, kept between
+// tables and passes: the rule queries are reopened with each table's name,
+// so the rules are read as stored at that moment; the rules' statements are
+// kept by their text.
+class KeptRuleStatements {
+public:
+    // The connection's statements; made afresh when the connection differs
+    // or the one they were made for is gone.
+    static KeptRuleStatements& For(db::Database* connection) {
+        thread_local KeptRuleStatements kept;
+        if (!kept.connection_ || kept.connection_ != connection) kept.MakeFor(connection);
+        return kept;
+    }
+
+    db::Query& Clearing() { return clearing_; }
+    db::Query& Reporting() { return reporting_; }
+    std::unordered_map<QString, RuleStatement>& Statements() { return statements_; }
+
+private:
+    void MakeFor(db::Database* connection) {
+        connection_ = connection;
+        statements_.clear();
+        Prepare(clearing_, QStringLiteral("(RuleType = 4)"));
+        Prepare(reporting_, QStringLiteral("(RuleType = 0) OR (RuleType = 1) OR (RuleType = 2) OR "
+                                           "(RuleType = 6) OR (RuleType = 8)"));
+    }
+
+    void Prepare(db::Query& query, const QString& ruleTypes) {
+        query.Close();
+        query.SetConnection(connection_);
+        query.SetSQL(QStringList{
+            QStringLiteral("SELECT *"), QStringLiteral("FROM ") + kRulesView,
+            QStringLiteral("WHERE (TableName = :TableName) AND ( ") + ruleTypes +
+                QStringLiteral(" )"),
+            QStringLiteral("ORDER BY TableName, ActionType, IfFieldName")});
+    }
+
+    QPointer<db::Database> connection_;
+    db::Query clearing_;
+    db::Query reporting_;
+    std::unordered_map<QString, RuleStatement> statements_;
+};
+
+void OpenRules(db::Query& query, const QString& tableName) {
+    query.Close();
+    query.ParamByName(QStringLiteral("TableName")).SetValue(tableName);
     try {
-        query->Open();
+        query.Open();
     } catch (const Exception& e) {
         throw EDatabaseError(QStringLiteral("The edit rules cannot be read from %1: %2")
                                  .arg(kRulesView, e.Message()));
     }
-    return query;
 }
+
+struct CloseAfter {
+    db::DataSet& dataSet;
+    ~CloseAfter() { dataSet.Close(); }
+};
 
 Rule ReadRule(const DataSet& rules) {
     auto text = [&](const char* name) {
@@ -278,32 +326,31 @@ bool OnlyReads(const QString& sql) {
 
 class Validation {
 public:
+    // The rules are those the kept queries hold open.
     Validation(DataSet& dataSet, int mode, TRuleFieldMessages& fieldMessages,
-               TValidationMessages& messages, db::Database* rulesConnection,
-               bool reportUnnamedSQLRules)
+               TValidationMessages& messages, KeptRuleStatements& kept,
+               db::Database* rulesConnection, bool reportUnnamedSQLRules)
         : dataSet_(dataSet),
           mode_(mode),
           fieldMessages_(fieldMessages),
           messages_(messages),
           connection_(rulesConnection),
-          reportUnnamed_(reportUnnamedSQLRules) {}
+          reportUnnamed_(reportUnnamedSQLRules),
+          kept_(kept) {}
 
-    void Run(const QString& tableName) {
+    void Run() {
         // Clearing rules first, so that the reporting rules see their outcome.
-        ForEachRule(tableName, QStringLiteral("(RuleType = 4)"),
+        ForEachRule(kept_.Clearing(),
                     [this](RuleRun& run, const Rule& rule) { ClearField(run, rule); });
-        ForEachRule(tableName,
-                    QStringLiteral("(RuleType = 0) OR (RuleType = 1) OR (RuleType = 2) OR "
-                                   "(RuleType = 6) OR (RuleType = 8)"),
+        ForEachRule(kept_.Reporting(),
                     [this](RuleRun& run, const Rule& rule) { ApplyRule(run, rule); });
     }
 
 private:
     template <typename Apply>
-    void ForEachRule(const QString& tableName, const QString& ruleTypes, Apply apply) {
-        std::unique_ptr<db::Query> rules = OpenRules(connection_, tableName, ruleTypes);
-        for (; !rules->Eof(); rules->Next()) {
-            const Rule rule = ReadRule(*rules);
+    void ForEachRule(db::Query& rules, Apply apply) {
+        for (; !rules.Eof(); rules.Next()) {
+            const Rule rule = ReadRule(rules);
             RuleRun run(rule, dataSet_, messages_);
             if (mode_ == 0) {
                 apply(run, rule);
@@ -480,15 +527,10 @@ private:
             AddFieldMessage(field, ok ? type : int(atWarning), rule.MessageToUser.trimmed());
     }
 
-    // A rule's statement, checked and parsed once for all the rows it runs on;
-    // without a command when it writes. Kept by its text.
-    struct RuleStatement {
-        std::unique_ptr<db::Command> command;
-    };
-
     RuleStatement& StatementOf(const Rule& rule) {
-        auto found = statements_.find(rule.SQLStatement);
-        if (found != statements_.end()) return found->second;
+        std::unordered_map<QString, RuleStatement>& statements = kept_.Statements();
+        auto found = statements.find(rule.SQLStatement);
+        if (found != statements.end()) return found->second;
         RuleStatement made;
         if (OnlyReads(rule.SQLStatement)) {
             QString sql = rule.SQLStatement;
@@ -502,7 +544,7 @@ private:
             result.SetDataType(FieldType::Boolean);
             result.SetDirection(db::ParameterDirection::Output);
         }
-        return statements_.emplace(rule.SQLStatement, std::move(made)).first->second;
+        return statements.emplace(rule.SQLStatement, std::move(made)).first->second;
     }
 
     void RunRuleStatement(RuleRun& run, const Rule& rule) {
@@ -555,7 +597,7 @@ private:
     bool reportUnnamed_;
     // Per rule key; no value when its rows could not be read.
     QHash<QString, std::optional<QList<DepDataRow>>> depData_;
-    std::unordered_map<QString, RuleStatement> statements_;
+    KeptRuleStatements& kept_;
 };
 
 }  // namespace
@@ -590,17 +632,40 @@ QString ResolveRuleTableName(db::DataSet& ADataSet, const QString& ATableName) {
     return name;
 }
 
-void ValidateDataSetRules(db::DataSet& ADataSet, int AMode, TRuleFieldMessages& AFieldMessages,
-                          TValidationMessages& AMessages, db::Database* ARulesConnection,
-                          const QString& ATableName, bool AReportUnnamedSQLRules) {
-    PostIfEditing(ADataSet);
-    auto* query = qobject_cast<db::Query*>(&ADataSet);
-    const QString tableName = ResolveRuleTableName(ADataSet, ATableName);
-    if (query && !tableName.isEmpty()) {
-        Validation(ADataSet, AMode, AFieldMessages, AMessages,
-                   ARulesConnection ? ARulesConnection : query->Connection(),
-                   AReportUnnamedSQLRules)
-            .Run(tableName);
+void ValidateTableRules(const std::function<db::DataSet&()>& ADataSet, int AMode,
+                        TRuleFieldMessages& AFieldMessages, TValidationMessages& AMessages,
+                        db::Database* ARulesConnection, const QString& ATableName,
+                        bool AReportUnnamedSQLRules) {
+    db::DataSet* dataSet = nullptr;
+    const auto opened = [&]() -> db::DataSet& {
+        if (!dataSet) {
+            dataSet = &ADataSet();
+            PostIfEditing(*dataSet);
+        }
+        return *dataSet;
+    };
+    QString tableName = ATableName;
+    db::Database* connection = ARulesConnection;
+    bool validated = true;
+    if (tableName.trimmed().isEmpty() || !connection) {
+        const auto* query = qobject_cast<const db::Query*>(&opened());
+        validated = query != nullptr;
+        tableName = ResolveRuleTableName(*dataSet, ATableName);
+        if (query && !connection) connection = query->Connection();
+    }
+    if (validated && !tableName.isEmpty()) {
+        KeptRuleStatements& kept = KeptRuleStatements::For(connection);
+        const CloseAfter closeClearing{kept.Clearing()};
+        const CloseAfter closeReporting{kept.Reporting()};
+        OpenRules(kept.Clearing(), tableName);
+        OpenRules(kept.Reporting(), tableName);
+        if (!kept.Clearing().IsEmpty() || !kept.Reporting().IsEmpty()) {
+            db::DataSet& rows = opened();
+            if (qobject_cast<db::Query*>(&rows))
+                Validation(rows, AMode, AFieldMessages, AMessages, kept, connection,
+                           AReportUnnamedSQLRules)
+                    .Run();
+        }
     }
     // Warnings first, then by group.
     std::stable_sort(AMessages.begin(), AMessages.end(),
@@ -608,6 +673,14 @@ void ValidateDataSetRules(db::DataSet& ADataSet, int AMode, TRuleFieldMessages& 
                          if (a.MessageType != b.MessageType) return a.MessageType > b.MessageType;
                          return QString::compare(a.Group, b.Group, Qt::CaseInsensitive) < 0;
                      });
+}
+
+void ValidateDataSetRules(db::DataSet& ADataSet, int AMode, TRuleFieldMessages& AFieldMessages,
+                          TValidationMessages& AMessages, db::Database* ARulesConnection,
+                          const QString& ATableName, bool AReportUnnamedSQLRules) {
+    PostIfEditing(ADataSet);
+    ValidateTableRules([&]() -> db::DataSet& { return ADataSet; }, AMode, AFieldMessages,
+                       AMessages, ARulesConnection, ATableName, AReportUnnamedSQLRules);
 }
 
 bool IsDataSetEditing(db::DataSet& ADataSet) {

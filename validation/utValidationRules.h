@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace db {
 class Database;
@@ -43,6 +44,14 @@ QString ResolveRuleTableName(db::DataSet& ADataSet, const QString& ATableName);
 void ValidateDataSetRules(db::DataSet& ADataSet, int AMode, TRuleFieldMessages& AFieldMessages,
                           TValidationMessages& AMessages, db::Database* ARulesConnection,
                           const QString& ATableName, bool AReportUnnamedSQLRules);
+
+// The same, with the rows asked of ADataSet only once the table is known to
+// have rules: a table without rules is never opened. Without ATableName or
+// ARulesConnection the rows are asked for first, to name them.
+void ValidateTableRules(const std::function<db::DataSet&()>& ADataSet, int AMode,
+                        TRuleFieldMessages& AFieldMessages, TValidationMessages& AMessages,
+                        db::Database* ARulesConnection, const QString& ATableName,
+                        bool AReportUnnamedSQLRules);
 
 // Dataset routines with a bounded number of attempts, free for any use; an
 // attempt that raises counts as failed and the error goes no further. (The

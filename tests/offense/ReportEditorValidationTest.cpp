@@ -514,6 +514,37 @@ TEST_F(ReportEditorValidationTest, EachPassReadsTheTablesAfreshWithTheirCurrentS
     });
 }
 
+// A table is read only when it has rules, as another connection left them
+// at the time of the pass.
+TEST_F(ReportEditorValidationTest, APassReadsOnlyTheTablesThatHaveRules) {
+    const QString message = QStringLiteral("The agency should be entered.");
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("INSERT INTO Off_Agencies (UniqueKey, OffenseNo) "
+                                 "VALUES ('AG1', :No)"),
+                  {{QStringLiteral("No"), Number}});
+    Open(Number, [&](TfrmOffenseReport&) {
+        const auto pass = [&](bool& tableRead) {
+            std::vector<db::LoggedStatement> log;
+            TReportValidation run;
+            db::SetStatementLogForTesting(&log);
+            ValidateReportTables(*dtmOffense, run);
+            db::SetStatementLogForTesting(nullptr);
+            tableRead = std::any_of(log.begin(), log.end(), [](const db::LoggedStatement& s) {
+                return s.sql.contains(QStringLiteral("Off_Agencies"), Qt::CaseInsensitive) &&
+                       !s.sql.contains(QStringLiteral("vwtv_ValidationRules"));
+            });
+            return std::any_of(run.Messages.begin(), run.Messages.end(),
+                               [&](const TValidationMessage& m) { return m.Message == message; });
+        };
+        bool read = true;
+        EXPECT_FALSE(pass(read));
+        EXPECT_FALSE(read);
+        AddRule("Off_Agencies", 2, 1, "AgencyAbbrev", "The agency should be entered.");
+        EXPECT_TRUE(pass(read));
+        EXPECT_TRUE(read);
+    });
+}
+
 TEST_F(ReportEditorValidationTest, AViewOnlyUserValidatesWithoutChangingTheReport) {
     AddRule("Offense", 4, 0, "OFFDESC", "cleared");
     AddRule("Offense", 2, 0, "OFFDESC", "The description is required.");

@@ -551,6 +551,34 @@ TEST_F(ValidationRulesTest, UnreadableRulesViewRaises) {
     }
 }
 
+// Each pass reads the rules as stored at that moment, as another
+// connection left them, and only those of the table it validates.
+TEST_F(ValidationRulesTest, EachPassReadsTheRulesAsStoredNow) {
+    AddRow(QStringLiteral("K1"), {});
+    const QString rule = AddRule(2, 0, QStringLiteral("Txt"), QStringLiteral("Txt is wanted"));
+    Validate(0);
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral("0 Txt is wanted")});
+
+    site_.Execute(QStringLiteral("MOBILEFORMSSERVER"),
+                  QStringLiteral("UPDATE CfgValidationRules SET MessageToUser = 'Txt is needed' "
+                                 "WHERE UniqueKey = :Key"),
+                  {{QStringLiteral("Key"), rule}});
+    AddRule(8, 1, QString(), QStringLiteral("no rows"),
+            {{QStringLiteral("SQLStatement"),
+              QStringLiteral("SELECT @Result = CASE WHEN EXISTS (SELECT 1 FROM Offense..Rule_Test "
+                             "WHERE UniqueKey = 'K2') THEN 1 ELSE 0 END")}});
+    Validate(0);
+    EXPECT_EQ(Messages(),
+              (QStringList{QStringLiteral("1 no rows"), QStringLiteral("0 Txt is needed")}));
+
+    Validate(0, QStringLiteral("Another_Table"));
+    EXPECT_TRUE(messages_.isEmpty());
+
+    AddRow(QStringLiteral("K2"), {});
+    Validate(0);
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral("0 Txt is needed")});
+}
+
 TEST_F(ValidationRulesTest, ATableWithoutRulesChangesNothing) {
     AddRow(QStringLiteral("K1"), {});
     TValidationMessage kept;
