@@ -59,6 +59,7 @@ private:
 };
 
 void BM_LibraryReportPdf(benchmark::State& state) {
+    if (!bench::ReportSiteReady(state)) return;
     PdfSite& site = PdfSite::Instance();
     if (!site.Error().isEmpty()) return state.SkipWithError(site.Error().toUtf8().constData());
     for (auto _ : state)
@@ -67,6 +68,7 @@ void BM_LibraryReportPdf(benchmark::State& state) {
 }
 
 void BM_DirectReportPdf(benchmark::State& state) {
+    if (!bench::ReportSiteReady(state)) return;
     PdfSite& site = PdfSite::Instance();
     if (!site.Error().isEmpty()) return state.SkipWithError(site.Error().toUtf8().constData());
     for (auto _ : state) {

@@ -56,6 +56,7 @@ ValidationRun& Run() {
 }
 
 void BM_EditorValidateReport(benchmark::State& state) {
+    if (!bench::ReportSiteReady(state)) return;
     ValidationRun& run = Run();
     if (!run.error.isEmpty()) return state.SkipWithError(run.error.toUtf8().constData());
     TdtmOffense& module = ReportSite::Instance().Module();
@@ -68,6 +69,7 @@ void BM_EditorValidateReport(benchmark::State& state) {
 }
 
 void BM_DirectValidateReport(benchmark::State& state) {
+    if (!bench::ReportSiteReady(state)) return;
     ValidationRun& run = Run();
     if (!run.error.isEmpty()) return state.SkipWithError(run.error.toUtf8().constData());
     for (auto _ : state)
