@@ -50,7 +50,8 @@ void RecentStatements::Clear() {
 
 const QStringList* RecentStatements::FindNames(const QString& sql) const {
     for (const auto& [text, names] : names_)
-        if (!text.isNull() && text.constData() == sql.constData() && text.size() == sql.size())
+        if (!text.isNull() && text.size() == sql.size() &&
+            (text.constData() == sql.constData() || text == sql))
             return &names;
     return nullptr;
 }

@@ -39,7 +39,7 @@ public:
                                std::shared_ptr<const Translation> translation);
     void Clear();
 
-    // The parameter names of a text asked for lately, by its storage: a
+    // The parameter names of a text asked for lately, found as Find finds: a
     // caller that binds values in order asks before every run of the text.
     // Null when none.
     const QStringList* FindNames(const QString& sql) const;
