@@ -71,7 +71,9 @@ public:
 
 private:
     struct Exchange;
+    Exchange* Begin(const QString& operation, std::vector<Element> arguments, Done done);
     void Finish(Exchange* exchange);
+    ECallError Failure(const QString& operation, QString reason) const;
 
     Service service_;
     QUrl address_;
