@@ -29,6 +29,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTextCursor>
 
 namespace {
 
@@ -514,6 +515,40 @@ TEST_F(ControlsTest, BoundControlsOfAHiddenWindowShowWhatChangedMeanwhileWhenItS
     EXPECT_EQ(shown(), adams);
     pages->setCurrentIndex(0);
     EXPECT_EQ(shown(), adams);
+}
+
+// A dataset read again while the window was hidden shows anew when it shows,
+// as a shown memo would have: the same text laid out again, the old
+// selection gone.
+TEST_F(ControlsTest, MemosCaughtUpAfterTheirDataSetWasReadAgainShowTheirTextAnew) {
+    persons_->Edit();
+    persons_->FieldByName(QStringLiteral("Narrative")).SetAsString(QStringLiteral("xx abc yy"));
+    persons_->Post();
+    QWidget window;
+    ui::DBMemo memo(&window);
+    ui::DBRichEdit rich(&window);
+    const auto bind = [this](auto& control) {
+        control.SetDataSource(&source_);
+        control.SetDataField(QStringLiteral("Narrative"));
+    };
+    bind(memo);
+    bind(rich);
+    window.show();
+    QTextCursor selected = memo.textCursor();
+    selected.setPosition(3);
+    selected.setPosition(6, QTextCursor::KeepAnchor);
+    memo.setTextCursor(selected);
+    rich.SetSelStart(3);
+    rich.SetSelLength(3);
+
+    window.hide();
+    persons_->Close();
+    persons_->Open();
+    window.show();
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("xx abc yy"));
+    EXPECT_FALSE(memo.textCursor().hasSelection());
+    EXPECT_EQ(rich.toPlainText(), QStringLiteral("xx abc yy"));
+    EXPECT_EQ(rich.SelLength(), 0);
 }
 
 // A typed value that a cancel drops while the window is hidden is not
