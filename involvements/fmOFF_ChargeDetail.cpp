@@ -455,6 +455,7 @@ bool TfrmOff_ChargeDetail::dlcbGOCExit() {
 }
 
 void TfrmOff_ChargeDetail::ClearEmptyClassification() {
+    ui::FieldDataLink::ShowCurrent(*dlcbClassification);
     if (!dlcbClassification->currentText().isEmpty()) return;
     db::Field& field = dtmOffense->tblOFF_AFSS.FieldByName(ClassificationField());
     if (field.IsNull() || !EnterEdit()) return;
@@ -488,6 +489,7 @@ void TfrmOff_ChargeDetail::btnSaveExitClick() {
     TdtmOffense& m = *dtmOffense;
     db::DataSet& charges = m.tblOFF_AFSS;
     if (ChargeEditing()) {
+        ui::FieldDataLink::ShowCurrent(*dlcbClassification);
         if (dlcbClassification->currentText().isEmpty())
             charges.FieldByName(ClassificationField()).Clear();
         const QString key = ChargeField("UniqueKey").AsString();

@@ -582,6 +582,7 @@ void TfrmOFF_VEH::btnExitClick() {
 }
 
 bool TfrmOFF_VEH::AcceptInsurerPhone() {
+    ui::FieldDataLink::ShowCurrent(*edtInsurerPhone);
     if (refusingPhone_ || ui::PhoneNumberValidator::IsComplete(edtInsurerPhone->text()))
         return true;
     refusingPhone_ = true;
@@ -598,6 +599,7 @@ bool TfrmOFF_VEH::SaveForExit() {
     TdtmOffense& m = *dtmOffense;
     // Nothing to show, nothing to keep: the form closes.
     if (!HasVehicle()) return true;
+    ui::FieldDataLink::ShowCurrent(*dlcbVehicleType);
     if (dlcbVehicleType->currentText().isEmpty()) {
         // The field the message names is in view, and has the focus, while it is read.
         pcVehicle->setCurrentWidget(tsAdditional);

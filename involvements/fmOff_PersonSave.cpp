@@ -260,8 +260,10 @@ bool TfrmOff_Person::FormCloseQuery() {
         pendingLinks_.clear();
         return false;
     }
-    if (edtAge->DataField().compare(QStringLiteral("CALCAGE"), Qt::CaseInsensitive) == 0 && !edtAge->isReadOnly())
+    if (edtAge->DataField().compare(QStringLiteral("CALCAGE"), Qt::CaseInsensitive) == 0 && !edtAge->isReadOnly()) {
+        ui::FieldDataLink::ShowCurrent(*edtAge);
         PersonField("APPROX_AGE").SetAsString(edtAge->text());
+    }
     const QString key = GetPersonKey();
     const bool keepsPlace = KeepsPlaceInList(m.tblOFF_PER);
     try {

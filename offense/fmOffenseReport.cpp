@@ -723,6 +723,7 @@ void TfrmOffenseReport::UpdateOffenseStatusFlag() {
                            ? report.FieldByName(QStringLiteral("OffenseStatus")).AsInteger()
                            : 0;
     const QColor color = OffenseStatusColor(status);
+    ui::FieldDataLink::ShowCurrent(*dlcbOffenseStatus);
     pnlOffenseStatus->setText(dlcbOffenseStatus->currentText().toUpper());
     SetColors(pnlOffenseStatus, color.isValid() ? color : palette().color(QPalette::Window),
               status == 8005 ? Qt::yellow : Qt::black);

@@ -350,6 +350,7 @@ void TfrmOffenseReport::EnableForwardToControls() {
 void TfrmOffenseReport::UpdateCrimeSceneExplanations() {
     const auto* scene = Panel(TReportSection::ModusOperandi)
                             ->findChild<ui::DBCheckBox*>(QStringLiteral("chkCRIMESCENE"));
+    ui::FieldDataLink::ShowCurrent(*scene);
     for (const char* name : {"edtID_EXP1", "edtID_EXP2", "edtID_EXP3", "edtID_EXP4"})
         if (auto* edit = Panel(TReportSection::ModusOperandi)
                              ->findChild<QWidget*>(QString::fromLatin1(name)))

@@ -26,6 +26,7 @@ void DBComboBox::AddItem(const QString& text, const QString& value) {
 }
 
 QString DBComboBox::Value() const {
+    link_.CatchUp();
     return currentIndex() < 0 ? QString() : currentData().toString();
 }
 

@@ -68,8 +68,7 @@ DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), link_(this) {
     });
 }
 
-core::EditMask DBEdit::MaskToApply() const {
-    const db::Field* field = link_.Field();
+core::EditMask DBEdit::MaskToApply(const db::Field* field) const {
     if (!field || field->EditMask().isEmpty() || !hasFocus() || !link_.CanModify()) return {};
     return core::EditMask(field->EditMask());
 }
@@ -88,10 +87,12 @@ void DBEdit::WriteText(db::Field& field, const QString& text) {
 
 void DBEdit::ShowField() {
     const db::Field* field = link_.Field();
-    mask_ = MaskToApply();
+    mask_ = MaskToApply(field);
     const QString inputMask = mask_.IsEmpty() ? QString() : QtInputMask(mask_);
     if (inputMask != this->inputMask()) setInputMask(inputMask);
-    if (field && field->DataType() == db::FieldType::String && field->Size() > 0)
+    // Setting it sets the text again, as long as the text is.
+    if (field && field->DataType() == db::FieldType::String && field->Size() > 0 &&
+        field->Size() != maxLength())
         setMaxLength(field->Size());
     QString shown = field ? FieldText(*field, hasFocus()) : QString();
     if (!mask_.IsEmpty()) shown = mask_.EditText(shown);

@@ -47,7 +47,7 @@ protected:
 private:
     void ShowField();
     // The field's mask while it applies, else an empty one.
-    core::EditMask MaskToApply() const;
+    core::EditMask MaskToApply(const db::Field* field) const;
     // The text to write: what was typed in the stored form of the mask.
     QString TypedText() const;
 

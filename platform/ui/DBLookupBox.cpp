@@ -71,6 +71,7 @@ void DBLookupBox::SetListField(const QString& name) {
 }
 
 QString DBLookupBox::Text() const {
+    link_.CatchUp();
     return edtText->text();
 }
 
@@ -81,7 +82,7 @@ void DBLookupBox::ShowKey() {
     QString text;
     if (!key.isNull() && list && list->Active() && !keyField_.isEmpty() && !listField_.isEmpty())
         text = list->Lookup(keyField_, key, listField_).toString();
-    edtText->setText(text);
+    if (text != edtText->text()) edtText->setText(text);
 }
 
 bool DBLookupBox::OpenDialog() {

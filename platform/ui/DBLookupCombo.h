@@ -70,7 +70,10 @@ public:
     void SetDropDownWidth(int value) { dropDownWidth_ = value; }
 
     // The key shown: the field's value when bound.
-    QVariant LookupValue() const { return key_; }
+    QVariant LookupValue() const {
+        link_.CatchUp();
+        return key_;
+    }
     // Shows the row of that key; a bound combo writes it into its field.
     void SetLookupValue(const QVariant& key);
 

@@ -10,7 +10,7 @@ DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), link_(this) {
     link_.OnDataChange = [this] {
         const db::Field* field = link_.Field();
         const QString text = field ? FieldDataLink::ShownLines(field->AsString()) : QString();
-        if (text != toPlainText()) setPlainText(text);
+        if (text != toPlainText() || link_.ShowsAfresh()) setPlainText(text);
         shown_ = text;
     };
     link_.OnUpdateData = [this] {

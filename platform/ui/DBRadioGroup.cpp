@@ -27,6 +27,7 @@ QRadioButton* DBRadioGroup::AddItem(const QString& caption, const QString& value
 }
 
 int DBRadioGroup::ItemIndex() const {
+    link_.CatchUp();
     return buttons_->checkedId();
 }
 

@@ -38,7 +38,7 @@ QString DBRichEdit::Document() const {
 void DBRichEdit::ShowDocument(const QString& stored) {
     // Laying out a long document again costs far more than the comparison,
     // and a post or a refresh shows the same text again.
-    if (showsStored_ && stored == stored_) return;
+    if (showsStored_ && stored == stored_ && !link_.ShowsAfresh()) return;
     if (!plainText_ && Qt::mightBeRichText(stored))
         setHtml(stored);
     else

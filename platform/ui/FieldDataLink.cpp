@@ -2,8 +2,12 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/FollowWhileShown.h"
 
 #include <QApplication>
+#include <QScopedValueRollback>
+#include <QWidget>
+#include <utility>
 
 namespace ui {
 
@@ -13,10 +17,35 @@ void FieldDataLink::SetDataSource(ui::DataSource* dataSource) {
     if (dataSource == dataSource_) return;
     disconnect(connection_);
     dataSource_ = dataSource;
-    if (dataSource)
+    if (dataSource) {
         connection_ =
             connect(dataSource, &ui::DataSource::DataChanged, this, &FieldDataLink::DataChanged);
+        HoldWhileWindowHidden();
+    }
     Reset();
+}
+
+void FieldDataLink::HoldWhileWindowHidden() {
+    auto* control = qobject_cast<QWidget*>(parent());
+    if (held_ || !control) return;
+    // A value the user typed stays until it is written or dropped, as a
+    // change of the row that leaves it pending would have left it.
+    held_ = new FollowWhileShown(
+        *control,
+        [this] {
+            const QScopedValueRollback afresh(afresh_, std::exchange(resetHeld_, false));
+            if (!modified_) Display();
+        },
+        FollowWhileShown::Hiding::Window);
+}
+
+void FieldDataLink::CatchUp() const {
+    if (held_) held_->CatchUp();
+}
+
+void FieldDataLink::ShowCurrent(const QObject& control) {
+    if (const auto* link = control.findChild<FieldDataLink*>(QString(), Qt::FindDirectChildrenOnly))
+        link->CatchUp();
 }
 
 void FieldDataLink::SetDataField(const QString& name) {
@@ -73,7 +102,11 @@ bool FieldDataLink::BeginChange() {
 
 void FieldDataLink::Reset() {
     modified_ = false;
-    ShowField();
+    if (held_ && !held_->FollowNow()) {
+        resetHeld_ = true;
+        return;
+    }
+    Display();
 }
 
 void FieldDataLink::UpdateRecord() {
@@ -83,6 +116,11 @@ void FieldDataLink::UpdateRecord() {
 }
 
 void FieldDataLink::ShowField() {
+    if (held_ && !held_->FollowNow()) return;
+    Display();
+}
+
+void FieldDataLink::Display() {
     if (!OnDataChange || showing_) return;
     showing_ = true;
     try {

@@ -9,10 +9,15 @@
 
 namespace ui {
 
+class FollowWhileShown;
+
 // The tie between a data-aware control and one field of a data source's
 // dataset. The control shows the field when the link asks (OnDataChange) and
 // writes a value it holds when the link asks (OnUpdateData): before a post,
 // when the focus leaves the control, or when the control writes at once.
+// A bound control whose window is hidden after showing shows the changes of
+// its data once, when the window shows again; what it holds meanwhile is the
+// field as it stood. Reading it then takes ShowCurrent first, or the field.
 class FieldDataLink : public QObject {
     Q_OBJECT
 
@@ -42,8 +47,17 @@ public:
     // true when the dataset edits (entering edit when it may).
     bool BeginChange();
     bool Modified() const { return modified_; }
+    // True while the control catches up with a dataset read again or moved
+    // while its window was hidden: what it showed before is no guide to what
+    // it must set, as it would have shown the row anew.
+    bool ShowsAfresh() const { return afresh_; }
     // Drops the value the control holds and shows the field.
     void Reset();
+    // Shows what changed while the control's window was hidden, now.
+    void CatchUp() const;
+    // The same for a data-aware control (nothing for another widget), so that
+    // what it shows can be read while its window is hidden.
+    static void ShowCurrent(const QObject& control);
     // Writes a value the control holds (EDBEditError when the field cannot take it).
     void UpdateRecord();
 
@@ -62,13 +76,19 @@ public:
 
 private:
     void DataChanged(db::DataChange change);
+    void HoldWhileWindowHidden();
+    // Shows the field, or notes that it waits for the window's showing.
     void ShowField();
+    void Display();
 
     QPointer<ui::DataSource> dataSource_;
     QMetaObject::Connection connection_;
+    QPointer<FollowWhileShown> held_;
     QString dataField_;
     bool modified_ = false;
     bool showing_ = false;  // the link itself is setting the control's value
+    bool resetHeld_ = false;
+    bool afresh_ = false;
 };
 
 }  // namespace ui

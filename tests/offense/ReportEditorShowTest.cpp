@@ -5,6 +5,7 @@
 #include "offense/dmOffense.h"
 #include "offense/utApplicationIdentity.h"
 #include "platform/core/DateTime.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "tests/offense/ReportEditorSite.h"
@@ -201,6 +202,35 @@ TEST_F(ReportEditorShowTest, WhatChangedWhileTheEditorWasClosedShowsWhenItShowsA
         EXPECT_EQ(dtmOffense->tblOFF_PER.FieldByName(QStringLiteral("UNIQUEKEY")).AsString(),
                   QStringLiteral("P2"));
         EXPECT_TRUE(button(editor, "btnMarkArrested")->isEnabled());
+    });
+}
+
+// The header's bound controls leave the report's row alone while the editor
+// is closed; the status panel, which reads the status control, shows the row
+// as it stands meanwhile, and the next showing shows the row then current.
+TEST_F(ReportEditorShowTest, TheHeaderShowsTheReportOpenedWhileTheEditorWasClosed) {
+    site_.Execute(QStringLiteral("CFG"),
+                  QStringLiteral("INSERT INTO CfgChoices (GroupID, ChoiceID, LongDescr, Include) "
+                                 "VALUES (8, 8001, 'Active', 1), (8, 8002, 'Inactive', 1)"));
+    const QString other = QStringLiteral("SO26OFF000002");
+    Report(other, QStringLiteral("OC_STREET = 'ELM', OFFDESC = 'THEFT', OffenseStatus = 8002"));
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("UPDATE Offense SET OC_STREET = 'MAIN' WHERE OFFENSENO = :No"),
+                  {{QStringLiteral("No"), Number}});
+    const auto header = [](TfrmOffenseReport& editor) {
+        ui::FieldDataLink::ShowCurrent(*editor.dlcbOffenseStatus);
+        return QStringList{
+            editor.findChild<ui::DBEdit*>(QStringLiteral("edtOC_STREET"))->text().trimmed(),
+            editor.dlcbOffenseStatus->currentText(), editor.pnlOffenseStatus->text()};
+    };
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        EXPECT_EQ(header(editor), (QStringList{"MAIN", "Active", "ACTIVE"}));
+    });
+
+    dtmOffense->SetParamsAndOpenOffense(u"K"_qs + other);
+    EXPECT_EQ(Editor().pnlOffenseStatus->text(), QStringLiteral("INACTIVE"));
+    Open(other, [&](TfrmOffenseReport& editor) {
+        EXPECT_EQ(header(editor), (QStringList{"ELM", "Inactive", "INACTIVE"}));
     });
 }
 

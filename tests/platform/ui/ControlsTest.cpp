@@ -10,6 +10,7 @@
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/FieldDataLink.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/IncrementalSearchEdit.h"
 #include "tests/support/TempSite.h"
@@ -24,9 +25,11 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QShortcut>
+#include <QTabWidget>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTextCursor>
 
 namespace {
 
@@ -446,6 +449,126 @@ TEST_F(ControlsTest, ComboWritesTheValueOfTheChosenItem) {
     persons_->Post();
     EXPECT_EQ(Stored(QStringLiteral("SELECT Finished FROM Persons WHERE UniqueKey = 'K2'")),
               QVariant(QStringLiteral("X")));
+}
+
+// Bound controls whose window hid after showing show the row as it stood
+// until the window shows again, and then the row as it stands, once; a reader
+// meanwhile gets the row as it stands. A control behind another page of a
+// shown window follows at once.
+TEST_F(ControlsTest, BoundControlsOfAHiddenWindowShowWhatChangedMeanwhileWhenItShowsAgain) {
+    auto choices = Open(QStringLiteral("SELECT * FROM Choices ORDER BY LongDescr"));
+    QWidget window;
+    auto* pages = new QTabWidget(&window);
+    auto* page = new QWidget;
+    pages->addTab(page, QStringLiteral("Person"));
+    pages->addTab(new QWidget, QStringLiteral("Other"));
+    const auto bind = [this](auto* control, const char* field) {
+        control->SetDataSource(&source_);
+        control->SetDataField(QLatin1String(field));
+        return control;
+    };
+    auto* name = bind(new ui::DBEdit(page), "LName");
+    auto* born = bind(new ui::DBDateTimeEdit(ui::DBDateTimeEdit::Kind::Date, page), "BirthDate");
+    auto* finished = new ui::DBCheckBox(QStringLiteral("Finished"), page);
+    finished->SetValueChecked(QStringLiteral("X"));
+    bind(finished, "Finished");
+    auto* narrative = bind(new ui::DBMemo(page), "Narrative");
+    auto* age = new ui::DBComboBox(page);
+    for (const char* value : {"25", "30", "41"})
+        age->AddItem(QLatin1String(value), QLatin1String(value));
+    bind(age, "Age");
+    auto* race = new ui::DBLookupCombo(page);
+    BindRace(*race, *choices);
+    const auto shown = [&] {
+        return QStringList{name->text(), born->text(),
+                           finished->isChecked() ? QStringLiteral("finished") : QString(),
+                           narrative->toPlainText(), age->currentText(), race->currentText()};
+    };
+    const QStringList adams{"Adams", "05/04/1996", "finished", "", "30", "White"};
+    const QStringList jones{"Jones", "", "", "", "41", "Black"};
+    const QStringList smith{"Smith", "", "", "Seen at noon.", "25", ""};
+    window.show();
+    ASSERT_EQ(shown(), adams);
+
+    window.hide();
+    persons_->Next();
+    EXPECT_EQ(shown(), adams);
+    // What a form reads while its window is hidden.
+    EXPECT_EQ(age->Value(), QStringLiteral("41"));
+    EXPECT_EQ(race->LookupValue(), QVariant(2));
+    ui::FieldDataLink::ShowCurrent(*name);
+    EXPECT_EQ(name->text(), QStringLiteral("Jones"));
+    EXPECT_EQ(born->text(), QStringLiteral("05/04/1996"));  // each control by itself
+    ui::FieldDataLink::ShowCurrent(*born);
+    EXPECT_EQ(born->text(), QString());
+
+    persons_->Next();
+    persons_->Edit();
+    persons_->FieldByName(QStringLiteral("Narrative")).SetAsString(QStringLiteral("Seen at noon."));
+    persons_->Post();
+    window.show();
+    EXPECT_EQ(shown(), smith);
+
+    // Behind another page of a shown window.
+    pages->setCurrentIndex(1);
+    persons_->First();
+    EXPECT_EQ(shown(), adams);
+    pages->setCurrentIndex(0);
+    EXPECT_EQ(shown(), adams);
+}
+
+// A dataset read again while the window was hidden shows anew when it shows,
+// as a shown memo would have: the same text laid out again, the old
+// selection gone.
+TEST_F(ControlsTest, MemosCaughtUpAfterTheirDataSetWasReadAgainShowTheirTextAnew) {
+    persons_->Edit();
+    persons_->FieldByName(QStringLiteral("Narrative")).SetAsString(QStringLiteral("xx abc yy"));
+    persons_->Post();
+    QWidget window;
+    ui::DBMemo memo(&window);
+    ui::DBRichEdit rich(&window);
+    const auto bind = [this](auto& control) {
+        control.SetDataSource(&source_);
+        control.SetDataField(QStringLiteral("Narrative"));
+    };
+    bind(memo);
+    bind(rich);
+    window.show();
+    QTextCursor selected = memo.textCursor();
+    selected.setPosition(3);
+    selected.setPosition(6, QTextCursor::KeepAnchor);
+    memo.setTextCursor(selected);
+    rich.SetSelStart(3);
+    rich.SetSelLength(3);
+
+    window.hide();
+    persons_->Close();
+    persons_->Open();
+    window.show();
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("xx abc yy"));
+    EXPECT_FALSE(memo.textCursor().hasSelection());
+    EXPECT_EQ(rich.toPlainText(), QStringLiteral("xx abc yy"));
+    EXPECT_EQ(rich.SelLength(), 0);
+}
+
+// A typed value that a cancel drops while the window is hidden is not
+// written by a later post.
+TEST_F(ControlsTest, ATypedValueCancelledWhileTheWindowIsHiddenIsNotPostedLater) {
+    QWidget window;
+    ui::DBEdit name(&window);
+    name.SetDataSource(&source_);
+    name.SetDataField(QStringLiteral("LName"));
+    window.show();
+    QTest::keyClicks(&name, QStringLiteral("-Hill"));
+    ASSERT_EQ(persons_->State(), db::DataSetState::Edit);
+    window.hide();
+    persons_->Cancel();
+    persons_->Edit();
+    persons_->Post();
+    EXPECT_EQ(Stored(QStringLiteral("SELECT LName FROM Persons WHERE UniqueKey = 'K1'")),
+              QVariant(QStringLiteral("Adams")));
+    window.show();
+    EXPECT_EQ(name.text(), QStringLiteral("Adams"));
 }
 
 // The runtime library's mask, in Qt's language, shapes the typing while the
