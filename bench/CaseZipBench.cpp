@@ -60,6 +60,8 @@ private:
             output_ = std::make_unique<TtvReportOutput>();
             output_->SetLibraryFileName(bench::BuildLibrary(QStringLiteral("OffPrintDetailed.dll")));
             output_->SetEnabled(true);
+            // The report the export names in it, for the direct side when it runs alone.
+            output_->SetReportNumber(ReportNo);
             exporter_ = std::make_unique<TTvCaseExport>(site.Module().dbOffense, nullptr);
             exporter_->SetOffenseReport(output_.get());
             exporter_->SetOffenseNumber(ReportNo);

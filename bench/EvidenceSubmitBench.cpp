@@ -15,10 +15,11 @@
 // ReportOpenBench opens, with two persons and two analysis tasks, written to
 // EVIDENCE. Timed: the evidence library's part, from the new record to the
 // commit, with its record locks. Against the statements it ran, replayed with
-// the same transaction: the server procedures' own statements stand in for
-// their calls, as the server runs them, and the lock statements name a new
-// row at each run, as each submission's do. The evidence rows each run adds
-// are removed untimed. And the label drawn to a PDF.
+// the same transaction: the procedures' and the function's calls among them,
+// so that the server runs what it ran inside them (the new number, the item's
+// row), and the lock statements name a new row at each run, as each
+// submission's do. The evidence rows each run adds are removed untimed. And
+// the label drawn to a PDF.
 
 namespace {
 
@@ -94,8 +95,8 @@ Submission& TheSubmission() {
 }
 
 // The first submission's statements, with its evidence number and its
-// item's row key. A procedure's call and the function's assignment are left
-// out: the statements they ran are logged after them.
+// item's row key. What the server ran inside a call is not logged apart from
+// the call: the replay runs it by running the call.
 struct SubmissionLog {
     std::vector<db::LoggedStatement> statements;
     QString evpNo;
@@ -128,14 +129,9 @@ const SubmissionLog& SubmissionStatements() {
         // A site's first evidence number of the year makes its sequence row:
         // the logged run is one of those that follow.
         submission.Remove(submission.Submit());
-        std::vector<db::LoggedStatement> all;
-        db::SetStatementLogForTesting(&all);
+        db::SetStatementLogForTesting(&made.statements);
         made.evpNo = submission.Submit();
         db::SetStatementLogForTesting(nullptr);
-        for (db::LoggedStatement& statement : all)
-            if (!statement.sql.startsWith(u'{') &&
-                !statement.sql.startsWith(QStringLiteral("SELECT :NextExhibitNo")))
-                made.statements.push_back(std::move(statement));
         made.itemKey = submission.evidence.Connection()
                            .Query(QStringLiteral("SELECT UniqueKey FROM Evp_Prp WHERE EvpNo = :EvpNo"),
                                   {{QStringLiteral("EvpNo"), made.evpNo}})

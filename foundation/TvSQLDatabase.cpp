@@ -137,9 +137,16 @@ bool TTvSQLDatabase::InTransaction() const {
 
 qint64 TTvSQLDatabase::ExecSQL(const QString& sql, const QVariantList& values) {
     db::Connection& connection = Connection();
+    return connection.Execute(sql, ParametersInOrder(connection, sql, values));
+}
+
+db::Parameters ParametersInOrder(db::Connection& connection, const QString& sql,
+                                 const QVariantList& values) {
+    // Each name comes once, so none needs looking up before it is added.
     const QStringList names = connection.ParameterNames(sql);
-    db::Parameters parameters;
+    std::vector<db::Parameter> parameters;
+    parameters.reserve(static_cast<std::size_t>(names.size()));
     for (qsizetype i = 0; i < names.size(); ++i)
-        parameters.Set(names[i], i < values.size() ? values[i] : QVariant());
-    return connection.Execute(sql, parameters);
+        parameters.push_back({names[i], i < values.size() ? values[i] : QVariant()});
+    return db::Parameters(std::move(parameters));
 }

@@ -11,6 +11,7 @@
 
 namespace db {
 class Connection;
+class Parameters;
 }
 
 enum class TProvider { prAuto, prSQL, prNativeClient, prCompact };
@@ -92,3 +93,8 @@ private:
     QString connectionString_;
     std::unique_ptr<db::Connection> connection_;
 };
+
+// The statement's parameters, each name once in the order it first appears,
+// given the values in that order (null for those past the end).
+db::Parameters ParametersInOrder(db::Connection& connection, const QString& sql,
+                                 const QVariantList& values);

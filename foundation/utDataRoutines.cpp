@@ -121,14 +121,33 @@ void BindInOrder(db::Query& query, const QVariantList& values) {
         query.Params()[k].SetValue(values[k]);
 }
 
-std::unique_ptr<db::Query> OpenKeys(db::Database& connection, const QString& table,
-                                    const QString& where, const QVariantList& params = {}) {
-    auto keys = connection.CreateDataSet();
-    keys->SetReadOnly(true);
-    keys->SetSQL(QStringLiteral("SELECT UniqueKey FROM ") + table + QStringLiteral(" WHERE ") +
-                 where);
-    BindInOrder(*keys, params);
-    keys->Open();
+// The keys of the rows that meet the condition, read as a dataset reads them
+// (trailing blanks cut but for a fixed-width column) without making one.
+QStringList KeysWhere(db::Database& connection, const QString& table, const QString& where,
+                      const QVariantList& params = {}) {
+    db::Connection& engine = connection.Connection();
+    const QString sql =
+        QStringLiteral("SELECT UniqueKey FROM ") + table + QStringLiteral(" WHERE ") + where;
+    const auto rows = engine.Query(sql, ParametersInOrder(engine, sql, params));
+    bool fixedWidth = false;
+    if (const auto info = engine.Catalogue().FindTable(table))
+        for (const db::ColumnInfo& column : info->columns)
+            if (column.name.compare(UniqueKeyName, Qt::CaseInsensitive) == 0) {
+                fixedWidth = column.fixedWidth;
+                break;
+            }
+    QStringList keys;
+    keys.reserve(rows->RowCount());
+    for (qsizetype row = 0; row < rows->RowCount(); ++row) {
+        QString key = rows->Value(row, 0).toString();
+        if (!fixedWidth) {
+            qsizetype end = key.size();
+            while (end > 0 && key[end - 1] == u' ')
+                --end;
+            key.truncate(end);
+        }
+        keys << key;
+    }
     return keys;
 }
 
@@ -543,12 +562,11 @@ void DeleteRecordsForProgram(const QString& ProgramName, const QStringList& Tabl
 
 void LockRowsWhere(db::Database& Connection, const QString& TableName, const QString& Where,
                    QStringList* Keys, const QVariantList& Params) {
-    const auto rows = OpenKeys(Connection, TableName, Where, Params);
+    const QStringList keys = KeysWhere(Connection, TableName, Where, Params);
     if (Keys) Keys->clear();
     QStringList passed;
     try {
-        for (; !rows->Eof(); rows->Next()) {
-            const QString key = rows->FieldByName(UniqueKeyName).AsString();
+        for (const QString& key : keys) {
             if (Keys) Keys->append(key);
             RowLocks().Take(Connection, TableName, key);
             passed << key;
@@ -567,14 +585,13 @@ void UnlockRows(db::Database& Connection, const QString& TableName, const QStrin
 }
 
 void UnlockRowsWhere(db::Database& Database, const QString& TableName, const QString& Where) {
-    const auto rows = OpenKeys(Database, TableName, Where);
-    for (; !rows->Eof(); rows->Next())
-        UnlockRow(Database, TableName, rows->FieldByName(UniqueKeyName).AsString());
+    for (const QString& key : KeysWhere(Database, TableName, Where))
+        UnlockRow(Database, TableName, key);
 }
 
 bool LockRow(db::Database& Connection, const QString& TableName, const QString& Key) {
-    if (OpenKeys(Connection, TableName, UniqueKeyName + QStringLiteral(" = :UniqueKey"), {Key})
-            ->IsEmpty())
+    if (KeysWhere(Connection, TableName, UniqueKeyName + QStringLiteral(" = :UniqueKey"), {Key})
+            .isEmpty())
         return false;
     RowLocks().Take(Connection, TableName, Key);
     return true;

@@ -304,6 +304,25 @@ TEST_F(DataRoutinesTest, RowsLockedByAConditionAreRefusedToAnotherProcessUntilRe
             << key;
 }
 
+TEST_F(DataRoutinesTest, RowsLockedByAConditionGoByTheKeysAnEditingDatasetReads) {
+    // A text key stored with a trailing blank: an editing dataset reads it
+    // without, and its lock is the one the condition's must take.
+    connection_->Execute(QStringLiteral("INSERT INTO Off_Per (UniqueKey, OffenseNo, LName, Seq) "
+                                        "VALUES ('K4 ', '26-4', 'Gray', 4)"));
+    auto editor = Query(QStringLiteral("SELECT * FROM Off_Per WHERE OffenseNo = '26-4'"));
+    editor->Open();
+    const QString read = editor->FieldByName(QStringLiteral("UniqueKey")).AsString();
+    editor->Close();
+    QStringList keys;
+    LockRowsWhere(offense_, QStringLiteral("Off_Per"), QStringLiteral("OffenseNo = :No"), &keys,
+                  {QStringLiteral("26-4")});
+    EXPECT_EQ(keys, QStringList{read});
+    EXPECT_EQ(read, QStringLiteral("K4"));
+    EXPECT_TRUE(Held(read));
+    UnlockRows(offense_, QStringLiteral("Off_Per"), keys);
+    EXPECT_FALSE(Held(read));
+}
+
 TEST_F(DataRoutinesTest, DeleteRecordsInItsOwnTransactionOrTheCallers) {
     CountingHourglass hourglass;
     // Without a condition every row would go: refused before connecting.
