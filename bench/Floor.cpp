@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -31,6 +32,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <algorithm>
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -117,6 +119,31 @@ QList<QWidget*> ChildrenInStackOrder(const QWidget& widget) {
     return ordered + children;
 }
 
+// A view shows the same cells as the form's: each cell's roles as its model
+// gives them, the same columns and widths, the same current cell.
+void CopyItems(const QAbstractItemView& from, QAbstractItemView& to) {
+    const QAbstractItemModel& model = *from.model();
+    // Bounded: a view shows a screenful, while a list may hold many more.
+    const int rows = std::min(model.rowCount(), 10000), columns = model.columnCount();
+    auto* items = new QStandardItemModel(rows, columns, &to);
+    for (int column = 0; column < columns; ++column)
+        items->setHeaderData(column, Qt::Horizontal,
+                             model.headerData(column, Qt::Horizontal, Qt::DisplayRole));
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            items->setItemData(items->index(row, column), model.itemData(model.index(row, column)));
+    to.setModel(items);
+    const auto* table = qobject_cast<const QTableView*>(&from);
+    if (auto* copy = qobject_cast<QTableView*>(&to); table && copy)
+        for (int column = 0; column < columns; ++column) {
+            copy->setColumnWidth(column, table->columnWidth(column));
+            copy->setColumnHidden(column, table->isColumnHidden(column));
+        }
+    const QModelIndex current = from.currentIndex();
+    if (current.isValid() && current.row() < rows)
+        to.setCurrentIndex(items->index(current.row(), current.column()));
+}
+
 void CopyLooks(const QWidget& from, QWidget& to) {
     to.setObjectName(from.objectName());
     to.setGeometry(from.geometry());
@@ -132,11 +159,36 @@ void CopyLooks(const QWidget& from, QWidget& to) {
     };
     if (const auto [label, copy] = both(static_cast<const QLabel*>(nullptr)); label && copy)
         copy->setText(label->text());
-    if (const auto [button, copy] = both(static_cast<const QAbstractButton*>(nullptr));
-        button && copy)
-        copy->setText(button->text());
     if (const auto [group, copy] = both(static_cast<const QGroupBox*>(nullptr)); group && copy)
         copy->setTitle(group->title());
+    if (const auto [button, copy] = both(static_cast<const QAbstractButton*>(nullptr));
+        button && copy) {
+        copy->setText(button->text());
+        copy->setCheckable(button->isCheckable());
+        copy->setChecked(button->isChecked());
+    }
+    if (const auto [edit, copy] = both(static_cast<const QLineEdit*>(nullptr)); edit && copy) {
+        copy->setText(edit->text());
+        copy->setAlignment(edit->alignment());
+        copy->setReadOnly(edit->isReadOnly());
+    }
+    if (const auto [combo, copy] = both(static_cast<const QComboBox*>(nullptr)); combo && copy)
+        if (combo->currentIndex() >= 0 && copy->count() == 0) copy->addItem(combo->currentText());
+    if (const auto [edit, copy] = both(static_cast<const QTextEdit*>(nullptr)); edit && copy)
+        copy->setHtml(edit->toHtml());
+    if (const auto [edit, copy] = both(static_cast<const QPlainTextEdit*>(nullptr)); edit && copy)
+        copy->setPlainText(edit->toPlainText());
+    if (const auto [edit, copy] = both(static_cast<const QDateTimeEdit*>(nullptr)); edit && copy) {
+        copy->setDisplayFormat(edit->displayFormat());
+        copy->setDateTime(edit->dateTime());
+    }
+    if (const auto [spin, copy] = both(static_cast<const QSpinBox*>(nullptr)); spin && copy) {
+        copy->setRange(spin->minimum(), spin->maximum());
+        copy->setValue(spin->value());
+    }
+    if (const auto [view, copy] = both(static_cast<const QAbstractItemView*>(nullptr));
+        view && copy && view->model() && !qobject_cast<const QHeaderView*>(view))
+        CopyItems(*view, *copy);
     if (const auto [tabs, copy] = both(static_cast<const QTabBar*>(nullptr)); tabs && copy) {
         for (int i = copy->count(); i < tabs->count(); ++i) {
             copy->addTab(tabs->tabText(i));
@@ -153,9 +205,17 @@ void CopyChildren(const QWidget& from, QWidget& to) {
     QList<QWidget*> spare = ChildWidgets(to);
     for (const QWidget* child : ChildrenInStackOrder(from)) {
         const QString qtClass = NearestQtClass(*child);
-        QWidget* copy = nullptr;
-        for (qsizetype i = 0; i < spare.size() && !copy; ++i)
-            if (NearestQtClass(*spare[i]) == qtClass) copy = spare.takeAt(i);
+        // Qt names the parts it makes (a scroll area's containers, a table's
+        // corner button): a part stands for the form's part of its name.
+        const auto take = [&](bool byName) -> QWidget* {
+            for (qsizetype i = 0; i < spare.size(); ++i)
+                if (NearestQtClass(*spare[i]) == qtClass &&
+                    (!byName || spare[i]->objectName() == child->objectName()))
+                    return spare.takeAt(i);
+            return nullptr;
+        };
+        QWidget* copy = take(true);
+        if (!copy) copy = take(false);
         if (!copy) {
             copy = Makers().at(qtClass)(&to);
             if (auto* stack = qobject_cast<QStackedWidget*>(&to)) stack->addWidget(copy);

@@ -7,6 +7,13 @@
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -96,4 +103,58 @@ TEST(Floor, ShowsThePageTheFormShowsAndSoDoesAFloorMadeFromIt) {
         EXPECT_EQ(ShownLabels(*floor), expected) << "current page " << current;
         EXPECT_EQ(ShownLabels(*again), expected) << "current page " << current;
     }
+}
+
+// The floor paints what the form paints: the edits' texts, the check states,
+// the current choices and a grid's cells, columns and current row.
+TEST(Floor, ShowsTheTextsStatesAndCellsTheFormShows) {
+    QDialog form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* name = new ui::DBEdit(&form);
+    name->setText(QStringLiteral("MÜLLER"));
+    layout->addWidget(name);
+    auto* arrested = new QCheckBox(QStringLiteral("&Arrested"), &form);
+    arrested->setChecked(true);
+    layout->addWidget(arrested);
+    auto* race = new QComboBox(&form);
+    race->addItems({QStringLiteral("ASIAN"), QStringLiteral("WHITE")});
+    race->setCurrentIndex(1);
+    layout->addWidget(race);
+    auto* narrative = new QPlainTextEdit(QStringLiteral("Entered by the rear door."), &form);
+    layout->addWidget(narrative);
+    auto* born = new QDateEdit(QDate(1980, 2, 29), &form);
+    layout->addWidget(born);
+    QStandardItemModel cells(2, 3);
+    cells.setHorizontalHeaderLabels({QStringLiteral("Type"), QStringLiteral("Name"),
+                                     QStringLiteral("Key")});
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column)
+            cells.setData(cells.index(row, column), QStringLiteral("r%1c%2").arg(row).arg(column));
+    cells.setData(cells.index(1, 1), QColor(Qt::yellow), Qt::BackgroundRole);
+    auto* grid = new ui::DBGrid(&form);
+    grid->setModel(&cells);
+    grid->setColumnWidth(1, 173);
+    grid->setColumnHidden(2, true);
+    grid->setCurrentIndex(cells.index(1, 0));
+    layout->addWidget(grid);
+    form.show();
+
+    const std::unique_ptr<QWidget> floor = bench::BuildFloor(form);
+    EXPECT_EQ(bench::WidgetTree(*floor), bench::WidgetTree(form));
+    EXPECT_EQ(floor->findChild<QLineEdit*>()->text(), u"MÜLLER");
+    EXPECT_TRUE(floor->findChild<QCheckBox*>()->isChecked());
+    EXPECT_EQ(floor->findChild<QComboBox*>()->currentText(), u"WHITE");
+    EXPECT_EQ(floor->findChild<QPlainTextEdit*>()->toPlainText(), narrative->toPlainText());
+    EXPECT_EQ(floor->findChild<QDateEdit*>()->date(), QDate(1980, 2, 29));
+    const auto* copy = floor->findChild<QTableView*>();
+    ASSERT_NE(copy->model(), nullptr);
+    const QAbstractItemModel& shown = *copy->model();
+    ASSERT_EQ(shown.rowCount(), 2);
+    ASSERT_EQ(shown.columnCount(), 3);
+    EXPECT_EQ(shown.headerData(1, Qt::Horizontal).toString(), u"Name");
+    EXPECT_EQ(shown.index(1, 2).data().toString(), u"r1c2");
+    EXPECT_EQ(shown.index(1, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+    EXPECT_EQ(copy->columnWidth(1), 173);
+    EXPECT_TRUE(copy->isColumnHidden(2));
+    EXPECT_EQ(copy->currentIndex().row(), 1);
 }
