@@ -1314,3 +1314,76 @@ TEST_F(PersonListsTest, TheSavedPersonIsCurrentAndReadAsTheListWouldReadIt) {
         });
     }
 }
+
+// The closing save reads again the lists beside the person that it changed:
+// a new name shows on the person's side of the relationship rows, a type
+// change empties the lists of the side the person left, and an arrest report
+// linked meanwhile elsewhere shows; a change that touches none keeps them.
+TEST_F(PersonListsTest, TheListsBesideTheSavedPersonShowWhatTheSaveChanged) {
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("INSERT INTO Off_PerXref (UNIQUEKEY, PERSON1ID, PERSON2ID, "
+                                 "Priority) VALUES ('X1', 'P1', 'S1', 1)"));
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("INSERT INTO Off_PerChargeXref (UNIQUEKEY, PERSONID, CHARGEID, "
+                                 "Priority) VALUES ('C1', 'P1', 'CH1', 1), ('C2', 'S1', 'CH2', 1)"));
+    site_.Execute(QStringLiteral("ARREST"),
+                  QStringLiteral("INSERT INTO Arrest (UniqueKey, ArrestNo, ArrestReportPersonFKey) "
+                                 "VALUES ('KA1', 'A1', 'ARRESTEE')"));
+    const struct {
+        const char* name;
+        const char* person;
+        const char* field;
+        const char* value;
+        const char* question;  // the type change's, answered Yes
+        bool arrestLinked;
+        const char* ownSide;  // the relationship column naming the person
+        const char* shownName;
+        int relationships, charges, arrests;
+    } cases[] = {
+        {"victim's height", "P1", "HEIGHT", "510", nullptr, false, "Victim", "BROWN, ANN ", 1, 1,
+         0},
+        {"victim's name", "P1", "LNAME", "BROWNE", nullptr, false, "Victim", "BROWNE, ANN ", 1, 1,
+         0},
+        {"suspect's name", "S1", "FNAME", "SAMUEL", nullptr, false, "Offender", "SMITH, SAMUEL ",
+         1, 1, 0},
+        {"arrest linked meanwhile", "P1", "WEIGHT", "170", nullptr, true, "Victim",
+         "BROWNE, ANN ", 1, 1, 1},
+        {"victim to suspect", "P1", "CODE", "S", "relationships.\r\r  Do you wish", false,
+         nullptr, nullptr, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        site_.Execute(QStringLiteral("ARREST"), QStringLiteral("DELETE FROM Arr_Per"));
+        if (c.question)
+            dialogs_.Expect(core::MsgDlgType::Confirmation, QLatin1String(c.question),
+                            core::ModalResult::Yes);
+        OnPersonEditor([&](TfrmOff_Person& form) {
+            form.actEditInvolvement->trigger();
+            dtmOffense->tblOFF_PER.FieldByName(QLatin1String(c.field))
+                .SetAsString(QLatin1String(c.value));
+            if (c.question) form.UpdatePersonTypeLayout();
+            if (c.arrestLinked)
+                site_.Execute(QStringLiteral("ARREST"),
+                              QStringLiteral("INSERT INTO Arr_Per (UniqueKey, "
+                                             "ArrestReportUniqueFKey, "
+                                             "OffenseReportPersonUniqueFKey, ArrestNo) VALUES "
+                                             "('A1-P1', 'KA1', 'P1', 'A1')"));
+            form.close();
+            EXPECT_FALSE(form.isVisible());
+        });
+        Open(Number, [&](TfrmOffenseReport&) {
+            TdtmOffense& m = *dtmOffense;
+            ASSERT_TRUE(m.tblOFF_PER.Locate(QStringLiteral("UniqueKey"), QLatin1String(c.person)));
+            ViewOffensePerson();
+            EXPECT_EQ(m.tblOFF_PER.FieldByName(QStringLiteral("UniqueKey")).AsString(),
+                      QLatin1String(c.person));
+            EXPECT_EQ(m.tblOffPerXref.RecordCount(), c.relationships);
+            if (c.ownSide) {
+                EXPECT_EQ(m.tblOffPerXref.FieldByName(QLatin1String(c.ownSide)).AsString(),
+                          QLatin1String(c.shownName));
+            }
+            EXPECT_EQ(m.tblOffPerChargeXref.RecordCount(), c.charges);
+            EXPECT_EQ(m.qryLinkedArrestReports.RecordCount(), c.arrests);
+        });
+    }
+}
