@@ -267,6 +267,9 @@ bool TfrmOff_Person::FormCloseQuery() {
     const QString key = GetPersonKey();
     const bool keepsPlace = KeepsPlaceInList(m.tblOFF_PER);
     const PersonListReads written = ListsTheSaveWrites();
+    // The controls show the saved person once, as read again, not first the
+    // row posted or at its old place.
+    const db::ControlsDisabled quiet(person);
     try {
         PostPerson();
     } catch (const Exception& e) {
@@ -274,8 +277,6 @@ bool TfrmOff_Person::FormCloseQuery() {
         core::MessageDlg(e.Message(), core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
         return false;
     }
-    // The controls show the saved person once, not first the row at its old place.
-    const db::ControlsDisabled quiet(person);
     // A row that keeps its place is read again alone, with the lists beside
     // it the save changed; the list otherwise, the lists following.
     if (keepsPlace &&
