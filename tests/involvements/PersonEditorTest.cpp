@@ -17,6 +17,8 @@
 #include "platform/core/FormatDateTime.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataSetModel.h"
 #include "platform/ui/DBLookupBox.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DBMemo.h"
@@ -1386,4 +1388,40 @@ TEST_F(PersonListsTest, TheListsBesideTheSavedPersonShowWhatTheSaveChanged) {
             EXPECT_EQ(m.qryLinkedArrestReports.RecordCount(), c.arrests);
         });
     }
+}
+
+// Saved with their controls held, the rows still reach the grids: the related
+// charges grid shows each saved charge with the charge's own columns, the
+// report's persons grid the saved name.
+TEST_F(PersonListsTest, TheGridsShowWhatEachSaveWrote) {
+    OnPersonEditor([this](TfrmOff_Person& form) {
+        form.actEditRelatedCharges->trigger();
+        for (const char* charge : {"CH1", "CH2"}) {
+            test::Click(form.btnAddRelatedCharge);
+            Pick = QLatin1String(charge);
+            EXPECT_TRUE(form.dlbCharge->OpenDialog());
+            test::Click(form.btnSaveRelatedCharge);
+        }
+        const QAbstractItemModel& charges = *form.grdRelatedCharges->model();
+        ASSERT_EQ(charges.rowCount(), 2);
+        EXPECT_EQ(charges.index(0, 0).data().toString().trimmed(), u"812.014");
+        EXPECT_EQ(charges.index(1, 0).data().toString().trimmed(), u"810.02");
+        form.actEditInvolvement->trigger();
+        dtmOffense->tblOFF_PER.FieldByName(QStringLiteral("LNAME"))
+            .SetAsString(QStringLiteral("BROWNE"));
+        form.close();
+        EXPECT_FALSE(form.isVisible());
+    });
+    Open(Number, [](TfrmOffenseReport& editor) {
+        db::DataSet& persons = dtmOffense->tblOFF_PER;
+        ASSERT_TRUE(persons.Locate(QStringLiteral("UniqueKey"), QStringLiteral("P1")));
+        ViewOffensePerson();
+        ui::DBGrid& grid = *editor.Grid(TReportSection::Persons);
+        EXPECT_EQ(grid.model()->rowCount(), persons.RecordCount());
+        const QModelIndex name = grid.model()->index(
+            persons.RecNo() - 1, grid.Model().ColumnOf(QStringLiteral("CalcLNAME")));
+        EXPECT_EQ(name.data().toString().trimmed(), u"BROWNE");
+    });
+    EXPECT_EQ(Charges(),
+              QStringList({QStringLiteral("P1|CH1|1"), QStringLiteral("P1|CH2|2")}));
 }
