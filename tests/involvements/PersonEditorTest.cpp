@@ -1406,6 +1406,16 @@ TEST_F(PersonListsTest, TheGridsShowWhatEachSaveWrote) {
         ASSERT_EQ(charges.rowCount(), 2);
         EXPECT_EQ(charges.index(0, 0).data().toString().trimmed(), u"812.014");
         EXPECT_EQ(charges.index(1, 0).data().toString().trimmed(), u"810.02");
+        // Another charge for the first row: its place stays.
+        ASSERT_TRUE(dtmOffense->tblOffPerChargeXref.Locate(QStringLiteral("CHARGEID"),
+                                                           QStringLiteral("CH1")));
+        test::Click(form.btnEditRelatedCharge);
+        Pick = QStringLiteral("CH2");
+        EXPECT_TRUE(form.dlbCharge->OpenDialog());
+        test::Click(form.btnSaveRelatedCharge);
+        ASSERT_EQ(charges.rowCount(), 2);
+        EXPECT_EQ(charges.index(0, 0).data().toString().trimmed(), u"810.02");
+        EXPECT_EQ(charges.index(0, 1).data().toString().trimmed(), u"BURGLARY");
         form.actEditInvolvement->trigger();
         dtmOffense->tblOFF_PER.FieldByName(QStringLiteral("LNAME"))
             .SetAsString(QStringLiteral("BROWNE"));
@@ -1423,5 +1433,5 @@ TEST_F(PersonListsTest, TheGridsShowWhatEachSaveWrote) {
         EXPECT_EQ(name.data().toString().trimmed(), u"BROWNE");
     });
     EXPECT_EQ(Charges(),
-              QStringList({QStringLiteral("P1|CH1|1"), QStringLiteral("P1|CH2|2")}));
+              QStringList({QStringLiteral("P1|CH2|1"), QStringLiteral("P1|CH2|2")}));
 }
