@@ -273,6 +273,15 @@ protected:
             ViewOffensePerson();
         });
     }
+    // P1's relationship X1 to S1 and its related charge C1 of CH1.
+    void LinkP1() {
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("INSERT INTO Off_PerXref (UNIQUEKEY, PERSON1ID, PERSON2ID, "
+                                     "Priority) VALUES ('X1', 'P1', 'S1', 1)"));
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("INSERT INTO Off_PerChargeXref (UNIQUEKEY, PERSONID, "
+                                     "CHARGEID, Priority) VALUES ('C1', 'P1', 'CH1', 1)"));
+    }
     QStringList ArrestRows() {
         return site_.Rows(QStringLiteral("ARREST"),
                           QStringLiteral("SELECT ArrestNo, Finished, ArrSupApp FROM Arrest"));
@@ -406,12 +415,7 @@ TEST_F(PersonGuardTest, TheSaveUnapprovesTheArrestReportWithThePersonOrNotAtAll)
 }
 
 TEST_F(PersonGuardTest, AConfirmedTypeChangeRemovesTheLinksOnlyWithTheSave) {
-    site_.Execute(QStringLiteral("OFFENSE"),
-                  QStringLiteral("INSERT INTO Off_PerXref (UNIQUEKEY, PERSON1ID, PERSON2ID, "
-                                 "Priority) VALUES ('X1', 'P1', 'S1', 1)"));
-    site_.Execute(QStringLiteral("OFFENSE"),
-                  QStringLiteral("INSERT INTO Off_PerChargeXref (UNIQUEKEY, PERSONID, CHARGEID, "
-                                 "Priority) VALUES ('C1', 'P1', 'CH1', 1)"));
+    LinkP1();
     const auto links = [this] {
         return site_.Value(QStringLiteral("OFFENSE"),
                            QStringLiteral("SELECT (SELECT COUNT(*) FROM Off_PerXref) * 10 + "
@@ -1322,12 +1326,10 @@ TEST_F(PersonListsTest, TheSavedPersonIsCurrentAndReadAsTheListWouldReadIt) {
 // change empties the lists of the side the person left, and an arrest report
 // linked meanwhile elsewhere shows; a change that touches none keeps them.
 TEST_F(PersonListsTest, TheListsBesideTheSavedPersonShowWhatTheSaveChanged) {
-    site_.Execute(QStringLiteral("OFFENSE"),
-                  QStringLiteral("INSERT INTO Off_PerXref (UNIQUEKEY, PERSON1ID, PERSON2ID, "
-                                 "Priority) VALUES ('X1', 'P1', 'S1', 1)"));
+    LinkP1();
     site_.Execute(QStringLiteral("OFFENSE"),
                   QStringLiteral("INSERT INTO Off_PerChargeXref (UNIQUEKEY, PERSONID, CHARGEID, "
-                                 "Priority) VALUES ('C1', 'P1', 'CH1', 1), ('C2', 'S1', 'CH2', 1)"));
+                                 "Priority) VALUES ('C2', 'S1', 'CH2', 1)"));
     site_.Execute(QStringLiteral("ARREST"),
                   QStringLiteral("INSERT INTO Arrest (UniqueKey, ArrestNo, ArrestReportPersonFKey) "
                                  "VALUES ('KA1', 'A1', 'ARRESTEE')"));
