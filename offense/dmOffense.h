@@ -262,8 +262,8 @@ public:
     // linked arrest reports are always read: one statement, and reports
     // linked meanwhile elsewhere show.
     void ReadPersonLists(PersonListReads Lists);
-    // Whether the relationship rows name the current person as its row now
-    // does; true when they name no one.
+    // Whether every relationship row names the current person as its row
+    // now does; true when they name no one.
     bool RelationshipsNameCurrentPerson();
     void tblOff_Per_SusAfterScroll();
     void tblOff_BusinessAfterScroll();

@@ -157,9 +157,20 @@ QString TdtmOffense::LookupPersonNameByUniqueKey(const QString& AUniqueKey) {
 }
 
 bool TdtmOffense::RelationshipsNameCurrentPerson() {
-    if (!tblOffPerXref.Active() || tblOffPerXref.IsEmpty()) return true;
+    db::Query& list = tblOffPerXref;
+    if (!list.Active() || list.IsEmpty()) return true;
+    if (list.State() != db::DataSetState::Browse) return false;
     const auto sides = SidesOf(tblOFF_PER);
-    return !sides || F(tblOffPerXref, sides->own).AsString() == ListedPersonName(tblOFF_PER);
+    if (!sides) return true;
+    // Rows posted while the name was being edited name it as it was then.
+    const QString name = ListedPersonName(tblOFF_PER);
+    const db::ControlsDisabled quiet(list);
+    const db::Bookmark current = list.GetBookmark();
+    bool named = true;
+    for (list.First(); named && !list.Eof(); list.Next())
+        named = F(list, sides->own).AsString() == name;
+    list.GotoBookmark(current);
+    return named;
 }
 
 bool TdtmOffense::CanViewJuvenileInfo() const {

@@ -1390,6 +1390,32 @@ TEST_F(PersonListsTest, TheListsBesideTheSavedPersonShowWhatTheSaveChanged) {
             EXPECT_EQ(m.qryLinkedArrestReports.RecordCount(), c.arrests);
         });
     }
+    // A row added while the name was being edited, current at the close,
+    // names the person as the others must after the save.
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("UPDATE Off_Per SET CODE = 'V' WHERE UNIQUEKEY = 'P1'"));
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("INSERT INTO Off_PerXref (UNIQUEKEY, PERSON1ID, PERSON2ID, "
+                                 "Priority) VALUES ('X2', 'P1', 'S1', 1)"));
+    OnPersonEditor([this](TfrmOff_Person& form) {
+        form.actEditInvolvement->trigger();
+        dtmOffense->tblOFF_PER.FieldByName(QStringLiteral("LNAME"))
+            .SetAsString(QStringLiteral("BROWNER"));
+        form.actEditRelatedPersons->trigger();
+        AddOffender(form, "S2");
+        test::Click(form.btnSaveRelatedPerson);
+        form.close();
+        EXPECT_FALSE(form.isVisible());
+    });
+    Open(Number, [](TfrmOffenseReport&) {
+        TdtmOffense& m = *dtmOffense;
+        ASSERT_TRUE(m.tblOFF_PER.Locate(QStringLiteral("UniqueKey"), QStringLiteral("P1")));
+        ViewOffensePerson();
+        db::Query& list = m.tblOffPerXref;
+        EXPECT_EQ(list.RecordCount(), 2);
+        for (list.First(); !list.Eof(); list.Next())
+            EXPECT_EQ(list.FieldByName(QStringLiteral("Victim")).AsString(), u"BROWNER, ANN ");
+    });
 }
 
 // Saved with their controls held, the rows still reach the grids: the related
