@@ -18,6 +18,7 @@ class QPushButton;
 class QTabWidget;
 class QGroupBox;
 class TTvEditFlag;
+struct PersonListReads;
 namespace db {
 class DataSet;
 }
@@ -228,6 +229,8 @@ private:
     void FormClose();
     // The person row with the linked arrest reports' update, all or nothing.
     void PostPerson();
+    // The lists beside the person the pending save writes rows of.
+    PersonListReads ListsTheSaveWrites() const;
     bool IsLinkedPerson() const;
     // Puts the person row into edit; false after the lock error.
     bool EnterEdit();

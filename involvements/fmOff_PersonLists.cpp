@@ -460,11 +460,21 @@ void TfrmOff_Person::btnDeleteRelatedChargeClick() {
 void TfrmOff_Person::btnSaveRelatedChargeClick() {
     db::Query& list = dtmOffense->tblOffPerChargeXref;
     const QString key = list.FieldByName(QStringLiteral("UNIQUEKEY")).AsString();
-    if (Editing(list) && !PostListRow(list)) return;
+    // Added with the next place, the row is last as the list would read it.
+    const bool added = list.State() == db::DataSetState::Insert;
+    {
+        // The grid shows the saved row once, as the list reads it.
+        const db::ControlsDisabled quiet(list);
+        if (Editing(list) && !PostListRow(list)) return;
+        // The charge's own columns come with the list's statement: the
+        // added row read alone, the list after an edit.
+        if (!added || !RefreshCurrentRowWhere(list, QStringLiteral("  Xref.UNIQUEKEY = :UniqueKey"),
+                                              QStringLiteral("UniqueKey"), key)) {
+            RefreshDataSetKeepPosition(list);
+            list.Locate(QStringLiteral("UNIQUEKEY"), key);
+        }
+    }
     if (removeRelatedCharges_) keptLinks_ << key;
-    // The charge's own columns come with the list's statement.
-    RefreshDataSetKeepPosition(list);
-    list.Locate(QStringLiteral("UNIQUEKEY"), key);
     SetRelatedChargesEditing(false);
     FEditMode.erase(emRelatedCharges);
     SetRelatedPersonsEditing(false);

@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace {
 
 db::Field& PersonField(const char* name) {
@@ -266,6 +268,10 @@ bool TfrmOff_Person::FormCloseQuery() {
     }
     const QString key = GetPersonKey();
     const bool keepsPlace = KeepsPlaceInList(m.tblOFF_PER);
+    const PersonListReads written = ListsTheSaveWrites();
+    // The controls show the saved person once, as read again, not first the
+    // row posted or at its old place.
+    const db::ControlsDisabled quiet(person);
     try {
         PostPerson();
     } catch (const Exception& e) {
@@ -273,15 +279,30 @@ bool TfrmOff_Person::FormCloseQuery() {
         core::MessageDlg(e.Message(), core::MsgDlgType::Error, {core::MsgDlgBtn::OK});
         return false;
     }
-    // The controls show the saved person once, not first the row at its old place.
-    const db::ControlsDisabled quiet(person);
-    // A row that keeps its place is read again alone; the list otherwise.
-    if (!keepsPlace ||
-        !RefreshCurrentRowWhere(m.tblOFF_PER, QStringLiteral("A.UniqueKey = :UniqueKey"),
-                                QStringLiteral("UniqueKey"), key))
-        person.Refresh();
+    // A row that keeps its place is read again alone, with the lists beside
+    // it the save changed; the list otherwise, the lists following.
+    if (keepsPlace &&
+        RefreshCurrentRowWhere(m.tblOFF_PER, QStringLiteral("A.UniqueKey = :UniqueKey"),
+                               QStringLiteral("UniqueKey"), key)) {
+        m.ReadPersonLists({written.relationships || !m.RelationshipsNameCurrentPerson(),
+                           written.charges});
+        return true;
+    }
+    person.Refresh();
     person.Locate(QStringLiteral("UniqueKey"), key);
     return true;
+}
+
+PersonListReads TfrmOff_Person::ListsTheSaveWrites() const {
+    TdtmOffense& m = *dtmOffense;
+    const auto pending = [this](const db::DataSet& list) {
+        return std::find(pendingLinks_.begin(), pendingLinks_.end(), &list) != pendingLinks_.end();
+    };
+    // Another type may read the relationships by the other side.
+    const db::Field& type = PersonField("CODE");
+    const bool retyped = type.Value() != type.OldValue();
+    return {retyped || removeRelationships_ || pending(m.tblOffPerXref),
+            retyped || removeRelatedCharges_ || pending(m.tblOffPerChargeXref)};
 }
 
 void TfrmOff_Person::PostPerson() {

@@ -317,7 +317,9 @@ void TdtmOffense::DeclareDataSets() {
           "  Charge.FCICCODEV AS ChargeLookup\n"
           "FROM Off_PerChargeXref Xref\n"
           "  LEFT OUTER JOIN Off_Afss Charge ON Charge.UniqueKey = Xref.ChargeID\n"
-          "WHERE Xref.PERSONID = :ID ORDER BY Xref.Priority, Charge.FSN");
+          "WHERE\n"
+          "  Xref.PERSONID = :ID\n"
+          "ORDER BY Xref.Priority, Charge.FSN");
     query(tblOff_WeaponXref, "tblOff_WeaponXref", dbOffense,
           "SELECT A.*, W.WEAPON, W.WEAPONFEATURE1, W.WEAPONDESCR, C1.LongDescr AS WEAPONLOOKUP,\n"
           "  C2.LongDescr AS WEAPONFEATURELOOKUP\n"

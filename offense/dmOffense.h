@@ -58,6 +58,12 @@ private:
 // The moves of a row in a list ordered by priority.
 enum TRecordPriorityAction { rpaNone, rpaMoveUp, rpaMoveDown, rpaDelete };
 
+// Which of the lists beside a person to read again.
+struct PersonListReads {
+    bool relationships = true;
+    bool charges = true;
+};
+
 // The offense data module: the connections of the offense program and the
 // datasets every report editor binds to by name.
 class TdtmOffense : public QObject {
@@ -251,6 +257,14 @@ public:
     // delete; false after the message.
     bool DeleteDVSupplement(const QString& ASupplementKey);
     void tblOFF_PERAfterScroll();
+    // The lists beside the current person, read again: all of them as a
+    // person becomes current, after its save those the save changed. The
+    // linked arrest reports are always read: one statement, and reports
+    // linked meanwhile elsewhere show.
+    void ReadPersonLists(PersonListReads Lists);
+    // Whether every relationship row names the current person as its row
+    // now does; true when they name no one.
+    bool RelationshipsNameCurrentPerson();
     void tblOff_Per_SusAfterScroll();
     void tblOff_BusinessAfterScroll();
     void tblOff_WeaponAfterScroll();

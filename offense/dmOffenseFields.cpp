@@ -19,6 +19,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -54,6 +55,28 @@ QString LinkedPersonName(const db::DataSet& persons, bool juvenileShown) {
         return QStringLiteral("[JUVENILE]");
     return F(persons, "LNAME").AsString() + u", "_qs + F(persons, "FNAME").AsString() + u' ' +
            F(persons, "MNAME").AsString();
+}
+
+// The current person as the relationship rows name it.
+QString ListedPersonName(const db::DataSet& person) {
+    return F(person, "CalcLName").AsString() + u", "_qs + F(person, "CalcFName").AsString() + u' ' +
+           F(person, "CalcMName").AsString();
+}
+
+// A relationship row's column naming the current person, and the column and
+// key of its other side, by the current person's type; none for a type the
+// rows do not name.
+struct RelationshipSides {
+    const char* own;
+    const char* other;
+    const char* otherKey;
+};
+std::optional<RelationshipSides> SidesOf(const db::DataSet& person) {
+    const QString code =
+        person.Active() ? F(person, "CODE").AsString().trimmed().toUpper() : QString();
+    if (code == u"S" || code == u"RE") return RelationshipSides{"Offender", "Victim", "PERSON1ID"};
+    if (code == u"V") return RelationshipSides{"Victim", "Offender", "PERSON2ID"};
+    return std::nullopt;
 }
 
 // A person's involvement code by its name; the code itself when unknown.
@@ -131,6 +154,23 @@ QString TdtmOffense::LookupPersonNameByUniqueKey(const QString& AUniqueKey) {
         .SetValue(AUniqueKey);
     person.Open();
     return person.IsEmpty() ? QString() : LinkedPersonName(person, CanViewJuvenileInfo());
+}
+
+bool TdtmOffense::RelationshipsNameCurrentPerson() {
+    db::Query& list = tblOffPerXref;
+    if (!list.Active() || list.IsEmpty()) return true;
+    if (list.State() != db::DataSetState::Browse) return false;
+    const auto sides = SidesOf(tblOFF_PER);
+    if (!sides) return true;
+    // Rows posted while the name was being edited name it as it was then.
+    const QString name = ListedPersonName(tblOFF_PER);
+    const db::ControlsDisabled quiet(list);
+    const db::Bookmark current = list.GetBookmark();
+    bool named = true;
+    for (list.First(); named && !list.Eof(); list.Next())
+        named = F(list, sides->own).AsString() == name;
+    list.GotoBookmark(current);
+    return named;
 }
 
 bool TdtmOffense::CanViewJuvenileInfo() const {
@@ -295,19 +335,9 @@ void TdtmOffense::DeclareCalcFields() {
         return known != openingNames->cend() ? *known : LookupPersonNameByUniqueKey(key);
     };
     tblOffPerXref.OnCalcFields = [this, relatedName](db::DataSet& d) {
-        const QString code =
-            tblOFF_PER.Active() ? F(tblOFF_PER, "CODE").AsString().trimmed().toUpper() : QString();
-        const auto current = [this] {
-            return F(tblOFF_PER, "CalcLName").AsString() + u", "_qs +
-                   F(tblOFF_PER, "CalcFName").AsString() + u' ' +
-                   F(tblOFF_PER, "CalcMName").AsString();
-        };
-        if (code == u"S" || code == u"RE") {
-            F(d, "Offender").SetAsString(current());
-            F(d, "Victim").SetAsString(relatedName(F(d, "PERSON1ID").AsString()));
-        } else if (code == u"V") {
-            F(d, "Victim").SetAsString(current());
-            F(d, "Offender").SetAsString(relatedName(F(d, "PERSON2ID").AsString()));
+        if (const auto sides = SidesOf(tblOFF_PER)) {
+            F(d, sides->own).SetAsString(ListedPersonName(tblOFF_PER));
+            F(d, sides->other).SetAsString(relatedName(F(d, sides->otherKey).AsString()));
         }
         F(d, "RelPer1ToPer2Calc")
             .SetAsString(LookupCfgChoiceDescr(F(d, "RELPER1TOPER2").AsInteger()));

@@ -123,12 +123,19 @@ void TdtmOffense::ConnectCrossReferenceEvents() {
 }
 
 void TdtmOffense::tblOFF_PERAfterScroll() {
+    ReadPersonLists({});
+}
+
+void TdtmOffense::ReadPersonLists(PersonListReads Lists) {
     const QString key = tblOFF_PER.FieldByName(QStringLiteral("UNIQUEKEY")).AsString();
-    SetQueryWhereLine(tblOffPerXref,
-                      tblOFF_PER.FieldByName(QStringLiteral("CODE")).AsString() == u"V"
-                          ? QStringLiteral("Person1ID = :ID")
-                          : QStringLiteral("Person2ID = :ID"));
-    ReopenDataSetsWithParams({&tblOffPerXref, &tblOffPerChargeXref}, QStringLiteral("ID"), key);
+    if (Lists.relationships) {
+        SetQueryWhereLine(tblOffPerXref,
+                          tblOFF_PER.FieldByName(QStringLiteral("CODE")).AsString() == u"V"
+                              ? QStringLiteral("Person1ID = :ID")
+                              : QStringLiteral("Person2ID = :ID"));
+        ReopenDataSetWithParams(tblOffPerXref, QStringLiteral("ID"), key);
+    }
+    if (Lists.charges) ReopenDataSetWithParams(tblOffPerChargeXref, QStringLiteral("ID"), key);
     ReopenDataSetWithParams(qryLinkedArrestReports, QStringLiteral("UniqueKey"), key);
 }
 

@@ -17,6 +17,8 @@
 #include "platform/core/FormatDateTime.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataSetModel.h"
 #include "platform/ui/DBLookupBox.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DBMemo.h"
@@ -271,6 +273,15 @@ protected:
             ViewOffensePerson();
         });
     }
+    // P1's relationship X1 to S1 and its related charge C1 of CH1.
+    void LinkP1() {
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("INSERT INTO Off_PerXref (UNIQUEKEY, PERSON1ID, PERSON2ID, "
+                                     "Priority) VALUES ('X1', 'P1', 'S1', 1)"));
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("INSERT INTO Off_PerChargeXref (UNIQUEKEY, PERSONID, "
+                                     "CHARGEID, Priority) VALUES ('C1', 'P1', 'CH1', 1)"));
+    }
     QStringList ArrestRows() {
         return site_.Rows(QStringLiteral("ARREST"),
                           QStringLiteral("SELECT ArrestNo, Finished, ArrSupApp FROM Arrest"));
@@ -404,12 +415,7 @@ TEST_F(PersonGuardTest, TheSaveUnapprovesTheArrestReportWithThePersonOrNotAtAll)
 }
 
 TEST_F(PersonGuardTest, AConfirmedTypeChangeRemovesTheLinksOnlyWithTheSave) {
-    site_.Execute(QStringLiteral("OFFENSE"),
-                  QStringLiteral("INSERT INTO Off_PerXref (UNIQUEKEY, PERSON1ID, PERSON2ID, "
-                                 "Priority) VALUES ('X1', 'P1', 'S1', 1)"));
-    site_.Execute(QStringLiteral("OFFENSE"),
-                  QStringLiteral("INSERT INTO Off_PerChargeXref (UNIQUEKEY, PERSONID, CHARGEID, "
-                                 "Priority) VALUES ('C1', 'P1', 'CH1', 1)"));
+    LinkP1();
     const auto links = [this] {
         return site_.Value(QStringLiteral("OFFENSE"),
                            QStringLiteral("SELECT (SELECT COUNT(*) FROM Off_PerXref) * 10 + "
@@ -1313,4 +1319,147 @@ TEST_F(PersonListsTest, TheSavedPersonIsCurrentAndReadAsTheListWouldReadIt) {
                       QLatin1String(code));
         });
     }
+}
+
+// The closing save reads again the lists beside the person that it changed:
+// a new name shows on the person's side of the relationship rows, a type
+// change empties the lists of the side the person left, and an arrest report
+// linked meanwhile elsewhere shows; a change that touches none keeps them.
+TEST_F(PersonListsTest, TheListsBesideTheSavedPersonShowWhatTheSaveChanged) {
+    LinkP1();
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("INSERT INTO Off_PerChargeXref (UNIQUEKEY, PERSONID, CHARGEID, "
+                                 "Priority) VALUES ('C2', 'S1', 'CH2', 1)"));
+    site_.Execute(QStringLiteral("ARREST"),
+                  QStringLiteral("INSERT INTO Arrest (UniqueKey, ArrestNo, ArrestReportPersonFKey) "
+                                 "VALUES ('KA1', 'A1', 'ARRESTEE')"));
+    const struct {
+        const char* name;
+        const char* person;
+        const char* field;
+        const char* value;
+        const char* question;  // the type change's, answered Yes
+        bool arrestLinked;
+        const char* ownSide;  // the relationship column naming the person
+        const char* shownName;
+        int relationships, charges, arrests;
+    } cases[] = {
+        {"victim's height", "P1", "HEIGHT", "510", nullptr, false, "Victim", "BROWN, ANN ", 1, 1,
+         0},
+        {"victim's name", "P1", "LNAME", "BROWNE", nullptr, false, "Victim", "BROWNE, ANN ", 1, 1,
+         0},
+        {"suspect's name", "S1", "FNAME", "SAMUEL", nullptr, false, "Offender", "SMITH, SAMUEL ",
+         1, 1, 0},
+        {"arrest linked meanwhile", "P1", "WEIGHT", "170", nullptr, true, "Victim",
+         "BROWNE, ANN ", 1, 1, 1},
+        {"victim to suspect", "P1", "CODE", "S", "relationships.\r\r  Do you wish", false,
+         nullptr, nullptr, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        site_.Execute(QStringLiteral("ARREST"), QStringLiteral("DELETE FROM Arr_Per"));
+        if (c.question)
+            dialogs_.Expect(core::MsgDlgType::Confirmation, QLatin1String(c.question),
+                            core::ModalResult::Yes);
+        OnPersonEditor([&](TfrmOff_Person& form) {
+            form.actEditInvolvement->trigger();
+            dtmOffense->tblOFF_PER.FieldByName(QLatin1String(c.field))
+                .SetAsString(QLatin1String(c.value));
+            if (c.question) form.UpdatePersonTypeLayout();
+            if (c.arrestLinked)
+                site_.Execute(QStringLiteral("ARREST"),
+                              QStringLiteral("INSERT INTO Arr_Per (UniqueKey, "
+                                             "ArrestReportUniqueFKey, "
+                                             "OffenseReportPersonUniqueFKey, ArrestNo) VALUES "
+                                             "('A1-P1', 'KA1', 'P1', 'A1')"));
+            form.close();
+            EXPECT_FALSE(form.isVisible());
+        });
+        Open(Number, [&](TfrmOffenseReport&) {
+            TdtmOffense& m = *dtmOffense;
+            ASSERT_TRUE(m.tblOFF_PER.Locate(QStringLiteral("UniqueKey"), QLatin1String(c.person)));
+            ViewOffensePerson();
+            EXPECT_EQ(m.tblOFF_PER.FieldByName(QStringLiteral("UniqueKey")).AsString(),
+                      QLatin1String(c.person));
+            EXPECT_EQ(m.tblOffPerXref.RecordCount(), c.relationships);
+            if (c.ownSide) {
+                EXPECT_EQ(m.tblOffPerXref.FieldByName(QLatin1String(c.ownSide)).AsString(),
+                          QLatin1String(c.shownName));
+            }
+            EXPECT_EQ(m.tblOffPerChargeXref.RecordCount(), c.charges);
+            EXPECT_EQ(m.qryLinkedArrestReports.RecordCount(), c.arrests);
+        });
+    }
+    // A row added while the name was being edited, current at the close,
+    // names the person as the others must after the save.
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("UPDATE Off_Per SET CODE = 'V' WHERE UNIQUEKEY = 'P1'"));
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("INSERT INTO Off_PerXref (UNIQUEKEY, PERSON1ID, PERSON2ID, "
+                                 "Priority) VALUES ('X2', 'P1', 'S1', 1)"));
+    OnPersonEditor([this](TfrmOff_Person& form) {
+        form.actEditInvolvement->trigger();
+        dtmOffense->tblOFF_PER.FieldByName(QStringLiteral("LNAME"))
+            .SetAsString(QStringLiteral("BROWNER"));
+        form.actEditRelatedPersons->trigger();
+        AddOffender(form, "S2");
+        test::Click(form.btnSaveRelatedPerson);
+        form.close();
+        EXPECT_FALSE(form.isVisible());
+    });
+    Open(Number, [](TfrmOffenseReport&) {
+        TdtmOffense& m = *dtmOffense;
+        ASSERT_TRUE(m.tblOFF_PER.Locate(QStringLiteral("UniqueKey"), QStringLiteral("P1")));
+        ViewOffensePerson();
+        db::Query& list = m.tblOffPerXref;
+        EXPECT_EQ(list.RecordCount(), 2);
+        for (list.First(); !list.Eof(); list.Next())
+            EXPECT_EQ(list.FieldByName(QStringLiteral("Victim")).AsString(), u"BROWNER, ANN ");
+    });
+}
+
+// Saved with their controls held, the rows still reach the grids: the related
+// charges grid shows each saved charge with the charge's own columns, the
+// report's persons grid the saved name.
+TEST_F(PersonListsTest, TheGridsShowWhatEachSaveWrote) {
+    OnPersonEditor([this](TfrmOff_Person& form) {
+        form.actEditRelatedCharges->trigger();
+        for (const char* charge : {"CH1", "CH2"}) {
+            test::Click(form.btnAddRelatedCharge);
+            Pick = QLatin1String(charge);
+            EXPECT_TRUE(form.dlbCharge->OpenDialog());
+            test::Click(form.btnSaveRelatedCharge);
+        }
+        const QAbstractItemModel& charges = *form.grdRelatedCharges->model();
+        ASSERT_EQ(charges.rowCount(), 2);
+        EXPECT_EQ(charges.index(0, 0).data().toString().trimmed(), u"812.014");
+        EXPECT_EQ(charges.index(1, 0).data().toString().trimmed(), u"810.02");
+        // Another charge for the first row: its place stays.
+        ASSERT_TRUE(dtmOffense->tblOffPerChargeXref.Locate(QStringLiteral("CHARGEID"),
+                                                           QStringLiteral("CH1")));
+        test::Click(form.btnEditRelatedCharge);
+        Pick = QStringLiteral("CH2");
+        EXPECT_TRUE(form.dlbCharge->OpenDialog());
+        test::Click(form.btnSaveRelatedCharge);
+        ASSERT_EQ(charges.rowCount(), 2);
+        EXPECT_EQ(charges.index(0, 0).data().toString().trimmed(), u"810.02");
+        EXPECT_EQ(charges.index(0, 1).data().toString().trimmed(), u"BURGLARY");
+        form.actEditInvolvement->trigger();
+        dtmOffense->tblOFF_PER.FieldByName(QStringLiteral("LNAME"))
+            .SetAsString(QStringLiteral("BROWNE"));
+        form.close();
+        EXPECT_FALSE(form.isVisible());
+    });
+    Open(Number, [](TfrmOffenseReport& editor) {
+        db::DataSet& persons = dtmOffense->tblOFF_PER;
+        ASSERT_TRUE(persons.Locate(QStringLiteral("UniqueKey"), QStringLiteral("P1")));
+        ViewOffensePerson();
+        ui::DBGrid& grid = *editor.Grid(TReportSection::Persons);
+        EXPECT_EQ(grid.model()->rowCount(), persons.RecordCount());
+        const QModelIndex name = grid.model()->index(
+            persons.RecNo() - 1, grid.Model().ColumnOf(QStringLiteral("CalcLNAME")));
+        EXPECT_EQ(name.data().toString().trimmed(), u"BROWNE");
+    });
+    EXPECT_EQ(Charges(),
+              QStringList({QStringLiteral("P1|CH2|1"), QStringLiteral("P1|CH2|2")}));
 }

@@ -20,7 +20,12 @@ QString Query::FinalSQL() const {
 }
 
 QString Query::OrderBy() const {
-    return SqlOrderBy(SQL().join(u'\n'));
+    const QString sql = SQL().join(u'\n');
+    if (sql != orderByOf_ || orderByOf_.isNull()) {
+        orderBy_ = SqlOrderBy(sql);
+        orderByOf_ = sql;
+    }
+    return orderBy_;
 }
 
 void Query::SetOrderBy(const QString& orderBy) {

@@ -49,6 +49,10 @@ private:
     // The first table of the statement as last expanded; asked at every open.
     mutable QString defaultTableOf_;
     mutable QString defaultTable_;
+    // The ORDER BY as last read, and the text it was read from: a save asks
+    // whether the row keeps its place.
+    mutable QString orderByOf_;
+    mutable QString orderBy_;
     QString filterSQL_;
     qint64 rowsAffected_ = 0;
 };

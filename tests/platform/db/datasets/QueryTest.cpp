@@ -257,6 +257,8 @@ TEST_F(QueryTest, ParametersMacrosAndAnAddedCondition) {
     EXPECT_FALSE(q.Active());
     EXPECT_EQ(q.SQL().last(), QStringLiteral("ORDER BY LName DESC, UniqueKey"));
     EXPECT_EQ(q.SQL().size(), 4);
+    // The clause read before follows each rewrite of the statement.
+    EXPECT_EQ(q.OrderBy(), QStringLiteral("LName DESC, UniqueKey"));
     EXPECT_EQ(q.ParamByName(QStringLiteral("UniqueKey")).Value(), QStringLiteral("K1"));
 
     q.SetFilterSQL(QStringLiteral("1 = 2"));
