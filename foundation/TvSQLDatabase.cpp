@@ -138,8 +138,11 @@ bool TTvSQLDatabase::InTransaction() const {
 qint64 TTvSQLDatabase::ExecSQL(const QString& sql, const QVariantList& values) {
     db::Connection& connection = Connection();
     const QStringList names = connection.ParameterNames(sql);
-    db::Parameters parameters;
+    // A statement names each of its parameters once.
+    std::vector<db::Parameter> items;
+    items.reserve(static_cast<std::size_t>(names.size()));
     for (qsizetype i = 0; i < names.size(); ++i)
-        parameters.Set(names[i], i < values.size() ? values[i] : QVariant());
+        items.push_back({names[i], i < values.size() ? values[i] : QVariant()});
+    db::Parameters parameters(std::move(items));
     return connection.Execute(sql, parameters);
 }
