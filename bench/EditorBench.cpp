@@ -130,6 +130,10 @@ const std::array<SaveLog, 2>& SaveStatements() {
     static const std::array<SaveLog, 2> logs = [] {
         std::array<SaveLog, 2> made;
         EditorSite::Instance().WhileShown([&](TfrmOffenseReport& editor) {
+            // The first save of a minute writes the report's stamp too, which
+            // the timed saves pay once a minute: the logged ones come after it.
+            ChangeFiveSections(editor);
+            editor.PostAllChanges();
             for (SaveLog& log : made) {
                 std::vector<db::LoggedStatement> changes;
                 db::SetStatementLogForTesting(&changes);
