@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QPixmap>
+#include <array>
 #include <functional>
 
 // The report editor over the report that ReportOpenBench opens. Opening: the
@@ -118,28 +119,35 @@ void ChangeFiveSections(TfrmOffenseReport& editor) {
     m.tblOff_Agencies.FieldByName(QStringLiteral("AgencyReportNo")).SetAsString(text);
 }
 
-// The statements of one save, logged once, and those with which the changes
-// before it made their record locks.
+// The statements of a save and those with which the changes before it made
+// their record locks, logged for two saves in turn: replayed in turn, each
+// writes values the report does not hold, as each timed save does.
 struct SaveLog {
     std::vector<db::LoggedStatement> locks, save;
 };
 
-const SaveLog& SaveStatements() {
-    static const SaveLog log = [] {
-        SaveLog made;
-        std::vector<db::LoggedStatement> changes;
+const std::array<SaveLog, 2>& SaveStatements() {
+    static const std::array<SaveLog, 2> logs = [] {
+        std::array<SaveLog, 2> made;
         EditorSite::Instance().WhileShown([&](TfrmOffenseReport& editor) {
-            db::SetStatementLogForTesting(&changes);
+            // The first save of a minute writes the report's stamp too, which
+            // the timed saves pay once a minute: the logged ones come after it.
             ChangeFiveSections(editor);
-            db::SetStatementLogForTesting(&made.save);
             editor.PostAllChanges();
-            db::SetStatementLogForTesting(nullptr);
+            for (SaveLog& log : made) {
+                std::vector<db::LoggedStatement> changes;
+                db::SetStatementLogForTesting(&changes);
+                ChangeFiveSections(editor);
+                db::SetStatementLogForTesting(&log.save);
+                editor.PostAllChanges();
+                db::SetStatementLogForTesting(nullptr);
+                for (const db::LoggedStatement& statement : changes)
+                    if (statement.sql.contains(u"##LOCK-"_qs)) log.locks.push_back(statement);
+            }
         });
-        for (const db::LoggedStatement& statement : changes)
-            if (statement.sql.contains(u"##LOCK-"_qs)) made.locks.push_back(statement);
         return made;
     }();
-    return log;
+    return logs;
 }
 
 void BM_EditorSave(benchmark::State& state) {
@@ -165,22 +173,36 @@ bool OpensTransaction(const QString& sql) {
            !sql.contains(u"Off_Log"_qs, Qt::CaseInsensitive) && !sql.contains(u"##LOCK-"_qs);
 }
 
+// The save's statements as a program that knows them runs them: their texts
+// are looked at before timing, not at every save.
+struct DirectStep {
+    bench::ReplayStatement statement;
+    bool opensTransaction;
+};
+
 void BM_DirectSave(benchmark::State& state) {
     if (!Ready(state)) return;
-    const SaveLog& log = SaveStatements();
+    const std::array<SaveLog, 2>& logs = SaveStatements();
+    std::array<std::vector<DirectStep>, 2> saves;
+    for (std::size_t i = 0; i < logs.size(); ++i)
+        for (const db::LoggedStatement& statement : logs[i].save)
+            saves[i].push_back(
+                {bench::ReadyToReplay(statement), OpensTransaction(statement.sql)});
+    std::size_t turn = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        for (const db::LoggedStatement& statement : log.locks)
+        turn = (turn + 1) % saves.size();
+        for (const db::LoggedStatement& statement : logs[turn].locks)
             RunLogged(statement);
         state.ResumeTiming();
         db::Connection* open = nullptr;
-        for (const db::LoggedStatement& statement : log.save) {
-            if (OpensTransaction(statement.sql)) {
+        for (const DirectStep& step : saves[turn]) {
+            if (step.opensTransaction) {
                 if (open) open->Commit();
-                open = statement.connection;
+                open = step.statement.logged->connection;
                 open->StartTransaction();
             }
-            RunLogged(statement);
+            RunLogged(step.statement);
         }
         if (open) open->Commit();
     }

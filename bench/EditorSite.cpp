@@ -34,9 +34,9 @@ void AddAssistingOfficerOnce(TdtmOffense& m) {
 }
 
 // An audit row inserted again needs a key of its own: the parameter of the
-// statement's UNIQUEKEY column gets a new one.
-void NewAuditKey(const QString& sql, db::Parameters& parameters) {
-    if (!sql.contains(u"Off_Log"_qs, Qt::CaseInsensitive) || !sql.startsWith(u"INSERT"_qs)) return;
+// statement's UNIQUEKEY column, or none.
+QString NewAuditKey(const QString& sql) {
+    if (!sql.contains(u"Off_Log"_qs, Qt::CaseInsensitive) || !sql.startsWith(u"INSERT"_qs)) return {};
     const qsizetype open = sql.indexOf(u'(');
     const QStringList columns = sql.mid(open + 1, sql.indexOf(u')') - open - 1).split(u',');
     const qsizetype values = sql.indexOf(u'(', sql.indexOf(u"VALUES"_qs, 0, Qt::CaseInsensitive));
@@ -44,7 +44,8 @@ void NewAuditKey(const QString& sql, db::Parameters& parameters) {
     for (qsizetype i = 0; i < columns.size() && i < names.size(); ++i)
         if (columns[i].trimmed().remove(u'[').remove(u']').compare(u"UNIQUEKEY"_qs,
                                                                    Qt::CaseInsensitive) == 0)
-            parameters.Set(names[i].trimmed().mid(1), CreateUniqueKey());
+            return names[i].trimmed().mid(1);
+    return {};
 }
 
 // The offense data module's connections.
@@ -72,14 +73,23 @@ LastingLog LogLastingStatements(const std::function<void()>& steps) {
     return made;
 }
 
-void RunLogged(const db::LoggedStatement& statement) {
-    db::Parameters parameters = statement.parameters;
-    NewAuditKey(statement.sql, parameters);
-    if (statement.sql.startsWith(u"SELECT"_qs, Qt::CaseInsensitive))
-        benchmark::DoNotOptimize(
-            statement.connection->Query(statement.sql, parameters)->RowCount());
+ReplayStatement ReadyToReplay(const db::LoggedStatement& statement) {
+    return {&statement, statement.sql.startsWith(u"SELECT"_qs, Qt::CaseInsensitive),
+            NewAuditKey(statement.sql)};
+}
+
+void RunLogged(const ReplayStatement& statement) {
+    db::Parameters parameters = statement.logged->parameters;
+    if (!statement.newKey.isEmpty()) parameters.Set(statement.newKey, CreateUniqueKey());
+    db::Connection& connection = *statement.logged->connection;
+    if (statement.reads)
+        benchmark::DoNotOptimize(connection.Query(statement.logged->sql, parameters)->RowCount());
     else
-        statement.connection->Execute(statement.sql, parameters);
+        connection.Execute(statement.logged->sql, parameters);
+}
+
+void RunLogged(const db::LoggedStatement& statement) {
+    RunLogged(ReadyToReplay(statement));
 }
 
 void RunLoggedInTransactions(const std::vector<db::LoggedStatement>& statements) {

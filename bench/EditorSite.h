@@ -52,8 +52,19 @@ struct LastingLog {
 };
 LastingLog LogLastingStatements(const std::function<void()>& steps);
 
+// A logged statement made ready to run again: what each run needs of its text
+// (whether it reads, which parameter takes an audit row's new key) is worked
+// out once, as the program knows its own statements. The logged statement
+// must outlive it.
+struct ReplayStatement {
+    const db::LoggedStatement* logged;
+    bool reads = false;
+    QString newKey;  // the parameter that takes a new key, or none
+};
+ReplayStatement ReadyToReplay(const db::LoggedStatement& statement);
 // Runs a logged statement again as it ran; an audit row inserted again gets a
 // key of its own.
+void RunLogged(const ReplayStatement& statement);
 void RunLogged(const db::LoggedStatement& statement);
 // Runs logged statements again in their order, in transactions as they ran:
 // one of the replay for each of the run, and a write outside any alone.

@@ -485,6 +485,7 @@ PostedRow PendingRow(db::DataSet& dataSet) {
         row.key = key->Value();
     else
         row.key = dataSet.RecNo();
+    row.values.reserve(static_cast<std::size_t>(dataSet.FieldCount()));
     for (int i = 0; i < dataSet.FieldCount(); ++i) {
         db::Field& field = dataSet.Fields(i);
         if (field.Kind() == db::FieldKind::Data)

@@ -6,6 +6,7 @@
 #include "platform/core/UniqueKey.h"
 #include "platform/db/datasets/Table.h"
 
+#include <QHash>
 #include <QUuid>
 
 QString CreateUniqueKey() {
@@ -113,16 +114,30 @@ void WriteTransLog(db::DataSet& DataSet, const TtvTransEvent& Event) {
     }
 }
 
+namespace {
+
+// Built once per log table: every save writes audit rows, and a connection
+// finds a statement it ran at once when the text is the same string.
+const QString& LogInsertStatement(const QString& TableName) {
+    thread_local QHash<QString, QString> made;
+    QString& sql = made[TableName];
+    if (sql.isEmpty())
+        sql = QStringLiteral("INSERT ") + TableName +
+              QStringLiteral(
+                  "(KEY1, KEY2, KEY3, EVENT_DATE, EVENT_TIME, EVENT_STAMP, EVENT, EVENT_TABLE, "
+                  "USER_ID, USER_KEY, NOTE1, NOTE2, NOTE3, UNIQUEKEY) VALUES (:KEY1, :KEY2, "
+                  ":KEY3, :EVENT_DATE, :EVENT_TIME, :EVENT_STAMP, :EVENT, :EVENT_TABLE, "
+                  ":USER_ID, :USER_KEY, :NOTE1, :NOTE2, :NOTE3, :UNIQUEKEY)");
+    return sql;
+}
+
+}  // namespace
+
 void WriteTransLogByInsert(TTvSQLDatabase& Database, const QString& TableName,
                            const TtvTransEvent& Event) {
     const QDateTime now = DateTimeToQDateTime(Now());
     Database.ExecSQL(
-        QStringLiteral("INSERT ") + TableName +
-            QStringLiteral(
-                "(KEY1, KEY2, KEY3, EVENT_DATE, EVENT_TIME, EVENT_STAMP, EVENT, EVENT_TABLE, "
-                "USER_ID, USER_KEY, NOTE1, NOTE2, NOTE3, UNIQUEKEY) VALUES (:KEY1, :KEY2, :KEY3, "
-                ":EVENT_DATE, :EVENT_TIME, :EVENT_STAMP, :EVENT, :EVENT_TABLE, :USER_ID, "
-                ":USER_KEY, :NOTE1, :NOTE2, :NOTE3, :UNIQUEKEY)"),
+        LogInsertStatement(TableName),
         {Key(Event.sKEY1), Key(Event.sKEY2), Key(Event.sKEY3), now, now, now,
          static_cast<int>(Event.tvEVENT), Event.sEVENT_TABLE, Event.sUSER_ID, Event.sUSER_KEY,
          Event.sNOTE1, Event.sNOTE2, Event.sNOTE3, CreateUniqueKey()});

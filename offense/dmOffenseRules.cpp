@@ -9,6 +9,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/FormatDateTime.h"
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -526,16 +527,19 @@ bool TdtmOffense::StoredStampIsCurrent() {
     stored.Open();
     if (stored.IsEmpty()) return false;
     const db::Field& date = stored.FieldByName(QStringLiteral("SUP_DATE"));
-    return !date.IsNull() && date.AsDateTime() == Date() &&
+    const TDateTime now = Now();
+    return !date.IsNull() && date.AsDateTime() == std::floor(now) &&
            Trimmed(stored.FieldByName(QStringLiteral("SUP_TIME"))) ==
-               FormatDateTime(QStringLiteral("hh:nn"), Now());
+               FormatDateTime(QStringLiteral("hh:nn"), now);
 }
 
 void TdtmOffense::SetCurrentDateTime(db::DataSet& ADataSet, const QString& ADateFieldName,
                                      const QString& ATimeFieldName) {
     const bool editing = Editing(ADataSet);
-    const TDateTime today = Date();
-    const QString time = FormatDateTime(QStringLiteral("hh:nn"), Now());
+    // One reading of the clock: a date and a time read apart can straddle midnight.
+    const TDateTime now = Now();
+    const TDateTime today = std::floor(now);
+    const QString time = FormatDateTime(QStringLiteral("hh:nn"), now);
     if (FUcrOverride) return;
     db::Field& date = ADataSet.FieldByName(ADateFieldName);
     const bool dateDiffers = date.IsNull() || date.AsDateTime() != today;

@@ -86,10 +86,14 @@ QLabel* Flag(QWidget* parent, const char* name, const QString& text, const QColo
     return label;
 }
 
+// A palette set anew polishes and repaints the widget even when it is the
+// same, and the status flags follow every change of the report row.
 void SetColors(QWidget* widget, const QColor& back, const QColor& fore) {
     QPalette palette = widget->palette();
     if (back.isValid()) palette.setColor(QPalette::Window, back);
     palette.setColor(QPalette::WindowText, fore);
+    const QPalette& now = widget->palette();
+    if (palette == now && palette.resolveMask() == now.resolveMask()) return;
     widget->setPalette(palette);
 }
 
@@ -361,7 +365,9 @@ void TfrmOffenseReport::CreateStatusBars() {
     topRow->addLayout(approval);
     topRow->addWidget(pnlOffenseStatus, 1);
     connect(&dtmOffense->dtsOFFENSE, &ui::DataSource::DataChanged, this,
-            [this] { UpdateOffenseStatusFlag(); });
+            [this](db::DataChange change) {
+                if (change != db::DataChange::UpdateRecord) UpdateOffenseStatusFlag();
+            });
 
     auto* bottom = new QWidget(this);
     bottom->setObjectName(QStringLiteral("pnlBottomStatus"));

@@ -80,7 +80,7 @@ void DataSetModel::DataChanged(db::DataChange change) {
     if (shown_ && change != db::DataChange::UpdateRecord && !shown_->FollowNow()) return;
     switch (change) {
         case db::DataChange::DataSet:
-            Reset();
+            RowsReadAgain();
             break;
         case db::DataChange::Scroll: {
             const int previous = currentRow_;
@@ -108,9 +108,37 @@ void DataSetModel::Reset() {
     if (columns_.empty() && active)
         for (int i = 0; i < dataSet->FieldCount(); ++i)
             columns_.emplace_back(dataSet->Fields(i).FieldName());
+    fieldsShown_ = FieldsShown();
     currentRow_ = CurrentRow();
     endResetModel();
     Q_EMIT CurrentRowChanged(currentRow_);
+}
+
+void DataSetModel::RowsReadAgain() {
+    db::DataSet* dataSet = DataSet();
+    const int rows = dataSet && dataSet->Active() ? dataSet->RecordCount() : 0;
+    if (rows != rows_ || FieldsShown() != fieldsShown_) {
+        Reset();
+        return;
+    }
+    if (rows_ > 0 && columnCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
+    const int previous = currentRow_;
+    currentRow_ = CurrentRow();
+    if (currentRow_ != previous) Q_EMIT CurrentRowChanged(currentRow_);
+}
+
+std::vector<const db::Field*> DataSetModel::FieldsShown() const {
+    std::vector<const db::Field*> fields;
+    const db::DataSet* dataSet = DataSet();
+    if (!dataSet || !dataSet->Active()) return fields;
+    if (givenColumns_.empty())
+        for (int i = 0; i < dataSet->FieldCount(); ++i)
+            fields.push_back(&dataSet->Fields(i));
+    else
+        for (const GridColumn& column : givenColumns_)
+            fields.push_back(dataSet->FindField(column.fieldName));
+    return fields;
 }
 
 void DataSetModel::RowChanged(int row) {

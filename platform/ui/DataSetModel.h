@@ -91,6 +91,11 @@ Q_SIGNALS:
 private:
     void DataChanged(db::DataChange change);
     void Reset();
+    // The rows read again (a post, a refresh, controls enabled again): a
+    // reset only when the rows' count or the columns' fields changed, else
+    // the rows repaint where they are, and the current row moves if it did.
+    void RowsReadAgain();
+    std::vector<const db::Field*> FieldsShown() const;
     void RowChanged(int row);
     const db::Field* FieldAt(int column) const;
     QVariant CellColorsData(const db::Field& field, int row, int role) const;
@@ -101,6 +106,7 @@ private:
     QPointer<ui::FollowWhileShown> shown_;
     std::vector<GridColumn> givenColumns_;
     std::vector<GridColumn> columns_;  // the given ones, or one per field
+    std::vector<const db::Field*> fieldsShown_;  // as at the last reset
     int rows_ = 0;
     int currentRow_ = -1;
     bool readOnly_ = false;

@@ -3,10 +3,12 @@
 #include "offense/utOffenseTransEvents.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/FormatDateTime.h"
 #include "server/ServerObjects.h"
 #include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 // Priorities in a report's ordered child lists, and the lists that follow the
@@ -292,6 +294,23 @@ TEST_F(ReportLinkTest, ANewLinkIsStampedAndAudited) {
                                  u"|SO26OFF00000002|||TESTUSER"_qs});
     EXPECT_TRUE(Stamped());
     EXPECT_FALSE(Offense().tblRMSLinkedReports.Filtered());
+}
+
+// A stamp written as midnight passes is one moment: a date and a time read
+// from the clock apart would make it a day early or late.
+TEST_F(ReportLinkTest, TheReportStampTakesItsDateAndTimeFromOneReadingOfTheClock) {
+    const TDateTime before = EncodeDate(2026, 3, 14) + EncodeTime(23, 59, 59, 900);
+    const TDateTime after = EncodeDate(2026, 3, 15) + EncodeTime(0, 0, 0, 100);
+    auto readings = std::make_shared<int>(0);
+    SetClock([=] { return ++*readings % 2 ? before : after; });
+    Link(u"SO26OFF00000002"_qs);
+    const auto stamp = site_.Query(u"OFFENSE"_qs, u"SELECT SUP_DATE, SUP_TIME FROM Offense"_qs);
+    ASSERT_EQ(stamp->RowCount(), 1);
+    const TDateTime date = QDateTimeToDateTime(stamp->Value(0, 0).toDateTime());
+    const QString time = stamp->Value(0, 1).toString();
+    EXPECT_TRUE((date == EncodeDate(2026, 3, 14) && time == u"23:59"_qs) ||
+                (date == EncodeDate(2026, 3, 15) && time == u"00:00"_qs))
+        << FormatDateTime(u"mm/dd/yyyy"_qs, date).toStdString() << " " << time.toStdString();
 }
 
 TEST_F(ReportLinkTest, ASecondLinkToTheSameReportStaysOnlyWhenConfirmed) {

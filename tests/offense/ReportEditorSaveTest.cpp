@@ -4,6 +4,8 @@
 #include "foundation/utRMSEditFlags.h"
 #include "offense/dmOffense.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
 #include "tests/offense/ReportEditorSite.h"
 #include "tests/offense/SaveScenario.h"
 
@@ -105,6 +107,42 @@ TEST_F(ReportEditorSaveTest, EveryPendingDatasetIsPostedInItsOrder) {
                                   "OFF_VESSELS"}));
     EXPECT_EQ(SaveScenario::Stored(site_), QStringList({"stored, audited 1", "stored, audited 1",
                                                         "stored, audited 1", "stored, audited 1"}));
+}
+
+// The editor shows the report as stored once the section is quit: the
+// changes saved, and what another workstation wrote into the report row
+// meanwhile beside them.
+TEST_F(ReportEditorSaveTest, AfterTheQuitTheEditorShowsTheSavedRowsAndWhatOthersWroteMeanwhile) {
+    Open(SaveScenario::Number, [&](TfrmOffenseReport& editor) {
+        editor.EditAction(TReportSection::Offense)->trigger();
+        ASSERT_TRUE(editor.xbIsEdit);
+        SaveScenario::MakeChangesPending(*dtmOffense);
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("UPDATE Offense SET OC_STREET = 'ELSEWHERE' WHERE "
+                                     "OffenseNo = :No"),
+                      {{QStringLiteral("No"), SaveScenario::Number}});
+        editor.QuitEditing();
+
+        auto* street = editor.findChild<ui::DBEdit*>(QStringLiteral("edtOC_STREET"));
+        ASSERT_TRUE(street);
+        EXPECT_EQ(street->text().trimmed(), QStringLiteral("ELSEWHERE"));
+        EXPECT_EQ(dtmOffense->tblOFFENSE.FieldByName(QStringLiteral("OFFDESC")).AsString(),
+                  QStringLiteral("AFTER"));
+        const auto shown = [&](TReportSection section, const char* column) {
+            const ui::DataSetModel& model = editor.Grid(section)->Model();
+            QStringList cells;
+            for (int row = 0; row < model.rowCount(); ++row)
+                cells << model.index(row, model.ColumnOf(QString::fromLatin1(column)))
+                             .data()
+                             .toString()
+                             .trimmed();
+            return cells;
+        };
+        EXPECT_EQ(shown(TReportSection::Charges, "FSDESC"), QStringList{QStringLiteral("AFTER")});
+        EXPECT_EQ(shown(TReportSection::Persons, "CalcLNAME"),
+                  QStringList{QStringLiteral("AFTER")});
+        EXPECT_EQ(editor.Grid(TReportSection::Narrative)->Model().rowCount(), 1);
+    });
 }
 
 TEST_F(ReportEditorSaveTest, AFailureAtAnyWriteKeepsTheRestUnderTheGuardUntilTheNextQuit) {

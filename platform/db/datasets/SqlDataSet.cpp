@@ -14,7 +14,19 @@ struct SqlDataSet::Target {
     QString table;                // quoted
     std::vector<Field*> columns;  // fields that are columns of the table
     std::vector<Field*> keys;
+    // UPDATE statements by the fields they set, the latest first: a form
+    // writes the same few columns of its rows again at every save.
+    mutable std::vector<std::pair<std::vector<Field*>, QString>> updates;
 };
+
+namespace {
+
+// The name of a generated statement's parameter: a prefix and a number.
+QString GeneratedName(char prefix, std::size_t number) {
+    return QLatin1Char(prefix) + QString::number(number);
+}
+
+}  // namespace
 
 void SqlDataSet::SetConnection(Database* database) {
     if (database_ == database) return;
@@ -91,7 +103,7 @@ const SqlDataSet::Target& SqlDataSet::Resolve() const {
     if (table.isEmpty()) Error(QStringLiteral("No updating table: the dataset cannot be modified"));
     const auto info = Engine().Catalogue().FindTable(table);
     if (!info) Error(QStringLiteral("Invalid object name '%1'").arg(table));
-    Target target{QuoteSqlName(table), {}, {}};
+    Target target{QuoteSqlName(table), {}, {}, {}};
     QSet<QString> columns;
     columns.reserve(static_cast<qsizetype>(info->columns.size()));
     for (const ColumnInfo& column : info->columns)
@@ -118,7 +130,7 @@ Parameters SqlDataSet::KeyParameters(const Target& target, QString& where) const
     Parameters parameters;
     QStringList conditions;
     for (std::size_t i = 0; i < target.keys.size(); ++i) {
-        const QString name = QStringLiteral("k%1").arg(i);
+        const QString name = GeneratedName('k', i);
         conditions << QuoteSqlName(target.keys[i]->FieldName()) + QStringLiteral(" = :") + name;
         parameters.Set(name, target.keys[i]->OldValue());
     }
@@ -160,18 +172,28 @@ struct Assignments {
     Parameters parameters;
 };
 
-template <typename Columns>
-Assignments AssignmentsOf(const std::vector<Field*>& fields, const Columns& columns) {
+// The fields of the list that are columns of the table.
+std::vector<Field*> ColumnsAmong(const std::vector<Field*>& fields,
+                                 const std::vector<Field*>& columns) {
+    std::vector<Field*> found;
+    for (Field* field : fields)
+        if (std::find(columns.begin(), columns.end(), field) != columns.end())
+            found.push_back(field);
+    return found;
+}
+
+Assignments AssignmentsOf(const std::vector<Field*>& fields, const std::vector<Field*>& columns) {
     Assignments a;
-    for (Field* field : fields) {
-        if (std::find(columns.begin(), columns.end(), field) == columns.end()) continue;
-        const QString name = QStringLiteral("p%1").arg(a.names.size());
+    for (Field* field : ColumnsAmong(fields, columns)) {
+        const QString name = GeneratedName('p', static_cast<std::size_t>(a.names.size()));
         a.names << QuoteSqlName(field->FieldName());
         a.values << u':' + name;
         a.parameters.Set(name, field->Value());
     }
     return a;
 }
+
+constexpr std::size_t KeptUpdates = 8;
 
 }  // namespace
 
@@ -187,18 +209,31 @@ void SqlDataSet::InsertRow(const std::vector<Field*>& assigned) {
 
 void SqlDataSet::UpdateRow(const std::vector<Field*>& changed) {
     const Target& target = Resolve();
-    Assignments a = AssignmentsOf(changed, target.columns);
-    if (a.names.isEmpty()) return;
-    QStringList sets;
-    for (qsizetype i = 0; i < a.names.size(); ++i)
-        sets << a.names[i] + QStringLiteral(" = ") + a.values[i];
-    QString where;
-    const Parameters keys = KeyParameters(target, where);
-    for (const Parameter& key : keys.Items())
-        a.parameters.Set(key.name, key.value);
-    Write(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-              .arg(target.table, sets.join(QStringLiteral(", ")), where),
-          a.parameters, true);
+    const std::vector<Field*> set = ColumnsAmong(changed, target.columns);
+    if (set.empty()) return;
+    auto kept = std::find_if(target.updates.begin(), target.updates.end(),
+                             [&set](const auto& update) { return update.first == set; });
+    if (kept == target.updates.end()) {
+        QStringList sets;
+        for (std::size_t i = 0; i < set.size(); ++i)
+            sets << QuoteSqlName(set[i]->FieldName()) + QStringLiteral(" = :") +
+                        GeneratedName('p', i);
+        QString where;
+        KeyParameters(target, where);
+        if (target.updates.size() == KeptUpdates) target.updates.pop_back();
+        kept = target.updates.emplace(
+            target.updates.begin(), set,
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                .arg(target.table, sets.join(QStringLiteral(", ")), where));
+    }
+    std::vector<Parameter> parameters;
+    parameters.reserve(set.size() + target.keys.size());
+    for (std::size_t i = 0; i < set.size(); ++i)
+        parameters.push_back({GeneratedName('p', i), set[i]->Value()});
+    for (std::size_t i = 0; i < target.keys.size(); ++i)
+        parameters.push_back({GeneratedName('k', i), target.keys[i]->OldValue()});
+    Parameters values(std::move(parameters));
+    Write(kept->second, values, true);
 }
 
 void SqlDataSet::RunUpdateStatement(const QString& sql, bool mustTouchRow) {

@@ -200,6 +200,57 @@ TEST_F(GridTest, AGridHiddenAfterShowingShowsWhatChangedMeanwhileWhenItShowsAgai
     }
 }
 
+// A saved row, rows read again alike and a cursor moved while the controls
+// were off show in place: the grid keeps its rows, current row and widths.
+// Rows of another count or columns of other fields make it read everything.
+TEST_F(GridTest, RowsReadAgainInTheirShapeShowInPlaceAndAnyOtherShapeResetsTheGrid) {
+    grid_.show();
+    grid_.setCurrentIndex(grid_.Model().index(1, 0));
+    const int width = grid_.columnWidth(0);
+    const QSignalSpy resets(&grid_.Model(), &QAbstractItemModel::modelReset);
+
+    reports_.Edit();
+    reports_.FieldByName(QStringLiteral("REP_TIME")).SetAsString(QStringLiteral("11:30"));
+    reports_.Post();
+    EXPECT_EQ(Cell(1, 2), QStringLiteral("11:30"));
+
+    connection_->Execute(QStringLiteral("UPDATE Reports SET REP_TIME = '12:45' WHERE UniqueKey = 'K3'"));
+    reports_.Refresh();
+    EXPECT_EQ(Cell(2, 2), QStringLiteral("12:45"));
+    EXPECT_EQ(GridRow(), 1);
+
+    {
+        const db::ControlsDisabled quiet(reports_);
+        reports_.Last();
+    }
+    EXPECT_EQ(GridRow(), 2);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(grid_.columnWidth(0), width);
+
+    connection_->Execute(QStringLiteral(
+        "INSERT INTO Reports (UniqueKey, OFFENSENO, REP_TIME) VALUES ('K4', '26-000004', '13:00')"));
+    reports_.Refresh();
+    EXPECT_EQ(resets.count(), 1);
+    ASSERT_EQ(grid_.Model().rowCount(), 4);
+    EXPECT_EQ(Cell(3, 2), QStringLiteral("13:00"));
+    EXPECT_EQ(GridRow(), 2);
+
+    grid_.SetColumns({});  // the dataset's fields
+    ASSERT_EQ(grid_.Model().columnCount(), 5);
+    const int before = resets.count();
+    {
+        const db::ControlsDisabled quiet(reports_);
+        reports_.Close();
+        reports_.SetSQL(
+            QStringLiteral("SELECT OFFENSENO, REP_TIME FROM Reports ORDER BY OFFENSENO DESC"));
+        reports_.Open();
+    }
+    EXPECT_EQ(resets.count(), before + 1);
+    ASSERT_EQ(grid_.Model().columnCount(), 2);
+    EXPECT_EQ(Cell(0, 0), QStringLiteral("26-000004"));
+    EXPECT_EQ(GridRow(), 0);
+}
+
 // Measuring titles is kept between reopenings of a shown grid's data; a
 // title whose text or picture changed, or a new font, is measured again, as
 // a grid made with them measures it.

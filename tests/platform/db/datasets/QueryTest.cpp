@@ -112,6 +112,48 @@ TEST_F(QueryTest, GeneratedStatementsWriteOnlyTheUpdatingTable) {
     EXPECT_EQ(q->RecordCount(), 2);
 }
 
+// Rows posted again and again, each time with other columns changed, write
+// those columns of their own row and leave the others as another connection
+// wrote them, also past the statements a dataset keeps.
+TEST_F(QueryTest, EachPostWritesTheColumnsItChangedOfItsOwnRow) {
+    auto q = Persons();
+    const QStringList columns = {QStringLiteral("FName"), QStringLiteral("LName"),
+                                 QStringLiteral("Status"), QStringLiteral("Narrative")};
+    int round = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int subset = 1; subset < 16; ++subset) {
+            ++round;
+            const QString key = round % 2 ? QStringLiteral("K1") : QStringLiteral("K2");
+            SCOPED_TRACE(QStringLiteral("round %1, row %2").arg(round).arg(key).toStdString());
+            const QString theirs = QStringLiteral("O%1").arg(round);
+            other_->Execute(QStringLiteral("UPDATE Off_Per SET FName = :V, LName = :V, "
+                                           "Status = :V, Narrative = :V"),
+                            {{QStringLiteral("V"), theirs}});
+            ASSERT_TRUE(q->Locate(QStringLiteral("UniqueKey"), key));
+            q->Edit();
+            for (int i = 0; i < columns.size(); ++i)
+                if (subset & (1 << i))
+                    q->FieldByName(columns[i]).SetAsString(QStringLiteral("M%1").arg(round));
+            q->Post();
+            for (int i = 0; i < columns.size(); ++i) {
+                const auto stored = [&](const QString& row) {
+                    return other_
+                        ->Query(QStringLiteral("SELECT %1 FROM Off_Per WHERE UniqueKey = :K")
+                                    .arg(columns[i]),
+                                {{QStringLiteral("K"), row}})
+                        ->Value(0, 0)
+                        .toString();
+                };
+                EXPECT_EQ(stored(key), subset & (1 << i) ? QStringLiteral("M%1").arg(round)
+                                                         : theirs)
+                    << columns[i].toStdString();
+                EXPECT_EQ(stored(key == u"K1" ? QStringLiteral("K2") : QStringLiteral("K1")),
+                          theirs)
+                    << columns[i].toStdString();
+            }
+        }
+}
+
 TEST_F(QueryTest, AKeyChangeIsWrittenByTheOldKeyAndATableWithoutUniqueKeyUsesItsPrimaryKey) {
     db::Query types;
     types.SetConnection(&database_);
