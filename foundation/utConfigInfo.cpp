@@ -285,29 +285,39 @@ TTvConfigInfo::TTvConfigInfo(QObject* owner) : TTvCustomConfigInfo(owner) {}
 
 TTvConfigInfo::~TTvConfigInfo() = default;
 
-// Lookups run on a private connection of their own, which waits for locks
-// without limit; each reads the latest committed rows.
+// Lookups run on a private connection, which waits for locks without limit;
+// each reads the latest committed rows. Every configuration object of a thread
+// shares it while the connection string and the configuration's folder stay:
+// data modules are made per use, and opening one each time cost more than
+// their lookups.
 db::Connection& TTvConfigInfo::LookupConnection() {
+    struct Kept {
+        QString connectionString;
+        QString folder;
+        std::unique_ptr<db::Connection> connection;
+    };
+    thread_local Kept kept;
     const QString connectionString = ConnectionString();
     const QString folder = ExtractFilePath(TervalaIni());
-    if (!lookup_ || connectionString != lookupConnectionString_ || folder != lookupFolder_) {
-        lookup_.reset();
+    if (!kept.connection || connectionString != kept.connectionString ||
+        folder != kept.folder) {
+        kept.connection.reset();
         auto lookup = std::make_unique<db::Connection>();
         lookup->SetLockTimeout(-1);
         lookup->Open(connectionString, folder);
-        lookup_ = std::move(lookup);
-        lookupConnectionString_ = connectionString;
-        lookupFolder_ = folder;
+        kept = {connectionString, folder, std::move(lookup)};
     }
-    return *lookup_;
+    return *kept.connection;
 }
 
 QString TTvConfigInfo::LookupColumn(const QString& programId, const QString& column,
                                     const QString& defaultValue) {
+    // The program as a parameter: one kept statement per column serves every program.
     const auto rows = LookupConnection().Query(
-        QStringLiteral("SELECT ") + column + QStringLiteral(", UseInitial ") +
-        QStringLiteral("FROM ConnectLib (readuncommitted) WHERE ProgramID = ") +
-        QuotedStr(programId));
+        QStringLiteral("SELECT ") + column +
+            QStringLiteral(", UseInitial FROM ConnectLib (readuncommitted) WHERE ProgramID = "
+                           ":ProgramID"),
+        {{QStringLiteral("ProgramID"), programId}});
     if (rows->RowCount() == 0) return {};
     return rows->Value(0, 1).toBool() ? defaultValue : rows->Value(0, 0).toString();
 }

@@ -110,11 +110,6 @@ protected:
 
 private:
     db::Connection& LookupConnection();
-
-    // Kept while the connection string and the configuration's folder stay.
-    std::unique_ptr<db::Connection> lookup_;
-    QString lookupConnectionString_;
-    QString lookupFolder_;
 };
 
 // The site-file search from the folder of fileName, or of the program file
