@@ -69,6 +69,12 @@ QNetworkAccessManager* ApplicationManager() {
 
 }  // namespace
 
+struct Client::PostTemplate {
+    QUrl address;
+    const Operation* operation;
+    QNetworkRequest request;
+};
+
 // One call under way: its reply, its timer and what the answer must be.
 struct Client::Exchange {
     QString operation;
@@ -162,16 +168,8 @@ void Client::Start(const QString& name, std::vector<Element> arguments, Done don
         manager = manager_.get();
     }
     const QByteArray envelope = WriteEnvelope(service_.targetNamespace, request);
-    QNetworkRequest post(address_);
-    post.setHeader(QNetworkRequest::ContentTypeHeader,
-                   QByteArrayLiteral("text/xml; charset=utf-8"));
-    post.setRawHeader("SOAPAction", '"' + SoapAction(service_, operation).toUtf8() + '"');
-    post.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    // A redirected post is not sent again.
-    post.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                      QNetworkRequest::ManualRedirectPolicy);
+    QNetworkRequest post = PostRequest(operation);
     post.setHeader(QNetworkRequest::ContentLengthHeader, envelope.size());
-    post.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     auto* body = new ReadOnce(envelope);
     e->reply = manager->post(post, body);
     body->setParent(e->reply);  // read until the reply goes
@@ -200,6 +198,22 @@ void Client::Start(const QString& name, std::vector<Element> arguments, Done don
     QObject::connect(reply, &QNetworkReply::finished, e->timer, [this, e] { Finish(e); });
     e->Enter(Phase::Connecting, timeouts_.connectMs);
     if (reply->isFinished()) QTimer::singleShot(0, e->timer, [this, e] { Finish(e); });
+}
+
+// Calls repeat an operation at one address: its request is made once.
+const QNetworkRequest& Client::PostRequest(const Operation& operation) {
+    if (post_ && post_->address == address_ && post_->operation == &operation) return post_->request;
+    QNetworkRequest request(address_);
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("text/xml; charset=utf-8"));
+    request.setRawHeader("SOAPAction", '"' + SoapAction(service_, operation).toUtf8() + '"');
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // A redirected post is not sent again.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    post_ = std::make_unique<PostTemplate>(PostTemplate{address_, &operation, std::move(request)});
+    return post_->request;
 }
 
 void Client::Abandon() {

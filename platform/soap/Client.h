@@ -9,6 +9,7 @@
 #include <memory>
 
 class QNetworkAccessManager;
+class QNetworkRequest;
 
 namespace soap {
 
@@ -71,7 +72,9 @@ public:
 
 private:
     struct Exchange;
+    struct PostTemplate;
     void Finish(Exchange* exchange);
+    const QNetworkRequest& PostRequest(const Operation& operation);
 
     Service service_;
     QUrl address_;
@@ -80,6 +83,7 @@ private:
     std::function<void(Timeouts&)> beforePost_;
     std::unique_ptr<QNetworkAccessManager> manager_;  // off the application's thread
     std::list<std::unique_ptr<Exchange>> running_;
+    std::unique_ptr<PostTemplate> post_;  // the last operation's request
 };
 
 }  // namespace soap

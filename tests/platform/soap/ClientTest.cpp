@@ -163,6 +163,31 @@ TEST(SoapClientTest, EnvelopesCarryTextNilAndNestingBothWays) {
     EXPECT_THROW(soap::ReadEnvelope("<html>not soap</html>"), Exception);
 }
 
+// A client's calls post to its address as it stands, each with its own operation's action.
+TEST(SoapClientTest, EachCallPostsToTheAddressAndActionOfThatCall) {
+    test::HttpServer server;
+    for (const char* path : {"/first", "/second"})
+        server.Answer(path, 200, "text/xml",
+                      soap::WriteEnvelope(testNamespace, soap::Element::Text(
+                                                             QStringLiteral("LogInResponse"), {})));
+    soap::Service service = SwitchService();
+    service.operations.push_back({QStringLiteral("LogOut"), QStringLiteral("LogOut"), {}});
+    soap::Client client(service, QUrl(server.UrlOf(QStringLiteral("/first"))));
+    client.Call(QStringLiteral("LogIn"), LogInArguments());
+    client.SetAddress(QUrl(server.UrlOf(QStringLiteral("/second"))));
+    client.Call(QStringLiteral("LogIn"), LogInArguments());
+    EXPECT_THROW(client.Call(QStringLiteral("LogOut"), {}), soap::ECallError);  // not its answer
+    client.SetAddress(QUrl(server.UrlOf(QStringLiteral("/first"))));
+    client.Call(QStringLiteral("LogIn"), LogInArguments());
+    QList<QByteArray> posts;
+    for (const test::HttpServer::Request& request : server.Requests())
+        posts << request.path + ' ' + request.Header("SOAPAction");
+    EXPECT_EQ(posts, QList<QByteArray>({"/first \"urn:tervala-test/LogIn\"",
+                                        "/second \"urn:tervala-test/LogIn\"",
+                                        "/second \"urn:tervala-test/LogOut\"",
+                                        "/first \"urn:tervala-test/LogIn\""}));
+}
+
 // The clients of one thread share the connections' machinery: one client's
 // call abandoned at its end leaves another's calls alone, and each post goes
 // out once.
