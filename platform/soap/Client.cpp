@@ -1,6 +1,7 @@
 #include "platform/soap/Client.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -82,10 +83,14 @@ struct Client::Exchange {
     QStringList secrets;
     Done done;
     QNetworkReply* reply = nullptr;  // deleted later, once it finished
-    // Deleted later too: an exchange may end inside the timer's own signal.
-    QTimer* timer = new QTimer;
+    // A child of the reply, so gone with it: an exchange may end inside the
+    // timer's own signal.
+    QTimer* timer = nullptr;
     Phase phase = Phase::Connecting;
     int phaseMs = 0;
+    // While receiving, the time-out counts from the last part of the answer;
+    // the timer is started again only when it fires before that.
+    QElapsedTimer lastReceived;
     QString timedOut;
     bool finished = false;
 
@@ -93,15 +98,22 @@ struct Client::Exchange {
     Exchange(const Exchange&) = delete;
     Exchange& operator=(const Exchange&) = delete;
     ~Exchange() {
-        timer->stop();
-        QObject::disconnect(timer, nullptr, nullptr, nullptr);
-        timer->deleteLater();
+        if (timer) timer->stop();
     }
 
     void Enter(Phase next, int ms) {
         phase = next;
         phaseMs = ms;
+        if (next == Phase::Receiving) lastReceived.start();
         timer->start(ms);
+    }
+    // False when the answer moved on since the timer started: it waits again.
+    bool TimedOut() {
+        if (phase != Phase::Receiving) return true;
+        const qint64 left = phaseMs - lastReceived.elapsed();
+        if (left <= 0) return true;
+        timer->start(static_cast<int>(left));
+        return false;
     }
 };
 
@@ -174,14 +186,15 @@ void Client::Start(const QString& name, std::vector<Element> arguments, Done don
     e->reply = manager->post(post, body);
     body->setParent(e->reply);  // read until the reply goes
 
+    QNetworkReply* reply = e->reply;
+    e->timer = new QTimer(reply);
     e->timer->setSingleShot(true);
     const auto connected = [this, e] {
         if (e->phase == Phase::Connecting) e->Enter(Phase::Sending, timeouts_.sendMs);
     };
-    const auto more = [this, e] {
-        if (e->phase == Phase::Receiving) e->Enter(Phase::Receiving, timeouts_.receiveMs);
+    const auto more = [e] {
+        if (e->phase == Phase::Receiving) e->lastReceived.start();
     };
-    QNetworkReply* reply = e->reply;
     QObject::connect(reply, &QNetworkReply::encrypted, e->timer, connected);
     QObject::connect(reply, &QNetworkReply::uploadProgress, e->timer,
                      [connected](qint64 sent, qint64) {
@@ -192,6 +205,7 @@ void Client::Start(const QString& name, std::vector<Element> arguments, Done don
     QObject::connect(reply, &QNetworkReply::metaDataChanged, e->timer, more);
     QObject::connect(reply, &QNetworkReply::readyRead, e->timer, more);
     QObject::connect(e->timer, &QTimer::timeout, e->timer, [e] {
+        if (!e->TimedOut()) return;
         e->timedOut = TimeoutReason(e->phase, e->phaseMs);
         e->reply->abort();
     });
@@ -229,7 +243,7 @@ void Client::Abandon() {
 void Client::Finish(Exchange* e) {
     if (e->finished) return;
     e->finished = true;
-    e->timer->stop();
+    if (e->timer) e->timer->stop();
     QString failure = e->timedOut;
     QByteArray answer;
     if (QNetworkReply* reply = e->reply) {

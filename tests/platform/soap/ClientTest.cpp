@@ -3,6 +3,8 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace {
 
@@ -186,6 +188,25 @@ TEST(SoapClientTest, EachCallPostsToTheAddressAndActionOfThatCall) {
                                         "/second \"urn:tervala-test/LogIn\"",
                                         "/second \"urn:tervala-test/LogOut\"",
                                         "/first \"urn:tervala-test/LogIn\""}));
+}
+
+// The receive time-out is the longest wait for more of the answer, not for
+// all of it: an answer that keeps coming is waited for past it.
+TEST(SoapClientTest, AnAnswerThatKeepsComingOutlastsTheReceiveTimeOut) {
+    test::HttpServer server;
+    server.StreamMjpeg("/trickle", {QByteArray(64, 'x')}, 50);
+    soap::Client client(SwitchService(), QUrl(server.UrlOf(QStringLiteral("/trickle"))),
+                        {5000, 5000, 1000});
+    QString ended;
+    client.Start(QStringLiteral("LogIn"), LogInArguments(),
+                 [&](const soap::Element*, const soap::ECallError* error) {
+                     ended = error ? error->Message() : QStringLiteral("answered");
+                 });
+    QEventLoop loop;
+    QTimer::singleShot(2500, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(ended, QString());
+    client.Abandon();
 }
 
 // The clients of one thread share the connections' machinery: one client's
