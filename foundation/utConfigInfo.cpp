@@ -34,10 +34,42 @@ QString ConfigFolderFile(const QString& programFolder) {
            SiteIniName;
 }
 
+// A path of this machine ("/srv/site/Help") names the same folder in the
+// drive form the program works with; any other value stays as written.
+QString ReadPath(const core::IniFile& ini, const QString& key) {
+    const QString value = ini.ReadString(QStringLiteral("Paths"), key, QString());
+    return value.startsWith(u'/') ? os::DrivePath(value) : value;
+}
+
+}  // namespace
+
+// What the configuration takes from a site file.
+struct SiteIniSettings {
+    QString helpFilePath;
+    QString logFilePath;
+    bool pagingEnabled = false;
+    QString serverKey;
+    QString libPathUnexpanded;
+    QString connectionString;
+
+    explicit SiteIniSettings(const core::IniFile& ini)
+        : helpFilePath(ReadPath(ini, QStringLiteral("HelpPath"))),
+          logFilePath(ReadPath(ini, QStringLiteral("LogPath"))),
+          pagingEnabled(ini.ReadBool(QStringLiteral("Paging"), QStringLiteral("Enabled"), false)),
+          serverKey(ini.ReadString(QStringLiteral("Server"), QStringLiteral("ServerKey"), QString())),
+          libPathUnexpanded(ReadPath(ini, QStringLiteral("LibPath"))),
+          connectionString(ini.ReadString(QStringLiteral("DataProvider"), QStringLiteral("ConnStr"),
+                                          QString())) {}
+};
+
+namespace {
+
+// Its settings are read as the file is, and kept with it: every data module
+// makes a configuration.
 struct SiteFile {
     bool isMobile = false;
     QString fileName;
-    core::IniFile ini;
+    SiteIniSettings settings;
 };
 
 // The site file as the search found and read it, kept for every configuration
@@ -56,17 +88,16 @@ public:
                 return kept_->file;
         }
         const QString program = os::ProgramFileWinPath();
-        SiteFile file;
-        file.fileName = FindSiteIniFile(program);
+        const QString fileName = FindSiteIniFile(program);
         const QString mobile = ProgramFolder(program) + MobileIniName;
         const QStringList folders{os::NativePath(ProgramFolder(program)),
-                                  os::NativePath(ExtractFilePath(file.fileName)),
-                                  os::NativePath(file.fileName)};
+                                  os::NativePath(ExtractFilePath(fileName)),
+                                  os::NativePath(fileName)};
         const Stamped before = Stamps(folders);
         timespec readAt{};
         clock_gettime(CLOCK_REALTIME, &readAt);
-        file.isMobile = os::FileExists(mobile);
-        file.ini = os::ReadIniFile(file.fileName);
+        const bool isMobile = os::FileExists(mobile);
+        const SiteFile file{isMobile, fileName, SiteIniSettings(os::ReadIniFile(fileName))};
         const bool searchedFirstTwo =
             file.isMobile ? file.fileName == mobile
                           : file.fileName == ConfigFolderFile(ExtractFilePath(program));
@@ -115,13 +146,6 @@ QStringList SplitItems(const QString& text) {
     return items;
 }
 
-// A path of this machine ("/srv/site/Help") names the same folder in the
-// drive form the program works with; any other value stays as written.
-QString ReadPath(const core::IniFile& ini, const QString& key) {
-    const QString value = ini.ReadString(QStringLiteral("Paths"), key, QString());
-    return value.startsWith(u'/') ? os::DrivePath(value) : value;
-}
-
 qsizetype IndexOfName(const QStringList& items, const QString& name) {
     for (qsizetype i = 0; i < items.size(); ++i) {
         const qsizetype eq = items[i].indexOf(u'=');
@@ -141,7 +165,7 @@ void TTervalaIni::Load() {
     const SiteFile file = kept.Get();
     isMobile_ = file.isMobile;
     tervalaIni_ = file.fileName;
-    TakeSettings(file.ini);
+    TakeSettings(file.settings);
 }
 
 void TTervalaIni::DetectMobile() {
@@ -149,17 +173,16 @@ void TTervalaIni::DetectMobile() {
 }
 
 void TTervalaIni::ReadFile() {
-    if (!overrideSettings_) TakeSettings(os::ReadIniFile(tervalaIni_));
+    if (!overrideSettings_) TakeSettings(SiteIniSettings(os::ReadIniFile(tervalaIni_)));
 }
 
-void TTervalaIni::TakeSettings(const core::IniFile& ini) {
-    helpFilePath_ = ReadPath(ini, QStringLiteral("HelpPath"));
-    logFilePath_ = ReadPath(ini, QStringLiteral("LogPath"));
-    pagingEnabled_ = ini.ReadBool(QStringLiteral("Paging"), QStringLiteral("Enabled"), false);
-    serverKey_ = ini.ReadString(QStringLiteral("Server"), QStringLiteral("ServerKey"), QString());
-    libPathUnexpanded_ = ReadPath(ini, QStringLiteral("LibPath"));
-    connectionString_ =
-        ini.ReadString(QStringLiteral("DataProvider"), QStringLiteral("ConnStr"), QString());
+void TTervalaIni::TakeSettings(const SiteIniSettings& settings) {
+    helpFilePath_ = settings.helpFilePath;
+    logFilePath_ = settings.logFilePath;
+    pagingEnabled_ = settings.pagingEnabled;
+    serverKey_ = settings.serverKey;
+    libPathUnexpanded_ = settings.libPathUnexpanded;
+    connectionString_ = settings.connectionString;
     if (connectionString_.isEmpty())
         throw EIniFileException(QStringLiteral("Database connection information not found in ") +
                                 tervalaIni_ + QStringLiteral(" (DataProvider.ConnStr)"));

@@ -5,12 +5,10 @@
 #include <QStringList>
 #include <memory>
 
-namespace core {
-class IniFile;
-}
 namespace db {
 class Connection;
 }
+struct SiteIniSettings;
 
 // The site configuration: finds "Tervala.ini" (or a laptop's "TervalaMCT.ini")
 // by the fixed search and exposes its paths, server key, paging switch and base
@@ -56,7 +54,7 @@ private:
     void Load();
     void DetectMobile();
     void ReadFile();
-    void TakeSettings(const core::IniFile& ini);
+    void TakeSettings(const SiteIniSettings& settings);
     void RequireOverrideSettings(const char* property) const;
 
     bool overrideSettings_ = false;
