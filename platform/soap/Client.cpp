@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -132,19 +133,35 @@ Element Client::Call(const QString& operation, std::vector<Element> arguments) {
     const auto idle = qScopeGuard([this] {
         if (busy_) busy_(false);
     });
-    Start(operation, std::move(arguments), [&](const Element* element, const ECallError* failed) {
-        if (element)
-            answer = *element;
-        else
-            error = *failed;
-        loop.quit();
-    });
+    Exchange* exchange =
+        Begin(operation, std::move(arguments), [&](const Element* element, const ECallError* failed) {
+            if (element)
+                answer = *element;
+            else
+                error = *failed;
+            loop.quit();
+        });
     if (!answer && !error) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // The loop also ends, unanswered, when the program is asked to close or
+    // the call was abandoned.
+    if (!answer && !error) {
+        const bool running = std::ranges::any_of(
+            running_, [exchange](const std::unique_ptr<Exchange>& e) { return e.get() == exchange; });
+        if (!running) throw Failure(operation, QStringLiteral("the call was abandoned"));
+        exchange->timedOut = QStringLiteral("the program is closing");
+        QObject::disconnect(exchange->reply, nullptr, nullptr, nullptr);
+        exchange->reply->abort();
+        Finish(exchange);
+    }
     if (error) throw *error;
     return std::move(*answer);
 }
 
-void Client::Start(const QString& name, std::vector<Element> arguments, Done done) {
+void Client::Start(const QString& operation, std::vector<Element> arguments, Done done) {
+    Begin(operation, std::move(arguments), std::move(done));
+}
+
+Client::Exchange* Client::Begin(const QString& name, std::vector<Element> arguments, Done done) {
     const Operation& operation = service_.Find(name);
     if (arguments.size() != operation.parameters.size())
         throw Exception(QStringLiteral("%1 takes %2 arguments, not %3")
@@ -171,7 +188,7 @@ void Client::Start(const QString& name, std::vector<Element> arguments, Done don
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
         e->timedOut = QStringLiteral("only http and https addresses are supported");
         Finish(e);
-        return;
+        return e;
     }
 
     QNetworkAccessManager* manager = ApplicationManager();
@@ -212,6 +229,7 @@ void Client::Start(const QString& name, std::vector<Element> arguments, Done don
     QObject::connect(reply, &QNetworkReply::finished, e->timer, [this, e] { Finish(e); });
     e->Enter(Phase::Connecting, timeouts_.connectMs);
     if (reply->isFinished()) QTimer::singleShot(0, e->timer, [this, e] { Finish(e); });
+    return e;
 }
 
 // Calls repeat an operation at one address: its request is made once.
@@ -295,10 +313,14 @@ void Client::Finish(Exchange* e) {
     if (failure.isEmpty()) failure = QStringLiteral("the answer is empty");
     for (const QString& secret : std::as_const(e->secrets))
         failure.replace(secret, QStringLiteral("****"));
-    const ECallError error(QStringLiteral("%1 at %2 failed: %3")
-                               .arg(e->operation, address_.toString(QUrl::RemoveUserInfo), failure),
-                           failure);
+    const ECallError error = Failure(e->operation, failure);
     e->done(nullptr, &error);
+}
+
+ECallError Client::Failure(const QString& operation, QString reason) const {
+    return ECallError(QStringLiteral("%1 at %2 failed: %3")
+                          .arg(operation, address_.toString(QUrl::RemoveUserInfo), reason),
+                      reason);
 }
 
 }  // namespace soap

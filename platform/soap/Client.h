@@ -73,7 +73,9 @@ public:
 private:
     struct Exchange;
     struct PostTemplate;
+    Exchange* Begin(const QString& operation, std::vector<Element> arguments, Done done);
     void Finish(Exchange* exchange);
+    ECallError Failure(const QString& operation, QString reason) const;
     const QNetworkRequest& PostRequest(const Operation& operation);
 
     Service service_;

@@ -100,6 +100,7 @@ protected:
     // The first showing: the login.
     TfrmOFF& Show() {
         Window().show();
+        if (window_->ExitStatus()) SpendRequestedExit();
         return *window_;
     }
 

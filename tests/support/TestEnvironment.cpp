@@ -2,10 +2,12 @@
 
 #include "platform/os/System.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWidget>
 
 #include <fcntl.h>
@@ -108,6 +110,12 @@ QString BuildPath(const char* relativeToTestProgram) {
 void SaveGrab(QWidget& widget, const QString& name) {
     const QString folder = qEnvironmentVariable("TERVALA_GRAB_DIR");
     if (!folder.isEmpty()) widget.grab().save(folder + u'/' + name + QStringLiteral(".png"));
+}
+
+// The application's own loop starts and ends with no close requested.
+void SpendRequestedExit() {
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 }  // namespace test

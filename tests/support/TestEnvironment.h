@@ -100,6 +100,11 @@ private:
 void SetOldModificationTime(const QString& nativePath);
 void WaitUntilFilesSettle();
 
+// A program asked to close outside its event loop (as the main window does at a
+// refused login before the loop runs) leaves every later local loop ending at
+// once; the program would end there, a test goes on: the request is spent.
+void SpendRequestedExit();
+
 // A file or folder of the build or the sources, from its path relative to the
 // test program's folder (as tervala_build_paths in tests/CMakeLists.txt names
 // it): relative paths keep a unit the same in every clone, so that the compiler

@@ -3,6 +3,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -239,4 +240,27 @@ TEST(SoapClientTest, OneClientsEndLeavesAnotherClientsCalls) {
         paths << request.path;
     EXPECT_EQ(paths.count("/answer"), 3);
     EXPECT_EQ(paths.count("/silent"), 1);
+}
+
+// A call whose loop the program's closing ends fails with that reason, its
+// post dropped, instead of returning an answer it never had.
+TEST(SoapClientTest, ACallThatTheProgramsClosingInterruptsFails) {
+    test::HttpServer server;
+    server.Silence("/silent");
+    const QString address = server.UrlOf(QStringLiteral("/silent"));
+    soap::Client client(SwitchService(), QUrl(address));
+    QTimer::singleShot(100, [] { QCoreApplication::exit(0); });
+    try {
+        client.Call(QStringLiteral("LogIn"), LogInArguments());
+        ADD_FAILURE() << "the call answered";
+    } catch (const soap::ECallError& e) {
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("LogIn at %1 failed: the program is closing").arg(address));
+    }
+    test::SpendRequestedExit();
+    // The next call waits for its answer again.
+    server.Answer("/empty", 200, "text/xml", QByteArray());
+    soap::Client next(SwitchService(), QUrl(server.UrlOf(QStringLiteral("/empty"))));
+    EXPECT_THROW(next.Call(QStringLiteral("LogIn"), LogInArguments()), soap::ECallError);
+    EXPECT_EQ(server.Requests().size(), 2u);
 }
