@@ -314,21 +314,24 @@ TTvConfigInfo::~TTvConfigInfo() = default;
 // data modules are made per use, and opening one each time cost more than
 // their lookups.
 db::Connection& TTvConfigInfo::LookupConnection() {
+    // The drive table counts too: a drive letter of the string may name another folder now.
     struct Kept {
         QString connectionString;
         QString folder;
+        quint64 drives = 0;
         std::unique_ptr<db::Connection> connection;
     };
     thread_local Kept kept;
     const QString connectionString = ConnectionString();
     const QString folder = ExtractFilePath(TervalaIni());
+    const quint64 drives = os::DriveTable::Generation();
     if (!kept.connection || connectionString != kept.connectionString ||
-        folder != kept.folder) {
+        folder != kept.folder || drives != kept.drives) {
         kept.connection.reset();
         auto lookup = std::make_unique<db::Connection>();
         lookup->SetLockTimeout(-1);
         lookup->Open(connectionString, folder);
-        kept = {connectionString, folder, std::move(lookup)};
+        kept = {connectionString, folder, drives, std::move(lookup)};
     }
     return *kept.connection;
 }

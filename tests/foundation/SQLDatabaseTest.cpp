@@ -128,6 +128,23 @@ TEST_F(SiteTest, EveryConfigurationLooksUpWhatAnotherProcessLastCommitted) {
     EXPECT_TRUE(first.GetConnectString(QStringLiteral("NOSUCHDB")).isEmpty());
 }
 
+TEST_F(SiteTest, LookupsFollowTheDriveTableToTheSiteItNamesNow) {
+    test::TempSite other;
+    other.SetConnectLib(QStringLiteral("OFFENSE"),
+                        test::SitePaths::ConnectionString(QStringLiteral("RMS")));
+    TTvConfigInfo config;
+    config.SetOverrideSettings(true);
+    config.SetConnectionString(
+        QStringLiteral("Provider=SQLite;Data Source=S:\\Data\\Tervala.db;Initial Catalog=CFG"));
+    const QString own = test::SitePaths::ConnectionString(QStringLiteral("OFFENSE"));
+    const QString rms = test::SitePaths::ConnectionString(QStringLiteral("RMS"));
+    for (const auto& [root, expected] : {std::pair{site_.Root(), own}, {other.Root(), rms},
+                                         {site_.Root(), own}}) {
+        const test::ScopedDriveTable drives(QStringLiteral("S: fixed ") + root);
+        EXPECT_EQ(config.GetConnectString(QStringLiteral("OFFENSE")), expected);
+    }
+}
+
 TEST_F(SiteTest, LookupsFollowTheConfigurationToAnotherSite) {
     // The same relative connection string names the other site's file.
     test::TempSite other;
