@@ -7,11 +7,14 @@
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QXmlStreamReader>
 #include <memory>
 
 // A stolen-vehicle query posted to the center's loopback services through our
 // client (envelope written, posted, answer read) and as the same bytes through
-// a bare QNetworkAccessManager: the ratio measures what the client adds.
+// a bare QNetworkAccessManager whose answer is read with a plain
+// QXmlStreamReader, as any caller must read it: the ratio measures what the
+// client adds.
 
 namespace {
 
@@ -48,6 +51,20 @@ std::vector<soap::Element> PostQueryArguments() {
             parameters};
 }
 
+// The answer's element names and texts.
+QStringList AnswerTexts(const QByteArray& answer) {
+    QStringList texts;
+    QXmlStreamReader reader(answer);
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement)
+            texts << reader.name().toString();
+        else if (token == QXmlStreamReader::Characters && !reader.isWhitespace())
+            texts << reader.text().toString();
+    }
+    return texts;
+}
+
 }  // namespace
 
 static void BM_SoapPostQuery(benchmark::State& state) {
@@ -78,7 +95,7 @@ static void BM_BareQtPost(benchmark::State& state) {
         QEventLoop loop;
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-        benchmark::DoNotOptimize(reply->readAll());
+        benchmark::DoNotOptimize(AnswerTexts(reply->readAll()));
     }
 }
 BENCHMARK(BM_BareQtPost);

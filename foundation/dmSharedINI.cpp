@@ -28,9 +28,6 @@ TdtmSharedINI::TdtmSharedINI(QObject* owner) : QObject(owner) {
         const char* name;
         const char* sql;
     } queries[] = {
-        {qryGetVariableValue, "qryGetVariableValue",
-         "Select [VariableGroup], [VariableId], [VariableValue], [UNIQUEKEY] from SharedINI "
-         "where VariableGroup = :VariableGroup and VariableId = :VariableId"},
         {qryCountVariableId, "qryCountVariableId",
          "Select Count(VariableId) as VariableCount from SharedINI where VariableGroup = "
          ":VariableGroup and VariableId = :VariableId"},
@@ -50,18 +47,17 @@ TdtmSharedINI::TdtmSharedINI(QObject* owner) : QObject(owner) {
     }
 }
 
+// Read by one statement the connection keeps prepared, not through a dataset:
+// some callers read several settings before every use.
 QString TdtmSharedINI::GetStringValue(const QString& VariableGroup, const QString& VariableId,
                                       const QString& DefaultValue) {
     try {
-        qryGetVariableValue.Close();
-        SetKey(qryGetVariableValue, VariableGroup, VariableId);
-        qryGetVariableValue.Open();
-        const QString value =
-            qryGetVariableValue.IsEmpty()
-                ? DefaultValue
-                : qryGetVariableValue.FieldByName(QStringLiteral("VariableValue")).AsString();
-        qryGetVariableValue.Close();
-        return value;
+        const auto rows = dbCFG.Connection().Query(
+            QStringLiteral("Select [VariableValue] from SharedINI where VariableGroup = "
+                           ":VariableGroup and VariableId = :VariableId"),
+            {{QStringLiteral("VariableGroup"), VariableGroup},
+             {QStringLiteral("VariableId"), VariableId}});
+        return rows->RowCount() == 0 ? DefaultValue : rows->Value(0, 0).toString();
     } catch (const std::exception& e) {
         ShowError(e, "GetStringValue");
         return {};

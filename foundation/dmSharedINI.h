@@ -40,7 +40,6 @@ public:
 
     TTvConfigInfo TvConfigInfo;
     TTvSQLDatabase dbCFG;
-    TTvMSQuery qryGetVariableValue;
     TTvMSQuery qryCountVariableId;
     TTvMSQuery qryUpdateVariableValue;
     TTvMSQuery qryInsertVariableValue;

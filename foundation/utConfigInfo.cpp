@@ -34,10 +34,42 @@ QString ConfigFolderFile(const QString& programFolder) {
            SiteIniName;
 }
 
+// A path of this machine ("/srv/site/Help") names the same folder in the
+// drive form the program works with; any other value stays as written.
+QString ReadPath(const core::IniFile& ini, const QString& key) {
+    const QString value = ini.ReadString(QStringLiteral("Paths"), key, QString());
+    return value.startsWith(u'/') ? os::DrivePath(value) : value;
+}
+
+}  // namespace
+
+// What the configuration takes from a site file.
+struct SiteIniSettings {
+    QString helpFilePath;
+    QString logFilePath;
+    bool pagingEnabled = false;
+    QString serverKey;
+    QString libPathUnexpanded;
+    QString connectionString;
+
+    explicit SiteIniSettings(const core::IniFile& ini)
+        : helpFilePath(ReadPath(ini, QStringLiteral("HelpPath"))),
+          logFilePath(ReadPath(ini, QStringLiteral("LogPath"))),
+          pagingEnabled(ini.ReadBool(QStringLiteral("Paging"), QStringLiteral("Enabled"), false)),
+          serverKey(ini.ReadString(QStringLiteral("Server"), QStringLiteral("ServerKey"), QString())),
+          libPathUnexpanded(ReadPath(ini, QStringLiteral("LibPath"))),
+          connectionString(ini.ReadString(QStringLiteral("DataProvider"), QStringLiteral("ConnStr"),
+                                          QString())) {}
+};
+
+namespace {
+
+// Its settings are read as the file is, and kept with it: every data module
+// makes a configuration.
 struct SiteFile {
     bool isMobile = false;
     QString fileName;
-    core::IniFile ini;
+    SiteIniSettings settings;
 };
 
 // The site file as the search found and read it, kept for every configuration
@@ -56,17 +88,16 @@ public:
                 return kept_->file;
         }
         const QString program = os::ProgramFileWinPath();
-        SiteFile file;
-        file.fileName = FindSiteIniFile(program);
+        const QString fileName = FindSiteIniFile(program);
         const QString mobile = ProgramFolder(program) + MobileIniName;
         const QStringList folders{os::NativePath(ProgramFolder(program)),
-                                  os::NativePath(ExtractFilePath(file.fileName)),
-                                  os::NativePath(file.fileName)};
+                                  os::NativePath(ExtractFilePath(fileName)),
+                                  os::NativePath(fileName)};
         const Stamped before = Stamps(folders);
         timespec readAt{};
         clock_gettime(CLOCK_REALTIME, &readAt);
-        file.isMobile = os::FileExists(mobile);
-        file.ini = os::ReadIniFile(file.fileName);
+        const bool isMobile = os::FileExists(mobile);
+        const SiteFile file{isMobile, fileName, SiteIniSettings(os::ReadIniFile(fileName))};
         const bool searchedFirstTwo =
             file.isMobile ? file.fileName == mobile
                           : file.fileName == ConfigFolderFile(ExtractFilePath(program));
@@ -115,13 +146,6 @@ QStringList SplitItems(const QString& text) {
     return items;
 }
 
-// A path of this machine ("/srv/site/Help") names the same folder in the
-// drive form the program works with; any other value stays as written.
-QString ReadPath(const core::IniFile& ini, const QString& key) {
-    const QString value = ini.ReadString(QStringLiteral("Paths"), key, QString());
-    return value.startsWith(u'/') ? os::DrivePath(value) : value;
-}
-
 qsizetype IndexOfName(const QStringList& items, const QString& name) {
     for (qsizetype i = 0; i < items.size(); ++i) {
         const qsizetype eq = items[i].indexOf(u'=');
@@ -141,7 +165,7 @@ void TTervalaIni::Load() {
     const SiteFile file = kept.Get();
     isMobile_ = file.isMobile;
     tervalaIni_ = file.fileName;
-    TakeSettings(file.ini);
+    TakeSettings(file.settings);
 }
 
 void TTervalaIni::DetectMobile() {
@@ -149,17 +173,16 @@ void TTervalaIni::DetectMobile() {
 }
 
 void TTervalaIni::ReadFile() {
-    if (!overrideSettings_) TakeSettings(os::ReadIniFile(tervalaIni_));
+    if (!overrideSettings_) TakeSettings(SiteIniSettings(os::ReadIniFile(tervalaIni_)));
 }
 
-void TTervalaIni::TakeSettings(const core::IniFile& ini) {
-    helpFilePath_ = ReadPath(ini, QStringLiteral("HelpPath"));
-    logFilePath_ = ReadPath(ini, QStringLiteral("LogPath"));
-    pagingEnabled_ = ini.ReadBool(QStringLiteral("Paging"), QStringLiteral("Enabled"), false);
-    serverKey_ = ini.ReadString(QStringLiteral("Server"), QStringLiteral("ServerKey"), QString());
-    libPathUnexpanded_ = ReadPath(ini, QStringLiteral("LibPath"));
-    connectionString_ =
-        ini.ReadString(QStringLiteral("DataProvider"), QStringLiteral("ConnStr"), QString());
+void TTervalaIni::TakeSettings(const SiteIniSettings& settings) {
+    helpFilePath_ = settings.helpFilePath;
+    logFilePath_ = settings.logFilePath;
+    pagingEnabled_ = settings.pagingEnabled;
+    serverKey_ = settings.serverKey;
+    libPathUnexpanded_ = settings.libPathUnexpanded;
+    connectionString_ = settings.connectionString;
     if (connectionString_.isEmpty())
         throw EIniFileException(QStringLiteral("Database connection information not found in ") +
                                 tervalaIni_ + QStringLiteral(" (DataProvider.ConnStr)"));
@@ -285,29 +308,42 @@ TTvConfigInfo::TTvConfigInfo(QObject* owner) : TTvCustomConfigInfo(owner) {}
 
 TTvConfigInfo::~TTvConfigInfo() = default;
 
-// Lookups run on a private connection of their own, which waits for locks
-// without limit; each reads the latest committed rows.
+// Lookups run on a private connection, which waits for locks without limit;
+// each reads the latest committed rows. Every configuration object of a thread
+// shares it while the connection string and the configuration's folder stay:
+// data modules are made per use, and opening one each time cost more than
+// their lookups.
 db::Connection& TTvConfigInfo::LookupConnection() {
+    // The drive table counts too: a drive letter of the string may name another folder now.
+    struct Kept {
+        QString connectionString;
+        QString folder;
+        quint64 drives = 0;
+        std::unique_ptr<db::Connection> connection;
+    };
+    thread_local Kept kept;
     const QString connectionString = ConnectionString();
     const QString folder = ExtractFilePath(TervalaIni());
-    if (!lookup_ || connectionString != lookupConnectionString_ || folder != lookupFolder_) {
-        lookup_.reset();
+    const quint64 drives = os::DriveTable::Generation();
+    if (!kept.connection || connectionString != kept.connectionString ||
+        folder != kept.folder || drives != kept.drives) {
+        kept.connection.reset();
         auto lookup = std::make_unique<db::Connection>();
         lookup->SetLockTimeout(-1);
         lookup->Open(connectionString, folder);
-        lookup_ = std::move(lookup);
-        lookupConnectionString_ = connectionString;
-        lookupFolder_ = folder;
+        kept = {connectionString, folder, drives, std::move(lookup)};
     }
-    return *lookup_;
+    return *kept.connection;
 }
 
 QString TTvConfigInfo::LookupColumn(const QString& programId, const QString& column,
                                     const QString& defaultValue) {
+    // The program as a parameter: one kept statement per column serves every program.
     const auto rows = LookupConnection().Query(
-        QStringLiteral("SELECT ") + column + QStringLiteral(", UseInitial ") +
-        QStringLiteral("FROM ConnectLib (readuncommitted) WHERE ProgramID = ") +
-        QuotedStr(programId));
+        QStringLiteral("SELECT ") + column +
+            QStringLiteral(", UseInitial FROM ConnectLib (readuncommitted) WHERE ProgramID = "
+                           ":ProgramID"),
+        {{QStringLiteral("ProgramID"), programId}});
     if (rows->RowCount() == 0) return {};
     return rows->Value(0, 1).toBool() ? defaultValue : rows->Value(0, 0).toString();
 }

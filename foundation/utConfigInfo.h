@@ -5,12 +5,10 @@
 #include <QStringList>
 #include <memory>
 
-namespace core {
-class IniFile;
-}
 namespace db {
 class Connection;
 }
+struct SiteIniSettings;
 
 // The site configuration: finds "Tervala.ini" (or a laptop's "TervalaMCT.ini")
 // by the fixed search and exposes its paths, server key, paging switch and base
@@ -56,7 +54,7 @@ private:
     void Load();
     void DetectMobile();
     void ReadFile();
-    void TakeSettings(const core::IniFile& ini);
+    void TakeSettings(const SiteIniSettings& settings);
     void RequireOverrideSettings(const char* property) const;
 
     bool overrideSettings_ = false;
@@ -110,11 +108,6 @@ protected:
 
 private:
     db::Connection& LookupConnection();
-
-    // Kept while the connection string and the configuration's folder stay.
-    std::unique_ptr<db::Connection> lookup_;
-    QString lookupConnectionString_;
-    QString lookupFolder_;
 };
 
 // The site-file search from the folder of fileName, or of the program file

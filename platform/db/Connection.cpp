@@ -197,14 +197,7 @@ void HandleState::Swap(HandleState& other) noexcept {
 }
 
 qint64 HandleState::SchemaVersion() noexcept {
-    if (!schemaVersion &&
-        sqlite3_prepare_v3(handle, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT,
-                           &schemaVersion, nullptr) != SQLITE_OK)
-        return -1;
-    const qint64 version =
-        sqlite3_step(schemaVersion) == SQLITE_ROW ? sqlite3_column_int64(schemaVersion, 0) : -1;
-    sqlite3_reset(schemaVersion);
-    return version;
+    return sqlite::ReadSchemaVersion(handle, schemaVersion);
 }
 
 // The planner's statistics follow the data as the server's automatic

@@ -2,11 +2,17 @@
 
 #include "platform/core/Exceptions.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace db {
 
 ConnectionSettings ConnectionSettings::Parse(const QString& connectionString) {
+    // Every connect parses its string, and a site has few: each is parsed
+    // once per thread. A refused one is not kept.
+    thread_local QHash<QString, ConnectionSettings> parsed;
+    if (const auto known = parsed.constFind(connectionString); known != parsed.cend())
+        return *known;
     ConnectionSettings settings;
     QStringList names;
     for (const QString& item : connectionString.split(u';', Qt::SkipEmptyParts)) {
@@ -28,6 +34,8 @@ ConnectionSettings ConnectionSettings::Parse(const QString& connectionString) {
         else if (name.compare(QLatin1String("Initial Catalog"), Qt::CaseInsensitive) == 0)
             settings.initialCatalog = value;
     }
+    if (parsed.size() >= 64) parsed.clear();
+    parsed.insert(connectionString, settings);
     return settings;
 }
 

@@ -20,7 +20,8 @@ bool SameValueTypes(const std::vector<std::pair<QString, int>>& types, const Par
 std::shared_ptr<RecentStatements::Entry> RecentStatements::Find(const QString& sql,
                                                                 const Parameters& values,
                                                                 quint64 version) const {
-    for (const std::shared_ptr<Entry>& entry : entries_)
+    if (!slots_) return nullptr;
+    for (const std::shared_ptr<Entry>& entry : slots_->entries)
         if (entry && entry->sql.size() == sql.size() && entry->version == version &&
             (entry->sql.constData() == sql.constData() || entry->sql == sql) &&
             SameValueTypes(entry->valueTypes, values))
@@ -38,18 +39,24 @@ std::shared_ptr<RecentStatements::Entry> RecentStatements::Add(
     entry->version = version;
     entry->prepared.resize(translation->steps.size());
     entry->translation = std::move(translation);
-    entries_[next_] = entry;
-    next_ = (next_ + 1) % entries_.size();
+    Slots& made = Made();
+    made.entries[made.next] = entry;
+    made.next = (made.next + 1) % made.entries.size();
     return entry;
 }
 
 void RecentStatements::Clear() {
-    entries_.fill(nullptr);
-    names_.fill({});
+    slots_.reset();
+}
+
+RecentStatements::Slots& RecentStatements::Made() {
+    if (!slots_) slots_ = std::make_unique<Slots>();
+    return *slots_;
 }
 
 const QStringList* RecentStatements::FindNames(const QString& sql) const {
-    for (const auto& [text, names] : names_)
+    if (!slots_) return nullptr;
+    for (const auto& [text, names] : slots_->names)
         if (!text.isNull() && text.size() == sql.size() &&
             (text.constData() == sql.constData() || text == sql))
             return &names;
@@ -57,8 +64,9 @@ const QStringList* RecentStatements::FindNames(const QString& sql) const {
 }
 
 void RecentStatements::AddNames(const QString& sql, QStringList names) {
-    names_[nextNames_] = {sql, std::move(names)};
-    nextNames_ = (nextNames_ + 1) % names_.size();
+    Slots& made = Made();
+    made.names[made.nextNames] = {sql, std::move(names)};
+    made.nextNames = (made.nextNames + 1) % made.names.size();
 }
 
 }  // namespace db

@@ -48,11 +48,18 @@ public:
 private:
     // Replaced in turn: a cycle of more texts than entries (a report save's
     // locks, writes, audit rows and re-reads on one connection) would find none.
-    std::array<std::shared_ptr<Entry>, 64> entries_;
-    std::size_t next_ = 0;
-    // Each holds its text, as an entry does.
-    std::array<std::pair<QString, QStringList>, 16> names_;
-    std::size_t nextNames_ = 0;
+    struct Slots {
+        std::array<std::shared_ptr<Entry>, 64> entries;
+        std::size_t next = 0;
+        // Each holds its text, as an entry does.
+        std::array<std::pair<QString, QStringList>, 16> names;
+        std::size_t nextNames = 0;
+    };
+    Slots& Made();
+
+    // Made at the first text: a handle parked and resumed at each connect
+    // moves only this pointer.
+    std::unique_ptr<Slots> slots_;
 };
 
 }  // namespace db

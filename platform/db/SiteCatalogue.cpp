@@ -151,7 +151,9 @@ std::shared_ptr<const ServerObject> SiteCatalogue::FindObject(const QString& nam
     return procedures_ ? procedures_->Find(*this, handle_, name, procedureReader_) : nullptr;
 }
 
-SiteCatalogue::~SiteCatalogue() = default;
+SiteCatalogue::~SiteCatalogue() {
+    sqlite3_finalize(schemaVersionStatement_);
+}
 
 void SiteCatalogue::CheckSiteProcedures() const {
     if (procedures_) procedures_->CheckAll(*this, handle_, procedureReader_);
@@ -162,8 +164,12 @@ quint64 SiteCatalogue::Version() const {
     sqlite3_file_control(handle_, "main", SQLITE_FCNTL_DATA_VERSION, &dataVersion);
     if (schemaVersion_ < 0 || dataVersion != dataVersion_) {
         dataVersion_ = dataVersion;
-        ForEachRow(handle_, "PRAGMA schema_version", {},
-                   [&](sqlite3_stmt* stmt) { schemaVersion_ = sqlite3_column_int64(stmt, 0); });
+        schemaVersion_ = sqlite::ReadSchemaVersion(handle_, schemaVersionStatement_);
+        // Read once more to raise what kept it from being read.
+        if (schemaVersion_ < 0)
+            ForEachRow(handle_, "PRAGMA schema_version", {}, [&](sqlite3_stmt* stmt) {
+                schemaVersion_ = sqlite3_column_int64(stmt, 0);
+            });
     }
     return (static_cast<quint64>(schemaVersion_) << 32) + Registry::Instance().Generation();
 }

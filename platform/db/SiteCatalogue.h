@@ -102,6 +102,7 @@ private:
     // The schema version is read again only after the file has changed.
     mutable unsigned int dataVersion_ = 0;
     mutable qint64 schemaVersion_ = -1;
+    mutable sqlite3_stmt* schemaVersionStatement_ = nullptr;  // prepared at first use
     // The tables FindTable found under one version: every dataset open asks.
     mutable quint64 foundVersion_ = 0;
     mutable QHash<std::pair<QString, QString>, std::shared_ptr<const TableInfo>> found_;

@@ -188,6 +188,15 @@ void ForEachRow(sqlite3* handle, const QByteArray& sql, const std::vector<QVaria
     if (rc != SQLITE_DONE) ThrowError(handle, rc, sql);
 }
 
+qint64 ReadSchemaVersion(sqlite3* handle, sqlite3_stmt*& kept) noexcept {
+    if (!kept && sqlite3_prepare_v3(handle, "PRAGMA schema_version", -1,
+                                    SQLITE_PREPARE_PERSISTENT, &kept, nullptr) != SQLITE_OK)
+        return -1;
+    const qint64 version = sqlite3_step(kept) == SQLITE_ROW ? sqlite3_column_int64(kept, 0) : -1;
+    sqlite3_reset(kept);
+    return version;
+}
+
 QString QuotedName(const QString& name) {
     return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
 }

@@ -23,6 +23,10 @@ void Exec(sqlite3* handle, const QByteArray& sql);
 void ForEachRow(sqlite3* handle, const QByteArray& sql, const std::vector<QVariant>& values,
                 const std::function<void(sqlite3_stmt*)>& onRow = {});
 
+// The schema version as the file holds it now, read by a statement kept
+// prepared in kept, which its holder finalizes; -1 when it cannot be read.
+qint64 ReadSchemaVersion(sqlite3* handle, sqlite3_stmt*& kept) noexcept;
+
 // A name in double quotes, quotes inside doubled.
 QString QuotedName(const QString& name);
 

@@ -1,6 +1,7 @@
 #include "platform/soap/Client.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -70,6 +71,12 @@ QNetworkAccessManager* ApplicationManager() {
 
 }  // namespace
 
+struct Client::PostTemplate {
+    QUrl address;
+    const Operation* operation;
+    QNetworkRequest request;
+};
+
 // One call under way: its reply, its timer and what the answer must be.
 struct Client::Exchange {
     QString operation;
@@ -77,10 +84,14 @@ struct Client::Exchange {
     QStringList secrets;
     Done done;
     QNetworkReply* reply = nullptr;  // deleted later, once it finished
-    // Deleted later too: an exchange may end inside the timer's own signal.
-    QTimer* timer = new QTimer;
+    // A child of the reply, so gone with it: an exchange may end inside the
+    // timer's own signal.
+    QTimer* timer = nullptr;
     Phase phase = Phase::Connecting;
     int phaseMs = 0;
+    // While receiving, the time-out counts from the last part of the answer;
+    // the timer is started again only when it fires before that.
+    QElapsedTimer lastReceived;
     QString timedOut;
     bool finished = false;
 
@@ -88,15 +99,22 @@ struct Client::Exchange {
     Exchange(const Exchange&) = delete;
     Exchange& operator=(const Exchange&) = delete;
     ~Exchange() {
-        timer->stop();
-        QObject::disconnect(timer, nullptr, nullptr, nullptr);
-        timer->deleteLater();
+        if (timer) timer->stop();
     }
 
     void Enter(Phase next, int ms) {
         phase = next;
         phaseMs = ms;
+        if (next == Phase::Receiving) lastReceived.start();
         timer->start(ms);
+    }
+    // False when the answer moved on since the timer started: it waits again.
+    bool TimedOut() {
+        if (phase != Phase::Receiving) return true;
+        const qint64 left = phaseMs - lastReceived.elapsed();
+        if (left <= 0) return true;
+        timer->start(static_cast<int>(left));
+        return false;
     }
 };
 
@@ -179,28 +197,21 @@ Client::Exchange* Client::Begin(const QString& name, std::vector<Element> argume
         manager = manager_.get();
     }
     const QByteArray envelope = WriteEnvelope(service_.targetNamespace, request);
-    QNetworkRequest post(address_);
-    post.setHeader(QNetworkRequest::ContentTypeHeader,
-                   QByteArrayLiteral("text/xml; charset=utf-8"));
-    post.setRawHeader("SOAPAction", '"' + SoapAction(service_, operation).toUtf8() + '"');
-    post.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    // A redirected post is not sent again.
-    post.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                      QNetworkRequest::ManualRedirectPolicy);
+    QNetworkRequest post = PostRequest(operation);
     post.setHeader(QNetworkRequest::ContentLengthHeader, envelope.size());
-    post.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     auto* body = new ReadOnce(envelope);
     e->reply = manager->post(post, body);
     body->setParent(e->reply);  // read until the reply goes
 
+    QNetworkReply* reply = e->reply;
+    e->timer = new QTimer(reply);
     e->timer->setSingleShot(true);
     const auto connected = [this, e] {
         if (e->phase == Phase::Connecting) e->Enter(Phase::Sending, timeouts_.sendMs);
     };
-    const auto more = [this, e] {
-        if (e->phase == Phase::Receiving) e->Enter(Phase::Receiving, timeouts_.receiveMs);
+    const auto more = [e] {
+        if (e->phase == Phase::Receiving) e->lastReceived.start();
     };
-    QNetworkReply* reply = e->reply;
     QObject::connect(reply, &QNetworkReply::encrypted, e->timer, connected);
     QObject::connect(reply, &QNetworkReply::uploadProgress, e->timer,
                      [connected](qint64 sent, qint64) {
@@ -211,6 +222,7 @@ Client::Exchange* Client::Begin(const QString& name, std::vector<Element> argume
     QObject::connect(reply, &QNetworkReply::metaDataChanged, e->timer, more);
     QObject::connect(reply, &QNetworkReply::readyRead, e->timer, more);
     QObject::connect(e->timer, &QTimer::timeout, e->timer, [e] {
+        if (!e->TimedOut()) return;
         e->timedOut = TimeoutReason(e->phase, e->phaseMs);
         e->reply->abort();
     });
@@ -218,6 +230,22 @@ Client::Exchange* Client::Begin(const QString& name, std::vector<Element> argume
     e->Enter(Phase::Connecting, timeouts_.connectMs);
     if (reply->isFinished()) QTimer::singleShot(0, e->timer, [this, e] { Finish(e); });
     return e;
+}
+
+// Calls repeat an operation at one address: its request is made once.
+const QNetworkRequest& Client::PostRequest(const Operation& operation) {
+    if (post_ && post_->address == address_ && post_->operation == &operation) return post_->request;
+    QNetworkRequest request(address_);
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("text/xml; charset=utf-8"));
+    request.setRawHeader("SOAPAction", '"' + SoapAction(service_, operation).toUtf8() + '"');
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // A redirected post is not sent again.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    post_ = std::make_unique<PostTemplate>(PostTemplate{address_, &operation, std::move(request)});
+    return post_->request;
 }
 
 void Client::Abandon() {
@@ -233,7 +261,7 @@ void Client::Abandon() {
 void Client::Finish(Exchange* e) {
     if (e->finished) return;
     e->finished = true;
-    e->timer->stop();
+    if (e->timer) e->timer->stop();
     QString failure = e->timedOut;
     QByteArray answer;
     if (QNetworkReply* reply = e->reply) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QNetworkAccessManager;
+class QNetworkRequest;
 
 namespace soap {
 
@@ -71,9 +72,11 @@ public:
 
 private:
     struct Exchange;
+    struct PostTemplate;
     Exchange* Begin(const QString& operation, std::vector<Element> arguments, Done done);
     void Finish(Exchange* exchange);
     ECallError Failure(const QString& operation, QString reason) const;
+    const QNetworkRequest& PostRequest(const Operation& operation);
 
     Service service_;
     QUrl address_;
@@ -82,6 +85,7 @@ private:
     std::function<void(Timeouts&)> beforePost_;
     std::unique_ptr<QNetworkAccessManager> manager_;  // off the application's thread
     std::list<std::unique_ptr<Exchange>> running_;
+    std::unique_ptr<PostTemplate> post_;  // the last operation's request
 };
 
 }  // namespace soap

@@ -1,12 +1,26 @@
 #include "foundation/TvSQLDatabase.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/Connection.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempSite.h"
 
 #include <gtest/gtest.h>
 #include <functional>
 
 namespace {
+
+// Another workstation points a program at another database: arguments are
+// the site's root, the program and the database.
+int PointProgramAt(const QStringList& arguments) {
+    test::SitePaths(arguments[0])
+        .Connect(QStringLiteral("CFG"))
+        ->Execute(QStringLiteral("UPDATE ConnectLib SET ConnString = :ConnString WHERE ProgramID "
+                                 "= :ProgramID"),
+                  {{QStringLiteral("ConnString"), test::SitePaths::ConnectionString(arguments[2])},
+                   {QStringLiteral("ProgramID"), arguments[1]}});
+    return 0;
+}
+const test::ChildRoutineRegistrar pointRegistered("PointProgramAt", &PointProgramAt);
 
 // A site whose program file lies in Tervala.App beside Tervala.Cfg, so that
 // the site-file search finds its Tervala.ini.
@@ -91,6 +105,44 @@ TEST_F(SiteTest, ConnectReadsConnectLibEveryTime) {
         EXPECT_TRUE(e.Message().contains(QStringLiteral("NOSUCHDB")));
     }
     EXPECT_FALSE(database.Connected());
+}
+
+TEST_F(SiteTest, EveryConfigurationLooksUpWhatAnotherProcessLastCommitted) {
+    const QString own = test::SitePaths::ConnectionString(QStringLiteral("OFFENSE"));
+    const QString rms = test::SitePaths::ConnectionString(QStringLiteral("RMS"));
+    const auto pointOffenseAt = [&](const char* database) {
+        const test::ChildResult child =
+            test::RunChild(QStringLiteral("PointProgramAt"),
+                           {site_.Root(), QStringLiteral("OFFENSE"), QLatin1String(database)});
+        ASSERT_EQ(child.exitCode, 0) << child.output.toStdString();
+    };
+    TTvConfigInfo first;
+    EXPECT_EQ(first.GetConnectString(QStringLiteral("OFFENSE")), own);
+    pointOffenseAt("RMS");
+    EXPECT_EQ(first.GetConnectString(QStringLiteral("OFFENSE")), rms);
+    TTvConfigInfo second;
+    EXPECT_EQ(second.GetConnectString(QStringLiteral("offense")), rms);
+    pointOffenseAt("OFFENSE");
+    EXPECT_EQ(second.GetConnectString(QStringLiteral("OFFENSE")), own);
+    EXPECT_EQ(first.GetConnectString(QStringLiteral("OFFENSE")), own);
+    EXPECT_TRUE(first.GetConnectString(QStringLiteral("NOSUCHDB")).isEmpty());
+}
+
+TEST_F(SiteTest, LookupsFollowTheDriveTableToTheSiteItNamesNow) {
+    test::TempSite other;
+    other.SetConnectLib(QStringLiteral("OFFENSE"),
+                        test::SitePaths::ConnectionString(QStringLiteral("RMS")));
+    TTvConfigInfo config;
+    config.SetOverrideSettings(true);
+    config.SetConnectionString(
+        QStringLiteral("Provider=SQLite;Data Source=S:\\Data\\Tervala.db;Initial Catalog=CFG"));
+    const QString own = test::SitePaths::ConnectionString(QStringLiteral("OFFENSE"));
+    const QString rms = test::SitePaths::ConnectionString(QStringLiteral("RMS"));
+    for (const auto& [root, expected] : {std::pair{site_.Root(), own}, {other.Root(), rms},
+                                         {site_.Root(), own}}) {
+        const test::ScopedDriveTable drives(QStringLiteral("S: fixed ") + root);
+        EXPECT_EQ(config.GetConnectString(QStringLiteral("OFFENSE")), expected);
+    }
 }
 
 TEST_F(SiteTest, LookupsFollowTheConfigurationToAnotherSite) {

@@ -103,6 +103,24 @@ TEST_F(SharedINITest, WritingTwiceKeepsOneRow) {
     EXPECT_EQ(TdtmSharedINI().GetIntegerValue(group, QStringLiteral("Days"), 0), 45);
 }
 
+TEST_F(SharedINITest, EachReadSeesWhatAnotherWorkstationWroteSinceTheLast) {
+    CreateSharedINI();
+    TdtmSharedINI settings;
+    const QString group = QStringLiteral("Offense");
+    TdtmSharedINI().WriteStringValue(group, QStringLiteral("Url"), QStringLiteral("first"));
+    EXPECT_EQ(settings.GetStringValue(group, QStringLiteral("Url"), QString()),
+              QStringLiteral("first"));
+    site_.Connect(QStringLiteral("CFG"))
+        ->Execute(QStringLiteral("UPDATE SharedINI SET VariableValue = 'second' WHERE "
+                                 "VariableId = 'Url'"));
+    EXPECT_EQ(settings.GetStringValue(group, QStringLiteral("Url"), QString()),
+              QStringLiteral("second"));
+    site_.Connect(QStringLiteral("CFG"))
+        ->Execute(QStringLiteral("DELETE FROM SharedINI WHERE VariableId = 'Url'"));
+    EXPECT_EQ(settings.GetStringValue(group, QStringLiteral("Url"), QStringLiteral("gone")),
+              QStringLiteral("gone"));
+}
+
 TEST_F(SharedINITest, ErrorsAreShownAndNotRaised) {
     TdtmSharedINI settings;  // no table SharedINI
     dialogs_.Expect(core::MsgDlgType::Error,

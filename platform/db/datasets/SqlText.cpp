@@ -1,5 +1,6 @@
 #include "platform/db/datasets/SqlText.h"
 
+#include <QHash>
 #include <optional>
 #include <vector>
 
@@ -194,7 +195,9 @@ QString AddSqlCondition(const QString& sql, const QString& condition) {
     return sql.left(end) + QStringLiteral(" WHERE ") + condition + sql.mid(end);
 }
 
-SqlTableRef FirstSqlTable(const QString& sql) {
+namespace {
+
+SqlTableRef ReadFirstSqlTable(const QString& sql) {
     const Clauses clauses(sql);
     if (!clauses.from) return {};
     const auto& t = clauses.tokens;
@@ -224,6 +227,17 @@ SqlTableRef FirstSqlTable(const QString& sql) {
         if (alias) ref.alias = t[i].text.toString();
     }
     return ref;
+}
+
+}  // namespace
+
+// Every dataset asks at its first open, and data modules are made per use:
+// each text is read once per thread.
+SqlTableRef FirstSqlTable(const QString& sql) {
+    thread_local QHash<QString, SqlTableRef> read;
+    if (const auto known = read.constFind(sql); known != read.cend()) return *known;
+    if (read.size() >= 512) read.clear();
+    return *read.insert(sql, ReadFirstSqlTable(sql));
 }
 
 QString QuoteSqlName(const QString& name) {

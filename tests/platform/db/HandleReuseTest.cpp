@@ -39,9 +39,10 @@ int OpenDescriptors(const QString& file) {
     return open;
 }
 
+// Arguments: the site's root and the table's name, Holds without one.
 int CreateOwnedTable(const QStringList& arguments) {
     db::SiteFile::Open(test::SitePaths(arguments.at(0)).SiteFile())
-        .CreateSessionOwnedTable(QStringLiteral("RMS"), QStringLiteral("Holds"),
+        .CreateSessionOwnedTable(QStringLiteral("RMS"), arguments.value(1, QStringLiteral("Holds")),
                                  QStringLiteral("RecordKey varchar(30)"));
     return 0;
 }
@@ -129,6 +130,17 @@ TEST_F(HandleReuseTest, ASchemaChangeOfAnotherProcessReachesTheNextConnection) {
     EXPECT_EQ(Count(*other, QStringLiteral("Holds")), 1);
     next->Close();
     EXPECT_EQ(Count(*other, QStringLiteral("Holds")), 0);
+}
+
+TEST_F(HandleReuseTest, AnOpenConnectionFindsEachTableAnotherProcessMakesMeanwhile) {
+    const auto open = site_.Connect(QStringLiteral("RMS"));
+    for (const QString& table : {QStringLiteral("Holds"), QStringLiteral("Marks")}) {
+        EXPECT_THROW(Count(*open, table), EDatabaseError) << table.toStdString();
+        ASSERT_EQ(test::RunChild(QStringLiteral("create-owned-table"), {site_.Root(), table}).exitCode,
+                  0);
+        open->Execute(QStringLiteral("INSERT INTO %1 (RecordKey) VALUES ('R1')").arg(table));
+        EXPECT_EQ(Count(*open, table), 1) << table.toStdString();
+    }
 }
 
 TEST_F(HandleReuseTest, ServerObjectsRunOnTheConnectionThatHoldsTheHandleNow) {

@@ -123,14 +123,16 @@ TEST(SiteTest, ConnectionStringsNameTheSiteFile) {
          {},
          QStringLiteral("names the key 'Initial Catalog' more than once")},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.connectionString.toStdString());
-        const QString error = OpenError(c.connectionString, c.configFolder);
-        if (c.error.isEmpty())
-            EXPECT_EQ(error, QString());
-        else
-            EXPECT_TRUE(error.contains(c.error)) << error.toStdString();
-    }
+    // Twice: a string is parsed once, and a refused one is refused again.
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.connectionString.toStdString());
+            const QString error = OpenError(c.connectionString, c.configFolder);
+            if (c.error.isEmpty())
+                EXPECT_EQ(error, QString());
+            else
+                EXPECT_TRUE(error.contains(c.error)) << error.toStdString();
+        }
 }
 
 TEST(SiteTest, RefusesASiteOnANetworkFileSystem) {

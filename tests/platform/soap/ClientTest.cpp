@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 
 namespace {
@@ -163,6 +164,50 @@ TEST(SoapClientTest, EnvelopesCarryTextNilAndNestingBothWays) {
         EXPECT_EQ(fault.FaultString(), awkward);
     }
     EXPECT_THROW(soap::ReadEnvelope("<html>not soap</html>"), Exception);
+}
+
+// A client's calls post to its address as it stands, each with its own operation's action.
+TEST(SoapClientTest, EachCallPostsToTheAddressAndActionOfThatCall) {
+    test::HttpServer server;
+    for (const char* path : {"/first", "/second"})
+        server.Answer(path, 200, "text/xml",
+                      soap::WriteEnvelope(testNamespace, soap::Element::Text(
+                                                             QStringLiteral("LogInResponse"), {})));
+    soap::Service service = SwitchService();
+    service.operations.push_back({QStringLiteral("LogOut"), QStringLiteral("LogOut"), {}});
+    soap::Client client(service, QUrl(server.UrlOf(QStringLiteral("/first"))));
+    client.Call(QStringLiteral("LogIn"), LogInArguments());
+    client.SetAddress(QUrl(server.UrlOf(QStringLiteral("/second"))));
+    client.Call(QStringLiteral("LogIn"), LogInArguments());
+    EXPECT_THROW(client.Call(QStringLiteral("LogOut"), {}), soap::ECallError);  // not its answer
+    client.SetAddress(QUrl(server.UrlOf(QStringLiteral("/first"))));
+    client.Call(QStringLiteral("LogIn"), LogInArguments());
+    QList<QByteArray> posts;
+    for (const test::HttpServer::Request& request : server.Requests())
+        posts << request.path + ' ' + request.Header("SOAPAction");
+    EXPECT_EQ(posts, QList<QByteArray>({"/first \"urn:tervala-test/LogIn\"",
+                                        "/second \"urn:tervala-test/LogIn\"",
+                                        "/second \"urn:tervala-test/LogOut\"",
+                                        "/first \"urn:tervala-test/LogIn\""}));
+}
+
+// The receive time-out is the longest wait for more of the answer, not for
+// all of it: an answer that keeps coming is waited for past it.
+TEST(SoapClientTest, AnAnswerThatKeepsComingOutlastsTheReceiveTimeOut) {
+    test::HttpServer server;
+    server.StreamMjpeg("/trickle", {QByteArray(64, 'x')}, 50);
+    soap::Client client(SwitchService(), QUrl(server.UrlOf(QStringLiteral("/trickle"))),
+                        {5000, 5000, 1000});
+    QString ended;
+    client.Start(QStringLiteral("LogIn"), LogInArguments(),
+                 [&](const soap::Element*, const soap::ECallError* error) {
+                     ended = error ? error->Message() : QStringLiteral("answered");
+                 });
+    QEventLoop loop;
+    QTimer::singleShot(2500, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(ended, QString());
+    client.Abandon();
 }
 
 // The clients of one thread share the connections' machinery: one client's
