@@ -11,7 +11,6 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
-#include <algorithm>
 #include <cstring>
 #include <optional>
 
