@@ -158,8 +158,9 @@ protected:
     // Reads the rows again; the base re-runs InternalOpen.
     virtual void InternalRefresh();
 
-    // A value as the result gives it, made ready for the row in place.
-    virtual void ReadValue(const Field&, QVariant& /*value*/) const {}
+    // Text fields whose values lose their trailing blanks as rows are read
+    // (per field of this open; fields beyond the list keep theirs).
+    void SetTrimmedFields(std::vector<bool> trimmed) { trimmed_ = std::move(trimmed); }
     // The rows of a result: fields are made from its columns unless declared.
     // fetchOnDemand: rows are read as the cursor needs them.
     void SetResult(std::unique_ptr<Result> result, bool fetchOnDemand);
@@ -178,9 +179,21 @@ protected:
 
 private:
     friend class Field;
+    // A fetched row's column values stay where the result read them; the
+    // record holds the others (calculated and lookup fields). A row made here
+    // holds every value itself.
     struct Record {
         Bookmark id;
-        std::vector<QVariant> values;  // per field
+        qsizetype row;  // in the result; -1 for a row made here
+        QVariant* own;
+    };
+    // Rows made together (the rows of one fetch, or one new row) share one
+    // allocation for their records and one for their own values.
+    struct RowBlock {
+        std::unique_ptr<Record[]> records;
+        std::unique_ptr<QVariant[]> own;
+        qsizetype count;
+        qsizetype width;  // own values per record
     };
 
     Record* current() const;
@@ -204,7 +217,15 @@ private:
     void RebuildVisible();
     bool Passes(const Record& record) const;
     void Calculate(Record& record);
-    Record MakeRecord(qsizetype resultRow);  // takes the row's values out of the result
+    // A value as the result gives it, made ready for the row in place.
+    void ReadValue(const Field& field, QVariant& value) const;
+    // A field's value in a row.
+    QVariant& Slot(const Record& record, int field) const;
+    // In a block of their own, every value null: rows of the result from
+    // firstRow, or (-1) one row made here.
+    Record* NewRecords(qsizetype count, qsizetype firstRow);
+    void DropRecord(Record* record);      // out of the rows, its values released
+    void FindComputedFields();
     void MakeFields();
     void DropClosedFields();
     std::optional<qsizetype> FindVisible(const QString& keyFields, const QVariant& values,
@@ -235,10 +256,15 @@ private:
     mutable std::size_t nextSpelledName_ = 0;
     std::vector<Column> madeFrom_;
     std::vector<int> columnOfField_;  // result column per field, -1 for none
+    std::vector<int> ownSlot_;        // per field without a column: its place in a fetched row's own
+    qsizetype fetchedOwnWidth_ = 0;
+    std::vector<bool> trimmed_;
+    std::vector<int> computedFields_;  // indexes of the calculated and lookup fields
     std::unique_ptr<Result> result_;
     qsizetype resultRowsTaken_ = 0;
     bool fetchOnDemand_ = false;
-    std::vector<std::unique_ptr<Record>> records_;  // in order; visible_ points into them
+    std::vector<RowBlock> blocks_;
+    std::vector<Record*> records_;  // in order, in blocks_; visible_ points into them
     std::vector<Record*> visible_;
     qsizetype cursor_ = -1;
     bool bof_ = true;
