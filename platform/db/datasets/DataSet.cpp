@@ -266,7 +266,7 @@ DataSet::Record* DataSet::NewRecords(qsizetype count, qsizetype firstRow) {
                                                     count, width});
     for (qsizetype r = 0; r < count; ++r)
         block.records[r] = {nextBookmark_++, firstRow >= 0 ? firstRow + r : -1,
-                            block.own.get() + r * width};
+                            block.own.get() + r * width, firstRow < 0};
     return block.records.get();
 }
 
@@ -284,11 +284,15 @@ void DataSet::DropRecord(Record* record) {
         Slot(*record, i) = QVariant();
 }
 
+bool DataSet::Trimmed(const Field& field) const {
+    const std::size_t i = static_cast<std::size_t>(field.Index());
+    return i < trimmed_.size() && trimmed_[i];
+}
+
 void DataSet::ReadValue(const Field& field, QVariant& value) const {
     const int type = value.typeId();
     if (type == QMetaType::UnknownType) return;  // null
-    const std::size_t i = static_cast<std::size_t>(field.Index());
-    if (type == QMetaType::QString && i < trimmed_.size() && trimmed_[i]) {
+    if (type == QMetaType::QString && Trimmed(field)) {
         // Read where it stands: most texts have no blank to cut.
         const QString& text = *static_cast<const QString*>(value.constData());
         qsizetype end = text.size();
@@ -308,16 +312,35 @@ bool DataSet::FetchMore() {
         result_->Fetch(fetchOnDemand_ ? 100 : std::numeric_limits<qsizetype>::max());
         if (resultRowsTaken_ == result_->RowCount()) return false;
     }
+    // What each column's values need, found once for the rows of the fetch:
+    // most are null or stored as the field keeps them already.
+    struct ColumnRead {
+        int column;
+        const Field* field;
+        bool trimmed;
+    };
+    std::vector<ColumnRead> reads;
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (columnOfField_[i] >= 0)
+            reads.push_back({columnOfField_[i], fields_[i].get(), Trimmed(*fields_[i])});
     const qsizetype count = result_->RowCount() - resultRowsTaken_;
     Record* made = NewRecords(count, resultRowsTaken_);
     resultRowsTaken_ += count;
     records_.reserve(records_.size() + static_cast<std::size_t>(count));
     for (qsizetype r = 0; r < count; ++r) {
         Record& record = made[r];
-        for (std::size_t i = 0; i < fields_.size(); ++i)
-            if (columnOfField_[i] >= 0)
-                ReadValue(*fields_[i], result_->ValueAt(record.row, columnOfField_[i]));
-        Calculate(record);
+        QVariant* values = &result_->ValueAt(record.row, 0);
+        for (const ColumnRead& read : reads) {
+            QVariant& value = values[read.column];
+            const int type = value.typeId();
+            if (type == QMetaType::UnknownType) continue;
+            // A trimmed field is a text field: only a text that ends in a blank changes.
+            if (type != read.field->storedTypeId_ ||
+                (read.trimmed &&
+                 static_cast<const QString*>(value.constData())->endsWith(u' ')))
+                ReadValue(*read.field, value);
+        }
+        if (!calculatesWhenRead_) Calculate(record);
         records_.push_back(&record);
         if (Passes(record)) visible_.push_back(&record);
     }
@@ -335,13 +358,13 @@ void DataSet::FetchAll() {
     }
 }
 
-bool DataSet::Passes(const Record& record) const {
+bool DataSet::Passes(Record& record) {
     if (!filtered_ || !filter_) return true;
     return filter_->Evaluate(
         [&](const QString& name) -> std::optional<QVariant> {
             const Field* field = FindField(name);
             if (!field) return std::nullopt;
-            return field->Shown(Slot(record, field->Index()));
+            return field->Shown(Read(record, *field));
         },
         filterCaseInsensitive_);
 }
@@ -352,7 +375,20 @@ void DataSet::RebuildVisible() {
         if (Passes(*record)) visible_.push_back(record);
 }
 
+// The row an opening shows is calculated at once, so that a calculation's
+// error is the opening's.
+void DataSet::CalculateCurrent() {
+    if (Record* record = current(); record && !record->calculated) Calculate(*record);
+}
+
+const QVariant& DataSet::Read(Record& record, const Field& field) {
+    if (!record.calculated && field.Kind() != FieldKind::Data) Calculate(record);
+    return Slot(record, field.Index());
+}
+
 void DataSet::Calculate(Record& record) {
+    // Set first: the calculation reads the fields it has set.
+    record.calculated = true;
     if (computedFields_.empty()) return;
     const DataSetState saved = state_;
     Record* previous = calcRecord_;
@@ -369,6 +405,7 @@ void DataSet::Calculate(Record& record) {
     } catch (...) {
         state_ = saved;
         calcRecord_ = previous;
+        record.calculated = false;
         throw;
     }
     state_ = saved;
@@ -443,6 +480,7 @@ void DataSet::Open() {
         cursor_ = visible_.empty() ? -1 : 0;
         bof_ = true;
         eof_ = visible_.empty();
+        CalculateCurrent();
     } catch (...) {
         state_ = DataSetState::Inactive;
         InternalClose();
@@ -499,6 +537,7 @@ void DataSet::Refresh() {
     cursor_ = visible_.empty() ? -1 : std::min<qsizetype>(position, visible_.size() - 1);
     bof_ = cursor_ <= 0;
     eof_ = visible_.empty();
+    CalculateCurrent();
     Emit(DataChange::DataSet);
 }
 
@@ -641,7 +680,8 @@ void DataSet::Edit() {
 }
 
 void DataSet::InternalEdit() {
-    const Record* record = current();
+    Record* record = current();
+    if (!record->calculated) Calculate(*record);  // a cancel gives back what it showed
     oldValues_.clear();
     oldValues_.reserve(fields_.size());
     for (int i = 0; i < FieldCount(); ++i)
@@ -824,10 +864,10 @@ std::optional<qsizetype> DataSet::FindVisible(const QString& keyFields, const QV
         Error(QStringLiteral("The number of values does not match the fields %1").arg(keyFields));
     const Qt::CaseSensitivity cs =
         options.testFlag(LocateOption::CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    auto matches = [&](const Record& record) {
+    auto matches = [&](Record& record) {
         for (std::size_t k = 0; k < keys.size(); ++k) {
             const Field& field = *keys[k];
-            const QVariant& have = Slot(record, field.Index());
+            const QVariant& have = Read(record, field);
             const QVariant& want = wanted[k];
             if (have.isNull() || want.isNull()) {
                 if (have.isNull() != want.isNull()) return false;
@@ -868,11 +908,11 @@ QVariant DataSet::Lookup(const QString& keyFields, const QVariant& values,
     if (!Active()) return {};
     const auto index = FindVisible(keyFields, values, {});
     if (!index) return {};
-    const Record& record = *visible_[*index];
+    Record& record = *visible_[*index];
     QVariantList results;
     for (const QString& name : SplitFieldList(resultFields)) {
         const Field& field = FieldByName(name);
-        results << field.Shown(Slot(record, field.Index()));
+        results << field.Shown(Read(record, field));
     }
     return results.size() == 1 ? results.front() : QVariant(results);
 }

@@ -69,6 +69,13 @@ public:
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool value) { readOnly_ = value; }
 
+    // A fetched row's calculated and lookup fields are worked out when one of
+    // them is first read, not as the row is fetched (the row an opening shows
+    // is worked out at once): for calculations that read their row and
+    // settings and do nothing else. Most rows of an opening are never read.
+    bool CalculatesWhenRead() const { return calculatesWhenRead_; }
+    void SetCalculatesWhenRead(bool value) { calculatesWhenRead_ = value; }
+
     // Moving the cursor first settles a pending row (CheckBrowseMode).
     void First();
     void Last();
@@ -186,6 +193,7 @@ private:
         Bookmark id;
         qsizetype row;  // in the result; -1 for a row made here
         QVariant* own;
+        bool calculated;  // its calculated and lookup fields are worked out
     };
     // Rows made together (the rows of one fetch, or one new row) share one
     // allocation for their records and one for their own values.
@@ -215,10 +223,14 @@ private:
     bool EnsureVisible(qsizetype index);
     void FetchAll();
     void RebuildVisible();
-    bool Passes(const Record& record) const;
+    bool Passes(Record& record);
     void Calculate(Record& record);
+    void CalculateCurrent();
+    // A field's value in a row as readers see it: calculated first if due.
+    const QVariant& Read(Record& record, const Field& field);
     // A value as the result gives it, made ready for the row in place.
     void ReadValue(const Field& field, QVariant& value) const;
+    bool Trimmed(const Field& field) const;
     // A field's value in a row.
     QVariant& Slot(const Record& record, int field) const;
     // In a block of their own, every value null: rows of the result from
@@ -276,6 +288,7 @@ private:
     Record* readRecord_ = nullptr;  // the row ReadRow shows
     bool modified_ = false;
     bool readOnly_ = false;
+    bool calculatesWhenRead_ = false;
     std::vector<QVariant> oldValues_;  // of the row being edited
     std::vector<bool> assigned_;       // fields given a value in the pending row
 

@@ -34,8 +34,8 @@ FieldType FieldTypeOf(ValueType type) {
 }
 
 QVariant Field::Value() const {
-    const auto* record = dataSet_.active();
-    return record ? Shown(dataSet_.Slot(*record, index_)) : QVariant();
+    auto* record = dataSet_.active();
+    return record ? Shown(dataSet_.Read(*record, *this)) : QVariant();
 }
 
 QVariant Field::Shown(const QVariant& stored) const {
@@ -193,9 +193,9 @@ void Field::SetAsDateTime(TDateTime value) {
 }
 
 QByteArray Field::AsBytes() const {
-    const auto* record = dataSet_.active();
+    auto* record = dataSet_.active();
     if (!record) return {};
-    const QVariant& stored = dataSet_.Slot(*record, index_);
+    const QVariant& stored = dataSet_.Read(*record, *this);
     return stored.typeId() == QMetaType::QString ? stored.toString().toUtf8()
                                                  : stored.toByteArray();
 }
