@@ -27,8 +27,11 @@ namespace {
 
 using db::FieldType;
 
+// The calculations below show their row (with the report and the user's
+// rights): a row's are worked out when it is read.
 void Declare(db::DataSet& dataSet,
              std::initializer_list<std::tuple<const char*, FieldType, int>> fields) {
+    dataSet.SetCalculatesWhenRead(true);
     for (const auto& [name, type, size] : fields)
         dataSet.AddField(QString::fromLatin1(name), type, size, db::FieldKind::Calculated);
 }

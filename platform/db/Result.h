@@ -35,6 +35,10 @@ public:
         return values_[row * columns_.size() + column];
     }
     QVariant Value(qsizetype row, const QString& column) const;  // EDatabaseError for a bad name
+    // A value to change where it stands, for a reader that keeps the result as its rows.
+    QVariant& ValueAt(qsizetype row, int column) {
+        return values_[row * columns_.size() + column];
+    }
     // A value to move out, which leaves a null: for a reader that takes each
     // value once, straight into its own place.
     QVariant&& TakeValue(qsizetype row, int column) {

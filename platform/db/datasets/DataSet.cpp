@@ -118,8 +118,22 @@ Field& DataSet::AddField(const QString& name, FieldType type, int size, FieldKin
     fields_.back()->index_ = FieldCount() - 1;
     fieldsByName_.insert({fields_.back()->FieldName()}, fields_.back().get());
     columnOfField_.push_back(-1);
-    for (auto& record : records_)
-        record->values.emplace_back();
+    ownSlot_.push_back(static_cast<int>(fetchedOwnWidth_++));
+    if (!trimmed_.empty()) trimmed_.push_back(false);
+    FindComputedFields();
+    // Rows there are get room for the new field, last of their own values.
+    for (RowBlock& block : blocks_) {
+        const qsizetype width = block.width + 1;
+        auto own = std::make_unique<QVariant[]>(block.count * width);
+        for (qsizetype r = 0; r < block.count; ++r) {
+            Record& record = block.records[r];
+            QVariant* moved = own.get() + r * width;
+            std::move(record.own, record.own + block.width, moved);
+            record.own = moved;
+        }
+        block.own = std::move(own);
+        block.width = width;
+    }
     if (!oldValues_.empty()) oldValues_.emplace_back();
     if (!assigned_.empty()) assigned_.push_back(false);
     return *fields_.back();
@@ -173,19 +187,26 @@ void DataSet::SetResult(std::unique_ptr<Result> result, bool fetchOnDemand) {
                        std::make_move_iterator(closedFields_.end()));
         closedFields_.clear();
     }
+    trimmed_.clear();
     // Made fields follow the columns by position (names may repeat), declared ones by name.
     columnOfField_.assign(fields_.size(), -1);
+    ownSlot_.assign(fields_.size(), -1);
+    fetchedOwnWidth_ = 0;
     int position = 0;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         Field& field = *fields_[i];
         field.index_ = static_cast<int>(i);
-        if (field.Kind() != FieldKind::Data) continue;
+        if (field.Kind() != FieldKind::Data) {
+            ownSlot_[i] = static_cast<int>(fetchedOwnWidth_++);
+            continue;
+        }
         columnOfField_[i] = field.Persistent() ? result_->ColumnIndex(field.FieldName())
                             : position < result_->ColumnCount() ? position++
                                                                 : -1;
         if (columnOfField_[i] < 0)
             Error(QStringLiteral("Field '%1' not found").arg(field.FieldName()));
     }
+    FindComputedFields();
     if (!fetchOnDemand_) result_->FetchAll();
 }
 
@@ -225,26 +246,65 @@ void DataSet::DropClosedFields() {
     madeFrom_.clear();
 }
 
-// Each value is made in its place from the result's, not made empty and
-// then replaced: a row of an opening costs what its values do.
-DataSet::Record DataSet::MakeRecord(qsizetype resultRow) {
-    Record record{nextBookmark_++, {}};
-    record.values.reserve(fields_.size());
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        if (columnOfField_[i] < 0) {
-            record.values.emplace_back();
-            continue;
-        }
-        const Field& field = *fields_[i];
-        QVariant& value =
-            record.values.emplace_back(result_->TakeValue(resultRow, columnOfField_[i]));
-        ReadValue(field, value);
-        if (!field.IsStored(value)) value = field.Stored(std::move(value));
-    }
-    Calculate(record);
-    return record;
+void DataSet::FindComputedFields() {
+    computedFields_.clear();
+    for (const auto& field : fields_)
+        if (field->Kind() != FieldKind::Data && field->index_ >= 0)
+            computedFields_.push_back(field->index_);
 }
 
+QVariant& DataSet::Slot(const Record& record, int field) const {
+    if (record.row < 0) return record.own[field];
+    const int column = columnOfField_[field];
+    return column >= 0 ? result_->ValueAt(record.row, column) : record.own[ownSlot_[field]];
+}
+
+DataSet::Record* DataSet::NewRecords(qsizetype count, qsizetype firstRow) {
+    const qsizetype width = firstRow >= 0 ? fetchedOwnWidth_ : FieldCount();
+    RowBlock& block = blocks_.emplace_back(RowBlock{std::make_unique<Record[]>(count),
+                                                    std::make_unique<QVariant[]>(count * width),
+                                                    count, width});
+    for (qsizetype r = 0; r < count; ++r)
+        block.records[r] = {nextBookmark_++, firstRow >= 0 ? firstRow + r : -1,
+                            block.own.get() + r * width, firstRow < 0};
+    return block.records.get();
+}
+
+void DataSet::DropRecord(Record* record) {
+    std::erase(records_, record);
+    const auto single = std::find_if(blocks_.begin(), blocks_.end(), [&](const RowBlock& block) {
+        return block.count == 1 && block.records.get() == record;
+    });
+    if (single != blocks_.end()) {
+        blocks_.erase(single);
+        return;
+    }
+    // A row of a fetch keeps its place in the block until the rows go.
+    for (int i = 0; i < FieldCount(); ++i)
+        Slot(*record, i) = QVariant();
+}
+
+bool DataSet::Trimmed(const Field& field) const {
+    const std::size_t i = static_cast<std::size_t>(field.Index());
+    return i < trimmed_.size() && trimmed_[i];
+}
+
+void DataSet::ReadValue(const Field& field, QVariant& value) const {
+    const int type = value.typeId();
+    if (type == QMetaType::UnknownType) return;  // null
+    if (type == QMetaType::QString && Trimmed(field)) {
+        // Read where it stands: most texts have no blank to cut.
+        const QString& text = *static_cast<const QString*>(value.constData());
+        qsizetype end = text.size();
+        while (end > 0 && text[end - 1] == u' ')
+            --end;
+        if (end < text.size()) value = text.left(end);
+    }
+    if (type != field.storedTypeId_) value = field.Stored(std::move(value));
+}
+
+// The values of a fetch are made ready where the result holds them: a row of
+// an opening costs what its values do.
 bool DataSet::FetchMore() {
     if (!result_) return false;
     if (resultRowsTaken_ == result_->RowCount()) {
@@ -252,9 +312,37 @@ bool DataSet::FetchMore() {
         result_->Fetch(fetchOnDemand_ ? 100 : std::numeric_limits<qsizetype>::max());
         if (resultRowsTaken_ == result_->RowCount()) return false;
     }
-    while (resultRowsTaken_ < result_->RowCount()) {
-        records_.push_back(std::make_unique<Record>(MakeRecord(resultRowsTaken_++)));
-        if (Passes(*records_.back())) visible_.push_back(records_.back().get());
+    // What each column's values need, found once for the rows of the fetch:
+    // most are null or stored as the field keeps them already.
+    struct ColumnRead {
+        int column;
+        const Field* field;
+        bool trimmed;
+    };
+    std::vector<ColumnRead> reads;
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (columnOfField_[i] >= 0)
+            reads.push_back({columnOfField_[i], fields_[i].get(), Trimmed(*fields_[i])});
+    const qsizetype count = result_->RowCount() - resultRowsTaken_;
+    Record* made = NewRecords(count, resultRowsTaken_);
+    resultRowsTaken_ += count;
+    records_.reserve(records_.size() + static_cast<std::size_t>(count));
+    for (qsizetype r = 0; r < count; ++r) {
+        Record& record = made[r];
+        QVariant* values = &result_->ValueAt(record.row, 0);
+        for (const ColumnRead& read : reads) {
+            QVariant& value = values[read.column];
+            const int type = value.typeId();
+            if (type == QMetaType::UnknownType) continue;
+            // A trimmed field is a text field: only a text that ends in a blank changes.
+            if (type != read.field->storedTypeId_ ||
+                (read.trimmed &&
+                 static_cast<const QString*>(value.constData())->endsWith(u' ')))
+                ReadValue(*read.field, value);
+        }
+        if (!calculatesWhenRead_) Calculate(record);
+        records_.push_back(&record);
+        if (Passes(record)) visible_.push_back(&record);
     }
     return true;
 }
@@ -270,41 +358,54 @@ void DataSet::FetchAll() {
     }
 }
 
-bool DataSet::Passes(const Record& record) const {
+bool DataSet::Passes(Record& record) {
     if (!filtered_ || !filter_) return true;
     return filter_->Evaluate(
         [&](const QString& name) -> std::optional<QVariant> {
             const Field* field = FindField(name);
             if (!field) return std::nullopt;
-            return field->Shown(record.values[field->Index()]);
+            return field->Shown(Read(record, *field));
         },
         filterCaseInsensitive_);
 }
 
 void DataSet::RebuildVisible() {
     visible_.clear();
-    for (const auto& record : records_)
-        if (Passes(*record)) visible_.push_back(record.get());
+    for (Record* record : records_)
+        if (Passes(*record)) visible_.push_back(record);
+}
+
+// The row an opening shows is calculated at once, so that a calculation's
+// error is the opening's.
+void DataSet::CalculateCurrent() {
+    if (Record* record = current(); record && !record->calculated) Calculate(*record);
+}
+
+const QVariant& DataSet::Read(Record& record, const Field& field) {
+    if (!record.calculated && field.Kind() != FieldKind::Data) Calculate(record);
+    return Slot(record, field.Index());
 }
 
 void DataSet::Calculate(Record& record) {
-    const bool any = std::any_of(fields_.begin(), fields_.end(),
-                                 [](const auto& f) { return f->Kind() != FieldKind::Data; });
-    if (!any) return;
+    // Set first: the calculation reads the fields it has set.
+    record.calculated = true;
+    if (computedFields_.empty()) return;
     const DataSetState saved = state_;
     Record* previous = calcRecord_;
     calcRecord_ = &record;
     state_ = DataSetState::CalcFields;
     try {
-        for (const auto& field : fields_) {
-            if (field->Kind() == FieldKind::Calculated) record.values[field->Index()] = QVariant();
-            if (field->Kind() == FieldKind::Lookup)
-                record.values[field->Index()] = field->Stored(field->LookupValue());
+        for (const int i : computedFields_) {
+            const Field& field = *fields_[i];
+            Slot(record, i) = field.Kind() == FieldKind::Lookup
+                                   ? field.Stored(field.LookupValue())
+                                   : QVariant();
         }
         Fire(OnCalcFields);
     } catch (...) {
         state_ = saved;
         calcRecord_ = previous;
+        record.calculated = false;
         throw;
     }
     state_ = saved;
@@ -316,7 +417,7 @@ void DataSet::ReplaceCurrentValues(const std::vector<std::pair<Field*, QVariant>
     for (const auto& [field, value] : values) {
         QVariant read = value;
         ReadValue(*field, read);
-        record->values[field->Index()] = field->Stored(std::move(read));
+        Slot(*record, field->Index()) = std::move(read);
     }
     Calculate(*record);
     Emit(DataChange::Record);
@@ -340,13 +441,13 @@ void DataSet::SetField(Field& field, const QVariant& stored) {
     if (state_ == DataSetState::CalcFields) {
         if (field.Kind() == FieldKind::Data)
             Error(QStringLiteral("Field '%1' cannot be modified").arg(field.FieldName()));
-        calcRecord_->values[field.Index()] = stored;
+        Slot(*calcRecord_, field.Index()) = stored;
         return;
     }
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
         Error(QStringLiteral("Dataset not in edit or insert mode"));
     Record* record = current();
-    record->values[field.Index()] = stored;
+    Slot(*record, field.Index()) = stored;
     assigned_[field.Index()] = true;
     modified_ = true;
     if (field.OnChange) field.OnChange(field);
@@ -361,7 +462,7 @@ std::vector<Field*> DataSet::ChangedFields() const {
         if (field->Kind() != FieldKind::Data) continue;
         const int i = field->Index();
         if (state_ == DataSetState::Insert ? bool(assigned_[i])
-                                           : !SameValue(record->values[i], oldValues_[i]))
+                                           : !SameValue(Slot(*record, i), oldValues_[i]))
             changed.push_back(field.get());
     }
     return changed;
@@ -379,6 +480,7 @@ void DataSet::Open() {
         cursor_ = visible_.empty() ? -1 : 0;
         bof_ = true;
         eof_ = visible_.empty();
+        CalculateCurrent();
     } catch (...) {
         state_ = DataSetState::Inactive;
         InternalClose();
@@ -414,6 +516,7 @@ void DataSet::InternalClose() {
 
 void DataSet::ClearRows() {
     records_.clear();
+    blocks_.clear();
     visible_.clear();
     result_.reset();
     cursor_ = -1;
@@ -434,6 +537,7 @@ void DataSet::Refresh() {
     cursor_ = visible_.empty() ? -1 : std::min<qsizetype>(position, visible_.size() - 1);
     bof_ = cursor_ <= 0;
     eof_ = visible_.empty();
+    CalculateCurrent();
     Emit(DataChange::DataSet);
 }
 
@@ -576,7 +680,12 @@ void DataSet::Edit() {
 }
 
 void DataSet::InternalEdit() {
-    oldValues_ = current()->values;
+    Record* record = current();
+    if (!record->calculated) Calculate(*record);  // a cancel gives back what it showed
+    oldValues_.clear();
+    oldValues_.reserve(fields_.size());
+    for (int i = 0; i < FieldCount(); ++i)
+        oldValues_.push_back(Slot(*record, i));
     assigned_.assign(fields_.size(), false);
     modified_ = false;
 }
@@ -596,15 +705,13 @@ void DataSet::BeginInsert(bool append) {
     Fire(BeforeInsert);
     Fire(BeforeScroll);
     if (append) FetchAll();
-    auto record =
-        std::make_unique<Record>(Record{nextBookmark_++, std::vector<QVariant>(fields_.size())});
+    Record* record = NewRecords(1, -1);
     const qsizetype at = append || !current() ? static_cast<qsizetype>(visible_.size()) : cursor_;
     const auto before = at < static_cast<qsizetype>(visible_.size())
-                            ? std::find_if(records_.begin(), records_.end(),
-                                           [&](const auto& r) { return r.get() == visible_[at]; })
+                            ? std::find(records_.begin(), records_.end(), visible_[at])
                             : records_.end();
-    visible_.insert(visible_.begin() + at, record.get());
-    records_.insert(before, std::move(record));
+    visible_.insert(visible_.begin() + at, record);
+    records_.insert(before, record);
     cursor_ = at;
     bof_ = eof_ = false;
     oldValues_.assign(fields_.size(), QVariant());
@@ -675,11 +782,12 @@ void DataSet::InternalCancel() {
     Record* record = current();
     if (!record) return;
     if (state_ == DataSetState::Edit) {
-        record->values = oldValues_;
+        for (int i = 0; i < FieldCount(); ++i)
+            Slot(*record, i) = oldValues_[i];
         return;
     }
     visible_.erase(visible_.begin() + cursor_);
-    std::erase_if(records_, [&](const auto& r) { return r.get() == record; });
+    DropRecord(record);
     if (cursor_ >= static_cast<qsizetype>(visible_.size())) {
         cursor_ = static_cast<qsizetype>(visible_.size()) - 1;
         eof_ = true;
@@ -707,7 +815,7 @@ void DataSet::Delete() {
 void DataSet::InternalDelete() {
     Record* record = current();
     visible_.erase(visible_.begin() + cursor_);
-    std::erase_if(records_, [&](const auto& r) { return r.get() == record; });
+    DropRecord(record);
     EnsureVisible(cursor_);
     if (cursor_ >= static_cast<qsizetype>(visible_.size())) {
         cursor_ = static_cast<qsizetype>(visible_.size()) - 1;
@@ -756,10 +864,10 @@ std::optional<qsizetype> DataSet::FindVisible(const QString& keyFields, const QV
         Error(QStringLiteral("The number of values does not match the fields %1").arg(keyFields));
     const Qt::CaseSensitivity cs =
         options.testFlag(LocateOption::CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    auto matches = [&](const Record& record) {
+    auto matches = [&](Record& record) {
         for (std::size_t k = 0; k < keys.size(); ++k) {
             const Field& field = *keys[k];
-            const QVariant& have = record.values[field.Index()];
+            const QVariant& have = Read(record, field);
             const QVariant& want = wanted[k];
             if (have.isNull() || want.isNull()) {
                 if (have.isNull() != want.isNull()) return false;
@@ -800,11 +908,11 @@ QVariant DataSet::Lookup(const QString& keyFields, const QVariant& values,
     if (!Active()) return {};
     const auto index = FindVisible(keyFields, values, {});
     if (!index) return {};
-    const Record& record = *visible_[*index];
+    Record& record = *visible_[*index];
     QVariantList results;
     for (const QString& name : SplitFieldList(resultFields)) {
         const Field& field = FieldByName(name);
-        results << field.Shown(record.values[field.Index()]);
+        results << field.Shown(Read(record, field));
     }
     return results.size() == 1 ? results.front() : QVariant(results);
 }

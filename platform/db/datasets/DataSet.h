@@ -69,6 +69,13 @@ public:
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool value) { readOnly_ = value; }
 
+    // A fetched row's calculated and lookup fields are worked out when one of
+    // them is first read, not as the row is fetched (the row an opening shows
+    // is worked out at once): for calculations that read their row and
+    // settings and do nothing else. Most rows of an opening are never read.
+    bool CalculatesWhenRead() const { return calculatesWhenRead_; }
+    void SetCalculatesWhenRead(bool value) { calculatesWhenRead_ = value; }
+
     // Moving the cursor first settles a pending row (CheckBrowseMode).
     void First();
     void Last();
@@ -158,8 +165,9 @@ protected:
     // Reads the rows again; the base re-runs InternalOpen.
     virtual void InternalRefresh();
 
-    // A value as the result gives it, made ready for the row in place.
-    virtual void ReadValue(const Field&, QVariant& /*value*/) const {}
+    // Text fields whose values lose their trailing blanks as rows are read
+    // (per field of this open; fields beyond the list keep theirs).
+    void SetTrimmedFields(std::vector<bool> trimmed) { trimmed_ = std::move(trimmed); }
     // The rows of a result: fields are made from its columns unless declared.
     // fetchOnDemand: rows are read as the cursor needs them.
     void SetResult(std::unique_ptr<Result> result, bool fetchOnDemand);
@@ -178,9 +186,22 @@ protected:
 
 private:
     friend class Field;
+    // A fetched row's column values stay where the result read them; the
+    // record holds the others (calculated and lookup fields). A row made here
+    // holds every value itself.
     struct Record {
         Bookmark id;
-        std::vector<QVariant> values;  // per field
+        qsizetype row;  // in the result; -1 for a row made here
+        QVariant* own;
+        bool calculated;  // its calculated and lookup fields are worked out
+    };
+    // Rows made together (the rows of one fetch, or one new row) share one
+    // allocation for their records and one for their own values.
+    struct RowBlock {
+        std::unique_ptr<Record[]> records;
+        std::unique_ptr<QVariant[]> own;
+        qsizetype count;
+        qsizetype width;  // own values per record
     };
 
     Record* current() const;
@@ -202,9 +223,21 @@ private:
     bool EnsureVisible(qsizetype index);
     void FetchAll();
     void RebuildVisible();
-    bool Passes(const Record& record) const;
+    bool Passes(Record& record);
     void Calculate(Record& record);
-    Record MakeRecord(qsizetype resultRow);  // takes the row's values out of the result
+    void CalculateCurrent();
+    // A field's value in a row as readers see it: calculated first if due.
+    const QVariant& Read(Record& record, const Field& field);
+    // A value as the result gives it, made ready for the row in place.
+    void ReadValue(const Field& field, QVariant& value) const;
+    bool Trimmed(const Field& field) const;
+    // A field's value in a row.
+    QVariant& Slot(const Record& record, int field) const;
+    // In a block of their own, every value null: rows of the result from
+    // firstRow, or (-1) one row made here.
+    Record* NewRecords(qsizetype count, qsizetype firstRow);
+    void DropRecord(Record* record);      // out of the rows, its values released
+    void FindComputedFields();
     void MakeFields();
     void DropClosedFields();
     std::optional<qsizetype> FindVisible(const QString& keyFields, const QVariant& values,
@@ -235,10 +268,15 @@ private:
     mutable std::size_t nextSpelledName_ = 0;
     std::vector<Column> madeFrom_;
     std::vector<int> columnOfField_;  // result column per field, -1 for none
+    std::vector<int> ownSlot_;        // per field without a column: its place in a fetched row's own
+    qsizetype fetchedOwnWidth_ = 0;
+    std::vector<bool> trimmed_;
+    std::vector<int> computedFields_;  // indexes of the calculated and lookup fields
     std::unique_ptr<Result> result_;
     qsizetype resultRowsTaken_ = 0;
     bool fetchOnDemand_ = false;
-    std::vector<std::unique_ptr<Record>> records_;  // in order; visible_ points into them
+    std::vector<RowBlock> blocks_;
+    std::vector<Record*> records_;  // in order, in blocks_; visible_ points into them
     std::vector<Record*> visible_;
     qsizetype cursor_ = -1;
     bool bof_ = true;
@@ -250,6 +288,7 @@ private:
     Record* readRecord_ = nullptr;  // the row ReadRow shows
     bool modified_ = false;
     bool readOnly_ = false;
+    bool calculatesWhenRead_ = false;
     std::vector<QVariant> oldValues_;  // of the row being edited
     std::vector<bool> assigned_;       // fields given a value in the pending row
 

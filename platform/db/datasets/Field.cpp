@@ -33,18 +33,9 @@ FieldType FieldTypeOf(ValueType type) {
     return FieldType::Unknown;
 }
 
-Field::Field(DataSet& dataSet, QString name, FieldType type, int size, FieldKind kind,
-             bool persistent)
-    : dataSet_(dataSet),
-      name_(std::move(name)),
-      type_(type),
-      size_(size),
-      kind_(kind),
-      persistent_(persistent) {}
-
 QVariant Field::Value() const {
-    const auto* record = dataSet_.active();
-    return record ? Shown(record->values[index_]) : QVariant();
+    auto* record = dataSet_.active();
+    return record ? Shown(dataSet_.Read(*record, *this)) : QVariant();
 }
 
 QVariant Field::Shown(const QVariant& stored) const {
@@ -89,9 +80,19 @@ QMetaType::Type StoredTypeOf(FieldType type) {
 
 }  // namespace
 
+Field::Field(DataSet& dataSet, QString name, FieldType type, int size, FieldKind kind,
+             bool persistent)
+    : dataSet_(dataSet),
+      name_(std::move(name)),
+      type_(type),
+      storedTypeId_(StoredTypeOf(type)),
+      size_(size),
+      kind_(kind),
+      persistent_(persistent) {}
+
 bool Field::IsStored(const QVariant& value) const {
     const int type = value.typeId();
-    return type == QMetaType::UnknownType || type == StoredTypeOf(type_);  // null, or typed
+    return type == QMetaType::UnknownType || type == storedTypeId_;  // null, or typed
 }
 
 QVariant Field::Stored(QVariant value) const {
@@ -192,9 +193,9 @@ void Field::SetAsDateTime(TDateTime value) {
 }
 
 QByteArray Field::AsBytes() const {
-    const auto* record = dataSet_.active();
+    auto* record = dataSet_.active();
     if (!record) return {};
-    const QVariant& stored = record->values[index_];
+    const QVariant& stored = dataSet_.Read(*record, *this);
     return stored.typeId() == QMetaType::QString ? stored.toString().toUtf8()
                                                  : stored.toByteArray();
 }

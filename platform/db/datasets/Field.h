@@ -114,6 +114,7 @@ private:
     DataSet& dataSet_;
     QString name_;
     FieldType type_;
+    int storedTypeId_;  // the QMetaType of stored values
     int size_;
     FieldKind kind_;
     bool persistent_;

@@ -55,27 +55,17 @@ Fetch SqlDataSet::FetchMode() const {
 void SqlDataSet::OpenResult(std::unique_ptr<Result> result) {
     target_.reset();
     SetResult(std::move(result), FetchMode() == Fetch::OnDemand);
-    // Text fields are trimmed, but for the CHAR columns of the updating table.
-    trimmed_.assign(FieldCount(), false);
     if (!trimVarChar_) return;
+    // Text fields are trimmed, but for the CHAR columns of the updating table.
+    std::vector<bool> trimmed(FieldCount(), false);
     for (int i = 0; i < FieldCount(); ++i)
-        trimmed_[i] = Fields(i).DataType() == FieldType::String;
-    if (UpdatingTable().isEmpty()) return;
-    if (const auto info = Engine().Catalogue().FindTable(UpdatingTable()))
-        for (const ColumnInfo& column : info->columns)
-            if (const Field* field = column.fixedWidth ? FindField(column.name) : nullptr)
-                trimmed_[field->Index()] = false;
-}
-
-void SqlDataSet::ReadValue(const Field& field, QVariant& value) const {
-    const std::size_t i = static_cast<std::size_t>(field.Index());
-    if (i >= trimmed_.size() || !trimmed_[i] || value.typeId() != QMetaType::QString) return;
-    // Read where it stands: most texts have no blank to cut.
-    const QString& text = *static_cast<const QString*>(value.constData());
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == u' ')
-        --end;
-    if (end < text.size()) value = text.left(end);
+        trimmed[i] = Fields(i).DataType() == FieldType::String;
+    if (!UpdatingTable().isEmpty())
+        if (const auto info = Engine().Catalogue().FindTable(UpdatingTable()))
+            for (const ColumnInfo& column : info->columns)
+                if (const Field* field = column.fixedWidth ? FindField(column.name) : nullptr)
+                    trimmed[field->Index()] = false;
+    SetTrimmedFields(std::move(trimmed));
 }
 
 QString SqlDataSet::KeyFields() const {

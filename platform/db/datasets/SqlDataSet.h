@@ -82,7 +82,6 @@ protected:
     Fetch FetchMode() const;
     // SetResult after noting the fixed-width columns for TrimVarChar.
     void OpenResult(std::unique_ptr<Result> result);
-    void ReadValue(const Field& field, QVariant& value) const override;
 
     void InternalEdit() override;
     void InternalPost() override;
@@ -109,7 +108,6 @@ private:
     db::RefreshOptions refreshOptions_;
     bool fetchOnDemand_ = false;
     bool trimVarChar_ = false;
-    std::vector<bool> trimmed_;  // per field of this open: its text values lose trailing blanks
 };
 
 }  // namespace db

@@ -286,3 +286,24 @@ TEST_F(FieldTest, ReadRowShowsAnotherRowWithoutMovingOrTelling) {
     EXPECT_EQ(F("LName").AsString(), QStringLiteral("smithers"));  // the current row again
     EXPECT_EQ(spy.count(), 0);
 }
+
+TEST_F(FieldTest, AFieldAddedToATableWithRowsKeepsTheirValues) {
+    persons_.Edit();
+    F("LName").SetAsString(QStringLiteral("Smyth"));
+    persons_.AddField(QStringLiteral("Remark"), FieldType::String, 20);
+    F("Remark").SetAsString(QStringLiteral("edited"));
+    persons_.Cancel();
+    EXPECT_EQ(F("LName").AsString(), QStringLiteral("Smith"));
+    EXPECT_TRUE(F("Remark").IsNull());
+    persons_.Last();
+    EXPECT_EQ(F("UniqueKey").AsString(), QStringLiteral("K3"));
+    EXPECT_EQ(F("DOB").AsDateTime(), EncodeDate(2001, 12, 31));
+    persons_.Edit();
+    F("Remark").SetAsString(QStringLiteral("last"));
+    persons_.Post();
+    persons_.Prior();
+    EXPECT_EQ(F("LName").AsString(), QStringLiteral("smithers"));
+    EXPECT_TRUE(F("Remark").IsNull());
+    persons_.Next();
+    EXPECT_EQ(F("Remark").AsString(), QStringLiteral("last"));
+}

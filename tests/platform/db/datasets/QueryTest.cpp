@@ -682,3 +682,127 @@ TEST_F(QueryTest, TablesMadeThroughTheEngineTakeADatasetsPosts) {
 }
 
 }  // namespace
+
+TEST_F(QueryTest, ACalculatedFieldShowsItsRowAsItStandsWhenRead) {
+    // Counts the calculations, which name the row's own LName.
+    int calculated = 0;
+    db::Query q;
+    q.SetConnection(&database_);
+    q.SetSQL(QStringLiteral("SELECT UniqueKey, LName FROM Off_Per ORDER BY UniqueKey"));
+    q.AddField(QStringLiteral("NameCalc"), db::FieldType::String, 40, db::FieldKind::Calculated);
+    q.OnCalcFields = [&calculated](db::DataSet& d) {
+        ++calculated;
+        d.FieldByName(QStringLiteral("NameCalc"))
+            .SetAsString(d.FieldByName(QStringLiteral("LName")).AsString().toUpper());
+    };
+    const auto nameCalc = [&q] { return q.FieldByName(QStringLiteral("NameCalc")).AsString(); };
+    q.SetCalculatesWhenRead(true);
+    q.Open();
+    EXPECT_EQ(calculated, 1);  // the row shown; the others when read
+    EXPECT_EQ(nameCalc(), QStringLiteral("SMITH"));
+    // Rows read by a grid, a filter, a search and a lookup each show their own.
+    QString third;
+    ASSERT_TRUE(q.ReadRow(3, [&] { third = nameCalc(); }));
+    EXPECT_EQ(third, QStringLiteral("BROWN"));
+    EXPECT_EQ(q.Lookup(QStringLiteral("UniqueKey"), QStringLiteral("K2"),
+                       QStringLiteral("NameCalc")),
+              QVariant(QStringLiteral("JONES")));
+    ASSERT_TRUE(q.Locate(QStringLiteral("NameCalc"), QStringLiteral("BROWN")));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("UniqueKey")).AsString(), QStringLiteral("K3"));
+    q.SetFilter(QStringLiteral("NameCalc = 'JONES'"));
+    q.SetFiltered(true);
+    EXPECT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("UniqueKey")).AsString(), QStringLiteral("K2"));
+    q.SetFiltered(false);
+    const int afterReading = calculated;
+    q.First();
+    q.Next();
+    q.Next();
+    EXPECT_EQ(calculated, afterReading);  // a row once worked out is kept
+
+    // The field it depends on changes: the calculation follows, and a cancel
+    // gives back what was shown before, for a row read before or not.
+    ASSERT_TRUE(q.Locate(QStringLiteral("UniqueKey"), QStringLiteral("K1")));
+    q.Edit();
+    q.FieldByName(QStringLiteral("LName")).SetAsString(QStringLiteral("Smythe"));
+    EXPECT_EQ(nameCalc(), QStringLiteral("SMYTHE"));
+    q.Cancel();
+    EXPECT_EQ(nameCalc(), QStringLiteral("SMITH"));
+    q.Close();
+    q.Open();
+    ASSERT_TRUE(q.Locate(QStringLiteral("UniqueKey"), QStringLiteral("K2")));
+    q.Edit();
+    q.FieldByName(QStringLiteral("LName")).SetAsString(QStringLiteral("Jonas"));
+    q.Cancel();
+    EXPECT_EQ(nameCalc(), QStringLiteral("JONES"));
+
+    // The row read again after another connection changed it, and a posted change.
+    other_->Execute(QStringLiteral("UPDATE Off_Per SET LName = 'Browne' WHERE UniqueKey = 'K3'"));
+    ASSERT_TRUE(q.Locate(QStringLiteral("UniqueKey"), QStringLiteral("K3")));
+    db::Parameters key{{QStringLiteral("Key"), QStringLiteral("K3")}};
+    ASSERT_TRUE(q.RefreshCurrentRow(
+        QStringLiteral("SELECT UniqueKey, LName FROM Off_Per WHERE UniqueKey = :Key"), key));
+    EXPECT_EQ(nameCalc(), QStringLiteral("BROWNE"));
+    q.Edit();
+    q.FieldByName(QStringLiteral("LName")).SetAsString(QStringLiteral("Braun"));
+    q.Post();
+    q.First();
+    q.Last();
+    EXPECT_EQ(nameCalc(), QStringLiteral("BRAUN"));
+    EXPECT_EQ(Select("SELECT LName FROM Off_Per WHERE UniqueKey = 'K3'"), QVariant("Braun"));
+
+    // Reopened with another field set, the same name reads the new column.
+    q.Close();
+    q.SetSQL(QStringLiteral("SELECT FName AS LName, UniqueKey FROM Off_Per ORDER BY UniqueKey"));
+    q.Open();
+    EXPECT_EQ(nameCalc(), QStringLiteral("ANN"));
+    q.Last();
+    EXPECT_EQ(nameCalc(), QStringLiteral("CY"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("UniqueKey")).AsString(), QStringLiteral("K3"));
+}
+
+TEST_F(QueryTest, RowsKeepTheirValuesAsMoreAreFetchedAndOthersGo) {
+    for (int i = 0; i < 250; ++i)
+        connection_->Execute(
+            QStringLiteral("INSERT INTO Off_Per (UniqueKey, OffenseNo, LName) VALUES (:K, "
+                           "'27-1', :N)"),
+            {{QStringLiteral("K"), QStringLiteral("L%1").arg(i, 3, 10, QChar(u'0'))},
+             {QStringLiteral("N"), QStringLiteral("Name %1  ").arg(i)}});
+    db::Query list;
+    list.SetConnection(&database_);
+    list.SetReadOnly(true);
+    list.SetFetchOnDemand(true);
+    list.SetTrimVarChar(true);
+    list.SetSQL(
+        QStringLiteral("SELECT UniqueKey, LName FROM Off_Per WHERE OffenseNo = '27-1' "
+                       "ORDER BY UniqueKey"));
+    list.Open();
+    const auto name = [&list] { return list.FieldByName(QStringLiteral("LName")).AsString(); };
+    EXPECT_EQ(name(), QStringLiteral("Name 0"));
+    list.Last();
+    EXPECT_EQ(name(), QStringLiteral("Name 249"));
+    QString first;
+    ASSERT_TRUE(list.ReadRow(1, [&] { first = name(); }));
+    EXPECT_EQ(first, QStringLiteral("Name 0"));
+
+    // Rows deleted from the middle of a fetch and a row inserted among them.
+    db::Query rows;
+    rows.SetConnection(&database_);
+    rows.SetSQL(
+        QStringLiteral("SELECT UniqueKey, LName FROM Off_Per WHERE OffenseNo = '27-1' "
+                       "ORDER BY UniqueKey"));
+    rows.Open();
+    rows.MoveBy(10);
+    rows.Delete();
+    rows.Delete();
+    rows.Insert();
+    rows.FieldByName(QStringLiteral("UniqueKey")).SetAsString(QStringLiteral("L010A"));
+    rows.FieldByName(QStringLiteral("LName")).SetAsString(QStringLiteral("Inserted"));
+    rows.Post();
+    rows.Next();
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("UniqueKey")).AsString(), QStringLiteral("L012"));
+    rows.MoveBy(-2);
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("LName")).AsString(), QStringLiteral("Name 9  "));
+    EXPECT_EQ(rows.RecordCount(), 249);
+    EXPECT_EQ(Select("SELECT COUNT(*) FROM Off_Per WHERE OffenseNo = '27-1'"), QVariant(248));
+}
