@@ -385,8 +385,11 @@ QByteArray PackedRow(const TableColumns& definition, const TempRow& given) {
     for (qsizetype i = 0; i < given.values.size(); ++i) {
         qsizetype at = i;
         if (!given.columns.isEmpty()) {
+            // Letter case folds one code unit to one: names of other lengths differ.
+            const QString& name = given.columns[i];
             at = 0;
-            while (at < count && declared[at].name.compare(given.columns[i], Qt::CaseInsensitive))
+            while (at < count && (declared[at].name.size() != name.size() ||
+                                  declared[at].name.compare(name, Qt::CaseInsensitive)))
                 ++at;
             if (at == count)
                 throw EDatabaseError(
