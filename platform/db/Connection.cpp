@@ -103,6 +103,8 @@ const TempTableStep* FirstRowOf(const std::vector<SqlStep>& steps, std::size_t i
 
 TempRow RowOf(const TempTableStep& insert, const Parameters& parameters) {
     TempRow row;
+    row.columns.reserve(qsizetype(insert.columns.size()));
+    row.values.reserve(qsizetype(insert.values.size()));
     for (const auto& column : insert.columns)
         row.columns.append(column.first);
     for (const TempTableStep::Value& value : insert.values)

@@ -53,7 +53,9 @@ QString OwnedKey(const QString& name) {
 }
 
 QByteArray Pack(const QVariantList& values) {
+    // Room for a record lock's row at once: the stream would grow it in steps.
     QByteArray bytes;
+    bytes.reserve(512);
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     stream.setVersion(QDataStream::Qt_6_0);
     stream << values;
