@@ -10,12 +10,18 @@
 #include "server/Site.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <functional>
 #include <sqlite3.h>
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
+#include <QProgressBar>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <stdexcept>
 
 // A 50 MB file into a new attachment row and back out to a new file: through
@@ -178,6 +184,45 @@ void BM_AttachmentFrameAdd(benchmark::State& state) {
     ui::ClearModalHandler(QStringLiteral("QFileDialog"));
 }
 
+// A window of the frame's size with a progress box as the frame shows one: a
+// message over a bar, moved in steps of five percent, each move painted
+// before the copy goes on.
+class PlainProgress {
+public:
+    PlainProgress() {
+        auto* layout = new QVBoxLayout(&panel_);
+        layout->addWidget(new QLabel(QStringLiteral("Processing attachment..."), &panel_));
+        layout->addWidget(&bar_);
+        bar_.setRange(0, 100);
+        panel_.setFrameShape(QFrame::Panel);
+        panel_.setAutoFillBackground(true);
+        panel_.setFixedSize(320, 64);
+        panel_.hide();
+        window_.resize(760, 420);
+        window_.show();
+    }
+
+    // Shows the box at 0 % for the length of the work.
+    void During(const std::function<void(const TTvProgressEvent&)>& work) {
+        panel_.move((window_.width() - panel_.width()) / 2,
+                    (window_.height() - panel_.height()) / 2);
+        bar_.setValue(0);
+        panel_.show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        work([this](QObject*, quint8 percent, const QString&) {
+            if (std::abs(percent - bar_.value()) < 5 && percent != 100) return;
+            bar_.setValue(percent);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+        panel_.hide();
+    }
+
+private:
+    QWidget window_;
+    QFrame panel_{&window_};
+    QProgressBar bar_{&panel_};
+};
+
 void BM_AttachmentFrameDirect(benchmark::State& state) {
     AttachmentSite& files = AttachmentSite::Instance();
     const auto offense = files.site.Connect(QStringLiteral("OFFENSE"));
@@ -186,6 +231,7 @@ void BM_AttachmentFrameDirect(benchmark::State& state) {
     store.SetConnection(&database);
     store.SetTableName(QStringLiteral("CaseAttachments"));
     store.SetAttachedToFKey(CaseNumber);
+    PlainProgress progress;
     for (auto _ : state) {
         // The file asked for with Qt's own dialog, as the frame asks: made,
         // answered and closed (closing writes the dialog's state to Qt's
@@ -198,11 +244,12 @@ void BM_AttachmentFrameDirect(benchmark::State& state) {
             dialog.selectFile(files.source);
             chosen = dialog.selectedFiles();
         }
-        offense->StartTransaction();
-        store.LoadAttachmentFromFile(store.CreateAttachmentRecord(),
-                                     os::DrivePath(chosen.constFirst()));
-        offense->Commit();
-        store.RefreshDataSet();
+        progress.During([&](const TTvProgressEvent& onProgress) {
+            offense->StartTransaction();
+            store.LoadAttachmentFromFile(store.CreateAttachmentRecord(),
+                                         os::DrivePath(chosen.constFirst()), onProgress);
+            offense->Commit();
+        });
         DeleteListedRow(state, *offense);
     }
 }

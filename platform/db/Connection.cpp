@@ -46,7 +46,7 @@ QString ResolveDataSource(const QString& dataSource, const QString& configFolder
 class CompleteResult : public Result {
 public:
     using Result::Result;
-    void Append(sqlite3_stmt* stmt) { AppendRow(stmt, columns_, values_); }
+    void Append(sqlite3_stmt* stmt) { AppendRow(stmt, *columns_, values_); }
     // Empty when there are no rows.
     std::vector<QVariant> TakeLastRow() {
         std::vector<QVariant> row(values_.end() - (RowCount() > 0 ? ColumnCount() : 0),
@@ -103,6 +103,8 @@ const TempTableStep* FirstRowOf(const std::vector<SqlStep>& steps, std::size_t i
 
 TempRow RowOf(const TempTableStep& insert, const Parameters& parameters) {
     TempRow row;
+    row.columns.reserve(qsizetype(insert.columns.size()));
+    row.values.reserve(qsizetype(insert.values.size()));
     for (const auto& column : insert.columns)
         row.columns.append(column.first);
     for (const TempTableStep::Value& value : insert.values)
@@ -296,15 +298,16 @@ std::shared_ptr<Prepared> Connection::Impl::Prepare(const SqlStep& step) {
     if (!QByteArray(tail).trimmed().isEmpty())
         throw EDatabaseError(QStringLiteral("One statement expected"));
     const int count = sqlite3_column_count(statement->stmt);
+    std::vector<Column> columns;
     for (int i = 0; i < count; ++i) {
         ValueType type = i < static_cast<int>(step.columnTypes.size()) ? step.columnTypes[i]
                                                                        : ValueType::Unknown;
         if (type == ValueType::Unknown)
             type =
                 ValueTypeOfDeclared(QString::fromUtf8(sqlite3_column_decltype(statement->stmt, i)));
-        statement->columns.push_back(
-            {QString::fromUtf8(sqlite3_column_name(statement->stmt, i)), type});
+        columns.push_back({QString::fromUtf8(sqlite3_column_name(statement->stmt, i)), type});
     }
+    statement->columns = std::make_shared<const std::vector<Column>>(std::move(columns));
     if (!cached) prepared.Insert(step.sql, statement);
     return statement;
 }

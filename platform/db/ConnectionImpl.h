@@ -22,7 +22,7 @@ inline constexpr std::size_t PreparedStatementsPerConnection = 64;
 // A prepared statement with the types its columns are handed out as.
 struct Prepared {
     sqlite3_stmt* stmt = nullptr;
-    std::vector<Column> columns;
+    Result::ColumnList columns;
     bool busy = false;  // a statement of an outer call is running it
 
     Prepared() = default;

@@ -11,7 +11,7 @@ OnDemandResult::OnDemandResult(const Connection::Impl& source, QString sql, SqlS
     // the handle keeps them instead of reading them again from the file.
     sqlite::Exec(twin.handle, "PRAGMA cache_size=-16384");  // KiB
     prepared_ = twin.Prepare(step_);
-    columns_ = prepared_->columns;
+    SetColumns(prepared_->columns);
     twin.Bind(prepared_->stmt, step_, parameters);
     Start();
 }
@@ -53,7 +53,7 @@ qsizetype OnDemandResult::FetchRows(qsizetype count) {
             break;
         }
         if (rc != SQLITE_ROW) twin_.d_->Fail(rc, step_);
-        AppendRow(prepared_->stmt, columns_, values_);
+        AppendRow(prepared_->stmt, *columns_, values_);
         ++fetched;
     }
     return fetched;

@@ -6,11 +6,31 @@
 
 namespace db {
 
-Result::Result(std::vector<Column> columns) : columns_(std::move(columns)) {}
+namespace {
+
+const Result::ColumnList& NoColumns() {
+    static const Result::ColumnList none = std::make_shared<const std::vector<Column>>();
+    return none;
+}
+
+}  // namespace
+
+Result::Result(std::vector<Column> columns)
+    : Result(columns.empty() ? NoColumns()
+                             : std::make_shared<const std::vector<Column>>(std::move(columns))) {}
+
+Result::Result(ColumnList columns) {
+    SetColumns(std::move(columns));
+}
+
+void Result::SetColumns(ColumnList columns) {
+    columns_ = columns ? std::move(columns) : NoColumns();
+    columnCount_ = columns_->size();
+}
 
 int Result::ColumnIndex(const QString& name) const {
     for (int i = 0; i < ColumnCount(); ++i)
-        if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+        if ((*columns_)[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
@@ -21,7 +41,7 @@ QVariant Result::Value(qsizetype row, const QString& column) const {
 }
 
 void Result::AddRow(std::vector<QVariant> row) {
-    Q_ASSERT(row.size() == columns_.size());
+    Q_ASSERT(row.size() == columnCount_);
     for (QVariant& value : row)
         values_.push_back(std::move(value));
 }

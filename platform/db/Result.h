@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -19,20 +20,24 @@ struct Column {
 // except one fetched on demand, which reads rows as Fetch asks for them.
 class Result {
 public:
+    using ColumnList = std::shared_ptr<const std::vector<Column>>;
+
     explicit Result(std::vector<Column> columns = {});
+    // Shares the columns of a prepared statement, which every run hands out alike.
+    explicit Result(ColumnList columns);
     virtual ~Result() = default;
     Result(const Result&) = delete;
     Result& operator=(const Result&) = delete;
 
-    const std::vector<Column>& Columns() const { return columns_; }
-    int ColumnCount() const { return static_cast<int>(columns_.size()); }
+    const std::vector<Column>& Columns() const { return *columns_; }
+    int ColumnCount() const { return static_cast<int>(columnCount_); }
     // -1 when there is no column of that name (any letter case).
     int ColumnIndex(const QString& name) const;
 
     // The rows fetched so far.
-    qsizetype RowCount() const { return columns_.empty() ? 0 : values_.size() / columns_.size(); }
+    qsizetype RowCount() const { return columnCount_ == 0 ? 0 : values_.size() / columnCount_; }
     const QVariant& Value(qsizetype row, int column) const {
-        return values_[row * columns_.size() + column];
+        return values_[row * columnCount_ + column];
     }
     QVariant Value(qsizetype row, const QString& column) const;  // EDatabaseError for a bad name
     // A value to change where it stands, for a reader that keeps the result as its rows.
@@ -42,7 +47,7 @@ public:
     // A value to move out, which leaves a null: for a reader that takes each
     // value once, straight into its own place.
     QVariant&& TakeValue(qsizetype row, int column) {
-        return std::move(values_[row * columns_.size() + column]);
+        return std::move(values_[row * columnCount_ + column]);
     }
 
     // Appends one row of ColumnCount() values (results built in memory).
@@ -67,7 +72,11 @@ protected:
     // Appends up to count rows to values_ and sets atEnd_ after the last.
     virtual qsizetype FetchRows(qsizetype count);
 
-    std::vector<Column> columns_;
+    // Set once, by the constructor or a subclass's before any row.
+    void SetColumns(ColumnList columns);
+
+    ColumnList columns_;
+    std::size_t columnCount_ = 0;
     std::vector<QVariant> values_;
     bool atEnd_ = true;
     qint64 rowsAffected_ = 0;

@@ -29,10 +29,13 @@ constexpr int kBusyTimeoutMs = 10000;
 // a few hundred rows that a session's end reads whole in less than a lock
 // would spend keeping such an index at every step. Stores made with those
 // indexes lose them.
+// A temporary table made with its first row (a record lock with its holder)
+// keeps that row in its own entry: making and dropping a lock each write one
+// page of the store.
 const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS temp_tables("
     "  name_key TEXT PRIMARY KEY, name TEXT NOT NULL, session TEXT NOT NULL,"
-    "  columns BLOB NOT NULL) WITHOUT ROWID;"
+    "  columns BLOB NOT NULL, cells BLOB) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS rows("
     "  id INTEGER PRIMARY KEY, table_key TEXT NOT NULL, session TEXT NOT NULL,"
     "  cells BLOB NOT NULL);"
@@ -50,7 +53,9 @@ QString OwnedKey(const QString& name) {
 }
 
 QByteArray Pack(const QVariantList& values) {
+    // Room for a record lock's row at once: the stream would grow it in steps.
     QByteArray bytes;
+    bytes.reserve(512);
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     stream.setVersion(QDataStream::Qt_6_0);
     stream << values;
@@ -111,6 +116,7 @@ public:
             sqlite3_busy_timeout(handle_, kBusyTimeoutMs);
             Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
             Exec(kSchema);
+            AddFirstRowColumn();
         } catch (const EDatabaseError&) {
             sqlite3_close(handle_);
             throw;
@@ -152,6 +158,20 @@ public:
 
     qint64 LastRowId() const { return sqlite3_last_insert_rowid(handle_); }
 
+    // A table definition packed as stored, with its columns read: the last
+    // one is kept, as every record lock's table has the same.
+    struct PackedDefinition {
+        QByteArray packed;
+        std::shared_ptr<const TableColumns> columns;
+    };
+    const PackedDefinition& Packed(const std::vector<SessionColumn>& columns) {
+        if (!lastPacked_.columns || columns != lastPacked_.columns->columns) {
+            lastPacked_.packed = PackColumns(columns);
+            lastPacked_.columns = Columns(lastPacked_.packed);
+        }
+        return lastPacked_;
+    }
+
     // The columns of a stored table definition, read once per definition:
     // every record lock's table has the same.
     std::shared_ptr<const TableColumns> Columns(const QByteArray& packed) {
@@ -160,10 +180,36 @@ public:
     }
 
 private:
+    // A store made before a table's entry kept its first row gains the
+    // column, under the store's write lock so that one process adds it.
+    void AddFirstRowColumn() {
+        if (HasFirstRowColumn()) return;
+        Exec("BEGIN IMMEDIATE");
+        try {
+            if (!HasFirstRowColumn()) Exec("ALTER TABLE temp_tables ADD COLUMN cells BLOB");
+            Exec("COMMIT");
+        } catch (const EDatabaseError&) {
+            sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+    bool HasFirstRowColumn() {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(handle_,
+                               "SELECT 1 FROM pragma_table_info('temp_tables') WHERE name = 'cells'",
+                               -1, &statement, nullptr) != SQLITE_OK)
+            Fail();
+        const int rc = sqlite3_step(statement);
+        sqlite3_finalize(statement);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail();
+        return rc == SQLITE_ROW;
+    }
+
     QString path_;
     sqlite3* handle_ = nullptr;
     std::map<const char*, sqlite3_stmt*> statements_;  // keyed by the literal's address
     LruCache<QByteArray, std::shared_ptr<const TableColumns>> columns_{16};
+    PackedDefinition lastPacked_;
 };
 
 namespace {
@@ -209,7 +255,9 @@ public:
 private:
     void Bind(int index, const QVariant& value) {
         int rc = SQLITE_OK;
-        if (value.metaType().id() == QMetaType::QByteArray) {
+        if (!value.isValid()) {
+            rc = sqlite3_bind_null(statement_, index);
+        } else if (value.metaType().id() == QMetaType::QByteArray) {
             const QByteArray bytes = value.toByteArray();
             rc = sqlite3_bind_blob64(statement_, index, bytes.constData(), bytes.size(),
                                      SQLITE_TRANSIENT);
@@ -269,8 +317,11 @@ void DeleteSessionRows(SessionStoreDatabase& db, const QString& session) {
 
 struct TempTable {
     QString holder;
-    std::shared_ptr<const TableColumns> definition;
+    std::shared_ptr<const TableColumns> definition;  // null when not asked for
+    QByteArray firstRow;                             // packed; empty when none
 };
+
+enum class Read { Holder, Whole };
 
 // The liveness of the sessions one operation meets, each tested once.
 class Liveness {
@@ -295,30 +346,37 @@ private:
     QStringList dead_;
 };
 
-// The temporary table under the key when a live session holds it. A dead
+// The temporary table under the key when a live session holds it: its holder,
+// and its definition and first row when the whole is asked for. A dead
 // holder's state goes at once, inside the caller's write transaction, so a
 // stale table never blocks a CREATE.
 std::optional<TempTable> VisibleTable(SessionStoreDatabase& db, const QString& key,
-                                      Liveness& liveness) {
-    QString holder;
+                                      Liveness& liveness, Read read = Read::Whole) {
+    const bool whole = read == Read::Whole;
+    TempTable table;
     QByteArray columns;
     {
-        Query q(db, "SELECT session, columns FROM temp_tables WHERE name_key = ?", {key});
+        Query q(db,
+                whole ? "SELECT session, columns, cells FROM temp_tables WHERE name_key = ?"
+                      : "SELECT session FROM temp_tables WHERE name_key = ?",
+                {key});
         if (!q.Next()) return std::nullopt;
-        holder = q.Text(0);
-        columns = q.Bytes(1);
+        table.holder = q.Text(0);
+        if (whole) {
+            columns = q.Bytes(1);
+            table.firstRow = q.Bytes(2);
+        }
     }
-    if (!liveness.IsAlive(holder)) {
-        DeleteSessionRows(db, holder);
+    if (!liveness.IsAlive(table.holder)) {
+        DeleteSessionRows(db, table.holder);
         return std::nullopt;
     }
-    return TempTable{holder, db.Columns(columns)};
+    if (whole) table.definition = db.Columns(columns);
+    return table;
 }
 
-// Adds a row to a temporary table of the given definition, inside the
-// caller's write transaction.
-void InsertRow(SessionStoreDatabase& db, const QString& key, const QString& session,
-               const TableColumns& definition, const TempRow& given) {
+// A row for a temporary table of the given definition, packed as stored.
+QByteArray PackedRow(const TableColumns& definition, const TempRow& given) {
     const std::vector<SessionColumn>& declared = definition.columns;
     const qsizetype count = qsizetype(declared.size());
     if (given.values.size() != (given.columns.isEmpty() ? count : given.columns.size()))
@@ -329,8 +387,11 @@ void InsertRow(SessionStoreDatabase& db, const QString& key, const QString& sess
     for (qsizetype i = 0; i < given.values.size(); ++i) {
         qsizetype at = i;
         if (!given.columns.isEmpty()) {
+            // Letter case folds one code unit to one: names of other lengths differ.
+            const QString& name = given.columns[i];
             at = 0;
-            while (at < count && declared[at].name.compare(given.columns[i], Qt::CaseInsensitive))
+            while (at < count && (declared[at].name.size() != name.size() ||
+                                  declared[at].name.compare(name, Qt::CaseInsensitive)))
                 ++at;
             if (at == count)
                 throw EDatabaseError(
@@ -338,9 +399,15 @@ void InsertRow(SessionStoreDatabase& db, const QString& key, const QString& sess
         }
         row[at] = ToStoredValue(given.values[i], definition.types[at]);
     }
-    Query(db, "INSERT INTO rows(table_key, session, cells) VALUES (?, ?, ?)",
-          {key, session, Pack(row)})
-        .Run();
+    return Pack(row);
+}
+
+// A stored row handed out by the table's declared types.
+QVariantList UnpackedRow(const TableColumns& definition, const QByteArray& packed) {
+    QVariantList row = Unpack(packed);
+    for (qsizetype i = 0; i < row.size() && i < qsizetype(definition.types.size()); ++i)
+        row[i] = FromStoredValue(row[i], definition.types[i]);
+    return row;
 }
 
 }  // namespace
@@ -398,15 +465,17 @@ void SessionStore::CreateTempTable(const QString& session, const QString& name,
     const QString key = TempKey(name);
     // The creator counts as a live holder too: its own second CREATE is refused.
     Write(session, [&](SessionStoreDatabase& db, Liveness& liveness) {
-        if (VisibleTable(db, key, liveness))
+        if (VisibleTable(db, key, liveness, Read::Holder))
             throw EDatabaseError(
                 QStringLiteral("There is already an object named '%1' in the database.").arg(name),
                 2714);
-        const QByteArray packed = PackColumns(columns);
-        Query(db, "INSERT INTO temp_tables(name_key, name, session, columns) VALUES (?, ?, ?, ?)",
-              {key, name, session, packed})
+        const auto& definition = db.Packed(columns);
+        Query(db,
+              "INSERT INTO temp_tables(name_key, name, session, columns, cells) "
+              "VALUES (?, ?, ?, ?, ?)",
+              {key, name, session, definition.packed,
+               firstRow ? QVariant(PackedRow(*definition.columns, *firstRow)) : QVariant()})
             .Run();
-        if (firstRow) InsertRow(db, key, session, *db.Columns(packed), *firstRow);
         return true;
     });
 }
@@ -422,7 +491,9 @@ void SessionStore::InsertTempRow(const QString& session, const QString& name,
                                                 "'%1', database 'tempdb', schema 'dbo'.")
                                      .arg(name),
                                  229);
-        InsertRow(db, key, session, *table->definition, row);
+        Query(db, "INSERT INTO rows(table_key, session, cells) VALUES (?, ?, ?)",
+              {key, session, PackedRow(*table->definition, row)})
+            .Run();
         return true;
     });
 }
@@ -436,13 +507,11 @@ SessionRows SessionStore::SelectTempTable(const QString& session, const QString&
             if (!table) return result;
             const TableColumns& definition = *table->definition;
             result.emplace().columns = definition.columns;
+            if (!table->firstRow.isEmpty())
+                result->rows.push_back(UnpackedRow(definition, table->firstRow));
             Query q(db, "SELECT cells FROM rows WHERE table_key = ? ORDER BY id", {key});
-            while (q.Next()) {
-                QVariantList row = Unpack(q.Bytes(0));
-                for (qsizetype i = 0; i < row.size() && i < qsizetype(definition.types.size()); ++i)
-                    row[i] = FromStoredValue(row[i], definition.types[i]);
-                result->rows.push_back(std::move(row));
-            }
+            while (q.Next())
+                result->rows.push_back(UnpackedRow(definition, q.Bytes(0)));
             return result;
         });
     if (!rows) ThrowInvalidObject(name);
@@ -452,7 +521,7 @@ SessionRows SessionStore::SelectTempTable(const QString& session, const QString&
 void SessionStore::DropTempTable(const QString& session, const QString& name) {
     const QString key = TempKey(name);
     Write(session, [&](SessionStoreDatabase& db, Liveness& liveness) {
-        const std::optional<TempTable> table = VisibleTable(db, key, liveness);
+        const std::optional<TempTable> table = VisibleTable(db, key, liveness, Read::Holder);
         // Only the creating session drops its table: a session that lost its
         // lock (a reconnect) must not release the next holder's.
         if (!table || table->holder != session)
@@ -460,6 +529,7 @@ void SessionStore::DropTempTable(const QString& session, const QString& name) {
                                                 "exist or you do not have permission.")
                                      .arg(name),
                                  3701);
+        // A table with only its first row has none here: nothing is written.
         Query(db, "DELETE FROM rows WHERE table_key = ?", {key}).Run();
         Query(db, "DELETE FROM temp_tables WHERE name_key = ?", {key}).Run();
         return true;

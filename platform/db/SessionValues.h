@@ -14,6 +14,8 @@ struct TypeInfo;
 struct SessionColumn {
     QString name;
     QString type;
+
+    bool operator==(const SessionColumn&) const = default;
 };
 
 // The value as the store keeps it in a column of the declared type: date-times

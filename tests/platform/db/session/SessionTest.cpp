@@ -119,6 +119,31 @@ const SessionCase kSessionCases[] = {
          a.Session().DropTempTable(kName);
          EXPECT_NO_THROW(b.Lock(kName));
      }},
+    {"ATableMadeWithItsFirstRowListsThatRowFirstAndDropsWhole",
+     [](const SessionSite& site, const Store& store) {
+         SessionConnection a(site.Path(), store);
+         SessionConnection b(site.Path(), store);
+         const db::TempRow holder{{"UserName", "ComputerName"}, {"jsmith", "WS-07"}};
+         a.Session().CreateTempTable(kName, kLockColumns, &holder);
+         EXPECT_EQ(ErrorNumberOf([&] { b.Session().CreateTempTable(kName, kLockColumns); }), 2714);
+         a.Session().InsertTempRow(kName, {"UserName"}, {"second"});
+         const db::SessionRows read = b.Session().SelectTempTable(kName);
+         ASSERT_EQ(read.rows.size(), 2u);
+         EXPECT_EQ(read.rows[0][4], QVariant("jsmith"));
+         EXPECT_EQ(read.rows[0][3], QVariant("WS-07"));
+         EXPECT_EQ(read.rows[1][4], QVariant("second"));
+         a.Session().DropTempTable(kName);
+         // A table made again under the name starts empty.
+         b.Session().CreateTempTable(kName, kLockColumns);
+         EXPECT_TRUE(b.Session().SelectTempTable(kName).rows.empty());
+         EXPECT_EQ(ErrorNumberOf([&] { a.Session().DropTempTable(kName); }), 3701);
+         // A first row the definition refuses makes no table.
+         const db::TempRow wrong{{"NoSuchColumn"}, {"x"}};
+         EXPECT_EQ(ErrorNumberOf(
+                       [&] { a.Session().CreateTempTable(kName + "-2", kLockColumns, &wrong); }),
+                   207);
+         EXPECT_EQ(ErrorNumberOf([&] { b.Session().SelectTempTable(kName + "-2"); }), 208);
+     }},
     {"DateTimeTextsReadBackAsDateTimes",
      [](const SessionSite& site, const Store& store) {
          SessionConnection a(site.Path(), store);
@@ -204,6 +229,36 @@ const SessionCase kSessionCases[] = {
                    std::vector<QString>{"rows_table"});
          EXPECT_TRUE(run("SELECT session FROM rows UNION ALL SELECT session FROM temp_tables")
                          .empty());
+     }},
+    {"AStoreOfTheLayoutWithoutFirstRowsTakesLocksMadeWithTheirHolder",
+     [](const SessionSite& site, const Store& store) {
+         sqlite3* handle = nullptr;
+         ASSERT_EQ(sqlite3_open(QFile::encodeName(site.Path() + "-sessions.db").constData(),
+                                &handle),
+                   SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(handle,
+                                "PRAGMA journal_mode=WAL;"
+                                "CREATE TABLE temp_tables(name_key TEXT PRIMARY KEY,"
+                                "  name TEXT NOT NULL, session TEXT NOT NULL,"
+                                "  columns BLOB NOT NULL) WITHOUT ROWID;"
+                                "CREATE TABLE rows(id INTEGER PRIMARY KEY, table_key TEXT NOT NULL,"
+                                "  session TEXT NOT NULL, cells BLOB NOT NULL);"
+                                "CREATE INDEX rows_table ON rows(table_key);",
+                                nullptr, nullptr, nullptr),
+                   SQLITE_OK);
+         sqlite3_close(handle);
+         // Two processes' stores open it; each sees the other's locks.
+         const Store other = std::make_shared<db::SessionStore>(site.Path());
+         SessionConnection a(site.Path(), store);
+         SessionConnection b(site.Path(), other);
+         const db::TempRow holder{{"UserName"}, {"jsmith"}};
+         a.Session().CreateTempTable(kName, kLockColumns, &holder);
+         b.Session().CreateTempTable(kName + "-2", kLockColumns, &holder);
+         EXPECT_EQ(ErrorNumberOf([&] { b.Session().CreateTempTable(kName, kLockColumns); }), 2714);
+         const db::SessionRows read = b.Session().SelectTempTable(kName);
+         ASSERT_EQ(read.rows.size(), 1u);
+         EXPECT_EQ(read.rows[0][4], QVariant("jsmith"));
+         EXPECT_EQ(a.Session().SelectTempTable(kName + "-2").rows.size(), 1u);
      }},
     {"SessionFileThatCannotBeTestedCountsAsAlive",
      [](const SessionSite& site, const Store& store) {
