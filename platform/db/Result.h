@@ -42,7 +42,7 @@ public:
     QVariant Value(qsizetype row, const QString& column) const;  // EDatabaseError for a bad name
     // A value to change where it stands, for a reader that keeps the result as its rows.
     QVariant& ValueAt(qsizetype row, int column) {
-        return values_[row * columns_.size() + column];
+        return values_[row * columnCount_ + column];
     }
     // A value to move out, which leaves a null: for a reader that takes each
     // value once, straight into its own place.
