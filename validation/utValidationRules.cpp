@@ -259,6 +259,8 @@ public:
 
     // The clearing rules (type 4) and the reporting ones (0, 1, 2, 6 and 8).
     db::Query& Rules() { return rules_; }
+    // The dependent rows of the rule whose key is given before it opens.
+    db::Query& DependentRows() { return dependentRows_; }
     std::unordered_map<QString, RuleStatement>& Statements() { return statements_; }
 
 private:
@@ -273,10 +275,17 @@ private:
                                        "(RuleType = 0) OR (RuleType = 1) OR (RuleType = 2) OR "
                                        "(RuleType = 6) OR (RuleType = 8) )"),
                         QStringLiteral("ORDER BY TableName, ActionType, IfFieldName")});
+        dependentRows_.Close();
+        dependentRows_.SetConnection(connection_);
+        dependentRows_.SetSQL(QStringList{QStringLiteral("SELECT *"),
+                                          QStringLiteral("FROM CfgValidationRulesDepData"),
+                                          QStringLiteral("WHERE UniqueFKey = :UniqueFKey"),
+                                          QStringLiteral("ORDER BY GroupName, GroupMember")});
     }
 
     QPointer<db::Database> connection_;
     db::Query rules_;
+    db::Query dependentRows_;
     std::unordered_map<QString, RuleStatement> statements_;
 };
 
@@ -477,13 +486,9 @@ private:
         auto found = depData_.constFind(rule.UniqueKey);
         if (found != depData_.constEnd()) return found->has_value() ? &**found : nullptr;
         std::optional<QList<DepDataRow>>& rows = depData_[rule.UniqueKey];
+        db::Query& query = kept_.DependentRows();
+        const CloseAfter closeRows{query};
         try {
-            db::Query query;
-            query.SetConnection(connection_);
-            query.SetSQL(QStringList{QStringLiteral("SELECT *"),
-                                     QStringLiteral("FROM CfgValidationRulesDepData"),
-                                     QStringLiteral("WHERE UniqueFKey = :UniqueFKey"),
-                                     QStringLiteral("ORDER BY GroupName, GroupMember")});
             query.ParamByName(QStringLiteral("UniqueFKey")).SetValue(rule.UniqueKey);
             query.Open();
             rows.emplace();
