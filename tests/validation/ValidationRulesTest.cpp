@@ -273,6 +273,29 @@ TEST_F(ValidationRulesTest, GroupsJoinedByAndOrOr) {
     }
 }
 
+// Each type-1 rule reads its own dependent rows, and each pass reads them as
+// stored at that moment.
+TEST_F(ValidationRulesTest, EachRuleAndPassReadsItsOwnDependentRows) {
+    AddRow(QStringLiteral("K1"), {{QStringLiteral("Other"), QStringLiteral("x")}});
+    const QString needsTxt = AddRule(1, 1, QStringLiteral("UniqueKey"), QStringLiteral("first"));
+    AddDepRow(needsTxt, Member(1, {}, 0, {}, 0, QStringLiteral("Txt")));
+    const QString needsOther = AddRule(1, 0, QStringLiteral("UniqueKey"), QStringLiteral("second"));
+    AddDepRow(needsOther, Member(1, {}, 0, {}, 0, QStringLiteral("Other")));
+    Validate();
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral("1 first")});
+
+    const auto requireOf = [&](const QString& rule, const QString& field) {
+        site_.Execute(QStringLiteral("MOBILEFORMSSERVER"),
+                      QStringLiteral("UPDATE CfgValidationRulesDepData SET ThenFieldName = :Field "
+                                     "WHERE UniqueFKey = :Rule"),
+                      {{QStringLiteral("Field"), field}, {QStringLiteral("Rule"), rule}});
+    };
+    requireOf(needsTxt, QStringLiteral("Other"));
+    requireOf(needsOther, QStringLiteral("Txt"));
+    Validate();
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral("0 second")});
+}
+
 // A required-field rule on each kind of field.
 TEST_F(ValidationRulesTest, BlankFields) {
     const struct {
