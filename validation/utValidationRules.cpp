@@ -310,12 +310,10 @@ struct CloseAfter {
 template <std::size_t Count>
 class NamedFields {
 public:
-    NamedFields(const DataSet& dataSet, const std::array<const char*, Count>& names,
+    NamedFields(const DataSet& dataSet, const std::array<QString, Count>& names,
                 bool required = false) {
-        for (std::size_t i = 0; i < Count; ++i) {
-            const QString name = QString::fromLatin1(names[i]);
-            fields_[i] = required ? &dataSet.FieldByName(name) : dataSet.FindField(name);
-        }
+        for (std::size_t i = 0; i < Count; ++i)
+            fields_[i] = required ? &dataSet.FieldByName(names[i]) : dataSet.FindField(names[i]);
     }
 
     QString Text(std::size_t i) const { return fields_[i] ? fields_[i]->AsString() : QString(); }
@@ -369,9 +367,13 @@ std::vector<Rule> ReadRules(db::Query& rules) {
     std::vector<Rule> read;
     if (rules.Eof()) return read;
     const NamedFields<rcCount> fields(
-        rules, {"UniqueKey", "TableName", "RuleType", "ActionType", "IfFieldName", "MessageToUser",
-                "FieldMaxSize", "DateNoPast", "DateNoFuture", "SQLStatement", "GroupUniqueFKey",
-                "GroupName", "Description", "State"});
+        rules,
+        {QStringLiteral("UniqueKey"), QStringLiteral("TableName"), QStringLiteral("RuleType"),
+         QStringLiteral("ActionType"), QStringLiteral("IfFieldName"),
+         QStringLiteral("MessageToUser"), QStringLiteral("FieldMaxSize"),
+         QStringLiteral("DateNoPast"), QStringLiteral("DateNoFuture"),
+         QStringLiteral("SQLStatement"), QStringLiteral("GroupUniqueFKey"),
+         QStringLiteral("GroupName"), QStringLiteral("Description"), QStringLiteral("State")});
     for (; !rules.Eof(); rules.Next())
         read.push_back(ReadRule(fields));
     return read;
@@ -495,9 +497,11 @@ private:
             if (!query.Eof()) {
                 const NamedFields<9> fields(
                     query,
-                    {"GroupName", "LogicalOperator", "IfFieldNameDataRule", "IfFieldNameIsValue",
-                     "IfIsFieldName", "ThenFieldNameDataRule", "ThenFieldName",
-                     "ThenFieldNameShouldBeValue", "ThenShouldBeFieldName"},
+                    {QStringLiteral("GroupName"), QStringLiteral("LogicalOperator"),
+                     QStringLiteral("IfFieldNameDataRule"), QStringLiteral("IfFieldNameIsValue"),
+                     QStringLiteral("IfIsFieldName"), QStringLiteral("ThenFieldNameDataRule"),
+                     QStringLiteral("ThenFieldName"), QStringLiteral("ThenFieldNameShouldBeValue"),
+                     QStringLiteral("ThenShouldBeFieldName")},
                     true);
                 for (; !query.Eof(); query.Next())
                     rows->append({fields.Value(0).toInt(), RuleNumber::Read(fields.Value(1), 2),
