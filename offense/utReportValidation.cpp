@@ -58,19 +58,19 @@ bool MontanaIbrsSkip(TdtmOffense& m) {
 void ValidateReportTables(TdtmOffense& m, TReportValidation& ARun) {
     const struct {
         db::Query* dataSet;
-        const char* table;
+        QString table;
         bool validated;
     } tables[] = {
-        {&m.tblOFFENSE, "Offense", true},
-        {&m.tblOff_Business, "Off_Business", true},
-        {&m.tblOFF_PER, "Off_Per", true},
-        {&m.tblOFF_VEH, "Off_Veh", true},
-        {&m.tblOFF_PRP, "Off_Prp", true},
-        {&m.tblOff_Weapon, "Off_Weapon", true},
-        {&m.tblOFF_AFSS, "Off_AFSS", true},
-        {&m.tblOff_Agencies, "Off_Agencies", true},
-        {&m.tblOFF_BRSS, "Off_BRSS", ARun.BoatingShown},
-        {&m.tblOFF_Vessels, "Off_Vessels", ARun.VesselsShown},
+        {&m.tblOFFENSE, QStringLiteral("Offense"), true},
+        {&m.tblOff_Business, QStringLiteral("Off_Business"), true},
+        {&m.tblOFF_PER, QStringLiteral("Off_Per"), true},
+        {&m.tblOFF_VEH, QStringLiteral("Off_Veh"), true},
+        {&m.tblOFF_PRP, QStringLiteral("Off_Prp"), true},
+        {&m.tblOff_Weapon, QStringLiteral("Off_Weapon"), true},
+        {&m.tblOFF_AFSS, QStringLiteral("Off_AFSS"), true},
+        {&m.tblOff_Agencies, QStringLiteral("Off_Agencies"), true},
+        {&m.tblOFF_BRSS, QStringLiteral("Off_BRSS"), ARun.BoatingShown},
+        {&m.tblOFF_Vessels, QStringLiteral("Off_Vessels"), ARun.VesselsShown},
     };
     std::deque<db::ControlsDisabled> quiet;
     for (const auto& table : tables)
@@ -83,7 +83,7 @@ void ValidateReportTables(TdtmOffense& m, TReportValidation& ARun) {
     for (std::size_t place = 0; place < std::size(tables); ++place) {
         const auto& table = tables[place];
         if (!table.validated) continue;
-        const QString name = QString::fromLatin1(table.table);
+        const QString& name = table.table;
         TValidationCopy& copy = CopyOf(m, place, name);
         const CloseAfter closeCopy{copy};
         const auto copied = [&]() -> db::DataSet& {

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <QUuid>
+#include <cstring>
 
 namespace site {
 
@@ -11,15 +12,22 @@ QString RowWriter::NewKey() {
     return core::EncodeUniqueKey(QUuid::createUuid());
 }
 
+bool RowWriter::Statement::Fits(const char* tableName, const Row& row) const {
+    if (columns.size() != row.size() || std::strcmp(table.constData(), tableName) != 0)
+        return false;
+    for (std::size_t i = 0; i < row.size(); ++i)
+        if (std::strcmp(columns[i].constData(), row[i].first) != 0) return false;
+    return true;
+}
+
 const RowWriter::Statement& RowWriter::StatementOf(const char* table, const Row& row) {
-    QByteArray shape(table);
-    for (const auto& [column, value] : row)
-        shape.append('\0').append(column);
-    if (const auto known = statements_.constFind(shape); known != statements_.cend())
-        return *known;
+    for (const Statement& known : statements_)
+        if (known.Fits(table, row)) return known;
     Statement statement;
+    statement.table = table;
     QStringList columns, values;
     for (const auto& [column, value] : row) {
+        statement.columns.emplace_back(column);
         const QString name = QLatin1String(column);
         if (name.compare(u"UniqueKey", Qt::CaseInsensitive) == 0)
             statement.keyColumn = int(statement.names.size());
@@ -35,7 +43,7 @@ const RowWriter::Statement& RowWriter::StatementOf(const char* table, const Row&
     statement.sql = QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
                         .arg(QLatin1String(table), columns.join(QStringLiteral(", ")),
                              values.join(QStringLiteral(", ")));
-    return *statements_.insert(shape, std::move(statement));
+    return statements_.emplace_back(std::move(statement));
 }
 
 QString RowWriter::Insert(const char* table, const Row& row) {

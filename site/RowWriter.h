@@ -3,9 +3,9 @@
 #include "platform/db/Connection.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QVariant>
+#include <deque>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -35,14 +35,20 @@ public:
 
 private:
     struct Statement {
+        QByteArray table;
+        std::vector<QByteArray> columns;  // as the rows name them
         QString sql;  // one text, so the connection knows it as the same statement
         std::vector<QString> names;  // the row's columns', then UniqueKey's when added
         int keyColumn = -1;          // the row's UniqueKey, if it has one
+
+        bool Fits(const char* table, const Row& row) const;
     };
     const Statement& StatementOf(const char* table, const Row& row);
 
     db::Connection& connection_;
-    QHash<QByteArray, Statement> statements_;
+    // Few: one for each table and set of columns. Found by comparing names,
+    // which costs less than making a key of them for every row.
+    std::deque<Statement> statements_;
 };
 
 // A lookup list of CfgLookupChoices: its name and its stored and shown values,

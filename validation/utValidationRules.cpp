@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -22,15 +23,32 @@ using db::DataSet;
 using db::Field;
 using db::FieldType;
 
+// A number of a dependent row (a data-rule code or a logical operator) as
+// read: checked once, so that each row it is applied to costs no conversion.
+struct RuleNumber {
+    bool null = true;
+    int value = -1;  // -1: outside its range or not a number
+    QString text;    // as stored, for the complaint
+
+    static RuleNumber Read(const QVariant& stored, int highest) {
+        if (stored.isNull()) return {};
+        RuleNumber number{false, -1, stored.toString()};
+        bool ok = false;
+        const int value = number.text.trimmed().toInt(&ok);
+        if (ok && value >= 0 && value <= highest) number.value = value;
+        return number;
+    }
+};
+
 // The rule and dependent-data rows as read, so that a type-1 rule's rows are
 // read once per call however many rows it checks.
 struct DepDataRow {
     int GroupName = 0;
-    QVariant LogicalOperator;
-    QVariant IfCode;
+    RuleNumber LogicalOperator;
+    RuleNumber IfCode;
     QString IfValue;
     QString IfOtherField;
-    QVariant ThenCode;
+    RuleNumber ThenCode;
     QString ThenField;
     QString ThenValue;
     QString ThenOtherField;
@@ -135,13 +153,11 @@ public:
     }
 
     // A data-rule code 0 to 9; -1 for an unreadable one (with a complaint).
-    int Code(const QVariant& value) {
-        bool ok = false;
-        const int code = value.toString().trimmed().toInt(&ok);
-        if (ok && code >= 0 && code <= 9) return code;
-        Malformed(QStringLiteral("the data rule code \"%1\" is not a number from 0 to 9")
-                      .arg(value.toString()));
-        return -1;
+    int Code(const RuleNumber& code) {
+        if (code.value < 0)
+            Malformed(QStringLiteral("the data rule code \"%1\" is not a number from 0 to 9")
+                          .arg(code.text));
+        return code.value;
     }
 
     // A comparison of codes 2 to 9: the named field against the literal, or
@@ -228,9 +244,9 @@ struct RuleStatement {
 };
 
 // What reading and running one rules connection's rules needs, kept between
-// tables and passes: the rule queries are reopened with each table's name,
-// so the rules are read as stored at that moment; the rules' statements are
-// kept by their text.
+// tables and passes: the rules query is reopened with each table's name, so
+// the rules are read as stored at that moment; the rules' statements are kept
+// by their text.
 class KeptRuleStatements {
 public:
     // The connection's statements; made afresh when the connection differs
@@ -241,32 +257,35 @@ public:
         return kept;
     }
 
-    db::Query& Clearing() { return clearing_; }
-    db::Query& Reporting() { return reporting_; }
+    // The clearing rules (type 4) and the reporting ones (0, 1, 2, 6 and 8).
+    db::Query& Rules() { return rules_; }
+    // The dependent rows of the rule whose key is given before it opens.
+    db::Query& DependentRows() { return dependentRows_; }
     std::unordered_map<QString, RuleStatement>& Statements() { return statements_; }
 
 private:
     void MakeFor(db::Database* connection) {
         connection_ = connection;
         statements_.clear();
-        Prepare(clearing_, QStringLiteral("(RuleType = 4)"));
-        Prepare(reporting_, QStringLiteral("(RuleType = 0) OR (RuleType = 1) OR (RuleType = 2) OR "
-                                           "(RuleType = 6) OR (RuleType = 8)"));
-    }
-
-    void Prepare(db::Query& query, const QString& ruleTypes) {
-        query.Close();
-        query.SetConnection(connection_);
-        query.SetSQL(QStringList{
-            QStringLiteral("SELECT *"), QStringLiteral("FROM ") + kRulesView,
-            QStringLiteral("WHERE (TableName = :TableName) AND ( ") + ruleTypes +
-                QStringLiteral(" )"),
-            QStringLiteral("ORDER BY TableName, ActionType, IfFieldName")});
+        rules_.Close();
+        rules_.SetConnection(connection_);
+        rules_.SetSQL(
+            QStringList{QStringLiteral("SELECT *"), QStringLiteral("FROM ") + kRulesView,
+                        QStringLiteral("WHERE (TableName = :TableName) AND ( (RuleType = 4) OR "
+                                       "(RuleType = 0) OR (RuleType = 1) OR (RuleType = 2) OR "
+                                       "(RuleType = 6) OR (RuleType = 8) )"),
+                        QStringLiteral("ORDER BY TableName, ActionType, IfFieldName")});
+        dependentRows_.Close();
+        dependentRows_.SetConnection(connection_);
+        dependentRows_.SetSQL(QStringList{QStringLiteral("SELECT *"),
+                                          QStringLiteral("FROM CfgValidationRulesDepData"),
+                                          QStringLiteral("WHERE UniqueFKey = :UniqueFKey"),
+                                          QStringLiteral("ORDER BY GroupName, GroupMember")});
     }
 
     QPointer<db::Database> connection_;
-    db::Query clearing_;
-    db::Query reporting_;
+    db::Query rules_;
+    db::Query dependentRows_;
     std::unordered_map<QString, RuleStatement> statements_;
 };
 
@@ -286,31 +305,78 @@ struct CloseAfter {
     ~CloseAfter() { dataSet.Close(); }
 };
 
-Rule ReadRule(const DataSet& rules) {
-    auto text = [&](const char* name) {
-        const Field* field = rules.FindField(QString::fromLatin1(name));
-        return field ? field->AsString() : QString();
-    };
-    auto value = [&](const char* name) {
-        const Field* field = rules.FindField(QString::fromLatin1(name));
-        return field ? field->Value() : QVariant();
-    };
+// The fields of an open query, found by name once and read at each row. A
+// missing field reads as null, or raises when every name is required.
+template <std::size_t Count>
+class NamedFields {
+public:
+    NamedFields(const DataSet& dataSet, const std::array<QString, Count>& names,
+                bool required = false) {
+        for (std::size_t i = 0; i < Count; ++i)
+            fields_[i] = required ? &dataSet.FieldByName(names[i]) : dataSet.FindField(names[i]);
+    }
+
+    QString Text(std::size_t i) const { return fields_[i] ? fields_[i]->AsString() : QString(); }
+    QVariant Value(std::size_t i) const { return fields_[i] ? fields_[i]->Value() : QVariant(); }
+
+private:
+    std::array<const Field*, Count> fields_{};
+};
+
+enum RuleColumn : std::size_t {
+    rcUniqueKey,
+    rcTableName,
+    rcRuleType,
+    rcActionType,
+    rcIfFieldName,
+    rcMessageToUser,
+    rcFieldMaxSize,
+    rcDateNoPast,
+    rcDateNoFuture,
+    rcSQLStatement,
+    rcGroupKey,
+    rcGroup,
+    rcDescription,
+    rcState,
+    rcCount
+};
+
+constexpr int kClearingRule = 4;
+
+Rule ReadRule(const NamedFields<rcCount>& fields) {
     Rule rule;
-    rule.UniqueKey = text("UniqueKey");
-    rule.TableName = text("TableName");
-    rule.RuleType = value("RuleType");
-    rule.ActionType = value("ActionType");
-    rule.IfFieldName = text("IfFieldName");
-    rule.MessageToUser = text("MessageToUser");
-    rule.FieldMaxSize = value("FieldMaxSize");
-    rule.DateNoPast = value("DateNoPast").toBool();
-    rule.DateNoFuture = value("DateNoFuture").toBool();
-    rule.SQLStatement = text("SQLStatement");
-    rule.GroupKey = text("GroupUniqueFKey");
-    rule.Group = text("GroupName");
-    rule.Description = text("Description");
-    rule.State = text("State");
+    rule.UniqueKey = fields.Text(rcUniqueKey);
+    rule.TableName = fields.Text(rcTableName);
+    rule.RuleType = fields.Value(rcRuleType);
+    rule.ActionType = fields.Value(rcActionType);
+    rule.IfFieldName = fields.Text(rcIfFieldName);
+    rule.MessageToUser = fields.Text(rcMessageToUser);
+    rule.FieldMaxSize = fields.Value(rcFieldMaxSize);
+    rule.DateNoPast = fields.Value(rcDateNoPast).toBool();
+    rule.DateNoFuture = fields.Value(rcDateNoFuture).toBool();
+    rule.SQLStatement = fields.Text(rcSQLStatement);
+    rule.GroupKey = fields.Text(rcGroupKey);
+    rule.Group = fields.Text(rcGroup);
+    rule.Description = fields.Text(rcDescription);
+    rule.State = fields.Text(rcState);
     return rule;
+}
+
+// The rules of an open rules query, in its order.
+std::vector<Rule> ReadRules(db::Query& rules) {
+    std::vector<Rule> read;
+    if (rules.Eof()) return read;
+    const NamedFields<rcCount> fields(
+        rules,
+        {QStringLiteral("UniqueKey"), QStringLiteral("TableName"), QStringLiteral("RuleType"),
+         QStringLiteral("ActionType"), QStringLiteral("IfFieldName"),
+         QStringLiteral("MessageToUser"), QStringLiteral("FieldMaxSize"),
+         QStringLiteral("DateNoPast"), QStringLiteral("DateNoFuture"),
+         QStringLiteral("SQLStatement"), QStringLiteral("GroupUniqueFKey"),
+         QStringLiteral("GroupName"), QStringLiteral("Description"), QStringLiteral("State")});
+    for (; !rules.Eof(); rules.Next())
+        read.push_back(ReadRule(fields));
+    return read;
 }
 
 // The words of a statement that writes or runs something else.
@@ -326,7 +392,7 @@ bool OnlyReads(const QString& sql) {
 
 class Validation {
 public:
-    // The rules are those the kept queries hold open.
+    // The rules are those the kept query holds open.
     Validation(DataSet& dataSet, int mode, TRuleFieldMessages& fieldMessages,
                TValidationMessages& messages, KeptRuleStatements& kept,
                db::Database* rulesConnection, bool reportUnnamedSQLRules)
@@ -339,18 +405,17 @@ public:
           kept_(kept) {}
 
     void Run() {
+        const std::vector<Rule> rules = ReadRules(kept_.Rules());
         // Clearing rules first, so that the reporting rules see their outcome.
-        ForEachRule(kept_.Clearing(),
-                    [this](RuleRun& run, const Rule& rule) { ClearField(run, rule); });
-        ForEachRule(kept_.Reporting(),
-                    [this](RuleRun& run, const Rule& rule) { ApplyRule(run, rule); });
+        ForEachRule(rules, true, [this](RuleRun& run, const Rule& rule) { ClearField(run, rule); });
+        ForEachRule(rules, false, [this](RuleRun& run, const Rule& rule) { ApplyRule(run, rule); });
     }
 
 private:
     template <typename Apply>
-    void ForEachRule(db::Query& rules, Apply apply) {
-        for (; !rules.Eof(); rules.Next()) {
-            const Rule rule = ReadRule(rules);
+    void ForEachRule(const std::vector<Rule>& rules, bool clearing, Apply apply) {
+        for (const Rule& rule : rules) {
+            if ((rule.RuleType.toInt() == kClearingRule) != clearing) continue;
             RuleRun run(rule, dataSet_, messages_);
             if (mode_ == 0) {
                 apply(run, rule);
@@ -423,28 +488,27 @@ private:
         auto found = depData_.constFind(rule.UniqueKey);
         if (found != depData_.constEnd()) return found->has_value() ? &**found : nullptr;
         std::optional<QList<DepDataRow>>& rows = depData_[rule.UniqueKey];
+        db::Query& query = kept_.DependentRows();
+        const CloseAfter closeRows{query};
         try {
-            db::Query query;
-            query.SetConnection(connection_);
-            query.SetSQL(QStringList{QStringLiteral("SELECT *"),
-                                     QStringLiteral("FROM CfgValidationRulesDepData"),
-                                     QStringLiteral("WHERE UniqueFKey = :UniqueFKey"),
-                                     QStringLiteral("ORDER BY GroupName, GroupMember")});
             query.ParamByName(QStringLiteral("UniqueFKey")).SetValue(rule.UniqueKey);
             query.Open();
             rows.emplace();
-            for (; !query.Eof(); query.Next()) {
-                auto text = [&](const char* name) {
-                    return query.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
-                };
-                auto value = [&](const char* name) {
-                    return query.FieldByName(QString::fromLatin1(name)).Value();
-                };
-                rows->append({value("GroupName").toInt(), value("LogicalOperator"),
-                              value("IfFieldNameDataRule"), text("IfFieldNameIsValue"),
-                              text("IfIsFieldName"), value("ThenFieldNameDataRule"),
-                              text("ThenFieldName"), text("ThenFieldNameShouldBeValue"),
-                              text("ThenShouldBeFieldName")});
+            if (!query.Eof()) {
+                const NamedFields<9> fields(
+                    query,
+                    {QStringLiteral("GroupName"), QStringLiteral("LogicalOperator"),
+                     QStringLiteral("IfFieldNameDataRule"), QStringLiteral("IfFieldNameIsValue"),
+                     QStringLiteral("IfIsFieldName"), QStringLiteral("ThenFieldNameDataRule"),
+                     QStringLiteral("ThenFieldName"), QStringLiteral("ThenFieldNameShouldBeValue"),
+                     QStringLiteral("ThenShouldBeFieldName")},
+                    true);
+                for (; !query.Eof(); query.Next())
+                    rows->append({fields.Value(0).toInt(), RuleNumber::Read(fields.Value(1), 2),
+                                  RuleNumber::Read(fields.Value(2), 9), fields.Text(3).trimmed(),
+                                  fields.Text(4).trimmed(), RuleNumber::Read(fields.Value(5), 9),
+                                  fields.Text(6).trimmed(), fields.Text(7).trimmed(),
+                                  fields.Text(8).trimmed()});
             }
         } catch (const Exception& e) {
             rows.reset();
@@ -454,13 +518,11 @@ private:
         return &*rows;
     }
 
-    TDepDataLogicalOperator Operator(RuleRun& run, const QVariant& value) {
-        if (value.isNull()) return TDepDataLogicalOperator::ddoNone;
-        bool ok = false;
-        const int number = value.toString().trimmed().toInt(&ok);
-        if (ok && number >= 0 && number <= 2) return TDepDataLogicalOperator(number);
-        run.Malformed(QStringLiteral("the logical operator \"%1\" is not 0, 1 or 2")
-                          .arg(value.toString()));
+    TDepDataLogicalOperator Operator(RuleRun& run, const RuleNumber& number) {
+        if (number.null) return TDepDataLogicalOperator::ddoNone;
+        if (number.value >= 0) return TDepDataLogicalOperator(number.value);
+        run.Malformed(
+            QStringLiteral("the logical operator \"%1\" is not 0, 1 or 2").arg(number.text));
         return TDepDataLogicalOperator::ddoNone;
     }
 
@@ -486,7 +548,7 @@ private:
     }
 
     bool IfThenRuleViolated(RuleRun& run, const Rule& rule, const DepDataRow& row) {
-        if (row.IfCode.isNull() || row.ThenCode.isNull()) return false;
+        if (row.IfCode.null || row.ThenCode.null) return false;
         const int ifCode = run.Code(row.IfCode);
         const int thenCode = run.Code(row.ThenCode);
         if (ifCode < 0 || thenCode < 0) return false;
@@ -655,11 +717,9 @@ void ValidateTableRules(const std::function<db::DataSet&()>& ADataSet, int AMode
     }
     if (validated && !tableName.isEmpty()) {
         KeptRuleStatements& kept = KeptRuleStatements::For(connection);
-        const CloseAfter closeClearing{kept.Clearing()};
-        const CloseAfter closeReporting{kept.Reporting()};
-        OpenRules(kept.Clearing(), tableName);
-        OpenRules(kept.Reporting(), tableName);
-        if (!kept.Clearing().IsEmpty() || !kept.Reporting().IsEmpty()) {
+        const CloseAfter closeRules{kept.Rules()};
+        OpenRules(kept.Rules(), tableName);
+        if (!kept.Rules().IsEmpty()) {
             db::DataSet& rows = opened();
             if (qobject_cast<db::Query*>(&rows))
                 Validation(rows, AMode, AFieldMessages, AMessages, kept, connection,
@@ -667,12 +727,13 @@ void ValidateTableRules(const std::function<db::DataSet&()>& ADataSet, int AMode
                     .Run();
         }
     }
-    // Warnings first, then by group.
-    std::stable_sort(AMessages.begin(), AMessages.end(),
-                     [](const TValidationMessage& a, const TValidationMessage& b) {
-                         if (a.MessageType != b.MessageType) return a.MessageType > b.MessageType;
-                         return QString::compare(a.Group, b.Group, Qt::CaseInsensitive) < 0;
-                     });
+    // Warnings first, then by group; a list already in that order stays as it is.
+    const auto before = [](const TValidationMessage& a, const TValidationMessage& b) {
+        if (a.MessageType != b.MessageType) return a.MessageType > b.MessageType;
+        return QString::compare(a.Group, b.Group, Qt::CaseInsensitive) < 0;
+    };
+    if (!std::is_sorted(AMessages.begin(), AMessages.end(), before))
+        std::stable_sort(AMessages.begin(), AMessages.end(), before);
 }
 
 void ValidateDataSetRules(db::DataSet& ADataSet, int AMode, TRuleFieldMessages& AFieldMessages,

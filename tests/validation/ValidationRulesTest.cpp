@@ -273,6 +273,29 @@ TEST_F(ValidationRulesTest, GroupsJoinedByAndOrOr) {
     }
 }
 
+// Each type-1 rule reads its own dependent rows, and each pass reads them as
+// stored at that moment.
+TEST_F(ValidationRulesTest, EachRuleAndPassReadsItsOwnDependentRows) {
+    AddRow(QStringLiteral("K1"), {{QStringLiteral("Other"), QStringLiteral("x")}});
+    const QString needsTxt = AddRule(1, 1, QStringLiteral("UniqueKey"), QStringLiteral("first"));
+    AddDepRow(needsTxt, Member(1, {}, 0, {}, 0, QStringLiteral("Txt")));
+    const QString needsOther = AddRule(1, 0, QStringLiteral("UniqueKey"), QStringLiteral("second"));
+    AddDepRow(needsOther, Member(1, {}, 0, {}, 0, QStringLiteral("Other")));
+    Validate();
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral("1 first")});
+
+    const auto requireOf = [&](const QString& rule, const QString& field) {
+        site_.Execute(QStringLiteral("MOBILEFORMSSERVER"),
+                      QStringLiteral("UPDATE CfgValidationRulesDepData SET ThenFieldName = :Field "
+                                     "WHERE UniqueFKey = :Rule"),
+                      {{QStringLiteral("Field"), field}, {QStringLiteral("Rule"), rule}});
+    };
+    requireOf(needsTxt, QStringLiteral("Other"));
+    requireOf(needsOther, QStringLiteral("Txt"));
+    Validate();
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral("0 second")});
+}
+
 // A required-field rule on each kind of field.
 TEST_F(ValidationRulesTest, BlankFields) {
     const struct {
@@ -495,6 +518,41 @@ TEST_F(ValidationRulesTest, ChangingRulesPost) {
     EXPECT_EQ(Messages(), QStringList{QStringLiteral("0 Other required")});
     EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"), QStringLiteral("SELECT Txt, Other FROM Rule_Test")),
               QStringList{QStringLiteral("1234567890123456789012345|")});
+}
+
+// A clearing rule runs before every reporting rule, wherever the rules' order
+// (action type, then field) puts it among them.
+TEST_F(ValidationRulesTest, ClearingRulesRunFirstWhateverTheirActionType) {
+    AddRow(QStringLiteral("K1"), {{QStringLiteral("Other"), QStringLiteral("to clear")}});
+    AddRule(2, 0, QStringLiteral("Other"), QStringLiteral("Other required"));
+    AddRule(4, 1, QStringLiteral("Other"), QStringLiteral("clear"));
+    AddRule(2, 1, QStringLiteral("Txt"), QStringLiteral("Txt required"));
+    Validate();
+    EXPECT_EQ(Messages(),
+              (QStringList{QStringLiteral("1 Txt required"), QStringLiteral("0 Other required")}));
+    EXPECT_EQ(site_.Rows(QStringLiteral("OFFENSE"), QStringLiteral("SELECT Other FROM Rule_Test")),
+              QStringList{QString()});
+}
+
+// Messages gathered over several calls come out warnings first, each kind
+// keeping the order its messages came in.
+TEST_F(ValidationRulesTest, MessagesOfSeveralCallsStayInOrder) {
+    AddRow(QStringLiteral("K1"), {});
+    AddRule(2, 0, QStringLiteral("Txt"), QStringLiteral("error first"));
+    AddRule(2, 1, QStringLiteral("Txt"), QStringLiteral("warned"));
+    Validate();
+    ClearRules();
+    AddRow(QStringLiteral("K1"), {});
+    AddRule(2, 0, QStringLiteral("Txt"), QStringLiteral("error second"));
+    AddRule(2, 1, QStringLiteral("Txt"), QStringLiteral("warned again"));
+    query_ = std::make_unique<db::Query>();
+    query_->SetConnection(&offenseDb_);
+    query_->SetSQL(QStringLiteral("SELECT * FROM Rule_Test"));
+    query_->Open();
+    validation::ValidateDataSetRules(*query_, 0, fields_, messages_, &rulesDb_, QString(), false);
+    EXPECT_EQ(Messages(),
+              (QStringList{QStringLiteral("1 warned"), QStringLiteral("1 warned again"),
+                           QStringLiteral("0 error first"), QStringLiteral("0 error second")}));
 }
 
 // Each rule whose own data is wrong says why, once, as a warning.
