@@ -485,12 +485,10 @@ PostedRow PendingRow(db::DataSet& dataSet) {
         row.key = key->Value();
     else
         row.key = dataSet.RecNo();
-    row.values.reserve(static_cast<std::size_t>(dataSet.FieldCount()));
-    for (int i = 0; i < dataSet.FieldCount(); ++i) {
-        db::Field& field = dataSet.Fields(i);
-        if (field.Kind() == db::FieldKind::Data)
-            row.values.emplace_back(field.FieldName(), field.Value());
-    }
+    // What the user changed is what goes back: the rest is as the database
+    // holds it once the rollback has undone the post.
+    for (db::Field* field : dataSet.ChangedFields())
+        row.values.emplace_back(field->FieldName(), field->Value());
     return row;
 }
 

@@ -164,6 +164,9 @@ public:
     // The same for the report of that number, whose key comes from its own
     // row; an unknown number opens them empty.
     void SetParamsAndOpenOffenseByNo(const QString& AOffenseNo);
+    // The report's row read again as the database holds it after a save
+    // (defaults, triggers, other users' writes).
+    void ReadReportRowAgain();
     void CloseOffenseQueries();
 
     // Lookups: empty (or the default) when nothing matches.

@@ -107,6 +107,17 @@ void TdtmOffense::SetParamsAndOpenOffenseByNo(const QString& AOffenseNo) {
     OpenOffenseRows(key, offenseNo, found && !sameRow);
 }
 
+void TdtmOffense::ReadReportRowAgain() {
+    // In place, by the row's own statement: the dataset keeps its fields and
+    // the statements it made for them, and its controls hear of a change of
+    // the row, not of a new dataset. A row gone, or more than one, reopens.
+    if (tblOFFENSE.RecordCount() == 1) {
+        db::Parameters parameters = tblOFFENSE.Params().ToEngine();
+        if (tblOFFENSE.RefreshCurrentRow(tblOFFENSE.FinalSQL(), parameters)) return;
+    }
+    tblOFFENSE.Refresh();
+}
+
 void TdtmOffense::OpenOffenseRows(const QString& AUniqueKey, const QString& AOffenseNo,
                                   bool AReportRow) {
     std::vector<db::SqlDataSet*> byNumber{&tblOFF_AFSS,         &tblOFF_PRP,

@@ -541,7 +541,7 @@ void TfrmOffenseReport::PostAllChanges() {
     if (ICaseDataModule* cases = VolkeryDataModule()) cases->PostCaseChanges();
     if (m.tblOFFENSE.Active()) {
         PostDataSet(m.tblOFFENSE);
-        m.tblOFFENSE.Refresh();
+        m.ReadReportRowAgain();
     }
     UpdateStatusPanels();
 }

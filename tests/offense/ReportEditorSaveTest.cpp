@@ -4,6 +4,7 @@
 #include "foundation/utRMSEditFlags.h"
 #include "offense/dmOffense.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SiteFile.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "tests/offense/ReportEditorSite.h"
@@ -142,6 +143,47 @@ TEST_F(ReportEditorSaveTest, AfterTheQuitTheEditorShowsTheSavedRowsAndWhatOthers
         EXPECT_EQ(shown(TReportSection::Persons, "CalcLNAME"),
                   QStringList{QStringLiteral("AFTER")});
         EXPECT_EQ(editor.Grid(TReportSection::Narrative)->Model().rowCount(), 1);
+    });
+}
+
+// The report row is read again after each save: what a server trigger wrote
+// at the save and what was typed into a control both show, and a second save
+// of the row read again writes and shows its own values.
+TEST_F(ReportEditorSaveTest, AfterEachSaveTheControlsShowWhatWasTypedAndWhatTheServerWrote) {
+    db::SiteFile::Open(site_.SiteFile())
+        .Execute(QStringLiteral(
+            "CREATE TRIGGER Offense_Saved AFTER UPDATE OF OFFDESC ON Offense BEGIN "
+            "UPDATE Offense SET OC_CITY = 'BY ' || NEW.OFFDESC WHERE UniqueKey = NEW.UniqueKey; END"));
+    Open(SaveScenario::Number, [&](TfrmOffenseReport& editor) {
+        auto* street = editor.findChild<ui::DBEdit*>(QStringLiteral("edtOC_STREET"));
+        auto* city = editor.findChild<ui::DBEdit*>(QStringLiteral("edtOC_CITY"));
+        ASSERT_TRUE(street && city);
+        for (const char* typed : {"FIRST STREET", "SECOND STREET"}) {
+            SCOPED_TRACE(typed);
+            editor.EditAction(TReportSection::Offense)->trigger();
+            ASSERT_TRUE(editor.xbIsEdit);
+            street->setFocus();
+            street->selectAll();
+            QTest::keyClicks(street, QString::fromLatin1(typed));
+            TdtmOffense& m = *dtmOffense;
+            m.tblOFFENSE.FieldByName(QStringLiteral("OFFDESC"))
+                .SetAsString(QString::fromLatin1(typed).section(u' ', 0, 0));
+            editor.QuitEditing();
+
+            const QString stored = site_
+                                       .Value(QStringLiteral("OFFENSE"),
+                                              QStringLiteral("SELECT OC_STREET FROM Offense "
+                                                             "WHERE OffenseNo = :No"),
+                                              {{QStringLiteral("No"), SaveScenario::Number}})
+                                       .toString()
+                                       .trimmed();
+            EXPECT_EQ(stored, QString::fromLatin1(typed));
+            EXPECT_EQ(street->text().trimmed(), QString::fromLatin1(typed));
+            EXPECT_EQ(city->text().trimmed(),
+                      u"BY "_qs + QString::fromLatin1(typed).section(u' ', 0, 0));
+            EXPECT_EQ(m.tblOFFENSE.FieldByName(QStringLiteral("OC_CITY")).AsString().trimmed(),
+                      city->text().trimmed());
+        }
     });
 }
 

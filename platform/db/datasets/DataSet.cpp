@@ -425,16 +425,23 @@ void DataSet::ReplaceCurrentValues(const std::vector<std::pair<Field*, QVariant>
 
 void DataSet::ReplaceCurrentRow(Result& result, qsizetype row) {
     const auto sameNames = [](const std::vector<Column>& a, const std::vector<Column>& b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+        // Results of one prepared statement share its column list.
+        return &a == &b || std::equal(a.begin(), a.end(), b.begin(), b.end(),
                           [](const Column& x, const Column& y) { return x.name == y.name; });
     };
     if (!result_ || !sameNames(result.Columns(), result_->Columns()))
         Error(QStringLiteral("The row read again has other columns than the rows"));
-    std::vector<std::pair<Field*, QVariant>> values;
-    for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (columnOfField_[i] >= 0)
-            values.emplace_back(fields_[i].get(), result.TakeValue(row, columnOfField_[i]));
-    ReplaceCurrentValues(values);
+    // Straight from the result into the row, as an opening reads it: a row
+    // read again can be wide.
+    Record* record = current();
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (columnOfField_[i] < 0) continue;
+        QVariant& held = Slot(*record, fields_[i]->Index());
+        held = result.TakeValue(row, columnOfField_[i]);
+        ReadValue(*fields_[i], held);
+    }
+    Calculate(*record);
+    Emit(DataChange::Record);
 }
 
 void DataSet::SetField(Field& field, const QVariant& stored) {
@@ -458,11 +465,13 @@ void DataSet::SetField(Field& field, const QVariant& stored) {
 std::vector<Field*> DataSet::ChangedFields() const {
     std::vector<Field*> changed;
     const Record* record = current();
+    // Only a field given a value can differ from the row as it was read: a
+    // wide row is compared where it was written, not whole.
     for (const auto& field : fields_) {
-        if (field->Kind() != FieldKind::Data) continue;
-        const int i = field->Index();
-        if (state_ == DataSetState::Insert ? bool(assigned_[i])
-                                           : !SameValue(Slot(*record, i), oldValues_[i]))
+        const auto i = static_cast<std::size_t>(field->Index());
+        if (i >= assigned_.size() || !assigned_[i] || field->Kind() != FieldKind::Data) continue;
+        if (state_ == DataSetState::Insert ||
+            !SameValue(Slot(*record, static_cast<int>(i)), oldValues_[i]))
             changed.push_back(field.get());
     }
     return changed;

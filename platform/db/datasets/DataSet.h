@@ -65,6 +65,8 @@ public:
     void SetActive(bool value) { value ? Open() : Close(); }
     DataSetState State() const { return state_; }
     bool Modified() const { return modified_; }
+    // Fields changed by the pending edit or given a value in the pending insert.
+    std::vector<Field*> ChangedFields() const;
 
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool value) { readOnly_ = value; }
@@ -181,8 +183,6 @@ protected:
     void ReplaceCurrentValues(const std::vector<std::pair<Field*, QVariant>>& values);
     // The same from a row of a result with the columns the rows were read with.
     void ReplaceCurrentRow(Result& result, qsizetype row);
-    // Fields changed by the pending edit or given a value in the pending insert.
-    std::vector<Field*> ChangedFields() const;
 
 private:
     friend class Field;

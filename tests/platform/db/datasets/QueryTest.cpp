@@ -154,6 +154,26 @@ TEST_F(QueryTest, EachPostWritesTheColumnsItChangedOfItsOwnRow) {
         }
 }
 
+// A field given back the value it was read with, or given that value again,
+// is no change: the post leaves its column as another connection wrote it.
+TEST_F(QueryTest, AFieldGivenBackItsReadValueIsNotWritten) {
+    auto q = Persons();
+    ASSERT_TRUE(q->Locate(QStringLiteral("UniqueKey"), QStringLiteral("K1")));
+    q->Edit();
+    q->FieldByName(QStringLiteral("FName")).SetAsString(QStringLiteral("Eve"));
+    q->FieldByName(QStringLiteral("FName")).SetAsString(QStringLiteral("Ann"));
+    q->FieldByName(QStringLiteral("LName")).SetAsString(QStringLiteral("Smith"));
+    q->FieldByName(QStringLiteral("Code")).SetAsString(QStringLiteral("S"));
+    other_->Execute(QStringLiteral("UPDATE Off_Per SET FName = 'Theirs', LName = 'Theirs' "
+                                   "WHERE UniqueKey = 'K1'"));
+    q->Post();
+    const auto row = other_->Query(
+        QStringLiteral("SELECT FName, LName, Code FROM Off_Per WHERE UniqueKey = 'K1'"));
+    EXPECT_EQ(row->Value(0, 0).toString(), u"Theirs");
+    EXPECT_EQ(row->Value(0, 1).toString(), u"Theirs");
+    EXPECT_EQ(row->Value(0, 2).toString(), u"S");
+}
+
 TEST_F(QueryTest, AKeyChangeIsWrittenByTheOldKeyAndATableWithoutUniqueKeyUsesItsPrimaryKey) {
     db::Query types;
     types.SetConnection(&database_);
