@@ -3,6 +3,7 @@
 #include "outside/utUltraUcrSubmission.h"
 #include "platform/db/Registry.h"
 #include "platform/db/Result.h"
+#include "platform/os/Paths.h"
 #include "platform/soap/Envelope.h"
 #include "platform/soap/Wsdl.h"
 #include "server/ObjectKit.h"
@@ -361,6 +362,43 @@ TEST_F(UltraUcrSubmissionTest, TheSiteFunctionWritesEachReportWithItsIncidentDat
     EXPECT_TRUE(LogRows().last().endsWith(
         SubmissionId() +
         QStringLiteral(", ERROR, Administrative segment: the incident date is missing.")));
+}
+
+// ---- One module for submissions in turn
+
+TEST_F(UltraUcrSubmissionTest, EachSubmissionGoesToTheDatabasesTheConfigurationNamesThen) {
+    uploader_.Script({.answer = QStringLiteral("X1, OK, Accepted")});
+    TUltraUcrSubmission first = Submission();
+    ASSERT_EQ(Submit(first).result, true);
+
+    // The report's database moves to another site's file.
+    const test::TestSite other;
+    other.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("INSERT INTO Offense (UNIQUEKEY, OFFENSENO, OCCUR_DATE) "
+                                 "VALUES (:Key, :No, '2026-03-14')"),
+                  {{QStringLiteral("Key"), ReportKey}, {QStringLiteral("No"), ReportNumber}});
+    site_.Execute(QStringLiteral("CFG"),
+                  QStringLiteral("UPDATE ConnectLib SET ConnString = :String WHERE ProgramID = "
+                                 "'RMS'"),
+                  {{QStringLiteral("String"),
+                    QStringLiteral("Provider=SQLite;Data Source=") +
+                        os::DrivePath(other.Root() + QStringLiteral("/Data/Tervala.db")) +
+                        QStringLiteral(";Initial Catalog=RMS")}});
+    TUltraUcrSubmission second = Submission();
+    ASSERT_EQ(Submit(second).result, true);
+    EXPECT_EQ(LogRows().size(), 1);
+    EXPECT_EQ(other.Rows(QStringLiteral("RMS"),
+                         QStringLiteral("SELECT ReportKey FROM NIBRS_SubmissionLog")),
+              QStringList{ReportKey});
+
+    // The program finds the other site, whose settings name no uploader.
+    const test::ScopedProgramFile program(other.Root() + QStringLiteral("/Tervala.App/offense"));
+    TUltraUcrSubmission third = Submission();
+    EXPECT_EQ(Submit(third).result, false);
+    EXPECT_EQ(third.ResponseMessageList,
+              QStringList{QStringLiteral("NBIRS Web Service URL has not been configured, Pease "
+                                         "Contact you IT Administrator")});
+    EXPECT_EQ(uploader_.Uploads().size(), 2u);
 }
 
 // ---- Withdrawal
