@@ -19,7 +19,7 @@ auto WithModule(Work work) {
     static QPointer<TdtmULTRAUcrSubmission> kept;
     static bool busy = false;
     QCoreApplication* application = QCoreApplication::instance();
-    if (busy || !application || QThread::currentThread() != application->thread()) {
+    if (!application || QThread::currentThread() != application->thread() || busy) {
         TdtmULTRAUcrSubmission own;
         return work(own);
     }
