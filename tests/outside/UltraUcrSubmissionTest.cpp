@@ -15,8 +15,10 @@
 
 #include <gtest/gtest.h>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <optional>
+#include <tuple>
 
 // The state crime-statistics submission against the loopback uploader on
 // 127.0.0.1, on a real site.
@@ -58,10 +60,14 @@ private:
 class UltraUcrSubmissionTest : public test::OffenseTest {
 protected:
     UltraUcrSubmissionTest() : loopback_(site_, Password) {
-        site_.Execute(QStringLiteral("OFFENSE"),
-                      QStringLiteral("INSERT INTO Offense (UNIQUEKEY, OFFENSENO, OCCUR_DATE) "
-                                     "VALUES (:Key, :No, '2026-03-14')"),
-                      {{QStringLiteral("Key"), ReportKey}, {QStringLiteral("No"), ReportNumber}});
+        AddReport(site_, ReportKey, ReportNumber);
+    }
+
+    static void AddReport(const test::TestSite& site, const QString& key, const QString& number) {
+        site.Execute(QStringLiteral("OFFENSE"),
+                     QStringLiteral("INSERT INTO Offense (UNIQUEKEY, OFFENSENO, OCCUR_DATE) "
+                                    "VALUES (:Key, :No, '2026-03-14')"),
+                     {{QStringLiteral("Key"), key}, {QStringLiteral("No"), number}});
     }
 
     void Setting(const char* id, const QString& value) { loopback_.SetSetting(id, value); }
@@ -373,10 +379,7 @@ TEST_F(UltraUcrSubmissionTest, EachSubmissionGoesToTheDatabasesTheConfigurationN
 
     // The report's database moves to another site's file.
     const test::TestSite other;
-    other.Execute(QStringLiteral("OFFENSE"),
-                  QStringLiteral("INSERT INTO Offense (UNIQUEKEY, OFFENSENO, OCCUR_DATE) "
-                                 "VALUES (:Key, :No, '2026-03-14')"),
-                  {{QStringLiteral("Key"), ReportKey}, {QStringLiteral("No"), ReportNumber}});
+    AddReport(other, ReportKey, ReportNumber);
     site_.Execute(QStringLiteral("CFG"),
                   QStringLiteral("UPDATE ConnectLib SET ConnString = :String WHERE ProgramID = "
                                  "'RMS'"),
@@ -399,6 +402,31 @@ TEST_F(UltraUcrSubmissionTest, EachSubmissionGoesToTheDatabasesTheConfigurationN
               QStringList{QStringLiteral("NBIRS Web Service URL has not been configured, Pease "
                                          "Contact you IT Administrator")});
     EXPECT_EQ(uploader_.Uploads().size(), 2u);
+}
+
+TEST_F(UltraUcrSubmissionTest, ASubmissionBegunWhileAnotherAwaitsItsAnswerKeepsItsOwnReport) {
+    const QString otherKey = QStringLiteral("REPORTKEY0000000000002");
+    const QString otherNumber = QStringLiteral("SO26OFF000002");
+    AddReport(site_, otherKey, otherNumber);
+    uploader_.Script({.answer = QStringLiteral("X1, OK, Accepted"), .delayMs = 100});
+    TUltraUcrSubmission inner = Submission();
+    inner.ReportUniqueKey = otherKey;
+    inner.ReportOrvNumber = otherNumber;
+    std::optional<bool> innerResult;
+    QTimer::singleShot(0, [&] { innerResult = Submit(inner).result; });
+    TUltraUcrSubmission outer = Submission();
+    EXPECT_EQ(Submit(outer).result, true);
+    EXPECT_EQ(innerResult, true);
+    for (const auto& [key, number, submission] :
+         {std::tuple{ReportKey, ReportNumber, &outer}, {otherKey, otherNumber, &inner}}) {
+        EXPECT_TRUE(submission->GeneratedUltraXML.contains(number));
+        const QStringList logged = site_.Rows(
+            QStringLiteral("RMS"),
+            QStringLiteral("SELECT ReportOrvNumber, Message FROM NIBRS_SubmissionLog WHERE "
+                           "ReportKey = :Key"),
+            {{QStringLiteral("Key"), key}});
+        EXPECT_EQ(logged, QStringList{number + u'|' + submission->GeneratedUltraXML.trimmed()});
+    }
 }
 
 // ---- Withdrawal
