@@ -20,7 +20,9 @@
 // SubmitUltraUcrReport (settings, identifier, XML, post, log row). Against
 // the statements it ran, replayed on one connection of the site, and a bare
 // QNetworkAccessManager post of the same envelope whose answer line is read.
-// The log rows each run adds are removed untimed.
+// The log rows each run adds are removed untimed, on a connection of their
+// own: each side reads anew what the removal changed, as a submission reads
+// what other sessions wrote since the last.
 
 namespace {
 
@@ -32,13 +34,16 @@ struct Uploader {
     std::unique_ptr<test::HttpServer> server;
     std::unique_ptr<site::UltraUploader> uploader;
     std::unique_ptr<db::Connection> rms;
+    std::unique_ptr<db::Connection> replay;  // the floor's
 
     Uploader() {
         RegisterUploaderSoap();
         server = std::make_unique<test::HttpServer>();
         uploader = std::make_unique<site::UltraUploader>(*server);
         uploader->Script({.answer = QStringLiteral("BENCH, OK, Report accepted")});
-        rms = server::SiteFolder(ReportSite::Instance().Root()).Connect(QStringLiteral("RMS"));
+        const server::SiteFolder site(ReportSite::Instance().Root());
+        rms = site.Connect(QStringLiteral("RMS"));
+        replay = site.Connect(QStringLiteral("RMS"));
         const std::pair<const char*, QString> settings[] = {
             {"WebServiceURL", uploader->Address()},
             {"WebServiceUsername", QStringLiteral("agency1")},
@@ -87,8 +92,8 @@ Uploader& TheUploader() {
     return uploader;
 }
 
-// One submission's statements, to run again on the site's RMS connection
-// (every database of the site is in its one file), and its envelope.
+// One submission's statements, to run again on one RMS connection of the
+// site (every database of the site is in its one file), and its envelope.
 struct Recorded {
     std::vector<db::LoggedStatement> statements;
     QByteArray envelope;
@@ -107,7 +112,7 @@ const Recorded& Recording() {
             return made;
         }
         for (db::LoggedStatement& statement : made.statements)
-            statement.connection = uploader.rms.get();
+            statement.connection = uploader.replay.get();
         made.envelope = uploader.server->Requests().back().body;
         uploader.RemoveLog();
         return made;

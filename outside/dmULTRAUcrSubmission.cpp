@@ -4,6 +4,7 @@
 #include "foundation/utDataRoutines.h"
 #include "outside/Uploader.h"
 #include "platform/core/DateTime.h"
+#include "platform/os/DriveTable.h"
 
 #include <QScopeGuard>
 #include <QUuid>
@@ -16,7 +17,10 @@ const QString StateSystemKey = QStringLiteral("2os9XpV5X6RRaVdTnPpRRg");
 }  // namespace
 
 TdtmULTRAUcrSubmission::TdtmULTRAUcrSubmission(QObject* owner)
-    : QObject(owner), HTTPRIOUcr(UploaderSoapInterface(), QUrl()) {
+    : QObject(owner),
+      HTTPRIOUcr(UploaderSoapInterface(), QUrl()),
+      settings_(std::make_unique<TdtmSharedINI>()),
+      drives_(os::DriveTable::Generation()) {
     TvConfigInfo.setObjectName(QStringLiteral("TvConfigInfo"));
     const struct {
         TTvSQLDatabase& database;
@@ -64,6 +68,23 @@ TdtmULTRAUcrSubmission::TdtmULTRAUcrSubmission(QObject* owner)
 
 TdtmULTRAUcrSubmission::~TdtmULTRAUcrSubmission() = default;
 
+bool TdtmULTRAUcrSubmission::ConnectsAsConfigured() {
+    if (os::DriveTable::Generation() != drives_) return false;
+    try {
+        const TTvConfigInfo now;
+        if (now.TervalaIni() != TvConfigInfo.TervalaIni() ||
+            now.ConnectionString() != TvConfigInfo.ConnectionString())
+            return false;
+        for (TTvSQLDatabase* database : {&dbRMS, &dbCFG, &settings_->dbCFG})
+            if (database->Connected() && TvConfigInfo.GetConnectString(database->ProgramName()) !=
+                                             database->ConnectionString())
+                return false;
+    } catch (const std::exception&) {
+        return false;  // a module made now says why
+    }
+    return true;
+}
+
 bool TdtmULTRAUcrSubmission::AgencyUsesULTRAUcrSystem(const QString& AAgencyKey) {
     TTvMSQuery& count = qryAgencyUseULTRAUcrSystem;
     count.Close();
@@ -99,8 +120,6 @@ bool TdtmULTRAUcrSubmission::ReportWasSubmittedBefore(const QString& AReportKey)
 }
 
 bool TdtmULTRAUcrSubmission::Submit(TUltraUcrSubmission& ASubmission) {
-    settings_ = std::make_unique<TdtmSharedINI>();
-    const auto done = qScopeGuard([this] { settings_.reset(); });
     FServiceURL = settings_->GetStringValue(UltraUcrSettingsGroup, QStringLiteral("WebServiceURL"),
                                             QString());
     FUserName = settings_->GetStringValue(UltraUcrSettingsGroup,
@@ -181,9 +200,6 @@ void TdtmULTRAUcrSubmission::LogAnswer(const TUltraUcrSubmission& ASubmission,
 
 // The post event: the time-outs as the shared settings hold them now.
 void TdtmULTRAUcrSubmission::HTTPRIOUcrBeforePost(soap::Timeouts& ATimeouts) {
-    std::unique_ptr<TdtmSharedINI> own;
-    TdtmSharedINI* settings = settings_.get();
-    if (!settings) settings = (own = std::make_unique<TdtmSharedINI>()).get();
     const std::pair<const char*, int*> timeouts[] = {
         {"WebServiceConnectTimeout", &ATimeouts.connectMs},
         {"WebServiceSendTimeout", &ATimeouts.sendMs},
@@ -191,7 +207,7 @@ void TdtmULTRAUcrSubmission::HTTPRIOUcrBeforePost(soap::Timeouts& ATimeouts) {
     const int defaults[] = {30000, 240000, 240000};
     for (size_t i = 0; i < std::size(timeouts); ++i) {
         const QString name = QLatin1String(timeouts[i].first);
-        const int value = settings->GetIntegerValue(UltraUcrSettingsGroup, name, defaults[i]);
+        const int value = settings_->GetIntegerValue(UltraUcrSettingsGroup, name, defaults[i]);
         if (value < 0)
             throw Exception(
                 QStringLiteral("The shared setting %1/%2 is not a valid time-out: '%3'.")

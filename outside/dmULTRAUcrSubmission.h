@@ -13,9 +13,9 @@ class TdtmSharedINI;
 
 // One submission to the state crime-statistics uploader: the report's XML
 // from the database, the post with the agency's credentials from the shared
-// settings, and the log row of the answer. Made per submission and freed.
-// No transaction spans the post: the identifier's row commits before it and
-// the log row after it.
+// settings, and the log row of the answer. One module serves submissions in
+// turn: each reads the settings afresh. No transaction spans the post: the
+// identifier's row commits before it and the log row after it.
 class TdtmULTRAUcrSubmission : public QObject {
     Q_OBJECT
 
@@ -32,6 +32,9 @@ public:
     // a refusal before the post, stands in ResponseMessageList. A failed or
     // empty call raises and writes no log row.
     bool Submit(TUltraUcrSubmission& ASubmission);
+    // Whether a module made now would connect where this one does: the same
+    // site file, drive table and ConnectLib rows of the databases it opened.
+    bool ConnectsAsConfigured();
 
     TTvConfigInfo TvConfigInfo;
     TTvSQLDatabase dbRMS;
@@ -49,8 +52,8 @@ private:
     void LogAnswer(const TUltraUcrSubmission& ASubmission, const QString& AResponse,
                    bool ASuccessful);
 
-    // The shared settings of the call under way.
     std::unique_ptr<TdtmSharedINI> settings_;
+    quint64 drives_;  // the drive table's generation when made
     QString FSubmissionID;
     QString FGeneratedXML;
     QString FUserName;

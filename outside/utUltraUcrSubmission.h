@@ -10,8 +10,7 @@ namespace utUltraUcrSubmission {
 // when it is mapped to it with UseNIBRS off.
 bool AgencyUsesUltraUcr(const QString& AAgencyKey);
 
-// Runs one submission through a data module made for it; true when the
-// service accepted the report.
+// Runs one submission; true when the service accepted the report.
 bool SubmitUltraUcrReport(TUltraUcrSubmission& ASubmission);
 
 // Whether the report may be deleted: true when it was never submitted (no

@@ -3,6 +3,7 @@
 #include "outside/utUltraUcrSubmission.h"
 #include "platform/db/Registry.h"
 #include "platform/db/Result.h"
+#include "platform/os/Paths.h"
 #include "platform/soap/Envelope.h"
 #include "platform/soap/Wsdl.h"
 #include "server/ObjectKit.h"
@@ -14,8 +15,10 @@
 
 #include <gtest/gtest.h>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <optional>
+#include <tuple>
 
 // The state crime-statistics submission against the loopback uploader on
 // 127.0.0.1, on a real site.
@@ -57,10 +60,14 @@ private:
 class UltraUcrSubmissionTest : public test::OffenseTest {
 protected:
     UltraUcrSubmissionTest() : loopback_(site_, Password) {
-        site_.Execute(QStringLiteral("OFFENSE"),
-                      QStringLiteral("INSERT INTO Offense (UNIQUEKEY, OFFENSENO, OCCUR_DATE) "
-                                     "VALUES (:Key, :No, '2026-03-14')"),
-                      {{QStringLiteral("Key"), ReportKey}, {QStringLiteral("No"), ReportNumber}});
+        AddReport(site_, ReportKey, ReportNumber);
+    }
+
+    static void AddReport(const test::TestSite& site, const QString& key, const QString& number) {
+        site.Execute(QStringLiteral("OFFENSE"),
+                     QStringLiteral("INSERT INTO Offense (UNIQUEKEY, OFFENSENO, OCCUR_DATE) "
+                                    "VALUES (:Key, :No, '2026-03-14')"),
+                     {{QStringLiteral("Key"), key}, {QStringLiteral("No"), number}});
     }
 
     void Setting(const char* id, const QString& value) { loopback_.SetSetting(id, value); }
@@ -361,6 +368,65 @@ TEST_F(UltraUcrSubmissionTest, TheSiteFunctionWritesEachReportWithItsIncidentDat
     EXPECT_TRUE(LogRows().last().endsWith(
         SubmissionId() +
         QStringLiteral(", ERROR, Administrative segment: the incident date is missing.")));
+}
+
+// ---- One module for submissions in turn
+
+TEST_F(UltraUcrSubmissionTest, EachSubmissionGoesToTheDatabasesTheConfigurationNamesThen) {
+    uploader_.Script({.answer = QStringLiteral("X1, OK, Accepted")});
+    TUltraUcrSubmission first = Submission();
+    ASSERT_EQ(Submit(first).result, true);
+
+    // The report's database moves to another site's file.
+    const test::TestSite other;
+    AddReport(other, ReportKey, ReportNumber);
+    site_.Execute(QStringLiteral("CFG"),
+                  QStringLiteral("UPDATE ConnectLib SET ConnString = :String WHERE ProgramID = "
+                                 "'RMS'"),
+                  {{QStringLiteral("String"),
+                    QStringLiteral("Provider=SQLite;Data Source=") +
+                        os::DrivePath(other.Root() + QStringLiteral("/Data/Tervala.db")) +
+                        QStringLiteral(";Initial Catalog=RMS")}});
+    TUltraUcrSubmission second = Submission();
+    ASSERT_EQ(Submit(second).result, true);
+    EXPECT_EQ(LogRows().size(), 1);
+    EXPECT_EQ(other.Rows(QStringLiteral("RMS"),
+                         QStringLiteral("SELECT ReportKey FROM NIBRS_SubmissionLog")),
+              QStringList{ReportKey});
+
+    // The program finds the other site, whose settings name no uploader.
+    const test::ScopedProgramFile program(other.Root() + QStringLiteral("/Tervala.App/offense"));
+    TUltraUcrSubmission third = Submission();
+    EXPECT_EQ(Submit(third).result, false);
+    EXPECT_EQ(third.ResponseMessageList,
+              QStringList{QStringLiteral("NBIRS Web Service URL has not been configured, Pease "
+                                         "Contact you IT Administrator")});
+    EXPECT_EQ(uploader_.Uploads().size(), 2u);
+}
+
+TEST_F(UltraUcrSubmissionTest, ASubmissionBegunWhileAnotherAwaitsItsAnswerKeepsItsOwnReport) {
+    const QString otherKey = QStringLiteral("REPORTKEY0000000000002");
+    const QString otherNumber = QStringLiteral("SO26OFF000002");
+    AddReport(site_, otherKey, otherNumber);
+    uploader_.Script({.answer = QStringLiteral("X1, OK, Accepted"), .delayMs = 100});
+    TUltraUcrSubmission inner = Submission();
+    inner.ReportUniqueKey = otherKey;
+    inner.ReportOrvNumber = otherNumber;
+    std::optional<bool> innerResult;
+    QTimer::singleShot(0, [&] { innerResult = Submit(inner).result; });
+    TUltraUcrSubmission outer = Submission();
+    EXPECT_EQ(Submit(outer).result, true);
+    EXPECT_EQ(innerResult, true);
+    for (const auto& [key, number, submission] :
+         {std::tuple{ReportKey, ReportNumber, &outer}, {otherKey, otherNumber, &inner}}) {
+        EXPECT_TRUE(submission->GeneratedUltraXML.contains(number));
+        const QStringList logged = site_.Rows(
+            QStringLiteral("RMS"),
+            QStringLiteral("SELECT ReportOrvNumber, Message FROM NIBRS_SubmissionLog WHERE "
+                           "ReportKey = :Key"),
+            {{QStringLiteral("Key"), key}});
+        EXPECT_EQ(logged, QStringList{number + u'|' + submission->GeneratedUltraXML.trimmed()});
+    }
 }
 
 // ---- Withdrawal
