@@ -508,8 +508,8 @@ void SessionStore::CreateTempTable(const QString& session, const QString& name,
                    "VALUES (?, ?, ?, ?, ?) ON CONFLICT(name_key) DO NOTHING"))
             return true;
         refuseTaken();
-        return insert(
-            "INSERT INTO temp_tables(name_key, name, session, columns, cells) VALUES (?, ?, ?, ?, ?)");
+        return insert("INSERT INTO temp_tables(name_key, name, session, columns, cells) "
+                      "VALUES (?, ?, ?, ?, ?)");
     });
 }
 
@@ -556,7 +556,8 @@ void SessionStore::DropTempTable(const QString& session, const QString& name) {
     Write(session, [&](SessionStoreDatabase& db, Liveness& liveness) {
         // Only the creating session drops its table: a session that lost its
         // lock (a reconnect) must not release the next holder's.
-        Query(db, "DELETE FROM temp_tables WHERE name_key = ? AND session = ?", {key, session}).Run();
+        Query(db, "DELETE FROM temp_tables WHERE name_key = ? AND session = ?", {key, session})
+            .Run();
         if (db.Changes() == 0) {
             // Another's or none: a dead holder's state goes, and the drop is refused.
             VisibleTable(db, key, liveness, Read::Holder);
