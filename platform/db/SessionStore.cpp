@@ -1,6 +1,7 @@
 #include "platform/db/SessionStore.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/StrUtils.h"
 #include "platform/db/LruCache.h"
 #include "platform/db/SessionFile.h"
 #include "platform/db/tsql/Parser.h"
@@ -43,19 +44,10 @@ const char* const kSchema =
     "DROP INDEX IF EXISTS temp_tables_session;"
     "DROP INDEX IF EXISTS rows_session;";
 
-// A name's identity ignores letter case. Lock names are plain ASCII, which
-// folds by a table; anything else folds as Unicode has it.
+// A name's identity ignores letter case.
 QString FoldedKey(QLatin1StringView prefix, const QString& name) {
-    QString key(prefix.size() + name.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(key.data());
-    for (const char c : prefix)
-        *out++ = char16_t(c);
-    for (const QChar c : name) {
-        const char16_t unit = c.unicode();
-        if (unit >= 0x80) return prefix + name.toCaseFolded();
-        *out++ = unit >= u'A' && unit <= u'Z' ? char16_t(unit + (u'a' - u'A')) : unit;
-    }
-    return key;
+    const std::optional<QString> lower = AsciiLower(name);
+    return prefix + (lower ? *lower : name.toCaseFolded());
 }
 
 QString TempKey(const QString& name) {
