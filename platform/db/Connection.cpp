@@ -587,6 +587,7 @@ void Connection::UpdateStatistics() {
 }
 
 void Connection::Close() {
+    d_->idleReadTwin = std::make_shared<Impl::IdleReadTwin>();
     if (!d_->handle) return;
     ResetSession();
     d_->ReleaseHandle();
