@@ -105,6 +105,8 @@ void TTvLinkViewModel::SetDataSet(db::DataSet* ADataSet) {
 }
 
 void TTvLinkViewModel::SetHasDetails(bool AValue) {
+    // A reset lays the view out anew: only a change is worth one.
+    if (AValue == FHasDetails) return;
     beginResetModel();
     FHasDetails = AValue;
     endResetModel();

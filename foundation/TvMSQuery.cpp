@@ -90,13 +90,14 @@ bool RecordLock::Take(db::Database& database, const QString& table, const QStrin
     if (!make_) return false;
     db::Connection& connection = database.Connection();
     const Owner& owner = OwnerOf(connection, table);
-    const QString name = NameOfLock(owner.databaseName, owner.tableName, key);
+    const Statements& statements = StatementsOf(owner, key);
+    const QString& name = statements.name;
     if (name.compare(name_, Qt::CaseInsensitive) == 0) return false;
     // One batch: the table and its holder's row appear together to every
     // other session, so a refused edit always names the holder.
     try {
         connection.Execute(
-            CreateStatement(name) + u' ' + HolderStatement(name),
+            statements.make,
             {{QStringLiteral("DatabaseName"), owner.databaseName.left(30)},
              {QStringLiteral("TableName"), owner.tableName.left(100)},
              {QStringLiteral("UniqueKey"), key.left(22)},
@@ -126,6 +127,20 @@ const RecordLock::Owner& RecordLock::OwnerOf(db::Connection& connection, const Q
     return owner_;
 }
 
+const RecordLock::Statements& RecordLock::StatementsOf(const Owner& owner, const QString& key) {
+    if (statements_.key == key && statements_.tableName == owner.tableName &&
+        statements_.databaseName == owner.databaseName && !statements_.name.isEmpty())
+        return statements_;
+    const QString name = NameOfLock(owner.databaseName, owner.tableName, key);
+    statements_ = {owner.databaseName,
+                   owner.tableName,
+                   key,
+                   name,
+                   CreateStatement(name) + u' ' + HolderStatement(name),
+                   QStringLiteral("DROP TABLE ") + name};
+    return statements_;
+}
+
 void RecordLock::Release(db::SqlDataSet& dataSet) {
     if (dataSet.Connection())
         Release(*dataSet.Connection());
@@ -137,7 +152,8 @@ void RecordLock::Release(db::Database& database) {
     const QString name = std::exchange(name_, QString());
     if (!make_ || name.isEmpty()) return;
     try {
-        database.Connection().Execute(QStringLiteral("DROP TABLE ") + name);
+        database.Connection().Execute(
+            name == statements_.name ? statements_.drop : QStringLiteral("DROP TABLE ") + name);
     } catch (const std::exception&) {
         // Only the creating connection drops its lock table; one that ended
         // took the table with it.

@@ -81,10 +81,22 @@ private:
         QString tableName;
     };
     const Owner& OwnerOf(db::Connection& connection, const QString& table);
+    // The lock table's name and the statements that make and drop it, kept
+    // for the last row locked: an editor locks the same row again and again.
+    struct Statements {
+        QString databaseName;
+        QString tableName;
+        QString key;
+        QString name;
+        QString make;
+        QString drop;
+    };
+    const Statements& StatementsOf(const Owner& owner, const QString& key);
 
     bool make_ = true;
     QString name_;  // empty when no lock is held
     Owner owner_;
+    Statements statements_;
 };
 
 // What the locking query, table and stored procedure add to their base: a

@@ -188,17 +188,37 @@ private:
     BlobRegistration registration_;
 };
 
+using IdleReadTwin = Connection::Impl::IdleReadTwin;
+
+// Ends a read twin's snapshot and keeps the twin for its connection's next
+// read, unless that connection closed meanwhile or keeps another already.
+void GiveBack(std::unique_ptr<Connection> twin, sqlite3* handle,
+              const std::weak_ptr<IdleReadTwin>& home, quint64 version) {
+    const auto idle = home.lock();
+    if (!twin || !idle || idle->twin) return;
+    if (sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    idle->twin = std::move(twin);
+    idle->version = version;
+}
+
 // Reads through the connection's own handle inside its write transaction,
-// else through a read-only twin whose transaction holds the snapshot.
+// else through a read-only twin whose transaction holds the snapshot. The
+// twin goes back to its connection when the read ends, its snapshot released.
 class SqliteBlobReader final : public BlobReader {
 public:
     SqliteBlobReader(std::unique_ptr<Connection> twin, Connection::Impl& d, BlobTarget target,
-                     BlobRow row)
+                     BlobRow row, std::weak_ptr<IdleReadTwin> home, quint64 version)
         : twin_(std::move(twin)),
           d_(d),
           target_(std::move(target)),
           row_(row),
+          home_(std::move(home)),
+          version_(version),
           registration_(d, blob_) {}
+    ~SqliteBlobReader() override {
+        blob_.Close();
+        GiveBack(std::move(twin_), d_.handle, home_, version_);
+    }
 
     qint64 Size() const override { return row_.size; }
 
@@ -219,6 +239,8 @@ private:
     Connection::Impl& d_;
     BlobTarget target_;
     BlobRow row_;
+    std::weak_ptr<IdleReadTwin> home_;
+    quint64 version_;
     qint64 position_ = 0;
     OpenBlob blob_;
     BlobRegistration registration_;
@@ -262,15 +284,29 @@ std::unique_ptr<BlobReader> Connection::ReadBlob(const BlobAddress& address) {
     d_->RequireOpen();
     BlobTarget target = Resolve(*d_->catalogue, address);
     std::unique_ptr<Connection> twin;
+    const quint64 version = d_->catalogue->Version();
     if (!d_->writing) {
-        twin = std::make_unique<Connection>();
-        d_->OpenReadTwin(*twin);
+        Impl::IdleReadTwin& idle = *d_->idleReadTwin;
+        if (idle.twin && idle.version == version) {
+            twin = std::move(idle.twin);
+            twin->d_->programName = d_->programName;
+            twin->d_->lockTimeout = d_->lockTimeout;
+            twin->d_->ApplyLockTimeout();
+        } else {
+            idle.twin.reset();
+            twin = std::make_unique<Connection>();
+            d_->OpenReadTwin(*twin);
+        }
         sqlite::Exec(twin->d_->handle, "BEGIN");
     }
     Impl& reader = twin ? *twin->d_ : *d_;
     const std::optional<BlobRow> row = FindRow(reader, target, address.key);
-    if (!row) return nullptr;
-    return std::make_unique<SqliteBlobReader>(std::move(twin), reader, std::move(target), *row);
+    if (!row) {
+        GiveBack(std::move(twin), reader.handle, d_->idleReadTwin, version);
+        return nullptr;
+    }
+    return std::make_unique<SqliteBlobReader>(std::move(twin), reader, std::move(target), *row,
+                                              d_->idleReadTwin, version);
 }
 
 qint64 Connection::MaxBlobSize() const {

@@ -96,7 +96,8 @@ const TempTableStep* FirstRowOf(const std::vector<SqlStep>& steps, std::size_t i
     const SqlStep& insert = steps[i + 1];
     if (create.effect != StepEffect::TempTable || create.temp.kind != TempTableStep::Create ||
         insert.effect != StepEffect::TempTable || insert.temp.kind != TempTableStep::Insert ||
-        insert.temp.name.compare(create.temp.name, Qt::CaseInsensitive) != 0)
+        (insert.temp.name != create.temp.name &&
+         insert.temp.name.compare(create.temp.name, Qt::CaseInsensitive) != 0))
         return nullptr;
     return &insert.temp;
 }
@@ -586,6 +587,7 @@ void Connection::UpdateStatistics() {
 }
 
 void Connection::Close() {
+    d_->idleReadTwin = std::make_shared<Impl::IdleReadTwin>();
     if (!d_->handle) return;
     ResetSession();
     d_->ReleaseHandle();

@@ -115,6 +115,15 @@ struct Connection::Impl : HandleState {
     // and statistics are left alone at close.
     bool readTwin = false;
     std::vector<OpenBlob*> openBlobs;
+    // The read twin kept between blob reads, with the version of the schema
+    // and the registered objects it was opened under: opening one reads the
+    // whole schema. Readers give it back here, without their transaction; a
+    // new slot at every close keeps a twin from outliving its site and session.
+    struct IdleReadTwin {
+        std::unique_ptr<Connection> twin;
+        quint64 version = 0;
+    };
+    std::shared_ptr<IdleReadTwin> idleReadTwin = std::make_shared<IdleReadTwin>();
 
     void OpenHandle(std::shared_ptr<SiteState> state, std::shared_ptr<Session> shared,
                     const QString& databaseName, bool readOnly);

@@ -1,5 +1,7 @@
 #include "platform/db/Registry.h"
 
+#include "platform/core/StrUtils.h"
+
 namespace db {
 
 ServerObject::ServerObject(ObjectKind kind, QString name, std::vector<ParameterInfo> parameters,
@@ -34,7 +36,7 @@ private:
 };
 
 QString Key(const QString& name) {
-    return ObjectBaseName(name).toLower();
+    return LowerCase(ObjectBaseName(name));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/db/SessionStore.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/StrUtils.h"
 #include "platform/db/LruCache.h"
 #include "platform/db/SessionFile.h"
 #include "platform/db/tsql/Parser.h"
@@ -44,12 +45,17 @@ const char* const kSchema =
     "DROP INDEX IF EXISTS rows_session;";
 
 // A name's identity ignores letter case.
+QString FoldedKey(QLatin1StringView prefix, const QString& name) {
+    const std::optional<QString> lower = AsciiLower(name);
+    return prefix + (lower ? *lower : name.toCaseFolded());
+}
+
 QString TempKey(const QString& name) {
-    return QStringLiteral("temp:") + name.toCaseFolded();
+    return FoldedKey(QLatin1StringView("temp:"), name);
 }
 
 QString OwnedKey(const QString& name) {
-    return QStringLiteral("owned:") + name.toCaseFolded();
+    return FoldedKey(QLatin1StringView("owned:"), name);
 }
 
 QByteArray Pack(const QVariantList& values) {
@@ -157,6 +163,8 @@ public:
     }
 
     qint64 LastRowId() const { return sqlite3_last_insert_rowid(handle_); }
+    // The rows the last statement wrote.
+    int Changes() const { return sqlite3_changes(handle_); }
 
     // A table definition packed as stored, with its columns read: the last
     // one is kept, as every record lock's table has the same.
@@ -386,7 +394,9 @@ QByteArray PackedRow(const TableColumns& definition, const TempRow& given) {
     QVariantList row(count);
     for (qsizetype i = 0; i < given.values.size(); ++i) {
         qsizetype at = i;
-        if (!given.columns.isEmpty()) {
+        // Named as declared and in that order (a record lock's row) is found
+        // at once; any other naming is looked for.
+        if (!given.columns.isEmpty() && (i >= count || declared[i].name != given.columns[i])) {
             // Letter case folds one code unit to one: names of other lengths differ.
             const QString& name = given.columns[i];
             at = 0;
@@ -465,18 +475,33 @@ void SessionStore::CreateTempTable(const QString& session, const QString& name,
     const QString key = TempKey(name);
     // The creator counts as a live holder too: its own second CREATE is refused.
     Write(session, [&](SessionStoreDatabase& db, Liveness& liveness) {
-        if (VisibleTable(db, key, liveness, Read::Holder))
-            throw EDatabaseError(
-                QStringLiteral("There is already an object named '%1' in the database.").arg(name),
-                2714);
+        const auto refuseTaken = [&] {
+            if (VisibleTable(db, key, liveness, Read::Holder))
+                throw EDatabaseError(
+                    QStringLiteral("There is already an object named '%1' in the database.")
+                        .arg(name),
+                    2714);
+        };
         const auto& definition = db.Packed(columns);
-        Query(db,
-              "INSERT INTO temp_tables(name_key, name, session, columns, cells) "
-              "VALUES (?, ?, ?, ?, ?)",
-              {key, name, session, definition.packed,
-               firstRow ? QVariant(PackedRow(*definition.columns, *firstRow)) : QVariant()})
-            .Run();
-        return true;
+        QVariant cells;
+        try {
+            if (firstRow) cells = PackedRow(*definition.columns, *firstRow);
+        } catch (const EDatabaseError&) {
+            refuseTaken();  // a name in use is the first refusal
+            throw;
+        }
+        // A free name takes one statement; a taken one is looked at only then,
+        // and a dead holder's table gives way to this one.
+        const auto insert = [&](const char* sql) {
+            Query(db, sql, {key, name, session, definition.packed, cells}).Run();
+            return db.Changes() == 1;
+        };
+        if (insert("INSERT INTO temp_tables(name_key, name, session, columns, cells) "
+                   "VALUES (?, ?, ?, ?, ?) ON CONFLICT(name_key) DO NOTHING"))
+            return true;
+        refuseTaken();
+        return insert("INSERT INTO temp_tables(name_key, name, session, columns, cells) "
+                      "VALUES (?, ?, ?, ?, ?)");
     });
 }
 
@@ -521,17 +546,20 @@ SessionRows SessionStore::SelectTempTable(const QString& session, const QString&
 void SessionStore::DropTempTable(const QString& session, const QString& name) {
     const QString key = TempKey(name);
     Write(session, [&](SessionStoreDatabase& db, Liveness& liveness) {
-        const std::optional<TempTable> table = VisibleTable(db, key, liveness, Read::Holder);
         // Only the creating session drops its table: a session that lost its
         // lock (a reconnect) must not release the next holder's.
-        if (!table || table->holder != session)
+        Query(db, "DELETE FROM temp_tables WHERE name_key = ? AND session = ?", {key, session})
+            .Run();
+        if (db.Changes() == 0) {
+            // Another's or none: a dead holder's state goes, and the drop is refused.
+            VisibleTable(db, key, liveness, Read::Holder);
             throw EDatabaseError(QStringLiteral("Cannot drop the table '%1', because it does not "
                                                 "exist or you do not have permission.")
                                      .arg(name),
                                  3701);
+        }
         // A table with only its first row has none here: nothing is written.
         Query(db, "DELETE FROM rows WHERE table_key = ?", {key}).Run();
-        Query(db, "DELETE FROM temp_tables WHERE name_key = ?", {key}).Run();
         return true;
     });
 }

@@ -1,6 +1,7 @@
 #include "platform/db/SiteProcedures.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/StrUtils.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SiteCatalogue.h"
 #include "platform/db/Sqlite.h"
@@ -242,7 +243,7 @@ std::shared_ptr<const ServerObject> SiteProcedures::Find(const SiteCatalogue& ca
             reader.seenVersion_ = version;
         }
     }
-    const QString foundKey = name.toLower();
+    const QString foundKey = LowerCase(name);
     if (const auto it = reader.found_.find(foundKey); it != reader.found_.end()) return it->second;
 
     std::optional<Definition> found;
@@ -262,7 +263,7 @@ std::shared_ptr<const ServerObject> SiteProcedures::Find(const SiteCatalogue& ca
 std::shared_ptr<const ServerObject> SiteProcedures::Checked(const SiteCatalogue& catalogue,
                                                             sqlite3* handle,
                                                             const Definition& found) {
-    const QString key = found.name.toLower();
+    const QString key = LowerCase(found.name);
     {
         std::lock_guard lock(mutex_);
         const auto it = checked_.find(key);

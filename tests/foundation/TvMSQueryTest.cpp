@@ -109,6 +109,32 @@ TEST_F(RecordLockTest, AFailedPostKeepsTheLockUntilCancel) {
 }
 
 // With the row's lock held elsewhere, what may still write it.
+TEST_F(RecordLockTest, RowsEditedInTurnAreEachHeldWhileEditedAndFreeAtOnceAfter) {
+    test::OtherWorkstation other(site_);
+    const auto query = Persons(database_);
+    for (const char* key : {"K1", "K2", "K1", "K1", "K3"}) {
+        query->Locate(QStringLiteral("UniqueKey"), QString::fromLatin1(key));
+        query->Edit();
+        EXPECT_EQ(other.Do(QStringLiteral("edit %1").arg(QLatin1String(key))),
+                  QStringLiteral("refused"))
+            << key;
+        for (const char* free : {"K1", "K2", "K3"}) {
+            if (qstrcmp(free, key) == 0) continue;
+            EXPECT_EQ(other.Do(QStringLiteral("edit %1").arg(QLatin1String(free))),
+                      QStringLiteral("editing"))
+                << free << " while " << key << " is edited";
+            EXPECT_EQ(other.Do(QStringLiteral("cancel")), QStringLiteral("cancelled"));
+        }
+        query->FieldByName(QStringLiteral("OffenseNo")).SetAsString(QString::fromLatin1(key));
+        query->Post();
+        EXPECT_FALSE(Held(QString::fromLatin1(key))) << key;
+        EXPECT_EQ(other.Do(QStringLiteral("edit %1").arg(QLatin1String(key))),
+                  QStringLiteral("editing"))
+            << key;
+        EXPECT_EQ(other.Do(QStringLiteral("cancel")), QStringLiteral("cancelled"));
+    }
+}
+
 TEST_F(RecordLockTest, InsertsAndDatasetsWithoutLocksTakeNone) {
     ASSERT_TRUE(LockElsewhere(QStringLiteral("K4")));
     ASSERT_TRUE(LockElsewhere(QStringLiteral("K1")));

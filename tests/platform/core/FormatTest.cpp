@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -224,6 +225,22 @@ TEST(QuotedStr, DoublesInnerQuotes) {
 
 // Numbers are read with the program's settings: US by default, the
 // settings' separator when a test replaces them, never the machine's locale.
+TEST(LowerCase, GivesWhatTheUnicodeTablesGiveAndAsciiLowerOnlyForAscii) {
+    for (const QString& text :
+         {QStringLiteral("sptv_LinkViewStatus"), QStringLiteral("[dbo].[X_Y@Z]"), QString(),
+          QStringLiteral("ÄRZTE"), QStringLiteral("Straße"), QStringLiteral("ΣΊΣΥΦΟΣ"),
+          QStringLiteral("AZaz@[`{")}) {
+        EXPECT_EQ(LowerCase(text), text.toLower()) << text.toStdString();
+        const std::optional<QString> ascii = AsciiLower(text);
+        const bool isAscii =
+            std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+        ASSERT_EQ(ascii.has_value(), isAscii) << text.toStdString();
+        if (ascii) {
+            EXPECT_EQ(*ascii, text.toCaseFolded());
+        }
+    }
+}
+
 TEST(TryStrToFloat, ReadsWithTheFormatSettings) {
     const struct {
         const char* text;

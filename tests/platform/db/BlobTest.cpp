@@ -180,6 +180,37 @@ TEST_F(BlobTest, AReaderKeepsItsSnapshotWhileAnotherConnectionCommits) {
     EXPECT_EQ(ReadAll(*connection_->ReadBlob(Address(QStringLiteral("a")))), QByteArray("fresh"));
 }
 
+TEST_F(BlobTest, ReadsInTurnSeeEachCommitAndTheSchemaAsTheyStandAndHoldBackNoWriter) {
+    const auto other = site_.Connect(QStringLiteral("RMS"));
+    for (const char* text : {"one", "second value", "3"}) {
+        const QByteArray value(text);
+        const auto writer = other->WriteBlob(Address(QStringLiteral("a")), value.size());
+        writer->Write(value.constData(), value.size());
+        writer->Finish();
+        EXPECT_EQ(ReadAll(*connection_->ReadBlob(Address(QStringLiteral("a")))), value);
+    }
+    // Two reads at once each keep their own snapshot.
+    const auto first = connection_->ReadBlob(Address(QStringLiteral("a")));
+    const auto second = connection_->ReadBlob(Address(QStringLiteral("O'Brien")));
+    other->Execute(QStringLiteral("UPDATE Files SET Data = :D"), {{QStringLiteral("D"), Earlier}});
+    EXPECT_EQ(ReadAll(*first), QByteArray("3"));
+    EXPECT_EQ(ReadAll(*second), Earlier);
+    EXPECT_EQ(connection_->ReadBlob(Address(QStringLiteral("none"))), nullptr);
+
+    site_.CreateTable(QStringLiteral("RMS"), QStringLiteral("Later"),
+                      QStringLiteral("K VARCHAR(22), Data VARBINARY(MAX)"));
+    other->Execute(QStringLiteral("INSERT INTO Later (K, Data) VALUES ('a', :D)"),
+                   {{QStringLiteral("D"), QByteArray("later")}});
+    const db::BlobAddress later{QStringLiteral("RMS..Later"), QStringLiteral("Data"),
+                                QStringLiteral("K"), QStringLiteral("a")};
+    EXPECT_EQ(ReadAll(*connection_->ReadBlob(later)), QByteArray("later"));
+    EXPECT_EQ(ReadAll(*connection_->ReadBlob(Address(QStringLiteral("a")))), Earlier);
+
+    // A connection opened again reads through a twin of its own again.
+    connection_ = site_.Connect(QStringLiteral("RMS"));
+    EXPECT_EQ(ReadAll(*connection_->ReadBlob(Address(QStringLiteral("a")))), Earlier);
+}
+
 TEST_F(BlobTest, WritesFollowTheWriteLockRules) {
     const auto holder = site_.Connect(QStringLiteral("RMS"));
     holder->StartTransaction();

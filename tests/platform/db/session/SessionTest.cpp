@@ -144,6 +144,22 @@ const SessionCase kSessionCases[] = {
                    207);
          EXPECT_EQ(ErrorNumberOf([&] { b.Session().SelectTempTable(kName + "-2"); }), 208);
      }},
+    {"ATakenNameIsRefusedFirstWhateverItsRowAndNamesFoldBeyondASCII",
+     [](const SessionSite& site, const Store& store) {
+         SessionConnection a(site.Path(), store);
+         SessionConnection b(site.Path(), store);
+         const QString name = QStringLiteral("##LOCK-Ärzte.ÖL.K1");
+         a.Lock(name);
+         const db::TempRow wrong{{"NoSuchColumn"}, {"x"}};
+         EXPECT_EQ(ErrorNumberOf([&] { b.Session().CreateTempTable(name, kLockColumns, &wrong); }),
+                   2714);
+         EXPECT_EQ(ErrorNumberOf([&] { b.Session().CreateTempTable(name.toLower(), kLockColumns); }),
+                   2714);
+         EXPECT_EQ(ErrorNumberOf([&] { b.Session().DropTempTable(name.toLower()); }), 3701);
+         EXPECT_EQ(b.Session().SelectTempTable(name.toUpper()).rows.size(), 1u);
+         a.Session().DropTempTable(name.toUpper());
+         EXPECT_NO_THROW(b.Lock(name.toLower()));
+     }},
     {"DateTimeTextsReadBackAsDateTimes",
      [](const SessionSite& site, const Store& store) {
          SessionConnection a(site.Path(), store);
