@@ -1,4 +1,5 @@
 #include "bench/EditorSite.h"
+#include "bench/Floor.h"
 #include "bench/Ratios.h"
 #include "bench/ReportSite.h"
 #include "foundation/utDataRoutines.h"
@@ -9,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 #include <QAction>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <functional>
 
@@ -16,7 +18,8 @@
 // victim, with three related charges. Untimed: the editor opened, two fields
 // changed, each related-charge row prepared. Timed: the three list saves and
 // the closing save. Against the statements those saves ran, replayed with the
-// same transactions. The rows the runs add are removed after each.
+// same transactions, and the editor's floor hidden as the closing hides the
+// editor (shown untimed). The rows the runs add are removed after each.
 
 namespace {
 
@@ -41,6 +44,12 @@ void RemoveAddedCharges() {
 struct SaveSteps {
     std::function<void()> pause, resume;
 };
+
+// The person editor's floor, as it stood before its first closing save.
+std::unique_ptr<QWidget>& PersonEditorFloor() {
+    static std::unique_ptr<QWidget> floor;
+    return floor;
+}
 
 // One save in the person editor opened on the first victim; the report
 // editor shows meanwhile.
@@ -67,6 +76,11 @@ void SavePerson(const SaveSteps& steps) {
             steps.resume();
             form.btnSaveRelatedCharge->click();
             steps.pause();
+        }
+        if (!PersonEditorFloor()) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            PersonEditorFloor() = bench::BuildFloor(form);
+            bench::BeforeApplicationEnds([] { PersonEditorFloor().reset(); });
         }
         steps.resume();
         form.close();
@@ -128,19 +142,31 @@ void BM_PersonSave(benchmark::State& state) {
 void BM_DirectPersonSave(benchmark::State& state) {
     if (!bench::ReportSiteReady(state)) return;
     const PersonSaveLog& log = PersonSaveStatements();
+    // The statements' texts are looked at before timing, as a program that
+    // knows its statements would.
+    std::vector<std::vector<bench::ReplayStatement>> saves;
+    for (const std::vector<db::LoggedStatement>& save : log.saves) {
+        if (save.empty()) continue;
+        saves.emplace_back();
+        for (const db::LoggedStatement& statement : save)
+            saves.back().push_back(bench::ReadyToReplay(statement));
+    }
+    QWidget& floor = *PersonEditorFloor();
     for (auto _ : state) {
         state.PauseTiming();
         for (const db::LoggedStatement& statement : log.locks)
             bench::RunLogged(statement);
+        floor.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         state.ResumeTiming();
-        for (const std::vector<db::LoggedStatement>& save : log.saves) {
-            if (save.empty()) continue;
-            db::Connection& connection = *save.front().connection;
+        for (const std::vector<bench::ReplayStatement>& save : saves) {
+            db::Connection& connection = *save.front().logged->connection;
             connection.StartTransaction();
-            for (const db::LoggedStatement& statement : save)
+            for (const bench::ReplayStatement& statement : save)
                 bench::RunLogged(statement);
             connection.Commit();
         }
+        floor.hide();
         state.PauseTiming();
         RemoveAddedCharges();
         state.ResumeTiming();

@@ -15,6 +15,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -266,7 +267,8 @@ public:
     // linked meanwhile elsewhere show.
     void ReadPersonLists(PersonListReads Lists);
     // Whether every relationship row names the current person as its row
-    // now does; true when they name no one.
+    // now does; true when they name no one. A name given to a row since the
+    // list opened counts, also when that row was worked out again since.
     bool RelationshipsNameCurrentPerson();
     void tblOff_Per_SusAfterScroll();
     void tblOff_BusinessAfterScroll();
@@ -410,6 +412,10 @@ private:
     bool FAutoOffenseNo = true;
     bool FShowVesselOffenses = false;
     bool FShowVessels = false;
+    // The current person's names the relationship rows were given since the
+    // list opened; a row not worked out yet will take the name as it then
+    // stands.
+    QStringList relationshipNamesGiven_;
 };
 
 // The sort order of a narrative appended after rows with these orders (in

@@ -163,17 +163,12 @@ bool TdtmOffense::RelationshipsNameCurrentPerson() {
     db::Query& list = tblOffPerXref;
     if (!list.Active() || list.IsEmpty()) return true;
     if (list.State() != db::DataSetState::Browse) return false;
-    const auto sides = SidesOf(tblOFF_PER);
-    if (!sides) return true;
-    // Rows posted while the name was being edited name it as it was then.
+    if (!SidesOf(tblOFF_PER)) return true;
+    // Rows posted while the name was being edited name it as it was then;
+    // rows not worked out yet would name it as it now stands.
     const QString name = ListedPersonName(tblOFF_PER);
-    const db::ControlsDisabled quiet(list);
-    const db::Bookmark current = list.GetBookmark();
-    bool named = true;
-    for (list.First(); named && !list.Eof(); list.Next())
-        named = F(list, sides->own).AsString() == name;
-    list.GotoBookmark(current);
-    return named;
+    return std::all_of(relationshipNamesGiven_.cbegin(), relationshipNamesGiven_.cend(),
+                       [&name](const QString& given) { return given == name; });
 }
 
 bool TdtmOffense::CanViewJuvenileInfo() const {
@@ -315,6 +310,7 @@ void TdtmOffense::DeclareCalcFields() {
     auto openingNames = std::make_shared<QHash<QString, QString>>();
     tblOffPerXref.BeforeOpen = [this, openingNames](db::DataSet&) {
         openingNames->clear();
+        relationshipNamesGiven_.clear();
         // The list's rows by its own condition, the person on their other side.
         const QString rows = GetQueryWhereLine(tblOffPerXref);
         const QLatin1String other(
@@ -339,7 +335,9 @@ void TdtmOffense::DeclareCalcFields() {
     };
     tblOffPerXref.OnCalcFields = [this, relatedName](db::DataSet& d) {
         if (const auto sides = SidesOf(tblOFF_PER)) {
-            F(d, sides->own).SetAsString(ListedPersonName(tblOFF_PER));
+            const QString name = ListedPersonName(tblOFF_PER);
+            F(d, sides->own).SetAsString(name);
+            if (!relationshipNamesGiven_.contains(name)) relationshipNamesGiven_ << name;
             F(d, sides->other).SetAsString(relatedName(F(d, sides->otherKey).AsString()));
         }
         F(d, "RelPer1ToPer2Calc")

@@ -519,17 +519,16 @@ void TdtmOffense::UpdateLastModifiedDateTime(db::DataSet& DataSet) {
 }
 
 bool TdtmOffense::StoredStampIsCurrent() {
-    db::Query stored;
-    stored.SetConnection(tblOFFENSE.Connection());
-    stored.SetSQL(QStringLiteral("SELECT SUP_DATE, SUP_TIME FROM Offense WHERE UniqueKey = :Key"));
-    stored.ParamByName(QStringLiteral("Key"))
-        .SetValue(tblOFFENSE.FieldByName(QStringLiteral("UNIQUEKEY")).Value());
-    stored.Open();
-    if (stored.IsEmpty()) return false;
-    const db::Field& date = stored.FieldByName(QStringLiteral("SUP_DATE"));
+    // Read on the connection, not through a dataset: every post of a report
+    // row asks.
+    const auto stored = tblOFFENSE.Connection()->Connection().Query(
+        QStringLiteral("SELECT SUP_DATE, SUP_TIME FROM Offense WHERE UniqueKey = :Key"),
+        {{QStringLiteral("Key"), tblOFFENSE.FieldByName(QStringLiteral("UNIQUEKEY")).Value()}});
+    if (stored->RowCount() == 0) return false;
+    const QVariant date = stored->Value(0, 0);
     const TDateTime now = Now();
-    return !date.IsNull() && date.AsDateTime() == std::floor(now) &&
-           Trimmed(stored.FieldByName(QStringLiteral("SUP_TIME"))) ==
+    return !date.isNull() && QDateTimeToDateTime(date.toDateTime()) == std::floor(now) &&
+           stored->Value(0, 1).toString().trimmed() ==
                FormatDateTime(QStringLiteral("hh:nn"), now);
 }
 

@@ -1418,6 +1418,44 @@ TEST_F(PersonListsTest, TheListsBesideTheSavedPersonShowWhatTheSaveChanged) {
     });
 }
 
+// A relationship row the list showed before the person's name changed shows
+// the new name once the closing save is done, the editor's report still open;
+// a save that leaves the name keeps what the rows show.
+TEST_F(PersonListsTest, RelationshipRowsShownBeforeARenameShowTheNewNameAfterTheSave) {
+    LinkP1();
+    const struct {
+        const char* name;
+        const char* field;
+        const char* value;
+        const char* shownName;
+    } cases[] = {
+        {"renamed", "LNAME", "BROWNE", "BROWNE, ANN "},
+        {"name kept", "HEIGHT", "511", "BROWNE, ANN "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnPersonEditor([&c](TfrmOff_Person& form) {
+            db::Query& list = dtmOffense->tblOffPerXref;
+            ASSERT_EQ(list.RecordCount(), 1);
+            // As the grid reads the row.
+            const QString before = list.FieldByName(QStringLiteral("Victim")).AsString();
+            form.actEditInvolvement->trigger();
+            dtmOffense->tblOFF_PER.FieldByName(QLatin1String(c.field))
+                .SetAsString(QLatin1String(c.value));
+            form.close();
+            ASSERT_FALSE(form.isVisible());
+            EXPECT_FALSE(before.isEmpty());
+            EXPECT_EQ(list.FieldByName(QStringLiteral("Victim")).AsString(),
+                      QLatin1String(c.shownName));
+        });
+        Open(Number, [](TfrmOffenseReport&) {
+            ASSERT_TRUE(
+                dtmOffense->tblOFF_PER.Locate(QStringLiteral("UniqueKey"), QStringLiteral("P1")));
+            ViewOffensePerson();
+        });
+    }
+}
+
 // Saved with their controls held, the rows still reach the grids: the related
 // charges grid shows each saved charge with the charge's own columns, the
 // report's persons grid the saved name.

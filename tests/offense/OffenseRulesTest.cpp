@@ -5,6 +5,7 @@
 #include "tests/offense/OffenseSite.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -451,6 +452,27 @@ TEST_F(ReportRules, OnlyTheOpenReportsRowsStampIt) {
     EXPECT_FALSE(Stamped(site_)) << "a charge of another report";
     AppendAndPost(m_->tblOffPerXref, {{"PERSON1ID", u"P1"_qs}, {"PERSON2ID", u"P2"_qs}});
     EXPECT_TRUE(Stamped(site_)) << "a row that names no report belongs to the open one";
+}
+
+// The report's stored stamp decides whether a change writes it: within its
+// minute the report row is left alone, a minute later it is written again.
+TEST_F(ReportRules, AChangeWithinTheStoredStampsMinuteLeavesTheReportRowAlone) {
+    const auto stampWrites = [](const std::function<void()>& change) {
+        std::vector<db::LoggedStatement> log;
+        db::SetStatementLogForTesting(&log);
+        change();
+        db::SetStatementLogForTesting(nullptr);
+        return std::count_if(log.begin(), log.end(), [](const db::LoggedStatement& statement) {
+            return statement.sql.startsWith(u"UPDATE"_qs, Qt::CaseInsensitive) &&
+                   statement.sql.contains(u"SUP_TIME"_qs, Qt::CaseInsensitive);
+        });
+    };
+    EXPECT_EQ(stampWrites([this] { EditAndPost(m_->tblOFF_PER, "FNAME", u"JUNE"_qs, "P1"); }), 1);
+    EXPECT_TRUE(Stamped(site_));
+    EXPECT_EQ(stampWrites([this] { EditAndPost(m_->tblOFF_PER, "FNAME", u"JOAN"_qs, "P1"); }), 0);
+    clock_.Set(Clock() + EncodeTime(0, 1, 0, 0));
+    EXPECT_EQ(stampWrites([this] { EditAndPost(m_->tblOFF_PER, "FNAME", u"JUNE"_qs, "P1"); }), 1);
+    EXPECT_EQ(Header("SUP_TIME").toString(), u"10:31"_qs);
 }
 
 // The stamp is part of the change: a save fails with its stamp, whatever

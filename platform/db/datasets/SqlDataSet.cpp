@@ -6,6 +6,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <functional>
 
 namespace db {
 
@@ -14,9 +15,10 @@ struct SqlDataSet::Target {
     QString table;                // quoted
     std::vector<Field*> columns;  // fields that are columns of the table
     std::vector<Field*> keys;
-    // UPDATE statements by the fields they set, the latest first: a form
-    // writes the same few columns of its rows again at every save.
-    mutable std::vector<std::pair<std::vector<Field*>, QString>> updates;
+    // UPDATE and INSERT statements by the fields they set, the latest first:
+    // a form writes the same few columns of its rows again at every save.
+    using Kept = std::vector<std::pair<std::vector<Field*>, QString>>;
+    mutable Kept updates, inserts;
 };
 
 namespace {
@@ -93,7 +95,7 @@ const SqlDataSet::Target& SqlDataSet::Resolve() const {
     if (table.isEmpty()) Error(QStringLiteral("No updating table: the dataset cannot be modified"));
     const auto info = Engine().Catalogue().FindTable(table);
     if (!info) Error(QStringLiteral("Invalid object name '%1'").arg(table));
-    Target target{QuoteSqlName(table), {}, {}, {}};
+    Target target{QuoteSqlName(table), {}, {}, {}, {}};
     QSet<QString> columns;
     columns.reserve(static_cast<qsizetype>(info->columns.size()));
     for (const ColumnInfo& column : info->columns)
@@ -154,13 +156,7 @@ void SqlDataSet::InternalPost() {
     DataSet::InternalPost();
 }
 
-// The fields of the list that are columns of the table, as names and parameters.
 namespace {
-
-struct Assignments {
-    QStringList names, values;
-    Parameters parameters;
-};
 
 // The fields of the list that are columns of the table.
 std::vector<Field*> ColumnsAmong(const std::vector<Field*>& fields,
@@ -172,58 +168,66 @@ std::vector<Field*> ColumnsAmong(const std::vector<Field*>& fields,
     return found;
 }
 
-Assignments AssignmentsOf(const std::vector<Field*>& fields, const std::vector<Field*>& columns) {
-    Assignments a;
-    for (Field* field : ColumnsAmong(fields, columns)) {
-        const QString name = GeneratedName('p', static_cast<std::size_t>(a.names.size()));
-        a.names << QuoteSqlName(field->FieldName());
-        a.values << u':' + name;
-        a.parameters.Set(name, field->Value());
-    }
-    return a;
+constexpr std::size_t KeptStatements = 8;
+
+// The statement kept for the fields it sets, made and kept first when none is.
+QString KeptStatement(std::vector<std::pair<std::vector<Field*>, QString>>& kept,
+                      const std::vector<Field*>& set, const std::function<QString()>& make) {
+    const auto found = std::find_if(kept.begin(), kept.end(),
+                                    [&set](const auto& statement) { return statement.first == set; });
+    if (found != kept.end()) return found->second;
+    if (kept.size() == KeptStatements) kept.pop_back();
+    return kept.emplace(kept.begin(), set, make())->second;
 }
 
-constexpr std::size_t KeptUpdates = 8;
+// The values of the fields a statement sets, as its parameters :p0, :p1, ...
+std::vector<Parameter> SetValues(const std::vector<Field*>& set, std::size_t room) {
+    std::vector<Parameter> parameters;
+    parameters.reserve(set.size() + room);
+    for (std::size_t i = 0; i < set.size(); ++i)
+        parameters.push_back({GeneratedName('p', i), set[i]->Value()});
+    return parameters;
+}
 
 }  // namespace
 
 void SqlDataSet::InsertRow(const std::vector<Field*>& assigned) {
     const Target& target = Resolve();
-    Assignments a = AssignmentsOf(assigned, target.columns);
-    Write(a.names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target.table)
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(target.table, a.names.join(QStringLiteral(", ")),
-                                       a.values.join(QStringLiteral(", "))),
-          a.parameters, false);
+    const std::vector<Field*> set = ColumnsAmong(assigned, target.columns);
+    const QString sql = KeptStatement(target.inserts, set, [&] {
+        if (set.empty()) return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target.table);
+        QStringList names, values;
+        for (std::size_t i = 0; i < set.size(); ++i) {
+            names << QuoteSqlName(set[i]->FieldName());
+            values << u':' + GeneratedName('p', i);
+        }
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(target.table, names.join(QStringLiteral(", ")),
+                 values.join(QStringLiteral(", ")));
+    });
+    Parameters values(SetValues(set, 0));
+    Write(sql, values, false);
 }
 
 void SqlDataSet::UpdateRow(const std::vector<Field*>& changed) {
     const Target& target = Resolve();
     const std::vector<Field*> set = ColumnsAmong(changed, target.columns);
     if (set.empty()) return;
-    auto kept = std::find_if(target.updates.begin(), target.updates.end(),
-                             [&set](const auto& update) { return update.first == set; });
-    if (kept == target.updates.end()) {
+    const QString sql = KeptStatement(target.updates, set, [&] {
         QStringList sets;
         for (std::size_t i = 0; i < set.size(); ++i)
             sets << QuoteSqlName(set[i]->FieldName()) + QStringLiteral(" = :") +
                         GeneratedName('p', i);
         QString where;
         KeyParameters(target, where);
-        if (target.updates.size() == KeptUpdates) target.updates.pop_back();
-        kept = target.updates.emplace(
-            target.updates.begin(), set,
-            QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                .arg(target.table, sets.join(QStringLiteral(", ")), where));
-    }
-    std::vector<Parameter> parameters;
-    parameters.reserve(set.size() + target.keys.size());
-    for (std::size_t i = 0; i < set.size(); ++i)
-        parameters.push_back({GeneratedName('p', i), set[i]->Value()});
+        return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+            .arg(target.table, sets.join(QStringLiteral(", ")), where);
+    });
+    std::vector<Parameter> parameters = SetValues(set, target.keys.size());
     for (std::size_t i = 0; i < target.keys.size(); ++i)
         parameters.push_back({GeneratedName('k', i), target.keys[i]->OldValue()});
     Parameters values(std::move(parameters));
-    Write(kept->second, values, true);
+    Write(sql, values, true);
 }
 
 void SqlDataSet::RunUpdateStatement(const QString& sql, bool mustTouchRow) {

@@ -174,6 +174,38 @@ TEST_F(QueryTest, AFieldGivenBackItsReadValueIsNotWritten) {
     EXPECT_EQ(row->Value(0, 2).toString(), u"S");
 }
 
+// Rows added one after another, each with other columns given, hold those
+// columns and the table's defaults for the others, also past the statements
+// a dataset keeps.
+TEST_F(QueryTest, EachAddedRowHoldsTheColumnsItWasGivenAndTheDefaultsOfTheOthers) {
+    auto q = Persons();
+    const QStringList columns = {QStringLiteral("FName"), QStringLiteral("LName"),
+                                 QStringLiteral("Status"), QStringLiteral("Narrative")};
+    const QStringList defaults = {QString(), QString(), QStringLiteral("NEW"), QString()};
+    int round = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int subset = 0; subset < 16; ++subset) {
+            ++round;
+            const QString key = QStringLiteral("N%1").arg(round);
+            SCOPED_TRACE(key.toStdString());
+            q->Append();
+            q->FieldByName(QStringLiteral("UniqueKey")).SetAsString(key);
+            for (int i = 0; i < columns.size(); ++i)
+                if (subset & (1 << i))
+                    q->FieldByName(columns[i]).SetAsString(QStringLiteral("M%1").arg(round));
+            q->Post();
+            const auto stored = other_->Query(
+                QStringLiteral("SELECT FName, LName, Status, Narrative FROM Off_Per WHERE "
+                               "UniqueKey = :K"),
+                {{QStringLiteral("K"), key}});
+            ASSERT_EQ(stored->RowCount(), 1);
+            for (int i = 0; i < columns.size(); ++i)
+                EXPECT_EQ(stored->Value(0, i).toString(),
+                          subset & (1 << i) ? QStringLiteral("M%1").arg(round) : defaults[i])
+                    << columns[i].toStdString();
+        }
+}
+
 TEST_F(QueryTest, AKeyChangeIsWrittenByTheOldKeyAndATableWithoutUniqueKeyUsesItsPrimaryKey) {
     db::Query types;
     types.SetConnection(&database_);
