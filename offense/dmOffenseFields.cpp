@@ -218,7 +218,7 @@ void TdtmOffense::DeclareCalcFields() {
         F(d, "REP_DATE").SetEditMask(QStringLiteral("!99/99/00;1;_"));
         for (const char* time : {"OCCUR_TIME", "OCCUR_TIM2", "REP_TIME", "ARR_TIME", "COMP_TIME"}) {
             F(d, time).SetEditMask(QStringLiteral("!99:99;1; "));
-            F(d, time).OnSetText = SetTimeOfDayText;
+            F(d, time).SetOnSetText(SetTimeOfDayText);
         }
     };
 
@@ -281,7 +281,7 @@ void TdtmOffense::DeclareCalcFields() {
         SetCICImageIndex(d);
     };
     tblOFF_PER.AfterOpen = [this](db::DataSet& d) {
-        F(d, "DOB").OnChange = [this](db::Field& dob) {
+        F(d, "DOB").SetOnChange([this](db::Field& dob) {
             // A laptop keeps the approximate age in step with the birth date.
             if (!TvConfigInfo.IsMobile() || dob.IsNull()) return;
             db::DataSet& person = dob.Owner();
@@ -290,10 +290,10 @@ void TdtmOffense::DeclareCalcFields() {
             F(person, "APPROX_AGE").SetAsString(QString::number(age));
             if (age > 100)
                 core::ShowMessage(QStringLiteral("Person's age possibly out of logical range!"));
-        };
-        F(d, "HEIGHT").OnSetText = [](db::Field& height, const QString& text) {
+        });
+        F(d, "HEIGHT").SetOnSetText([](db::Field& height, const QString& text) {
             height.SetValue(FormatHeight(text));
-        };
+        });
     };
 
     Declare(tblOFF_PRP, {{"PropCode", FieldType::String, 20},
