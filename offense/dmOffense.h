@@ -136,6 +136,8 @@ public:
         qryDVSupplements, qryLinkedArrestReports, qryCICHistory, qrySRR, qryCallHist,
         qryEvpAnalysisStatus, qryEvpAnalysisType;
     db::Query qryPersonVehicles, qryBusinessVehicles;
+    // A person's name by key, kept between lookups: lists look one up per row.
+    db::Query qryPersonName;
     // The edit-rule pass's copies of the report tables (utReportValidation),
     // kept between passes: a copy opened again over the same columns keeps
     // its fields.

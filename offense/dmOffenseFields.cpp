@@ -150,13 +150,16 @@ QString PropertyCode(const QString& code) {
 }  // namespace
 
 QString TdtmOffense::LookupPersonNameByUniqueKey(const QString& AUniqueKey) {
-    db::Query person;
+    db::Query& person = qryPersonName;
+    person.Close();
     person.SetConnection(&dbOffense);
-    LinkedPersons(person, QStringLiteral("P.UNIQUEKEY = :UniqueKey"))
-        .ParamByName(QStringLiteral("UniqueKey"))
-        .SetValue(AUniqueKey);
+    if (person.SQL().isEmpty()) LinkedPersons(person, QStringLiteral("P.UNIQUEKEY = :UniqueKey"));
+    person.ParamByName(QStringLiteral("UniqueKey")).SetValue(AUniqueKey);
     person.Open();
-    return person.IsEmpty() ? QString() : LinkedPersonName(person, CanViewJuvenileInfo());
+    const QString name =
+        person.IsEmpty() ? QString() : LinkedPersonName(person, CanViewJuvenileInfo());
+    person.Close();
+    return name;
 }
 
 bool TdtmOffense::RelationshipsNameCurrentPerson() {
