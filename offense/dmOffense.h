@@ -268,6 +268,8 @@ public:
     // now does; true when they name no one.
     bool RelationshipsNameCurrentPerson();
     void tblOff_Per_SusAfterScroll();
+    // While a report's rows open: the persons open after the suspects.
+    bool openingRows = false;
     void tblOff_BusinessAfterScroll();
     void tblOff_WeaponAfterScroll();
     void tblOffPerXrefAfterEdit();

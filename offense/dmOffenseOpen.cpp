@@ -8,6 +8,7 @@
 #include "offense/utSectionVisibility.h"
 #include "platform/db/datasets/SqlText.h"
 
+#include <QScopedValueRollback>
 #include <vector>
 
 namespace {
@@ -109,6 +110,7 @@ void TdtmOffense::SetParamsAndOpenOffenseByNo(const QString& AOffenseNo) {
 
 void TdtmOffense::OpenOffenseRows(const QString& AUniqueKey, const QString& AOffenseNo,
                                   bool AReportRow) {
+    const QScopedValueRollback opening(openingRows, true);
     std::vector<db::SqlDataSet*> byNumber{&tblOFF_AFSS,         &tblOFF_PRP,
                                           &tblOFF_NAR,          &tblOff_Agencies,
                                           &tblRMSLinkedReports, &tblRMSLinkedReportsGrid,
