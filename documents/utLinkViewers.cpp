@@ -44,7 +44,7 @@ TTvLinkViewStoredProc::TTvLinkViewStoredProc(QObject* owner) : TTvMSStoredProc(o
         for (int i = 0; i < FieldCount(); ++i) {
             db::Field& field = Fields(i);
             if (field.DataType() != db::FieldType::DateTime) continue;
-            field.OnGetText = [this](db::Field& AField, QString& AText, bool) {
+            field.SetOnGetText([this](db::Field& AField, QString& AText, bool) {
                 const TDateTime value = AField.AsDateTime();
                 if (AField.IsNull() || value <= 0) {
                     AText.clear();
@@ -55,7 +55,7 @@ TTvLinkViewStoredProc::TTvLinkViewStoredProc(QObject* owner) : TTvMSStoredProc(o
                 QString pattern = day != 0 ? FDateFormat : QString();
                 if (time != 0) pattern += u' ' + FTimeFormat;
                 AText = FormatDateTime(pattern.trimmed(), value);
-            };
+            });
         }
     };
 }

@@ -121,10 +121,10 @@ TdtmMNI::TdtmMNI(QObject* owner) : QObject(owner) {
         db::Field& dob = d.FieldByName(QStringLiteral("DOB"));
         dob.SetDisplayFormat(QStringLiteral("mm/dd/yyyy"));
         // tblMni_LogDOBGetText: a date of 0 shows nothing.
-        dob.OnGetText = [](db::Field& field, QString& text, bool) {
+        dob.SetOnGetText([](db::Field& field, QString& text, bool) {
             const TDateTime value = field.AsDateTime();
             text = value == 0 ? QString() : FormatDateTime(QStringLiteral("ddddd"), value);
-        };
+        });
     };
     DataModuleCreate();
 }

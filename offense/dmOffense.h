@@ -137,6 +137,8 @@ public:
         qryDVSupplements, qryLinkedArrestReports, qryCICHistory, qrySRR, qryCallHist,
         qryEvpAnalysisStatus, qryEvpAnalysisType;
     db::Query qryPersonVehicles, qryBusinessVehicles;
+    // A person's name by key, kept between lookups: lists look one up per row.
+    db::Query qryPersonName;
     // The edit-rule pass's copies of the report tables (utReportValidation),
     // kept between passes: a copy opened again over the same columns keeps
     // its fields.
@@ -271,6 +273,8 @@ public:
     // list opened counts, also when that row was worked out again since.
     bool RelationshipsNameCurrentPerson();
     void tblOff_Per_SusAfterScroll();
+    // While a report's rows open: the persons open after the suspects.
+    bool openingRows = false;
     void tblOff_BusinessAfterScroll();
     void tblOff_WeaponAfterScroll();
     void tblOffPerXrefAfterEdit();

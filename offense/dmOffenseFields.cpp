@@ -150,13 +150,16 @@ QString PropertyCode(const QString& code) {
 }  // namespace
 
 QString TdtmOffense::LookupPersonNameByUniqueKey(const QString& AUniqueKey) {
-    db::Query person;
+    db::Query& person = qryPersonName;
+    person.Close();
     person.SetConnection(&dbOffense);
-    LinkedPersons(person, QStringLiteral("P.UNIQUEKEY = :UniqueKey"))
-        .ParamByName(QStringLiteral("UniqueKey"))
-        .SetValue(AUniqueKey);
+    if (person.SQL().isEmpty()) LinkedPersons(person, QStringLiteral("P.UNIQUEKEY = :UniqueKey"));
+    person.ParamByName(QStringLiteral("UniqueKey")).SetValue(AUniqueKey);
     person.Open();
-    return person.IsEmpty() ? QString() : LinkedPersonName(person, CanViewJuvenileInfo());
+    const QString name =
+        person.IsEmpty() ? QString() : LinkedPersonName(person, CanViewJuvenileInfo());
+    person.Close();
+    return name;
 }
 
 bool TdtmOffense::RelationshipsNameCurrentPerson() {
@@ -213,7 +216,7 @@ void TdtmOffense::DeclareCalcFields() {
         F(d, "REP_DATE").SetEditMask(QStringLiteral("!99/99/00;1;_"));
         for (const char* time : {"OCCUR_TIME", "OCCUR_TIM2", "REP_TIME", "ARR_TIME", "COMP_TIME"}) {
             F(d, time).SetEditMask(QStringLiteral("!99:99;1; "));
-            F(d, time).OnSetText = SetTimeOfDayText;
+            F(d, time).SetOnSetText(SetTimeOfDayText);
         }
     };
 
@@ -276,7 +279,7 @@ void TdtmOffense::DeclareCalcFields() {
         SetCICImageIndex(d);
     };
     tblOFF_PER.AfterOpen = [this](db::DataSet& d) {
-        F(d, "DOB").OnChange = [this](db::Field& dob) {
+        F(d, "DOB").SetOnChange([this](db::Field& dob) {
             // A laptop keeps the approximate age in step with the birth date.
             if (!TvConfigInfo.IsMobile() || dob.IsNull()) return;
             db::DataSet& person = dob.Owner();
@@ -285,10 +288,10 @@ void TdtmOffense::DeclareCalcFields() {
             F(person, "APPROX_AGE").SetAsString(QString::number(age));
             if (age > 100)
                 core::ShowMessage(QStringLiteral("Person's age possibly out of logical range!"));
-        };
-        F(d, "HEIGHT").OnSetText = [](db::Field& height, const QString& text) {
+        });
+        F(d, "HEIGHT").SetOnSetText([](db::Field& height, const QString& text) {
             height.SetValue(FormatHeight(text));
-        };
+        });
     };
 
     Declare(tblOFF_PRP, {{"PropCode", FieldType::String, 20},

@@ -8,6 +8,7 @@
 #include "offense/utSectionVisibility.h"
 #include "platform/db/datasets/SqlText.h"
 
+#include <QScopedValueRollback>
 #include <vector>
 
 namespace {
@@ -120,6 +121,7 @@ void TdtmOffense::ReadReportRowAgain() {
 
 void TdtmOffense::OpenOffenseRows(const QString& AUniqueKey, const QString& AOffenseNo,
                                   bool AReportRow) {
+    const QScopedValueRollback opening(openingRows, true);
     std::vector<db::SqlDataSet*> byNumber{&tblOFF_AFSS,         &tblOFF_PRP,
                                           &tblOFF_NAR,          &tblOff_Agencies,
                                           &tblRMSLinkedReports, &tblRMSLinkedReportsGrid,

@@ -140,8 +140,9 @@ void TdtmOffense::ReadPersonLists(PersonListReads Lists) {
 }
 
 void TdtmOffense::tblOff_Per_SusAfterScroll() {
-    // Opening a report opens the suspects before the persons.
-    if (!tblOFF_PER.Active()) return;
+    // Opening a report opens the suspects before the persons, which show
+    // their own first row: the persons of the last report have no row to find.
+    if (!tblOFF_PER.Active() || openingRows) return;
     tblOFF_PER.Locate(QStringLiteral("UniqueKey"),
                       tblOff_Per_Sus.FieldByName(QStringLiteral("UniqueKey")).AsString());
 }

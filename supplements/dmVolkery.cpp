@@ -236,12 +236,12 @@ void TdtmVolkery::SetupEvents() {
     };
 
     qryCaseTaskDetails.AfterOpen = [this](db::DataSet& d) {
-        F(d, "AssignedToPerNo").OnChange = [this](db::Field& f) {
+        F(d, "AssignedToPerNo").SetOnChange([this](db::Field& f) {
             qryCaseTaskDetailsAssignedToPerNoChange(f);
-        };
-        F(d, "Completed").OnChange = [this](db::Field& f) {
+        });
+        F(d, "Completed").SetOnChange([this](db::Field& f) {
             qryCaseTaskDetailsCompletedChange(f);
-        };
+        });
     };
     qryCaseTeamDetails.BeforePost = [this](db::DataSet& d) { qryCaseTeamDetailsBeforePost(d); };
     qryCaseInvTeam.BeforeDelete = [this](db::DataSet& d) { qryCaseInvTeamBeforeDelete(d); };

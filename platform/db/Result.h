@@ -30,6 +30,8 @@ public:
     Result& operator=(const Result&) = delete;
 
     const std::vector<Column>& Columns() const { return *columns_; }
+    // The same list, as shared: two results of one prepared statement hand out the same one.
+    const ColumnList& SharedColumns() const { return columns_; }
     int ColumnCount() const { return static_cast<int>(columnCount_); }
     // -1 when there is no column of that name (any letter case).
     int ColumnIndex(const QString& name) const;

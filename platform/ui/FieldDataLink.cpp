@@ -50,6 +50,7 @@ void FieldDataLink::ShowCurrent(const QObject& control) {
 
 void FieldDataLink::SetDataField(const QString& name) {
     dataField_ = name;
+    fieldIn_ = nullptr;
     Reset();
 }
 
@@ -59,7 +60,14 @@ db::DataSet* FieldDataLink::DataSet() const {
 
 db::Field* FieldDataLink::Field() const {
     const db::DataSet* dataSet = DataSet();
-    return dataSet && dataSet->Active() ? dataSet->FindField(dataField_) : nullptr;
+    if (!dataSet || !dataSet->Active()) return nullptr;
+    // Controls ask at every showing: the name is looked up once per field set.
+    if (dataSet != fieldIn_ || dataSet->FieldSet() != fieldSet_) {
+        field_ = dataSet->FindField(dataField_);
+        fieldIn_ = dataSet;
+        fieldSet_ = dataSet->FieldSet();
+    }
+    return field_;
 }
 
 bool FieldDataLink::Active() const {

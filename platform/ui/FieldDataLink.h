@@ -85,6 +85,10 @@ private:
     QMetaObject::Connection connection_;
     QPointer<FollowWhileShown> held_;
     QString dataField_;
+    // The field found by name, for the dataset and field set it was found in.
+    mutable db::Field* field_ = nullptr;
+    mutable const db::DataSet* fieldIn_ = nullptr;
+    mutable quint64 fieldSet_ = 0;
     bool modified_ = false;
     bool showing_ = false;  // the link itself is setting the control's value
     bool resetHeld_ = false;

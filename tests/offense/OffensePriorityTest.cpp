@@ -4,6 +4,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/FormatDateTime.h"
+#include "platform/db/Connection.h"
 #include "server/ServerObjects.h"
 #include "tests/support/ChildProcess.h"
 
@@ -230,6 +231,24 @@ TEST_F(CrossReferenceTest, TheLinkListsFollowTheCurrentRow) {
     module.tblOff_Weapon.Open();
     EXPECT_EQ(Keys(module.tblOffPerWeaponXref), QStringList{u"GP1"_qs});
     EXPECT_EQ(Keys(module.tblOffChargeWeaponXref), (QStringList{u"GC1"_qs, u"GC2"_qs}));
+}
+
+TEST_F(CrossReferenceTest, OpeningTheReportAgainReadsThePersonListsOnceForThePersonItShows) {
+    TdtmOffense& module = Offense();
+    module.SetParamsAndOpenOffense(u"REPORT1"_qs);
+    ASSERT_TRUE(module.tblOFF_PER.Locate(u"UNIQUEKEY"_qs, u"W1"_qs));
+
+    std::vector<db::LoggedStatement> log;
+    db::SetStatementLogForTesting(&log);
+    module.SetParamsAndOpenOffense(u"REPORT1"_qs);
+    db::SetStatementLogForTesting(nullptr);
+    const QString shown = module.tblOFF_PER.FieldByName(u"UNIQUEKEY"_qs).AsString();
+    QStringList chargeReads;
+    for (const db::LoggedStatement& statement : log)
+        if (statement.sql.contains(u"FROM Off_PerChargeXref"_qs, Qt::CaseInsensitive))
+            chargeReads << statement.parameters.Value(u"ID"_qs).toString();
+    EXPECT_EQ(chargeReads, QStringList{shown});
+    EXPECT_EQ(Keys(module.tblOffPerChargeXref).size(), shown == u"W1"_qs ? 2 : 1);
 }
 
 // The report's links to other reports, on a desktop with a logged-in user.

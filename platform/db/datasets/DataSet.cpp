@@ -1,6 +1,7 @@
 #include "platform/db/datasets/DataSet.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <string_view>
 
@@ -22,6 +23,11 @@ bool SameValue(const QVariant& a, const QVariant& b) {
     return a == b;
 }
 
+quint64 NextFieldSet() {
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
 QStringList SplitFieldList(const QString& fields) {
     QStringList names = fields.split(u';', Qt::SkipEmptyParts);
     for (QString& name : names)
@@ -31,7 +37,7 @@ QStringList SplitFieldList(const QString& fields) {
 
 }  // namespace
 
-DataSet::DataSet(QObject* owner) : QObject(owner) {}
+DataSet::DataSet(QObject* owner) : QObject(owner), fieldSet_(NextFieldSet()) {}
 
 DataSet::~DataSet() = default;
 
@@ -98,12 +104,12 @@ Field& DataSet::FieldByName(QLatin1StringView name) const {
     }
     nextSpelledName_ = static_cast<std::size_t>(known - spelledNames_.begin()) + 1;
     // A closed field is out of sight until the same columns open again.
-    return known->field->index_ >= 0 ? *known->field : FieldByName(QString(name));
+    return known->field->Index() >= 0 ? *known->field : FieldByName(QString(name));
 }
 
 Field* DataSet::FindField(const QString& name) const {
     Field* field = fieldsByName_.value({name}, nullptr);
-    return field && field->index_ >= 0 ? field : nullptr;  // closed fields are out of sight
+    return field && field->Index() >= 0 ? field : nullptr;  // closed fields are out of sight
 }
 
 Field& DataSet::FieldByName(const QString& name) const {
@@ -114,6 +120,7 @@ Field& DataSet::FieldByName(const QString& name) const {
 Field& DataSet::AddField(const QString& name, FieldType type, int size, FieldKind kind) {
     if (FindField(name)) Error(QStringLiteral("Duplicate field name '%1'").arg(name));
     DropClosedFields();  // their names were chosen beside the fields there were
+    FieldsChanged();
     fields_.push_back(std::make_unique<Field>(*this, name, type, size, kind, true));
     fields_.back()->index_ = FieldCount() - 1;
     fieldsByName_.insert({fields_.back()->FieldName()}, fields_.back().get());
@@ -165,29 +172,52 @@ bool DataSet::ReadRow(int recNo, const std::function<void()>& read) {
     return true;
 }
 
-void DataSet::SetResult(std::unique_ptr<Result> result, bool fetchOnDemand) {
+bool DataSet::SetResult(std::unique_ptr<Result> result, bool fetchOnDemand) {
     result_ = std::move(result);
     fetchOnDemand_ = fetchOnDemand;
     resultRowsTaken_ = 0;
+    const Result::ColumnList& columns = result_->SharedColumns();
     // Declared data fields are the only ones; without them the result's
     // columns make the fields, ahead of declared calculated and lookup ones.
     // Fields made at an earlier open of this result stay (Refresh).
-    const bool declaredData = std::any_of(fields_.begin(), fields_.end(), [](const auto& field) {
-        return field->Persistent() && field->Kind() == FieldKind::Data;
-    });
-    const bool madeBefore = std::any_of(fields_.begin(), fields_.end(),
-                                        [](const auto& field) { return !field->Persistent(); });
-    if (!declaredData && !madeBefore) {
-        if (closedFields_.size() != result_->Columns().size() || madeFrom_ != result_->Columns())
-            MakeFields();
-        else
-            for (const auto& field : closedFields_)
+    const bool declaredData =
+        std::any_of(fields_.begin() + static_cast<std::ptrdiff_t>(madeCount_), fields_.end(),
+                    [](const auto& field) { return field->Kind() == FieldKind::Data; });
+    if (!declaredData && madeCount_ == 0) {
+        const bool sameColumns = madeFrom_ && closedFields_.size() == columns->size() &&
+                                 (madeFrom_ == columns || *madeFrom_ == *columns);
+        if (sameColumns) {
+            for (Field* field : customizedMade_)
                 field->ResetSettings();
-        fields_.insert(fields_.begin(), std::make_move_iterator(closedFields_.begin()),
-                       std::make_move_iterator(closedFields_.end()));
+            customizedMade_.clear();
+            madeFrom_ = columns;
+        } else {
+            MakeFields();
+        }
+        madeCount_ = closedFields_.size();
+        if (fields_.empty())
+            fields_.swap(closedFields_);
+        else
+            fields_.insert(fields_.begin(), std::make_move_iterator(closedFields_.begin()),
+                           std::make_move_iterator(closedFields_.end()));
         closedFields_.clear();
+        madeFieldsInSight_ = true;
     }
-    trimmed_.clear();
+    // A statement prepared again hands out a list of its own, most often alike.
+    const bool kept = placedIn_ && (placedIn_ == columns || *placedIn_ == *columns);
+    if (kept) {
+        placedIn_ = columns;
+    } else {
+        placedIn_.reset();  // until placing succeeds
+        trimmed_.clear();
+        PlaceFields();
+        placedIn_ = columns;
+    }
+    if (!fetchOnDemand_) result_->FetchAll();
+    return kept;
+}
+
+void DataSet::PlaceFields() {
     // Made fields follow the columns by position (names may repeat), declared ones by name.
     columnOfField_.assign(fields_.size(), -1);
     ownSlot_.assign(fields_.size(), -1);
@@ -207,15 +237,21 @@ void DataSet::SetResult(std::unique_ptr<Result> result, bool fetchOnDemand) {
             Error(QStringLiteral("Field '%1' not found").arg(field.FieldName()));
     }
     FindComputedFields();
-    if (!fetchOnDemand_) result_->FetchAll();
+    columnReadsFound_ = false;
+}
+
+void DataSet::FieldsChanged() {
+    fieldSet_ = NextFieldSet();
+    placedIn_.reset();
+    columnReadsFound_ = false;
 }
 
 // Fields for the result's columns, into closedFields_, whose old ones go.
 void DataSet::MakeFields() {
     DropClosedFields();
-    madeFrom_ = result_->Columns();
-    fieldsByName_.reserve(fields_.size() + madeFrom_.size());
-    for (const Column& column : madeFrom_) {
+    madeFrom_ = result_->SharedColumns();
+    fieldsByName_.reserve(fields_.size() + madeFrom_->size());
+    for (const Column& column : *madeFrom_) {
         const auto make = [&](const QString& name) {
             return std::make_unique<Field>(*this, name, FieldTypeOf(column.type), 0,
                                            FieldKind::Data, false);
@@ -242,8 +278,10 @@ void DataSet::DropClosedFields() {
     nextSpelledName_ = 0;
     for (const auto& field : closedFields_)
         fieldsByName_.remove({field->FieldName()});
+    if (!madeFieldsInSight_) customizedMade_.clear();
     closedFields_.clear();
-    madeFrom_.clear();
+    madeFrom_.reset();
+    FieldsChanged();
 }
 
 void DataSet::FindComputedFields() {
@@ -285,7 +323,7 @@ void DataSet::DropRecord(Record* record) {
 }
 
 bool DataSet::Trimmed(const Field& field) const {
-    const std::size_t i = static_cast<std::size_t>(field.Index());
+    const std::size_t i = static_cast<std::size_t>(field.index_);
     return i < trimmed_.size() && trimmed_[i];
 }
 
@@ -312,17 +350,14 @@ bool DataSet::FetchMore() {
         result_->Fetch(fetchOnDemand_ ? 100 : std::numeric_limits<qsizetype>::max());
         if (resultRowsTaken_ == result_->RowCount()) return false;
     }
-    // What each column's values need, found once for the rows of the fetch:
-    // most are null or stored as the field keeps them already.
-    struct ColumnRead {
-        int column;
-        const Field* field;
-        bool trimmed;
-    };
-    std::vector<ColumnRead> reads;
-    for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (columnOfField_[i] >= 0)
-            reads.push_back({columnOfField_[i], fields_[i].get(), Trimmed(*fields_[i])});
+    if (!columnReadsFound_) {
+        columnReads_.clear();
+        for (std::size_t i = 0; i < fields_.size(); ++i)
+            if (columnOfField_[i] >= 0)
+                columnReads_.push_back({columnOfField_[i], fields_[i]->storedTypeId_,
+                                        fields_[i].get(), Trimmed(*fields_[i])});
+        columnReadsFound_ = true;
+    }
     const qsizetype count = result_->RowCount() - resultRowsTaken_;
     Record* made = NewRecords(count, resultRowsTaken_);
     resultRowsTaken_ += count;
@@ -330,12 +365,12 @@ bool DataSet::FetchMore() {
     for (qsizetype r = 0; r < count; ++r) {
         Record& record = made[r];
         QVariant* values = &result_->ValueAt(record.row, 0);
-        for (const ColumnRead& read : reads) {
+        for (const ColumnRead& read : columnReads_) {
             QVariant& value = values[read.column];
             const int type = value.typeId();
             if (type == QMetaType::UnknownType) continue;
             // A trimmed field is a text field: only a text that ends in a blank changes.
-            if (type != read.field->storedTypeId_ ||
+            if (type != read.storedTypeId ||
                 (read.trimmed &&
                  static_cast<const QString*>(value.constData())->endsWith(u' ')))
                 ReadValue(*read.field, value);
@@ -383,7 +418,7 @@ void DataSet::CalculateCurrent() {
 
 const QVariant& DataSet::Read(Record& record, const Field& field) {
     if (!record.calculated && field.Kind() != FieldKind::Data) Calculate(record);
-    return Slot(record, field.Index());
+    return Slot(record, field.index_);
 }
 
 void DataSet::Calculate(Record& record) {
@@ -417,7 +452,7 @@ void DataSet::ReplaceCurrentValues(const std::vector<std::pair<Field*, QVariant>
     for (const auto& [field, value] : values) {
         QVariant read = value;
         ReadValue(*field, read);
-        Slot(*record, field->Index()) = std::move(read);
+        Slot(*record, field->index_) = std::move(read);
     }
     Calculate(*record);
     Emit(DataChange::Record);
@@ -448,16 +483,16 @@ void DataSet::SetField(Field& field, const QVariant& stored) {
     if (state_ == DataSetState::CalcFields) {
         if (field.Kind() == FieldKind::Data)
             Error(QStringLiteral("Field '%1' cannot be modified").arg(field.FieldName()));
-        Slot(*calcRecord_, field.Index()) = stored;
+        Slot(*calcRecord_, field.index_) = stored;
         return;
     }
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
         Error(QStringLiteral("Dataset not in edit or insert mode"));
     Record* record = current();
-    Slot(*record, field.Index()) = stored;
-    assigned_[field.Index()] = true;
+    Slot(*record, field.index_) = stored;
+    assigned_[field.index_] = true;
     modified_ = true;
-    if (field.OnChange) field.OnChange(field);
+    if (field.onChange_) field.onChange_(field);
     Calculate(*record);
     Emit(DataChange::Record);
 }
@@ -468,10 +503,10 @@ std::vector<Field*> DataSet::ChangedFields() const {
     // Only a field given a value can differ from the row as it was read: a
     // wide row is compared where it was written, not whole.
     for (const auto& field : fields_) {
-        const auto i = static_cast<std::size_t>(field->Index());
-        if (i >= assigned_.size() || !assigned_[i] || field->Kind() != FieldKind::Data) continue;
-        if (state_ == DataSetState::Insert ||
-            !SameValue(Slot(*record, static_cast<int>(i)), oldValues_[i]))
+        if (field->Kind() != FieldKind::Data) continue;
+        const int i = field->index_;
+        if (i < 0 || static_cast<std::size_t>(i) >= assigned_.size() || !assigned_[i]) continue;
+        if (state_ == DataSetState::Insert || !SameValue(Slot(*record, i), oldValues_[i]))
             changed.push_back(field.get());
     }
     return changed;
@@ -514,13 +549,18 @@ void DataSet::Close() {
 
 void DataSet::InternalClose() {
     ClearRows();
-    // Made fields go out of sight; the next open of the same columns takes them again.
-    for (auto& field : fields_)
-        if (!field->Persistent()) {
-            field->index_ = -1;
-            closedFields_.push_back(std::move(field));
-        }
-    std::erase(fields_, nullptr);
+    // Made fields go out of sight as they stand; the next open of the same
+    // columns takes them again.
+    if (madeCount_ == fields_.size() && closedFields_.empty()) {
+        fields_.swap(closedFields_);
+    } else {
+        const auto made = fields_.begin() + static_cast<std::ptrdiff_t>(madeCount_);
+        closedFields_.insert(closedFields_.end(), std::make_move_iterator(fields_.begin()),
+                             std::make_move_iterator(made));
+        fields_.erase(fields_.begin(), made);
+    }
+    madeCount_ = 0;
+    madeFieldsInSight_ = false;
 }
 
 void DataSet::ClearRows() {

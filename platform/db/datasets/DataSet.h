@@ -116,6 +116,10 @@ public:
     // fields on every row, so each such name is looked up once per field set.
     Field& FieldByName(QLatin1StringView name) const;
     Field* FindField(const QString& name) const;
+    // Changes, to a number no other dataset has had, whenever FindField may
+    // answer otherwise while the dataset is open: a reader that keeps a field
+    // looks it up again then. Reopening with the same columns keeps it.
+    quint64 FieldSet() const { return fieldSet_; }
     // Declares a persistent field (before open, or any time in an in-memory table).
     Field& AddField(const QString& name, FieldType type, int size = 0,
                     FieldKind kind = FieldKind::Data);
@@ -169,10 +173,15 @@ protected:
 
     // Text fields whose values lose their trailing blanks as rows are read
     // (per field of this open; fields beyond the list keep theirs).
-    void SetTrimmedFields(std::vector<bool> trimmed) { trimmed_ = std::move(trimmed); }
+    void SetTrimmedFields(std::vector<bool> trimmed) {
+        trimmed_ = std::move(trimmed);
+        columnReadsFound_ = false;
+    }
     // The rows of a result: fields are made from its columns unless declared.
-    // fetchOnDemand: rows are read as the cursor needs them.
-    void SetResult(std::unique_ptr<Result> result, bool fetchOnDemand);
+    // fetchOnDemand: rows are read as the cursor needs them. True when the
+    // fields and their columns are those of the last open (the trimmed
+    // fields stay as set then); false when they were worked out anew.
+    bool SetResult(std::unique_ptr<Result> result, bool fetchOnDemand);
     // An error naming the dataset: "qryX: message".
     [[noreturn]] void Error(const QString& message) const;
     QString Described(const QString& message) const;
@@ -240,6 +249,10 @@ private:
     void FindComputedFields();
     void MakeFields();
     void DropClosedFields();
+    // Fields came or went: what an open worked out from them is worked out again.
+    void FieldsChanged();
+    // Where each field's values are, from the fields and the result's columns.
+    void PlaceFields();
     std::optional<qsizetype> FindVisible(const QString& keyFields, const QVariant& values,
                                          LocateOptions options);
     qsizetype IndexOf(Bookmark bookmark);
@@ -266,11 +279,29 @@ private:
     };
     mutable std::vector<SpelledName> spelledNames_;
     mutable std::size_t nextSpelledName_ = 0;
-    std::vector<Column> madeFrom_;
+    Result::ColumnList madeFrom_;
+    std::size_t madeCount_ = 0;       // made fields in sight, first in fields_
+    bool madeFieldsInSight_ = false;  // else they are closedFields_
+    // Made fields given settings that ResetSettings takes back.
+    std::vector<Field*> customizedMade_;
+    quint64 fieldSet_;
+    // The columns the fields were placed in at the last open; null when they
+    // must be placed again. A statement's results share their column list.
+    Result::ColumnList placedIn_;
     std::vector<int> columnOfField_;  // result column per field, -1 for none
     std::vector<int> ownSlot_;        // per field without a column: its place in a fetched row's own
     qsizetype fetchedOwnWidth_ = 0;
     std::vector<bool> trimmed_;
+    // What each column's values need as rows are fetched, found once per
+    // placing of the fields: most are null or stored as the field keeps them.
+    struct ColumnRead {
+        int column;
+        int storedTypeId;
+        const Field* field;
+        bool trimmed;
+    };
+    std::vector<ColumnRead> columnReads_;
+    bool columnReadsFound_ = false;
     std::vector<int> computedFields_;  // indexes of the calculated and lookup fields
     std::unique_ptr<Result> result_;
     qsizetype resultRowsTaken_ = 0;

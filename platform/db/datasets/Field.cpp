@@ -217,7 +217,7 @@ void Field::WriteBlob(qint64 offset, const QByteArray& data) {
 
 QString Field::GetText(bool display) const {
     QString text = FormattedText(display);
-    if (OnGetText) OnGetText(const_cast<Field&>(*this), text, display);
+    if (onGetText_) onGetText_(const_cast<Field&>(*this), text, display);
     return text;
 }
 
@@ -240,26 +240,64 @@ QString Field::FormattedText(bool display) const {
 }
 
 void Field::SetText(const QString& text) {
-    if (OnSetText)
-        OnSetText(*this, text);
+    if (onSetText_)
+        onSetText_(*this, text);
     else
         SetAsString(text);
 }
 
+int Field::Index() const {
+    return persistent_ || dataSet_.madeFieldsInSight_ ? index_ : -1;
+}
+
+void Field::Customized() {
+    if (customized_) return;
+    customized_ = true;
+    if (!persistent_) dataSet_.customizedMade_.push_back(this);
+}
+
 void Field::ResetSettings() {
+    if (!customized_) return;
+    customized_ = false;
     displayFormat_.clear();
     defaultExpression_.clear();
     if (lookupDataSet_) lookupDataSet_.clear();
     keyFields_.clear();
     lookupKeyFields_.clear();
     lookupResultField_.clear();
-    OnChange = nullptr;
-    OnGetText = nullptr;
-    OnSetText = nullptr;
+    onChange_ = nullptr;
+    onGetText_ = nullptr;
+    onSetText_ = nullptr;
+}
+
+void Field::SetDisplayFormat(const QString& value) {
+    Customized();
+    displayFormat_ = value;
+}
+
+void Field::SetDefaultExpression(const QString& value) {
+    Customized();
+    defaultExpression_ = value;
+}
+
+void Field::SetOnChange(ChangeEvent handler) {
+    Customized();
+    onChange_ = std::move(handler);
+}
+
+void Field::SetOnGetText(GetTextEvent handler) {
+    Customized();
+    onGetText_ = std::move(handler);
+}
+
+void Field::SetOnSetText(SetTextEvent handler) {
+    Customized();
+    onSetText_ = std::move(handler);
 }
 
 void Field::SetLookup(DataSet* lookupDataSet, const QString& keyFields,
                       const QString& lookupKeyFields, const QString& resultField) {
+    Customized();
     lookupDataSet_ = lookupDataSet;
     keyFields_ = keyFields;
     lookupKeyFields_ = lookupKeyFields;

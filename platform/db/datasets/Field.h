@@ -35,7 +35,8 @@ public:
     int Size() const { return size_; }
     FieldKind Kind() const { return kind_; }
     bool Persistent() const { return persistent_; }
-    int Index() const { return index_; }
+    // The field's place in its dataset's rows; -1 for a made field out of sight.
+    int Index() const;
     bool IsBlob() const { return type_ == FieldType::Memo || type_ == FieldType::Blob; }
 
     // Null when the dataset has no current row. A memo's value is its text.
@@ -77,24 +78,30 @@ public:
     // The runtime library's patterns: "mm/dd/yyyy", "ddddd" for dates,
     // "###,##0.00" for numbers.
     const QString& DisplayFormat() const { return displayFormat_; }
-    void SetDisplayFormat(const QString& value) { displayFormat_ = value; }
+    void SetDisplayFormat(const QString& value);
     // The runtime library's edit mask ("!99:99;1; "), which the data-aware
     // edits apply while they change the field.
     const QString& EditMask() const { return editMask_; }
     void SetEditMask(const QString& value) { editMask_ = value; }
     // An SQL constant ("1", "'N'", "True") given to the field of a new row.
     const QString& DefaultExpression() const { return defaultExpression_; }
-    void SetDefaultExpression(const QString& value) { defaultExpression_ = value; }
+    void SetDefaultExpression(const QString& value);
 
     // A lookup field: its value is ResultField of the row of LookupDataSet
     // whose LookupKeyFields match this dataset's KeyFields (lists with ';').
     void SetLookup(DataSet* lookupDataSet, const QString& keyFields, const QString& lookupKeyFields,
                    const QString& resultField);
 
-    std::function<void(Field&)> OnChange;
+    using ChangeEvent = std::function<void(Field&)>;
     // (field, text, displayText): the handler sets the text.
-    std::function<void(Field&, QString&, bool)> OnGetText;
-    std::function<void(Field&, const QString&)> OnSetText;
+    using GetTextEvent = std::function<void(Field&, QString&, bool)>;
+    using SetTextEvent = std::function<void(Field&, const QString&)>;
+    const ChangeEvent& OnChange() const { return onChange_; }
+    void SetOnChange(ChangeEvent handler);
+    const GetTextEvent& OnGetText() const { return onGetText_; }
+    void SetOnGetText(GetTextEvent handler);
+    const SetTextEvent& OnSetText() const { return onSetText_; }
+    void SetOnSetText(SetTextEvent handler);
 
 private:
     friend class DataSet;
@@ -110,6 +117,8 @@ private:
     QVariant LookupValue() const;
     // The settings of a new field, for a made field that serves another open.
     void ResetSettings();
+    // A setting that ResetSettings takes back was given.
+    void Customized();
 
     DataSet& dataSet_;
     QString name_;
@@ -118,7 +127,8 @@ private:
     int size_;
     FieldKind kind_;
     bool persistent_;
-    int index_ = -1;  // in the dataset's row values
+    bool customized_ = false;  // since the last ResetSettings
+    int index_ = -1;           // in the dataset's row values, while in sight
     QString displayFormat_;
     QString editMask_;
     QString defaultExpression_;
@@ -126,6 +136,9 @@ private:
     QString keyFields_;
     QString lookupKeyFields_;
     QString lookupResultField_;
+    ChangeEvent onChange_;
+    GetTextEvent onGetText_;
+    SetTextEvent onSetText_;
 };
 
 }  // namespace db

@@ -56,17 +56,26 @@ Fetch SqlDataSet::FetchMode() const {
 
 void SqlDataSet::OpenResult(std::unique_ptr<Result> result) {
     target_.reset();
-    SetResult(std::move(result), FetchMode() == Fetch::OnDemand);
-    if (!trimVarChar_) return;
+    const bool kept = SetResult(std::move(result), FetchMode() == Fetch::OnDemand);
+    TrimmedFrom from{trimVarChar_, {}, nullptr};
+    if (trimVarChar_) {
+        from.table = UpdatingTable();
+        if (!from.table.isEmpty()) from.info = Engine().Catalogue().FindTable(from.table);
+    }
+    if (kept && from == trimmedFrom_) return;
+    trimmedFrom_ = from;
+    if (!trimVarChar_) {
+        SetTrimmedFields({});
+        return;
+    }
     // Text fields are trimmed, but for the CHAR columns of the updating table.
     std::vector<bool> trimmed(FieldCount(), false);
     for (int i = 0; i < FieldCount(); ++i)
         trimmed[i] = Fields(i).DataType() == FieldType::String;
-    if (!UpdatingTable().isEmpty())
-        if (const auto info = Engine().Catalogue().FindTable(UpdatingTable()))
-            for (const ColumnInfo& column : info->columns)
-                if (const Field* field = column.fixedWidth ? FindField(column.name) : nullptr)
-                    trimmed[field->Index()] = false;
+    if (from.info)
+        for (const ColumnInfo& column : from.info->columns)
+            if (const Field* field = column.fixedWidth ? FindField(column.name) : nullptr)
+                trimmed[field->Index()] = false;
     SetTrimmedFields(std::move(trimmed));
 }
 

@@ -10,6 +10,8 @@
 
 namespace db {
 
+struct TableInfo;
+
 // Only roBeforeEdit is built: the row is read again when an edit begins.
 enum class RefreshOption { BeforeEdit = 1 };
 Q_DECLARE_FLAGS(RefreshOptions, RefreshOption)
@@ -108,6 +110,15 @@ private:
     db::RefreshOptions refreshOptions_;
     bool fetchOnDemand_ = false;
     bool trimVarChar_ = false;
+    // What the trimmed fields were worked out from: kept while these and the
+    // fields stay, as they do when the same statement opens again.
+    struct TrimmedFrom {
+        bool trimVarChar = false;
+        QString table;
+        std::shared_ptr<const TableInfo> info;  // the catalogue's, anew after a schema change
+        bool operator==(const TrimmedFrom&) const = default;
+    };
+    TrimmedFrom trimmedFrom_;
 };
 
 }  // namespace db

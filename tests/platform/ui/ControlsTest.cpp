@@ -112,6 +112,35 @@ TEST_F(ControlsTest, EditShowsTheCurrentRowTypingEditsAndPostWritesTheRow) {
     persons_->Cancel();
 }
 
+TEST_F(ControlsTest, AnEditFollowsItsFieldThroughReopeningsWithOtherColumns) {
+    ui::DBEdit edit;
+    edit.SetDataSource(&source_);
+    edit.SetDataField(QStringLiteral("LName"));
+    EXPECT_EQ(edit.text(), QStringLiteral("Adams"));
+    persons_->Close();
+    EXPECT_TRUE(edit.text().isEmpty());
+
+    const auto reopen = [&](const char* sql) {
+        persons_->Close();
+        persons_->SetSQL(QString::fromLatin1(sql));
+        persons_->Open();
+    };
+    reopen("SELECT UniqueKey, 'Dr ' + LName AS LName FROM Persons ORDER BY LName");
+    EXPECT_EQ(edit.text(), QStringLiteral("Dr Adams"));
+    reopen("SELECT UniqueKey, Age FROM Persons ORDER BY LName");
+    EXPECT_TRUE(edit.text().isEmpty());
+    EXPECT_FALSE(edit.findChild<ui::FieldDataLink*>()->Active());
+
+    // Typed into the field of the opening as it stands, and written.
+    reopen("SELECT * FROM Persons ORDER BY LName");
+    EXPECT_EQ(edit.text(), QStringLiteral("Adams"));
+    edit.setCursorPosition(5);
+    QTest::keyClicks(&edit, QStringLiteral("-Hill"));
+    persons_->Post();
+    EXPECT_EQ(Stored(QStringLiteral("SELECT LName FROM Persons WHERE UniqueKey = 'K1'")),
+              QVariant(QStringLiteral("Adams-Hill")));
+}
+
 TEST_F(ControlsTest, TypingIsRefusedWhenTheDataSourceDoesNotEditByItself) {
     ui::DBEdit edit;
     edit.SetDataSource(&source_);

@@ -103,13 +103,13 @@ TEST_F(FieldTest, DisplayFormatsUseTheRuntimeLibraryPatterns) {
 
 TEST_F(FieldTest, TextHandlersAndChangeEvents) {
     QStringList changes;
-    F("Code").OnChange = [&](db::Field& field) { changes << field.AsString(); };
-    F("Code").OnGetText = [](db::Field& field, QString& text, bool display) {
+    F("Code").SetOnChange([&](db::Field& field) { changes << field.AsString(); });
+    F("Code").SetOnGetText([](db::Field& field, QString& text, bool display) {
         if (display) text = QStringLiteral("<%1>").arg(field.AsString());
-    };
-    F("Code").OnSetText = [](db::Field& field, const QString& text) {
+    });
+    F("Code").SetOnSetText([](db::Field& field, const QString& text) {
         field.SetAsString(text.trimmed().toUpper());
-    };
+    });
     EXPECT_EQ(F("Code").DisplayText(), QStringLiteral("<V>"));
     EXPECT_EQ(F("Code").Text(), QStringLiteral("V"));
     persons_.Edit();

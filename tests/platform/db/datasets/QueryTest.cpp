@@ -609,7 +609,7 @@ TEST_F(QueryTest, EachOpenGivesFieldsAsNewForTheColumnsItReads) {
     q.Open();
     db::Field& name = q.FieldByName(QStringLiteral("LName"));
     name.SetDisplayFormat(QStringLiteral("mm/dd/yyyy"));
-    name.OnGetText = [](db::Field&, QString& text, bool) { text = QStringLiteral("hidden"); };
+    name.SetOnGetText([](db::Field&, QString& text, bool) { text = QStringLiteral("hidden"); });
     q.Close();
     EXPECT_EQ(q.FieldCount(), 0);
     EXPECT_EQ(q.FindField(QStringLiteral("LName")), nullptr);
@@ -617,7 +617,7 @@ TEST_F(QueryTest, EachOpenGivesFieldsAsNewForTheColumnsItReads) {
     q.Open();
     db::Field& again = q.FieldByName(QStringLiteral("lname"));
     EXPECT_TRUE(again.DisplayFormat().isEmpty());
-    EXPECT_FALSE(again.OnGetText);
+    EXPECT_FALSE(again.OnGetText());
     EXPECT_EQ(again.DisplayText(), QStringLiteral("Smith"));
     q.Close();
 
@@ -857,4 +857,90 @@ TEST_F(QueryTest, RowsKeepTheirValuesAsMoreAreFetchedAndOthersGo) {
     EXPECT_EQ(rows.FieldByName(QStringLiteral("LName")).AsString(), QStringLiteral("Name 9  "));
     EXPECT_EQ(rows.RecordCount(), 249);
     EXPECT_EQ(Select("SELECT COUNT(*) FROM Off_Per WHERE OffenseNo = '27-1'"), QVariant(248));
+}
+
+TEST_F(QueryTest, AReopenedQueryKeepsItsFieldsWhileItsColumnsStayAndShowsTheRowsAsTheyStandNow) {
+    db::Query q;
+    q.SetConnection(&database_);
+    q.SetSQL(QStringLiteral("SELECT UniqueKey, LName, FName FROM Off_Per ORDER BY UniqueKey"));
+    q.AddField(QStringLiteral("Full"), db::FieldType::String, 60, db::FieldKind::Calculated);
+    q.OnCalcFields = [](db::DataSet& d) {
+        d.FieldByName(QStringLiteral("Full"))
+            .SetAsString(d.FieldByName(QStringLiteral("FName")).AsString() + u' ' +
+                         d.FieldByName(QStringLiteral("LName")).AsString());
+    };
+    q.Open();
+    db::Field* name = &q.FieldByName(QStringLiteral("LName"));
+    const quint64 fieldSet = q.FieldSet();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Full")).AsString(), QStringLiteral("Ann Smith"));
+
+    other_->Execute(QStringLiteral("UPDATE Off_Per SET LName = 'Adams' WHERE UniqueKey = 'K1'"));
+    q.Close();
+    EXPECT_EQ(name->Index(), -1);
+    EXPECT_EQ(q.FindField(QStringLiteral("LName")), nullptr);
+    q.Open();
+    EXPECT_EQ(&q.FieldByName(QStringLiteral("LName")), name);
+    EXPECT_EQ(q.FieldSet(), fieldSet);
+    EXPECT_EQ(name->Index(), 1);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Full")).Index(), 3);
+    EXPECT_EQ(name->AsString(), QStringLiteral("Adams"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Full")).AsString(), QStringLiteral("Ann Adams"));
+
+    // A row changed after it was read shows as read again.
+    other_->Execute(QStringLiteral("UPDATE Off_Per SET FName = 'Eve' WHERE UniqueKey = 'K2'"));
+    q.Refresh();
+    q.Next();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Full")).AsString(), QStringLiteral("Eve Jones"));
+
+    // Another statement's columns make other fields, and the set changes.
+    q.Close();
+    q.SetSQL(QStringLiteral("SELECT UniqueKey, FName AS LName FROM Off_Per ORDER BY UniqueKey"));
+    q.AddField(QStringLiteral("Code"), db::FieldType::String, 1, db::FieldKind::Calculated);
+    q.OnCalcFields = [](db::DataSet& d) {
+        d.FieldByName(QStringLiteral("Code")).SetAsString(QStringLiteral("X"));
+    };
+    q.Open();
+    EXPECT_NE(q.FieldSet(), fieldSet);
+    ASSERT_EQ(q.FieldCount(), 4);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("LName")).AsString(), QStringLiteral("Ann"));
+    EXPECT_EQ(q.FindField(QStringLiteral("FName")), nullptr);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Code")).AsString(), QStringLiteral("X"));
+}
+
+TEST_F(QueryTest, SettingsGivenToAMadeFieldGoAtEveryReopeningWhileADeclaredFieldKeepsItsOwn) {
+    auto q = Persons();
+    q->AddField(QStringLiteral("Shown"), db::FieldType::String, 30, db::FieldKind::Calculated)
+        .SetDisplayFormat(QStringLiteral("kept"));
+    q->Close();
+    for (int opening = 0; opening < 3; ++opening) {
+        q->Open();
+        db::Field& name = q->FieldByName(QStringLiteral("LName"));
+        EXPECT_TRUE(name.DisplayFormat().isEmpty()) << opening;
+        EXPECT_FALSE(name.OnGetText()) << opening;
+        EXPECT_EQ(name.DisplayText(), QStringLiteral("Jones")) << opening;
+        EXPECT_EQ(q->FieldByName(QStringLiteral("Shown")).DisplayFormat(), QStringLiteral("kept"));
+        name.SetOnGetText([](db::Field&, QString& text, bool) { text = QStringLiteral("hidden"); });
+        EXPECT_EQ(name.DisplayText(), QStringLiteral("hidden"));
+        q->Close();
+    }
+}
+
+TEST_F(QueryTest, TrimmedTextFollowsATableAnotherConnectionMadeAnew) {
+    site_.CreateTable(QStringLiteral("OFFENSE"), QStringLiteral("Codes"),
+                      QStringLiteral("UniqueKey VARCHAR(22) NOT NULL PRIMARY KEY, Code CHAR(4)"));
+    Exec("INSERT INTO Codes (UniqueKey, Code) VALUES ('C1', 'AB  ')");
+    db::Query q;
+    q.SetConnection(&database_);
+    q.SetTrimVarChar(true);
+    q.SetSQL(QStringLiteral("SELECT UniqueKey, Code FROM Codes"));
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Code")).AsString(), QStringLiteral("AB  "));
+    q.Close();
+
+    other_->Execute(QStringLiteral("DROP TABLE Codes"));
+    other_->Execute(QStringLiteral(
+        "CREATE TABLE Codes (UniqueKey VARCHAR(22) NOT NULL PRIMARY KEY, Code VARCHAR(4))"));
+    other_->Execute(QStringLiteral("INSERT INTO Codes (UniqueKey, Code) VALUES ('C1', 'AB  ')"));
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Code")).AsString(), QStringLiteral("AB"));
 }
