@@ -63,19 +63,30 @@ bool TdtmOffense::IsCheckedOut(const QString& sOffenseNo) {
 TTvOffenseCheckoutStatus TdtmOffense::CheckOutStatus(const QString& sOffenseNo, bool AComplete) {
     TTvOffenseCheckoutStatus status;
     status.fOffenseNo = sOffenseNo;
-    const auto row = Select(dbOffense,
-                            QStringLiteral("SELECT CheckedOut, CheckedOutOn, CheckedOutUser, "
-                                           "CheckedOutPending FROM Offense (nolock) WHERE "
-                                           "OffenseNo = :OffenseNo"),
-                            {sOffenseNo});
-    if (!row->IsEmpty()) {
-        status.fCheckedOut = row->FieldByName(QStringLiteral("CheckedOut")).AsBoolean();
-        status.fCheckOutPending =
-            row->FieldByName(QStringLiteral("CheckedOutPending")).AsDateTime();
-        if (AComplete)
-            status.fCheckedOutUser = GetUserInfo(
-                dbOffense, row->FieldByName(QStringLiteral("CheckedOutUser")).AsString());
-        status.fCheckedOutDate = row->FieldByName(QStringLiteral("CheckedOutOn")).AsDateTime();
+    // Read by one statement the connection keeps prepared: the report editor
+    // asks at every change of its person buttons.
+    const auto row = dbOffense.Connection().Query(
+        QStringLiteral("SELECT CheckedOut, CheckedOutOn, CheckedOutUser, "
+                       "CheckedOutPending FROM Offense (nolock) WHERE "
+                       "OffenseNo = :OffenseNo"),
+        {{QStringLiteral("OffenseNo"), sOffenseNo}});
+    if (row->RowCount() > 0) {
+        const auto date = [&row](int column) -> TDateTime {
+            const QVariant& value = row->Value(0, column);
+            return value.isNull() ? 0 : QDateTimeToDateTime(value.toDateTime());
+        };
+        status.fCheckedOut = row->Value(0, 0).toBool();
+        status.fCheckOutPending = date(3);
+        if (AComplete) {
+            // As a dataset shows a text column: without its trailing blanks.
+            QString user = row->Value(0, 2).toString();
+            qsizetype end = user.size();
+            while (end > 0 && user[end - 1] == u' ')
+                --end;
+            user.truncate(end);
+            status.fCheckedOutUser = GetUserInfo(dbOffense, user);
+        }
+        status.fCheckedOutDate = date(1);
     }
     // Without a pending check-out the window ends a few minutes into 1899.
     if (AComplete || (!status.fCheckedOut && status.fCheckOutPending != 0)) {

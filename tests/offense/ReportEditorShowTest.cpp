@@ -304,6 +304,49 @@ TEST_F(ReportEditorShowTest, ACheckedOutReportShowsTheViewLayout) {
     }
 }
 
+// The person buttons ask whether the report is checked out at each move:
+// a check-out another connection writes, or takes back, shows at the next.
+TEST_F(ReportEditorShowTest, ThePersonButtonsFollowACheckOutAnotherConnectionWrites) {
+    for (const char* person : {"P1", "P2"})
+        site_.Execute(QStringLiteral("OFFENSE"),
+                      QStringLiteral("INSERT INTO Off_Per (UNIQUEKEY, OFFENSENO, "
+                                     "OffenseReportUniqueFKey, CODE, LNAME) VALUES (:Key, :No, "
+                                     ":Report, 'S', :Key)"),
+                      {{QStringLiteral("Key"), QLatin1String(person)},
+                       {QStringLiteral("No"), Number},
+                       {QStringLiteral("Report"), u"K"_qs + Number}});
+    Open(Number, [&](TfrmOffenseReport& editor) {
+        const auto* markArrested =
+            editor.findChild<QAbstractButton*>(QStringLiteral("btnMarkArrested"));
+        db::Query& persons = dtmOffense->tblOFF_PER;
+        const auto move = [&persons] {
+            if (persons.RecNo() == 1)
+                persons.Next();
+            else
+                persons.First();
+        };
+        EXPECT_TRUE(markArrested->isEnabled());
+        const struct {
+            const char* name;
+            const char* checkedOut;
+            bool enabled;
+        } cases[] = {
+            {"checked out", "1", false},
+            {"checked out still", "1", false},
+            {"checked in", "0", true},
+            {"checked out again", "1", false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            site_.Execute(QStringLiteral("OFFENSE"),
+                          QStringLiteral("UPDATE Offense SET CHECKEDOUT = ") +
+                              QLatin1String(c.checkedOut));
+            move();
+            EXPECT_EQ(markArrested->isEnabled(), c.enabled);
+        }
+    });
+}
+
 // The report's own row gives the key and the number, blank-padded as it
 // holds it, by which the other rows are read.
 TEST_F(ReportEditorShowTest, ANumberWithTrailingBlanksOpensTheReportAndItsRows) {
