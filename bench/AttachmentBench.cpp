@@ -260,22 +260,22 @@ BENCHMARK(BM_AttachmentFrameAdd)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2)
-    ->Repetitions(5);
+    ->Repetitions(bench::Repetitions(5));
 BENCHMARK(BM_AttachmentFrameDirect)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2)
-    ->Repetitions(5);
+    ->Repetitions(bench::Repetitions(5));
 BENCHMARK(BM_AttachmentStore)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2)
-    ->Repetitions(5);
+    ->Repetitions(bench::Repetitions(5));
 BENCHMARK(BM_AttachmentDirect)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2)
-    ->Repetitions(5);
+    ->Repetitions(bench::Repetitions(5));
 
 static const bench::RatioRegistrar attachmentFrame({"attachment_frame", "BM_AttachmentFrameAdd",
                                                     "BM_AttachmentFrameDirect", 1.25});

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -12,25 +14,57 @@ namespace bench {
 
 namespace {
 
+// This process's round and the number of rounds: 1 of 1 when run alone.
+struct Round {
+    int number = 1;
+    int count = 1;
+    bool Last() const { return number == count; }
+};
+
+Round ThisRound() {
+    Round round;
+    if (const char* text = std::getenv("TERVALA_BENCH_ROUND"))
+        if (std::sscanf(text, "%d/%d", &round.number, &round.count) != 2 || round.count < 1 ||
+            round.number < 1 || round.number > round.count)
+            round = Round();
+    return round;
+}
+
 std::vector<Ratio>& RatioList() {
     static std::vector<Ratio> ratios;
     return ratios;
 }
 
-// The console output, and each benchmark's time per iteration of every repetition.
+// The console output, and each benchmark's time per iteration of every
+// repetition, of this round and of the rounds before it: those left their
+// times and errors in the file TERVALA_BENCH_TIMES names, one line each,
+// "T <name> <seconds>" or "E <name> <message>", and this round adds its own.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     // Plain text, so that the ratio lines can be read off the output as they stand.
-    RatioReporter() : ConsoleReporter(OO_None) {}
+    explicit RatioReporter(const char* timesFile) : ConsoleReporter(OO_None) {
+        if (!timesFile) return;
+        ReadEarlierRounds(timesFile);
+        rounds_.open(timesFile, std::ios::app);
+        rounds_.precision(17);
+    }
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred) errors_[run.run_name.function_name] = run.error_message;
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times_[run.run_name.function_name].push_back(run.real_accumulated_time /
-                                                             static_cast<double>(run.iterations));
+            const std::string& name = run.run_name.function_name;
+            if (run.error_occurred) {
+                errors_[name] = run.error_message;
+                if (rounds_.is_open()) rounds_ << "E " << name << ' ' << run.error_message << '\n';
+            }
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                const double seconds =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
+                times_[name].push_back(seconds);
+                if (rounds_.is_open()) rounds_ << "T " << name << ' ' << seconds << '\n';
+            }
         }
+        rounds_.flush();
     }
 
     // Why the benchmark has no median: its error, or that it did not run.
@@ -50,11 +84,50 @@ public:
     }
 
 private:
+    void ReadEarlierRounds(const char* path) {
+        std::ifstream file(path);
+        std::string kind, name;
+        while (file >> kind >> name) {
+            if (kind == "T") {
+                double seconds = 0;
+                file >> seconds;
+                times_[name].push_back(seconds);
+            } else {
+                std::getline(file >> std::ws, errors_[name]);
+            }
+        }
+    }
+
     std::map<std::string, std::vector<double>> times_;
     std::map<std::string, std::string> errors_;
+    std::ofstream rounds_;
 };
 
+// The ratio and median lines, over the repetitions of every round.
+void PrintRatiosAndMedians(RatioReporter& reporter) {
+    for (const Ratio& ratio : Ratios()) {
+        const double numerator = reporter.Median(ratio.numerator);
+        const double denominator = reporter.Median(ratio.denominator);
+        if (numerator > 0 && denominator > 0)
+            std::printf("ratio %s %.2f (target <= %g)\n", ratio.name, numerator / denominator,
+                        ratio.target);
+        else
+            std::printf("ratio %s skipped: %s\n", ratio.name,
+                        reporter.Missing(numerator > 0 ? ratio.denominator : ratio.numerator)
+                            .c_str());
+    }
+    for (const Median& median : Medians())
+        if (const double seconds = reporter.Median(median.benchmark); seconds > 0)
+            std::printf("median %s %.1f ms (goal: under %g ms)\n", median.name, seconds * 1000,
+                        median.goalMs);
+}
+
 }  // namespace
+
+int Repetitions(int wanted) {
+    const int rounds = ThisRound().count;
+    return (wanted + rounds - 1) / rounds;
+}
 
 RatioRegistrar::RatioRegistrar(Ratio ratio) {
     RatioList().push_back(ratio);
@@ -116,23 +189,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    bench::RatioReporter reporter;
+    const bench::Round round = bench::ThisRound();
+    if (round.count > 1) std::printf("round %d of %d\n", round.number, round.count);
+    bench::RatioReporter reporter(std::getenv("TERVALA_BENCH_TIMES"));
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const bench::Ratio& ratio : bench::Ratios()) {
-        const double numerator = reporter.Median(ratio.numerator);
-        const double denominator = reporter.Median(ratio.denominator);
-        if (numerator > 0 && denominator > 0)
-            std::printf("ratio %s %.2f (target <= %g)\n", ratio.name, numerator / denominator,
-                        ratio.target);
-        else
-            std::printf("ratio %s skipped: %s\n", ratio.name,
-                        reporter.Missing(numerator > 0 ? ratio.denominator : ratio.numerator)
-                            .c_str());
-    }
-    for (const bench::Median& median : bench::Medians())
-        if (const double seconds = reporter.Median(median.benchmark); seconds > 0)
-            std::printf("median %s %.1f ms (goal: under %g ms)\n", median.name, seconds * 1000,
-                        median.goalMs);
+    if (round.Last()) bench::PrintRatiosAndMedians(reporter);
     benchmark::Shutdown();
     for (auto teardown = bench::Teardowns().rbegin(); teardown != bench::Teardowns().rend();
          ++teardown)

@@ -140,8 +140,8 @@ void BM_FloorBoatingLookupOpen(benchmark::State& state) {
     state.counters["statements"] = static_cast<double>(site.Statements().size());
 }
 
-BENCHMARK(BM_BoatingLookupOpen)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK(BM_FloorBoatingLookupOpen)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_BoatingLookupOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_FloorBoatingLookupOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
 
 const bench::RatioRegistrar BoatingLookupOpen({"boating_lookup_open", "BM_BoatingLookupOpen",
                                                "BM_FloorBoatingLookupOpen", 2});

@@ -122,8 +122,8 @@ void BM_FloorCICHistoryShow(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_CICHistoryShow)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK(BM_FloorCICHistoryShow)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_CICHistoryShow)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_FloorCICHistoryShow)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
 
 const bench::RatioRegistrar CICHistoryShow({"cic_history_show", "BM_CICHistoryShow",
                                             "BM_FloorCICHistoryShow", 2});

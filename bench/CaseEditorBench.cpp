@@ -237,10 +237,10 @@ void BM_DirectSolvabilityAnswer(benchmark::State& state) {
     bench::Replay(held.drop);
 }
 
-BENCHMARK(BM_CaseEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK(BM_OffenseEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK(BM_SolvabilityAnswer)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK(BM_DirectSolvabilityAnswer)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_CaseEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_OffenseEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_SolvabilityAnswer)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_DirectSolvabilityAnswer)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
 
 const bench::RatioRegistrar CaseEditorOpen({"case_editor_open", "BM_CaseEditorOpen",
                                             "BM_OffenseEditorOpen", 1.5});

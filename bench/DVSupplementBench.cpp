@@ -122,10 +122,10 @@ void BM_DirectDVPrintPdf(benchmark::State& state) {
     state.counters["statements"] = static_cast<double>(site.PrintStatements().size());
 }
 
-BENCHMARK(BM_DVEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK(BM_FloorDVEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK(BM_DVPrintPdf)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK(BM_DirectDVPrintPdf)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_DVEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_FloorDVEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_DVPrintPdf)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_DirectDVPrintPdf)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
 
 const bench::RatioRegistrar DVEditorOpen({"dv_editor_open", "BM_DVEditorOpen",
                                           "BM_FloorDVEditorOpen", 2});

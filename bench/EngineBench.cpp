@@ -191,10 +191,10 @@ void BM_EngineFetch1000(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RawPointQuery)->Repetitions(5);
-BENCHMARK(BM_EnginePointQuery)->Repetitions(5);
-BENCHMARK(BM_RawFetch1000)->Repetitions(5);
-BENCHMARK(BM_EngineFetch1000)->Repetitions(5);
+BENCHMARK(BM_RawPointQuery)->Repetitions(bench::Repetitions(5));
+BENCHMARK(BM_EnginePointQuery)->Repetitions(bench::Repetitions(5));
+BENCHMARK(BM_RawFetch1000)->Repetitions(bench::Repetitions(5));
+BENCHMARK(BM_EngineFetch1000)->Repetitions(bench::Repetitions(5));
 
 static const bench::RatioRegistrar pointQuery({"engine_point_query", "BM_EnginePointQuery",
                                                "BM_RawPointQuery", 1.3});

@@ -223,9 +223,9 @@ void BM_GeoQuickKey(benchmark::State& state) {
         benchmark::DoNotOptimize(Validate(QString(), QStringLiteral("QK4321")));
 }
 
-BENCHMARK(BM_GeoValidate)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK(BM_FloorGeoValidate)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK(BM_GeoQuickKey)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_GeoValidate)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_FloorGeoValidate)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_GeoQuickKey)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
 
 const bench::RatioRegistrar GeoValidate({"geo_validate", "BM_GeoValidate", "BM_FloorGeoValidate",
                                          2});

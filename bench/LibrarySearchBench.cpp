@@ -111,10 +111,10 @@ void BM_DirectVehicleSearch(benchmark::State& state) {
     DirectSearch(state, SearchSite::Vehicles());
 }
 
-BENCHMARK(BM_LibraryNameSearch)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK(BM_DirectNameSearch)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK(BM_LibraryVehicleSearch)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK(BM_DirectVehicleSearch)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_LibraryNameSearch)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_DirectNameSearch)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_LibraryVehicleSearch)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_DirectVehicleSearch)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
 
 const bench::RatioRegistrar NameSearch({"mni_search", "BM_LibraryNameSearch", "BM_DirectNameSearch",
                                         1.5});

@@ -109,9 +109,9 @@ void BM_DirectLinkViewShow(benchmark::State& state) {
         bench::Replay(statements);
 }
 
-BENCHMARK(BM_LinkViewStatus)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK(BM_LinkViewShow)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK(BM_DirectLinkViewShow)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_LinkViewStatus)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_LinkViewShow)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_DirectLinkViewShow)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
 
 const bench::RatioRegistrar LinkView({"linkview", "BM_LinkViewShow", "BM_DirectLinkViewShow", 2});
 const bench::MedianRegistrar LinkViewStatus({"linkview_status", "BM_LinkViewStatus", 20});

@@ -197,10 +197,10 @@ void BM_DirectStreetSearch(benchmark::State& state) {
     DirectSearch(state, RarePrefix);
 }
 
-BENCHMARK(BM_WindowMainList)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK(BM_DirectMainList)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK(BM_WindowStreetSearch)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK(BM_DirectStreetSearch)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_WindowMainList)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_DirectMainList)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_WindowStreetSearch)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_DirectStreetSearch)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
 
 const bench::RatioRegistrar MainList({"main_list", "BM_WindowMainList", "BM_DirectMainList", 1.5});
 const bench::RatioRegistrar StreetSearch({"street_search", "BM_WindowStreetSearch",

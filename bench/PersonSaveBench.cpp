@@ -173,8 +173,8 @@ void BM_DirectPersonSave(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_PersonSave)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK(BM_DirectPersonSave)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_PersonSave)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_DirectPersonSave)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
 
 const bench::RatioRegistrar PersonSave({"person_save", "BM_PersonSave", "BM_DirectPersonSave",
                                         1.5});

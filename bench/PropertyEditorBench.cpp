@@ -113,8 +113,8 @@ void BM_FloorPropertyEditorOpen(benchmark::State& state) {
     state.counters["statements"] = site.Statements();
 }
 
-BENCHMARK(BM_PropertyEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK(BM_FloorPropertyEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_PropertyEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_FloorPropertyEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
 
 const bench::RatioRegistrar PropertyEditorOpen({"property_editor_open", "BM_PropertyEditorOpen",
                                                 "BM_FloorPropertyEditorOpen", 2});

@@ -5,8 +5,16 @@
 
 namespace bench {
 
-// A line "ratio <name> <v> (target <= <target>)" printed after the run: the
-// median time of one benchmark over the median of another, run side by side.
+// tools/bench runs the benchmark executable several times over, each process
+// one round (TERVALA_BENCH_ROUND="<k>/<n>") taking its share of a benchmark's
+// repetitions: a drift of the shared machine that lasts some seconds, or one
+// process's memory layout, then falls on one round of both sides of a ratio
+// rather than on all of one side. Run alone, a process takes them all.
+int Repetitions(int wanted);
+
+// A line "ratio <name> <v> (target <= <target>)" printed after the run (the
+// last round): the median time of one benchmark over the median of another,
+// run side by side, over the repetitions of every round.
 struct Ratio {
     const char* name;
     const char* numerator;  // benchmark function names

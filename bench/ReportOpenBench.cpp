@@ -46,8 +46,8 @@ void BM_DirectReportOpen(benchmark::State& state) {
         }
 }
 
-BENCHMARK(BM_ModuleReportOpen)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK(BM_DirectReportOpen)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_ModuleReportOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_DirectReportOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
 
 const bench::RatioRegistrar ReportOpen({"report_open", "BM_ModuleReportOpen", "BM_DirectReportOpen",
                                         1.5});

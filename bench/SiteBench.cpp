@@ -121,12 +121,12 @@ void BM_RawInsertReports(benchmark::State& state) {
 BENCHMARK(BM_GenerateReports)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(3)
+    ->Repetitions(bench::Repetitions(3))
     ->UseRealTime();
 BENCHMARK(BM_RawInsertReports)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(3)
+    ->Repetitions(bench::Repetitions(3))
     ->UseRealTime();
 
 static const bench::RatioRegistrar generateVsRaw({"generate_vs_raw_insert", "BM_GenerateReports",

@@ -149,7 +149,7 @@ void BM_UltraSubmit(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_UltraSubmit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UltraSubmit)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
 
 void BM_DirectUltraSubmit(benchmark::State& state) {
     if (!bench::ReportSiteReady(state)) return;
@@ -175,7 +175,7 @@ void BM_DirectUltraSubmit(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_DirectUltraSubmit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectUltraSubmit)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
 
 const bench::RatioRegistrar UltraSubmit({"ultra_submit", "BM_UltraSubmit", "BM_DirectUltraSubmit",
                                          1.5});
