@@ -865,8 +865,8 @@ private:
         if (!s.where) return pins;
         QString onlySource;
         if (s.from.size() == 1 && s.from.front()->kind == TableSource::Named)
-            onlySource = s.from.front()->alias.isEmpty() ? s.from.front()->name.name
-                                                         : s.from.front()->alias;
+            onlySource =
+                s.from.front()->alias.isEmpty() ? s.from.front()->name.name : s.from.front()->alias;
         const std::function<void(const Expr&)> collect = [&](const Expr& e) {
             if (e.kind != Expr::Binary) return;
             if (e.op == u"AND") {
@@ -882,9 +882,8 @@ private:
                     id.kind != Expr::Function || !SameName(id.names.last(), u"OBJECT_ID") ||
                     id.args.size() != 1 || id.args[0]->kind != Expr::String)
                     continue;
-                const QString alias = column.names.size() > 1
-                                          ? column.names[column.names.size() - 2]
-                                          : onlySource;
+                const QString alias =
+                    column.names.size() > 1 ? column.names[column.names.size() - 2] : onlySource;
                 if (!alias.isEmpty()) pins.push_back({alias, views_.TableNamed(id.args[0]->text)});
             }
         };
