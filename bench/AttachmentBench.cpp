@@ -274,22 +274,22 @@ BENCHMARK(BM_AttachmentFrameAdd)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2)
-    ->Repetitions(5);
+    ->Repetitions(9);
 BENCHMARK(BM_AttachmentFrameDirect)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2)
-    ->Repetitions(5);
+    ->Repetitions(9);
 BENCHMARK(BM_AttachmentStore)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2)
-    ->Repetitions(5);
+    ->Repetitions(9);
 BENCHMARK(BM_AttachmentDirect)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2)
-    ->Repetitions(5);
+    ->Repetitions(9);
 
 static const bench::RatioRegistrar attachmentFrame({"attachment_frame", "BM_AttachmentFrameAdd",
                                                     "BM_AttachmentFrameDirect", 1.25});
