@@ -479,14 +479,22 @@ TTvProgressEvent TfraAttachments::ProgressEvent() {
 
 // ---- the actions on the listed rows
 
-void TfraAttachments::PrepareFileDialog(QFileDialog& Dialog, const char* Name, bool Save) {
-    Dialog.setObjectName(QLatin1String(Name));
-    Dialog.setOption(QFileDialog::DontUseNativeDialog);
-    Dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+QStringList TfraAttachments::ChosenFiles(const QString& Caption, const char* Name, bool Save,
+                                         const QString& Selected) {
+    QFileDialog dialog(this, Caption);
+    dialog.setObjectName(QLatin1String(Name));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Several files may be added, each of which must exist; a save asks
     // before it overwrites.
-    Dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFiles);
-    Dialog.setNameFilters({QStringLiteral("All files (*)")});
+    dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFiles);
+    dialog.setNameFilters({QStringLiteral("All files (*)")});
+    if (!Selected.isEmpty()) dialog.selectFile(Selected);
+    QStringList files;
+    if (ui::ShowModal(dialog) == QDialog::Accepted)
+        for (const QString& chosen : dialog.selectedFiles())
+            files << os::DrivePath(chosen);
+    return files;
 }
 
 void TfraAttachments::btnAddClick() {
@@ -512,14 +520,14 @@ void TfraAttachments::actOpenExecute() {
 
 void TfraAttachments::actSaveAsExecute() {
     if (!ShowingWithRows()) return;
-    QFileDialog dialog(this, QStringLiteral("Save file as"));
-    PrepareFileDialog(dialog, "SaveDialog", true);
     // Only a name: another user's stored name must not lead the dialog elsewhere.
-    dialog.selectFile(TdtmAttachments::CleanFileName(
-        FdtmAttachments->qryAttachmentList.FieldByName(QStringLiteral("FileName")).AsString()));
-    if (ui::ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QStringList chosen = ChosenFiles(
+        QStringLiteral("Save file as"), "SaveDialog", true,
+        TdtmAttachments::CleanFileName(
+            FdtmAttachments->qryAttachmentList.FieldByName(QStringLiteral("FileName")).AsString()));
+    if (chosen.isEmpty()) return;
     const QString key = CurrentKey();
-    const QString target = os::DrivePath(dialog.selectedFiles().constFirst());
+    const QString& target = chosen.constFirst();
     MoveFile([&] { FdtmAttachments->SaveAttachmentToFile(key, target, ProgressEvent()); });
     FocusGrid();
 }

@@ -134,8 +134,12 @@ private:
     void actRefreshExecute();
     void grdAttachmentsContextMenu(const QPoint& Pos);
 
-    // The open or the save dialog over all files, which ui::ShowModal shows.
-    static void PrepareFileDialog(QFileDialog& Dialog, const char* Name, bool Save);
+    // The files chosen in the open or the save dialog over all files, which
+    // ui::ShowModal shows, in drive form; none when it is cancelled. The
+    // dialog is gone when they come back: its folder's model would otherwise
+    // go on sorting and watching while the files move.
+    QStringList ChosenFiles(const QString& Caption, const char* Name, bool Save,
+                            const QString& Selected = QString());
     void UpdateButtons();
     bool CanDelete() const;
     // The list's first opening gives the sorter its columns.

@@ -15,7 +15,6 @@
 
 #include <QBuffer>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -75,12 +74,8 @@ void TfraAttachments::InOneTransaction(const std::function<void()>& Work) {
 
 void TfraAttachments::actAddFromFileExecute() {
     if (!Showing()) return;
-    QFileDialog dialog(this, QStringLiteral("File to attach"));
-    PrepareFileDialog(dialog, "OpenDialog", false);
-    if (ui::ShowModal(dialog) != QDialog::Accepted) return;
-    QStringList files;
-    for (const QString& chosen : dialog.selectedFiles())
-        files << os::DrivePath(chosen);
+    const QStringList files = ChosenFiles(QStringLiteral("File to attach"), "OpenDialog", false);
+    if (files.isEmpty()) return;
     AddFiles(AcceptedFiles(files));
     FocusGrid();
 }

@@ -104,6 +104,13 @@ void BM_AttachmentDirect(benchmark::State& state) {
     db::SiteDialect().ConfigureHandle(handle);
     Check(handle, sqlite3_exec(handle, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr,
                                nullptr, nullptr));
+    // The store asks the column's type before every load, as a file must not
+    // go into a column of the legacy type: here the site's own declaration.
+    sqlite3_stmt* columnType = nullptr;
+    Check(handle, sqlite3_prepare_v2(handle,
+                                     "SELECT type FROM pragma_table_xinfo('CaseAttachments') "
+                                     "WHERE name = 'Attachment'",
+                                     -1, &columnType, nullptr));
     sqlite3_stmt* insert = nullptr;
     Check(handle, sqlite3_prepare_v2(handle,
                                      "INSERT INTO CaseAttachments (UniqueKey, AttachedToFKey, "
@@ -115,6 +122,12 @@ void BM_AttachmentDirect(benchmark::State& state) {
     QByteArray block(BlockSize, Qt::Uninitialized);
     const QByteArray caseNumber = CaseNumber.toUtf8();
     for (auto _ : state) {
+        Check(handle, sqlite3_step(columnType));
+        const bool varbinary =
+            QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(columnType, 0)))
+                .startsWith("varbinary");
+        sqlite3_reset(columnType);
+        if (!varbinary) throw std::runtime_error("the Attachment column is not varbinary");
         Check(handle, sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
         sqlite3_bind_text(insert, 1, caseNumber.constData(), -1, SQLITE_STATIC);
         sqlite3_bind_int64(insert, 2, FileSize);
@@ -149,6 +162,7 @@ void BM_AttachmentDirect(benchmark::State& state) {
         QFile::remove(QFile::decodeName(target));
         state.ResumeTiming();
     }
+    sqlite3_finalize(columnType);
     sqlite3_finalize(insert);
     sqlite3_close(handle);
 }
@@ -260,22 +274,22 @@ BENCHMARK(BM_AttachmentFrameAdd)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2)
-    ->Repetitions(bench::Repetitions(5));
+    ->Repetitions(bench::Repetitions(9));
 BENCHMARK(BM_AttachmentFrameDirect)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2)
-    ->Repetitions(bench::Repetitions(5));
+    ->Repetitions(bench::Repetitions(9));
 BENCHMARK(BM_AttachmentStore)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2)
-    ->Repetitions(bench::Repetitions(5));
+    ->Repetitions(bench::Repetitions(9));
 BENCHMARK(BM_AttachmentDirect)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2)
-    ->Repetitions(bench::Repetitions(5));
+    ->Repetitions(bench::Repetitions(9));
 
 static const bench::RatioRegistrar attachmentFrame({"attachment_frame", "BM_AttachmentFrameAdd",
                                                     "BM_AttachmentFrameDirect", 1.25});

@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
@@ -89,6 +90,8 @@ TEST(AttachmentsFrameBatch, ATooLargeFileIsRefusedBeforeAnyWriteAndTheOthersAreS
     // While the batch writes, another workstation's write waits for it.
     int added = 0;
     frame.SetOnAttachmentAdded([&](QObject*) {
+        // The dialog is gone, and its folder's model with it, while the files move.
+        EXPECT_TRUE(frame.findChildren<QFileDialog*>().isEmpty());
         if (++added != 2) return;
         elsewhere.WriteLine(QStringLiteral("try"));
         EXPECT_EQ(elsewhere.ReadLine(), QStringLiteral("busy"));

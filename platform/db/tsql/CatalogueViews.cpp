@@ -34,19 +34,21 @@ const TypeInfo kName{SqlType::NVarChar, 128};
 
 }  // namespace
 
-CatalogueViews::View CatalogueViews::SystemView(const QString& name) const {
+CatalogueViews::View CatalogueViews::SystemView(
+    const QString& name, const std::optional<std::vector<TableInfo>>& only) const {
     View view;
     QList<QStringList> rows;
+    const auto listed = [&] { return only ? *only : catalogue_.Tables(); };
     if (SameName(name, u"tables")) {
         view.columns = {{"object_id", kInteger}, {"name", kName}};
-        for (const TableInfo& table : catalogue_.Tables())
+        for (const TableInfo& table : listed())
             if (table.kind != TableKind::View)
                 rows << QStringList{QString::number(table.objectId), QuotedStr(table.name)};
     } else if (SameName(name, u"columns")) {
         view.columns = {{"object_id", kInteger},      {"name", kName},
                         {"column_id", kInteger},      {"user_type_id", kInteger},
                         {"system_type_id", kInteger}, {"max_length", kSmallInt}};
-        for (const TableInfo& table : catalogue_.Tables()) {
+        for (const TableInfo& table : listed()) {
             int id = 0;
             for (const ColumnInfo& c : table.columns)
                 rows << QStringList{QString::number(table.objectId),

@@ -20,8 +20,11 @@ public:
         QString sql;  // a SELECT giving the columns
     };
     // sys.tables, sys.columns, sys.types and sys.databases with SQL Server's
-    // values; another name raises EDatabaseError naming it.
-    View SystemView(const QString& name) const;
+    // values; another name raises EDatabaseError naming it. only, when given,
+    // holds the tables whose rows sys.tables and sys.columns list: the rest of
+    // a large site would be rows to translate and scan that no row can pass.
+    View SystemView(const QString& name,
+                    const std::optional<std::vector<TableInfo>>& only = std::nullopt) const;
 
     // The table an OBJECT_ID('name') literal names.
     std::optional<TableInfo> TableNamed(const QString& literal) const;

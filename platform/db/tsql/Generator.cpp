@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace db::tsql {
 
@@ -527,9 +528,11 @@ private:
         scope.parent = parent;
         Scope* const saved = scope_;
         scope_ = &scope;
+        std::vector<Pin> outerPins = std::exchange(pins_, Pins(s));
         QStringList from;
         for (const SourcePtr& source : s.from)
             from << SourceSql(*source);
+        pins_ = std::move(outerPins);
 
         QStringList items;
         std::vector<ResultColumn> result;
@@ -829,15 +832,63 @@ private:
     // sys.tables, sys.columns, sys.types and sys.databases, answered from the
     // catalogue.
     QString CatalogueView(const TableSource& t) {
-        const CatalogueViews::View view = views_.SystemView(t.name.name);
+        const QString alias = t.alias.isEmpty() ? t.name.name : t.alias;
+        std::optional<std::vector<TableInfo>> only;
+        for (const Pin& pin : pins_)
+            if (SameName(pin.alias, alias)) {
+                only = pin.table ? std::vector<TableInfo>{*pin.table} : std::vector<TableInfo>{};
+                break;
+            }
+        const CatalogueViews::View view = views_.SystemView(t.name.name, only);
         Source s;
-        s.alias = t.alias.isEmpty() ? t.name.name : t.alias;
+        s.alias = alias;
         s.qualifier = Quote(s.alias);
         s.known = true;
         for (const ColumnInfo& c : view.columns)
             s.columns.push_back({c.name, c.type, s.qualifier + u'.' + Quote(c.name)});
         scope_->sources.push_back(s);
         return QStringLiteral("(%1) AS %2").arg(view.sql, s.qualifier);
+    }
+
+    // A source's object_id that the WHERE of its SELECT holds equal to
+    // OBJECT_ID('name'): only that table's rows can pass (none when the name
+    // is no table's).
+    struct Pin {
+        QString alias;
+        std::optional<TableInfo> table;
+    };
+
+    // The pins of the SELECT's WHERE, from its conditions joined by AND. A
+    // column without a qualifier names the SELECT's only source.
+    std::vector<Pin> Pins(const ast::Select& s) const {
+        std::vector<Pin> pins;
+        if (!s.where) return pins;
+        QString onlySource;
+        if (s.from.size() == 1 && s.from.front()->kind == TableSource::Named)
+            onlySource =
+                s.from.front()->alias.isEmpty() ? s.from.front()->name.name : s.from.front()->alias;
+        const std::function<void(const Expr&)> collect = [&](const Expr& e) {
+            if (e.kind != Expr::Binary) return;
+            if (e.op == u"AND") {
+                collect(*e.args[0]);
+                collect(*e.args[1]);
+                return;
+            }
+            if (e.op != u"=") return;
+            for (int side = 0; side < 2; ++side) {
+                const Expr& column = *e.args[side];
+                const Expr& id = *e.args[1 - side];
+                if (column.kind != Expr::Column || !SameName(column.names.last(), u"object_id") ||
+                    id.kind != Expr::Function || !SameName(id.names.last(), u"OBJECT_ID") ||
+                    id.args.size() != 1 || id.args[0]->kind != Expr::String)
+                    continue;
+                const QString alias =
+                    column.names.size() > 1 ? column.names[column.names.size() - 2] : onlySource;
+                if (!alias.isEmpty()) pins.push_back({alias, views_.TableNamed(id.args[0]->text)});
+            }
+        };
+        collect(*s.where);
+        return pins;
     }
 
     // --- expressions ---
@@ -1449,6 +1500,7 @@ private:
     Translation& out_;
     Output* st_ = nullptr;
     Scope* scope_ = nullptr;
+    std::vector<Pin> pins_;  // of the SELECT whose FROM is being generated
 };
 
 }  // namespace

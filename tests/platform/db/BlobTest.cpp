@@ -3,11 +3,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SiteCatalogue.h"
 #include "platform/db/Translation.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempSite.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <QFile>
+#include <csignal>
 #include <functional>
 
 // Large values moved in blocks through a connection: written in place after
@@ -17,6 +19,44 @@ namespace {
 
 const QString Table = QStringLiteral("RMS..Files");
 const QByteArray Earlier("earlier value");
+// More than a connection's page cache holds by default, in blocks as the
+// attachment store writes them.
+constexpr qint64 LargeSize = 6 * 1000 * 1000 + 1;
+constexpr qint64 LargeBlock = 512000;
+
+QByteArray Large() {
+    QByteArray value(LargeSize, Qt::Uninitialized);
+    for (qint64 i = 0; i < LargeSize; ++i)
+        value[i] = static_cast<char>((i * 2654435761u) >> 13);
+    return value;
+}
+
+db::BlobAddress Address(const QString& key) {
+    return {Table, QStringLiteral("data"), QStringLiteral("k"), key};
+}
+
+// Writes the value into the row in its blocks, running betweenBlocks after each.
+void WriteLarge(db::Connection& connection, const QString& key, const QByteArray& value,
+                const std::function<void()>& betweenBlocks = {}) {
+    const auto writer = connection.WriteBlob(Address(key), value.size());
+    for (qint64 at = 0; at < value.size(); at += LargeBlock) {
+        writer->Write(value.constData() + at, std::min(LargeBlock, value.size() - at));
+        if (betweenBlocks) betweenBlocks();
+    }
+    writer->Finish();
+}
+
+// Stores the large value in row "a" of the site, says "stored" once that
+// returns, and dies at the parent's word with nothing closed.
+int StoreLargeAndDie(const QStringList& arguments) {
+    const auto connection = test::SitePaths(arguments.at(0)).Connect(QStringLiteral("RMS"));
+    WriteLarge(*connection, QStringLiteral("a"), Large());
+    test::SendLine(QStringLiteral("stored"));
+    test::ReceiveLine();
+    raise(SIGKILL);
+    return 1;
+}
+const test::ChildRoutineRegistrar storeLargeAndDie("store-large-and-die", StoreLargeAndDie);
 
 int ErrorNumberOf(const std::function<void()>& action) {
     try {
@@ -41,10 +81,6 @@ protected:
     ~BlobTest() override {
         db::FailSiteWriteForTesting(0);
         db::SetMaxBlobSizeForTesting(0);
-    }
-
-    static db::BlobAddress Address(const QString& key) {
-        return {Table, QStringLiteral("data"), QStringLiteral("k"), key};
     }
 
     // The value as a statement reads it, and its DATALENGTH.
@@ -283,4 +319,44 @@ TEST_F(BlobTest, DataLengthOfABinaryColumnReadsNoneOfTheValue) {
     EXPECT_LT(pages, 16);  // the value spans a thousand pages
     sqlite3_finalize(stmt);
     sqlite3_close(handle);
+}
+
+// A value larger than the connection's usual page cache is whole when its
+// writer returns, even if the process dies next, and whole to the statements
+// of a transaction that goes on after it; not there at all when its
+// transaction fails or is rolled back.
+TEST_F(BlobTest, ALargeValueIsStoredWholeOrNotAtAll) {
+    const QByteArray value = Large();
+    {
+        test::ChildProcess child(QStringLiteral("store-large-and-die"), {site_.Root()});
+        ASSERT_EQ(child.ReadLine(), QStringLiteral("stored"));
+        child.WriteLine(QStringLiteral("die"));
+        EXPECT_NE(child.Wait(), 0);
+    }
+    EXPECT_EQ(Stored(*connection_), value);
+    EXPECT_EQ(ReadAll(*connection_->ReadBlob(Address(QStringLiteral("a"))), LargeBlock), value);
+
+    const QByteArray before = Stored(*connection_, QStringLiteral("O'Brien"));
+    const auto writeOther = [&] {
+        WriteLarge(*connection_, QStringLiteral("O'Brien"), value, [&] {
+            connection_->Execute(QStringLiteral("UPDATE Files SET Note = 'seen' WHERE K = 'a'"));
+        });
+    };
+    // The size is the first write, then each block and the statement after
+    // it: the eighth is the fourth block of twelve.
+    db::FailSiteWriteForTesting(8);
+    EXPECT_THROW(writeOther(), EDatabaseError);
+    db::FailSiteWriteForTesting(0);
+    EXPECT_FALSE(connection_->InTransaction());
+    EXPECT_EQ(Stored(*connection_, QStringLiteral("O'Brien")), before);
+
+    for (const bool commit : {false, true}) {
+        connection_->StartTransaction();
+        writeOther();
+        EXPECT_EQ(ReadAll(*connection_->ReadBlob(Address(QStringLiteral("O'Brien"))), LargeBlock),
+                  value);
+        commit ? connection_->Commit() : connection_->Rollback();
+        const auto other = site_.Connect(QStringLiteral("RMS"));
+        EXPECT_EQ(Stored(*other, QStringLiteral("O'Brien")), commit ? value : before) << commit;
+    }
 }

@@ -697,6 +697,48 @@ TEST_F(Semantics, CatalogueViewsAnswerWithTheServersValues) {
         QVariant(1));
 }
 
+TEST_F(Semantics, CatalogueViewsNamedByObjectIdListThatTableAndAnswerAsTheWholeView) {
+    db_.Declare("OFFENSE", "CREATE TABLE Pinned (PinnedKey varchar(10), Body varbinary(max))");
+    db_.Declare("OFFENSE", "CREATE TABLE Other (OtherA int, OtherB int, OtherC varchar(5))");
+    const QString typeOfBody =
+        "SELECT c.user_type_id 'TypeId' FROM sys.columns c INNER JOIN sys.types t ON "
+        "c.user_type_id = t.user_type_id WHERE c.object_id = OBJECT_ID('Pinned') and c.Name = "
+        "'Body' ";
+    EXPECT_EQ(One(typeOfBody), QVariant(165));
+    // A large site's other columns would be rows to translate and scan.
+    const QString translated = db_.Sql(typeOfBody);
+    EXPECT_TRUE(translated.contains("PinnedKey")) << translated.toStdString();
+    EXPECT_FALSE(translated.contains("OtherA")) << translated.toStdString();
+
+    const struct {
+        const char* sql;
+        int count;
+    } cases[] = {
+        {"SELECT COUNT(*) FROM sys.columns WHERE OBJECT_ID('Other') = object_id", 3},
+        {"SELECT COUNT(*) FROM sys.columns c WHERE c.object_id = OBJECT_ID('Pinned') OR "
+         "c.object_id = OBJECT_ID('Other')",
+         5},
+        {"SELECT COUNT(*) FROM sys.columns c WHERE c.object_id = OBJECT_ID('Missing')", 0},
+        {"SELECT COUNT(*) FROM sys.columns c WHERE c.object_id = OBJECT_ID('Pinned') AND "
+         "c.object_id = OBJECT_ID('Other')",
+         0},
+        {"SELECT COUNT(*) FROM sys.tables t INNER JOIN sys.columns c ON t.object_id = "
+         "c.object_id WHERE t.object_id = OBJECT_ID('Other')",
+         3},
+        {"SELECT COUNT(*) FROM sys.tables t LEFT JOIN sys.columns c ON t.object_id = c.object_id "
+         "AND c.name = 'OtherB' WHERE c.object_id = OBJECT_ID('Other')",
+         1},
+        {"SELECT COUNT(*) FROM (SELECT object_id FROM sys.columns) c WHERE c.object_id = "
+         "OBJECT_ID('Other')",
+         3},
+        {"SELECT COUNT(*) FROM sys.columns WHERE object_id IN (SELECT t.object_id FROM "
+         "sys.tables t WHERE t.object_id = OBJECT_ID('Pinned'))",
+         2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(One(c.sql), QVariant(c.count)) << c.sql;
+}
+
 // --- lexical rules ---
 
 TEST_F(Semantics, LexicalForms) {
