@@ -72,7 +72,7 @@ static void BM_SoapPostQuery(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(client.Call(QStringLiteral("PostQuery"), PostQueryArguments()));
 }
-BENCHMARK(BM_SoapPostQuery);
+BENCHMARK(BM_SoapPostQuery)->Iterations(500)->Repetitions(9);
 
 static void BM_BareQtPost(benchmark::State& state) {
     const soap::Service service = cic::CicService();
@@ -98,7 +98,7 @@ static void BM_BareQtPost(benchmark::State& state) {
         benchmark::DoNotOptimize(AnswerTexts(reply->readAll()));
     }
 }
-BENCHMARK(BM_BareQtPost);
+BENCHMARK(BM_BareQtPost)->Iterations(500)->Repetitions(9);
 
 namespace {
 const bench::RatioRegistrar SoapRoundTrip({"soap_roundtrip", "BM_SoapPostQuery", "BM_BareQtPost",
