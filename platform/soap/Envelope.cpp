@@ -1,13 +1,14 @@
 #include "platform/soap/Envelope.h"
+#include "platform/soap/PlainXml.h"
 
 #include <QXmlStreamReader>
+#include <optional>
 
 namespace soap {
 
 namespace {
 
 const QString envelopeNamespace = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
-const QString instanceNamespace = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
 
 // Escaped in runs: most of a message (a report's XML, say) is plain text.
 // A carriage return is kept as a reference, which a reader does not turn into
@@ -101,6 +102,41 @@ Element ReadElement(QXmlStreamReader& reader) {
     throw Exception(QStringLiteral("The answer is not a SOAP envelope: ") + reason);
 }
 
+// The body's element, or the fault it holds raised.
+Element Answer(Element element, bool fault) {
+    if (fault) throw EFault(element.ChildText(u"faultcode"), element.ChildText(u"faultstring"));
+    return element;
+}
+
+Element FromNode(XmlNode&& node) {
+    Element element;
+    element.name = std::move(node.name);
+    element.text = std::move(node.text);
+    element.nil = node.nil;
+    element.children.reserve(node.children.size());
+    for (XmlNode& child : node.children)
+        element.children.push_back(FromNode(std::move(child)));
+    return element;
+}
+
+// Most answers are plain documents, read by hand; null leaves the envelope to
+// the general reader, which also words what is wrong with it.
+std::optional<Element> ReadPlainEnvelope(const QByteArray& envelope) {
+    std::optional<XmlNode> root = ReadPlainXml(envelope);
+    if (!root || root->name != QLatin1String("Envelope") ||
+        root->namespaceUri != envelopeNamespace)
+        return std::nullopt;
+    for (XmlNode& part : root->children) {
+        if (part.name != QLatin1String("Body")) continue;
+        if (part.children.empty()) return std::nullopt;
+        XmlNode& body = part.children.front();
+        const bool fault =
+            body.name == QLatin1String("Fault") && body.namespaceUri == envelopeNamespace;
+        return Answer(FromNode(std::move(body)), fault);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 Element Element::Text(QString name, QString text) {
@@ -146,6 +182,7 @@ QByteArray WriteFault(const QString& faultCode, const QString& faultString) {
 }
 
 Element ReadEnvelope(const QByteArray& envelope) {
+    if (std::optional<Element> element = ReadPlainEnvelope(envelope)) return std::move(*element);
     QXmlStreamReader reader(envelope);
     if (!reader.readNextStartElement() || reader.name() != QLatin1String("Envelope") ||
         reader.namespaceUri() != envelopeNamespace)
@@ -160,8 +197,7 @@ Element ReadEnvelope(const QByteArray& envelope) {
             reader.name() == QLatin1String("Fault") && reader.namespaceUri() == envelopeNamespace;
         Element element = ReadElement(reader);
         if (reader.hasError()) NotAnEnvelope(reader.errorString());
-        if (fault) throw EFault(element.ChildText(u"faultcode"), element.ChildText(u"faultstring"));
-        return element;
+        return Answer(std::move(element), fault);
     }
     NotAnEnvelope(reader.hasError() ? reader.errorString() : QStringLiteral("an empty Body"));
 }

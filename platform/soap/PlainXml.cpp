@@ -1,0 +1,332 @@
+#include "platform/soap/PlainXml.h"
+
+#include <QStringDecoder>
+#include <QVarLengthArray>
+
+namespace soap {
+
+namespace {
+
+const QString xmlNamespace = QStringLiteral("http://www.w3.org/XML/1998/namespace");
+
+// Carriage returns never reach these: a reader turns them into line feeds.
+bool IsSpace(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\n';
+}
+// Names are ASCII here; any other name is left to the general reader.
+bool IsNameStart(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+}
+bool IsNameChar(char16_t c) {
+    return IsNameStart(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+}
+bool IsTextChar(char16_t c) {
+    return c >= u' ' ? c < 0xFFFE : c == u'\t' || c == u'\n';
+}
+// -1 for a character that is not a digit of that base.
+int DigitValue(char16_t c, int base) {
+    const int value = c >= u'0' && c <= u'9'   ? c - u'0'
+                      : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                      : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                               : -1;
+    return value < base ? value : -1;
+}
+bool IsXmlChar(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Each step answers false where the document leaves the plain form.
+class Scanner {
+public:
+    explicit Scanner(QStringView text) : s_(text) {}
+
+    std::optional<XmlNode> Document() {
+        if (s_.startsWith(u"<?xml") && s_.size() > 5 && IsSpace(s_[5].unicode()) && !Declaration())
+            return std::nullopt;
+        XmlNode root;
+        if (!Misc() || !At(u'<') || !Element(root) || !Misc() || i_ != s_.size())
+            return std::nullopt;
+        return root;
+    }
+
+private:
+    struct Binding {
+        QStringView prefix;  // empty for the default namespace
+        QString uri;
+    };
+    struct Attribute {
+        QStringView name;
+        QString value;
+        QString uri;
+    };
+
+    bool At(char16_t c) const { return i_ < s_.size() && s_[i_] == c; }
+    bool AtText(QStringView text) const { return s_.sliced(i_).startsWith(text); }
+    bool Eat(char16_t c) {
+        if (!At(c)) return false;
+        ++i_;
+        return true;
+    }
+    bool SkipSpaces() {
+        const qsizetype start = i_;
+        while (i_ < s_.size() && IsSpace(s_[i_].unicode()))
+            ++i_;
+        return i_ > start;
+    }
+
+    // Space and comments.
+    bool Misc() {
+        for (SkipSpaces(); AtText(u"<!--"); SkipSpaces())
+            if (!Comment()) return false;
+        return true;
+    }
+
+    bool Comment() {
+        const qsizetype end = s_.indexOf(u"--", i_ + 4);
+        if (end < 0 || end + 2 >= s_.size() || s_[end + 2] != u'>') return false;
+        for (qsizetype k = i_ + 4; k < end; ++k)
+            if (!IsTextChar(s_[k].unicode())) return false;
+        i_ = end + 3;
+        return true;
+    }
+
+    // Version 1.0, then the encoding UTF-8 and standalone, each at most once.
+    bool Declaration() {
+        i_ = 5;
+        int stage = 0;  // the last of version, encoding, standalone read
+        while (true) {
+            const bool spaced = SkipSpaces();
+            if (AtText(u"?>")) {
+                i_ += 2;
+                return stage > 0;
+            }
+            QStringView name;
+            if (!spaced || !Name(name)) return false;
+            SkipSpaces();
+            if (!Eat(u'=')) return false;
+            SkipSpaces();
+            QString value;
+            if (!Value(value)) return false;
+            const int next = name == u"version"      ? 1
+                             : name == u"encoding"   ? 2
+                             : name == u"standalone" ? 3
+                                                     : 0;
+            const bool allowed =
+                next == 1   ? value == u"1.0"
+                : next == 2 ? value.compare(u"utf-8", Qt::CaseInsensitive) == 0
+                            : value == u"yes" || value == u"no";
+            if (next <= stage || (stage == 0 && next != 1) || !allowed) return false;
+            stage = next;
+        }
+    }
+
+    // A name with at most one prefix.
+    bool Name(QStringView& name) {
+        const qsizetype start = i_;
+        if (i_ >= s_.size() || !IsNameStart(s_[i_].unicode())) return false;
+        bool prefixed = false;
+        for (++i_; i_ < s_.size(); ++i_) {
+            if (s_[i_] == u':' && !prefixed && i_ + 1 < s_.size() && IsNameStart(s_[i_ + 1].unicode()))
+                prefixed = true;
+            else if (!IsNameChar(s_[i_].unicode()))
+                break;
+        }
+        if (At(u':')) return false;
+        name = s_.sliced(start, i_ - start);
+        return true;
+    }
+
+    // A quoted attribute value; white space other than blanks would be
+    // normalised, and is left to the general reader.
+    bool Value(QString& value) {
+        if (!At(u'"') && !At(u'\'')) return false;
+        const char16_t quote = s_[i_++].unicode();
+        qsizetype run = i_;
+        while (i_ < s_.size() && s_[i_] != quote) {
+            const char16_t c = s_[i_].unicode();
+            if (c == u'&') {
+                value.append(s_.sliced(run, i_ - run));
+                if (!Reference(value)) return false;
+                run = i_;
+            } else if (c == u'<' || c < u' ' || !IsTextChar(c)) {
+                return false;
+            } else {
+                ++i_;
+            }
+        }
+        if (i_ >= s_.size()) return false;
+        value.append(s_.sliced(run, i_ - run));
+        ++i_;
+        return true;
+    }
+
+    bool Reference(QString& text) {
+        const qsizetype end = s_.indexOf(u';', i_);
+        if (end < 0 || end - i_ > 10) return false;
+        const QStringView body = s_.sliced(i_ + 1, end - i_ - 1);
+        i_ = end + 1;
+        if (body == u"lt") {
+            text += u'<';
+        } else if (body == u"gt") {
+            text += u'>';
+        } else if (body == u"amp") {
+            text += u'&';
+        } else if (body == u"quot") {
+            text += u'"';
+        } else if (body == u"apos") {
+            text += u'\'';
+        } else if (body.startsWith(u'#')) {
+            const bool hex = body.startsWith(u"#x");
+            const QStringView digits = body.sliced(hex ? 2 : 1);
+            char32_t code = 0;
+            for (const QChar digit : digits) {
+                const int value = DigitValue(digit.unicode(), hex ? 16 : 10);
+                if (value < 0 || code > 0x10FFFF) return false;
+                code = code * (hex ? 16 : 10) + static_cast<char32_t>(value);
+            }
+            if (digits.isEmpty() || !IsXmlChar(code)) return false;
+            const auto characters = QChar::fromUcs4(code);
+            text.append(QStringView(characters));
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // The namespace a prefix stands for; null when none is declared.
+    const QString* Resolve(QStringView prefix) const {
+        for (auto it = bindings_.rbegin(); it != bindings_.rend(); ++it)
+            if (it->prefix == prefix) return &it->uri;
+        static const QString none;
+        return prefix.isEmpty() ? &none : nullptr;
+    }
+
+    static QStringView PrefixOf(QStringView name) {
+        const qsizetype colon = name.indexOf(u':');
+        return colon < 0 ? QStringView() : name.first(colon);
+    }
+    static QStringView LocalOf(QStringView name) {
+        return name.sliced(name.indexOf(u':') + 1);
+    }
+
+    // The reader stands on the start tag's '<'.
+    bool Element(XmlNode& node) {
+        ++i_;
+        QStringView name;
+        if (!Name(name)) return false;
+        const size_t scope = bindings_.size();
+        QVarLengthArray<Attribute, 4> attributes;
+        bool empty = false;
+        while (true) {
+            const bool spaced = SkipSpaces();
+            if (AtText(u"/>")) {
+                i_ += 2;
+                empty = true;
+                break;
+            }
+            if (Eat(u'>')) break;
+            Attribute attribute;
+            if (!spaced || !Name(attribute.name)) return false;
+            SkipSpaces();
+            if (!Eat(u'=')) return false;
+            SkipSpaces();
+            if (!Value(attribute.value)) return false;
+            if (attribute.name == u"xmlns") {
+                bindings_.push_back({QStringView(), attribute.value});
+            } else if (PrefixOf(attribute.name) == u"xmlns") {
+                const QStringView prefix = LocalOf(attribute.name);
+                if (attribute.value.isEmpty() || prefix == u"xml" || prefix == u"xmlns")
+                    return false;
+                bindings_.push_back({prefix, attribute.value});
+            }
+            for (const Attribute& earlier : attributes)
+                if (earlier.name == attribute.name) return false;
+            attributes.push_back(std::move(attribute));
+        }
+
+        const QString* uri = Resolve(PrefixOf(name));
+        if (!uri) return false;
+        node.name = LocalOf(name).toString();
+        node.namespaceUri = *uri;
+        for (Attribute& attribute : attributes) {
+            const QStringView prefix = PrefixOf(attribute.name);
+            if (attribute.name == u"xmlns" || prefix == u"xmlns") continue;
+            if (prefix == u"xml") {
+                attribute.uri = xmlNamespace;
+            } else if (!prefix.isEmpty()) {
+                const QString* attributeUri = Resolve(prefix);
+                if (!attributeUri) return false;
+                attribute.uri = *attributeUri;
+            }
+        }
+        for (qsizetype a = 0; a < attributes.size(); ++a) {
+            const Attribute& attribute = attributes[a];
+            if (attribute.uri.isEmpty()) continue;
+            for (qsizetype b = 0; b < a; ++b)
+                if (attributes[b].uri == attribute.uri &&
+                    LocalOf(attributes[b].name) == LocalOf(attribute.name))
+                    return false;
+            if (attribute.uri == instanceNamespace && LocalOf(attribute.name) == u"nil")
+                node.nil = attribute.value == u"true";
+        }
+
+        const bool read = empty || Content(node, name);
+        bindings_.resize(scope);
+        return read;
+    }
+
+    // Up to and with the end tag of the element of that name.
+    bool Content(XmlNode& node, QStringView name) {
+        while (i_ < s_.size()) {
+            const char16_t c = s_[i_].unicode();
+            if (c == u'&') {
+                if (!Reference(node.text)) return false;
+            } else if (c != u'<') {
+                const qsizetype run = i_;
+                while (i_ < s_.size() && s_[i_] != u'<' && s_[i_] != u'&') {
+                    if (!IsTextChar(s_[i_].unicode()) || (s_[i_] == u']' && AtText(u"]]>"))) return false;
+                    ++i_;
+                }
+                node.text.append(s_.sliced(run, i_ - run));
+            } else if (AtText(u"</")) {
+                i_ += 2;
+                QStringView end;
+                if (!Name(end) || end != name) return false;
+                SkipSpaces();
+                if (!Eat(u'>')) return false;
+                if (!node.children.empty()) node.text.clear();
+                return true;
+            } else if (AtText(u"<!--")) {
+                if (!Comment()) return false;
+            } else if (AtText(u"<![CDATA[")) {
+                const qsizetype end = s_.indexOf(u"]]>", i_ + 9);
+                if (end < 0) return false;
+                for (qsizetype k = i_ + 9; k < end; ++k)
+                    if (!IsTextChar(s_[k].unicode())) return false;
+                node.text.append(s_.sliced(i_ + 9, end - i_ - 9));
+                i_ = end + 3;
+            } else {
+                node.children.emplace_back();
+                if (!Element(node.children.back())) return false;
+            }
+        }
+        return false;
+    }
+
+    QStringView s_;
+    qsizetype i_ = 0;
+    std::vector<Binding> bindings_;
+};
+
+}  // namespace
+
+std::optional<XmlNode> ReadPlainXml(const QByteArray& document) {
+    if (document.contains('\r')) return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(document);
+    if (decoder.hasError()) return std::nullopt;
+    return Scanner(text).Document();
+}
+
+}  // namespace soap
