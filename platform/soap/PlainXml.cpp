@@ -39,13 +39,13 @@ bool IsXmlChar(char32_t c) {
 // Each step answers false where the document leaves the plain form.
 class Scanner {
 public:
-    explicit Scanner(QStringView text) : s_(text) {}
+    explicit Scanner(QStringView text) : s_(text), c_(text.utf16()), n_(text.size()) {}
 
     std::optional<XmlNode> Document() {
-        if (s_.startsWith(u"<?xml") && s_.size() > 5 && IsSpace(s_[5].unicode()) && !Declaration())
+        if (s_.startsWith(u"<?xml") && n_ > 5 && IsSpace(c_[5]) && !Declaration())
             return std::nullopt;
         XmlNode root;
-        if (!Misc() || !At(u'<') || !Element(root) || !Misc() || i_ != s_.size())
+        if (!Misc() || !At(u'<') || !Element(root) || !Misc() || i_ != n_)
             return std::nullopt;
         return root;
     }
@@ -55,13 +55,22 @@ private:
         QStringView prefix;  // empty for the default namespace
         QString uri;
     };
+    // A name and its parts either side of the colon; no prefix without one.
+    struct Name {
+        QStringView whole;
+        QStringView prefix;
+        QStringView local;
+    };
     struct Attribute {
-        QStringView name;
+        Name name;
         QString value;
         QString uri;
     };
 
-    bool At(char16_t c) const { return i_ < s_.size() && s_[i_] == c; }
+    bool At(char16_t c) const { return i_ < n_ && c_[i_] == c; }
+    bool AtPair(char16_t first, char16_t second) const {
+        return i_ + 1 < n_ && c_[i_] == first && c_[i_ + 1] == second;
+    }
     bool AtText(QStringView text) const { return s_.sliced(i_).startsWith(text); }
     bool Eat(char16_t c) {
         if (!At(c)) return false;
@@ -70,7 +79,7 @@ private:
     }
     bool SkipSpaces() {
         const qsizetype start = i_;
-        while (i_ < s_.size() && IsSpace(s_[i_].unicode()))
+        while (i_ < n_ && IsSpace(c_[i_]))
             ++i_;
         return i_ > start;
     }
@@ -84,9 +93,9 @@ private:
 
     bool Comment() {
         const qsizetype end = s_.indexOf(u"--", i_ + 4);
-        if (end < 0 || end + 2 >= s_.size() || s_[end + 2] != u'>') return false;
+        if (end < 0 || end + 2 >= n_ || c_[end + 2] != u'>') return false;
         for (qsizetype k = i_ + 4; k < end; ++k)
-            if (!IsTextChar(s_[k].unicode())) return false;
+            if (!IsTextChar(c_[k])) return false;
         i_ = end + 3;
         return true;
     }
@@ -101,17 +110,17 @@ private:
                 i_ += 2;
                 return stage > 0;
             }
-            QStringView name;
-            if (!spaced || !Name(name)) return false;
+            Name name;
+            if (!spaced || !ReadName(name)) return false;
             SkipSpaces();
             if (!Eat(u'=')) return false;
             SkipSpaces();
             QString value;
             if (!Value(value)) return false;
-            const int next = name == u"version"      ? 1
-                             : name == u"encoding"   ? 2
-                             : name == u"standalone" ? 3
-                                                     : 0;
+            const int next = name.whole == u"version"      ? 1
+                             : name.whole == u"encoding"   ? 2
+                             : name.whole == u"standalone" ? 3
+                                                           : 0;
             const bool allowed =
                 next == 1   ? value == u"1.0"
                 : next == 2 ? value.compare(u"utf-8", Qt::CaseInsensitive) == 0
@@ -122,18 +131,20 @@ private:
     }
 
     // A name with at most one prefix.
-    bool Name(QStringView& name) {
+    bool ReadName(Name& name) {
         const qsizetype start = i_;
-        if (i_ >= s_.size() || !IsNameStart(s_[i_].unicode())) return false;
-        bool prefixed = false;
-        for (++i_; i_ < s_.size(); ++i_) {
-            if (s_[i_] == u':' && !prefixed && i_ + 1 < s_.size() && IsNameStart(s_[i_ + 1].unicode()))
-                prefixed = true;
-            else if (!IsNameChar(s_[i_].unicode()))
+        if (i_ >= n_ || !IsNameStart(c_[i_])) return false;
+        qsizetype colon = -1;
+        for (++i_; i_ < n_; ++i_) {
+            if (c_[i_] == u':' && colon < 0 && i_ + 1 < n_ && IsNameStart(c_[i_ + 1]))
+                colon = i_;
+            else if (!IsNameChar(c_[i_]))
                 break;
         }
         if (At(u':')) return false;
-        name = s_.sliced(start, i_ - start);
+        name.whole = s_.sliced(start, i_ - start);
+        name.prefix = colon < 0 ? QStringView() : s_.sliced(start, colon - start);
+        name.local = colon < 0 ? name.whole : s_.sliced(colon + 1, i_ - colon - 1);
         return true;
     }
 
@@ -141,10 +152,10 @@ private:
     // normalised, and is left to the general reader.
     bool Value(QString& value) {
         if (!At(u'"') && !At(u'\'')) return false;
-        const char16_t quote = s_[i_++].unicode();
+        const char16_t quote = c_[i_++];
         qsizetype run = i_;
-        while (i_ < s_.size() && s_[i_] != quote) {
-            const char16_t c = s_[i_].unicode();
+        while (i_ < n_ && c_[i_] != quote) {
+            const char16_t c = c_[i_];
             if (c == u'&') {
                 value.append(s_.sliced(run, i_ - run));
                 if (!Reference(value)) return false;
@@ -155,7 +166,7 @@ private:
                 ++i_;
             }
         }
-        if (i_ >= s_.size()) return false;
+        if (i_ >= n_) return false;
         value.append(s_.sliced(run, i_ - run));
         ++i_;
         return true;
@@ -202,59 +213,51 @@ private:
         return prefix.isEmpty() ? &none : nullptr;
     }
 
-    static QStringView PrefixOf(QStringView name) {
-        const qsizetype colon = name.indexOf(u':');
-        return colon < 0 ? QStringView() : name.first(colon);
-    }
-    static QStringView LocalOf(QStringView name) {
-        return name.sliced(name.indexOf(u':') + 1);
-    }
-
     // The reader stands on the start tag's '<'.
     bool Element(XmlNode& node) {
         ++i_;
-        QStringView name;
-        if (!Name(name)) return false;
+        Name name;
+        if (!ReadName(name)) return false;
         const size_t scope = bindings_.size();
         QVarLengthArray<Attribute, 4> attributes;
         bool empty = false;
         while (true) {
             const bool spaced = SkipSpaces();
-            if (AtText(u"/>")) {
-                i_ += 2;
+            if (Eat(u'>')) break;
+            if (Eat(u'/')) {
+                if (!Eat(u'>')) return false;
                 empty = true;
                 break;
             }
-            if (Eat(u'>')) break;
             Attribute attribute;
-            if (!spaced || !Name(attribute.name)) return false;
+            if (!spaced || !ReadName(attribute.name)) return false;
             SkipSpaces();
             if (!Eat(u'=')) return false;
             SkipSpaces();
             if (!Value(attribute.value)) return false;
-            if (attribute.name == u"xmlns") {
+            if (attribute.name.whole == u"xmlns") {
                 bindings_.push_back({QStringView(), attribute.value});
-            } else if (PrefixOf(attribute.name) == u"xmlns") {
-                const QStringView prefix = LocalOf(attribute.name);
+            } else if (attribute.name.prefix == u"xmlns") {
+                const QStringView prefix = attribute.name.local;
                 if (attribute.value.isEmpty() || prefix == u"xml" || prefix == u"xmlns")
                     return false;
                 bindings_.push_back({prefix, attribute.value});
             }
             for (const Attribute& earlier : attributes)
-                if (earlier.name == attribute.name) return false;
+                if (earlier.name.whole == attribute.name.whole) return false;
             attributes.push_back(std::move(attribute));
         }
 
-        const QString* uri = Resolve(PrefixOf(name));
+        const QString* uri = Resolve(name.prefix);
         if (!uri) return false;
-        node.name = LocalOf(name).toString();
+        node.name = name.local.toString();
         node.namespaceUri = *uri;
         for (Attribute& attribute : attributes) {
-            const QStringView prefix = PrefixOf(attribute.name);
-            if (attribute.name == u"xmlns" || prefix == u"xmlns") continue;
+            const QStringView prefix = attribute.name.prefix;
+            if (prefix.isEmpty() || prefix == u"xmlns") continue;
             if (prefix == u"xml") {
                 attribute.uri = xmlNamespace;
-            } else if (!prefix.isEmpty()) {
+            } else {
                 const QString* attributeUri = Resolve(prefix);
                 if (!attributeUri) return false;
                 attribute.uri = *attributeUri;
@@ -265,56 +268,60 @@ private:
             if (attribute.uri.isEmpty()) continue;
             for (qsizetype b = 0; b < a; ++b)
                 if (attributes[b].uri == attribute.uri &&
-                    LocalOf(attributes[b].name) == LocalOf(attribute.name))
+                    attributes[b].name.local == attribute.name.local)
                     return false;
-            if (attribute.uri == instanceNamespace && LocalOf(attribute.name) == u"nil")
+            if (attribute.uri == instanceNamespace && attribute.name.local == u"nil")
                 node.nil = attribute.value == u"true";
         }
 
-        const bool read = empty || Content(node, name);
+        const bool read = empty || Content(node, name.whole);
         bindings_.resize(scope);
         return read;
     }
 
     // Up to and with the end tag of the element of that name.
     bool Content(XmlNode& node, QStringView name) {
-        while (i_ < s_.size()) {
-            const char16_t c = s_[i_].unicode();
+        while (i_ < n_) {
+            const char16_t c = c_[i_];
             if (c == u'&') {
                 if (!Reference(node.text)) return false;
             } else if (c != u'<') {
                 const qsizetype run = i_;
-                while (i_ < s_.size() && s_[i_] != u'<' && s_[i_] != u'&') {
-                    if (!IsTextChar(s_[i_].unicode()) || (s_[i_] == u']' && AtText(u"]]>"))) return false;
+                for (char16_t t = c; t != u'<' && t != u'&'; t = i_ < n_ ? c_[i_] : u'<') {
+                    if (!IsTextChar(t) || (t == u']' && AtText(u"]]>"))) return false;
                     ++i_;
                 }
                 node.text.append(s_.sliced(run, i_ - run));
-            } else if (AtText(u"</")) {
+            } else if (AtPair(u'<', u'/')) {
                 i_ += 2;
-                QStringView end;
-                if (!Name(end) || end != name) return false;
+                Name end;
+                if (!ReadName(end) || end.whole != name) return false;
                 SkipSpaces();
                 if (!Eat(u'>')) return false;
                 if (!node.children.empty()) node.text.clear();
                 return true;
+            } else if (!AtPair(u'<', u'!')) {
+                node.children.emplace_back();
+                if (!Element(node.children.back())) return false;
             } else if (AtText(u"<!--")) {
                 if (!Comment()) return false;
             } else if (AtText(u"<![CDATA[")) {
                 const qsizetype end = s_.indexOf(u"]]>", i_ + 9);
                 if (end < 0) return false;
                 for (qsizetype k = i_ + 9; k < end; ++k)
-                    if (!IsTextChar(s_[k].unicode())) return false;
+                    if (!IsTextChar(c_[k])) return false;
                 node.text.append(s_.sliced(i_ + 9, end - i_ - 9));
                 i_ = end + 3;
             } else {
-                node.children.emplace_back();
-                if (!Element(node.children.back())) return false;
+                return false;
             }
         }
         return false;
     }
 
     QStringView s_;
+    const char16_t* c_;  // s_'s characters
+    qsizetype n_;
     qsizetype i_ = 0;
     std::vector<Binding> bindings_;
 };
