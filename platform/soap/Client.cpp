@@ -83,6 +83,9 @@ struct Client::Exchange {
     QStringList secrets;
     Done done;
     QNetworkReply* reply = nullptr;  // deleted later, once it finished
+    // A blocking call takes its finished reply here and deletes it once its
+    // loop is left, which spares the event loop another wake-up.
+    std::unique_ptr<QNetworkReply>* finishedReply = nullptr;
     // A child of the reply, so gone with it: an exchange may end inside the
     // timer's own signal.
     QTimer* timer = nullptr;
@@ -140,7 +143,11 @@ Element Client::Call(const QString& operation, std::vector<Element> arguments) {
                 error = *failed;
             loop.quit();
         });
-    if (!answer && !error) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    std::unique_ptr<QNetworkReply> finishedReply;
+    if (!answer && !error) {
+        exchange->finishedReply = &finishedReply;
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     // The loop also ends, unanswered, when the program is asked to close or
     // the call was abandoned.
     if (!answer && !error) {
@@ -280,7 +287,10 @@ void Client::Finish(Exchange* e) {
             failure = reply->errorString();
         }
         QObject::disconnect(reply, nullptr, nullptr, nullptr);
-        reply->deleteLater();
+        if (e->finishedReply)
+            e->finishedReply->reset(reply);
+        else
+            reply->deleteLater();
     }
 
     // Out of the list first, so that done may start or abandon calls.
