@@ -70,6 +70,14 @@ QNetworkAccessManager* ApplicationManager() {
 
 }  // namespace
 
+// What a blocking call waits in: its loop, which an abandoned call also
+// leaves, and its finished reply, deleted once the loop is left rather than
+// posted for deletion, which would wake the event loop once more.
+struct Client::Blocking {
+    QEventLoop loop;
+    std::unique_ptr<QNetworkReply> finishedReply;
+};
+
 struct Client::PostTemplate {
     QUrl address;
     const Operation* operation;
@@ -83,9 +91,7 @@ struct Client::Exchange {
     QStringList secrets;
     Done done;
     QNetworkReply* reply = nullptr;  // deleted later, once it finished
-    // A blocking call takes its finished reply here and deletes it once its
-    // loop is left, which spares the event loop another wake-up.
-    std::unique_ptr<QNetworkReply>* finishedReply = nullptr;
+    Blocking* blocking = nullptr;    // while a blocking call waits for it
     // A child of the reply, so gone with it: an exchange may end inside the
     // timer's own signal.
     QTimer* timer = nullptr;
@@ -130,7 +136,7 @@ Client::~Client() {
 Element Client::Call(const QString& operation, std::vector<Element> arguments) {
     std::optional<Element> answer;
     std::optional<ECallError> error;
-    QEventLoop loop;
+    Blocking blocking;
     if (busy_) busy_(true);
     const auto idle = qScopeGuard([this] {
         if (busy_) busy_(false);
@@ -141,12 +147,11 @@ Element Client::Call(const QString& operation, std::vector<Element> arguments) {
                 answer = *element;
             else
                 error = *failed;
-            loop.quit();
+            blocking.loop.quit();
         });
-    std::unique_ptr<QNetworkReply> finishedReply;
     if (!answer && !error) {
-        exchange->finishedReply = &finishedReply;
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        exchange->blocking = &blocking;
+        blocking.loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     // The loop also ends, unanswered, when the program is asked to close or
     // the call was abandoned.
@@ -256,6 +261,7 @@ const QNetworkRequest& Client::PostRequest(const Operation& operation) {
 
 void Client::Abandon() {
     for (const std::unique_ptr<Exchange>& exchange : running_) {
+        if (exchange->blocking) exchange->blocking->loop.quit();
         if (!exchange->reply) continue;
         QObject::disconnect(exchange->reply, nullptr, nullptr, nullptr);
         exchange->reply->abort();
@@ -287,8 +293,8 @@ void Client::Finish(Exchange* e) {
             failure = reply->errorString();
         }
         QObject::disconnect(reply, nullptr, nullptr, nullptr);
-        if (e->finishedReply)
-            e->finishedReply->reset(reply);
+        if (e->blocking)
+            e->blocking->finishedReply.reset(reply);
         else
             reply->deleteLater();
     }
