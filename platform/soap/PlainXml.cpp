@@ -45,8 +45,7 @@ public:
         if (s_.startsWith(u"<?xml") && n_ > 5 && IsSpace(c_[5]) && !Declaration())
             return std::nullopt;
         XmlNode root;
-        if (!Misc() || !At(u'<') || !Element(root) || !Misc() || i_ != n_)
-            return std::nullopt;
+        if (!Misc() || !At(u'<') || !Element(root) || !Misc() || i_ != n_) return std::nullopt;
         return root;
     }
 
@@ -121,10 +120,9 @@ private:
                              : name.whole == u"encoding"   ? 2
                              : name.whole == u"standalone" ? 3
                                                            : 0;
-            const bool allowed =
-                next == 1   ? value == u"1.0"
-                : next == 2 ? value.compare(u"utf-8", Qt::CaseInsensitive) == 0
-                            : value == u"yes" || value == u"no";
+            const bool allowed = next == 1   ? value == u"1.0"
+                                 : next == 2 ? value.compare(u"utf-8", Qt::CaseInsensitive) == 0
+                                             : value == u"yes" || value == u"no";
             if (next <= stage || (stage == 0 && next != 1) || !allowed) return false;
             stage = next;
         }

@@ -62,7 +62,8 @@ TEST(PlainXmlTest, PlainDocumentsReadAsQtsReaderReadsThem) {
     parameters.name = QStringLiteral("Parameters");
     parameters.children = {
         soap::Element::Text(QStringLiteral("VIN"), QStringLiteral("  1HGCM82633A004352 ")),
-        soap::Element::Text(QStringLiteral("Owner"), QStringLiteral("<&>\"' M\u00dcLLER \U0001F600")),
+        soap::Element::Text(QStringLiteral("Owner"),
+                            QStringLiteral("<&>\"' M\u00dcLLER \U0001F600")),
         soap::Element::Text(QStringLiteral("Remarks"), QStringLiteral("one\r\ntwo\tthree\n"))};
     query.children = {soap::Element::Text(QStringLiteral("QueryType"), QStringLiteral("34")),
                       soap::Element::Nil(QStringLiteral("Subject")), parameters};
@@ -109,9 +110,11 @@ TEST(PlainXmlTest, OtherDocumentsAreLeftToQtsReader) {
         bool wellFormed;
     } cases[] = {
         {"another encoding",
-         QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>M\xDCLLER</a>"), true},
-        {"UTF-16", QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)(
-                       QStringLiteral("<a>M\u00dcLLER</a>")),
+         QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>M\xDCLLER</a>"),
+         true},
+        {"UTF-16",
+         QStringEncoder(QStringEncoder::Utf16LE,
+                        QStringEncoder::Flag::WriteBom)(QStringLiteral("<a>M\u00dcLLER</a>")),
          true},
         {"a carriage return", QByteArrayLiteral("<a>one\r\ntwo</a>"), true},
         {"a document type", QByteArrayLiteral("<!DOCTYPE a><a/>"), true},
