@@ -1,5 +1,5 @@
 #include "platform/soap/Envelope.h"
-#include "platform/soap/PlainXml.h"
+#include "platform/soap/XmlNode.h"
 
 #include <QXmlStreamReader>
 #include <optional>
@@ -77,25 +77,6 @@ QByteArray Write(const QString& targetNamespace, const Element& body) {
     WriteElement(xml, body);
     xml += QLatin1StringView("</soap:Body></soap:Envelope>");
     return xml.toUtf8();
-}
-
-// The reader stands on the element's start.
-Element ReadElement(QXmlStreamReader& reader) {
-    Element element;
-    element.name = reader.name().toString();
-    element.nil =
-        reader.attributes().value(instanceNamespace, QLatin1String("nil")) == QLatin1String("true");
-    while (reader.readNext() != QXmlStreamReader::Invalid) {
-        if (reader.isCharacters())
-            element.text += reader.text();
-        else if (reader.isStartElement())
-            element.children.push_back(ReadElement(reader));
-        else if (reader.isEndElement())
-            break;
-    }
-    // Between children there is only layout.
-    if (!element.children.empty()) element.text.clear();
-    return element;
 }
 
 [[noreturn]] void NotAnEnvelope(const QString& reason) {
@@ -195,9 +176,9 @@ Element ReadEnvelope(const QByteArray& envelope) {
         if (!reader.readNextStartElement()) break;
         const bool fault =
             reader.name() == QLatin1String("Fault") && reader.namespaceUri() == envelopeNamespace;
-        Element element = ReadElement(reader);
+        XmlNode element = ReadXmlElement(reader);
         if (reader.hasError()) NotAnEnvelope(reader.errorString());
-        return Answer(std::move(element), fault);
+        return Answer(FromNode(std::move(element)), fault);
     }
     NotAnEnvelope(reader.hasError() ? reader.errorString() : QStringLiteral("an empty Body"));
 }

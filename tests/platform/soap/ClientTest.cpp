@@ -1,4 +1,5 @@
 #include "platform/soap/Client.h"
+#include "tests/platform/soap/Messages.h"
 #include "tests/support/HttpServer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 const QString testNamespace = QStringLiteral("urn:tervala-test");
 const QString password = QStringLiteral("hunter2");
-const QString awkward = QStringLiteral("<&>\"' MÜLLER");
+using test::awkward;
 
 soap::Service SwitchService() {
     soap::Operation logIn{QStringLiteral("LogIn"), QStringLiteral("LogIn"), {}};
@@ -149,24 +150,16 @@ TEST(SoapClientTest, RefusesAServerWhoseCertificateIsNotTrusted) {
 }
 
 TEST(SoapClientTest, EnvelopesCarryTextNilAndNestingBothWays) {
-    soap::Element query;
-    query.name = QStringLiteral("PostQuery");
-    soap::Element parameters;
-    parameters.name = QStringLiteral("Parameters");
-    parameters.children = {
-        soap::Element::Text(QStringLiteral("VIN"), QStringLiteral("  1HGCM82633A004352 ")),
-        soap::Element::Text(QStringLiteral("Owner"), awkward),
-        soap::Element::Text(QStringLiteral("Remarks"), QStringLiteral("one\r\ntwo\tthree\n"))};
-    query.children = {soap::Element::Text(QStringLiteral("QueryType"), QStringLiteral("34")),
-                      soap::Element::Nil(QStringLiteral("Subject")), parameters};
+    const soap::Element query = test::AwkwardQuery();
     const soap::Element read = soap::ReadEnvelope(soap::WriteEnvelope(testNamespace, query));
     EXPECT_EQ(read.ChildText(u"QueryType"), QLatin1String("34"));
     EXPECT_TRUE(read.Child(u"Subject")->nil);
     const soap::Element* readParameters = read.Child(u"Parameters");
     ASSERT_NE(readParameters, nullptr);
+    const soap::Element* parameters = query.Child(u"Parameters");
+    for (const char16_t* name : {u"VIN", u"Owner", u"Remarks"})
+        EXPECT_EQ(readParameters->ChildText(name), parameters->ChildText(name));
     EXPECT_EQ(readParameters->ChildText(u"VIN"), QLatin1String("  1HGCM82633A004352 "));
-    EXPECT_EQ(readParameters->ChildText(u"Owner"), awkward);
-    EXPECT_EQ(readParameters->ChildText(u"Remarks"), QLatin1String("one\r\ntwo\tthree\n"));
 
     try {
         soap::ReadEnvelope(soap::WriteFault(QStringLiteral("soap:Client"), awkward));

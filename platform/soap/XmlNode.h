@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+class QXmlStreamReader;
+
 namespace soap {
 
 inline const QString instanceNamespace =
@@ -27,5 +29,8 @@ struct XmlNode {
 // character references. Null for any other document and for one that is not
 // well formed, which the general reader is left to read or refuse.
 std::optional<XmlNode> ReadPlainXml(const QByteArray& document);
+
+// The element whose start Qt's reader stands on, read to its end.
+XmlNode ReadXmlElement(QXmlStreamReader& reader);
 
 }  // namespace soap

@@ -1,5 +1,6 @@
 #include "platform/soap/Envelope.h"
-#include "platform/soap/PlainXml.h"
+#include "platform/soap/XmlNode.h"
+#include "tests/platform/soap/Messages.h"
 
 #include <gtest/gtest.h>
 #include <QStringEncoder>
@@ -9,30 +10,11 @@ namespace {
 
 const QString soapNamespace = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
 
-// The reader stands on the element's start.
-soap::XmlNode ReadNode(QXmlStreamReader& reader) {
-    soap::XmlNode node;
-    node.name = reader.name().toString();
-    node.namespaceUri = reader.namespaceUri().toString();
-    node.nil = reader.attributes().value(soap::instanceNamespace, QLatin1String("nil")) ==
-               QLatin1String("true");
-    while (reader.readNext() != QXmlStreamReader::Invalid) {
-        if (reader.isCharacters())
-            node.text += reader.text();
-        else if (reader.isStartElement())
-            node.children.push_back(ReadNode(reader));
-        else if (reader.isEndElement())
-            break;
-    }
-    if (!node.children.empty()) node.text.clear();
-    return node;
-}
-
 // The whole document through Qt's reader; null when Qt finds it not well formed.
 std::optional<soap::XmlNode> ReadGeneral(const QByteArray& document) {
     QXmlStreamReader reader(document);
     if (!reader.readNextStartElement()) return std::nullopt;
-    soap::XmlNode root = ReadNode(reader);
+    soap::XmlNode root = soap::ReadXmlElement(reader);
     while (!reader.atEnd())
         reader.readNext();
     if (reader.hasError()) return std::nullopt;
@@ -55,21 +37,9 @@ QString Show(const soap::XmlNode& node) {
 
 // Each plain document reads by hand into what Qt's own reader makes of it:
 // names, namespaces, texts with references and sections, and nil.
-TEST(PlainXmlTest, PlainDocumentsReadAsQtsReaderReadsThem) {
-    soap::Element query;
-    query.name = QStringLiteral("PostQuery");
-    soap::Element parameters;
-    parameters.name = QStringLiteral("Parameters");
-    parameters.children = {
-        soap::Element::Text(QStringLiteral("VIN"), QStringLiteral("  1HGCM82633A004352 ")),
-        soap::Element::Text(QStringLiteral("Owner"),
-                            QStringLiteral("<&>\"' M\u00dcLLER \U0001F600")),
-        soap::Element::Text(QStringLiteral("Remarks"), QStringLiteral("one\r\ntwo\tthree\n"))};
-    query.children = {soap::Element::Text(QStringLiteral("QueryType"), QStringLiteral("34")),
-                      soap::Element::Nil(QStringLiteral("Subject")), parameters};
-
+TEST(XmlNodeTest, PlainDocumentsReadAsQtsReaderReadsThem) {
     const QByteArray documents[] = {
-        soap::WriteEnvelope(QStringLiteral("urn:tervala-test"), query),
+        soap::WriteEnvelope(QStringLiteral("urn:tervala-test"), test::AwkwardQuery()),
         soap::WriteFault(QStringLiteral("soap:Server"), QStringLiteral("No <such> user")),
         QByteArrayLiteral(
             "\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\n"
@@ -103,7 +73,7 @@ TEST(PlainXmlTest, PlainDocumentsReadAsQtsReaderReadsThem) {
 // What the hand reader does not take goes to Qt's reader: documents that are
 // not well formed, which Qt refuses too, and well-formed ones outside the
 // plain form, whose envelopes still read.
-TEST(PlainXmlTest, OtherDocumentsAreLeftToQtsReader) {
+TEST(XmlNodeTest, OtherDocumentsAreLeftToQtsReader) {
     struct Case {
         const char* name;
         QByteArray document;

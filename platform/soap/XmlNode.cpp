@@ -1,7 +1,8 @@
-#include "platform/soap/PlainXml.h"
+#include "platform/soap/XmlNode.h"
 
 #include <QStringDecoder>
 #include <QVarLengthArray>
+#include <QXmlStreamReader>
 
 namespace soap {
 
@@ -332,6 +333,25 @@ std::optional<XmlNode> ReadPlainXml(const QByteArray& document) {
     const QString text = decoder.decode(document);
     if (decoder.hasError()) return std::nullopt;
     return Scanner(text).Document();
+}
+
+XmlNode ReadXmlElement(QXmlStreamReader& reader) {
+    XmlNode node;
+    node.name = reader.name().toString();
+    node.namespaceUri = reader.namespaceUri().toString();
+    node.nil =
+        reader.attributes().value(instanceNamespace, QLatin1String("nil")) == QLatin1String("true");
+    while (reader.readNext() != QXmlStreamReader::Invalid) {
+        if (reader.isCharacters())
+            node.text += reader.text();
+        else if (reader.isStartElement())
+            node.children.push_back(ReadXmlElement(reader));
+        else if (reader.isEndElement())
+            break;
+    }
+    // Between children there is only layout.
+    if (!node.children.empty()) node.text.clear();
+    return node;
 }
 
 }  // namespace soap
