@@ -1,6 +1,7 @@
 #include "platform/soap/Envelope.h"
 #include "platform/soap/XmlNode.h"
 
+#include <QStringEncoder>
 #include <QXmlStreamReader>
 #include <optional>
 
@@ -10,45 +11,54 @@ namespace {
 
 const QString envelopeNamespace = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
 
+// Written straight as UTF-8 into room reserved beforehand: a UTF-16 unit
+// takes at most three bytes.
+void AppendUtf8(QByteArray& xml, QStringView text) {
+    const qsizetype at = xml.size();
+    xml.resize(at + 3 * text.size());
+    char* end = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(xml.data() + at, text);
+    xml.resize(end - xml.constData());
+}
+
 // Escaped in runs: most of a message (a report's XML, say) is plain text.
 // A carriage return is kept as a reference, which a reader does not turn into
 // a line feed; the other control characters cannot be in XML and are left out.
-void AppendEscaped(QString& xml, QStringView text) {
+void AppendEscaped(QByteArray& xml, QStringView text) {
     qsizetype run = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c >= u' ' ? c != u'<' && c != u'>' && c != u'&' && c != u'"'
                       : c == u'\n' || c == u'\t')
             continue;
-        xml.append(text.sliced(run, i - run));
+        AppendUtf8(xml, text.sliced(run, i - run));
         run = i + 1;
         switch (c) {
-            case u'<': xml.append(QLatin1StringView("&lt;")); break;
-            case u'>': xml.append(QLatin1StringView("&gt;")); break;
-            case u'&': xml.append(QLatin1StringView("&amp;")); break;
-            case u'"': xml.append(QLatin1StringView("&quot;")); break;
-            case u'\r': xml.append(QLatin1StringView("&#13;")); break;
+            case u'<': xml.append("&lt;"); break;
+            case u'>': xml.append("&gt;"); break;
+            case u'&': xml.append("&amp;"); break;
+            case u'"': xml.append("&quot;"); break;
+            case u'\r': xml.append("&#13;"); break;
             default: break;
         }
     }
-    xml.append(text.sliced(run));
+    AppendUtf8(xml, text.sliced(run));
 }
 
-void WriteElement(QString& xml, const Element& element) {
-    xml += u'<';
-    xml += element.name;
+void WriteElement(QByteArray& xml, const Element& element) {
+    xml += '<';
+    AppendUtf8(xml, element.name);
     if (element.nil) {
-        xml += QLatin1StringView(" xsi:nil=\"true\"/>");
+        xml += " xsi:nil=\"true\"/>";
         return;
     }
-    xml += u'>';
+    xml += '>';
     if (element.children.empty())
         AppendEscaped(xml, element.text);
     for (const Element& child : element.children)
         WriteElement(xml, child);
-    xml += QLatin1StringView("</");
-    xml += element.name;
-    xml += u'>';
+    xml += "</";
+    AppendUtf8(xml, element.name);
+    xml += '>';
 }
 
 qsizetype TextSize(const Element& element) {
@@ -61,22 +71,22 @@ qsizetype TextSize(const Element& element) {
 // Written as text, not through a stream writer, which costs several times as
 // much per character of a long text.
 QByteArray Write(const QString& targetNamespace, const Element& body) {
-    QString xml;
-    xml.reserve(TextSize(body) + 320);
-    xml += QLatin1StringView("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap:Envelope xmlns:soap=\"");
-    xml += envelopeNamespace;
-    xml += QLatin1StringView("\" xmlns:xsi=\"");
-    xml += instanceNamespace;
-    xml += QLatin1StringView("\"><soap:Body");
+    QByteArray xml;
+    xml.reserve(3 * (TextSize(body) + targetNamespace.size()) + 320);
+    xml += "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap:Envelope xmlns:soap=\"";
+    AppendUtf8(xml, envelopeNamespace);
+    xml += "\" xmlns:xsi=\"";
+    AppendUtf8(xml, instanceNamespace);
+    xml += "\"><soap:Body";
     if (!targetNamespace.isEmpty()) {
-        xml += QLatin1StringView(" xmlns=\"");
+        xml += " xmlns=\"";
         AppendEscaped(xml, targetNamespace);
-        xml += u'"';
+        xml += '"';
     }
-    xml += u'>';
+    xml += '>';
     WriteElement(xml, body);
-    xml += QLatin1StringView("</soap:Body></soap:Envelope>");
-    return xml.toUtf8();
+    xml += "</soap:Body></soap:Envelope>";
+    return xml;
 }
 
 [[noreturn]] void NotAnEnvelope(const QString& reason) {
