@@ -9,6 +9,7 @@ namespace soap {
 namespace {
 
 const QString xmlNamespace = QStringLiteral("http://www.w3.org/XML/1998/namespace");
+const QString xmlnsNamespace = QStringLiteral("http://www.w3.org/2000/xmlns/");
 
 // Carriage returns never reach these: a reader turns them into line feeds.
 bool IsSpace(char16_t c) {
@@ -234,11 +235,15 @@ private:
             if (!Eat(u'=')) return false;
             SkipSpaces();
             if (!Value(attribute.value)) return false;
-            if (attribute.name.whole == u"xmlns") {
-                bindings_.push_back({QStringView(), attribute.value});
-            } else if (attribute.name.prefix == u"xmlns") {
-                const QStringView prefix = attribute.name.local;
-                if (attribute.value.isEmpty() || prefix == u"xml" || prefix == u"xmlns")
+            const bool declares =
+                attribute.name.whole == u"xmlns" || attribute.name.prefix == u"xmlns";
+            if (declares) {
+                // Only the reserved prefixes may stand for the reserved namespaces.
+                const QStringView prefix =
+                    attribute.name.prefix.isEmpty() ? QStringView() : attribute.name.local;
+                if ((!prefix.isEmpty() && attribute.value.isEmpty()) || prefix == u"xml" ||
+                    prefix == u"xmlns" || attribute.value == xmlNamespace ||
+                    attribute.value == xmlnsNamespace)
                     return false;
                 bindings_.push_back({prefix, attribute.value});
             }

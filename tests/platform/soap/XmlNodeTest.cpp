@@ -97,6 +97,8 @@ TEST(XmlNodeTest, OtherDocumentsAreLeftToQtsReader) {
         {"text after the root", QByteArrayLiteral("<a/>more"), false},
         {"an unknown entity", QByteArrayLiteral("<a>&nbsp;</a>"), false},
         {"an undeclared prefix", QByteArrayLiteral("<p:a/>"), false},
+        {"a prefix for the XML namespace",
+         QByteArrayLiteral("<a xmlns:p=\"http://www.w3.org/XML/1998/namespace\"/>"), false},
         {"a repeated attribute", QByteArrayLiteral("<a b=\"1\" b=\"2\"/>"), false},
         {"one attribute under two prefixes",
          QByteArrayLiteral("<a xmlns:x=\"urn:u\" xmlns:y=\"urn:u\" x:b=\"1\" y:b=\"2\"/>"), false},
