@@ -90,8 +90,9 @@ struct Client::Exchange {
     QString expected;  // the answer element's name
     QStringList secrets;
     Done done;
-    QNetworkReply* reply = nullptr;  // deleted later, once it finished
-    Blocking* blocking = nullptr;    // while a blocking call waits for it
+    // Deleted once it finished: later, or as its blocking call returns.
+    QNetworkReply* reply = nullptr;
+    Blocking* blocking = nullptr;  // while a blocking call waits for it
     // A child of the reply, so gone with it: an exchange may end inside the
     // timer's own signal.
     QTimer* timer = nullptr;
