@@ -11,7 +11,7 @@ namespace {
 const QString xmlNamespace = QStringLiteral("http://www.w3.org/XML/1998/namespace");
 const QString xmlnsNamespace = QStringLiteral("http://www.w3.org/2000/xmlns/");
 
-// Carriage returns never reach these: a reader turns them into line feeds.
+// Carriage returns never reach these: they are line feeds by then.
 bool IsSpace(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\n';
 }
@@ -333,10 +333,12 @@ private:
 }  // namespace
 
 std::optional<XmlNode> ReadPlainXml(const QByteArray& document) {
-    if (document.contains('\r')) return std::nullopt;
     QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(document);
+    QString text = decoder.decode(document);
     if (decoder.hasError()) return std::nullopt;
+    // Line breaks become line feeds before anything is read, as XML has it.
+    if (document.contains('\r'))
+        text.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n")).replace(u'\r', u'\n');
     return Scanner(text).Document();
 }
 

@@ -24,10 +24,9 @@ struct XmlNode {
 };
 
 // The root element of a plain document, read by hand at a fraction of a
-// general reader's cost: UTF-8 without a document type, processing
-// instructions or carriage returns, entities only the five of XML and
-// character references. Null for any other document and for one that is not
-// well formed, which the general reader is left to read or refuse.
+// general reader's cost: UTF-8 without a document type or processing
+// instructions, entities only the five of XML and character references. Null for any other document
+// and for one that is not well formed, which the general reader is left to read or refuse.
 std::optional<XmlNode> ReadPlainXml(const QByteArray& document);
 
 // The element whose start Qt's reader stands on, read to its end.

@@ -59,6 +59,9 @@ TEST(XmlNodeTest, PlainDocumentsReadAsQtsReaderReadsThem) {
             "  </s:Body>\n"
             "</s:Envelope>\n"
             "<!-- done -->\n"),
+        QByteArrayLiteral(
+            "<?xml version=\"1.0\"?>\r\n<Lines kept=\"a&#13;b\">one\r\ntwo\rthree&#13;"
+            "<![CDATA[four\r\nfive]]><!-- six\r\n --></Lines>\r\n"),
     };
     for (const QByteArray& document : documents) {
         SCOPED_TRACE(document.constData());
@@ -86,7 +89,6 @@ TEST(XmlNodeTest, OtherDocumentsAreLeftToQtsReader) {
          QStringEncoder(QStringEncoder::Utf16LE,
                         QStringEncoder::Flag::WriteBom)(QStringLiteral("<a>M\u00dcLLER</a>")),
          true},
-        {"a carriage return", QByteArrayLiteral("<a>one\r\ntwo</a>"), true},
         {"a document type", QByteArrayLiteral("<!DOCTYPE a><a/>"), true},
         {"a processing instruction", QByteArrayLiteral("<?style x?><a/>"), true},
         {"a tab in an attribute", QByteArrayLiteral("<a b=\"x\ty\"/>"), true},
