@@ -12,10 +12,10 @@
 #include <memory>
 
 // A stolen-vehicle query posted to the center's loopback services through our
-// client (envelope written, posted, answer read) and as the same bytes through
-// a bare QNetworkAccessManager, written with a plain QXmlStreamWriter and
-// read with a plain QXmlStreamReader, as any caller must write and read it:
-// the ratio measures what the client adds.
+// client (envelope written, posted, answer read) and as the same query through
+// a bare QNetworkAccessManager, its envelope written with a plain
+// QXmlStreamWriter and its answer read with a plain QXmlStreamReader, as any
+// caller must write and read them: the ratio measures what the client adds.
 
 namespace {
 
