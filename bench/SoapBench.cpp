@@ -8,13 +8,14 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 #include <memory>
 
 // A stolen-vehicle query posted to the center's loopback services through our
-// client (envelope written, posted, answer read) and as the same bytes through
-// a bare QNetworkAccessManager whose answer is read with a plain
-// QXmlStreamReader, as any caller must read it: the ratio measures what the
-// client adds.
+// client (envelope written, posted, answer read) and as the same query through
+// a bare QNetworkAccessManager, its envelope written with a plain
+// QXmlStreamWriter and its answer read with a plain QXmlStreamReader, as any
+// caller must write and read them: the ratio measures what the client adds.
 
 namespace {
 
@@ -72,33 +73,53 @@ static void BM_SoapPostQuery(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(client.Call(QStringLiteral("PostQuery"), PostQueryArguments()));
 }
-BENCHMARK(BM_SoapPostQuery);
+BENCHMARK(BM_SoapPostQuery)->Iterations(500)->Repetitions(9);
 
+// The envelope is written for every post, as any caller must: a query's
+// values change from one post to the next.
 static void BM_BareQtPost(benchmark::State& state) {
     const soap::Service service = cic::CicService();
     const soap::Operation& operation = service.Find(QStringLiteral("PostQuery"));
-    soap::Element request;
-    request.name = operation.externalName;
-    const std::vector<soap::Element> arguments = PostQueryArguments();
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        request.children.push_back(arguments[i]);
-        request.children.back().name = operation.parameters[i].externalName;
-    }
-    const QByteArray envelope = soap::WriteEnvelope(cic::ServiceNamespace, request);
+    QStringList names;
+    for (const soap::Parameter& parameter : operation.parameters)
+        names << parameter.externalName;
+    const QString envelopeNamespace = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
+    const QString loginId = Services().loginId;
     QNetworkRequest post(QUrl(Services().services->CicAddress()));
     post.setHeader(QNetworkRequest::ContentTypeHeader,
                    QByteArrayLiteral("text/xml; charset=utf-8"));
     post.setRawHeader("SOAPAction", '"' + soap::SoapAction(service, operation).toUtf8() + '"');
     QNetworkAccessManager manager;
+    QStringList answer;
     for (auto _ : state) {
+        QByteArray envelope;
+        QXmlStreamWriter xml(&envelope);
+        xml.writeStartDocument();
+        xml.writeNamespace(envelopeNamespace, QStringLiteral("soap"));
+        xml.writeStartElement(envelopeNamespace, QStringLiteral("Envelope"));
+        xml.writeStartElement(envelopeNamespace, QStringLiteral("Body"));
+        xml.writeDefaultNamespace(cic::ServiceNamespace);
+        xml.writeStartElement(cic::ServiceNamespace, operation.externalName);
+        xml.writeTextElement(cic::ServiceNamespace, names[0], loginId);
+        xml.writeTextElement(cic::ServiceNamespace, names[1], QStringLiteral("34"));
+        xml.writeTextElement(cic::ServiceNamespace, names[2], QStringLiteral("SMITH"));
+        xml.writeTextElement(cic::ServiceNamespace, names[3], QString());
+        xml.writeStartElement(cic::ServiceNamespace, names[4]);
+        xml.writeTextElement(cic::ServiceNamespace, QStringLiteral("VIN"),
+                             QStringLiteral("1HGCM82633A004352"));
+        xml.writeTextElement(cic::ServiceNamespace, QStringLiteral("Make"), QStringLiteral("HOND"));
+        xml.writeEndDocument();
         const std::unique_ptr<QNetworkReply> reply(manager.post(post, envelope));
         QEventLoop loop;
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-        benchmark::DoNotOptimize(AnswerTexts(reply->readAll()));
+        answer = AnswerTexts(reply->readAll());
+        benchmark::DoNotOptimize(answer);
     }
+    if (!answer.contains(QLatin1String("PostQueryResponse")))
+        state.SkipWithError("the service did not answer the query");
 }
-BENCHMARK(BM_BareQtPost);
+BENCHMARK(BM_BareQtPost)->Iterations(500)->Repetitions(9);
 
 namespace {
 const bench::RatioRegistrar SoapRoundTrip({"soap_roundtrip", "BM_SoapPostQuery", "BM_BareQtPost",

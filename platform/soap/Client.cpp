@@ -70,6 +70,14 @@ QNetworkAccessManager* ApplicationManager() {
 
 }  // namespace
 
+// What a blocking call waits in: its loop, which an abandoned call also
+// leaves, and its finished reply, deleted once the loop is left rather than
+// posted for deletion, which would wake the event loop once more.
+struct Client::Blocking {
+    QEventLoop loop;
+    std::unique_ptr<QNetworkReply> finishedReply;
+};
+
 struct Client::PostTemplate {
     QUrl address;
     const Operation* operation;
@@ -82,7 +90,9 @@ struct Client::Exchange {
     QString expected;  // the answer element's name
     QStringList secrets;
     Done done;
-    QNetworkReply* reply = nullptr;  // deleted later, once it finished
+    // Deleted once it finished: later, or as its blocking call returns.
+    QNetworkReply* reply = nullptr;
+    Blocking* blocking = nullptr;  // while a blocking call waits for it
     // A child of the reply, so gone with it: an exchange may end inside the
     // timer's own signal.
     QTimer* timer = nullptr;
@@ -127,7 +137,7 @@ Client::~Client() {
 Element Client::Call(const QString& operation, std::vector<Element> arguments) {
     std::optional<Element> answer;
     std::optional<ECallError> error;
-    QEventLoop loop;
+    Blocking blocking;
     if (busy_) busy_(true);
     const auto idle = qScopeGuard([this] {
         if (busy_) busy_(false);
@@ -138,9 +148,12 @@ Element Client::Call(const QString& operation, std::vector<Element> arguments) {
                 answer = *element;
             else
                 error = *failed;
-            loop.quit();
+            blocking.loop.quit();
         });
-    if (!answer && !error) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!answer && !error) {
+        exchange->blocking = &blocking;
+        blocking.loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     // The loop also ends, unanswered, when the program is asked to close or
     // the call was abandoned.
     if (!answer && !error) {
@@ -249,6 +262,7 @@ const QNetworkRequest& Client::PostRequest(const Operation& operation) {
 
 void Client::Abandon() {
     for (const std::unique_ptr<Exchange>& exchange : running_) {
+        if (exchange->blocking) exchange->blocking->loop.quit();
         if (!exchange->reply) continue;
         QObject::disconnect(exchange->reply, nullptr, nullptr, nullptr);
         exchange->reply->abort();
@@ -280,7 +294,10 @@ void Client::Finish(Exchange* e) {
             failure = reply->errorString();
         }
         QObject::disconnect(reply, nullptr, nullptr, nullptr);
-        reply->deleteLater();
+        if (e->blocking)
+            e->blocking->finishedReply.reset(reply);
+        else
+            reply->deleteLater();
     }
 
     // Out of the list first, so that done may start or abandon calls.

@@ -67,11 +67,13 @@ public:
     // Starts the same call and returns at once; done follows once, from the
     // event loop (an address refused before any post, at once).
     void Start(const QString& operation, std::vector<Element> arguments, Done done);
-    // Drops every started call that has not answered; their done never follows.
+    // Drops every call that has not answered: a started call's done never
+    // follows, and a blocking call that waits fails as abandoned.
     void Abandon();
 
 private:
     struct Exchange;
+    struct Blocking;
     struct PostTemplate;
     Exchange* Begin(const QString& operation, std::vector<Element> arguments, Done done);
     void Finish(Exchange* exchange);

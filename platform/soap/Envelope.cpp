@@ -1,53 +1,64 @@
 #include "platform/soap/Envelope.h"
+#include "platform/soap/XmlNode.h"
 
+#include <QStringEncoder>
 #include <QXmlStreamReader>
+#include <optional>
 
 namespace soap {
 
 namespace {
 
 const QString envelopeNamespace = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
-const QString instanceNamespace = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
+
+// Written straight as UTF-8 into room reserved beforehand: a UTF-16 unit
+// takes at most three bytes.
+void AppendUtf8(QByteArray& xml, QStringView text) {
+    const qsizetype at = xml.size();
+    xml.resize(at + 3 * text.size());
+    char* end = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(xml.data() + at, text);
+    xml.resize(end - xml.constData());
+}
 
 // Escaped in runs: most of a message (a report's XML, say) is plain text.
 // A carriage return is kept as a reference, which a reader does not turn into
 // a line feed; the other control characters cannot be in XML and are left out.
-void AppendEscaped(QString& xml, QStringView text) {
+void AppendEscaped(QByteArray& xml, QStringView text) {
     qsizetype run = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c >= u' ' ? c != u'<' && c != u'>' && c != u'&' && c != u'"'
                       : c == u'\n' || c == u'\t')
             continue;
-        xml.append(text.sliced(run, i - run));
+        AppendUtf8(xml, text.sliced(run, i - run));
         run = i + 1;
         switch (c) {
-            case u'<': xml.append(QLatin1StringView("&lt;")); break;
-            case u'>': xml.append(QLatin1StringView("&gt;")); break;
-            case u'&': xml.append(QLatin1StringView("&amp;")); break;
-            case u'"': xml.append(QLatin1StringView("&quot;")); break;
-            case u'\r': xml.append(QLatin1StringView("&#13;")); break;
+            case u'<': xml.append("&lt;"); break;
+            case u'>': xml.append("&gt;"); break;
+            case u'&': xml.append("&amp;"); break;
+            case u'"': xml.append("&quot;"); break;
+            case u'\r': xml.append("&#13;"); break;
             default: break;
         }
     }
-    xml.append(text.sliced(run));
+    AppendUtf8(xml, text.sliced(run));
 }
 
-void WriteElement(QString& xml, const Element& element) {
-    xml += u'<';
-    xml += element.name;
+void WriteElement(QByteArray& xml, const Element& element) {
+    xml += '<';
+    AppendUtf8(xml, element.name);
     if (element.nil) {
-        xml += QLatin1StringView(" xsi:nil=\"true\"/>");
+        xml += " xsi:nil=\"true\"/>";
         return;
     }
-    xml += u'>';
+    xml += '>';
     if (element.children.empty())
         AppendEscaped(xml, element.text);
     for (const Element& child : element.children)
         WriteElement(xml, child);
-    xml += QLatin1StringView("</");
-    xml += element.name;
-    xml += u'>';
+    xml += "</";
+    AppendUtf8(xml, element.name);
+    xml += '>';
 }
 
 qsizetype TextSize(const Element& element) {
@@ -60,45 +71,61 @@ qsizetype TextSize(const Element& element) {
 // Written as text, not through a stream writer, which costs several times as
 // much per character of a long text.
 QByteArray Write(const QString& targetNamespace, const Element& body) {
-    QString xml;
-    xml.reserve(TextSize(body) + 320);
-    xml += QLatin1StringView("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap:Envelope xmlns:soap=\"");
-    xml += envelopeNamespace;
-    xml += QLatin1StringView("\" xmlns:xsi=\"");
-    xml += instanceNamespace;
-    xml += QLatin1StringView("\"><soap:Body");
+    QByteArray xml;
+    xml.reserve(3 * (TextSize(body) + targetNamespace.size()) + 320);
+    xml += "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap:Envelope xmlns:soap=\"";
+    AppendUtf8(xml, envelopeNamespace);
+    xml += "\" xmlns:xsi=\"";
+    AppendUtf8(xml, instanceNamespace);
+    xml += "\"><soap:Body";
     if (!targetNamespace.isEmpty()) {
-        xml += QLatin1StringView(" xmlns=\"");
+        xml += " xmlns=\"";
         AppendEscaped(xml, targetNamespace);
-        xml += u'"';
+        xml += '"';
     }
-    xml += u'>';
+    xml += '>';
     WriteElement(xml, body);
-    xml += QLatin1StringView("</soap:Body></soap:Envelope>");
-    return xml.toUtf8();
-}
-
-// The reader stands on the element's start.
-Element ReadElement(QXmlStreamReader& reader) {
-    Element element;
-    element.name = reader.name().toString();
-    element.nil =
-        reader.attributes().value(instanceNamespace, QLatin1String("nil")) == QLatin1String("true");
-    while (reader.readNext() != QXmlStreamReader::Invalid) {
-        if (reader.isCharacters())
-            element.text += reader.text();
-        else if (reader.isStartElement())
-            element.children.push_back(ReadElement(reader));
-        else if (reader.isEndElement())
-            break;
-    }
-    // Between children there is only layout.
-    if (!element.children.empty()) element.text.clear();
-    return element;
+    xml += "</soap:Body></soap:Envelope>";
+    return xml;
 }
 
 [[noreturn]] void NotAnEnvelope(const QString& reason) {
     throw Exception(QStringLiteral("The answer is not a SOAP envelope: ") + reason);
+}
+
+// The body's element, or the fault it holds raised.
+Element Answer(Element element, bool fault) {
+    if (fault) throw EFault(element.ChildText(u"faultcode"), element.ChildText(u"faultstring"));
+    return element;
+}
+
+Element FromNode(XmlNode&& node) {
+    Element element;
+    element.name = std::move(node.name);
+    element.text = std::move(node.text);
+    element.nil = node.nil;
+    element.children.reserve(node.children.size());
+    for (XmlNode& child : node.children)
+        element.children.push_back(FromNode(std::move(child)));
+    return element;
+}
+
+// Most answers are plain documents, read by hand; null leaves the envelope to
+// the general reader, which also words what is wrong with it.
+std::optional<Element> ReadPlainEnvelope(const QByteArray& envelope) {
+    std::optional<XmlNode> root = ReadPlainXml(envelope);
+    if (!root || root->name != QLatin1String("Envelope") ||
+        root->namespaceUri != envelopeNamespace)
+        return std::nullopt;
+    for (XmlNode& part : root->children) {
+        if (part.name != QLatin1String("Body")) continue;
+        if (part.children.empty()) return std::nullopt;
+        XmlNode& body = part.children.front();
+        const bool fault =
+            body.name == QLatin1String("Fault") && body.namespaceUri == envelopeNamespace;
+        return Answer(FromNode(std::move(body)), fault);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -146,6 +173,7 @@ QByteArray WriteFault(const QString& faultCode, const QString& faultString) {
 }
 
 Element ReadEnvelope(const QByteArray& envelope) {
+    if (std::optional<Element> element = ReadPlainEnvelope(envelope)) return std::move(*element);
     QXmlStreamReader reader(envelope);
     if (!reader.readNextStartElement() || reader.name() != QLatin1String("Envelope") ||
         reader.namespaceUri() != envelopeNamespace)
@@ -158,10 +186,9 @@ Element ReadEnvelope(const QByteArray& envelope) {
         if (!reader.readNextStartElement()) break;
         const bool fault =
             reader.name() == QLatin1String("Fault") && reader.namespaceUri() == envelopeNamespace;
-        Element element = ReadElement(reader);
+        XmlNode element = ReadXmlElement(reader);
         if (reader.hasError()) NotAnEnvelope(reader.errorString());
-        if (fault) throw EFault(element.ChildText(u"faultcode"), element.ChildText(u"faultstring"));
-        return element;
+        return Answer(FromNode(std::move(element)), fault);
     }
     NotAnEnvelope(reader.hasError() ? reader.errorString() : QStringLiteral("an empty Body"));
 }

@@ -1,17 +1,20 @@
 #include "platform/soap/Client.h"
+#include "tests/platform/soap/Messages.h"
 #include "tests/support/HttpServer.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTimer>
 
 namespace {
 
 const QString testNamespace = QStringLiteral("urn:tervala-test");
 const QString password = QStringLiteral("hunter2");
-const QString awkward = QStringLiteral("<&>\"' MÜLLER");
+using test::awkward;
 
 soap::Service SwitchService() {
     soap::Operation logIn{QStringLiteral("LogIn"), QStringLiteral("LogIn"), {}};
@@ -24,6 +27,16 @@ soap::Service SwitchService() {
 std::vector<soap::Element> LogInArguments() {
     return {soap::Element::Text(QString(), awkward), soap::Element::Text(QString(), password),
             soap::Element::Nil(QString())};
+}
+
+// The replies the clients' shared manager still holds.
+qsizetype RepliesLeft() {
+    qsizetype left = 0;
+    for (const QNetworkAccessManager* manager :
+         QCoreApplication::instance()->findChildren<QNetworkAccessManager*>(
+             Qt::FindDirectChildrenOnly))
+        left += manager->findChildren<QNetworkReply*>().size();
+    return left;
 }
 
 }  // namespace
@@ -137,24 +150,16 @@ TEST(SoapClientTest, RefusesAServerWhoseCertificateIsNotTrusted) {
 }
 
 TEST(SoapClientTest, EnvelopesCarryTextNilAndNestingBothWays) {
-    soap::Element query;
-    query.name = QStringLiteral("PostQuery");
-    soap::Element parameters;
-    parameters.name = QStringLiteral("Parameters");
-    parameters.children = {
-        soap::Element::Text(QStringLiteral("VIN"), QStringLiteral("  1HGCM82633A004352 ")),
-        soap::Element::Text(QStringLiteral("Owner"), awkward),
-        soap::Element::Text(QStringLiteral("Remarks"), QStringLiteral("one\r\ntwo\tthree\n"))};
-    query.children = {soap::Element::Text(QStringLiteral("QueryType"), QStringLiteral("34")),
-                      soap::Element::Nil(QStringLiteral("Subject")), parameters};
+    const soap::Element query = test::AwkwardQuery();
     const soap::Element read = soap::ReadEnvelope(soap::WriteEnvelope(testNamespace, query));
     EXPECT_EQ(read.ChildText(u"QueryType"), QLatin1String("34"));
     EXPECT_TRUE(read.Child(u"Subject")->nil);
     const soap::Element* readParameters = read.Child(u"Parameters");
     ASSERT_NE(readParameters, nullptr);
+    const soap::Element* parameters = query.Child(u"Parameters");
+    for (const char16_t* name : {u"VIN", u"Owner", u"Remarks"})
+        EXPECT_EQ(readParameters->ChildText(name), parameters->ChildText(name));
     EXPECT_EQ(readParameters->ChildText(u"VIN"), QLatin1String("  1HGCM82633A004352 "));
-    EXPECT_EQ(readParameters->ChildText(u"Owner"), awkward);
-    EXPECT_EQ(readParameters->ChildText(u"Remarks"), QLatin1String("one\r\ntwo\tthree\n"));
 
     try {
         soap::ReadEnvelope(soap::WriteFault(QStringLiteral("soap:Client"), awkward));
@@ -263,4 +268,75 @@ TEST(SoapClientTest, ACallThatTheProgramsClosingInterruptsFails) {
     soap::Client next(SwitchService(), QUrl(server.UrlOf(QStringLiteral("/empty"))));
     EXPECT_THROW(next.Call(QStringLiteral("LogIn"), LogInArguments()), soap::ECallError);
     EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+// A blocking call leaves no reply behind when it returns, whatever ended it;
+// the manager the clients share serves a new server after the last one went;
+// and a blocking call that is abandoned while it waits fails at once.
+TEST(SoapClientTest, BlockingCallsLeaveNoReplyAndOutliveTheirServer) {
+    const QByteArray answer = soap::WriteEnvelope(
+        testNamespace, soap::Element::Text(QStringLiteral("LogInResponse"), QString()));
+    auto first = std::make_unique<test::HttpServer>();
+    first->Answer("/answer", 200, "text/xml", answer);
+    first->Answer("/fault", 500, "text/xml",
+                  soap::WriteFault(QStringLiteral("soap:Server"), QStringLiteral("down")));
+    first->Silence("/silent");
+    first->Hangup("/hangup");
+    struct Case {
+        const char* path;
+        QString reason;  // empty when the call answers
+    } cases[] = {{"/answer", QString()},
+                 {"/fault", QStringLiteral("down")},
+                 {"/silent", QStringLiteral("no answer within 300 ms")},
+                 {"/hangup", QStringLiteral("the connection closed without an answer")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        soap::Client client(SwitchService(), QUrl(first->UrlOf(QLatin1String(c.path))),
+                            {5000, 5000, 300});
+        try {
+            EXPECT_EQ(client.Call(QStringLiteral("LogIn"), LogInArguments()).name,
+                      QLatin1String("LogInResponse"));
+            EXPECT_TRUE(c.reason.isEmpty());
+        } catch (const soap::ECallError& e) {
+            EXPECT_EQ(e.Reason(), c.reason);
+        }
+        EXPECT_EQ(RepliesLeft(), 0);
+    }
+
+    const QString gone = first->UrlOf(QStringLiteral("/answer"));
+    first.reset();
+    EXPECT_THROW(soap::Client(SwitchService(), QUrl(gone)).Call(QStringLiteral("LogIn"),
+                                                                LogInArguments()),
+                 soap::ECallError);
+    test::HttpServer second;
+    second.Answer("/answer", 200, "text/xml", answer);
+    second.Silence("/silent");
+    for (int call = 0; call < 2; ++call)
+        EXPECT_EQ(soap::Client(SwitchService(), QUrl(second.UrlOf(QStringLiteral("/answer"))))
+                      .Call(QStringLiteral("LogIn"), LogInArguments())
+                      .name,
+                  QLatin1String("LogInResponse"));
+    EXPECT_EQ(RepliesLeft(), 0);
+
+    soap::Client waiting(SwitchService(), QUrl(second.UrlOf(QStringLiteral("/silent"))));
+    QTimer::singleShot(100, [&waiting] { waiting.Abandon(); });
+    bool leftWaiting = false;
+    {
+        QObject watchdog;  // ends a call left waiting
+        QTimer::singleShot(5000, &watchdog, [&leftWaiting] {
+            leftWaiting = true;
+            QCoreApplication::exit(0);
+        });
+        try {
+            waiting.Call(QStringLiteral("LogIn"), LogInArguments());
+            ADD_FAILURE() << "the abandoned call answered";
+        } catch (const soap::ECallError& e) {
+            EXPECT_EQ(e.Reason(), QLatin1String("the call was abandoned"));
+        }
+    }
+    if (leftWaiting) test::SpendRequestedExit();
+    EXPECT_FALSE(leftWaiting);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(RepliesLeft(), 0);
+    EXPECT_EQ(second.Requests().size(), 3u);
 }
