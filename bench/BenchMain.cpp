@@ -112,9 +112,9 @@ void PrintRatiosAndMedians(RatioReporter& reporter) {
             std::printf("ratio %s %.2f (target <= %g)\n", ratio.name, numerator / denominator,
                         ratio.target);
         else
-            std::printf("ratio %s skipped: %s\n", ratio.name,
-                        reporter.Missing(numerator > 0 ? ratio.denominator : ratio.numerator)
-                            .c_str());
+            std::printf(
+                "ratio %s skipped: %s\n", ratio.name,
+                reporter.Missing(numerator > 0 ? ratio.denominator : ratio.numerator).c_str());
     }
     for (const Median& median : Medians())
         if (const double seconds = reporter.Median(median.benchmark); seconds > 0)

@@ -141,7 +141,9 @@ void BM_FloorBoatingLookupOpen(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BoatingLookupOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_FloorBoatingLookupOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_FloorBoatingLookupOpen)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(bench::Repetitions(9));
 
 const bench::RatioRegistrar BoatingLookupOpen({"boating_lookup_open", "BM_BoatingLookupOpen",
                                                "BM_FloorBoatingLookupOpen", 2});

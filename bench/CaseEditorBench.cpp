@@ -240,7 +240,9 @@ void BM_DirectSolvabilityAnswer(benchmark::State& state) {
 BENCHMARK(BM_CaseEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
 BENCHMARK(BM_OffenseEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
 BENCHMARK(BM_SolvabilityAnswer)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_DirectSolvabilityAnswer)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_DirectSolvabilityAnswer)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(bench::Repetitions(9));
 
 const bench::RatioRegistrar CaseEditorOpen({"case_editor_open", "BM_CaseEditorOpen",
                                             "BM_OffenseEditorOpen", 1.5});

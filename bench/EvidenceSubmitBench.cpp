@@ -197,7 +197,9 @@ void BM_EvidenceLabelPdf(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EvidenceSubmit)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_DirectEvidenceSubmit)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_DirectEvidenceSubmit)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(bench::Repetitions(9));
 BENCHMARK(BM_EvidenceLabelPdf)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
 
 const bench::RatioRegistrar EvidenceSubmit({"evidence_submit", "BM_EvidenceSubmit",

@@ -113,8 +113,12 @@ void BM_DirectVehicleSearch(benchmark::State& state) {
 
 BENCHMARK(BM_LibraryNameSearch)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
 BENCHMARK(BM_DirectNameSearch)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_LibraryVehicleSearch)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_DirectVehicleSearch)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_LibraryVehicleSearch)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_DirectVehicleSearch)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(bench::Repetitions(9));
 
 const bench::RatioRegistrar NameSearch({"mni_search", "BM_LibraryNameSearch", "BM_DirectNameSearch",
                                         1.5});

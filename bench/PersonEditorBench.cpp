@@ -87,7 +87,9 @@ void BM_FloorPersonEditorOpen(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PersonEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_FloorPersonEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_FloorPersonEditorOpen)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(bench::Repetitions(9));
 
 const bench::RatioRegistrar PersonEditorOpen({"person_editor_open", "BM_PersonEditorOpen",
                                               "BM_FloorPersonEditorOpen", 2});

@@ -114,7 +114,9 @@ void BM_FloorPropertyEditorOpen(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PropertyEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_FloorPropertyEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_FloorPropertyEditorOpen)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(bench::Repetitions(9));
 
 const bench::RatioRegistrar PropertyEditorOpen({"property_editor_open", "BM_PropertyEditorOpen",
                                                 "BM_FloorPropertyEditorOpen", 2});

@@ -131,7 +131,9 @@ void BM_FloorSectionAddPerson(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SectionAddPerson)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_FloorSectionAddPerson)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_FloorSectionAddPerson)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(bench::Repetitions(9));
 
 const bench::MedianRegistrar SectionAddPersonMedian({"section_add_person", "BM_SectionAddPerson",
                                                      150});

@@ -85,8 +85,12 @@ void BM_DirectValidateReport(benchmark::State& state) {
         }
 }
 
-BENCHMARK(BM_EditorValidateReport)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_DirectValidateReport)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_EditorValidateReport)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_DirectValidateReport)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(bench::Repetitions(9));
 
 const bench::RatioRegistrar ValidateReport({"validate_report", "BM_EditorValidateReport",
                                             "BM_DirectValidateReport", 1.5});

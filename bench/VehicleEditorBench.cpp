@@ -105,7 +105,9 @@ void BM_FloorVehicleEditorOpen(benchmark::State& state) {
 }
 
 BENCHMARK(BM_VehicleEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_FloorVehicleEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
+BENCHMARK(BM_FloorVehicleEditorOpen)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(bench::Repetitions(9));
 
 const bench::RatioRegistrar VehicleEditorOpen({"vehicle_editor_open", "BM_VehicleEditorOpen",
                                                "BM_FloorVehicleEditorOpen", 2});
