@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -85,6 +86,44 @@ protected:
 
 private:
     mutable QHash<std::pair<QString, bool>, QSize> FSizes;
+};
+
+// Cell sizes measured once per text and picture: fitting the columns and
+// laying out the rows measure every cell at each showing, and a viewer shows
+// the same rows again and again. The model gives texts and pictures only (no
+// fonts, alignments or check states), so a cell's size depends on its text or
+// picture and on the view's font, style and icon size alone; the grid clears
+// the sizes when its font or style changes.
+class CellSizeCache : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (option.decorationSize != FDecorationSize) {
+            Clear();
+            FDecorationSize = option.decorationSize;
+        }
+        const QVariant picture = index.data(Qt::DecorationRole);
+        if (!picture.isNull()) {
+            const qint64 key = picture.value<QIcon>().cacheKey();
+            const auto known = FPictureSizes.constFind(key);
+            if (known != FPictureSizes.constEnd()) return *known;
+            return FPictureSizes[key] = QStyledItemDelegate::sizeHint(option, index);
+        }
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const auto known = FTextSizes.constFind(text);
+        if (known != FTextSizes.constEnd()) return *known;
+        return FTextSizes[text] = QStyledItemDelegate::sizeHint(option, index);
+    }
+    void Clear() const {
+        FTextSizes.clear();
+        FPictureSizes.clear();
+    }
+
+private:
+    mutable QSize FDecorationSize;
+    mutable QHash<QString, QSize> FTextSizes;
+    mutable QHash<qint64, QSize> FPictureSizes;
 };
 
 }  // namespace
@@ -182,6 +221,7 @@ Qt::ItemFlags TTvLinkViewModel::flags(const QModelIndex& index) const {
 TTvLinkViewGrid::TTvLinkViewGrid(QWidget* parent)
     : QTreeView(parent), FModel(new TTvLinkViewModel(this)) {
     setHeader(new CaptionSizeCache(this));
+    setItemDelegate(new CellSizeCache(this));
     setModel(FModel);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -239,6 +279,13 @@ void TTvLinkViewGrid::RowExpanded(const QModelIndex& AIndex) {
 
 void TTvLinkViewGrid::FitColumns(QWidget* ATable) {
     if (auto* table = qobject_cast<QTableView*>(ATable)) table->resizeColumnsToContents();
+}
+
+void TTvLinkViewGrid::changeEvent(QEvent* event) {
+    const auto* cells = dynamic_cast<const CellSizeCache*>(itemDelegate());
+    if (cells && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+        cells->Clear();
+    QTreeView::changeEvent(event);
 }
 
 void TTvLinkViewGrid::keyPressEvent(QKeyEvent* event) {

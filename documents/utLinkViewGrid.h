@@ -85,6 +85,7 @@ Q_SIGNALS:
     void DefaultAction();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
