@@ -140,6 +140,7 @@ void TTvLinkViewModel::SetDataSet(db::DataSet* ADataSet) {
     FColumns = active ? FDataSet->FieldCount() : 0;
     FIconColumn = -1;
     FIcons.clear();
+    FTexts.clear();
     endResetModel();
 }
 
@@ -202,9 +203,18 @@ QVariant TTvLinkViewModel::data(const QModelIndex& index, int role) const {
         return FIcons.value(KeyText(Value(index.row(), FDataSet->Fields(index.column()).FieldName())));
     }
     if (role != Qt::DisplayRole) return {};
+    return Text(index.row(), index.column());
+}
+
+// Read once per loading of the rows: the view asks for a cell's text to lay
+// out its row, to fit its column and to paint it.
+const QString& TTvLinkViewModel::Text(int ARow, int AColumn) const {
+    const qint64 key = qint64(ARow) * FColumns + AColumn;
+    const auto known = FTexts.constFind(key);
+    if (known != FTexts.constEnd()) return *known;
     QString text;
-    FDataSet->ReadRow(index.row() + 1, [&] { text = FDataSet->Fields(index.column()).DisplayText(); });
-    return text;
+    FDataSet->ReadRow(ARow + 1, [&] { text = FDataSet->Fields(AColumn).DisplayText(); });
+    return *FTexts.insert(key, text);
 }
 
 QVariant TTvLinkViewModel::headerData(int section, Qt::Orientation orientation, int role) const {

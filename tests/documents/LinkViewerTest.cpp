@@ -260,6 +260,7 @@ TEST_F(LinkViewerTest, EachShowingFitsTheCellsToTheirTextsInTheGridsFontAsTheyAr
 
     Run("OFFENSE", QStringLiteral("UPDATE LinkRows SET Id = 123456789 WHERE Id = 2"));
     viewer->SetActive(true);
+    EXPECT_EQ(grid.Model()->index(1, 0).data().toString(), QStringLiteral("123456789"));
     EXPECT_GE(grid.columnWidth(0), QFontMetrics(large).horizontalAdvance(QStringLiteral("123456789")));
 }
 
