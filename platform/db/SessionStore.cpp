@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <set>
 #include <optional>
 
 namespace db {
@@ -282,6 +283,11 @@ public:
         return columns_.Insert(packed, std::make_shared<const TableColumns>(UnpackColumns(packed)));
     }
 
+    // The temporary tables, by key, that this process's sessions gave rows
+    // after their first: only the holder writes a table's rows, and only
+    // these have rows to drop with them.
+    std::set<QString> tablesWithRows;
+
 private:
     // A store made before a table's entry kept its first row gains the
     // column, under the store's write lock so that one process adds it.
@@ -486,6 +492,23 @@ QVariantList UnpackedRow(const TableColumns& definition, const QByteArray& packe
     return row;
 }
 
+// A free name, the usual case, is taken by one statement of its own, which
+// SQLite makes a write transaction waited for as BEGIN IMMEDIATE's is. False
+// when the name is taken or the row refused: the caller looks at those.
+bool CreateFreeTempTable(SessionStoreDatabase& db, const QString& session, const QString& key,
+                         const QString& name, const std::vector<SessionColumn>& columns,
+                         const TempRow* firstRow) {
+    const auto& definition = db.Packed(columns);
+    QVariant cells;
+    try {
+        if (firstRow) cells = db.PackRow(definition.columns, *firstRow);
+    } catch (const EDatabaseError&) {
+        return false;
+    }
+    Query(db, kInsertFreeTempTable, {key, name, session, definition.packed, cells}).Run();
+    return db.Changes() == 1;
+}
+
 }  // namespace
 
 SessionStore::SessionStore(const QString& siteFile)
@@ -535,31 +558,14 @@ auto SessionStore::Write(const QString& session, Step step) {
     return result;
 }
 
-// A free name, the usual case, is taken by one statement of its own, which
-// SQLite makes a write transaction waited for as BEGIN IMMEDIATE's is. False
-// when the name is taken or the row refused: Write looks at those.
-bool SessionStore::CreateFreeTempTable(const QString& session, const QString& key,
-                                       const QString& name,
-                                       const std::vector<SessionColumn>& columns,
-                                       const TempRow* firstRow) {
-    std::lock_guard lock(mutex_);
-    SessionStoreDatabase& db = Db();
-    const auto& definition = db.Packed(columns);
-    QVariant cells;
-    try {
-        if (firstRow) cells = db.PackRow(definition.columns, *firstRow);
-    } catch (const EDatabaseError&) {
-        return false;
-    }
-    Query(db, kInsertFreeTempTable, {key, name, session, definition.packed, cells}).Run();
-    return db.Changes() == 1;
-}
-
 void SessionStore::CreateTempTable(const QString& session, const QString& name,
                                    const std::vector<SessionColumn>& columns,
                                    const TempRow* firstRow) {
     const QString key = TempKey(name);
-    if (CreateFreeTempTable(session, key, name, columns, firstRow)) return;
+    {
+        std::lock_guard lock(mutex_);
+        if (CreateFreeTempTable(Db(), session, key, name, columns, firstRow)) return;
+    }
     // The creator counts as a live holder too: its own second CREATE is refused.
     Write(session, [&](SessionStoreDatabase& db, Liveness& liveness) {
         const auto refuseTaken = [&] {
@@ -603,7 +609,7 @@ void SessionStore::InsertTempRow(const QString& session, const QString& name,
         Query(db, "INSERT INTO rows(table_key, session, cells) VALUES (?, ?, ?)",
               {key, session, db.PackRow(table->definition, row)})
             .Run();
-        tablesWithRows_.insert(key);
+        db.tablesWithRows.insert(key);
         return true;
     });
 }
@@ -636,8 +642,8 @@ void SessionStore::DropTempTable(const QString& session, const QString& name) {
         // A table with no rows after its first, the usual case, goes by one
         // statement of its own.
         std::lock_guard lock(mutex_);
-        if (!tablesWithRows_.contains(key)) {
-            SessionStoreDatabase& db = Db();
+        SessionStoreDatabase& db = Db();
+        if (!db.tablesWithRows.contains(key)) {
             Query(db, kDeleteOwnTempTable, {key, session}).Run();
             if (db.Changes() == 1) return;
         }
@@ -653,7 +659,7 @@ void SessionStore::DropTempTable(const QString& session, const QString& name) {
                                  3701);
         }
         Query(db, "DELETE FROM rows WHERE table_key = ?", {key}).Run();
-        tablesWithRows_.erase(key);
+        db.tablesWithRows.erase(key);
         return true;
     });
 }

@@ -7,7 +7,6 @@
 #include <QVariantList>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <vector>
 
 namespace db {
@@ -90,8 +89,6 @@ private:
     bool EndSession(const QString& session);
 
     SessionStoreDatabase& Db();
-    bool CreateFreeTempTable(const QString& session, const QString& key, const QString& name,
-                             const std::vector<SessionColumn>& columns, const TempRow* firstRow);
     // Durably deletes the rows of dead sessions, then their files; never raises.
     void ClearSessions(const QStringList& dead);
     template <typename Step>
@@ -101,10 +98,6 @@ private:
     QString folder_;
     std::mutex mutex_;
     std::unique_ptr<SessionStoreDatabase> db_;  // opened at first use
-    // The temporary tables, by key, that this process's sessions gave rows
-    // after their first: only the holder writes a table's rows, and only
-    // these have rows to drop with them.
-    std::set<QString> tablesWithRows_;
 };
 
 }  // namespace db
