@@ -16,8 +16,8 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
-#include <set>
 #include <optional>
+#include <set>
 
 namespace db {
 
