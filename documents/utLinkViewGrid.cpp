@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -87,6 +88,44 @@ private:
     mutable QHash<std::pair<QString, bool>, QSize> FSizes;
 };
 
+// Cell sizes measured once per text and picture: fitting the columns and
+// laying out the rows measure every cell at each showing, and a viewer shows
+// the same rows again and again. The model gives texts and pictures only (no
+// fonts, alignments or check states), so a cell's size depends on its text or
+// picture and on the view's font, style and icon size alone; the grid clears
+// the sizes when its font or style changes.
+class CellSizeCache : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (option.decorationSize != FDecorationSize) {
+            Clear();
+            FDecorationSize = option.decorationSize;
+        }
+        const QVariant picture = index.data(Qt::DecorationRole);
+        if (!picture.isNull()) {
+            const qint64 key = picture.value<QIcon>().cacheKey();
+            const auto known = FPictureSizes.constFind(key);
+            if (known != FPictureSizes.constEnd()) return *known;
+            return FPictureSizes[key] = QStyledItemDelegate::sizeHint(option, index);
+        }
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const auto known = FTextSizes.constFind(text);
+        if (known != FTextSizes.constEnd()) return *known;
+        return FTextSizes[text] = QStyledItemDelegate::sizeHint(option, index);
+    }
+    void Clear() const {
+        FTextSizes.clear();
+        FPictureSizes.clear();
+    }
+
+private:
+    mutable QSize FDecorationSize;
+    mutable QHash<QString, QSize> FTextSizes;
+    mutable QHash<qint64, QSize> FPictureSizes;
+};
+
 }  // namespace
 
 // --- TTvLinkViewModel ---
@@ -101,6 +140,7 @@ void TTvLinkViewModel::SetDataSet(db::DataSet* ADataSet) {
     FColumns = active ? FDataSet->FieldCount() : 0;
     FIconColumn = -1;
     FIcons.clear();
+    FTexts.clear();
     endResetModel();
 }
 
@@ -163,9 +203,18 @@ QVariant TTvLinkViewModel::data(const QModelIndex& index, int role) const {
         return FIcons.value(KeyText(Value(index.row(), FDataSet->Fields(index.column()).FieldName())));
     }
     if (role != Qt::DisplayRole) return {};
+    return Text(index.row(), index.column());
+}
+
+// Read once per loading of the rows: the view asks for a cell's text to lay
+// out its row, to fit its column and to paint it.
+const QString& TTvLinkViewModel::Text(int ARow, int AColumn) const {
+    const qint64 key = qint64(ARow) * FColumns + AColumn;
+    const auto known = FTexts.constFind(key);
+    if (known != FTexts.constEnd()) return *known;
     QString text;
-    FDataSet->ReadRow(index.row() + 1, [&] { text = FDataSet->Fields(index.column()).DisplayText(); });
-    return text;
+    FDataSet->ReadRow(ARow + 1, [&] { text = FDataSet->Fields(AColumn).DisplayText(); });
+    return *FTexts.insert(key, text);
 }
 
 QVariant TTvLinkViewModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -182,6 +231,7 @@ Qt::ItemFlags TTvLinkViewModel::flags(const QModelIndex& index) const {
 TTvLinkViewGrid::TTvLinkViewGrid(QWidget* parent)
     : QTreeView(parent), FModel(new TTvLinkViewModel(this)) {
     setHeader(new CaptionSizeCache(this));
+    setItemDelegate(new CellSizeCache(this));
     setModel(FModel);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -239,6 +289,13 @@ void TTvLinkViewGrid::RowExpanded(const QModelIndex& AIndex) {
 
 void TTvLinkViewGrid::FitColumns(QWidget* ATable) {
     if (auto* table = qobject_cast<QTableView*>(ATable)) table->resizeColumnsToContents();
+}
+
+void TTvLinkViewGrid::changeEvent(QEvent* event) {
+    const auto* cells = dynamic_cast<const CellSizeCache*>(itemDelegate());
+    if (cells && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+        cells->Clear();
+    QTreeView::changeEvent(event);
 }
 
 void TTvLinkViewGrid::keyPressEvent(QKeyEvent* event) {

@@ -46,12 +46,15 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    const QString& Text(int ARow, int AColumn) const;
+
     db::DataSet* FDataSet = nullptr;
     int FRows = 0;
     int FColumns = 0;
     bool FHasDetails = false;
     int FIconColumn = -1;
     QHash<QString, QIcon> FIcons;
+    mutable QHash<qint64, QString> FTexts;  // by row and column
 };
 
 // What a detail level shows below a master row.
@@ -85,6 +88,7 @@ Q_SIGNALS:
     void DefaultAction();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace db {
 
@@ -99,9 +100,100 @@ TableColumns UnpackColumns(const QByteArray& bytes) {
     return table;
 }
 
+const char* const kDeleteOwnTempTable =
+    "DELETE FROM temp_tables WHERE name_key = ? AND session = ?";
+
+const char* const kInsertFreeTempTable =
+    "INSERT INTO temp_tables(name_key, name, session, columns, cells) "
+    "VALUES (?, ?, ?, ?, ?) ON CONFLICT(name_key) DO NOTHING";
+
 [[noreturn]] void ThrowInvalidObject(const QString& name) {
     throw EDatabaseError(QStringLiteral("Invalid object name '%1'.").arg(name), 208);
 }
+
+// Rows for temporary tables, packed as Pack packs them, value by value: a
+// text column keeps its last text and that text's packed form, as a process's
+// record locks differ from one to the next only in their key and time.
+class RowPacker {
+public:
+    QByteArray Pack(const std::shared_ptr<const TableColumns>& definition, const TempRow& given) {
+        const std::vector<SessionColumn>& declared = definition->columns;
+        const qsizetype count = qsizetype(declared.size());
+        if (given.values.size() != (given.columns.isEmpty() ? count : given.columns.size()))
+            throw EDatabaseError(QStringLiteral("Column name or number of supplied values does "
+                                                "not match table definition."),
+                                 213);
+        if (definition != definition_) {
+            definition_ = definition;
+            kept_.assign(declared.size(), {});
+        }
+        // By declared column: the value given last, and its stored value unless
+        // the column keeps that text packed.
+        std::vector<const QVariant*> source(declared.size(), nullptr);
+        std::vector<QVariant> stored(declared.size());
+        std::vector<bool> reuse(declared.size(), false);
+        for (qsizetype i = 0; i < given.values.size(); ++i) {
+            const qsizetype at = ColumnOf(declared, given, i);
+            const QVariant& value = given.values[i];
+            source[at] = &value;
+            reuse[at] = IsKept(at, value);
+            if (!reuse[at]) stored[at] = ToStoredValue(value, definition->types[at]);
+        }
+        QByteArray bytes;
+        bytes.reserve(512);  // a record lock's row at once
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream.setVersion(QDataStream::Qt_6_0);
+        stream << quint32(count);  // as a list's size
+        for (std::size_t at = 0; at < declared.size(); ++at) {
+            Kept& kept = kept_[at];
+            if (reuse[at]) {
+                stream.writeRawData(kept.packed.constData(), int(kept.packed.size()));
+                continue;
+            }
+            const qsizetype start = bytes.size();
+            stream << stored[at];
+            const QVariant* value = source[at];
+            if (value && value->typeId() == QMetaType::QString && definition->types[at].IsText())
+                kept = {value->toString(), bytes.mid(start)};
+            else
+                kept = {};
+        }
+        return bytes;
+    }
+
+private:
+    struct Kept {
+        QString text;       // as given
+        QByteArray packed;  // empty when nothing is kept
+    };
+
+    // The declared column of the given value i. Named as declared and in that
+    // order (a record lock's row) is found at once; any other naming is looked for.
+    static qsizetype ColumnOf(const std::vector<SessionColumn>& declared, const TempRow& given,
+                              qsizetype i) {
+        const qsizetype count = qsizetype(declared.size());
+        if (given.columns.isEmpty() || (i < count && declared[i].name == given.columns[i]))
+            return i;
+        // Letter case folds one code unit to one: names of other lengths differ.
+        const QString& name = given.columns[i];
+        qsizetype at = 0;
+        while (at < count && (declared[at].name.size() != name.size() ||
+                              declared[at].name.compare(name, Qt::CaseInsensitive)))
+            ++at;
+        if (at == count)
+            throw EDatabaseError(QStringLiteral("Invalid column name '%1'.").arg(name), 207);
+        return at;
+    }
+    // Whether the value is the text whose packed form the column keeps.
+    bool IsKept(std::size_t at, const QVariant& value) const {
+        const Kept& kept = kept_[at];
+        return !kept.packed.isEmpty() && value.typeId() == QMetaType::QString &&
+               value.toString() == kept.text;
+    }
+
+    std::shared_ptr<const TableColumns> definition_;
+    std::vector<Kept> kept_;
+};
 
 }  // namespace
 
@@ -162,6 +254,10 @@ public:
         return statement;
     }
 
+    QByteArray PackRow(const std::shared_ptr<const TableColumns>& definition, const TempRow& row) {
+        return rows_.Pack(definition, row);
+    }
+
     qint64 LastRowId() const { return sqlite3_last_insert_rowid(handle_); }
     // The rows the last statement wrote.
     int Changes() const { return sqlite3_changes(handle_); }
@@ -186,6 +282,11 @@ public:
         if (const auto* known = columns_.Find(packed)) return *known;
         return columns_.Insert(packed, std::make_shared<const TableColumns>(UnpackColumns(packed)));
     }
+
+    // The temporary tables, by key, that this process's sessions gave rows
+    // after their first: only the holder writes a table's rows, and only
+    // these have rows to drop with them.
+    std::set<QString> tablesWithRows;
 
 private:
     // A store made before a table's entry kept its first row gains the
@@ -218,6 +319,7 @@ private:
     std::map<const char*, sqlite3_stmt*> statements_;  // keyed by the literal's address
     LruCache<QByteArray, std::shared_ptr<const TableColumns>> columns_{16};
     PackedDefinition lastPacked_;
+    RowPacker rows_;
 };
 
 namespace {
@@ -232,10 +334,9 @@ public:
         for (const QVariant& value : arguments)
             Bind(index++, value);
     }
-    ~Query() {
-        sqlite3_reset(statement_);
-        sqlite3_clear_bindings(statement_);
-    }
+    // The bindings stay: every run binds all its arguments, and a binding
+    // that stays keeps its memory for the next.
+    ~Query() { sqlite3_reset(statement_); }
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
 
@@ -383,41 +484,29 @@ std::optional<TempTable> VisibleTable(SessionStoreDatabase& db, const QString& k
     return table;
 }
 
-// A row for a temporary table of the given definition, packed as stored.
-QByteArray PackedRow(const TableColumns& definition, const TempRow& given) {
-    const std::vector<SessionColumn>& declared = definition.columns;
-    const qsizetype count = qsizetype(declared.size());
-    if (given.values.size() != (given.columns.isEmpty() ? count : given.columns.size()))
-        throw EDatabaseError(QStringLiteral("Column name or number of supplied values does "
-                                            "not match table definition."),
-                             213);
-    QVariantList row(count);
-    for (qsizetype i = 0; i < given.values.size(); ++i) {
-        qsizetype at = i;
-        // Named as declared and in that order (a record lock's row) is found
-        // at once; any other naming is looked for.
-        if (!given.columns.isEmpty() && (i >= count || declared[i].name != given.columns[i])) {
-            // Letter case folds one code unit to one: names of other lengths differ.
-            const QString& name = given.columns[i];
-            at = 0;
-            while (at < count && (declared[at].name.size() != name.size() ||
-                                  declared[at].name.compare(name, Qt::CaseInsensitive)))
-                ++at;
-            if (at == count)
-                throw EDatabaseError(
-                    QStringLiteral("Invalid column name '%1'.").arg(given.columns[i]), 207);
-        }
-        row[at] = ToStoredValue(given.values[i], definition.types[at]);
-    }
-    return Pack(row);
-}
-
 // A stored row handed out by the table's declared types.
 QVariantList UnpackedRow(const TableColumns& definition, const QByteArray& packed) {
     QVariantList row = Unpack(packed);
     for (qsizetype i = 0; i < row.size() && i < qsizetype(definition.types.size()); ++i)
         row[i] = FromStoredValue(row[i], definition.types[i]);
     return row;
+}
+
+// A free name, the usual case, is taken by one statement of its own, which
+// SQLite makes a write transaction waited for as BEGIN IMMEDIATE's is. False
+// when the name is taken or the row refused: the caller looks at those.
+bool CreateFreeTempTable(SessionStoreDatabase& db, const QString& session, const QString& key,
+                         const QString& name, const std::vector<SessionColumn>& columns,
+                         const TempRow* firstRow) {
+    const auto& definition = db.Packed(columns);
+    QVariant cells;
+    try {
+        if (firstRow) cells = db.PackRow(definition.columns, *firstRow);
+    } catch (const EDatabaseError&) {
+        return false;
+    }
+    Query(db, kInsertFreeTempTable, {key, name, session, definition.packed, cells}).Run();
+    return db.Changes() == 1;
 }
 
 }  // namespace
@@ -473,6 +562,10 @@ void SessionStore::CreateTempTable(const QString& session, const QString& name,
                                    const std::vector<SessionColumn>& columns,
                                    const TempRow* firstRow) {
     const QString key = TempKey(name);
+    {
+        std::lock_guard lock(mutex_);
+        if (CreateFreeTempTable(Db(), session, key, name, columns, firstRow)) return;
+    }
     // The creator counts as a live holder too: its own second CREATE is refused.
     Write(session, [&](SessionStoreDatabase& db, Liveness& liveness) {
         const auto refuseTaken = [&] {
@@ -485,20 +578,17 @@ void SessionStore::CreateTempTable(const QString& session, const QString& name,
         const auto& definition = db.Packed(columns);
         QVariant cells;
         try {
-            if (firstRow) cells = PackedRow(*definition.columns, *firstRow);
+            if (firstRow) cells = db.PackRow(definition.columns, *firstRow);
         } catch (const EDatabaseError&) {
             refuseTaken();  // a name in use is the first refusal
             throw;
         }
-        // A free name takes one statement; a taken one is looked at only then,
-        // and a dead holder's table gives way to this one.
+        // A dead holder's table gives way to this one.
         const auto insert = [&](const char* sql) {
             Query(db, sql, {key, name, session, definition.packed, cells}).Run();
             return db.Changes() == 1;
         };
-        if (insert("INSERT INTO temp_tables(name_key, name, session, columns, cells) "
-                   "VALUES (?, ?, ?, ?, ?) ON CONFLICT(name_key) DO NOTHING"))
-            return true;
+        if (insert(kInsertFreeTempTable)) return true;
         refuseTaken();
         return insert("INSERT INTO temp_tables(name_key, name, session, columns, cells) "
                       "VALUES (?, ?, ?, ?, ?)");
@@ -517,8 +607,9 @@ void SessionStore::InsertTempRow(const QString& session, const QString& name,
                                      .arg(name),
                                  229);
         Query(db, "INSERT INTO rows(table_key, session, cells) VALUES (?, ?, ?)",
-              {key, session, PackedRow(*table->definition, row)})
+              {key, session, db.PackRow(table->definition, row)})
             .Run();
+        db.tablesWithRows.insert(key);
         return true;
     });
 }
@@ -545,11 +636,20 @@ SessionRows SessionStore::SelectTempTable(const QString& session, const QString&
 
 void SessionStore::DropTempTable(const QString& session, const QString& name) {
     const QString key = TempKey(name);
+    // Only the creating session drops its table: a session that lost its
+    // lock (a reconnect) must not release the next holder's.
+    {
+        // A table with no rows after its first, the usual case, goes by one
+        // statement of its own.
+        std::lock_guard lock(mutex_);
+        SessionStoreDatabase& db = Db();
+        if (!db.tablesWithRows.contains(key)) {
+            Query(db, kDeleteOwnTempTable, {key, session}).Run();
+            if (db.Changes() == 1) return;
+        }
+    }
     Write(session, [&](SessionStoreDatabase& db, Liveness& liveness) {
-        // Only the creating session drops its table: a session that lost its
-        // lock (a reconnect) must not release the next holder's.
-        Query(db, "DELETE FROM temp_tables WHERE name_key = ? AND session = ?", {key, session})
-            .Run();
+        Query(db, kDeleteOwnTempTable, {key, session}).Run();
         if (db.Changes() == 0) {
             // Another's or none: a dead holder's state goes, and the drop is refused.
             VisibleTable(db, key, liveness, Read::Holder);
@@ -558,8 +658,8 @@ void SessionStore::DropTempTable(const QString& session, const QString& name) {
                                      .arg(name),
                                  3701);
         }
-        // A table with only its first row has none here: nothing is written.
         Query(db, "DELETE FROM rows WHERE table_key = ?", {key}).Run();
+        db.tablesWithRows.erase(key);
         return true;
     });
 }

@@ -243,6 +243,27 @@ TEST_F(LinkViewerTest, EachShowingFitsTheCaptionsInTheHeadersFontAndShowsTheIcon
     EXPECT_EQ(iconColour(), QColor(Qt::green));
 }
 
+TEST_F(LinkViewerTest, EachShowingFitsTheCellsToTheirTextsInTheGridsFontAsTheyAreNow) {
+    const auto viewer = Viewer();
+    TTvLinkViewGrid& grid = *viewer->Grid();
+    const QString longest = QStringLiteral("3/4/2015 14:30");
+    viewer->SetActive(true);
+    EXPECT_GE(grid.columnWidth(2), grid.fontMetrics().horizontalAdvance(longest));
+    viewer->SetActive(false);
+
+    QFont large = grid.font();
+    large.setPixelSize(40);
+    grid.setFont(large);
+    viewer->SetActive(true);
+    EXPECT_GE(grid.columnWidth(2), QFontMetrics(large).horizontalAdvance(longest));
+    viewer->SetActive(false);
+
+    Run("OFFENSE", QStringLiteral("UPDATE LinkRows SET Id = 123456789 WHERE Id = 2"));
+    viewer->SetActive(true);
+    EXPECT_EQ(grid.Model()->index(1, 0).data().toString(), QStringLiteral("123456789"));
+    EXPECT_GE(grid.columnWidth(0), QFontMetrics(large).horizontalAdvance(QStringLiteral("123456789")));
+}
+
 TEST_F(LinkViewerTest, AViewerWithoutAProcedureShowsNoColumnsAndAnIconOfTextIsRefused) {
     TTvMSLinkViewer empty;
     empty.SetConnection(&database_);

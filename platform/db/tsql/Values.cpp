@@ -161,10 +161,32 @@ QDateTime ReadDateTextOrThrow(const QString& text) {
 QByteArray StoredDateUtf8(const QDateTime& value) {
     const QDate d = value.date();
     const QTime t = value.time();
-    char text[24];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year(), d.month(),
-                  d.day(), t.hour(), t.minute(), t.second(), t.msec());
-    return QByteArray(text, 23);
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    if (!t.isValid() || year < 0 || year > 9999) {
+        char text[24];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, day,
+                      t.hour(), t.minute(), t.second(), t.msec());
+        return QByteArray(text, 23);
+    }
+    // Digit by digit: every stored date-time written passes here, and the
+    // formatted print costs ten times as much.
+    QByteArray text(23, Qt::Uninitialized);
+    char* at = text.data();
+    const auto put = [&at](int number, int width, char after) {
+        for (int i = width - 1; i >= 0; --i, number /= 10)
+            at[i] = char('0' + number % 10);
+        at += width;
+        if (after) *at++ = after;
+    };
+    put(year, 4, '-');
+    put(month, 2, '-');
+    put(day, 2, ' ');
+    put(t.hour(), 2, ':');
+    put(t.minute(), 2, ':');
+    put(t.second(), 2, '.');
+    put(t.msec(), 3, 0);
+    return text;
 }
 
 QString StoredDate(const QDateTime& value) {

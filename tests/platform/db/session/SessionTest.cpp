@@ -144,6 +144,47 @@ const SessionCase kSessionCases[] = {
                    207);
          EXPECT_EQ(ErrorNumberOf([&] { b.Session().SelectTempTable(kName + "-2"); }), 208);
      }},
+    {"RowsWrittenInTurnEachReadBackAsGivenAndGoWithTheirTable",
+     [](const SessionSite& site, const Store& store) {
+         SessionConnection a(site.Path(), store);
+         SessionConnection b(site.Path(), store);
+         const QString other = kName + "-2";
+         const struct {
+             QString table;
+             db::TempRow row;
+             QVariantList read;  // DatabaseName .. UserName
+         } made[] = {
+             {kName, {{"UserName", "ComputerName"}, {"jsmith", "WS-07"}},
+              {QVariant(), QVariant(), QVariant(), "WS-07", "jsmith"}},
+             // The same texts again, one of them under another column.
+             {other, {{"UserName", "DatabaseName"}, {"jsmith", "WS-07"}},
+              {"WS-07", QVariant(), QVariant(), QVariant(), "jsmith"}},
+             {kName, {{"ComputerName", "UserName"}, {"WS-07", "ann"}},
+              {QVariant(), QVariant(), QVariant(), "WS-07", "ann"}},
+         };
+         for (const auto& m : made) {
+             a.Session().CreateTempTable(m.table, kLockColumns, &m.row);
+             const db::SessionRows read = b.Session().SelectTempTable(m.table);
+             ASSERT_EQ(read.rows.size(), 1u);
+             EXPECT_EQ(read.rows[0].mid(0, 5), m.read);
+             a.Session().DropTempTable(m.table);
+         }
+         // A text too long for its column is refused, though a shorter one was written last.
+         const db::TempRow tooLong{{"UserName"}, {QString(31, u'x')}};
+         EXPECT_EQ(ErrorNumberOf([&] { a.Session().CreateTempTable(kName, kLockColumns, &tooLong); }),
+                   8152);
+         EXPECT_EQ(ErrorNumberOf([&] { b.Session().SelectTempTable(kName); }), 208);
+         // Rows given after the first go with their table, each time it is made again.
+         for (int round = 0; round < 2; ++round) {
+             a.Lock(kName);
+             a.Session().InsertTempRow(kName, {"UserName"}, {"second"});
+             EXPECT_EQ(b.Session().SelectTempTable(kName).rows.size(), 2u);
+             a.Session().DropTempTable(kName);
+             b.Lock(kName);
+             EXPECT_EQ(a.Session().SelectTempTable(kName).rows.size(), 1u);
+             b.Session().DropTempTable(kName);
+         }
+     }},
     {"ATakenNameIsRefusedFirstWhateverItsRowAndNamesFoldBeyondASCII",
      [](const SessionSite& site, const Store& store) {
          SessionConnection a(site.Path(), store);

@@ -1,6 +1,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/db/tsql/MemoryCatalogue.h"
 #include "platform/db/tsql/Translator.h"
+#include "platform/db/tsql/Values.h"
 
 #include <gtest/gtest.h>
 
@@ -381,6 +382,19 @@ TEST(StoredDates, RoundTripAndRefuseOtherForms) {
     const QDateTime d(QDate(2026, 12, 10), QTime(8, 40, 5, 7), Qt::UTC);
     EXPECT_EQ(ToStorage(d, TypeInfo{SqlType::DateTime}), QVariant("2026-12-10 08:40:05.007"));
     EXPECT_EQ(FromStorage("2026-12-10 08:40:05.007", TypeInfo{SqlType::DateTime}), QVariant(d));
+    const struct {
+        QDateTime value;
+        const char* stored;
+    } edges[] = {
+        {QDateTime(QDate(1753, 1, 1), QTime(0, 0), Qt::UTC), "1753-01-01 00:00:00.000"},
+        {QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 997), Qt::UTC),
+         "9999-12-31 23:59:59.997"},
+        {QDateTime(QDate(7, 3, 4), QTime(5, 6, 7, 80), Qt::UTC), "0007-03-04 05:06:07.080"},
+    };
+    for (const auto& edge : edges) {
+        EXPECT_EQ(StoredDate(edge.value), edge.stored);
+        EXPECT_EQ(StoredDateUtf8(edge.value), edge.stored);
+    }
     for (const char* other :
          {"2026-12-10 08:40:05", "2026-13-10 08:40:05.007", "2026-12-10T08:40:05.007"})
         EXPECT_FALSE(FromStorage(other, TypeInfo{SqlType::DateTime}).toDateTime().isValid())
