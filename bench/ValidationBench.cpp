@@ -60,6 +60,9 @@ void BM_EditorValidateReport(benchmark::State& state) {
     ValidationRun& run = Run();
     if (!run.error.isEmpty()) return state.SkipWithError(run.error.toUtf8().constData());
     TdtmOffense& module = ReportSite::Instance().Module();
+    // A benchmark run between repetitions may have closed the report (the
+    // editor closes its rows); the pass reads the open report's rows.
+    if (!module.tblOFFENSE.Active()) module.SetParamsAndOpenOffense(ReportKey);
     for (auto _ : state) {
         TReportValidation validation;
         ValidateReportTables(module, validation);

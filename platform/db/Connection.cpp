@@ -136,7 +136,7 @@ void Connection::Impl::OpenHandle(std::shared_ptr<SiteState> state, std::shared_
     session = std::move(shared);
     database = databaseName;
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    const int rc = sqlite3_open_v2(site->Path().toUtf8().constData(), &handle, flags, nullptr);
+    const int rc = sqlite::Open(site->Path().toUtf8(), &handle, flags);
     try {
         if (rc != SQLITE_OK) sqlite::ThrowError(handle, rc, {});
         sqlite3_extended_result_codes(handle, 1);

@@ -4,11 +4,11 @@
 #include "platform/core/StrUtils.h"
 #include "platform/db/LruCache.h"
 #include "platform/db/SessionFile.h"
+#include "platform/db/Sqlite.h"
 #include "platform/db/tsql/Parser.h"
 #include "platform/db/tsql/SqlType.h"
 #include "platform/os/Files.h"
 
-#include <sqlite3.h>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -207,8 +207,7 @@ public:
             throw EDatabaseError(QStringLiteral("Cannot create the session store %1: %2")
                                      .arg(QDir::toNativeSeparators(path),
                                           QString::fromLocal8Bit(std::strerror(errno))));
-        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle_,
-                                       SQLITE_OPEN_READWRITE, nullptr);
+        const int rc = sqlite::Open(QFile::encodeName(path), &handle_, SQLITE_OPEN_READWRITE);
         try {
             if (rc != SQLITE_OK) Fail();
             sqlite3_busy_timeout(handle_, kBusyTimeoutMs);

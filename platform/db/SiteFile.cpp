@@ -54,7 +54,7 @@ bool IsNetworkFileSystem(const QString& type) {
 
 sqlite3* OpenHandle(const QString& path, int flags) {
     sqlite3* handle = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+    const int rc = sqlite::Open(path.toUtf8(), &handle, flags);
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(handle));
         sqlite3_close(handle);

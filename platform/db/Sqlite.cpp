@@ -169,6 +169,17 @@ void ThrowError(sqlite3* handle, int code, const QByteArray& sql) {
                          ServerErrorNumber(handle ? sqlite3_extended_errcode(handle) : code));
 }
 
+int Open(const QByteArray& path, sqlite3** handle, int flags) {
+    // Every page cache, a statement's temporary b-tree's too (an IN list, a
+    // sort under a limit), began with a block of 20 pages. Made and freed
+    // many times a statement, the blocks grew and shrank the heap, whose
+    // freed pages faulted in again at the next one. A temporary b-tree uses
+    // a page or two; a cache that needs more takes them one at a time.
+    static const int configured = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 2);
+    Q_UNUSED(configured);
+    return sqlite3_open_v2(path.constData(), handle, flags, nullptr);
+}
+
 void Exec(sqlite3* handle, const QByteArray& sql) {
     const int rc = sqlite3_exec(handle, sql.constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) ThrowError(handle, rc, sql);

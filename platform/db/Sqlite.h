@@ -17,6 +17,8 @@ namespace db::sqlite {
 // number and text (102 "Incorrect syntax near ..."). The message never quotes
 // the statement (sql, which only places the fault) or a literal of it.
 [[noreturn]] void ThrowError(sqlite3* handle, int code, const QByteArray& sql);
+// sqlite3_open_v2, the library's settings made before its first opening.
+int Open(const QByteArray& path, sqlite3** handle, int flags);
 // Runs statements without results; EDatabaseError on failure.
 void Exec(sqlite3* handle, const QByteArray& sql);
 // Runs one statement with values bound in order, handing each row to onRow.

@@ -101,3 +101,32 @@ TEST_F(FetchTest, OnlyAReadingStatementIsFetchedOnDemand) {
                  EDatabaseError);
     EXPECT_EQ(connection_->Query(QStringLiteral("SELECT Number FROM Reports"))->RowCount(), 10);
 }
+
+// An IN list and a sort under a limit read through temporary b-trees, whose
+// page caches come and go with each statement; the connection's own cache
+// stays, and must still show what another connection committed meanwhile.
+TEST_F(FetchTest, ReadsThroughTemporaryTreesShowWhatAnotherConnectionCommittedMeanwhile) {
+    const auto latest = [this] {
+        return connection_
+            ->Query(QStringLiteral("SELECT TOP 1 Number FROM Reports WHERE Number IN (2, 5, 7) "
+                                   "AND Number IN (SELECT Number FROM Reports WHERE Number > 1) "
+                                   "ORDER BY Reported DESC, Number DESC"))
+            ->Value(0, 0)
+            .toInt();
+    };
+    const auto other = site_.Connect(QStringLiteral("RMS"));
+    const struct {
+        const char* change;
+        int latest;
+    } steps[] = {
+        {"UPDATE OFFENSE.dbo.Reports SET Reported = '2026-02-01' WHERE Number = 2", 2},
+        {"UPDATE OFFENSE.dbo.Reports SET Reported = '2026-03-01' WHERE Number = 5", 5},
+        {"DELETE FROM OFFENSE.dbo.Reports WHERE Number = 5", 2},
+        {"DELETE FROM OFFENSE.dbo.Reports WHERE Number = 2", 7},
+    };
+    EXPECT_EQ(latest(), 7);
+    for (const auto& step : steps) {
+        other->Execute(QString::fromLatin1(step.change));
+        EXPECT_EQ(latest(), step.latest) << step.change;
+    }
+}
