@@ -228,6 +228,8 @@ private:
     void ApplyDefaults();
     void ClearRows();
 
+    // A fetched row's values made ready where they stand, column by column.
+    void ReadColumns(QVariant* values);
     bool FetchMore();  // false at the end of the result
     bool EnsureVisible(qsizetype index);
     void FetchAll();
@@ -321,7 +323,7 @@ private:
     bool readOnly_ = false;
     bool calculatesWhenRead_ = false;
     std::vector<QVariant> oldValues_;  // of the row being edited
-    std::vector<bool> assigned_;       // fields given a value in the pending row
+    std::vector<int> assigned_;        // fields given a value in the pending row, in order
 
     QString filterText_;
     std::unique_ptr<FilterExpression> filter_;
