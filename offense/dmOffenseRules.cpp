@@ -472,15 +472,18 @@ void TdtmOffense::UpdateLastModifiedDateTime(db::DataSet& DataSet) {
     if (FUcrOverride || !tblOFFENSE.Active() || tblOFFENSE.IsEmpty()) return;
     // A row of another report (an import writing through the module) leaves
     // the open one alone; a row that names no report belongs to it.
-    const auto sameReport = [&](const char* own, const char* header) -> std::optional<bool> {
-        const db::Field* field = DataSet.FindField(QString::fromLatin1(own));
-        if (!field || Trimmed(*field).isEmpty()) return std::nullopt;
-        return Trimmed(*field).compare(Trimmed(tblOFFENSE.FieldByName(QString::fromLatin1(header))),
-                                       Qt::CaseInsensitive) == 0;
+    const auto sameReport = [&](const QString& own,
+                                QLatin1StringView header) -> std::optional<bool> {
+        const db::Field* field = DataSet.FindField(own);
+        if (!field) return std::nullopt;
+        const QString value = Trimmed(*field);
+        if (value.isEmpty()) return std::nullopt;
+        return value.compare(Trimmed(tblOFFENSE.FieldByName(header)), Qt::CaseInsensitive) == 0;
     };
     if (&DataSet != &tblOFFENSE) {
-        std::optional<bool> same = sameReport("OffenseReportUniqueFKey", "UNIQUEKEY");
-        if (!same) same = sameReport("OFFENSENO", "OFFENSENO");
+        std::optional<bool> same =
+            sameReport(QStringLiteral("OffenseReportUniqueFKey"), QLatin1StringView("UNIQUEKEY"));
+        if (!same) same = sameReport(QStringLiteral("OFFENSENO"), QLatin1StringView("OFFENSENO"));
         if (same == false) return;
     }
     const QString date = QStringLiteral("SUP_DATE"), time = QStringLiteral("SUP_TIME");

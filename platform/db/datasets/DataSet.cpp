@@ -807,9 +807,17 @@ void DataSet::ApplyDefaults() {
 }
 
 void DataSet::Post() {
+    PostRow(true);
+}
+
+void DataSet::PostUpdated() {
+    PostRow(false);
+}
+
+void DataSet::PostRow(bool askControls) {
     CheckActive();
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
-    UpdateRecord();
+    if (askControls) UpdateRecord();
     Fire(BeforePost);
     RunStep(&DataSet::InternalPost, OnPostError);
     SetState(DataSetState::Browse);

@@ -95,6 +95,9 @@ public:
     void Insert();
     void Append();
     void Post();
+    // Post for a caller that has just asked the controls to write what they
+    // hold (UpdateRecord) and changed nothing since: they are not asked again.
+    void PostUpdated();
     void Cancel();
     void Delete();
     void Refresh();
@@ -222,6 +225,7 @@ private:
     void Emit(DataChange change);
     void SetState(DataSetState state);
     void BeginInsert(bool append);
+    void PostRow(bool askControls);
     void EndEdit();  // back to browse, forgetting the pending edit
     void Scroll(const std::function<void()>& move);
     void SetField(Field& field, const QVariant& stored);
