@@ -141,7 +141,7 @@ Field& DataSet::AddField(const QString& name, FieldType type, int size, FieldKin
         block.own = std::move(own);
         block.width = width;
     }
-    if (!oldValues_.empty()) oldValues_.emplace_back();
+    if (state_ == DataSetState::Edit) oldValues_.emplace_back(FieldCount() - 1, QVariant());
     return *fields_.back();
 }
 
@@ -501,13 +501,32 @@ void DataSet::SetField(Field& field, const QVariant& stored) {
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
         Error(QStringLiteral("Dataset not in edit or insert mode"));
     Record* record = current();
-    Slot(*record, field.index_) = stored;
+    QVariant& slot = Slot(*record, field.index_);
+    if (state_ == DataSetState::Edit) {
+        const auto old = KeptOldValue(field.index_);
+        if (old == oldValues_.end() || old->first != field.index_)
+            oldValues_.emplace(old, field.index_, slot);
+    }
+    slot = stored;
     const auto at = std::lower_bound(assigned_.begin(), assigned_.end(), field.index_);
     if (at == assigned_.end() || *at != field.index_) assigned_.insert(at, field.index_);
     modified_ = true;
     if (field.onChange_) field.onChange_(field);
     Calculate(*record);
     Emit(DataChange::Record);
+}
+
+DataSet::OldValues::const_iterator DataSet::KeptOldValue(int field) const {
+    return std::lower_bound(
+        oldValues_.begin(), oldValues_.end(), field,
+        [](const std::pair<int, QVariant>& old, int i) { return old.first < i; });
+}
+
+const QVariant& DataSet::OldValueOf(int field) const {
+    const auto kept = KeptOldValue(field);
+    if (kept != oldValues_.end() && kept->first == field) return kept->second;
+    // A data field given no value holds the value the row was read with.
+    return Slot(*current(), field);
 }
 
 std::vector<Field*> DataSet::ChangedFields() const {
@@ -519,7 +538,7 @@ std::vector<Field*> DataSet::ChangedFields() const {
         if (static_cast<std::size_t>(i) >= fields_.size()) continue;
         Field* field = fields_[i].get();
         if (field->Kind() != FieldKind::Data) continue;
-        if (state_ == DataSetState::Insert || !SameValue(Slot(*record, i), oldValues_[i]))
+        if (state_ == DataSetState::Insert || !SameValue(Slot(*record, i), OldValueOf(i)))
             changed.push_back(field);
     }
     return changed;
@@ -744,10 +763,11 @@ void DataSet::Edit() {
 void DataSet::InternalEdit() {
     Record* record = current();
     if (!record->calculated) Calculate(*record);  // a cancel gives back what it showed
+    // A data field's value is kept as it is first given another: a wide row
+    // is copied where it is written, not whole.
     oldValues_.clear();
-    oldValues_.reserve(fields_.size());
-    for (int i = 0; i < FieldCount(); ++i)
-        oldValues_.push_back(Slot(*record, i));
+    for (const int i : computedFields_)
+        oldValues_.emplace_back(i, Slot(*record, i));
     assigned_.clear();
     modified_ = false;
 }
@@ -776,7 +796,7 @@ void DataSet::BeginInsert(bool append) {
     records_.insert(before, record);
     cursor_ = at;
     bof_ = eof_ = false;
-    oldValues_.assign(fields_.size(), QVariant());
+    oldValues_.clear();
     assigned_.clear();
     SetState(DataSetState::Insert);
     try {
@@ -852,8 +872,8 @@ void DataSet::InternalCancel() {
     Record* record = current();
     if (!record) return;
     if (state_ == DataSetState::Edit) {
-        for (int i = 0; i < FieldCount(); ++i)
-            Slot(*record, i) = oldValues_[i];
+        for (const auto& [i, old] : oldValues_)
+            Slot(*record, i) = old;
         return;
     }
     visible_.erase(visible_.begin() + cursor_);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -246,6 +247,12 @@ private:
     // A value as the result gives it, made ready for the row in place.
     void ReadValue(const Field& field, QVariant& value) const;
     bool Trimmed(const Field& field) const;
+    // Values of the row being edited as the edit began, by field index.
+    using OldValues = std::vector<std::pair<int, QVariant>>;
+    // A field's value in the row being edited as the edit began.
+    const QVariant& OldValueOf(int field) const;
+    // Where the field's kept value is, or would go.
+    OldValues::const_iterator KeptOldValue(int field) const;
     // A field's value in a row.
     QVariant& Slot(const Record& record, int field) const;
     // In a block of their own, every value null: rows of the result from
@@ -326,7 +333,9 @@ private:
     bool modified_ = false;
     bool readOnly_ = false;
     bool calculatesWhenRead_ = false;
-    std::vector<QVariant> oldValues_;  // of the row being edited
+    // Of the row being edited: its calculated and lookup fields, and each data
+    // field given a value, as it was before the first.
+    OldValues oldValues_;
     std::vector<int> assigned_;        // fields given a value in the pending row, in order
 
     QString filterText_;
