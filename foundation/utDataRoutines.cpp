@@ -478,6 +478,7 @@ struct PostedRow {
     std::vector<std::pair<QString, QVariant>> values;
 };
 
+// The controls write what they hold first, once for the snapshot and the post.
 PostedRow PendingRow(db::DataSet& dataSet) {
     PostedRow row{&dataSet, dataSet.State() == db::DataSetState::Insert, {}, {}};
     dataSet.UpdateRecord();
@@ -528,7 +529,7 @@ void PostInTransaction(TTvSQLDatabase& Connection, const std::vector<TTransactio
             const db::DataSetState state = step.DataSet->State();
             if (state != db::DataSetState::Edit && state != db::DataSetState::Insert) continue;
             PostedRow row = PendingRow(*step.DataSet);
-            step.DataSet->Post();
+            step.DataSet->PostUpdated();
             posted.push_back(std::move(row));
         }
         if (own) Connection.Commit();

@@ -7,7 +7,9 @@
 #include "platform/db/datasets/Table.h"
 
 #include <QHash>
+#include <QStringList>
 #include <QUuid>
+#include <array>
 
 QString CreateUniqueKey() {
     return core::EncodeUniqueKey(QUuid::createUuid());
@@ -116,18 +118,31 @@ void WriteTransLog(db::DataSet& DataSet, const TtvTransEvent& Event) {
 
 namespace {
 
+// The log's columns, each bound by a parameter of its name.
+const std::array<QString, 14>& LogColumns() {
+    static const std::array<QString, 14> columns{
+        QStringLiteral("KEY1"),        QStringLiteral("KEY2"),       QStringLiteral("KEY3"),
+        QStringLiteral("EVENT_DATE"),  QStringLiteral("EVENT_TIME"), QStringLiteral("EVENT_STAMP"),
+        QStringLiteral("EVENT"),       QStringLiteral("EVENT_TABLE"), QStringLiteral("USER_ID"),
+        QStringLiteral("USER_KEY"),    QStringLiteral("NOTE1"),      QStringLiteral("NOTE2"),
+        QStringLiteral("NOTE3"),       QStringLiteral("UNIQUEKEY")};
+    return columns;
+}
+
 // Built once per log table: every save writes audit rows, and a connection
 // finds a statement it ran at once when the text is the same string.
 const QString& LogInsertStatement(const QString& TableName) {
     thread_local QHash<QString, QString> made;
     QString& sql = made[TableName];
-    if (sql.isEmpty())
-        sql = QStringLiteral("INSERT ") + TableName +
-              QStringLiteral(
-                  "(KEY1, KEY2, KEY3, EVENT_DATE, EVENT_TIME, EVENT_STAMP, EVENT, EVENT_TABLE, "
-                  "USER_ID, USER_KEY, NOTE1, NOTE2, NOTE3, UNIQUEKEY) VALUES (:KEY1, :KEY2, "
-                  ":KEY3, :EVENT_DATE, :EVENT_TIME, :EVENT_STAMP, :EVENT, :EVENT_TABLE, "
-                  ":USER_ID, :USER_KEY, :NOTE1, :NOTE2, :NOTE3, :UNIQUEKEY)");
+    if (sql.isEmpty()) {
+        QStringList names, values;
+        for (const QString& column : LogColumns()) {
+            names << column;
+            values << u':' + column;
+        }
+        sql = QStringLiteral("INSERT ") + TableName + u'(' + names.join(QStringLiteral(", ")) +
+              QStringLiteral(") VALUES (") + values.join(QStringLiteral(", ")) + u')';
+    }
     return sql;
 }
 
@@ -136,9 +151,24 @@ const QString& LogInsertStatement(const QString& TableName) {
 void WriteTransLogByInsert(TTvSQLDatabase& Database, const QString& TableName,
                            const TtvTransEvent& Event) {
     const QDateTime now = DateTimeToQDateTime(Now());
-    Database.ExecSQL(
-        LogInsertStatement(TableName),
-        {Key(Event.sKEY1), Key(Event.sKEY2), Key(Event.sKEY3), now, now, now,
-         static_cast<int>(Event.tvEVENT), Event.sEVENT_TABLE, Event.sUSER_ID, Event.sUSER_KEY,
-         Event.sNOTE1, Event.sNOTE2, Event.sNOTE3, CreateUniqueKey()});
+    const QVariant values[] = {Key(Event.sKEY1),
+                               Key(Event.sKEY2),
+                               Key(Event.sKEY3),
+                               now,
+                               now,
+                               now,
+                               static_cast<int>(Event.tvEVENT),
+                               Event.sEVENT_TABLE,
+                               Event.sUSER_ID,
+                               Event.sUSER_KEY,
+                               Event.sNOTE1,
+                               Event.sNOTE2,
+                               Event.sNOTE3,
+                               CreateUniqueKey()};
+    std::vector<db::Parameter> parameters;
+    parameters.reserve(LogColumns().size());
+    for (std::size_t i = 0; i < LogColumns().size(); ++i)
+        parameters.push_back({LogColumns()[i], values[i]});
+    Database.Connection().Execute(LogInsertStatement(TableName),
+                                  db::Parameters(std::move(parameters)));
 }

@@ -9,7 +9,9 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/FormatDateTime.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -38,7 +40,7 @@ enum TRowRule : unsigned {
 };
 
 struct TRowRules {
-    db::DataSet* dataSet;
+    TTvMSQuery TdtmOffense::*dataSet;
     EventOf event = nullptr;  // marks and writes its rows' audit rows
     unsigned rules = 0;
     TAuditFormat post;
@@ -61,10 +63,11 @@ const TAuditFormat NarrativeRow{
     "{OFFENSENO}", "", "",
     "TYPE,OFFREPNAME,OFFREPNO,OFFREPPERNO\r\"Reporting Officer\",\"Call #\",\"Per. #\""};
 
-// Every dataset of the report with rules of its own, in one place.
-std::vector<TRowRules> RowRules(TdtmOffense& m) {
-    return {
-        {&m.tblOFFENSE,
+// Every dataset of the report with rules of its own, in one place; made once,
+// as every post and delete looks its dataset up.
+const std::vector<TRowRules>& RowRules() {
+    static const std::vector<TRowRules> rules{
+        {&TdtmOffense::tblOFFENSE,
          &TOffenseTransEvents::evTransOffense,
          0,
          {"{OFFENSENO}"},
@@ -72,46 +75,46 @@ std::vector<TRowRules> RowRules(TdtmOffense& m) {
           "OFFDESC,OCCUR_DATE,OFFREPNAME,OFFREPNO,OFFREPPERNO\r\"Offense Desc\",\"Date of "
           "Occurrence\",\"Reporting Officer\",\"Call #\",\"Per. #\"",
           "\"{OFFDESC}\",{OCCUR_DATE},\"{OFFREPNAME}\",\"{OFFREPNO}\",{OFFREPPERNO}"}},
-        {&m.tblOFF_PER, &TOffenseTransEvents::evTransOffPer, ChildRules | rrReportKey, PersonPost,
-         PersonDelete},
+        {&TdtmOffense::tblOFF_PER, &TOffenseTransEvents::evTransOffPer, ChildRules | rrReportKey,
+         PersonPost, PersonDelete},
         // The victim and suspect lists stamp on post only.
-        {&m.tblOff_Per_Vic, &TOffenseTransEvents::evTransOffPer,
+        {&TdtmOffense::tblOff_Per_Vic, &TOffenseTransEvents::evTransOffPer,
          rrMarkEdits | rrStampAfterPost | rrRefreshHeader, PersonPost, PersonDelete},
-        {&m.tblOff_Per_Sus, &TOffenseTransEvents::evTransOffPer,
+        {&TdtmOffense::tblOff_Per_Sus, &TOffenseTransEvents::evTransOffPer,
          rrMarkEdits | rrStampAfterPost | rrRefreshHeader, PersonPost, PersonDelete},
-        {&m.tblOFF_AFSS,
+        {&TdtmOffense::tblOFF_AFSS,
          &TOffenseTransEvents::evTransOffAfss,
          ChildRules | rrKeyBeforePost,
          {"{OFFENSENO}", "", "{CHARGENUM}", "FSN\rFSN"},
          {"{OFFENSENO}", "", "", "FSN,FSDESC\rCharge,\"Charge Description\""}},
-        {&m.tblOff_Agencies, &TOffenseTransEvents::evTransOffAgencies,
+        {&TdtmOffense::tblOff_Agencies, &TOffenseTransEvents::evTransOffAgencies,
          rrMarkEdits | rrStampAfterPost | rrStampOnDelete, AgencyRow, AgencyRow},
-        {&m.tblOFF_NAR, &TOffenseTransEvents::evTransOffNar, rrStampAfterPost | rrStampOnDelete,
-         NarrativeRow, NarrativeRow},
-        {&m.tblOFF_PRP,
+        {&TdtmOffense::tblOFF_NAR, &TOffenseTransEvents::evTransOffNar,
+         rrStampAfterPost | rrStampOnDelete, NarrativeRow, NarrativeRow},
+        {&TdtmOffense::tblOFF_PRP,
          &TOffenseTransEvents::evTransOffPrp,
          ChildRules,
          {"{OFFENSENO}", "", "", "SERNO,DESCRIPT\r\"Serial #\",Description"},
          {"{OFFENSENO}", "", "", "SERNO,DESCRIPT,QUANTITY\r\"Serial #\",Description,Quantity",
           "\"{SERNO}\",\"{DESCRIPT}\",{QUANTITY}"}},
-        {&m.tblOFF_VEH,
+        {&TdtmOffense::tblOFF_VEH,
          &TOffenseTransEvents::evTransOffVeh,
          ChildRules | rrReportKey,
          {"{OFFENSENO}", "", "", "YEAR,MAKE,MODEL\rYear,Make,Model"},
          {"{OFFENSENO}", "", "", "YEAR,MAKE,MODEL,VIN,TAG\rYear,Make,Model,VIN,Tag"}},
-        {&m.tblOff_Business,
+        {&TdtmOffense::tblOff_Business,
          &TOffenseTransEvents::evTransOffBusiness,
          ChildRules | rrReportKey,
          {"{OFFENSENO}", "", "{MBINO},{#BUSINESSTYPE}", "BUSINESS\rBusiness"},
          {"{OFFENSENO}", "", "{MBINO},{#BUSINESSTYPE}",
           "BUSINESS,STREETNUM,STREETDIR,STREET,APTLOT\rBusiness,Num,Dir,Street,Apt/Lot"}},
-        {&m.tblOFF_BRSS,
+        {&TdtmOffense::tblOFF_BRSS,
          &TOffenseTransEvents::evTransOffBrss,
          ChildRules | rrKeyBeforePost,
          {"{OFFENSENO}", "", "", "Violation\rVessel Charge"},
          {"{OFFENSENO}", "", "",
           "Violation,ViolationDescription\rVessel Charge,\"Vessel Charge Description\""}},
-        {&m.tblOFF_Vessels,
+        {&TdtmOffense::tblOFF_Vessels,
          &TOffenseTransEvents::evTransOffVessel,
          ChildRules | rrReportKey,
          {"{OFFENSENO}", "", "",
@@ -120,31 +123,32 @@ std::vector<TRowRules> RowRules(TdtmOffense& m) {
           "VesselYear,VesselMake,VesselType,VesselHIN,VesselRegNo\rVessel Year, Vessel "
           "Make,Vessel Type,Vessel HIN, Vessel RegNo"}},
         // The report links' own handlers write these rows.
-        {&m.tblRMSLinkedReports,
+        {&TdtmOffense::tblRMSLinkedReports,
          &TOffenseTransEvents::evTransRmsLinkedRpts,
          0,
          {"{ReportNum}", "{UniqueKey}", "{LinkToReportNum}"},
          {"{ReportNum}", "{UniqueKey}", "{LinkToReportNum}",
           "UserName,UserPerNo\rUser,\"User Per. #\"", "\"{UserName}\",{UserPerNo}"}},
         // Links and weapons: a key and the stamp; no rule marks their events.
-        {&m.tblOffPerXref, nullptr, LinkRules, {}, {}},
-        {&m.tblOffPerChargeXref, nullptr, LinkRules, {}, {}},
-        {&m.tblOff_Weapon, nullptr, LinkRules, {}, {}},
-        {&m.tblOff_WeaponXref, nullptr, LinkRules, {}, {}},
-        {&m.tblOffPerWeaponXref, nullptr, rrRefreshHeader, {}, {}},
-        {&m.tblOffChargeWeaponXref, nullptr, rrRefreshHeader, {}, {}},
-        {&m.tblOffBusChargeXref,
+        {&TdtmOffense::tblOffPerXref, nullptr, LinkRules, {}, {}},
+        {&TdtmOffense::tblOffPerChargeXref, nullptr, LinkRules, {}, {}},
+        {&TdtmOffense::tblOff_Weapon, nullptr, LinkRules, {}, {}},
+        {&TdtmOffense::tblOff_WeaponXref, nullptr, LinkRules, {}, {}},
+        {&TdtmOffense::tblOffPerWeaponXref, nullptr, rrRefreshHeader, {}, {}},
+        {&TdtmOffense::tblOffChargeWeaponXref, nullptr, rrRefreshHeader, {}, {}},
+        {&TdtmOffense::tblOffBusChargeXref,
          &TOffenseTransEvents::evTransOffBusChargeXref,
          LinkRules | rrStampOnDelete,
          {},
          {"{UNIQUEKEY}", "", "", "BUSINESSID,CHARGEID\rBusiness,Charge"}},
     };
+    return rules;
 }
 
-std::optional<TRowRules> RulesOf(TdtmOffense& m, const db::DataSet& dataSet) {
-    for (const TRowRules& r : RowRules(m))
-        if (r.dataSet == &dataSet) return r;
-    return std::nullopt;
+const TRowRules* RulesOf(TdtmOffense& m, const db::DataSet& dataSet) {
+    for (const TRowRules& r : RowRules())
+        if (&(m.*r.dataSet) == &dataSet) return &r;
+    return nullptr;
 }
 
 // A value as the log shows it: dates as M/d/yyyy, with the time unless it is
@@ -166,32 +170,38 @@ QString ReadAsText(const db::Field& field) {
     }
 }
 
+// Patterns and column lists are spelled in the code: their fields are found
+// by the names as spelled, once per field set.
 QString Expand(const char* pattern, const db::DataSet& row) {
-    const QString text = QString::fromLatin1(pattern);
     QString result;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype close = text[i] == u'{' ? text.indexOf(u'}', i) : -1;
-        if (close < 0) {
-            result += text[i];
-            continue;
+    for (const char* at = pattern; *at;) {
+        const char* open = std::strchr(at, '{');
+        const char* close = open ? std::strchr(open, '}') : nullptr;
+        if (!close) {
+            result += QLatin1StringView(at);
+            break;
         }
-        QString name = text.mid(i + 1, close - i - 1);
-        const bool integer = name.startsWith(u'#');
-        if (integer) name.remove(0, 1);
-        const db::Field& field = row.FieldByName(name);
+        result += QLatin1StringView(at, open);
+        const bool integer = open[1] == '#';
+        const db::Field& field = row.FieldByName(QLatin1StringView(open + 1 + integer, close));
         result += integer ? QString::number(field.AsInteger()) : ReadAsText(field);
-        i = close;
+        at = close + 1;
     }
     return result;
 }
 
 QString RegularValues(const char* note1, const db::DataSet& row) {
-    const QString columns = QString::fromLatin1(note1).section(u'\r', 0, 0);
-    if (columns.isEmpty()) return {};
-    QStringList values;
-    for (const QString& column : columns.split(u','))
-        values << u'"' + ReadAsText(row.FieldByName(column)) + u'"';
-    return values.join(u',');
+    const char* end = std::strchr(note1, '\r');
+    if (!end) end = note1 + std::strlen(note1);
+    if (end == note1) return {};
+    QString values;
+    for (const char* column = note1; column <= end;) {
+        const char* comma = std::find(column, end, ',');
+        if (!values.isEmpty()) values += u',';
+        values += u'"' + ReadAsText(row.FieldByName(QLatin1StringView(column, comma))) + u'"';
+        column = comma + 1;
+    }
+    return values;
 }
 
 void FillRow(TtvTransEvent& event, const TAuditFormat& format, const db::DataSet& row,
@@ -241,12 +251,13 @@ void TdtmOffense::DeclareRules() {
           static_cast<db::DataSet*>(&tblArrest_Log)})
         keyed->AfterInsert = NewKey;
 
-    for (const TRowRules& r : RowRules(*this)) {
+    for (const TRowRules& r : RowRules()) {
         // The report row and the links have handlers of their own.
-        if (r.dataSet == &tblOFFENSE || r.dataSet == &tblRMSLinkedReports) continue;
+        TTvMSQuery& dataSet = this->*r.dataSet;
+        if (&dataSet == &tblOFFENSE || &dataSet == &tblRMSLinkedReports) continue;
         const EventOf event = r.event;
         const unsigned rules = r.rules;
-        r.dataSet->AfterInsert = [this, event, rules](db::DataSet& d) {
+        dataSet.AfterInsert = [this, event, rules](db::DataSet& d) {
             NewKey(d);
             if (rules & rrReportKey)
                 d.FieldByName(QStringLiteral("OffenseReportUniqueFKey"))
@@ -263,30 +274,30 @@ void TdtmOffense::DeclareRules() {
             Mark(*this, event, etAdd);
         };
         if (rules & rrMarkEdits)
-            r.dataSet->AfterEdit = [this, event](db::DataSet&) {
+            dataSet.AfterEdit = [this, event](db::DataSet&) {
                 // A seal or an expunge set by the editor stays the pending event.
                 TtvTransEvent* e = EventFor(*this, event);
                 if (e && e->tvEVENT != etSeal && e->tvEVENT != etExpunge) e->tvEVENT = etUpdate;
             };
         if (rules & rrKeyBeforePost)
-            r.dataSet->BeforePost = [](db::DataSet& d) {
+            dataSet.BeforePost = [](db::DataSet& d) {
                 if (d.FieldByName(QStringLiteral("UniqueKey")).AsString().isEmpty()) NewKey(d);
             };
         if (rules & rrStampAfterPost)
             // The stamp and the audit row commit with the row, or fail its
             // post; the stamp first, so that its failure leaves the row's
             // event pending for the retry.
-            static_cast<TTvCustomMSQuery&>(*r.dataSet).OnRowWritten = [this](db::DataSet& d) {
+            dataSet.OnRowWritten = [this](db::DataSet& d) {
                 UpdateLastModifiedDateTime(d);
                 WritePostAudit(d);
             };
         if (r.del.key1 || (rules & rrStampOnDelete))
-            r.dataSet->BeforeDelete = [this, rules](db::DataSet& d) {
+            dataSet.BeforeDelete = [this, rules](db::DataSet& d) {
                 WriteDeleteAudit(d);
                 if (rules & rrStampOnDelete) UpdateLastModifiedDateTime(d);
             };
         if (rules & rrRefreshHeader)
-            r.dataSet->AfterDelete = [this](db::DataSet&) {
+            dataSet.AfterDelete = [this](db::DataSet&) {
                 if (tblOFFENSE.State() == db::DataSetState::Browse) tblOFFENSE.Refresh();
             };
     }
@@ -364,7 +375,7 @@ void TdtmOffense::DeclareRules() {
 }
 
 void TdtmOffense::WritePostAudit(db::DataSet& DataSet) {
-    const std::optional<TRowRules> rules = RulesOf(*this, DataSet);
+    const TRowRules* rules = RulesOf(*this, DataSet);
     if (!rules || !rules->post.key1) return;
     TtvTransEvent* event = EventFor(*this, rules->event);
     if (!event || !Pending(*event)) return;
@@ -392,7 +403,7 @@ void TdtmOffense::WriteAudit(db::DataSet& DataSet, const TtvTransEvent& Event) {
 }
 
 void TdtmOffense::WriteDeleteAudit(db::DataSet& DataSet) {
-    const std::optional<TRowRules> rules = RulesOf(*this, DataSet);
+    const TRowRules* rules = RulesOf(*this, DataSet);
     if (!rules || !rules->del.key1) return;
     TtvTransEvent* event = EventFor(*this, rules->event);
     if (!event) return;
@@ -461,15 +472,18 @@ void TdtmOffense::UpdateLastModifiedDateTime(db::DataSet& DataSet) {
     if (FUcrOverride || !tblOFFENSE.Active() || tblOFFENSE.IsEmpty()) return;
     // A row of another report (an import writing through the module) leaves
     // the open one alone; a row that names no report belongs to it.
-    const auto sameReport = [&](const char* own, const char* header) -> std::optional<bool> {
-        const db::Field* field = DataSet.FindField(QString::fromLatin1(own));
-        if (!field || Trimmed(*field).isEmpty()) return std::nullopt;
-        return Trimmed(*field).compare(Trimmed(tblOFFENSE.FieldByName(QString::fromLatin1(header))),
-                                       Qt::CaseInsensitive) == 0;
+    const auto sameReport = [&](const QString& own,
+                                QLatin1StringView header) -> std::optional<bool> {
+        const db::Field* field = DataSet.FindField(own);
+        if (!field) return std::nullopt;
+        const QString value = Trimmed(*field);
+        if (value.isEmpty()) return std::nullopt;
+        return value.compare(Trimmed(tblOFFENSE.FieldByName(header)), Qt::CaseInsensitive) == 0;
     };
     if (&DataSet != &tblOFFENSE) {
-        std::optional<bool> same = sameReport("OffenseReportUniqueFKey", "UNIQUEKEY");
-        if (!same) same = sameReport("OFFENSENO", "OFFENSENO");
+        std::optional<bool> same =
+            sameReport(QStringLiteral("OffenseReportUniqueFKey"), QLatin1StringView("UNIQUEKEY"));
+        if (!same) same = sameReport(QStringLiteral("OFFENSENO"), QLatin1StringView("OFFENSENO"));
         if (same == false) return;
     }
     const QString date = QStringLiteral("SUP_DATE"), time = QStringLiteral("SUP_TIME");

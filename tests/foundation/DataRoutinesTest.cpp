@@ -377,6 +377,37 @@ TEST_F(DataRoutinesTest, DeleteRecordsBindsTheValuesOfItsCondition) {
     EXPECT_EQ(Count("Off_Veh WHERE UniqueKey = 'V3'"), 0);
 }
 
+// A control writes what it holds when its row is saved: each row posted in a
+// transaction asks once, and what was written is saved, or stays pending
+// after a failed write.
+TEST_F(DataRoutinesTest, EachRowPostedInATransactionAsksItsControlsOnceAndSavesWhatTheyHold) {
+    auto vehicles = Query(QStringLiteral("SELECT * FROM Off_Veh ORDER BY UniqueKey"));
+    vehicles->Open();
+    int asked = 0;
+    QString held = QStringLiteral("26-5");
+    QObject::connect(vehicles.get(), &db::DataSet::DataChanged, [&](db::DataChange change) {
+        if (change != db::DataChange::UpdateRecord) return;
+        ++asked;
+        vehicles->FieldByName(QStringLiteral("OffenseNo")).SetAsString(held);
+    });
+    ASSERT_TRUE(vehicles->Locate(QStringLiteral("UniqueKey"), QStringLiteral("V2")));
+    vehicles->Edit();
+    db::FailSiteWriteForTesting(1);
+    EXPECT_THROW(PostInTransaction(offense_, {*vehicles}), EDatabaseError);
+    db::FailSiteWriteForTesting(0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(vehicles->State(), db::DataSetState::Edit);
+    EXPECT_EQ(vehicles->FieldByName(QStringLiteral("OffenseNo")).AsString(), u"26-5");
+    EXPECT_EQ(Count("Off_Veh WHERE OffenseNo = '26-5'"), 0);
+
+    held = QStringLiteral("26-4");
+    asked = 0;
+    PostInTransaction(offense_, {*vehicles});
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(vehicles->State(), db::DataSetState::Browse);
+    EXPECT_EQ(Count("Off_Veh WHERE UniqueKey = 'V2' AND OffenseNo = '26-4'"), 1);
+}
+
 TEST_F(DataRoutinesTest, PostInTransactionIsAllOrNothingAndLeavesTheRowsPending) {
     auto vehicles = Query(QStringLiteral("SELECT * FROM Off_Veh ORDER BY UniqueKey"));
     vehicles->Open();

@@ -151,9 +151,10 @@ TEST_F(ReportEditorSaveTest, AfterTheQuitTheEditorShowsTheSavedRowsAndWhatOthers
 // of the row read again writes and shows its own values.
 TEST_F(ReportEditorSaveTest, AfterEachSaveTheControlsShowWhatWasTypedAndWhatTheServerWrote) {
     db::SiteFile::Open(site_.SiteFile())
-        .Execute(QStringLiteral(
-            "CREATE TRIGGER Offense_Saved AFTER UPDATE OF OFFDESC ON Offense BEGIN "
-            "UPDATE Offense SET OC_CITY = 'BY ' || NEW.OFFDESC WHERE UniqueKey = NEW.UniqueKey; END"));
+        .Execute(
+            QStringLiteral("CREATE TRIGGER Offense_Saved AFTER UPDATE OF OFFDESC ON Offense BEGIN "
+                           "UPDATE Offense SET OC_CITY = 'BY ' || NEW.OFFDESC WHERE UniqueKey = "
+                           "NEW.UniqueKey; END"));
     Open(SaveScenario::Number, [&](TfrmOffenseReport& editor) {
         auto* street = editor.findChild<ui::DBEdit*>(QStringLiteral("edtOC_STREET"));
         auto* city = editor.findChild<ui::DBEdit*>(QStringLiteral("edtOC_CITY"));
@@ -183,6 +184,77 @@ TEST_F(ReportEditorSaveTest, AfterEachSaveTheControlsShowWhatWasTypedAndWhatTheS
                       u"BY "_qs + QString::fromLatin1(typed).section(u' ', 0, 0));
             EXPECT_EQ(m.tblOFFENSE.FieldByName(QStringLiteral("OC_CITY")).AsString().trimmed(),
                       city->text().trimmed());
+        }
+    });
+}
+
+// Saves in turn, each of other columns of the report row and of a person,
+// write each change where it belongs, leave the columns they did not change
+// as they stand, and add one audit row per audited row naming it as saved.
+TEST_F(ReportEditorSaveTest, SavesInTurnOfOtherColumnsWriteEachChangeAndItsAuditRow) {
+    struct Round {
+        const char* offDesc;  // nullptr: not changed in this round
+        const char* street;
+        const char* last;
+        const char* first;
+    };
+    const Round rounds[] = {{"R1", nullptr, "R1", nullptr},
+                            {nullptr, "R2", nullptr, "R2"},
+                            {"R3", "R3", "R3", "R3"},
+                            {"R4", nullptr, nullptr, "R4"}};
+    const auto value = [this](const char* sql) {
+        return site_
+            .Value(QStringLiteral("OFFENSE"), QString::fromLatin1(sql),
+                   {{QStringLiteral("No"), SaveScenario::Number}})
+            .toString()
+            .trimmed();
+    };
+    Open(SaveScenario::Number, [&](TfrmOffenseReport& editor) {
+        TdtmOffense& m = *dtmOffense;
+        QString offDesc = value("SELECT OFFDESC FROM Offense WHERE OffenseNo = :No");
+        QString street = value("SELECT OC_STREET FROM Offense WHERE OffenseNo = :No");
+        QString last = QStringLiteral("BEFORE"), first;
+        QStringList audits;
+        int round = 0;
+        for (const Round& r : rounds) {
+            SCOPED_TRACE(++round);
+            editor.EditAction(TReportSection::Offense)->trigger();
+            ASSERT_TRUE(editor.xbIsEdit);
+            const auto set = [](db::DataSet& d, const char* column, const char* text,
+                                QString& now) {
+                if (!text) return;
+                d.Edit();
+                d.FieldByName(QString::fromLatin1(column)).SetAsString(QString::fromLatin1(text));
+                now = QString::fromLatin1(text);
+            };
+            set(m.tblOFFENSE, "OFFDESC", r.offDesc, offDesc);
+            set(m.tblOFFENSE, "OC_STREET", r.street, street);
+            set(m.tblOFF_PER, "LNAME", r.last, last);
+            set(m.tblOFF_PER, "FNAME", r.first, first);
+            const QString theirs = QStringLiteral("THEIRS %1").arg(round);
+            site_.Execute(
+                QStringLiteral("OFFENSE"),
+                QStringLiteral("UPDATE Offense SET OC_CITY = :City WHERE OffenseNo = :No"),
+                {{QStringLiteral("City"), theirs}, {QStringLiteral("No"), SaveScenario::Number}});
+            editor.QuitEditing();
+
+            EXPECT_EQ(value("SELECT OFFDESC FROM Offense WHERE OffenseNo = :No"), offDesc);
+            EXPECT_EQ(value("SELECT OC_STREET FROM Offense WHERE OffenseNo = :No"), street);
+            EXPECT_EQ(value("SELECT OC_CITY FROM Offense WHERE OffenseNo = :No"), theirs);
+            EXPECT_EQ(value("SELECT LNAME FROM Off_Per WHERE OFFENSENO = :No"), last);
+            EXPECT_EQ(value("SELECT COALESCE(FNAME, '') FROM Off_Per WHERE OFFENSENO = :No"),
+                      first);
+            audits << u"OFFENSE|"_qs + SaveScenario::Number + u'|'
+                   << u"OFF_PER|"_qs + SaveScenario::Number + u"|\""_qs + last + u"\",\""_qs +
+                          first + u"\",\"\""_qs;
+            audits.sort();
+            QStringList written = site_.Rows(
+                QStringLiteral("OFFENSE"),
+                QStringLiteral("SELECT EVENT_TABLE, KEY1, NOTE2 FROM Off_Log WHERE EVENT_TABLE IN "
+                               "('OFFENSE', 'OFF_PER') AND COALESCE(NOTE3, '') <> 'Updated "
+                               "Offense section'"));
+            written.sort();
+            EXPECT_EQ(written, audits);
         }
     });
 }

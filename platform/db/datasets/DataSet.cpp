@@ -141,8 +141,7 @@ Field& DataSet::AddField(const QString& name, FieldType type, int size, FieldKin
         block.own = std::move(own);
         block.width = width;
     }
-    if (!oldValues_.empty()) oldValues_.emplace_back();
-    if (!assigned_.empty()) assigned_.push_back(false);
+    if (state_ == DataSetState::Edit) oldValues_.emplace_back(FieldCount() - 1, QVariant());
     return *fields_.back();
 }
 
@@ -341,6 +340,26 @@ void DataSet::ReadValue(const Field& field, QVariant& value) const {
     if (type != field.storedTypeId_) value = field.Stored(std::move(value));
 }
 
+void DataSet::ReadColumns(QVariant* values) {
+    if (!columnReadsFound_) {
+        columnReads_.clear();
+        for (std::size_t i = 0; i < fields_.size(); ++i)
+            if (columnOfField_[i] >= 0)
+                columnReads_.push_back({columnOfField_[i], fields_[i]->storedTypeId_,
+                                        fields_[i].get(), Trimmed(*fields_[i])});
+        columnReadsFound_ = true;
+    }
+    for (const ColumnRead& read : columnReads_) {
+        QVariant& value = values[read.column];
+        const int type = value.typeId();
+        if (type == QMetaType::UnknownType) continue;
+        // A trimmed field is a text field: only a text that ends in a blank changes.
+        if (type != read.storedTypeId ||
+            (read.trimmed && static_cast<const QString*>(value.constData())->endsWith(u' ')))
+            ReadValue(*read.field, value);
+    }
+}
+
 // The values of a fetch are made ready where the result holds them: a row of
 // an opening costs what its values do.
 bool DataSet::FetchMore() {
@@ -350,31 +369,13 @@ bool DataSet::FetchMore() {
         result_->Fetch(fetchOnDemand_ ? 100 : std::numeric_limits<qsizetype>::max());
         if (resultRowsTaken_ == result_->RowCount()) return false;
     }
-    if (!columnReadsFound_) {
-        columnReads_.clear();
-        for (std::size_t i = 0; i < fields_.size(); ++i)
-            if (columnOfField_[i] >= 0)
-                columnReads_.push_back({columnOfField_[i], fields_[i]->storedTypeId_,
-                                        fields_[i].get(), Trimmed(*fields_[i])});
-        columnReadsFound_ = true;
-    }
     const qsizetype count = result_->RowCount() - resultRowsTaken_;
     Record* made = NewRecords(count, resultRowsTaken_);
     resultRowsTaken_ += count;
     records_.reserve(records_.size() + static_cast<std::size_t>(count));
     for (qsizetype r = 0; r < count; ++r) {
         Record& record = made[r];
-        QVariant* values = &result_->ValueAt(record.row, 0);
-        for (const ColumnRead& read : columnReads_) {
-            QVariant& value = values[read.column];
-            const int type = value.typeId();
-            if (type == QMetaType::UnknownType) continue;
-            // A trimmed field is a text field: only a text that ends in a blank changes.
-            if (type != read.storedTypeId ||
-                (read.trimmed &&
-                 static_cast<const QString*>(value.constData())->endsWith(u' ')))
-                ReadValue(*read.field, value);
-        }
+        ReadColumns(&result_->ValueAt(record.row, 0));
         if (!calculatesWhenRead_) Calculate(record);
         records_.push_back(&record);
         if (Passes(record)) visible_.push_back(&record);
@@ -469,11 +470,22 @@ void DataSet::ReplaceCurrentRow(Result& result, qsizetype row) {
     // Straight from the result into the row, as an opening reads it: a row
     // read again can be wide.
     Record* record = current();
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        if (columnOfField_[i] < 0) continue;
-        QVariant& held = Slot(*record, fields_[i]->Index());
-        held = result.TakeValue(row, columnOfField_[i]);
-        ReadValue(*fields_[i], held);
+    if (record->row >= 0) {
+        // A fetched row's values stand in a row of the rows' result, with the
+        // same columns: the values read again take their places, and the
+        // old ones go with the result that brought the new.
+        QVariant* held = &result_->ValueAt(record->row, 0);
+        QVariant* read = &result.ValueAt(row, 0);
+        for (int c = 0; c < result.ColumnCount(); ++c)
+            held[c].swap(read[c]);
+        ReadColumns(held);
+    } else {
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            if (columnOfField_[i] < 0) continue;
+            QVariant& held = Slot(*record, fields_[i]->Index());
+            held = result.TakeValue(row, columnOfField_[i]);
+            ReadValue(*fields_[i], held);
+        }
     }
     Calculate(*record);
     Emit(DataChange::Record);
@@ -489,12 +501,32 @@ void DataSet::SetField(Field& field, const QVariant& stored) {
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
         Error(QStringLiteral("Dataset not in edit or insert mode"));
     Record* record = current();
-    Slot(*record, field.index_) = stored;
-    assigned_[field.index_] = true;
+    QVariant& slot = Slot(*record, field.index_);
+    if (state_ == DataSetState::Edit) {
+        const auto old = KeptOldValue(field.index_);
+        if (old == oldValues_.end() || old->first != field.index_)
+            oldValues_.emplace(old, field.index_, slot);
+    }
+    slot = stored;
+    const auto at = std::lower_bound(assigned_.begin(), assigned_.end(), field.index_);
+    if (at == assigned_.end() || *at != field.index_) assigned_.insert(at, field.index_);
     modified_ = true;
     if (field.onChange_) field.onChange_(field);
     Calculate(*record);
     Emit(DataChange::Record);
+}
+
+DataSet::OldValues::const_iterator DataSet::KeptOldValue(int field) const {
+    return std::lower_bound(
+        oldValues_.begin(), oldValues_.end(), field,
+        [](const std::pair<int, QVariant>& old, int i) { return old.first < i; });
+}
+
+const QVariant& DataSet::OldValueOf(int field) const {
+    const auto kept = KeptOldValue(field);
+    if (kept != oldValues_.end() && kept->first == field) return kept->second;
+    // A data field given no value holds the value the row was read with.
+    return Slot(*current(), field);
 }
 
 std::vector<Field*> DataSet::ChangedFields() const {
@@ -502,12 +534,12 @@ std::vector<Field*> DataSet::ChangedFields() const {
     const Record* record = current();
     // Only a field given a value can differ from the row as it was read: a
     // wide row is compared where it was written, not whole.
-    for (const auto& field : fields_) {
+    for (const int i : assigned_) {
+        if (static_cast<std::size_t>(i) >= fields_.size()) continue;
+        Field* field = fields_[i].get();
         if (field->Kind() != FieldKind::Data) continue;
-        const int i = field->index_;
-        if (i < 0 || static_cast<std::size_t>(i) >= assigned_.size() || !assigned_[i]) continue;
-        if (state_ == DataSetState::Insert || !SameValue(Slot(*record, i), oldValues_[i]))
-            changed.push_back(field.get());
+        if (state_ == DataSetState::Insert || !SameValue(Slot(*record, i), OldValueOf(i)))
+            changed.push_back(field);
     }
     return changed;
 }
@@ -731,11 +763,12 @@ void DataSet::Edit() {
 void DataSet::InternalEdit() {
     Record* record = current();
     if (!record->calculated) Calculate(*record);  // a cancel gives back what it showed
+    // A data field's value is kept as it is first given another: a wide row
+    // is copied where it is written, not whole.
     oldValues_.clear();
-    oldValues_.reserve(fields_.size());
-    for (int i = 0; i < FieldCount(); ++i)
-        oldValues_.push_back(Slot(*record, i));
-    assigned_.assign(fields_.size(), false);
+    for (const int i : computedFields_)
+        oldValues_.emplace_back(i, Slot(*record, i));
+    assigned_.clear();
     modified_ = false;
 }
 
@@ -763,8 +796,8 @@ void DataSet::BeginInsert(bool append) {
     records_.insert(before, record);
     cursor_ = at;
     bof_ = eof_ = false;
-    oldValues_.assign(fields_.size(), QVariant());
-    assigned_.assign(fields_.size(), false);
+    oldValues_.clear();
+    assigned_.clear();
     SetState(DataSetState::Insert);
     try {
         ApplyDefaults();
@@ -794,9 +827,17 @@ void DataSet::ApplyDefaults() {
 }
 
 void DataSet::Post() {
+    PostRow(true);
+}
+
+void DataSet::PostUpdated() {
+    PostRow(false);
+}
+
+void DataSet::PostRow(bool askControls) {
     CheckActive();
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
-    UpdateRecord();
+    if (askControls) UpdateRecord();
     Fire(BeforePost);
     RunStep(&DataSet::InternalPost, OnPostError);
     SetState(DataSetState::Browse);
@@ -831,8 +872,8 @@ void DataSet::InternalCancel() {
     Record* record = current();
     if (!record) return;
     if (state_ == DataSetState::Edit) {
-        for (int i = 0; i < FieldCount(); ++i)
-            Slot(*record, i) = oldValues_[i];
+        for (const auto& [i, old] : oldValues_)
+            Slot(*record, i) = old;
         return;
     }
     visible_.erase(visible_.begin() + cursor_);

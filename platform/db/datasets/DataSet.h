@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -95,6 +96,9 @@ public:
     void Insert();
     void Append();
     void Post();
+    // Post for a caller that has just asked the controls to write what they
+    // hold (UpdateRecord) and changed nothing since: they are not asked again.
+    void PostUpdated();
     void Cancel();
     void Delete();
     void Refresh();
@@ -222,12 +226,15 @@ private:
     void Emit(DataChange change);
     void SetState(DataSetState state);
     void BeginInsert(bool append);
+    void PostRow(bool askControls);
     void EndEdit();  // back to browse, forgetting the pending edit
     void Scroll(const std::function<void()>& move);
     void SetField(Field& field, const QVariant& stored);
     void ApplyDefaults();
     void ClearRows();
 
+    // A fetched row's values made ready where they stand, column by column.
+    void ReadColumns(QVariant* values);
     bool FetchMore();  // false at the end of the result
     bool EnsureVisible(qsizetype index);
     void FetchAll();
@@ -240,6 +247,12 @@ private:
     // A value as the result gives it, made ready for the row in place.
     void ReadValue(const Field& field, QVariant& value) const;
     bool Trimmed(const Field& field) const;
+    // Values of the row being edited as the edit began, by field index.
+    using OldValues = std::vector<std::pair<int, QVariant>>;
+    // A field's value in the row being edited as the edit began.
+    const QVariant& OldValueOf(int field) const;
+    // Where the field's kept value is, or would go.
+    OldValues::const_iterator KeptOldValue(int field) const;
     // A field's value in a row.
     QVariant& Slot(const Record& record, int field) const;
     // In a block of their own, every value null: rows of the result from
@@ -320,8 +333,10 @@ private:
     bool modified_ = false;
     bool readOnly_ = false;
     bool calculatesWhenRead_ = false;
-    std::vector<QVariant> oldValues_;  // of the row being edited
-    std::vector<bool> assigned_;       // fields given a value in the pending row
+    // Of the row being edited: its calculated and lookup fields, and each data
+    // field given a value, as it was before the first.
+    OldValues oldValues_;
+    std::vector<int> assigned_;        // fields given a value in the pending row, in order
 
     QString filterText_;
     std::unique_ptr<FilterExpression> filter_;

@@ -44,7 +44,7 @@ QVariant Field::Shown(const QVariant& stored) const {
 }
 
 QVariant Field::OldValue() const {
-    if (dataSet_.State() == DataSetState::Edit) return Shown(dataSet_.oldValues_[index_]);
+    if (dataSet_.State() == DataSetState::Edit) return Shown(dataSet_.OldValueOf(index_));
     return dataSet_.State() == DataSetState::Insert ? QVariant() : Value();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <functional>
 
 namespace db {
@@ -23,8 +24,19 @@ struct SqlDataSet::Target {
 
 namespace {
 
-// The name of a generated statement's parameter: a prefix and a number.
+// The name of a generated statement's parameter: a prefix and a number. The
+// first ones are made once: every post names them.
 QString GeneratedName(char prefix, std::size_t number) {
+    constexpr std::size_t Kept = 64;
+    static const auto kept = [] {
+        std::array<std::array<QString, Kept>, 2> made;
+        for (std::size_t i = 0; i < Kept; ++i) {
+            made[0][i] = u'k' + QString::number(i);
+            made[1][i] = u'p' + QString::number(i);
+        }
+        return made;
+    }();
+    if (number < Kept && (prefix == 'k' || prefix == 'p')) return kept[prefix == 'p'][number];
     return QLatin1Char(prefix) + QString::number(number);
 }
 

@@ -82,6 +82,70 @@ TEST_F(FieldTest, ValuesAreTypedAndWrittenOnlyWhileEditing) {
     EXPECT_EQ(F("Weight").AsFloat(), 1234.5);
 }
 
+// An edit keeps each value as it began, whether the field was given a value
+// once, again, back, or not at all, or is calculated: the old values, a
+// cancel and the changes a post writes all see the row as it was.
+TEST_F(FieldTest, AnEditKeepsEveryValueAsItBeganForOldValuesACancelAndTheChanges) {
+    db::VirtualTable t;
+    for (const char* name : {"Key", "Name", "Code"})
+        t.AddField(QString::fromLatin1(name), FieldType::String, 20);
+    t.AddField(QStringLiteral("Shown"), FieldType::String, 40, FieldKind::Calculated);
+    const auto f = [&t](const char* name) -> db::Field& {
+        return t.FieldByName(QString::fromLatin1(name));
+    };
+    t.OnCalcFields = [&](db::DataSet&) {
+        f("Shown").SetAsString(f("Name").AsString() + u'/' + f("Code").AsString());
+    };
+    const auto changed = [&t] {
+        QStringList names;
+        for (const db::Field* field : t.ChangedFields())
+            names << field->FieldName();
+        return names;
+    };
+    for (const char* key : {"K1", "K2"}) {
+        t.Append();
+        f("Key").SetAsString(QString::fromLatin1(key));
+        f("Name").SetAsString(QStringLiteral("Smith"));
+        f("Code").SetAsString(QStringLiteral("V"));
+        t.Post();
+    }
+    t.First();
+
+    t.Edit();
+    f("Name").SetAsString(QStringLiteral("Jones"));
+    f("Name").SetAsString(QStringLiteral("Brown"));
+    EXPECT_EQ(f("Name").OldValue().toString(), u"Smith");
+    EXPECT_EQ(f("Code").OldValue().toString(), u"V");
+    EXPECT_EQ(f("Shown").OldValue().toString(), u"Smith/V");
+    EXPECT_EQ(f("Shown").AsString(), u"Brown/V");
+    EXPECT_EQ(changed(), QStringList{QStringLiteral("Name")});
+    f("Code").SetAsString(QStringLiteral("S"));
+    f("Name").SetAsString(QStringLiteral("Smith"));
+    EXPECT_EQ(changed(), QStringList{QStringLiteral("Code")});
+    t.Cancel();
+    EXPECT_EQ(f("Name").AsString(), u"Smith");
+    EXPECT_EQ(f("Code").AsString(), u"V");
+    EXPECT_EQ(f("Shown").AsString(), u"Smith/V");
+
+    // A field added during an edit began empty; the next edit starts from the post.
+    t.Edit();
+    f("Code").SetAsString(QStringLiteral("S"));
+    t.AddField(QStringLiteral("Extra"), FieldType::String, 10);
+    f("Extra").SetAsString(QStringLiteral("x"));
+    EXPECT_TRUE(f("Extra").OldValue().isNull());
+    EXPECT_EQ(changed(), QStringList({QStringLiteral("Code"), QStringLiteral("Extra")}));
+    t.Post();
+    t.Edit();
+    EXPECT_EQ(f("Code").OldValue().toString(), u"S");
+    EXPECT_EQ(f("Extra").OldValue().toString(), u"x");
+    f("Name").SetAsString(QStringLiteral("Brown"));
+    t.Cancel();
+    EXPECT_EQ(f("Shown").AsString(), u"Smith/S");
+    t.Next();
+    EXPECT_EQ(f("Code").AsString(), u"V");
+    EXPECT_TRUE(f("Extra").IsNull());
+}
+
 TEST_F(FieldTest, DisplayFormatsUseTheRuntimeLibraryPatterns) {
     F("DOB").SetDisplayFormat(QStringLiteral("mm/dd/yyyy"));
     EXPECT_EQ(F("DOB").DisplayText(), QStringLiteral("02/03/1980"));

@@ -292,6 +292,63 @@ TEST_F(QueryTest, ACurrentRowReadAgainAloneTakesEveryColumnAndKeepsItsPlace) {
                  EDatabaseError);
 }
 
+// A row read again, whether it was fetched or added here, is made ready as
+// an opening makes its rows (padding trimmed, a calculation worked out), and
+// is then the row that an edit starts from and a cancel gives back.
+TEST_F(QueryTest, ARowReadAgainIsMadeReadyAsAnOpeningMakesItWhereverTheRowCameFrom) {
+    site_.CreateTable(QStringLiteral("OFFENSE"), QStringLiteral("Codes"),
+                      QStringLiteral("UniqueKey VARCHAR(22) NOT NULL PRIMARY KEY, "
+                                     "Code CHAR(4), Descr VARCHAR(30), Counts INT"));
+    Exec("INSERT INTO Codes (UniqueKey, Code, Descr, Counts) VALUES ('C1', 'AB', 'Theft', 1)");
+    db::Query q;
+    q.SetConnection(&database_);
+    q.SetTrimVarChar(true);
+    q.SetSQL(QStringLiteral("SELECT UniqueKey, Code, Descr, Counts FROM Codes ORDER BY UniqueKey"));
+    q.AddField(QStringLiteral("Shown"), db::FieldType::String, 40, db::FieldKind::Calculated);
+    q.OnCalcFields = [](db::DataSet& d) {
+        d.FieldByName(QStringLiteral("Shown"))
+            .SetAsString(d.FieldByName(QStringLiteral("Descr")).AsString() + u'/' +
+                         d.FieldByName(QStringLiteral("Counts")).AsString());
+    };
+    q.Open();
+    q.Append();
+    q.FieldByName(QStringLiteral("UniqueKey")).SetAsString(QStringLiteral("C2"));
+    q.FieldByName(QStringLiteral("Descr")).SetAsString(QStringLiteral("Fraud"));
+    q.Post();
+    const QString one =
+        QStringLiteral("SELECT UniqueKey, Code, Descr, Counts FROM Codes WHERE UniqueKey = :Key");
+    for (const char* key : {"C1", "C2"}) {
+        SCOPED_TRACE(key);
+        const QString name = QString::fromLatin1(key);
+        other_->Execute(QStringLiteral("UPDATE Codes SET Code = 'XY', Descr = 'Arson    ', "
+                                       "Counts = 7 WHERE UniqueKey = :Key"),
+                        {{QStringLiteral("Key"), name}});
+        ASSERT_TRUE(q.Locate(QStringLiteral("UniqueKey"), name));
+        db::Parameters parameters{{QStringLiteral("Key"), name}};
+        ASSERT_TRUE(q.RefreshCurrentRow(one, parameters));
+        EXPECT_EQ(q.FieldByName(QStringLiteral("Code")).AsString(), QStringLiteral("XY  "));
+        EXPECT_EQ(q.FieldByName(QStringLiteral("Descr")).AsString(), QStringLiteral("Arson"));
+        EXPECT_EQ(q.FieldByName(QStringLiteral("Counts")).AsInteger(), 7);
+        EXPECT_EQ(q.FieldByName(QStringLiteral("Shown")).AsString(), QStringLiteral("Arson/7"));
+        q.Edit();
+        q.FieldByName(QStringLiteral("Descr")).SetAsString(QStringLiteral("Typed"));
+        q.Cancel();
+        EXPECT_EQ(q.FieldByName(QStringLiteral("Descr")).AsString(), QStringLiteral("Arson"));
+        q.Edit();
+        q.FieldByName(QStringLiteral("Counts")).SetAsInteger(8);
+        q.Post();
+        EXPECT_EQ(
+            other_
+                ->Query(QStringLiteral("SELECT Descr, Counts FROM Codes WHERE UniqueKey = :Key"),
+                        {{QStringLiteral("Key"), name}})
+                ->Value(0, 1)
+                .toInt(),
+            8);
+    }
+    ASSERT_TRUE(q.Locate(QStringLiteral("UniqueKey"), QStringLiteral("C1")));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Shown")).AsString(), QStringLiteral("Arson/8"));
+}
+
 TEST_F(QueryTest, AReadOnlyListFetchesOnDemandAndKnowsItsCount) {
     // Counts the rows the engine has read.
     int read = 0;
