@@ -1,5 +1,6 @@
 #include "platform/db/datasets/DataSet.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <atomic>
 #include <limits>
@@ -19,7 +20,10 @@ char16_t FoldedUnit(QChar c) {
 }
 
 bool SameValue(const QVariant& a, const QVariant& b) {
-    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    // Most columns of a wide row are null, held without a type.
+    const bool aNull = !a.isValid() || a.isNull();
+    const bool bNull = !b.isValid() || b.isNull();
+    if (aNull || bNull) return aNull && bNull;
     return a == b;
 }
 
@@ -58,11 +62,40 @@ void DataSet::CheckCanModify() const {
 }
 
 void DataSet::Emit(DataChange change) {
-    if (controlsDisabled_ == 0) Q_EMIT DataChanged(change);
+    if (controlsDisabled_ > 0) return;
+    tellingKept_ = false;  // a change while enabling tells: the controls show it whole
+    Q_EMIT DataChanged(change);
+}
+
+void DataSet::DisableControls() {
+    if (controlsDisabled_++ > 0) return;
+    const Record* record = Active() ? current() : nullptr;
+    quietRow_.row = record ? record->id : 0;
+    quietRow_.fieldSet = fieldSet_;
+    quietRow_.settings = fieldSettings_;
+    quietRow_.readOnly = readOnly_;
+    quietRow_.written.assign(fields_.size(), false);
 }
 
 void DataSet::EnableControls() {
-    if (controlsDisabled_ > 0 && --controlsDisabled_ == 0) Q_EMIT DataChanged(DataChange::DataSet);
+    if (controlsDisabled_ == 0 || --controlsDisabled_ > 0) return;
+    const Record* record = Active() ? current() : nullptr;
+    tellingKept_ = record && record->id == quietRow_.row && fieldSet_ == quietRow_.fieldSet &&
+                   fieldSettings_ == quietRow_.settings && readOnly_ == quietRow_.readOnly &&
+                   quietRow_.written.size() == fields_.size();
+    const auto told = qScopeGuard([this] { tellingKept_ = false; });
+    Q_EMIT DataChanged(DataChange::DataSet);
+}
+
+void DataSet::WrittenQuietly(const Field& field) {
+    const auto i = static_cast<std::size_t>(field.index_);
+    if (controlsDisabled_ > 0 && i < quietRow_.written.size()) quietRow_.written[i] = true;
+}
+
+bool DataSet::QuietlyKept(const Field& field) const {
+    const auto i = static_cast<std::size_t>(field.index_);
+    return tellingKept_ && &field.Owner() == this && i < quietRow_.written.size() &&
+           !quietRow_.written[i] && field.Kind() == FieldKind::Data && !field.OnGetText();
 }
 
 void DataSet::SetState(DataSetState state) {
@@ -453,6 +486,7 @@ void DataSet::ReplaceCurrentValues(const std::vector<std::pair<Field*, QVariant>
         QVariant read = value;
         ReadValue(*field, read);
         Slot(*record, field->index_) = std::move(read);
+        WrittenQuietly(*field);
     }
     Calculate(*record);
     Emit(DataChange::Record);
@@ -472,8 +506,10 @@ void DataSet::ReplaceCurrentRow(Result& result, qsizetype row) {
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         if (columnOfField_[i] < 0) continue;
         QVariant& held = Slot(*record, fields_[i]->Index());
-        held = result.TakeValue(row, columnOfField_[i]);
-        ReadValue(*fields_[i], held);
+        QVariant read = result.TakeValue(row, columnOfField_[i]);
+        ReadValue(*fields_[i], read);
+        if (controlsDisabled_ > 0 && !SameValue(held, read)) WrittenQuietly(*fields_[i]);
+        held.swap(read);
     }
     Calculate(*record);
     Emit(DataChange::Record);
@@ -490,6 +526,7 @@ void DataSet::SetField(Field& field, const QVariant& stored) {
         Error(QStringLiteral("Dataset not in edit or insert mode"));
     Record* record = current();
     Slot(*record, field.index_) = stored;
+    WrittenQuietly(field);
     assigned_[field.index_] = true;
     modified_ = true;
     if (field.onChange_) field.onChange_(field);
@@ -831,8 +868,10 @@ void DataSet::InternalCancel() {
     Record* record = current();
     if (!record) return;
     if (state_ == DataSetState::Edit) {
-        for (int i = 0; i < FieldCount(); ++i)
+        for (int i = 0; i < FieldCount(); ++i) {
             Slot(*record, i) = oldValues_[i];
+            WrittenQuietly(*fields_[i]);
+        }
         return;
     }
     visible_.erase(visible_.begin() + cursor_);

@@ -144,9 +144,14 @@ public:
     void SetFilterCaseInsensitive(bool value);
 
     // While disabled (counted), no change notifications; enabling sends one DataSet change.
-    void DisableControls() { ++controlsDisabled_; }
+    void DisableControls();
     void EnableControls();
     bool ControlsDisabled() const { return controlsDisabled_ > 0; }
+    // While enabling sends its change: the same row stayed current through
+    // the spell, with the same fields and settings, and nothing wrote another
+    // value into this field, so a control of it shows what it showed. A field
+    // whose text a handler or a calculation gives is never counted as kept.
+    bool QuietlyKept(const Field& field) const;
 
     Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
     Event BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
@@ -227,6 +232,8 @@ private:
     void SetField(Field& field, const QVariant& stored);
     void ApplyDefaults();
     void ClearRows();
+    // While controls are disabled: another value went into the current row's field.
+    void WrittenQuietly(const Field& field);
 
     bool FetchMore();  // false at the end of the result
     bool EnsureVisible(qsizetype index);
@@ -322,6 +329,19 @@ private:
     bool calculatesWhenRead_ = false;
     std::vector<QVariant> oldValues_;  // of the row being edited
     std::vector<bool> assigned_;       // fields given a value in the pending row
+
+    // The current row as the controls last heard of it, noted as they are
+    // disabled, and its fields given another value since.
+    struct QuietRow {
+        Bookmark row = 0;
+        quint64 fieldSet = 0;
+        quint64 settings = 0;
+        bool readOnly = false;
+        std::vector<bool> written;
+    };
+    QuietRow quietRow_;
+    bool tellingKept_ = false;   // enabling sends its change about the same row
+    quint64 fieldSettings_ = 0;  // counts settings given to fields
 
     QString filterText_;
     std::unique_ptr<FilterExpression> filter_;
