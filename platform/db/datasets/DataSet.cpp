@@ -64,38 +64,44 @@ void DataSet::CheckCanModify() const {
 void DataSet::Emit(DataChange change) {
     if (controlsDisabled_ > 0) return;
     tellingKept_ = false;  // a change while enabling tells: the controls show it whole
+    NoteTold();
     Q_EMIT DataChanged(change);
 }
 
-void DataSet::DisableControls() {
-    if (controlsDisabled_++ > 0) return;
+void DataSet::NoteTold() {
     const Record* record = Active() ? current() : nullptr;
-    quietRow_.row = record ? record->id : 0;
-    quietRow_.fieldSet = fieldSet_;
-    quietRow_.settings = fieldSettings_;
-    quietRow_.readOnly = readOnly_;
-    quietRow_.written.assign(fields_.size(), false);
+    toldRow_.row = record ? record->id : 0;
+    toldRow_.fieldSet = fieldSet_;
+    toldRow_.settings = fieldSettings_;
+    toldRow_.readOnly = readOnly_;
+}
+
+void DataSet::DisableControls() {
+    if (controlsDisabled_++ == 0) toldRow_.written.assign(fields_.size(), false);
 }
 
 void DataSet::EnableControls() {
     if (controlsDisabled_ == 0 || --controlsDisabled_ > 0) return;
     const Record* record = Active() ? current() : nullptr;
-    tellingKept_ = record && record->id == quietRow_.row && fieldSet_ == quietRow_.fieldSet &&
-                   fieldSettings_ == quietRow_.settings && readOnly_ == quietRow_.readOnly &&
-                   quietRow_.written.size() == fields_.size();
+    // A setting given since the controls were last told counts too: enabling
+    // them again is how a form has them show a new display format.
+    tellingKept_ = record && record->id == toldRow_.row && fieldSet_ == toldRow_.fieldSet &&
+                   fieldSettings_ == toldRow_.settings && readOnly_ == toldRow_.readOnly &&
+                   toldRow_.written.size() == fields_.size();
+    NoteTold();
     const auto told = qScopeGuard([this] { tellingKept_ = false; });
     Q_EMIT DataChanged(DataChange::DataSet);
 }
 
 void DataSet::WrittenQuietly(const Field& field) {
     const auto i = static_cast<std::size_t>(field.index_);
-    if (controlsDisabled_ > 0 && i < quietRow_.written.size()) quietRow_.written[i] = true;
+    if (controlsDisabled_ > 0 && i < toldRow_.written.size()) toldRow_.written[i] = true;
 }
 
 bool DataSet::QuietlyKept(const Field& field) const {
     const auto i = static_cast<std::size_t>(field.index_);
-    return tellingKept_ && &field.Owner() == this && i < quietRow_.written.size() &&
-           !quietRow_.written[i] && field.Kind() == FieldKind::Data && !field.OnGetText();
+    return tellingKept_ && &field.Owner() == this && i < toldRow_.written.size() &&
+           !toldRow_.written[i] && field.Kind() == FieldKind::Data && !field.OnGetText();
 }
 
 void DataSet::SetState(DataSetState state) {

@@ -147,9 +147,10 @@ public:
     void DisableControls();
     void EnableControls();
     bool ControlsDisabled() const { return controlsDisabled_ > 0; }
-    // While enabling sends its change: the same row stayed current through
-    // the spell, with the same fields and settings, and nothing wrote another
-    // value into this field, so a control of it shows what it showed. A field
+    // While enabling sends its change: the same row is current as when the
+    // controls were last told, with the same fields and settings, and nothing
+    // wrote another value into this field since they were disabled, so a
+    // control of it shows what it showed. A field
     // whose text a handler or a calculation gives is never counted as kept.
     bool QuietlyKept(const Field& field) const;
 
@@ -234,6 +235,7 @@ private:
     void ClearRows();
     // While controls are disabled: another value went into the current row's field.
     void WrittenQuietly(const Field& field);
+    void NoteTold();
 
     bool FetchMore();  // false at the end of the result
     bool EnsureVisible(qsizetype index);
@@ -330,16 +332,16 @@ private:
     std::vector<QVariant> oldValues_;  // of the row being edited
     std::vector<bool> assigned_;       // fields given a value in the pending row
 
-    // The current row as the controls last heard of it, noted as they are
-    // disabled, and its fields given another value since.
-    struct QuietRow {
+    // The current row as the controls were last told of it, and the fields
+    // given another value since they were disabled.
+    struct ToldRow {
         Bookmark row = 0;
         quint64 fieldSet = 0;
         quint64 settings = 0;
         bool readOnly = false;
         std::vector<bool> written;
     };
-    QuietRow quietRow_;
+    ToldRow toldRow_;
     bool tellingKept_ = false;   // enabling sends its change about the same row
     quint64 fieldSettings_ = 0;  // counts settings given to fields
 

@@ -129,6 +129,15 @@ TEST_F(ControlsEnabledAgainTest, ControlsShowEveryChangeMadeWhileTheyWereDisable
         EXPECT_EQ(race.text(), freshRace.text());
         persons_.FieldByName(QStringLiteral("Age")).SetDisplayFormat(QString());
     }
+
+    // A format given once the fields exist, the controls then enabled again
+    // with nothing else to tell, as a form has them show it.
+    ui::DBEdit age;
+    Bind(age, source_, "Age");
+    persons_.FieldByName(QStringLiteral("Age")).SetDisplayFormat(QStringLiteral("0.0"));
+    persons_.DisableControls();
+    persons_.EnableControls();
+    EXPECT_EQ(age.text(), QStringLiteral("55.0"));
 }
 
 // A save that writes one field asks only that field's controls to show again,
