@@ -262,7 +262,10 @@ void TfrmOffenseReport::RegisterPanelsWithFrame() {
 // Edit mode.
 
 void TfrmOffenseReport::EnableSectionButton(QAbstractButton* button, bool enabled) {
-    button->setProperty(SectionButtonAsked, enabled);
+    // Setting a property sends an event through the application's filters
+    // even when the value is the same.
+    if (button->property(SectionButtonAsked) != QVariant(enabled))
+        button->setProperty(SectionButtonAsked, enabled);
     // A section's own rule (SectionRuleAllows false) keeps the button off.
     const QVariant rule = button->property(SectionRuleAllows);
     bool on = enabled && Handled(button) && (!rule.isValid() || rule.toBool());

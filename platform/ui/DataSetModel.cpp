@@ -109,6 +109,7 @@ void DataSetModel::Reset() {
         for (int i = 0; i < dataSet->FieldCount(); ++i)
             columns_.emplace_back(dataSet->Fields(i).FieldName());
     fieldsShown_ = FieldsShown();
+    fieldsFoundIn_ = {dataSet, active, active ? dataSet->FieldSet() : 0};
     currentRow_ = CurrentRow();
     endResetModel();
     Q_EMIT CurrentRowChanged(currentRow_);
@@ -117,7 +118,7 @@ void DataSetModel::Reset() {
 void DataSetModel::RowsReadAgain() {
     db::DataSet* dataSet = DataSet();
     const int rows = dataSet && dataSet->Active() ? dataSet->RecordCount() : 0;
-    if (rows != rows_ || FieldsShown() != fieldsShown_) {
+    if (rows != rows_ || !ShowsSameFields()) {
         Reset();
         return;
     }
@@ -126,6 +127,15 @@ void DataSetModel::RowsReadAgain() {
     const int previous = currentRow_;
     currentRow_ = CurrentRow();
     if (currentRow_ != previous) Q_EMIT CurrentRowChanged(currentRow_);
+}
+
+bool DataSetModel::ShowsSameFields() const {
+    const db::DataSet* dataSet = DataSet();
+    const bool active = dataSet && dataSet->Active();
+    if (dataSet == fieldsFoundIn_.dataSet && active == fieldsFoundIn_.active &&
+        (!active || dataSet->FieldSet() == fieldsFoundIn_.fieldSet))
+        return true;
+    return FieldsShown() == fieldsShown_;
 }
 
 std::vector<const db::Field*> DataSetModel::FieldsShown() const {

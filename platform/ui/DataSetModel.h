@@ -96,6 +96,9 @@ private:
     // the rows repaint where they are, and the current row moves if it did.
     void RowsReadAgain();
     std::vector<const db::Field*> FieldsShown() const;
+    // The fields found at the last reset: the same dataset, open or closed as
+    // then, with the same field set, finds the same ones.
+    bool ShowsSameFields() const;
     void RowChanged(int row);
     const db::Field* FieldAt(int column) const;
     QVariant CellColorsData(const db::Field& field, int row, int role) const;
@@ -107,6 +110,11 @@ private:
     std::vector<GridColumn> givenColumns_;
     std::vector<GridColumn> columns_;  // the given ones, or one per field
     std::vector<const db::Field*> fieldsShown_;  // as at the last reset
+    struct {
+        const db::DataSet* dataSet = nullptr;
+        bool active = false;
+        quint64 fieldSet = 0;
+    } fieldsFoundIn_;
     int rows_ = 0;
     int currentRow_ = -1;
     bool readOnly_ = false;

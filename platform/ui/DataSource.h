@@ -4,8 +4,11 @@
 
 #include <QObject>
 #include <QPointer>
+#include <vector>
 
 namespace ui {
+
+class FieldDataLink;
 
 // What data-aware controls bind to: a dataset, and whether typing into a
 // control may put the dataset into edit by itself (AutoEdit).
@@ -26,14 +29,23 @@ public:
     // when the dataset is editing or inserting afterwards.
     bool Edit();
 
+    // The bound controls' links hear each notification first, by a plain
+    // call: a form binds hundreds of them to one dataset.
+    void AddLink(FieldDataLink& link);
+    void RemoveLink(const FieldDataLink& link);
+
 Q_SIGNALS:
     // The dataset's notifications, and DataSet when another dataset is bound.
     void DataChanged(db::DataChange change);
 
 private:
+    void Tell(db::DataChange change);
+
     QPointer<db::DataSet> dataSet_;
     QMetaObject::Connection connection_;
     bool autoEdit_ = true;
+    std::vector<FieldDataLink*> links_;  // null where one left while they were told
+    int telling_ = 0;
 };
 
 }  // namespace ui

@@ -13,13 +13,16 @@ namespace ui {
 
 FieldDataLink::FieldDataLink(QObject* control) : QObject(control) {}
 
+FieldDataLink::~FieldDataLink() {
+    if (dataSource_) dataSource_->RemoveLink(*this);
+}
+
 void FieldDataLink::SetDataSource(ui::DataSource* dataSource) {
     if (dataSource == dataSource_) return;
-    disconnect(connection_);
+    if (dataSource_) dataSource_->RemoveLink(*this);
     dataSource_ = dataSource;
     if (dataSource) {
-        connection_ =
-            connect(dataSource, &ui::DataSource::DataChanged, this, &FieldDataLink::DataChanged);
+        dataSource->AddLink(*this);
         HoldWhileWindowHidden();
     }
     Reset();
@@ -153,6 +156,10 @@ void FieldDataLink::DataChanged(db::DataChange change) {
             if (!Editing()) Reset();
             break;
         case db::DataChange::DataSet:
+            // Controls enabled again after a save show only the fields it changed.
+            if (!modified_ && Field() && DataSet()->QuietlyKept(*Field())) break;
+            Reset();
+            break;
         case db::DataChange::Scroll:
             Reset();
             break;

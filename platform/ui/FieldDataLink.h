@@ -23,6 +23,7 @@ class FieldDataLink : public QObject {
 
 public:
     explicit FieldDataLink(QObject* control);
+    ~FieldDataLink() override;
 
     ui::DataSource* DataSource() const { return dataSource_; }
     void SetDataSource(ui::DataSource* dataSource);
@@ -75,6 +76,7 @@ public:
     std::function<void()> OnUpdateData;
 
 private:
+    friend class ui::DataSource;  // tells its links of the dataset's changes
     void DataChanged(db::DataChange change);
     void HoldWhileWindowHidden();
     // Shows the field, or notes that it waits for the window's showing.
@@ -82,7 +84,6 @@ private:
     void Display();
 
     QPointer<ui::DataSource> dataSource_;
-    QMetaObject::Connection connection_;
     QPointer<FollowWhileShown> held_;
     QString dataField_;
     // The field found by name, for the dataset and field set it was found in.

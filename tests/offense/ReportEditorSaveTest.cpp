@@ -5,6 +5,7 @@
 #include "offense/dmOffense.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SiteFile.h"
+#include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "tests/offense/ReportEditorSite.h"
@@ -256,6 +257,38 @@ TEST_F(ReportEditorSaveTest, SavesInTurnOfOtherColumnsWriteEachChangeAndItsAudit
             written.sort();
             EXPECT_EQ(written, audits);
         }
+    });
+}
+
+// Only what a save changed is shown again: a typed value the server stores
+// otherwise shows as stored, a field nobody wrote keeps its text, and a
+// box whose column the server set at the save shows it checked.
+TEST_F(ReportEditorSaveTest, AfterASaveTheControlsShowTheStoredFormOfWhatWasTyped) {
+    db::SiteFile::Open(site_.SiteFile())
+        .Execute(QStringLiteral(
+            "CREATE TRIGGER Offense_Street AFTER UPDATE OF OC_STREET ON Offense BEGIN "
+            "UPDATE Offense SET OC_STREET = NEW.OC_STREET || ' N', CRIMESCENE = 1 "
+            "WHERE UniqueKey = NEW.UniqueKey; END"));
+    site_.Execute(QStringLiteral("OFFENSE"),
+                  QStringLiteral("UPDATE Offense SET CRIMESCENE = 0 WHERE OffenseNo = :No"),
+                  {{QStringLiteral("No"), SaveScenario::Number}});
+    Open(SaveScenario::Number, [&](TfrmOffenseReport& editor) {
+        auto* street = editor.findChild<ui::DBEdit*>(QStringLiteral("edtOC_STREET"));
+        auto* city = editor.findChild<ui::DBEdit*>(QStringLiteral("edtOC_CITY"));
+        auto* scene = editor.findChild<ui::DBCheckBox*>(QStringLiteral("chkCRIMESCENE"));
+        ASSERT_TRUE(street && city && scene);
+        ASSERT_FALSE(scene->isChecked());
+        const QString cityBefore = city->text();
+        editor.EditAction(TReportSection::Offense)->trigger();
+        ASSERT_TRUE(editor.xbIsEdit);
+        street->setFocus();
+        street->selectAll();
+        QTest::keyClicks(street, QStringLiteral("ELM"));
+        editor.QuitEditing();
+
+        EXPECT_EQ(street->text().trimmed(), QStringLiteral("ELM N"));
+        EXPECT_EQ(city->text(), cityBefore);
+        EXPECT_TRUE(scene->isChecked());
     });
 }
 

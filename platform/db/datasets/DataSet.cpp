@@ -1,5 +1,6 @@
 #include "platform/db/datasets/DataSet.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <atomic>
 #include <limits>
@@ -19,7 +20,10 @@ char16_t FoldedUnit(QChar c) {
 }
 
 bool SameValue(const QVariant& a, const QVariant& b) {
-    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    // Most columns of a wide row are null, held without a type.
+    const bool aNull = !a.isValid() || a.isNull();
+    const bool bNull = !b.isValid() || b.isNull();
+    if (aNull || bNull) return aNull && bNull;
     return a == b;
 }
 
@@ -58,11 +62,46 @@ void DataSet::CheckCanModify() const {
 }
 
 void DataSet::Emit(DataChange change) {
-    if (controlsDisabled_ == 0) Q_EMIT DataChanged(change);
+    if (controlsDisabled_ > 0) return;
+    tellingKept_ = false;  // a change while enabling tells: the controls show it whole
+    NoteTold();
+    Q_EMIT DataChanged(change);
+}
+
+void DataSet::NoteTold() {
+    const Record* record = Active() ? current() : nullptr;
+    toldRow_.row = record ? record->id : 0;
+    toldRow_.fieldSet = fieldSet_;
+    toldRow_.settings = fieldSettings_;
+    toldRow_.readOnly = readOnly_;
+}
+
+void DataSet::DisableControls() {
+    if (controlsDisabled_++ == 0) toldRow_.written.assign(fields_.size(), false);
 }
 
 void DataSet::EnableControls() {
-    if (controlsDisabled_ > 0 && --controlsDisabled_ == 0) Q_EMIT DataChanged(DataChange::DataSet);
+    if (controlsDisabled_ == 0 || --controlsDisabled_ > 0) return;
+    const Record* record = Active() ? current() : nullptr;
+    // A setting given since the controls were last told counts too: enabling
+    // them again is how a form has them show a new display format.
+    tellingKept_ = record && record->id == toldRow_.row && fieldSet_ == toldRow_.fieldSet &&
+                   fieldSettings_ == toldRow_.settings && readOnly_ == toldRow_.readOnly &&
+                   toldRow_.written.size() == fields_.size();
+    NoteTold();
+    const auto told = qScopeGuard([this] { tellingKept_ = false; });
+    Q_EMIT DataChanged(DataChange::DataSet);
+}
+
+void DataSet::WrittenQuietly(const Field& field) {
+    const auto i = static_cast<std::size_t>(field.index_);
+    if (controlsDisabled_ > 0 && i < toldRow_.written.size()) toldRow_.written[i] = true;
+}
+
+bool DataSet::QuietlyKept(const Field& field) const {
+    const auto i = static_cast<std::size_t>(field.index_);
+    return tellingKept_ && &field.Owner() == this && i < toldRow_.written.size() &&
+           !toldRow_.written[i] && field.Kind() == FieldKind::Data && !field.OnGetText();
 }
 
 void DataSet::SetState(DataSetState state) {
@@ -454,6 +493,7 @@ void DataSet::ReplaceCurrentValues(const std::vector<std::pair<Field*, QVariant>
         QVariant read = value;
         ReadValue(*field, read);
         Slot(*record, field->index_) = std::move(read);
+        WrittenQuietly(*field);
     }
     Calculate(*record);
     Emit(DataChange::Record);
@@ -479,12 +519,18 @@ void DataSet::ReplaceCurrentRow(Result& result, qsizetype row) {
         for (int c = 0; c < result.ColumnCount(); ++c)
             held[c].swap(read[c]);
         ReadColumns(held);
+        if (controlsDisabled_ > 0)
+            for (std::size_t i = 0; i < fields_.size(); ++i)
+                if (const int c = columnOfField_[i]; c >= 0 && !SameValue(read[c], held[c]))
+                    WrittenQuietly(*fields_[i]);
     } else {
         for (std::size_t i = 0; i < fields_.size(); ++i) {
             if (columnOfField_[i] < 0) continue;
             QVariant& held = Slot(*record, fields_[i]->Index());
-            held = result.TakeValue(row, columnOfField_[i]);
-            ReadValue(*fields_[i], held);
+            QVariant read = result.TakeValue(row, columnOfField_[i]);
+            ReadValue(*fields_[i], read);
+            if (controlsDisabled_ > 0 && !SameValue(held, read)) WrittenQuietly(*fields_[i]);
+            held.swap(read);
         }
     }
     Calculate(*record);
@@ -508,6 +554,7 @@ void DataSet::SetField(Field& field, const QVariant& stored) {
             oldValues_.emplace(old, field.index_, slot);
     }
     slot = stored;
+    WrittenQuietly(field);
     const auto at = std::lower_bound(assigned_.begin(), assigned_.end(), field.index_);
     if (at == assigned_.end() || *at != field.index_) assigned_.insert(at, field.index_);
     modified_ = true;
@@ -872,8 +919,10 @@ void DataSet::InternalCancel() {
     Record* record = current();
     if (!record) return;
     if (state_ == DataSetState::Edit) {
-        for (const auto& [i, old] : oldValues_)
+        for (const auto& [i, old] : oldValues_) {
             Slot(*record, i) = old;
+            WrittenQuietly(*fields_[i]);
+        }
         return;
     }
     visible_.erase(visible_.begin() + cursor_);

@@ -148,9 +148,15 @@ public:
     void SetFilterCaseInsensitive(bool value);
 
     // While disabled (counted), no change notifications; enabling sends one DataSet change.
-    void DisableControls() { ++controlsDisabled_; }
+    void DisableControls();
     void EnableControls();
     bool ControlsDisabled() const { return controlsDisabled_ > 0; }
+    // While enabling sends its change: the same row is current as when the
+    // controls were last told, with the same fields and settings, and nothing
+    // wrote another value into this field since they were disabled, so a
+    // control of it shows what it showed. A field
+    // whose text a handler or a calculation gives is never counted as kept.
+    bool QuietlyKept(const Field& field) const;
 
     Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
     Event BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
@@ -232,6 +238,9 @@ private:
     void SetField(Field& field, const QVariant& stored);
     void ApplyDefaults();
     void ClearRows();
+    // While controls are disabled: another value went into the current row's field.
+    void WrittenQuietly(const Field& field);
+    void NoteTold();
 
     // A fetched row's values made ready where they stand, column by column.
     void ReadColumns(QVariant* values);
@@ -337,6 +346,19 @@ private:
     // field given a value, as it was before the first.
     OldValues oldValues_;
     std::vector<int> assigned_;        // fields given a value in the pending row, in order
+
+    // The current row as the controls were last told of it, and the fields
+    // given another value since they were disabled.
+    struct ToldRow {
+        Bookmark row = 0;
+        quint64 fieldSet = 0;
+        quint64 settings = 0;
+        bool readOnly = false;
+        std::vector<bool> written;
+    };
+    ToldRow toldRow_;
+    bool tellingKept_ = false;   // enabling sends its change about the same row
+    quint64 fieldSettings_ = 0;  // counts settings given to fields
 
     QString filterText_;
     std::unique_ptr<FilterExpression> filter_;

@@ -251,6 +251,7 @@ int Field::Index() const {
 }
 
 void Field::Customized() {
+    ++dataSet_.fieldSettings_;
     if (customized_) return;
     customized_ = true;
     if (!persistent_) dataSet_.customizedMade_.push_back(this);
@@ -268,6 +269,11 @@ void Field::ResetSettings() {
     onChange_ = nullptr;
     onGetText_ = nullptr;
     onSetText_ = nullptr;
+}
+
+void Field::SetEditMask(const QString& value) {
+    ++dataSet_.fieldSettings_;
+    editMask_ = value;
 }
 
 void Field::SetDisplayFormat(const QString& value) {

@@ -82,7 +82,7 @@ public:
     // The runtime library's edit mask ("!99:99;1; "), which the data-aware
     // edits apply while they change the field.
     const QString& EditMask() const { return editMask_; }
-    void SetEditMask(const QString& value) { editMask_ = value; }
+    void SetEditMask(const QString& value);
     // An SQL constant ("1", "'N'", "True") given to the field of a new row.
     const QString& DefaultExpression() const { return defaultExpression_; }
     void SetDefaultExpression(const QString& value);
