@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -55,7 +56,7 @@ public:
             const std::string& name = run.run_name.function_name;
             if (run.error_occurred) {
                 errors_[name] = run.error_message;
-                if (rounds_.is_open()) rounds_ << "E " << name << ' ' << run.error_message << '\n';
+                if (rounds_.is_open()) rounds_ << "E " << name << ' ' << OneLine(run.error_message) << '\n';
             }
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
                 const double seconds =
@@ -84,16 +85,23 @@ public:
     }
 
 private:
+    // A line each, so that an empty message cannot take the next line as its own.
+    static std::string OneLine(std::string message) {
+        std::replace(message.begin(), message.end(), '\n', ' ');
+        return message;
+    }
+
     void ReadEarlierRounds(const char* path) {
         std::ifstream file(path);
-        std::string kind, name;
-        while (file >> kind >> name) {
+        for (std::string line; std::getline(file, line);) {
+            std::istringstream fields(line);
+            std::string kind, name;
+            fields >> kind >> name;
             if (kind == "T") {
                 double seconds = 0;
-                file >> seconds;
-                times_[name].push_back(seconds);
-            } else {
-                std::getline(file >> std::ws, errors_[name]);
+                if (fields >> seconds) times_[name].push_back(seconds);
+            } else if (kind == "E") {
+                std::getline(fields >> std::ws, errors_[name]);
             }
         }
     }
