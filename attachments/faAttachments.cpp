@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -33,6 +35,19 @@ namespace {
 
 const QString ProgressText = QStringLiteral("Processing attachment...");
 
+// A style's picture of a glyph, made once per style name: a style makes its
+// standard pictures anew at every call, and every frame shows the same six.
+QIcon GlyphIcon(const QStyle& style, QStyle::StandardPixmap glyph) {
+    static QHash<std::pair<QString, int>, QIcon> made;
+    // Pictures go before the application does.
+    [[maybe_unused]] static const QMetaObject::Connection forget = QObject::connect(
+        QCoreApplication::instance(), &QObject::destroyed, [] { made.clear(); });
+    const std::pair<QString, int> key{style.name(), int(glyph)};
+    const auto known = made.constFind(key);
+    if (known != made.constEnd()) return *known;
+    return *made.insert(key, style.standardIcon(glyph));
+}
+
 QToolButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
                         const QString& hint, QStyle::StandardPixmap glyph) {
     auto* button = new QToolButton(parent);
@@ -40,7 +55,7 @@ QToolButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     button->setText(caption);
     button->setToolTip(hint);
     button->setStatusTip(hint);
-    button->setIcon(parent->style()->standardIcon(glyph));
+    button->setIcon(GlyphIcon(*parent->style(), glyph));
     button->setIconSize(QSize(32, 32));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);

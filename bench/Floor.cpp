@@ -119,29 +119,11 @@ QList<QWidget*> ChildrenInStackOrder(const QWidget& widget) {
     return ordered + children;
 }
 
-// A view shows the same cells as the form's: each cell's roles as its model
-// gives them, the same columns and widths, the same current cell.
-void CopyItems(const QAbstractItemView& from, QAbstractItemView& to) {
-    const QAbstractItemModel& model = *from.model();
-    // Bounded: a view shows a screenful, while a list may hold many more.
-    const int rows = std::min(model.rowCount(), 10000), columns = model.columnCount();
-    auto* items = new QStandardItemModel(rows, columns, &to);
-    for (int column = 0; column < columns; ++column)
-        items->setHeaderData(column, Qt::Horizontal,
-                             model.headerData(column, Qt::Horizontal, Qt::DisplayRole));
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column)
-            items->setItemData(items->index(row, column), model.itemData(model.index(row, column)));
-    to.setModel(items);
-    const auto* table = qobject_cast<const QTableView*>(&from);
-    if (auto* copy = qobject_cast<QTableView*>(&to); table && copy)
-        for (int column = 0; column < columns; ++column) {
-            copy->setColumnWidth(column, table->columnWidth(column));
-            copy->setColumnHidden(column, table->isColumnHidden(column));
-        }
-    const QModelIndex current = from.currentIndex();
-    if (current.isValid() && current.row() < rows)
-        to.setCurrentIndex(items->index(current.row(), current.column()));
+// A table's or a tree's header of columns; null for other views.
+QHeaderView* ColumnHeader(const QAbstractItemView& view) {
+    if (const auto* table = qobject_cast<const QTableView*>(&view)) return table->horizontalHeader();
+    if (const auto* tree = qobject_cast<const QTreeView*>(&view)) return tree->header();
+    return nullptr;
 }
 
 void CopyLooks(const QWidget& from, QWidget& to) {
@@ -188,7 +170,7 @@ void CopyLooks(const QWidget& from, QWidget& to) {
     }
     if (const auto [view, copy] = both(static_cast<const QAbstractItemView*>(nullptr));
         view && copy && view->model() && !qobject_cast<const QHeaderView*>(view))
-        CopyItems(*view, *copy);
+        CopyCells(*view, *copy);
     if (const auto [tabs, copy] = both(static_cast<const QTabBar*>(nullptr)); tabs && copy) {
         for (int i = copy->count(); i < tabs->count(); ++i) {
             copy->addTab(tabs->tabText(i));
@@ -229,6 +211,39 @@ void CopyChildren(const QWidget& from, QWidget& to) {
 }
 
 }  // namespace
+
+void CopyCells(const QAbstractItemView& from, QAbstractItemView& to) {
+    const QAbstractItemModel& model = *from.model();
+    // Bounded: a view shows a screenful, while a list may hold many more.
+    const int rows = std::min(model.rowCount(), 10000), columns = model.columnCount();
+    // Rows shown again in a view fill the model it made for the last ones,
+    // as a program shows new rows in its view; a view's first model is filled
+    // before the view takes it.
+    auto* items = qobject_cast<QStandardItemModel*>(to.model());
+    const bool made = !items || items->parent() != &to;
+    if (made)
+        items = new QStandardItemModel(&to);
+    else
+        items->clear();
+    items->setRowCount(rows);
+    items->setColumnCount(columns);
+    for (int column = 0; column < columns; ++column)
+        items->setHeaderData(column, Qt::Horizontal,
+                             model.headerData(column, Qt::Horizontal, Qt::DisplayRole));
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            items->setItemData(items->index(row, column), model.itemData(model.index(row, column)));
+    if (made) to.setModel(items);
+    const QHeaderView* header = ColumnHeader(from);
+    if (QHeaderView* copy = ColumnHeader(to); header && copy)
+        for (int column = 0; column < columns; ++column) {
+            copy->resizeSection(column, header->sectionSize(column));
+            copy->setSectionHidden(column, header->isSectionHidden(column));
+        }
+    const QModelIndex current = from.currentIndex();
+    if (current.isValid() && current.row() < rows)
+        to.setCurrentIndex(items->index(current.row(), current.column()));
+}
 
 std::unique_ptr<QWidget> BuildFloor(const QWidget& form) {
     std::unique_ptr<QWidget> floor(Makers().at(NearestQtClass(form))(nullptr));

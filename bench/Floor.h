@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+class QAbstractItemView;
 class QWidget;
 
 namespace bench {
@@ -15,6 +16,12 @@ namespace bench {
 // theme, links or hooks. Pages stay pages of their stacks and tabs of their
 // tab bars.
 std::unique_ptr<QWidget> BuildFloor(const QWidget& form);
+
+// What BuildFloor makes of a form's view: the cells the view shows, each
+// cell's roles as its model gives them, in a model of Qt's own that the plain
+// view owns (the one of an earlier copy, filled anew), with the same columns,
+// widths and current cell.
+void CopyCells(const QAbstractItemView& from, QAbstractItemView& to);
 
 // Shows the floor and lets its layouts run, as a form's showing does, then
 // hides it again.

@@ -17,9 +17,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QIcon>
 #include <QImage>
 #include <QMenu>
 #include <QProgressBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <QToolButton>
@@ -209,6 +211,26 @@ TEST(AttachmentsFrame, TheIconTitleSortsByNameAndTheCommentsTitleByItsFirstChara
     EXPECT_EQ(order(), (QStringList{"a.url", "b.png", "c.txt"}));
     clickTitle(0);
     EXPECT_EQ(order(), (QStringList{"c.txt", "b.png", "a.url"}));
+}
+
+// Each button shows its own glyph's picture in the style, in every frame:
+// the frames after the first share the pictures the first one made.
+TEST(AttachmentsFrame, EachButtonShowsItsGlyphInEveryFrame) {
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(32, 32).toImage(); };
+    for (int made = 1; made <= 2; ++made) {
+        test::FrameSite site;
+        const TfraAttachments& frame = *site.frame;
+        const std::pair<const QToolButton*, QStyle::StandardPixmap> buttons[] = {
+            {frame.btnAdd, QStyle::SP_FileIcon},
+            {frame.btnOpen, QStyle::SP_DialogOpenButton},
+            {frame.btnSaveAs, QStyle::SP_DialogSaveButton},
+            {frame.btnDelete, QStyle::SP_TrashIcon},
+            {frame.btnEditComments, QStyle::SP_FileDialogDetailedView},
+            {frame.btnRefresh, QStyle::SP_BrowserReload}};
+        for (const auto& [button, glyph] : buttons)
+            EXPECT_EQ(picture(button->icon()), picture(frame.style()->standardIcon(glyph)))
+                << button->objectName().toStdString() << " of frame " << made;
+    }
 }
 
 TEST(AttachmentsFrame, AddressesThatTheStoreWillNotOpenReachShowErrorAndStartNothing) {

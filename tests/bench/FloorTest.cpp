@@ -14,9 +14,12 @@
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTreeView>
 #include <QDialog>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -157,4 +160,42 @@ TEST(Floor, ShowsTheTextsStatesAndCellsTheFormShows) {
     EXPECT_EQ(copy->columnWidth(1), 173);
     EXPECT_TRUE(copy->isColumnHidden(2));
     EXPECT_EQ(copy->currentIndex().row(), 1);
+}
+
+// Rows shown again and again in one plain tree, as a link viewer's floor
+// shows them: each copy fills the view's own model anew, with the tree's
+// pictures and its columns as they stand.
+TEST(Floor, ATreesCellsAndColumnsFillThePlainViewsOwnModelAtEachCopy) {
+    QStandardItemModel cells(2, 3);
+    cells.setHorizontalHeaderLabels({QStringLiteral("Type"), QStringLiteral("Name"),
+                                     QStringLiteral("Key")});
+    QPixmap picture(8, 8);
+    picture.fill(Qt::red);
+    cells.setData(cells.index(0, 0), QIcon(picture), Qt::DecorationRole);
+    for (int row = 0; row < 2; ++row)
+        cells.setData(cells.index(row, 1), QStringLiteral("name %1").arg(row));
+    QTreeView tree;
+    tree.setModel(&cells);
+    tree.setColumnWidth(1, 173);
+    tree.setColumnHidden(2, true);
+    QTreeView plain;
+
+    bench::CopyCells(tree, plain);
+    const QAbstractItemModel* const made = plain.model();
+    ASSERT_EQ(made->rowCount(), 2);
+    EXPECT_FALSE(made->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_EQ(made->headerData(1, Qt::Horizontal).toString(), u"Name");
+    EXPECT_EQ(plain.columnWidth(1), 173);
+    EXPECT_TRUE(plain.isColumnHidden(2));
+
+    cells.removeRow(0);
+    cells.setData(cells.index(0, 1), QStringLiteral("changed"));
+    tree.setColumnWidth(1, 91);
+    bench::CopyCells(tree, plain);
+    EXPECT_EQ(plain.model(), made);
+    ASSERT_EQ(made->rowCount(), 1);
+    EXPECT_EQ(made->index(0, 1).data().toString(), u"changed");
+    EXPECT_TRUE(made->index(0, 0).data(Qt::DecorationRole).isNull());
+    EXPECT_EQ(plain.columnWidth(1), 91);
+    EXPECT_TRUE(plain.isColumnHidden(2));
 }
