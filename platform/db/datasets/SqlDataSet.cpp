@@ -14,6 +14,7 @@ namespace db {
 // The updating table and the fields that the generated statements use.
 struct SqlDataSet::Target {
     QString table;                // quoted
+    std::shared_ptr<const TableInfo> info;  // the catalogue's entry it was worked out from
     std::vector<Field*> columns;  // fields that are columns of the table
     std::vector<Field*> keys;
     // UPDATE and INSERT statements by the fields they set, the latest first:
@@ -67,13 +68,14 @@ Fetch SqlDataSet::FetchMode() const {
 }
 
 void SqlDataSet::OpenResult(std::unique_ptr<Result> result) {
-    target_.reset();
     const bool kept = SetResult(std::move(result), FetchMode() == Fetch::OnDemand);
+    const QString table = UpdatingTable();
+    const auto info = table.isEmpty() ? nullptr : Engine().Catalogue().FindTable(table);
+    // The generated statements stay while the fields and the table they write
+    // do: a list opened again for each showing writes its rows as before.
+    if (!kept || (target_ && target_->info != info)) target_.reset();
     TrimmedFrom from{trimVarChar_, {}, nullptr};
-    if (trimVarChar_) {
-        from.table = UpdatingTable();
-        if (!from.table.isEmpty()) from.info = Engine().Catalogue().FindTable(from.table);
-    }
+    if (trimVarChar_) from = {true, table, info};
     if (kept && from == trimmedFrom_) return;
     trimmedFrom_ = from;
     if (!trimVarChar_) {
@@ -116,7 +118,7 @@ const SqlDataSet::Target& SqlDataSet::Resolve() const {
     if (table.isEmpty()) Error(QStringLiteral("No updating table: the dataset cannot be modified"));
     const auto info = Engine().Catalogue().FindTable(table);
     if (!info) Error(QStringLiteral("Invalid object name '%1'").arg(table));
-    Target target{QuoteSqlName(table), {}, {}, {}, {}};
+    Target target{QuoteSqlName(table), info, {}, {}, {}, {}};
     QSet<QString> columns;
     columns.reserve(static_cast<qsizetype>(info->columns.size()));
     for (const ColumnInfo& column : info->columns)

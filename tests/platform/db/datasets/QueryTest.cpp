@@ -1001,3 +1001,45 @@ TEST_F(QueryTest, TrimmedTextFollowsATableAnotherConnectionMadeAnew) {
     q.Open();
     EXPECT_EQ(q.FieldByName(QStringLiteral("Code")).AsString(), QStringLiteral("AB"));
 }
+
+TEST_F(QueryTest, AQueryOpenedAgainWritesTheTableItReadsAsThatTableStandsNow) {
+    for (const char* table : {"Names1", "Names2"}) {
+        site_.CreateTable(QStringLiteral("OFFENSE"), QLatin1String(table),
+                          QStringLiteral("UniqueKey VARCHAR(22) NOT NULL PRIMARY KEY, "
+                                         "LName VARCHAR(30)"));
+        connection_->Execute(QStringLiteral("INSERT INTO %1 (UniqueKey, LName) VALUES ('N1', "
+                                            "'Old')")
+                                 .arg(QLatin1String(table)));
+    }
+    db::Query q;
+    q.SetConnection(&database_);
+    const auto reopenAndWrite = [&q](const QString& sql, const char* nick) {
+        q.Close();
+        q.SetSQL(sql);
+        q.Open();
+        q.Edit();
+        q.FieldByName(QStringLiteral("LName")).SetAsString(QLatin1String(nick));
+        q.FieldByName(QStringLiteral("Nick")).SetAsString(QLatin1String(nick));
+        q.Post();
+    };
+    const QString names1 =
+        QStringLiteral("SELECT UniqueKey, LName, UPPER(LName) AS Nick FROM Names1");
+    reopenAndWrite(names1, "First");
+    EXPECT_EQ(Select("SELECT LName FROM Names1"), QStringLiteral("First"));
+
+    // Opened again on the same statement, as before.
+    reopenAndWrite(names1, "Second");
+    EXPECT_EQ(Select("SELECT LName FROM Names1"), QStringLiteral("Second"));
+
+    // A field that has become a column of the table is written too.
+    db::SiteFile::Open(site_.SiteFile())
+        .Execute(QStringLiteral("ALTER TABLE Names1 ADD COLUMN Nick VARCHAR(30)"));
+    reopenAndWrite(names1, "Third");
+    EXPECT_EQ(Select("SELECT Nick FROM Names1"), QStringLiteral("Third"));
+
+    // The same columns read from another table write that table.
+    reopenAndWrite(QStringLiteral("SELECT UniqueKey, LName, UPPER(LName) AS Nick FROM Names2"),
+                   "Fourth");
+    EXPECT_EQ(Select("SELECT LName FROM Names2"), QStringLiteral("Fourth"));
+    EXPECT_EQ(Select("SELECT LName FROM Names1"), QStringLiteral("Third"));
+}
