@@ -162,8 +162,9 @@ private:
         CreateSRRDataModule(&owner_);
         ui::SetModalHandler(QStringLiteral("TfrmSRR"), [this](QDialog& form) {
             form.show();
-            // The queued edit check, then the layout.
-            QCoreApplication::processEvents();
+            // The queued edit check, then the layout. Not the painting, which
+            // the floor leaves out too; the screen benchmark times that.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             if (!floor_) floor_ = bench::BuildFloor(form);
             form.close();
