@@ -50,8 +50,8 @@ std::unique_ptr<QWidget>& PersonEditorFloor() {
     return floor;
 }
 
-// One addition.
-void AddPerson(TfrmOffenseReport& editor) {
+// One addition. Not inlined: callgrind counts a run by its name.
+[[gnu::noinline]] void AddPerson(TfrmOffenseReport& editor) {
     ui::SetModalHandler(QStringLiteral("TfrmOff_Person"), [](QDialog& dialog) {
         auto& form = static_cast<TfrmOff_Person&>(dialog);
         form.show();
@@ -102,17 +102,23 @@ void BM_SectionAddPerson(benchmark::State& state) {
     if (!Ready(state)) return;
     AddPersonStatements();
     EditorSite::Instance().WhileShown([&](TfrmOffenseReport& editor) {
+        // Each addition starts from an idle event loop, as the user's click
+        // does: what the opening and the last addition left it is done
+        // outside the timing. Left to pile up, it would make every widget's
+        // freeing search a longer queue of posted events.
+        QCoreApplication::processEvents();
         for (auto _ : state) {
             AddPerson(editor);
             state.PauseTiming();
             RemoveAddedPersons();
+            QCoreApplication::processEvents();
             state.ResumeTiming();
         }
     });
 }
 
 // One addition's floor: the editor's floor made, shown and freed, and the statements.
-void FloorAddPerson(const bench::LastingLog& log) {
+[[gnu::noinline]] void FloorAddPerson(const bench::LastingLog& log) {
     bench::ShowFloor(*bench::BuildFloor(*PersonEditorFloor()));
     bench::RunLoggedInTransactions(log.statements);
 }
@@ -126,6 +132,7 @@ void BM_FloorSectionAddPerson(benchmark::State& state) {
         FloorAddPerson(log);
         state.PauseTiming();
         RemoveAddedPersons();
+        QCoreApplication::processEvents();  // as for the form's additions
         state.ResumeTiming();
     }
 }

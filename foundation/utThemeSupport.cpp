@@ -70,11 +70,13 @@ void TOrvThemeForm::ReplaceThemeFont(QWidget* control, const QFont& oldFont, con
 }
 
 // Only a control that sets a font of its own moves: the others inherit the
-// form's. Its size difference to the old font is kept.
+// form's. Its size difference to the old font is kept. Moved once a theme,
+// as the form's walk and the control's first polish both reach it; the mark
+// is asked of those controls alone, as a property's look-up by name is dear.
 void TOrvThemeForm::MoveFont(QWidget* widget, const QFont& oldFont, const QFont& newFont) {
+    if (!widget->testAttribute(Qt::WA_SetFont) || KeepsDesignFont(widget)) return;
     if (widget->property(GenerationProperty).toInt() == generation_) return;
     widget->setProperty(GenerationProperty, generation_);
-    if (!widget->testAttribute(Qt::WA_SetFont) || KeepsDesignFont(widget)) return;
     QFont font = widget->font();
     if (font.family().compare(oldFont.family(), Qt::CaseInsensitive) != 0) return;
     const qreal difference = font.pointSizeF() - oldFont.pointSizeF();

@@ -84,6 +84,24 @@ TEST_F(ThemeTest, SystemFontReplacesTheDesignFont) {
     }
 }
 
+// The form's walk and each control's first polish both reach a control: with
+// the system font in the design's family, a second move would take the size
+// difference off again.
+TEST_F(ThemeTest, AControlOfItsOwnSizeMovesOnceWhenTheSystemFontIsOfTheDesignFamily) {
+    TOrvThemeForm::SetSystemFontProvider([] { return QFont(DesignFamily, 9); });
+    TOrvThemeForm form;
+    auto* larger = new QLabel(QStringLiteral("larger"), &form);
+    larger->setFont(QFont(DesignFamily, 12));
+    new QLabel(QStringLiteral("inherits"), &form);
+    form.show();
+    EXPECT_EQ(larger->font().pointSizeF(), 11);
+    auto* late = new QLabel(QStringLiteral("late"), &form);
+    late->setFont(QFont(DesignFamily, 11));
+    late->show();
+    EXPECT_EQ(late->font().pointSizeF(), 10);
+    EXPECT_EQ(larger->font().pointSizeF(), 11);
+}
+
 TEST_F(ThemeTest, ApplicationFontChangeAppliesTheThemeAgain) {
     InjectSystemFont(9);
     TOrvThemeForm form;
