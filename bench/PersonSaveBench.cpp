@@ -13,13 +13,17 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <functional>
+#include <map>
+#include <utility>
+#include <vector>
 
 // Saving one person of the report that ReportOpenBench opens, its first
 // victim, with three related charges. Untimed: the editor opened, two fields
 // changed, each related-charge row prepared. Timed: the three list saves and
 // the closing save. Against the statements those saves ran, replayed with the
-// same transactions, and the editor's floor hidden as the closing hides the
-// editor (shown untimed). The rows the runs add are removed after each.
+// same transactions, each save's buttons enabled and disabled on the editor's
+// floor as the save left the editor's, and the floor hidden as the closing
+// hides the editor (shown untimed). The rows the runs add are removed after each.
 
 namespace {
 
@@ -40,10 +44,38 @@ void RemoveAddedCharges() {
         {Person, ChargeKey(0)});
 }
 
-// The timed parts of one save and what the untimed parts around them do.
+// The timed parts of one save and what the untimed parts around them do,
+// given the person editor.
 struct SaveSteps {
-    std::function<void()> pause, resume;
+    std::function<void(const QWidget& form)> pause, resume;
 };
+
+// The named controls' own enabled states: a container's disabling is its
+// alone, its children follow it.
+std::map<QString, bool> OwnEnabledStates(const QWidget& form) {
+    std::map<QString, bool> states;
+    for (const QWidget* widget : form.findChildren<QWidget*>()) {
+        const QString name = widget->objectName();
+        if (!name.isEmpty() && !name.startsWith(u"qt_"_qs))
+            states[name] = !widget->testAttribute(Qt::WA_ForceDisabled);
+    }
+    return states;
+}
+
+// A control a save enabled or disabled, by name, and its state before and after.
+struct EnabledChange {
+    QString name;
+    bool before, after;
+};
+
+std::vector<EnabledChange> EnabledChanges(const std::map<QString, bool>& before,
+                                          const std::map<QString, bool>& after) {
+    std::vector<EnabledChange> changes;
+    for (const auto& [name, enabled] : after)
+        if (const auto was = before.find(name); was != before.end() && was->second != enabled)
+            changes.push_back({name, was->second, enabled});
+    return changes;
+}
 
 // The person editor's floor, as it stood before its first closing save.
 std::unique_ptr<QWidget>& PersonEditorFloor() {
@@ -73,18 +105,18 @@ void SavePerson(const SaveSteps& steps) {
         for (int i = 1; i <= 3; ++i) {
             form.btnAddRelatedCharge->click();
             m.tblOffPerChargeXref.FieldByName(QStringLiteral("ChargeID")).SetAsString(ChargeKey(i));
-            steps.resume();
+            steps.resume(form);
             form.btnSaveRelatedCharge->click();
-            steps.pause();
+            steps.pause(form);
         }
         if (!PersonEditorFloor()) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             PersonEditorFloor() = bench::BuildFloor(form);
             bench::BeforeApplicationEnds([] { PersonEditorFloor().reset(); });
         }
-        steps.resume();
+        steps.resume(form);
         form.close();
-        steps.pause();
+        steps.pause(form);
         return 0;
     });
     dtmOffense->tblOFF_PER.Locate(QStringLiteral("UniqueKey"), Person);
@@ -93,11 +125,12 @@ void SavePerson(const SaveSteps& steps) {
     RemoveAddedCharges();
 }
 
-// The four saves' statements, logged once, and the record locks the
-// untimed steps took before them.
+// The four saves' statements and the controls each enabled or disabled,
+// logged once, and the record locks the untimed steps took before them.
 struct PersonSaveLog {
     std::vector<db::LoggedStatement> locks;
     std::vector<std::vector<db::LoggedStatement>> saves;
+    std::vector<std::vector<EnabledChange>> enabledChanges;
 };
 
 const PersonSaveLog& PersonSaveStatements() {
@@ -109,10 +142,16 @@ const PersonSaveLog& PersonSaveStatements() {
             // The report's modification stamp is written at most once a
             // minute, as in the timed rounds: a save before the logged one
             // writes it, so that the floor does not replay it at every round.
-            SavePerson({[] {}, [] {}});
+            SavePerson({[](const QWidget&) {}, [](const QWidget&) {}});
             db::SetStatementLogForTesting(&untimed);
-            SavePerson({[&] { db::SetStatementLogForTesting(&untimed); },
-                        [&] {
+            std::map<QString, bool> before;
+            SavePerson({[&](const QWidget& form) {
+                            db::SetStatementLogForTesting(&untimed);
+                            made.enabledChanges.push_back(
+                                EnabledChanges(before, OwnEnabledStates(form)));
+                        },
+                        [&](const QWidget& form) {
+                            before = OwnEnabledStates(form);
                             made.saves.emplace_back();
                             db::SetStatementLogForTesting(&made.saves.back());
                         }});
@@ -133,7 +172,8 @@ void BM_PersonSave(benchmark::State& state) {
     EditorSite::Instance().WhileShown([&](TfrmOffenseReport&) {
         for (auto _ : state) {
             state.PauseTiming();
-            SavePerson({[&state] { state.PauseTiming(); }, [&state] { state.ResumeTiming(); }});
+            SavePerson({[&state](const QWidget&) { state.PauseTiming(); },
+                        [&state](const QWidget&) { state.ResumeTiming(); }});
             state.ResumeTiming();
         }
     });
@@ -142,35 +182,52 @@ void BM_PersonSave(benchmark::State& state) {
 void BM_DirectPersonSave(benchmark::State& state) {
     if (!bench::ReportSiteReady(state)) return;
     const PersonSaveLog& log = PersonSaveStatements();
-    // The statements' texts are looked at before timing, as a program that
-    // knows its statements would.
-    std::vector<std::vector<bench::ReplayStatement>> saves;
-    for (const std::vector<db::LoggedStatement>& save : log.saves) {
-        if (save.empty()) continue;
-        saves.emplace_back();
-        for (const db::LoggedStatement& statement : save)
-            saves.back().push_back(bench::ReadyToReplay(statement));
-    }
     QWidget& floor = *PersonEditorFloor();
+    // The statements' texts and the floor's controls are looked at before
+    // timing, as a program that knows its statements and controls would.
+    struct FloorSave {
+        std::vector<bench::ReplayStatement> statements;
+        std::vector<std::pair<QWidget*, EnabledChange>> controls;
+    };
+    std::vector<FloorSave> saves(log.saves.size());
+    for (std::size_t i = 0; i < saves.size(); ++i) {
+        for (const db::LoggedStatement& statement : log.saves[i])
+            saves[i].statements.push_back(bench::ReadyToReplay(statement));
+        for (const EnabledChange& change : log.enabledChanges[i])
+            if (auto* control = floor.findChild<QWidget*>(change.name))
+                saves[i].controls.emplace_back(control, change);
+    }
     for (auto _ : state) {
         state.PauseTiming();
         for (const db::LoggedStatement& statement : log.locks)
             bench::RunLogged(statement);
         floor.show();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        state.ResumeTiming();
-        for (const std::vector<bench::ReplayStatement>& save : saves) {
-            db::Connection& connection = *save.front().logged->connection;
-            connection.StartTransaction();
-            for (const bench::ReplayStatement& statement : save)
-                bench::RunLogged(statement);
-            connection.Commit();
+        for (const FloorSave& save : saves) {
+            // The controls as the untimed steps before the save leave them.
+            for (const auto& [control, change] : save.controls)
+                control->setEnabled(change.before);
+            state.ResumeTiming();
+            if (!save.statements.empty()) {
+                db::Connection& connection = *save.statements.front().logged->connection;
+                connection.StartTransaction();
+                for (const bench::ReplayStatement& statement : save.statements)
+                    bench::RunLogged(statement);
+                connection.Commit();
+            }
+            for (const auto& [control, change] : save.controls)
+                control->setEnabled(change.after);
+            state.PauseTiming();
         }
+        state.ResumeTiming();
         floor.hide();
         state.PauseTiming();
         RemoveAddedCharges();
         state.ResumeTiming();
     }
+    std::size_t changes = 0;
+    for (const FloorSave& save : saves) changes += save.controls.size();
+    state.counters["enabled_changes"] = static_cast<double>(changes);
 }
 
 BENCHMARK(BM_PersonSave)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
