@@ -155,11 +155,14 @@ void FieldDataLink::DataChanged(db::DataChange change) {
         case db::DataChange::State:
             if (!Editing()) Reset();
             break;
-        case db::DataChange::DataSet:
-            // Controls enabled again after a save show only the fields it changed.
-            if (!modified_ && Field() && DataSet()->QuietlyKept(*Field())) break;
+        case db::DataChange::DataSet: {
+            // Controls enabled again after a save show only the fields it
+            // changed; a form has hundreds, so the field is found once.
+            const db::Field* field = modified_ ? nullptr : Field();
+            if (field && field->Owner().QuietlyKept(*field)) break;
             Reset();
             break;
+        }
         case db::DataChange::Scroll:
             Reset();
             break;

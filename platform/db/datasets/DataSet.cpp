@@ -898,7 +898,13 @@ void DataSet::PostRow(bool askControls) {
 }
 
 void DataSet::InternalPost() {
-    Calculate(*current());
+    // A row posted is worked out afresh, at once or, where the calculations
+    // wait for their reading, when it is next read: a save often reads the
+    // row again before anyone looks.
+    if (calculatesWhenRead_)
+        current()->calculated = false;
+    else
+        Calculate(*current());
 }
 
 void DataSet::Cancel() {

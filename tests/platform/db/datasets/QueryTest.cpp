@@ -870,6 +870,37 @@ TEST_F(QueryTest, ACalculatedFieldShowsItsRowAsItStandsWhenRead) {
     EXPECT_EQ(q.FieldByName(QStringLiteral("UniqueKey")).AsString(), QStringLiteral("K3"));
 }
 
+// A post works a row's calculations out again with the settings as they
+// stand then: at once, or at the next reading where they wait for it.
+TEST_F(QueryTest, APostedRowShowsItsCalculationsWithTheSettingsAsTheyStandAfterThePost) {
+    for (const bool whenRead : {false, true}) {
+        SCOPED_TRACE(whenRead ? "calculated when read" : "calculated at once");
+        int calculated = 0;
+        QString suffix = QStringLiteral("-1");
+        db::Query q;
+        q.SetConnection(&database_);
+        q.SetSQL(QStringLiteral("SELECT UniqueKey, LName FROM Off_Per ORDER BY UniqueKey"));
+        q.AddField(QStringLiteral("NameCalc"), db::FieldType::String, 40,
+                   db::FieldKind::Calculated);
+        q.OnCalcFields = [&](db::DataSet& d) {
+            ++calculated;
+            d.FieldByName(QStringLiteral("NameCalc"))
+                .SetAsString(d.FieldByName(QStringLiteral("LName")).AsString() + suffix);
+        };
+        q.SetCalculatesWhenRead(whenRead);
+        q.Open();
+        q.Edit();
+        q.FieldByName(QStringLiteral("LName")).SetAsString(QStringLiteral("Smythe"));
+        suffix = QStringLiteral("-2");
+        const int beforePost = calculated;
+        q.Post();
+        EXPECT_EQ(calculated, beforePost + (whenRead ? 0 : 1));
+        EXPECT_EQ(q.FieldByName(QStringLiteral("NameCalc")).AsString(),
+                  QStringLiteral("Smythe-2"));
+        EXPECT_EQ(calculated, beforePost + 1);
+    }
+}
+
 TEST_F(QueryTest, RowsKeepTheirValuesAsMoreAreFetchedAndOthersGo) {
     for (int i = 0; i < 250; ++i)
         connection_->Execute(
