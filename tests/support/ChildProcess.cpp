@@ -19,7 +19,7 @@ namespace {
 constexpr char Flag[] = "--child=";
 // Generous: a child that says nothing for this long has hung.
 constexpr int LineWaitMs = 60000;
-// Only a child that hangs is stopped; no test waits for this.
+// Only a child that hangs is stopped (and fails its test); no test waits for this.
 constexpr int HungChildMs = 180000;
 
 std::map<std::string, std::variant<ChildRoutine, ChildMainRoutine>>& Routines() {
@@ -94,7 +94,7 @@ void ChildProcess::WriteLine(const QString& line) {
 }
 
 int ChildProcess::Wait() {
-    process_.waitForFinished(-1);
+    if (!process_.waitForFinished(HungChildMs)) Kill();
     return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
 }
 

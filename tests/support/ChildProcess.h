@@ -42,7 +42,8 @@ public:
     // The child's next line; throws when the child ends first.
     QString ReadLine();
     void WriteLine(const QString& line);
-    // Waits for the end; the exit code, -1 after a crash or a kill.
+    // Waits for the end; the exit code, -1 after a crash or a kill. A child
+    // that hangs is killed.
     int Wait();
     void Kill();  // SIGKILL, then waits
     qint64 ProcessId() const { return process_.processId(); }
