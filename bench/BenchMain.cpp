@@ -11,6 +11,8 @@
 #include <string>
 #include <utility>
 
+#include <unistd.h>
+
 namespace bench {
 
 namespace {
@@ -66,6 +68,9 @@ public:
             }
         }
         rounds_.flush();
+        // The next benchmark starts with nothing of this one's left to write
+        // out, or its first syncs would pay for this one's writes.
+        ::sync();
     }
 
     // Why the benchmark has no median: its error, or that it did not run.
