@@ -370,10 +370,8 @@ private:
     // one that works on a row (Edit/View, Delete) only while its section's
     // grid shows a row.
     static void EnableSectionButton(QAbstractButton* button, bool enabled);
-    // The property by which a section's own rule turns a button off.
-    static constexpr const char* SectionRuleAllows = "sectionRuleAllows";
-    // The state last asked of a section button, kept for its grid's rows.
-    static constexpr const char* SectionButtonAsked = "sectionButtonAsked";
+    // A section's own rule turns a button off whatever EnableSectionButton asks.
+    static void SetSectionRuleAllows(QAbstractButton* button, bool allows);
     // The row buttons of a section again, after its grid's rows changed.
     void FollowSectionRows(TReportSection ASection);
 

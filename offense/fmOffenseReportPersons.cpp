@@ -369,7 +369,7 @@ void TfrmOffenseReport::UpdatePersonButtons() {
     actExpungePerson->setEnabled(allowed);
     actSealPerson->setEnabled(allowed);
     QAbstractButton* expungeSeal = SectionButton("btnExpungeSeal");
-    expungeSeal->setProperty(SectionRuleAllows, actExpungeSeal->isEnabled());
+    SetSectionRuleAllows(expungeSeal, actExpungeSeal->isEnabled());
     EnableSectionButton(expungeSeal, true);
 
     // Shown only with the query switch on, it answers a checked-out report

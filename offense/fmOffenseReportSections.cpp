@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <deque>
+#include <optional>
 
 namespace {
 
@@ -60,37 +61,50 @@ constexpr int PageIncrement = 528;
 // A section's panel in the scrolling page: its grid's height.
 constexpr int GridPanelHeight = 210;
 
-// A section's button, which knows whether a handler takes its clicks.
-class TSectionButton : public QPushButton {
+// What the editor asks of a section button and what its section's own rule
+// allows, kept as members: a property read by name searches the button's
+// classes first, and the person buttons follow every scroll of the list.
+class TSectionButtonState {
+public:
+    virtual ~TSectionButtonState() = default;
+    // Whether a handler takes the button's clicks.
+    virtual bool Handled() const = 0;
+
+    std::optional<bool> asked;  // kept for its grid's rows
+    bool ruleAllows = true;
+};
+
+// A section's button.
+class TSectionButton : public QPushButton, public TSectionButtonState {
 public:
     TSectionButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
         // The editor is a dialog: Enter in a grid must click no button of the page.
         setAutoDefault(false);
     }
-    bool Handled() const {
+    bool Handled() const override {
         static const QMetaMethod clicked = QMetaMethod::fromSignal(&QAbstractButton::clicked);
         return isSignalConnected(clicked);
     }
 };
 
 // A section button with a drop-down glyph, for a handler that opens a menu.
-class TSectionToolButton : public QToolButton {
+class TSectionToolButton : public QToolButton, public TSectionButtonState {
 public:
     explicit TSectionToolButton(const QString& text, QWidget* parent) : QToolButton(parent) {
         setText(text);
         setArrowType(Qt::DownArrow);
         setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
-    bool Handled() const {
+    bool Handled() const override {
         static const QMetaMethod clicked = QMetaMethod::fromSignal(&QAbstractButton::clicked);
         return isSignalConnected(clicked);
     }
 };
 
-bool Handled(const QAbstractButton* button) {
-    if (const auto* push = dynamic_cast<const TSectionButton*>(button)) return push->Handled();
-    if (const auto* tool = dynamic_cast<const TSectionToolButton*>(button)) return tool->Handled();
-    return false;
+// Null for a button that is not a section's.
+TSectionButtonState* SectionState(QAbstractButton* button) {
+    if (auto* push = dynamic_cast<TSectionButton*>(button)) return push;
+    return dynamic_cast<TSectionToolButton*>(button);
 }
 
 }  // namespace
@@ -262,13 +276,10 @@ void TfrmOffenseReport::RegisterPanelsWithFrame() {
 // Edit mode.
 
 void TfrmOffenseReport::EnableSectionButton(QAbstractButton* button, bool enabled) {
-    // Setting a property sends an event through the application's filters
-    // even when the value is the same.
-    if (button->property(SectionButtonAsked) != QVariant(enabled))
-        button->setProperty(SectionButtonAsked, enabled);
-    // A section's own rule (SectionRuleAllows false) keeps the button off.
-    const QVariant rule = button->property(SectionRuleAllows);
-    bool on = enabled && Handled(button) && (!rule.isValid() || rule.toBool());
+    TSectionButtonState* state = SectionState(button);
+    if (state) state->asked = enabled;
+    // A section's own rule keeps the button off.
+    bool on = enabled && state && state->Handled() && state->ruleAllows;
     if (on && ActsOnARow(button->objectName()))
         for (QWidget* parent = button->parentWidget(); parent; parent = parent->parentWidget())
             if (auto* panel = qobject_cast<TTvSectionPanel*>(parent)) {
@@ -343,13 +354,15 @@ void TfrmOffenseReport::SetListEditMode(bool& AFlag, TReportSection ASection, bo
     }
 }
 
+void TfrmOffenseReport::SetSectionRuleAllows(QAbstractButton* button, bool allows) {
+    if (TSectionButtonState* state = SectionState(button)) state->ruleAllows = allows;
+}
+
 void TfrmOffenseReport::FollowSectionRows(TReportSection ASection) {
-    // Reading a property searches the button's class first: only the buttons
-    // that act on a row are asked.
     for (const auto& [button, def] : FSections[static_cast<std::size_t>(ASection)]->buttons) {
         if (!ActsOnARow(button->objectName())) continue;
-        const QVariant asked = button->property(SectionButtonAsked);
-        if (asked.isValid()) EnableSectionButton(button, asked.toBool());
+        if (const TSectionButtonState* state = SectionState(button); state && state->asked)
+            EnableSectionButton(button, *state->asked);
     }
 }
 
