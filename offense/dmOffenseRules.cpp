@@ -470,6 +470,13 @@ QString TdtmOffense::AddDispositionCharges(const QString& DispCode, const QStrin
 
 void TdtmOffense::UpdateLastModifiedDateTime(db::DataSet& DataSet) {
     if (FUcrOverride || !tblOFFENSE.Active() || tblOFFENSE.IsEmpty()) return;
+    // An edit of the report row takes the stamp with its own post: a row
+    // written before it would only stamp the edit, which that post stamps again.
+    if (Editing(tblOFFENSE)) {
+        if (&DataSet == &tblOFFENSE)
+            SetCurrentDateTime(tblOFFENSE, QStringLiteral("SUP_DATE"), QStringLiteral("SUP_TIME"));
+        return;
+    }
     // A row of another report (an import writing through the module) leaves
     // the open one alone; a row that names no report belongs to it.
     const auto sameReport = [&](const QString& own,
@@ -487,11 +494,6 @@ void TdtmOffense::UpdateLastModifiedDateTime(db::DataSet& DataSet) {
         if (same == false) return;
     }
     const QString date = QStringLiteral("SUP_DATE"), time = QStringLiteral("SUP_TIME");
-    // An edit of the report row takes the stamp with its own post.
-    if (Editing(tblOFFENSE)) {
-        SetCurrentDateTime(tblOFFENSE, date, time);
-        return;
-    }
     // The stored stamp decides, not the row read here: a save rolled back
     // after stamping leaves this row holding a stamp the database has not.
     if (StoredStampIsCurrent()) return;

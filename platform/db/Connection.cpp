@@ -313,9 +313,14 @@ std::shared_ptr<Prepared> Connection::Impl::Prepare(const SqlStep& step) {
     return statement;
 }
 
-void Connection::Impl::Bind(sqlite3_stmt* stmt, const SqlStep& step, const Parameters& parameters) {
-    for (const ParameterUse& use : step.parameters) {
-        const Parameter* parameter = parameters.Find(use.name);
+void Connection::Impl::Bind(sqlite3_stmt* stmt, const SqlStep& step, const Parameters& parameters,
+                            const std::vector<int>& places) {
+    for (std::size_t i = 0; i < step.parameters.size(); ++i) {
+        const ParameterUse& use = step.parameters[i];
+        const int place = i < places.size() ? places[i] : -1;
+        const Parameter* parameter =
+            place >= 0 ? &parameters.Items()[static_cast<std::size_t>(place)]
+                       : parameters.Find(use.name);
         if (!parameter)
             throw EDatabaseError(QStringLiteral("Parameter '%1' has no value.").arg(use.name));
         const QVariant value = use.convert ? use.convert(parameter->value) : parameter->value;
@@ -349,7 +354,8 @@ std::unique_ptr<Result> Connection::Impl::Run(const QString& sql, Parameters& pa
             ++i;
             continue;
         }
-        std::unique_ptr<Result> next = RunStep(step, parameters, entry->prepared[i]);
+        std::unique_ptr<Result> next =
+            RunStep(step, parameters, entry->prepared[i], entry->places[i]);
         if (!next) continue;
         if (step.effect == StepEffect::WritesSite) changed = next->RowsAffected();
         if (!result || next->ColumnCount() > 0) result = std::move(next);
@@ -360,7 +366,8 @@ std::unique_ptr<Result> Connection::Impl::Run(const QString& sql, Parameters& pa
 }
 
 std::unique_ptr<Result> Connection::Impl::RunStep(const SqlStep& step, Parameters& parameters,
-                                                  std::shared_ptr<Prepared>& slot) {
+                                                  std::shared_ptr<Prepared>& slot,
+                                                  const std::vector<int>& places) {
     if (step.effect == StepEffect::CallsProcedure) return CallEscape(step.call, parameters);
     if (step.effect == StepEffect::TempTable) return RunTempTable(step.temp, parameters);
     CloseBlobs();
@@ -380,7 +387,7 @@ std::unique_ptr<Result> Connection::Impl::RunStep(const SqlStep& step, Parameter
         claim.emplace(*this);
         BeginWrite();
     }
-    Bind(use.Stmt(), step, parameters);
+    Bind(use.Stmt(), step, parameters, places);
     auto result = std::make_unique<CompleteResult>(statement->columns);
     int rc;
     while ((rc = sqlite3_step(use.Stmt())) == SQLITE_ROW)

@@ -144,14 +144,18 @@ struct Connection::Impl : HandleState {
     [[noreturn]] void Fail(int code, const QByteArray& statement);
 
     std::shared_ptr<Prepared> Prepare(const SqlStep& step);
-    void Bind(sqlite3_stmt* stmt, const SqlStep& step, const Parameters& parameters);
+    // places: each parameter's place among the values, as the recent entry
+    // keeps them; found by name when empty or -1.
+    void Bind(sqlite3_stmt* stmt, const SqlStep& step, const Parameters& parameters,
+              const std::vector<int>& places = {});
     std::unique_ptr<Result> Run(const QString& sql, Parameters& parameters);
     // The statement's translation for these parameters' value types.
     std::shared_ptr<RecentStatements::Entry> Translate(const QString& sql,
                                                        const Parameters& parameters);
     // slot: the step's statement as last prepared, kept for the next run.
     std::unique_ptr<Result> RunStep(const SqlStep& step, Parameters& parameters,
-                                    std::shared_ptr<Prepared>& slot);
+                                    std::shared_ptr<Prepared>& slot,
+                                    const std::vector<int>& places);
     // firstRow: a Create's INSERT of the same batch, written with it.
     std::unique_ptr<Result> RunTempTable(const TempTableStep& step, const Parameters& parameters,
                                          const TempTableStep* firstRow = nullptr);

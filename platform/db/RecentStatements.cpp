@@ -38,6 +38,13 @@ std::shared_ptr<RecentStatements::Entry> RecentStatements::Add(
         entry->valueTypes.emplace_back(value.name, value.value.typeId());
     entry->version = version;
     entry->prepared.resize(translation->steps.size());
+    for (const SqlStep& step : translation->steps) {
+        std::vector<int>& places = entry->places.emplace_back();
+        for (const ParameterUse& use : step.parameters) {
+            const Parameter* value = values.Find(use.name);
+            places.push_back(value ? static_cast<int>(value - values.Items().data()) : -1);
+        }
+    }
     entry->translation = std::move(translation);
     Slots& made = Made();
     made.entries[made.next] = entry;

@@ -28,6 +28,10 @@ public:
         quint64 version = 0;
         std::shared_ptr<const Translation> translation;
         std::vector<std::shared_ptr<Prepared>> prepared;  // per step, as each is prepared
+        // Per step, per bound parameter: its place among the values, which
+        // every run of the entry gives in the same order; -1 for one the
+        // values lacked when the entry was made (an earlier step's output).
+        std::vector<std::vector<int>> places;
     };
 
     // The entry of this very text, parameter value types and catalogue

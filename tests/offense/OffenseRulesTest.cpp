@@ -454,6 +454,20 @@ TEST_F(ReportRules, OnlyTheOpenReportsRowsStampIt) {
     EXPECT_TRUE(Stamped(site_)) << "a row that names no report belongs to the open one";
 }
 
+// A row written while the report row is being edited leaves the stamp to the
+// report row's post, which takes the clock of its own writing.
+TEST_F(ReportRules, ARowWrittenWhileTheReportRowIsEditedLeavesTheStampToItsPost) {
+    m_->tblOFFENSE.Edit();
+    m_->tblOFFENSE.FieldByName(u"OFFDESC"_qs).SetAsString(u"THEFT"_qs);
+    EditAndPost(m_->tblOFF_PER, "FNAME", u"JUNE"_qs, "P1");
+    EXPECT_FALSE(Stamped(site_));
+    clock_.Set(Clock() + EncodeTime(0, 1, 0, 0));
+    m_->tblOFFENSE.Post();
+    EXPECT_EQ(Header("SUP_TIME").toString(), u"10:31"_qs);
+    EXPECT_EQ(Header("OFFDESC").toString().trimmed(), u"THEFT"_qs);
+    EXPECT_EQ(m_->tblOFFENSE.FieldByName(u"SUP_TIME"_qs).AsString(), u"10:31"_qs);
+}
+
 // The report's stored stamp decides whether a change writes it: within its
 // minute the report row is left alone, a minute later it is written again.
 TEST_F(ReportRules, AChangeWithinTheStoredStampsMinuteLeavesTheReportRowAlone) {

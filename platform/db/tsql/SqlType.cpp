@@ -217,11 +217,13 @@ QVariant ToStorage(const QVariant& value, const TypeInfo& type) {
         return value;
     }
     if (type.IsText()) {
+        const bool pads =
+            (type.type == SqlType::Char || type.type == SqlType::NChar) && type.length > 0;
+        // Most values bound are text for text columns: kept as they come.
+        if (isText && !pads) return value;
         QString text = value.typeId() == QMetaType::QDateTime ? StoredDate(value.toDateTime())
                                                               : value.toString();
-        if ((type.type == SqlType::Char || type.type == SqlType::NChar) && type.length > 0 &&
-            text.size() < type.length)
-            text = text.leftJustified(type.length, u' ');
+        if (pads && text.size() < type.length) text = text.leftJustified(type.length, u' ');
         return text;
     }
     if (type.IsBinary()) return value.toByteArray();

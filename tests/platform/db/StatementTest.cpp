@@ -113,6 +113,41 @@ TEST_F(StatementTest, ParametersAreMatchedByNameInAnyLetterCase) {
     }
 }
 
+// A text run again finds its translation by its values' names in order:
+// each value still binds where its name stands, whatever order the values
+// come in, and a value an earlier statement of the batch gave binds too.
+TEST_F(StatementTest, EachRunOfATextBindsEveryValueByItsName) {
+    connection_->Execute(QStringLiteral(
+        "INSERT INTO Samples (UniqueKey, Name, Count) VALUES ('k1', 'A', 1), ('k2', 'B', 2)"));
+    const QString byBoth =
+        QStringLiteral("SELECT UniqueKey FROM Samples WHERE Name = :Name AND Count = :Count");
+    const QString byCount = QStringLiteral(
+        "SELECT :Total = COUNT(*) FROM Samples WHERE Name <> :Name; "
+        "SELECT UniqueKey FROM Samples WHERE Count = :Total");
+    const struct Case {
+        const QString& sql;
+        db::Parameters values;
+        const char* key;
+    } cases[] = {
+        {byBoth, {{u"Name"_qs, u"A"_qs}, {u"Count"_qs, 1}}, "k1"},
+        {byBoth, {{u"Name"_qs, u"B"_qs}, {u"Count"_qs, 2}}, "k2"},
+        {byBoth, {{u"Count"_qs, 1}, {u"Name"_qs, u"A"_qs}}, "k1"},
+        {byBoth, {{u"Count"_qs, 2}, {u"Name"_qs, u"B"_qs}}, "k2"},
+        {byBoth, {{u"Other"_qs, u"B"_qs}, {u"NAME"_qs, u"A"_qs}, {u"@count"_qs, 1}}, "k1"},
+        {byCount, {{u"Name"_qs, u"A"_qs}}, "k1"},
+        {byCount, {{u"Name"_qs, u"Z"_qs}}, "k2"},
+        {byCount, {{u"Name"_qs, u"B"_qs}}, "k1"},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QString(c.sql + u' ' + QString::fromLatin1(c.key)).toStdString());
+            db::Parameters values = c.values;
+            const auto result = connection_->Query(c.sql, values);
+            ASSERT_EQ(result->RowCount(), 1);
+            EXPECT_EQ(result->Value(0, 0).toString(), QString::fromLatin1(c.key));
+        }
+}
+
 // The literals of a statement may be what a user typed: no error names them,
 // nor the statement, so that none travels in an error report.
 TEST_F(StatementTest, ErrorsCarryTheServerNumberAndNeverTheStatement) {

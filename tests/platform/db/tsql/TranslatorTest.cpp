@@ -401,6 +401,32 @@ TEST(StoredDates, RoundTripAndRefuseOtherForms) {
             << other;
 }
 
+// A fixed-length column pads what it stores; the others store text as given.
+TEST(StoredTexts, PaddedToAFixedLengthOnly) {
+    const QDateTime d(QDate(2026, 12, 10), QTime(8, 40, 5, 7), Qt::UTC);
+    const struct {
+        QVariant value;
+        TypeInfo type;
+        QVariant stored;
+    } cases[] = {
+        {u"ab"_qs, TypeInfo{SqlType::Char, 4}, u"ab  "_qs},
+        {u"ab"_qs, TypeInfo{SqlType::NChar, 3}, u"ab "_qs},
+        {u"abcd"_qs, TypeInfo{SqlType::Char, 2}, u"abcd"_qs},
+        {42, TypeInfo{SqlType::Char, 4}, u"42  "_qs},
+        {u"ab "_qs, TypeInfo{SqlType::VarChar, 4}, u"ab "_qs},
+        {u"ab"_qs, TypeInfo{SqlType::NVarChar, 4}, u"ab"_qs},
+        {u"ab"_qs, TypeInfo{SqlType::Text}, u"ab"_qs},
+        {42, TypeInfo{SqlType::VarChar, 4}, u"42"_qs},
+        {d, TypeInfo{SqlType::VarChar, 30}, u"2026-12-10 08:40:05.007"_qs},
+        {QVariant(QMetaType::fromType<QString>()), TypeInfo{SqlType::Char, 4}, QVariant()},
+    };
+    for (const auto& c : cases) {
+        const QVariant stored = ToStorage(c.value, c.type);
+        EXPECT_EQ(stored.typeId(), c.stored.typeId()) << c.value.toString().toStdString();
+        EXPECT_EQ(stored, c.stored) << c.value.toString().toStdString();
+    }
+}
+
 TEST(DateTexts, ReadByTheServersUsRules) {
     struct Case {
         const char* text;
