@@ -165,11 +165,22 @@ void TOrvThemeForm::FitTitle() {
 }
 
 bool TOrvThemeForm::eventFilter(QObject* watched, QEvent* event) {
-    const auto* widget = qobject_cast<const QWidget*>(watched);
-    if (widget && HandleSharedEvent(*widget, event)) return true;
-    // A control added after the theme was applied gets it when it is first polished.
-    if (event->type() == QEvent::Polish && themed_)
-        MoveFont(static_cast<QWidget*>(watched), designFont_, themeFont_);
+    // Every event of every descendant comes here: the few the form wants
+    // are told apart first.
+    switch (event->type()) {
+        case QEvent::ChildAdded:
+        case QEvent::KeyPress:
+            if (const auto* widget = qobject_cast<const QWidget*>(watched);
+                widget && HandleSharedEvent(*widget, event))
+                return true;
+            break;
+        case QEvent::Polish:
+            // A control added after the theme was applied gets it when it is first polished.
+            if (themed_) MoveFont(static_cast<QWidget*>(watched), designFont_, themeFont_);
+            break;
+        default:
+            break;
+    }
     return QDialog::eventFilter(watched, event);
 }
 

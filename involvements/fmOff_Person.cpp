@@ -14,6 +14,7 @@
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/FormatDateTime.h"
+#include "platform/ui/Caption.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBDateTimeEdit.h"
@@ -138,14 +139,14 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     dlcbPersonType->SetListDataSet(&m.qryCfgOffenseReportPersonType);
     dlcbPersonType->SetKeyField(QStringLiteral("Code"));
     dlcbPersonType->SetListField(QStringLiteral("Description"));
-    involvement->addRow(QStringLiteral("Person Type"), dlcbPersonType);
+    ui::Caption::AddRow(*involvement, QStringLiteral("Person Type"), dlcbPersonType);
     connect(dlcbPersonType, &ui::DBLookupCombo::Enter, this,
             [this] { OldPersonType = PersonText("CODE").toUpper(); });
     connect(dlcbPersonType, &ui::DBLookupCombo::Exit, this, [this] { UpdatePersonTypeLayout(); });
     dlcbResidence = ChoiceLookup(gbInvolvement, "dlcbResidence", "Residence", 21);
-    involvement->addRow(QStringLiteral("Residence"), dlcbResidence);
+    ui::Caption::AddRow(*involvement, QStringLiteral("Residence"), dlcbResidence);
     dlcbExtentOfInjury = ChoiceLookup(gbInvolvement, "dlcbExtentOfInjury", "ExtentOfInjury", 24);
-    involvement->addRow(QStringLiteral("Extent of Injury"), dlcbExtentOfInjury);
+    ui::Caption::AddRow(*involvement, QStringLiteral("Extent of Injury"), dlcbExtentOfInjury);
     personLayout->addWidget(gbInvolvement);
 
     gbDetails = new QGroupBox(QStringLiteral("Details"), tsPerson);
@@ -193,7 +194,7 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
     edtIDState = edit(gbDetails, "edtIDState", "CalcIDState");
     edtIDType = edit(gbDetails, "edtIDType", "CalcIDType");
     edtPhone = edit(gbDetails, "edtPhone", "PHONE");
-    lblUnknown = new QLabel(QStringLiteral("UNKNOWN"), gbDetails);
+    lblUnknown = new ui::Caption(QStringLiteral("UNKNOWN"), gbDetails);
     lblUnknown->setObjectName(QStringLiteral("lblUnknown"));
     lblUnknown->setStyleSheet(QStringLiteral("color: red; font-size: 18pt; font-weight: bold"));
     lblUnknown->hide();
@@ -218,7 +219,7 @@ TfrmOff_Person::TfrmOff_Person(QWidget* owner) : TOrvThemeForm(owner) {
                                                                  {"ID Number", edtIDNo},
                                                                  {"ID State", edtIDState},
                                                                  {"ID Type", edtIDType}})
-        details->addRow(QLatin1String(caption), control);
+        ui::Caption::AddRow(*details, QLatin1String(caption), control);
     personLayout->addWidget(gbDetails);
 
     auto* personButtons = new QHBoxLayout();

@@ -2,6 +2,7 @@
 
 #include "foundation/utChoices.h"
 #include "offense/dmOffense.h"
+#include "platform/ui/Caption.h"
 #include "platform/ui/DBLookupCombo.h"
 
 #include <QFormLayout>
@@ -21,7 +22,7 @@ TfrmOff_PersonAddtlInjury::TfrmOff_PersonAddtlInjury(QWidget* owner) : TOrvTheme
             this, QStringLiteral("dlcbInjuryType%1").arg(i + 2), dtmOffense->dtsOFF_PER,
             QStringLiteral("INJURYTYPE%1").arg(i + 2), dtmOffense->tblCfgChoices, 24);
         dlcbInjuryTypes[i]->setMinimumContentsLength(30);
-        boxes->addRow(QStringLiteral("Injury %1").arg(i + 2), dlcbInjuryTypes[i]);
+        ui::Caption::AddRow(*boxes, QStringLiteral("Injury %1").arg(i + 2), dlcbInjuryTypes[i]);
     }
     layout->addLayout(boxes);
     auto* buttons = new QHBoxLayout();

@@ -9,6 +9,7 @@
 #include "offense/utReportEditorHooks.h"
 #include "platform/core/DialogService.h"
 #include "platform/core/Exceptions.h"
+#include "platform/ui/Caption.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupBox.h"
 #include "platform/ui/DBLookupCombo.h"
@@ -138,12 +139,12 @@ void TfrmOff_Person::CreateLinkLists() {
     lblVictimName = new QLabel(gbRelatedPersons);
     lblVictimName->setObjectName(QStringLiteral("lblVictimName"));
     dlbVictim = personLookup("dlbVictim", "PERSON1ID");
-    auto* is = new QLabel(QStringLiteral("is"), gbRelatedPersons);
+    auto* is = new ui::Caption(QStringLiteral("is"), gbRelatedPersons);
     is->setObjectName(QStringLiteral("lblIs"));
     dlcbRelationship = NewChoiceLookup(gbRelatedPersons, QStringLiteral("dlcbRelationship"),
                                        m.dsOffPerXref, QStringLiteral("RelPer1ToPer2"),
                                        m.tblCfgChoices, 1);
-    auto* ofTo = new QLabel(QStringLiteral("of / to"), gbRelatedPersons);
+    auto* ofTo = new ui::Caption(QStringLiteral("of / to"), gbRelatedPersons);
     dlbOffender = personLookup("dlbOffender", "PERSON2ID", [this](ui::LookupDialog& dialog) {
         dialog.SetExtraButton(QStringLiteral("&Add Offender"), [this] { btnAddOffenderClick(); });
     });

@@ -13,6 +13,7 @@
 #include "offense/dmOffense.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/FormatDateTime.h"
+#include "platform/ui/Caption.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBComboBox.h"
@@ -89,7 +90,7 @@ ui::DBLookupCombo* PersonLookup(QWidget* parent, const QByteArray& name, const c
 }
 
 QLabel* Label(QWidget* parent, const QString& caption, const QByteArray& name = {}) {
-    auto* label = new QLabel(caption, parent);
+    auto* label = new ui::Caption(caption, parent);
     if (!name.isEmpty()) label->setObjectName(QString::fromLatin1(name));
     return label;
 }
@@ -153,8 +154,8 @@ void TfrmOff_Person::CreatePages() {
     gbVictim = new QGroupBox(QStringLiteral("Victim"), gbInvolvement);
     gbVictim->setObjectName(QStringLiteral("gbVictim"));
     auto* victim = new QFormLayout(gbVictim);
-    victim->addRow(QStringLiteral("Victim's relationship to offender"),
-                   ChoiceLookup(gbVictim, "dlcbVicRelToOff", "VicRelToOff", 1));
+    ui::Caption::AddRow(*victim, QStringLiteral("Victim's relationship to offender"),
+                        ChoiceLookup(gbVictim, "dlcbVicRelToOff", "VicRelToOff", 1));
     auto* status = new ui::DBComboBox(gbVictim);
     status->setObjectName(QStringLiteral("cbVictimStatus"));
     status->SetDataSource(&m.dtsOFF_PER);
@@ -163,7 +164,7 @@ void TfrmOff_Person::CreatePages() {
          {std::pair{"Victim on all offenses", "3"}, {"Victim on main offense", "1"},
           {"Victim on secondary offense", "2"}})
         status->AddItem(QLatin1String(caption), QLatin1String(value));
-    victim->addRow(QStringLiteral("Victim status"), status);
+    ui::Caption::AddRow(*victim, QStringLiteral("Victim status"), status);
 
     gbOffender = new QGroupBox(QStringLiteral("Offender"), gbInvolvement);
     gbOffender->setObjectName(QStringLiteral("gbOffender"));
@@ -172,7 +173,7 @@ void TfrmOff_Person::CreatePages() {
     for (const char* column : {"SuspectedOfUsing1", "SuspectedOfUsing2", "SuspectedOfUsing3"})
         using_->addWidget(
             ChoiceLookup(gbOffender, ("dlcb" + QByteArray(column)).constData(), column, 33));
-    offender->addRow(QStringLiteral("Suspected of Using"), using_);
+    offender->addRow(new ui::Caption(QStringLiteral("Suspected of Using")), using_);
     chkOffenderKnown = PersonCheck(gbInvolvement, "chkOffenderKnown", "OffenderKnown",
                                    QStringLiteral("Offender known to victim"));
     involvement->addRow(QString(), chkOffenderKnown);
@@ -437,9 +438,9 @@ void TfrmOff_Person::CreateDescriptors() {
         7));
     additional->insertLayout(0, descriptors);
     auto* whereabouts = new QFormLayout();
-    whereabouts->addRow(QStringLiteral("Probable destination"),
+    ui::Caption::AddRow(*whereabouts, QStringLiteral("Probable destination"),
                         PersonEdit(tsAdditionalInfo, "edtDestination", "Destination"));
-    whereabouts->addRow(QStringLiteral("Wanted"),
+    ui::Caption::AddRow(*whereabouts, QStringLiteral("Wanted"),
                         PersonEdit(tsAdditionalInfo, "edtWanted", "Wanted"));
     additional->insertLayout(1, whereabouts);
 }
