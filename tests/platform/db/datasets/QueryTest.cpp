@@ -292,6 +292,28 @@ TEST_F(QueryTest, ACurrentRowReadAgainAloneTakesEveryColumnAndKeepsItsPlace) {
                  EDatabaseError);
 }
 
+// The same statement reads a row again into rows of other columns once the
+// dataset opened another statement: it fails, as it did not at first.
+TEST_F(QueryTest, ARowReadAgainIsCheckedAgainstTheColumnsTheRowsHaveNow) {
+    auto q = Persons();
+    const QString one = QStringLiteral("SELECT UniqueKey, LName FROM Off_Per WHERE UniqueKey = :Key");
+    db::Parameters key{{QStringLiteral("Key"), QStringLiteral("K2")}};
+    q->Close();
+    q->SetSQL(QStringLiteral("SELECT UniqueKey, LName FROM Off_Per ORDER BY LName"));
+    q->Open();
+    ASSERT_TRUE(q->Locate(QStringLiteral("UniqueKey"), QStringLiteral("K2")));
+    other_->Execute(QStringLiteral("UPDATE Off_Per SET LName = 'Jonas' WHERE UniqueKey = 'K2'"));
+    ASSERT_TRUE(q->RefreshCurrentRow(one, key));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("LName")).AsString(), QStringLiteral("Jonas"));
+
+    q->Close();
+    q->SetSQL(QStringLiteral("SELECT LName, UniqueKey FROM Off_Per ORDER BY LName"));
+    q->Open();
+    ASSERT_TRUE(q->Locate(QStringLiteral("UniqueKey"), QStringLiteral("K2")));
+    EXPECT_THROW(q->RefreshCurrentRow(one, key), EDatabaseError);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("UniqueKey")).AsString(), QStringLiteral("K2"));
+}
+
 // A row read again, whether it was fetched or added here, is made ready as
 // an opening makes its rows (padding trimmed, a calculation worked out), and
 // is then the row that an edit starts from and a cancel gives back.
