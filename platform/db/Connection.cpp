@@ -323,7 +323,9 @@ void Connection::Impl::Bind(sqlite3_stmt* stmt, const SqlStep& step, const Param
                        : parameters.Find(use.name);
         if (!parameter)
             throw EDatabaseError(QStringLiteral("Parameter '%1' has no value.").arg(use.name));
-        const QVariant value = use.convert ? use.convert(parameter->value) : parameter->value;
+        QVariant converted;
+        const QVariant& value =
+            use.convert ? (converted = use.convert(parameter->value)) : parameter->value;
         for (int position : use.positions)
             if (const int rc = sqlite::Bind(stmt, position, value); rc != SQLITE_OK) Fail(rc, step);
     }

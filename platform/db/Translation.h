@@ -30,7 +30,8 @@ enum class StepEffect {
 struct ParameterUse {
     QString name;                // without ':'
     std::vector<int> positions;  // SQLite parameter numbers, from 1
-    // The dialect's conversion of the bound value; none when empty.
+    // The dialect's conversion of the bound value; none when empty, as where
+    // it would give back the values the translation was made for unchanged.
     std::function<QVariant(const QVariant&)> convert;
 };
 

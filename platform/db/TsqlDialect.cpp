@@ -197,7 +197,7 @@ public:
             const DialectCatalogue dialectCatalogue(catalogue);
             // The site state caches translations; the translator need not.
             tsql::Translator translator(dialectCatalogue, catalogue.Database(), 1);
-            return Steps(*translator.Translate(sql, TypesOf(values)));
+            return Steps(*translator.Translate(sql, TypesOf(values)), values);
         });
     }
 
@@ -205,7 +205,7 @@ public:
                                const Parameters& values) const override {
         const DialectCatalogue dialectCatalogue(catalogue);
         tsql::Translator translator(dialectCatalogue, catalogue.Database(), 1);
-        return Steps(*translator.TranslateCount(sql, TypesOf(values)));
+        return Steps(*translator.TranslateCount(sql, TypesOf(values)), values);
     }
 
 private:
@@ -219,10 +219,34 @@ private:
         return types;
     }
 
-    // The translated statements as the steps the engine runs.
-    static Translation Steps(const tsql::Translation& translated) {
+    // The parameters whose value a step may replace while the statement runs:
+    // those a SELECT assigns and a procedure call's arguments and return value.
+    static std::vector<bool> SetWhileRunning(const tsql::Translation& translated) {
+        std::vector<bool> set(translated.parameters.size());
+        for (const tsql::Statement& statement : translated.statements) {
+            for (int output : statement.outputs)
+                set[static_cast<size_t>(output)] = true;
+            for (int argument : statement.call.arguments)
+                set[static_cast<size_t>(argument)] = true;
+            if (statement.call.returnValue >= 0)
+                set[static_cast<size_t>(statement.call.returnValue)] = true;
+        }
+        return set;
+    }
+
+    // The translated statements as the steps the engine runs. The translation
+    // serves only values of the types in values (the caches key it by them), so
+    // a binding that stores such a value as it is needs no conversion.
+    static Translation Steps(const tsql::Translation& translated, const Parameters& values) {
         const auto nameOf = [&](int index) {
             return translated.parameters[static_cast<size_t>(index)].name;
+        };
+        const std::vector<bool> setWhileRunning = SetWhileRunning(translated);
+        const auto convertsNothing = [&](const tsql::ParameterBinding& binding) {
+            const Parameter* value = values.Find(nameOf(binding.parameter));
+            return value && !setWhileRunning[static_cast<size_t>(binding.parameter)] &&
+                   binding.derivation == tsql::ParameterBinding::Value &&
+                   tsql::StoresAsGiven(value->value.typeId(), binding.bindAs);
         };
 
         Translation translation;
@@ -234,11 +258,12 @@ private:
             step.sql = statement.sql.toUtf8();
             for (size_t i = 0; i < statement.bindings.size(); ++i) {
                 const tsql::ParameterBinding& binding = statement.bindings[i];
-                step.parameters.push_back({nameOf(binding.parameter),
-                                           {static_cast<int>(i) + 1},
-                                           [binding](const QVariant& value) {
-                                               return tsql::BoundValue(binding, value);
-                                           }});
+                ParameterUse& use = step.parameters.emplace_back(
+                    ParameterUse{nameOf(binding.parameter), {static_cast<int>(i) + 1}, {}});
+                if (!convertsNothing(binding))
+                    use.convert = [binding](const QVariant& value) {
+                        return tsql::BoundValue(binding, value);
+                    };
             }
             for (const tsql::ResultColumn& column : statement.columns)
                 step.columnTypes.push_back(ValueTypeOf(column.type));

@@ -76,6 +76,11 @@ bool ToBool(const QVariant& value) {
     return value.toBool();
 }
 
+// CHAR(n) and NCHAR(n) store their texts blank-padded to n.
+bool Pads(const TypeInfo& type) {
+    return (type.type == SqlType::Char || type.type == SqlType::NChar) && type.length > 0;
+}
+
 QVariant ToDateStorage(const QVariant& value) {
     switch (value.typeId()) {
         case QMetaType::QDateTime:
@@ -217,8 +222,7 @@ QVariant ToStorage(const QVariant& value, const TypeInfo& type) {
         return value;
     }
     if (type.IsText()) {
-        const bool pads =
-            (type.type == SqlType::Char || type.type == SqlType::NChar) && type.length > 0;
+        const bool pads = Pads(type);
         // Most values bound are text for text columns: kept as they come.
         if (isText && !pads) return value;
         QString text = value.typeId() == QMetaType::QDateTime ? StoredDate(value.toDateTime())
@@ -237,6 +241,17 @@ QVariant ToStorage(const QVariant& value, const TypeInfo& type) {
         default:
             return value;
     }
+}
+
+bool StoresAsGiven(int valueType, const TypeInfo& type) {
+    const bool isText = valueType == QMetaType::QString;
+    const bool isBool = valueType == QMetaType::Bool;
+    if (type.IsDateTime() || type.type == SqlType::Bit) return false;
+    if (type.IsNumber())
+        return !isText && !isBool && !(type.IsInteger() && valueType == QMetaType::Double);
+    if (type.IsText()) return isText && !Pads(type);
+    if (type.IsBinary()) return valueType == QMetaType::QByteArray;
+    return !isBool && valueType != QMetaType::QDateTime && valueType != QMetaType::QDate;
 }
 
 QVariant FromStorage(const QVariant& stored, const TypeInfo& type) {

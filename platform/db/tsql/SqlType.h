@@ -80,6 +80,10 @@ TypeInfo HigherPrecedence(const TypeInfo& a, const TypeInfo& b);
 // 241 (unreadable date) or 245 (non-numeric text).
 QVariant ToStorage(const QVariant& value, const TypeInfo& type);
 
+// Whether ToStorage gives back every value of this QMetaType id as it is, so
+// that a value of that type is bound for the type without converting it.
+bool StoresAsGiven(int valueType, const TypeInfo& type);
+
 // A stored value handed out by its result type: QDateTime for date-times, bool
 // for BIT, QString for texts, QByteArray for binaries, numbers as stored.
 QVariant FromStorage(const QVariant& stored, const TypeInfo& type);

@@ -278,6 +278,85 @@ TEST_F(StatementTest, AParameterTakesTheTypeOfItsValueWhereTheStatementLeavesItO
     EXPECT_EQ(result->Value(0, 1).toInt(), 1);
 }
 
+// A value is stored and read back alike whether its column's type converts it
+// (a text for a number, a date-time, a flag, a padded text) or takes it as it
+// comes (a text for a text, a number for a number, bytes for bytes). Each
+// column's cases run one text with values of several types, so a translation
+// made for one type of value must not serve another.
+TEST_F(StatementTest, BoundValuesAreStoredByTheirColumnsTypeConvertedOrAsGiven) {
+    site_.CreateTable(QStringLiteral("OFFENSE"), QStringLiteral("Bound"),
+                      QStringLiteral("Id INT, Txt VARCHAR(10), Fix CHAR(5), Num INT, Big BIGINT, "
+                                     "Amt FLOAT, Dt DateTime, Flag BIT, Bin VARBINARY"));
+    const QVariant nullText(QMetaType::fromType<QString>());
+    struct Case {
+        const char* column;
+        QVariant value;
+        const char* stored;  // typeof and quote of the stored value
+        QVariant read;
+    } cases[] = {
+        {"Txt", u"ab "_qs, "text 'ab '", u"ab "_qs},
+        {"Txt", 42, "text '42'", u"42"_qs},
+        {"Txt", When, "text '2026-12-10 08:40:00.125'", u"2026-12-10 08:40:00.125"_qs},
+        {"Txt", nullText, "null NULL", QVariant()},
+        {"Fix", u"ab"_qs, "text 'ab   '", u"ab   "_qs},
+        {"Num", 42, "integer 42", 42},
+        {"Num", 2.7, "integer 2", 2},
+        {"Num", u" 42 "_qs, "integer 42", 42},
+        {"Num", true, "integer 1", 1},
+        {"Num", QVariant(), "null NULL", QVariant()},
+        {"Big", QVariant::fromValue<qint64>(1LL << 40), "integer 1099511627776",
+         QVariant::fromValue<qint64>(1LL << 40)},
+        {"Amt", 2.5, "real 2.5", 2.5},
+        {"Amt", 3, "real 3.0", 3.0},
+        {"Dt", When, "text '2026-12-10 08:40:00.125'", When},
+        {"Dt", u"12/10/2026 8:40 AM"_qs, "text '2026-12-10 08:40:00.000'",
+         QDateTime(QDate(2026, 12, 10), QTime(8, 40), Qt::UTC)},
+        {"Flag", true, "integer 1", true},
+        {"Flag", 0, "integer 0", false},
+        {"Bin", QByteArray("\x00\xff", 2), "blob X'00FF'", QByteArray("\x00\xff", 2)},
+    };
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(site_.SiteFile().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY,
+                              nullptr),
+              SQLITE_OK);
+    for (const Case& c : cases) {
+        const QString column = QString::fromLatin1(c.column);
+        SCOPED_TRACE((column + u' ' + c.value.toString()).toStdString());
+        connection_->Execute(QStringLiteral("DELETE FROM Bound"));
+        connection_->Execute(
+            QStringLiteral("INSERT INTO Bound (Id, %1) VALUES (1, :Value)").arg(column),
+            {{QStringLiteral("Value"), c.value}});
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray inspect =
+            QStringLiteral("SELECT typeof(%1) || ' ' || quote(%1) FROM Bound").arg(column).toUtf8();
+        ASSERT_EQ(sqlite3_prepare_v2(raw, inspect.constData(), -1, &stmt, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), c.stored);
+        sqlite3_finalize(stmt);
+        const QVariant read =
+            connection_->Query(QStringLiteral("SELECT %1 FROM Bound").arg(column))->Value(0, 0);
+        EXPECT_EQ(read.typeId(), c.read.typeId());
+        EXPECT_EQ(read, c.read);
+    }
+    sqlite3_close(raw);
+}
+
+// A value that an earlier statement of the batch assigns may differ in type
+// from the one given: it is converted for its column all the same.
+TEST_F(StatementTest, AValueAssignedInTheBatchIsConvertedForItsColumn) {
+    connection_->Execute(
+        QStringLiteral("INSERT INTO Samples (UniqueKey, Amount) VALUES ('a', 2.7)"));
+    db::Parameters parameters{{QStringLiteral("P"), 0}};
+    connection_->Execute(QStringLiteral("SELECT :P = Amount FROM Samples WHERE UniqueKey = 'a'; "
+                                        "INSERT INTO Samples (UniqueKey, Count) VALUES ('b', :P)"),
+                         parameters);
+    const QVariant count =
+        connection_->Query(QStringLiteral("SELECT Count FROM Samples WHERE UniqueKey = 'b'"))
+            ->Value(0, 0);
+    EXPECT_EQ(count.typeId(), QMetaType::Int);
+    EXPECT_EQ(count, 2);
+}
+
 // Keys written with a char column's padding and without it are one key, as on
 // the server: trailing blanks count in no comparison, grouping or LIKE.
 TEST_F(StatementTest, PaddedAndUnpaddedKeysCompareAsTheServerCompares) {

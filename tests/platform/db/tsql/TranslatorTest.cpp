@@ -427,6 +427,52 @@ TEST(StoredTexts, PaddedToAFixedLengthOnly) {
     }
 }
 
+// A binding skips the conversion of a value's type only where converting would
+// give that very value back; the types that store as given are the usual pairs.
+TEST(StoresAsGiven, OnlyWhereStoringGivesTheValueBack) {
+    const QDateTime d(QDate(2026, 12, 10), QTime(8, 40, 5, 7), Qt::UTC);
+    const QVariant values[] = {u"12"_qs, u"ab "_qs, 42, QVariant::fromValue<qint64>(1LL << 40),
+                               2.5, true, d, QDate(2026, 12, 10), QByteArray("\x00\xff", 2)};
+    std::vector<TypeInfo> types = SystemTypes();
+    types.insert(types.end(), {TypeInfo{SqlType::Char, 4}, TypeInfo{SqlType::NChar, 3},
+                               TypeInfo{SqlType::VarChar, 30}, TypeInfo{}});
+    for (const TypeInfo& type : types)
+        for (const QVariant& value : values) {
+            if (!StoresAsGiven(value.typeId(), type)) continue;
+            const QVariant stored = ToStorage(value, type);
+            EXPECT_EQ(stored.typeId(), value.typeId()) << type.Name().toStdString();
+            EXPECT_EQ(stored, value) << type.Name().toStdString();
+        }
+    const struct {
+        QMetaType::Type value;
+        TypeInfo type;
+        bool asGiven;
+    } pairs[] = {
+        {QMetaType::QString, TypeInfo{SqlType::VarChar, 30}, true},
+        {QMetaType::QString, TypeInfo{SqlType::NText}, true},
+        {QMetaType::QString, TypeInfo{SqlType::Char, 4}, false},
+        {QMetaType::QString, TypeInfo{SqlType::Int}, false},
+        {QMetaType::QString, TypeInfo{SqlType::DateTime}, false},
+        {QMetaType::Int, TypeInfo{SqlType::Int}, true},
+        {QMetaType::Int, TypeInfo{SqlType::Float}, true},
+        {QMetaType::Int, TypeInfo{SqlType::VarChar, 30}, false},
+        {QMetaType::Int, TypeInfo{SqlType::Bit}, false},
+        {QMetaType::LongLong, TypeInfo{SqlType::BigInt}, true},
+        {QMetaType::Double, TypeInfo{SqlType::Float}, true},
+        {QMetaType::Double, TypeInfo{SqlType::Int}, false},
+        {QMetaType::Bool, TypeInfo{SqlType::Int}, false},
+        {QMetaType::Bool, TypeInfo{}, false},
+        {QMetaType::QDateTime, TypeInfo{SqlType::DateTime}, false},
+        {QMetaType::QDateTime, TypeInfo{}, false},
+        {QMetaType::QString, TypeInfo{}, true},
+        {QMetaType::QByteArray, TypeInfo{SqlType::VarBinary, -1}, true},
+        {QMetaType::QString, TypeInfo{SqlType::VarBinary, -1}, false},
+    };
+    for (const auto& pair : pairs)
+        EXPECT_EQ(StoresAsGiven(pair.value, pair.type), pair.asGiven)
+            << QMetaType(pair.value).name() << " " << pair.type.Name().toStdString();
+}
+
 TEST(DateTexts, ReadByTheServersUsRules) {
     struct Case {
         const char* text;
