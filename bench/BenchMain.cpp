@@ -180,6 +180,12 @@ void BeforeApplicationEnds(std::function<void()> teardown) {
     Teardowns().push_back(std::move(teardown));
 }
 
+void HandlePostedEvents(benchmark::State& state) {
+    state.PauseTiming();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+}
+
 }  // namespace bench
 
 namespace {

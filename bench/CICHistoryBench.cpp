@@ -106,21 +106,12 @@ private:
     std::vector<db::LoggedStatement> statements_;
 };
 
-// The event loop never runs between showings: what each left posted is
-// handled outside the timing, or the queue grows and every later showing
-// searches a longer one.
-void DrainPostedEvents(benchmark::State& state) {
-    state.PauseTiming();
-    QCoreApplication::processEvents();
-    state.ResumeTiming();
-}
-
 void BM_CICHistoryShow(benchmark::State& state) {
     CICHistorySite& site = CICHistorySite::Instance();
     if (!site.Error().isEmpty()) return state.SkipWithError(site.Error().toUtf8().constData());
     for (auto _ : state) {
         site.Show();
-        DrainPostedEvents(state);
+        bench::HandlePostedEvents(state);
     }
 }
 
@@ -130,7 +121,7 @@ void BM_FloorCICHistoryShow(benchmark::State& state) {
     for (auto _ : state) {
         bench::ShowFloor(site.Floor());
         bench::Replay(site.Statements());
-        DrainPostedEvents(state);
+        bench::HandlePostedEvents(state);
     }
 }
 

@@ -89,6 +89,7 @@ void BM_FloorEditorOpen(benchmark::State& state) {
     for (auto _ : state) {
         bench::ShowFloor(*made.floor);
         bench::RunLoggedInTransactions(made.log.statements);
+        bench::HandlePostedEvents(state);
     }
 }
 

@@ -3,6 +3,10 @@
 #include <functional>
 #include <vector>
 
+namespace benchmark {
+class State;
+}
+
 namespace bench {
 
 // tools/bench runs the benchmark executable several times over, each process
@@ -43,6 +47,12 @@ struct MedianRegistrar {
 };
 
 const std::vector<Median>& Medians();
+
+// Handles, outside the timing, what an iteration posted. A benchmark whose
+// iterations never let the event loop run would otherwise make each later
+// iteration search a queue grown over the whole run, and the side that runs
+// after it would start on that queue.
+void HandlePostedEvents(benchmark::State& state);
 
 // Widgets kept for the run must go while the application still exists:
 // their teardowns run, last registered first, before main ends.

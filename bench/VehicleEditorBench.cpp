@@ -90,8 +90,10 @@ private:
 void BM_VehicleEditorOpen(benchmark::State& state) {
     VehicleEditorSite& site = VehicleEditorSite::Instance();
     if (!site.Error().isEmpty()) return state.SkipWithError(site.Error().toUtf8().constData());
-    for (auto _ : state)
+    for (auto _ : state) {
         site.ShowNext();
+        bench::HandlePostedEvents(state);
+    }
 }
 
 // The form is made once and kept, as the program keeps it: so is its floor.
@@ -101,6 +103,7 @@ void BM_FloorVehicleEditorOpen(benchmark::State& state) {
     for (auto _ : state) {
         bench::ShowFloor(site.Floor());
         bench::Replay(site.NextStatements());
+        bench::HandlePostedEvents(state);
     }
 }
 
