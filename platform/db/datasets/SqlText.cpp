@@ -214,7 +214,8 @@ SqlTableRef ReadFirstSqlTable(const QString& sql) {
         ++i;
         if (i < t.size() && isName(i) && isName(i - 1)) break;  // the alias follows
     }
-    if (start < 0) return {};
+    // A table-valued function's rows belong to no table that could be written.
+    if (start < 0 || (i < t.size() && t[i].IsSymbol('('))) return {};
     ref.name = sql.mid(start, end - start);
     if (i < t.size() && t[i].Is("AS")) ++i;
     static const char* const notAliases[] = {

@@ -64,7 +64,8 @@ TEST(SqlTextTest, FirstTableAndAlias) {
           Case{"SELECT * FROM Offense..Off_Per AS P", "Offense..Off_Per", "P"},
           Case{"SELECT * FROM [Off_Per] WHERE x = 1", "[Off_Per]", ""},
           Case{"SELECT * FROM Cfg.dbo.CfgChoices", "Cfg.dbo.CfgChoices", ""},
-          Case{"SELECT * FROM (SELECT 1 AS X) Y", "", ""}, Case{"{CALL sptv_List(:A)}", "", ""}}) {
+          Case{"SELECT * FROM (SELECT 1 AS X) Y", "", ""}, Case{"{CALL sptv_List(:A)}", "", ""},
+          Case{"SELECT EnteredInCIC FROM dbo.fntv_IsItemEnteredInCIC(:ItemKey) F", "", ""}}) {
         const db::SqlTableRef ref = db::FirstSqlTable(QString::fromUtf8(c.sql));
         EXPECT_EQ(ref.name, QString::fromUtf8(c.name)) << c.sql;
         EXPECT_EQ(ref.alias, QString::fromUtf8(c.alias)) << c.sql;
