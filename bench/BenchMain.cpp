@@ -180,6 +180,32 @@ void BeforeApplicationEnds(std::function<void()> teardown) {
     Teardowns().push_back(std::move(teardown));
 }
 
+namespace {
+
+std::map<std::string, std::chrono::nanoseconds>& Paces() {
+    static std::map<std::string, std::chrono::nanoseconds> paces;
+    return paces;
+}
+
+}  // namespace
+
+SetsPace::SetsPace(const char* name, const benchmark::State& state)
+    : name_(name), state_(state), start_(std::chrono::steady_clock::now()) {}
+
+SetsPace::~SetsPace() {
+    if (state_.iterations() > 0)
+        Paces()[name_] = (std::chrono::steady_clock::now() - start_) / state_.iterations();
+}
+
+KeepsPace::KeepsPace(const char* name) : pace_(Paces()[name]) {}
+
+void KeepsPace::Wait() {
+    const auto next = last_ + pace_;
+    auto now = std::chrono::steady_clock::now();
+    while (now < next) now = std::chrono::steady_clock::now();
+    last_ = now;
+}
+
 void HandlePostedEvents(benchmark::State& state) {
     state.PauseTiming();
     QCoreApplication::processEvents();

@@ -156,6 +156,7 @@ void BM_EditorSave(benchmark::State& state) {
     EditorSite& site = EditorSite::Instance();
     SaveStatements();
     site.WhileShown([&](TfrmOffenseReport& editor) {
+        const bench::SetsPace pace("editor_save", state);
         for (auto _ : state) {
             state.PauseTiming();
             ChangeFiveSections(editor);
@@ -190,8 +191,10 @@ void BM_DirectSave(benchmark::State& state) {
             saves[i].push_back(
                 {bench::ReadyToReplay(statement), OpensTransaction(statement.sql)});
     std::size_t turn = 0;
+    bench::KeepsPace pace("editor_save");
     for (auto _ : state) {
         state.PauseTiming();
+        pace.Wait();
         turn = (turn + 1) % saves.size();
         for (const db::LoggedStatement& statement : logs[turn].locks)
             RunLogged(statement);

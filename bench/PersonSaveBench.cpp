@@ -170,6 +170,7 @@ void BM_PersonSave(benchmark::State& state) {
     if (!bench::ReportSiteReady(state)) return;
     PersonSaveStatements();
     EditorSite::Instance().WhileShown([&](TfrmOffenseReport&) {
+        const bench::SetsPace pace("person_save", state);
         for (auto _ : state) {
             state.PauseTiming();
             SavePerson({[&state](const QWidget&) { state.PauseTiming(); },
@@ -197,8 +198,10 @@ void BM_DirectPersonSave(benchmark::State& state) {
             if (auto* control = floor.findChild<QWidget*>(change.name))
                 saves[i].controls.emplace_back(control, change);
     }
+    bench::KeepsPace pace("person_save");
     for (auto _ : state) {
         state.PauseTiming();
+        pace.Wait();
         for (const db::LoggedStatement& statement : log.locks)
             bench::RunLogged(statement);
         floor.show();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -54,6 +55,37 @@ const std::vector<Median>& Medians();
 // after it would start on that queue.
 void HandlePostedEvents(benchmark::State& state);
 
+// The pace of a side whose iterations sync the site's file, for the side it
+// is compared with. A sync costs more once the file system's clock has ticked
+// since the file last changed, because the file's times are written too: a
+// side with short untimed parts would sync cheaper for that alone. The
+// program side sets the pace, its wall time per iteration, untimed parts
+// included; the direct side keeps it. Run without its program side, a direct
+// side is unpaced.
+class SetsPace {
+public:
+    // Around the program side's loop: the pace is kept when it ends.
+    SetsPace(const char* name, const benchmark::State& state);
+    ~SetsPace();
+    SetsPace(const SetsPace&) = delete;
+    SetsPace& operator=(const SetsPace&) = delete;
+
+private:
+    const char* name_;
+    const benchmark::State& state_;
+    std::chrono::steady_clock::time_point start_;
+};
+class KeepsPace {
+public:
+    explicit KeepsPace(const char* name);
+    // In an untimed part at each iteration's start: waits, busy as the
+    // program side's untimed parts are, until the pace has passed since the last.
+    void Wait();
+
+private:
+    std::chrono::nanoseconds pace_;
+    std::chrono::steady_clock::time_point last_{};
+};
 // Widgets kept for the run must go while the application still exists:
 // their teardowns run, last registered first, before main ends.
 void BeforeApplicationEnds(std::function<void()> teardown);
