@@ -214,8 +214,13 @@ SqlTableRef ReadFirstSqlTable(const QString& sql) {
         ++i;
         if (i < t.size() && isName(i) && isName(i - 1)) break;  // the alias follows
     }
-    // A table-valued function's rows belong to no table that could be written.
-    if (start < 0 || (i < t.size() && t[i].IsSymbol('('))) return {};
+    // A table-valued function's rows belong to no table that could be
+    // written; a bare name in parentheses is the older form of a table hint.
+    const auto hint = [&](std::size_t k) {
+        return k + 2 < t.size() && t[k + 1].kind == TokenKind::Word &&
+               (t[k + 2].IsSymbol(')') || t[k + 2].IsSymbol(','));
+    };
+    if (start < 0 || (i < t.size() && t[i].IsSymbol('(') && !hint(i))) return {};
     ref.name = sql.mid(start, end - start);
     if (i < t.size() && t[i].Is("AS")) ++i;
     static const char* const notAliases[] = {

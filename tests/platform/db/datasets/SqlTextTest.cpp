@@ -65,7 +65,9 @@ TEST(SqlTextTest, FirstTableAndAlias) {
           Case{"SELECT * FROM [Off_Per] WHERE x = 1", "[Off_Per]", ""},
           Case{"SELECT * FROM Cfg.dbo.CfgChoices", "Cfg.dbo.CfgChoices", ""},
           Case{"SELECT * FROM (SELECT 1 AS X) Y", "", ""}, Case{"{CALL sptv_List(:A)}", "", ""},
-          Case{"SELECT EnteredInCIC FROM dbo.fntv_IsItemEnteredInCIC(:ItemKey) F", "", ""}}) {
+          Case{"SELECT EnteredInCIC FROM dbo.fntv_IsItemEnteredInCIC(:ItemKey) F", "", ""},
+          Case{"SELECT * FROM Attachments (readuncommitted) WHERE 1 = 1", "Attachments", ""},
+          Case{"SELECT * FROM Offense (NOLOCK, ROWLOCK) O", "Offense", ""}}) {
         const db::SqlTableRef ref = db::FirstSqlTable(QString::fromUtf8(c.sql));
         EXPECT_EQ(ref.name, QString::fromUtf8(c.name)) << c.sql;
         EXPECT_EQ(ref.alias, QString::fromUtf8(c.alias)) << c.sql;
