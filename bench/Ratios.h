@@ -75,6 +75,7 @@ private:
     const benchmark::State& state_;
     std::chrono::steady_clock::time_point start_;
 };
+
 class KeepsPace {
 public:
     explicit KeepsPace(const char* name);
@@ -86,6 +87,7 @@ private:
     std::chrono::nanoseconds pace_;
     std::chrono::steady_clock::time_point last_{};
 };
+
 // Widgets kept for the run must go while the application still exists:
 // their teardowns run, last registered first, before main ends.
 void BeforeApplicationEnds(std::function<void()> teardown);
