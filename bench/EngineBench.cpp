@@ -191,8 +191,11 @@ void BM_EngineFetch1000(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RawPointQuery)->Repetitions(bench::Repetitions(5));
-BENCHMARK(BM_EnginePointQuery)->Repetitions(bench::Repetitions(5));
+// A point query's repetition takes ~16 or ~23 us on either side, as the
+// machine's phase falls: with a few repetitions a round, the median follows
+// the side that met the slow phase more often.
+BENCHMARK(BM_RawPointQuery)->Repetitions(bench::Repetitions(15));
+BENCHMARK(BM_EnginePointQuery)->Repetitions(bench::Repetitions(15));
 BENCHMARK(BM_RawFetch1000)->Repetitions(bench::Repetitions(5));
 BENCHMARK(BM_EngineFetch1000)->Repetitions(bench::Repetitions(5));
 
