@@ -197,7 +197,9 @@ SetsPace::~SetsPace() {
         Paces()[name_] = (std::chrono::steady_clock::now() - start_) / state_.iterations();
 }
 
-KeepsPace::KeepsPace(const char* name) : pace_(Paces()[name]) {}
+KeepsPace::KeepsPace(const char* name) {
+    if (const auto set = Paces().find(name); set != Paces().end()) pace_ = set->second;
+}
 
 void KeepsPace::Wait() {
     const auto next = last_ + pace_;

@@ -84,7 +84,7 @@ public:
     void Wait();
 
 private:
-    std::chrono::nanoseconds pace_;
+    std::chrono::nanoseconds pace_{0};
     std::chrono::steady_clock::time_point last_{};
 };
 

@@ -216,11 +216,9 @@ SqlTableRef ReadFirstSqlTable(const QString& sql) {
     }
     // A table-valued function's rows belong to no table that could be
     // written; a bare name in parentheses is the older form of a table hint.
-    const auto hint = [&](std::size_t k) {
-        return k + 2 < t.size() && t[k + 1].kind == TokenKind::Word &&
-               (t[k + 2].IsSymbol(')') || t[k + 2].IsSymbol(','));
-    };
-    if (start < 0 || (i < t.size() && t[i].IsSymbol('(') && !hint(i))) return {};
+    const bool hint = i + 2 < t.size() && t[i + 1].kind == TokenKind::Word &&
+                      (t[i + 2].IsSymbol(')') || t[i + 2].IsSymbol(','));
+    if (start < 0 || (i < t.size() && t[i].IsSymbol('(') && !hint)) return {};
     ref.name = sql.mid(start, end - start);
     if (i < t.size() && t[i].Is("AS")) ++i;
     static const char* const notAliases[] = {
