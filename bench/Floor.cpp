@@ -7,7 +7,10 @@
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +23,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpacerItem>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QSplitter>
@@ -180,10 +184,84 @@ void CopyLooks(const QWidget& from, QWidget& to) {
     }
 }
 
+using Copies = QHash<const QWidget*, QWidget*>;
+
+std::unique_ptr<QLayout> CopyLayout(const QLayout& from, const Copies& copies);
+
+// A layout's item in the copy: the copy of its widget, a spacer of its sizes
+// or a copy of its nested layout; null for a widget the floor has no copy of.
+QLayoutItem* CopyItem(QLayoutItem& item, const Copies& copies) {
+    QLayoutItem* copy = nullptr;
+    if (QWidget* widget = item.widget()) {
+        if (QWidget* widgetCopy = copies.value(widget)) copy = new QWidgetItemV2(widgetCopy);
+    } else if (QSpacerItem* spacer = item.spacerItem()) {
+        copy = new QSpacerItem(spacer->sizeHint().width(), spacer->sizeHint().height(),
+                               spacer->sizePolicy().horizontalPolicy(),
+                               spacer->sizePolicy().verticalPolicy());
+    } else if (QLayout* nested = item.layout()) {
+        copy = CopyLayout(*nested, copies).release();
+    }
+    if (copy) copy->setAlignment(item.alignment());
+    return copy;
+}
+
+// A plain Qt form lays its widgets out as the form does: the same kinds of
+// layouts, nested alike, with the same cells, stretches, spacings and margins.
+std::unique_ptr<QLayout> CopyLayout(const QLayout& from, const Copies& copies) {
+    std::unique_ptr<QLayout> made;
+    if (const auto* grid = qobject_cast<const QGridLayout*>(&from)) {
+        auto copy = std::make_unique<QGridLayout>();
+        copy->setHorizontalSpacing(grid->horizontalSpacing());
+        copy->setVerticalSpacing(grid->verticalSpacing());
+        for (int i = 0; i < grid->count(); ++i) {
+            int row, column, rows, columns;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            if (QLayoutItem* item = CopyItem(*grid->itemAt(i), copies))
+                copy->addItem(item, row, column, rows, columns, item->alignment());
+        }
+        for (int row = 0; row < grid->rowCount(); ++row)
+            copy->setRowStretch(row, grid->rowStretch(row));
+        for (int column = 0; column < grid->columnCount(); ++column)
+            copy->setColumnStretch(column, grid->columnStretch(column));
+        made = std::move(copy);
+    } else if (const auto* form = qobject_cast<const QFormLayout*>(&from)) {
+        auto copy = std::make_unique<QFormLayout>();
+        copy->setHorizontalSpacing(form->horizontalSpacing());
+        copy->setVerticalSpacing(form->verticalSpacing());
+        copy->setLabelAlignment(form->labelAlignment());
+        copy->setFieldGrowthPolicy(form->fieldGrowthPolicy());
+        copy->setRowWrapPolicy(form->rowWrapPolicy());
+        for (int i = 0; i < form->count(); ++i) {
+            int row;
+            QFormLayout::ItemRole role;
+            form->getItemPosition(i, &row, &role);
+            if (QLayoutItem* item = CopyItem(*form->itemAt(i), copies)) copy->setItem(row, role, item);
+        }
+        made = std::move(copy);
+    } else if (const auto* box = qobject_cast<const QBoxLayout*>(&from)) {
+        auto copy = std::make_unique<QBoxLayout>(box->direction());
+        copy->setSpacing(box->spacing());
+        for (int i = 0; i < box->count(); ++i)
+            if (QLayoutItem* item = CopyItem(*box->itemAt(i), copies)) {
+                copy->addItem(item);
+                copy->setStretch(copy->count() - 1, box->stretch(i));
+            }
+        made = std::move(copy);
+    } else {
+        // Another kind (a stack's own) stays with the plain widget that makes it.
+        return nullptr;
+    }
+    made->setContentsMargins(from.contentsMargins());
+    made->setSizeConstraint(from.sizeConstraint());
+    made->setEnabled(from.isEnabled());
+    return made;
+}
+
 // Makes the form widget's children under the floor widget. The children
 // Qt made with the floor widget (a scroll area's viewport, a table's headers)
 // stand for the form's of their class, in their order.
 void CopyChildren(const QWidget& from, QWidget& to) {
+    Copies copies;
     QList<QWidget*> spare = ChildWidgets(to);
     for (const QWidget* child : ChildrenInStackOrder(from)) {
         const QString qtClass = NearestQtClass(*child);
@@ -204,10 +282,19 @@ void CopyChildren(const QWidget& from, QWidget& to) {
         }
         CopyLooks(*child, *copy);
         CopyChildren(*child, *copy);
+        copies.insert(child, copy);
     }
     const auto* stack = qobject_cast<const QStackedWidget*>(&from);
     if (auto* copy = qobject_cast<QStackedWidget*>(&to); stack && copy)
         copy->setCurrentIndex(stack->currentIndex());
+    // Only the containers a form lays out itself: Qt's compound widgets (a
+    // stack, a status bar, a button box) make and keep their own layouts.
+    const QString container = NearestQtClass(to);
+    if (from.layout() && !to.layout() &&
+        (container == u"QWidget" || container == u"QFrame" || container == u"QDialog" ||
+         container == u"QGroupBox"))
+        if (std::unique_ptr<QLayout> layout = CopyLayout(*from.layout(), copies))
+            to.setLayout(layout.release());
 }
 
 }  // namespace

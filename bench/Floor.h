@@ -12,9 +12,9 @@ namespace bench {
 // out), the same widget types, counts and nesting made of plain Qt classes,
 // each the nearest Qt class of the form's widget, with its geometry, its
 // visibility, its captions and what it shows (texts, check states, a view's
-// cells, columns and current cell) copied as they stand, and no datasets,
-// theme, links or hooks. Pages stay pages of their stacks and tabs of their
-// tab bars.
+// cells, columns and current cell) copied as they stand, laid out by the same
+// kinds of layouts as the form's, and no datasets, theme, links or hooks.
+// Pages stay pages of their stacks and tabs of their tab bars.
 std::unique_ptr<QWidget> BuildFloor(const QWidget& form);
 
 // What BuildFloor makes of a form's view: the cells the view shows, each

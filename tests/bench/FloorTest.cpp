@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,6 +17,8 @@
 #include <QTableView>
 #include <QTreeView>
 #include <QDialog>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -198,4 +201,55 @@ TEST(Floor, ATreesCellsAndColumnsFillThePlainViewsOwnModelAtEachCopy) {
     EXPECT_TRUE(made->index(0, 0).data(Qt::DecorationRole).isNull());
     EXPECT_EQ(plain.columnWidth(1), 91);
     EXPECT_TRUE(plain.isColumnHidden(2));
+}
+
+// A plain Qt form lays its widgets out as the form does: the floor's layouts
+// put every widget where the form's put it, and do so again at another size.
+TEST(Floor, LaysItsWidgetsOutAsTheFormsLayoutsDo) {
+    QDialog form;
+    auto* rows = new QVBoxLayout(&form);
+    rows->setSpacing(9);
+    auto* address = new QGridLayout;
+    address->setContentsMargins(3, 4, 5, 6);
+    const auto named = [&form](QWidget* widget, const char* name) {
+        widget->setObjectName(QLatin1String(name));
+        return widget;
+    };
+    address->addWidget(named(new QLabel(QStringLiteral("&Street"), &form), "street"), 0, 0);
+    address->addWidget(named(new ui::DBEdit(&form), "streetEdit"), 0, 1, 1, 3);
+    address->addWidget(named(new QLabel(QStringLiteral("&City"), &form), "city"), 1, 0);
+    address->addWidget(named(new ui::DBEdit(&form), "cityEdit"), 1, 1);
+    address->addWidget(named(new QComboBox(&form), "state"), 1, 3, Qt::AlignRight);
+    address->setColumnStretch(1, 2);
+    rows->addLayout(address);
+    auto* person = new QFormLayout;
+    person->addRow(named(new QLabel(QStringLiteral("&Last name"), &form), "last"),
+                   named(new ui::DBEdit(&form), "lastEdit"));
+    person->addRow(named(new QCheckBox(QStringLiteral("&Juvenile"), &form), "juvenile"));
+    rows->addLayout(person);
+    auto* grid = named(new ui::DBGrid(&form), "grid");
+    rows->addWidget(grid, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(named(new QPushButton(QStringLiteral("&Save"), &form), "save"));
+    buttons->addSpacing(17);
+    buttons->addWidget(named(new QPushButton(QStringLiteral("E&xit"), &form), "exit"));
+    rows->addLayout(buttons);
+    form.resize(520, 410);
+    form.show();
+
+    const std::unique_ptr<QWidget> floor = bench::BuildFloor(form);
+    floor->show();
+    for (const QSize size : {QSize(520, 410), QSize(700, 530)}) {
+        form.resize(size);
+        floor->resize(size);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (const QWidget* widget : form.findChildren<QWidget*>()) {
+            if (widget->objectName().isEmpty() || widget->parentWidget() != &form) continue;
+            const auto* copy = floor->findChild<QWidget*>(widget->objectName());
+            ASSERT_NE(copy, nullptr) << widget->objectName().toStdString();
+            EXPECT_EQ(copy->geometry(), widget->geometry())
+                << widget->objectName().toStdString() << " at " << size.width();
+        }
+    }
 }
