@@ -266,9 +266,11 @@ void TfrmCICList::ShowHistory(const TCICHistoryShowing& AShowing) {
     ui::ShowModal(form);
 }
 
-void TfrmCICList::showEvent(QShowEvent* event) {
-    TOrvThemeForm::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+// The list is read before the form and its grid show, and closed after they
+// hid: a hidden grid takes what changed meanwhile once, when it shows.
+void TfrmCICList::setVisible(bool visible) {
+    if (visible && isHidden()) FormShow();
+    TOrvThemeForm::setVisible(visible);
 }
 
 void TfrmCICList::FormShow() {
@@ -288,8 +290,8 @@ void TfrmCICList::FormShow() {
 }
 
 void TfrmCICList::done(int result) {
-    qryCICList.Close();
     TOrvThemeForm::done(result);
+    qryCICList.Close();
 }
 
 bool TfrmCICList::IsItemEntered() {

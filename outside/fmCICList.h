@@ -84,7 +84,7 @@ public:
     void AfterLogin();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void setVisible(bool visible) override;
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,6 +1,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DBDateTimeEdit.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DBText.h"
@@ -57,6 +58,8 @@ TEST_F(CICListTest, TheActionsFollowTheLevelWhetherTheItemIsEnteredAndTheRows) {
             EXPECT_EQ(form.actEditView->isEnabled(), c.view);
             EXPECT_FALSE(form.grpCICEntryMethod->isVisible()) << "electronic entry is off";
             EXPECT_EQ(form.windowTitle(), u"CIC History - Vehicle FORD F150 2018 FL ABC1234");
+            // The grid shows this showing's rows, not those of the last one.
+            EXPECT_EQ(form.grdCICList->model()->rowCount(), c.category ? 1 : 0);
         });
     }
 }
