@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <QDir>
+#include <QDirIterator>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
@@ -46,6 +47,18 @@ bool IsLocked(const QString& path) {
     const bool held = ::fcntl(fd, F_OFD_GETLK, &probe) != 0 || probe.l_type != F_UNLCK;
     ::close(fd);
     return held;
+}
+
+// The names of the folder's files that end in the suffix, unsorted. Every
+// session's start visits the folder: a name filter would compile a pattern
+// each time.
+QStringList NamesEndingIn(const QString& folder, const QString& suffix) {
+    QStringList names;
+    for (QDirIterator files(folder, QDir::Files); files.hasNext();) {
+        files.next();
+        if (files.fileName().endsWith(suffix)) names << files.fileName();
+    }
+    return names;
 }
 
 bool SyncFolder(const QString& folder) {
@@ -130,13 +143,12 @@ bool SessionFile::IsAlive(const QString& path) {
 
 QStringList SessionFile::Ids(const QString& folder) {
     QStringList ids;
-    for (const QString& name : QDir(folder).entryList({u'*' + kSuffix}, QDir::Files))
-        ids << name.chopped(kSuffix.size());
+    for (const QString& name : NamesEndingIn(folder, kSuffix)) ids << name.chopped(kSuffix.size());
     return ids;
 }
 
 void SessionFile::RemoveAbandoned(const QString& folder) {
-    for (const QString& name : QDir(folder).entryList({u'*' + kTemporarySuffix}, QDir::Files)) {
+    for (const QString& name : NamesEndingIn(folder, kTemporarySuffix)) {
         const QString path = folder + u'/' + name;
         if (!IsLocked(path)) ::unlink(Native(path).constData());
     }
