@@ -104,8 +104,26 @@ int MonthOf(const QString& word) {
     return 0;
 }
 
+// Whether the first or the second word begins with a letter, as a month's
+// name must: numeric dates need not be split into words to find none.
+bool MayNameAMonth(const QString& text) {
+    int words = 0;
+    bool inWord = false;
+    for (const QChar c : text) {
+        if (c == u' ' || c == u',') {
+            inWord = false;
+        } else if (!inWord) {
+            inWord = true;
+            if (c.isLetter()) return true;
+            if (++words == 2) return false;
+        }
+    }
+    return false;
+}
+
 // "Dec 10 2026", "December 10, 2026" or "10 Dec 2026"; what follows is the time.
 bool ReadNamedMonth(const QString& text, QDate& date, QString& rest) {
+    if (!MayNameAMonth(text)) return false;
     QStringList words = QString(text).replace(u',', u' ').split(u' ', Qt::SkipEmptyParts);
     if (words.size() < 3) return false;
     int month = MonthOf(words[0]);

@@ -100,6 +100,12 @@ TEST_F(Semantics, DayNumbersCountFromNineteenHundred) {
     EXPECT_EQ(
         One("SELECT CAST(CONVERT(varchar, CAST('12/10/2026 8:40 PM' AS datetime)) AS datetime)"),
         QVariant(At(2026, 12, 10, 20, 40)));
+    // A month's name as the first or the second word, or none.
+    for (const char* text : {"Dec 10 2026 8:40 PM", "December 10, 2026 8:40 PM",
+                             "10 Dec 2026 8:40 PM", "12/10/2026 8:40 PM", "2026-12-10 20:40"})
+        EXPECT_EQ(One(QStringLiteral("SELECT CAST('%1' AS datetime)").arg(QLatin1String(text))),
+                  QVariant(At(2026, 12, 10, 20, 40)))
+            << text;
     // Rounded to the nearest day: noon of 2 January 1900 is day 2.
     EXPECT_EQ(One("SELECT CAST(CAST('1/2/1900 12:00' AS datetime) AS int)"), QVariant(2));
 }
