@@ -369,6 +369,13 @@ bool IsAscii(const char* p, int size) {
     return true;
 }
 
+// Not std::tolower: the collation orders the site's indexes, which every
+// process must read alike whatever its locale; inline, it is also cheaper on
+// every key compared.
+int FoldAscii(unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
 int Collate(void*, int sizeA, const void* a, int sizeB, const void* b) {
     sizeA = TrimmedSize(a, sizeA);
     sizeB = TrimmedSize(b, sizeB);
@@ -377,8 +384,8 @@ int Collate(void*, int sizeA, const void* a, int sizeB, const void* b) {
     if (IsAscii(pa, sizeA) && IsAscii(pb, sizeB)) {
         const int n = std::min(sizeA, sizeB);
         for (int i = 0; i < n; ++i) {
-            const int ca = std::tolower(static_cast<unsigned char>(pa[i]));
-            const int cb = std::tolower(static_cast<unsigned char>(pb[i]));
+            const int ca = FoldAscii(static_cast<unsigned char>(pa[i]));
+            const int cb = FoldAscii(static_cast<unsigned char>(pb[i]));
             if (ca != cb) return ca < cb ? -1 : 1;
         }
         return sizeA == sizeB ? 0 : (sizeA < sizeB ? -1 : 1);
