@@ -132,7 +132,12 @@ QHeaderView* ColumnHeader(const QAbstractItemView& view) {
 
 void CopyLooks(const QWidget& from, QWidget& to) {
     to.setObjectName(from.objectName());
-    to.setGeometry(from.geometry());
+    // A window is placed as the form was: where the program put it, or by Qt
+    // at each showing, as a plain dialog the program does not move is.
+    if (from.isWindow() && !from.testAttribute(Qt::WA_Moved))
+        to.resize(from.size());
+    else
+        to.setGeometry(from.geometry());
     to.setMinimumSize(from.minimumSize());
     to.setMaximumSize(from.maximumSize());
     if (!from.isWindow() && from.isHidden()) to.hide();

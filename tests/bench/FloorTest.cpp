@@ -253,3 +253,21 @@ TEST(Floor, LaysItsWidgetsOutAsTheFormsLayoutsDo) {
         }
     }
 }
+
+// Qt centres a dialog at each showing unless the program placed it; the floor
+// of a form Qt placed leaves its place to Qt as well, and so pays for it.
+TEST(Floor, AWindowIsPlacedAsTheFormWasPlaced) {
+    QDialog placedByQt;
+    placedByQt.resize(300, 200);
+    placedByQt.show();
+    QDialog moved;
+    moved.setGeometry(40, 50, 320, 210);
+    moved.show();
+
+    const std::unique_ptr<QWidget> leftToQt = bench::BuildFloor(placedByQt);
+    EXPECT_FALSE(leftToQt->testAttribute(Qt::WA_Moved));
+    EXPECT_EQ(leftToQt->size(), placedByQt.size());
+    const std::unique_ptr<QWidget> kept = bench::BuildFloor(moved);
+    EXPECT_TRUE(kept->testAttribute(Qt::WA_Moved));
+    EXPECT_EQ(kept->geometry(), moved.geometry());
+}
