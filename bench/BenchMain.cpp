@@ -38,14 +38,23 @@ std::vector<Ratio>& RatioList() {
     return ratios;
 }
 
+double MedianOf(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 // The console output, and each benchmark's time per iteration of every
-// repetition, of this round and of the rounds before it: those left their
-// times and errors in the file TERVALA_BENCH_TIMES names, one line each,
-// "T <name> <seconds>" or "E <name> <message>", and this round adds its own.
+// repetition, by round, of this round and of the rounds before it: those left
+// their times and errors in the file TERVALA_BENCH_TIMES names, one line each,
+// "T <round> <name> <seconds>" or "E <name> <message>", and this round adds
+// its own.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     // Plain text, so that the ratio lines can be read off the output as they stand.
-    explicit RatioReporter(const char* timesFile) : ConsoleReporter(OO_None) {
+    RatioReporter(const char* timesFile, int round)
+        : ConsoleReporter(OO_None), round_(round) {
         if (!timesFile) return;
         ReadEarlierRounds(timesFile);
         rounds_.open(timesFile, std::ios::app);
@@ -63,8 +72,9 @@ public:
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
                 const double seconds =
                     run.real_accumulated_time / static_cast<double>(run.iterations);
-                times_[name].push_back(seconds);
-                if (rounds_.is_open()) rounds_ << "T " << name << ' ' << seconds << '\n';
+                times_[name][round_].push_back(seconds);
+                if (rounds_.is_open())
+                    rounds_ << "T " << round_ << ' ' << name << ' ' << seconds << '\n';
             }
         }
         rounds_.flush();
@@ -80,13 +90,29 @@ public:
                                       : name + " did not run (left out by the filter)";
     }
 
-    // 0 when the benchmark did not run.
-    double Median(const std::string& name) {
-        std::vector<double>& times = times_[name];
-        if (times.empty()) return 0;
-        std::sort(times.begin(), times.end());
-        const std::size_t n = times.size();
-        return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+    // Over the repetitions of every round; 0 when the benchmark did not run.
+    double Median(const std::string& name) const {
+        std::vector<double> all;
+        if (const auto times = times_.find(name); times != times_.end())
+            for (const auto& [round, seconds] : times->second)
+                all.insert(all.end(), seconds.begin(), seconds.end());
+        return MedianOf(std::move(all));
+    }
+
+    // The median of the rounds' own ratios, each a round's median of one
+    // benchmark over its median of the other: the two sides of a round ran
+    // seconds apart, on the machine as it then was, while rounds minutes apart
+    // may find it a third faster or slower. Pooled over all rounds, each
+    // side's median could fall in a different one of those phases. 0 when no
+    // round ran both.
+    double MedianRatio(const std::string& numerator, const std::string& denominator) const {
+        const auto top = times_.find(numerator), bottom = times_.find(denominator);
+        if (top == times_.end() || bottom == times_.end()) return 0;
+        std::vector<double> ratios;
+        for (const auto& [round, seconds] : top->second)
+            if (const auto other = bottom->second.find(round); other != bottom->second.end())
+                ratios.push_back(MedianOf(seconds) / MedianOf(other->second));
+        return MedianOf(std::move(ratios));
     }
 
 private:
@@ -100,30 +126,35 @@ private:
         std::ifstream file(path);
         for (std::string line; std::getline(file, line);) {
             std::istringstream fields(line);
-            std::string kind, name;
-            fields >> kind >> name;
+            std::string kind;
+            fields >> kind;
             if (kind == "T") {
+                int round = 0;
+                std::string name;
                 double seconds = 0;
-                if (fields >> seconds) times_[name].push_back(seconds);
+                if (fields >> round >> name >> seconds) times_[name][round].push_back(seconds);
             } else if (kind == "E") {
+                std::string name;
+                fields >> name;
                 std::getline(fields >> std::ws, errors_[name]);
             }
         }
     }
 
-    std::map<std::string, std::vector<double>> times_;
+    const int round_;
+    std::map<std::string, std::map<int, std::vector<double>>> times_;  // by name, by round
     std::map<std::string, std::string> errors_;
     std::ofstream rounds_;
 };
 
-// The ratio and median lines, over the repetitions of every round.
-void PrintRatiosAndMedians(RatioReporter& reporter) {
+// The ratio and median lines, over every round.
+void PrintRatiosAndMedians(const RatioReporter& reporter) {
     for (const Ratio& ratio : Ratios()) {
         const double numerator = reporter.Median(ratio.numerator);
         const double denominator = reporter.Median(ratio.denominator);
         if (numerator > 0 && denominator > 0)
-            std::printf("ratio %s %.2f (target <= %g)\n", ratio.name, numerator / denominator,
-                        ratio.target);
+            std::printf("ratio %s %.2f (target <= %g)\n", ratio.name,
+                        reporter.MedianRatio(ratio.numerator, ratio.denominator), ratio.target);
         else
             std::printf(
                 "ratio %s skipped: %s\n", ratio.name,
@@ -238,7 +269,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     const bench::Round round = bench::ThisRound();
     if (round.count > 1) std::printf("round %d of %d\n", round.number, round.count);
-    bench::RatioReporter reporter(std::getenv("TERVALA_BENCH_TIMES"));
+    bench::RatioReporter reporter(std::getenv("TERVALA_BENCH_TIMES"), round.number);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (round.Last()) bench::PrintRatiosAndMedians(reporter);
     benchmark::Shutdown();

@@ -18,8 +18,9 @@ namespace bench {
 int Repetitions(int wanted);
 
 // A line "ratio <name> <v> (target <= <target>)" printed after the run (the
-// last round): the median time of one benchmark over the median of another,
-// run side by side, over the repetitions of every round.
+// last round): in each round, the median time of one benchmark over the
+// median of another, run side by side; the line gives the median of the
+// rounds' ratios.
 struct Ratio {
     const char* name;
     const char* numerator;  // benchmark function names
