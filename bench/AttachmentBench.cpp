@@ -270,28 +270,13 @@ void BM_AttachmentFrameDirect(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_AttachmentFrameAdd)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(2)
-    ->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_AttachmentFrameDirect)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(2)
-    ->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_AttachmentStore)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(2)
-    ->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_AttachmentDirect)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(2)
-    ->Repetitions(bench::Repetitions(9));
-
-static const bench::RatioRegistrar attachmentFrame({"attachment_frame", "BM_AttachmentFrameAdd",
-                                                    "BM_AttachmentFrameDirect", 1.25});
-static const bench::RatioRegistrar attachmentIo({"attachment_io", "BM_AttachmentStore",
-                                                 "BM_AttachmentDirect", 1.5});
+static const bench::RatioRegistrar attachmentFrame(
+    {"attachment_frame", "BM_AttachmentFrameAdd", "BM_AttachmentFrameDirect", 1.25},
+    {BM_AttachmentFrameAdd, BM_AttachmentFrameDirect, 9, [](benchmark::internal::Benchmark* b) {
+         b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+     }});
+static const bench::RatioRegistrar attachmentIo(
+    {"attachment_io", "BM_AttachmentStore", "BM_AttachmentDirect", 1.5},
+    {BM_AttachmentStore, BM_AttachmentDirect, 9, [](benchmark::internal::Benchmark* b) {
+         b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+     }});

@@ -100,9 +100,9 @@ public:
     }
 
     // The median of the rounds' own ratios, each a round's median of one
-    // benchmark over its median of the other: the two sides of a round ran
-    // seconds apart, on the machine as it then was, while rounds minutes apart
-    // may find it a third faster or slower. Pooled over all rounds, each
+    // benchmark over its median of the other: the two sides of a round ran by
+    // turns, on the machine as it then was, while rounds minutes apart may
+    // find it a third faster or slower. Pooled over all rounds, each
     // side's median could fall in a different one of those phases. 0 when no
     // round ran both.
     double MedianRatio(const std::string& numerator, const std::string& denominator) const {
@@ -173,8 +173,21 @@ int Repetitions(int wanted) {
     return (wanted + rounds - 1) / rounds;
 }
 
-RatioRegistrar::RatioRegistrar(Ratio ratio) {
+RatioRegistrar::RatioRegistrar(Ratio ratio, Sides sides) {
     RatioList().push_back(ratio);
+    // Each repetition is a benchmark of its own under the side's name: the
+    // reporter gathers them by name.
+    for (int turn = 0; turn < Repetitions(sides.repetitions); ++turn)
+        for (const auto& [name, function] : {std::pair{ratio.numerator, sides.numerator},
+                                             std::pair{ratio.denominator, sides.denominator}}) {
+            benchmark::internal::Benchmark* repetition =
+                benchmark::RegisterBenchmark(name, function);
+            if (sides.configure) sides.configure(repetition);
+        }
+}
+
+void InMilliseconds(benchmark::internal::Benchmark* repetition) {
+    repetition->Unit(benchmark::kMillisecond);
 }
 
 const std::vector<Ratio>& Ratios() {

@@ -140,13 +140,10 @@ void BM_FloorBoatingLookupOpen(benchmark::State& state) {
     state.counters["statements"] = static_cast<double>(site.Statements().size());
 }
 
-BENCHMARK(BM_BoatingLookupOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_FloorBoatingLookupOpen)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(bench::Repetitions(9));
-
 const bench::RatioRegistrar BoatingLookupOpen({"boating_lookup_open", "BM_BoatingLookupOpen",
-                                               "BM_FloorBoatingLookupOpen", 2});
+                                               "BM_FloorBoatingLookupOpen", 2},
+                                              {BM_BoatingLookupOpen, BM_FloorBoatingLookupOpen, 9,
+                                               bench::InMilliseconds});
 const bench::MedianRegistrar BoatingLookupOpenMedian({"boating_lookup_open", "BM_BoatingLookupOpen",
                                                       150});
 

@@ -125,13 +125,10 @@ void BM_FloorCICHistoryShow(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_CICHistoryShow)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_FloorCICHistoryShow)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(bench::Repetitions(9));
-
 const bench::RatioRegistrar CICHistoryShow({"cic_history_show", "BM_CICHistoryShow",
-                                            "BM_FloorCICHistoryShow", 2});
+                                            "BM_FloorCICHistoryShow", 2},
+                                           {BM_CICHistoryShow, BM_FloorCICHistoryShow, 9,
+                                            bench::InMilliseconds});
 const bench::MedianRegistrar CICHistoryShowMedian({"cic_history_show", "BM_CICHistoryShow", 30});
 
 }  // namespace

@@ -237,17 +237,14 @@ void BM_DirectSolvabilityAnswer(benchmark::State& state) {
     bench::Replay(held.drop);
 }
 
-BENCHMARK(BM_CaseEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_OffenseEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_SolvabilityAnswer)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_DirectSolvabilityAnswer)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(bench::Repetitions(9));
-
 const bench::RatioRegistrar CaseEditorOpen({"case_editor_open", "BM_CaseEditorOpen",
-                                            "BM_OffenseEditorOpen", 1.5});
+                                            "BM_OffenseEditorOpen", 1.5},
+                                           {BM_CaseEditorOpen, BM_OffenseEditorOpen, 9,
+                                            bench::InMilliseconds});
 const bench::MedianRegistrar CaseEditorOpenMedian({"case_editor_open", "BM_CaseEditorOpen", 100});
 const bench::RatioRegistrar SolvabilityAnswer({"solvability_answer", "BM_SolvabilityAnswer",
-                                               "BM_DirectSolvabilityAnswer", 2});
+                                               "BM_DirectSolvabilityAnswer", 2},
+                                              {BM_SolvabilityAnswer, BM_DirectSolvabilityAnswer, 9,
+                                               bench::InMilliseconds});
 
 }  // namespace

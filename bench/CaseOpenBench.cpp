@@ -58,10 +58,8 @@ void BM_DirectCaseOpen(benchmark::State& state) {
     state.counters["statements"] = static_cast<double>(site.Statements().size());
 }
 
-BENCHMARK(BM_CaseOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_DirectCaseOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-
-const bench::RatioRegistrar CaseOpen({"case_open", "BM_CaseOpen", "BM_DirectCaseOpen", 1.5});
+const bench::RatioRegistrar CaseOpen({"case_open", "BM_CaseOpen", "BM_DirectCaseOpen", 1.5},
+                                     {BM_CaseOpen, BM_DirectCaseOpen, 9, bench::InMilliseconds});
 const bench::MedianRegistrar CaseOpenMedian({"case_open", "BM_CaseOpen", 10});
 
 }  // namespace

@@ -206,16 +206,11 @@ void BM_DirectCaseZip(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_ExportCaseZip)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(bench::Repetitions(5))
-    ->Iterations(1);
-BENCHMARK(BM_DirectCaseZip)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(bench::Repetitions(5))
-    ->Iterations(1);
-
-const bench::RatioRegistrar CaseZip({"case_zip", "BM_ExportCaseZip", "BM_DirectCaseZip", 1.3});
+const bench::RatioRegistrar CaseZip({"case_zip", "BM_ExportCaseZip", "BM_DirectCaseZip", 1.3},
+                                    {BM_ExportCaseZip, BM_DirectCaseZip, 5,
+                                     [](benchmark::internal::Benchmark* b) {
+                                         b->Unit(benchmark::kMillisecond)->Iterations(1);
+                                     }});
 const bench::MedianRegistrar CaseZipMedian({"case_zip", "BM_ExportCaseZip", 5000});
 
 }  // namespace

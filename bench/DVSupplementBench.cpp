@@ -122,16 +122,15 @@ void BM_DirectDVPrintPdf(benchmark::State& state) {
     state.counters["statements"] = static_cast<double>(site.PrintStatements().size());
 }
 
-BENCHMARK(BM_DVEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_FloorDVEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_DVPrintPdf)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_DirectDVPrintPdf)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-
 const bench::RatioRegistrar DVEditorOpen({"dv_editor_open", "BM_DVEditorOpen",
-                                          "BM_FloorDVEditorOpen", 2});
+                                          "BM_FloorDVEditorOpen", 2},
+                                         {BM_DVEditorOpen, BM_FloorDVEditorOpen, 9,
+                                          bench::InMilliseconds});
 const bench::MedianRegistrar DVEditorOpenMedian({"dv_editor_open", "BM_DVEditorOpen", 60});
 const bench::RatioRegistrar DVPrintPdf({"dv_print_pdf", "BM_DVPrintPdf", "BM_DirectDVPrintPdf",
-                                        1.5});
+                                        1.5},
+                                       {BM_DVPrintPdf, BM_DirectDVPrintPdf, 9,
+                                        bench::InMilliseconds});
 const bench::MedianRegistrar DVPrintPdfMedian({"dv_print_pdf", "BM_DVPrintPdf", 200});
 
 }  // namespace

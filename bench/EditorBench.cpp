@@ -212,13 +212,12 @@ void BM_DirectSave(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_EditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
 BENCHMARK(BM_EditorOpenPainted)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_FloorEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_EditorSave)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_DirectSave)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
 
-const bench::RatioRegistrar EditorOpen({"editor_open", "BM_EditorOpen", "BM_FloorEditorOpen", 2});
-const bench::RatioRegistrar EditorSave({"editor_save", "BM_EditorSave", "BM_DirectSave", 1.5});
+const bench::RatioRegistrar EditorOpen({"editor_open", "BM_EditorOpen", "BM_FloorEditorOpen", 2},
+                                       {BM_EditorOpen, BM_FloorEditorOpen, 9,
+                                        bench::InMilliseconds});
+const bench::RatioRegistrar EditorSave({"editor_save", "BM_EditorSave", "BM_DirectSave", 1.5},
+                                       {BM_EditorSave, BM_DirectSave, 9, bench::InMilliseconds});
 
 }  // namespace

@@ -194,12 +194,9 @@ void BM_EngineFetch1000(benchmark::State& state) {
 // A point query's repetition takes ~16 or ~23 us on either side, as the
 // machine's phase falls: with a few repetitions a round, the median follows
 // the side that met the slow phase more often.
-BENCHMARK(BM_RawPointQuery)->Repetitions(bench::Repetitions(15));
-BENCHMARK(BM_EnginePointQuery)->Repetitions(bench::Repetitions(15));
-BENCHMARK(BM_RawFetch1000)->Repetitions(bench::Repetitions(5));
-BENCHMARK(BM_EngineFetch1000)->Repetitions(bench::Repetitions(5));
-
 static const bench::RatioRegistrar pointQuery({"engine_point_query", "BM_EnginePointQuery",
-                                               "BM_RawPointQuery", 1.3});
+                                               "BM_RawPointQuery", 1.3},
+                                              {BM_EnginePointQuery, BM_RawPointQuery, 15});
 static const bench::RatioRegistrar fetch1000({"engine_fetch_1000", "BM_EngineFetch1000",
-                                              "BM_RawFetch1000", 1.3});
+                                              "BM_RawFetch1000", 1.3},
+                                             {BM_EngineFetch1000, BM_RawFetch1000, 5});

@@ -196,14 +196,12 @@ void BM_EvidenceLabelPdf(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_EvidenceSubmit)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_DirectEvidenceSubmit)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(bench::Repetitions(9));
 BENCHMARK(BM_EvidenceLabelPdf)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
 
 const bench::RatioRegistrar EvidenceSubmit({"evidence_submit", "BM_EvidenceSubmit",
-                                            "BM_DirectEvidenceSubmit", 1.5});
+                                            "BM_DirectEvidenceSubmit", 1.5},
+                                           {BM_EvidenceSubmit, BM_DirectEvidenceSubmit, 9,
+                                            bench::InMilliseconds});
 const bench::MedianRegistrar EvidenceSubmitMedian({"evidence_submit", "BM_EvidenceSubmit", 40});
 const bench::MedianRegistrar EvidenceLabelMedian({"evidence_label_pdf", "BM_EvidenceLabelPdf", 30});
 

@@ -223,12 +223,12 @@ void BM_GeoQuickKey(benchmark::State& state) {
         benchmark::DoNotOptimize(Validate(QString(), QStringLiteral("QK4321")));
 }
 
-BENCHMARK(BM_GeoValidate)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_FloorGeoValidate)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
 BENCHMARK(BM_GeoQuickKey)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
 
 const bench::RatioRegistrar GeoValidate({"geo_validate", "BM_GeoValidate", "BM_FloorGeoValidate",
-                                         2});
+                                         2},
+                                        {BM_GeoValidate, BM_FloorGeoValidate, 9,
+                                         bench::InMilliseconds});
 const bench::MedianRegistrar GeoQuickKey({"geo_quick_key", "BM_GeoQuickKey", 50});
 
 }  // namespace

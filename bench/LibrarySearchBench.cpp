@@ -111,19 +111,14 @@ void BM_DirectVehicleSearch(benchmark::State& state) {
     DirectSearch(state, SearchSite::Vehicles());
 }
 
-BENCHMARK(BM_LibraryNameSearch)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_DirectNameSearch)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_LibraryVehicleSearch)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_DirectVehicleSearch)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(bench::Repetitions(9));
-
 const bench::RatioRegistrar NameSearch({"mni_search", "BM_LibraryNameSearch", "BM_DirectNameSearch",
-                                        1.5});
+                                        1.5},
+                                       {BM_LibraryNameSearch, BM_DirectNameSearch, 9,
+                                        bench::InMilliseconds});
 const bench::RatioRegistrar VehicleSearch({"mvi_search", "BM_LibraryVehicleSearch",
-                                           "BM_DirectVehicleSearch", 1.5});
+                                           "BM_DirectVehicleSearch", 1.5},
+                                          {BM_LibraryVehicleSearch, BM_DirectVehicleSearch, 9,
+                                           bench::InMilliseconds});
 const bench::MedianRegistrar VehicleSearchMedian({"mvi_search", "BM_LibraryVehicleSearch", 50});
 
 }  // namespace

@@ -147,10 +147,10 @@ void BM_DirectLinkViewShow(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LinkViewStatus)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_LinkViewShow)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_DirectLinkViewShow)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
 
-const bench::RatioRegistrar LinkView({"linkview", "BM_LinkViewShow", "BM_DirectLinkViewShow", 2});
+const bench::RatioRegistrar LinkView({"linkview", "BM_LinkViewShow", "BM_DirectLinkViewShow", 2},
+                                     {BM_LinkViewShow, BM_DirectLinkViewShow, 9,
+                                      bench::InMilliseconds});
 const bench::MedianRegistrar LinkViewStatus({"linkview_status", "BM_LinkViewStatus", 20});
 
 }  // namespace

@@ -82,8 +82,7 @@ void BM_UnlockedEditPost(benchmark::State& state) {
 }  // namespace
 
 // Side by side, so that both see the same machine and the same file.
-BENCHMARK(BM_LockedEditPost)->Repetitions(bench::Repetitions(5));
-BENCHMARK(BM_UnlockedEditPost)->Repetitions(bench::Repetitions(5));
 
 static const bench::RatioRegistrar lockedEditPost({"locked_edit_post", "BM_LockedEditPost",
-                                                   "BM_UnlockedEditPost", 2.0});
+                                                   "BM_UnlockedEditPost", 2.0},
+                                                  {BM_LockedEditPost, BM_UnlockedEditPost, 5});

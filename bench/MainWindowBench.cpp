@@ -197,13 +197,12 @@ void BM_DirectStreetSearch(benchmark::State& state) {
     DirectSearch(state, RarePrefix);
 }
 
-BENCHMARK(BM_WindowMainList)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_DirectMainList)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_WindowStreetSearch)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_DirectStreetSearch)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-
-const bench::RatioRegistrar MainList({"main_list", "BM_WindowMainList", "BM_DirectMainList", 1.5});
+const bench::RatioRegistrar MainList({"main_list", "BM_WindowMainList", "BM_DirectMainList", 1.5},
+                                     {BM_WindowMainList, BM_DirectMainList, 9,
+                                      bench::InMilliseconds});
 const bench::RatioRegistrar StreetSearch({"street_search", "BM_WindowStreetSearch",
-                                          "BM_DirectStreetSearch", 1.5});
+                                          "BM_DirectStreetSearch", 1.5},
+                                         {BM_WindowStreetSearch, BM_DirectStreetSearch, 9,
+                                          bench::InMilliseconds});
 
 }  // namespace

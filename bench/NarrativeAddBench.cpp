@@ -168,15 +168,9 @@ void BM_FloorSectionAddNarrative(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_SectionAddNarrative)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_FloorSectionAddNarrative)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(bench::Repetitions(9));
-
-const bench::RatioRegistrar SectionAddNarrative({"section_add_narrative", "BM_SectionAddNarrative",
-                                                 "BM_FloorSectionAddNarrative", 2});
+const bench::RatioRegistrar SectionAddNarrative(
+    {"section_add_narrative", "BM_SectionAddNarrative", "BM_FloorSectionAddNarrative", 2},
+    {BM_SectionAddNarrative, BM_FloorSectionAddNarrative, 9, bench::InMilliseconds});
 const bench::MedianRegistrar SectionAddNarrativeMedian({"section_add_narrative",
                                                         "BM_SectionAddNarrative", 100});
 

@@ -86,13 +86,10 @@ void BM_FloorPersonEditorOpen(benchmark::State& state) {
     state.counters["statements"] = static_cast<double>(statements.size());
 }
 
-BENCHMARK(BM_PersonEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_FloorPersonEditorOpen)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(bench::Repetitions(9));
-
 const bench::RatioRegistrar PersonEditorOpen({"person_editor_open", "BM_PersonEditorOpen",
-                                              "BM_FloorPersonEditorOpen", 2});
+                                              "BM_FloorPersonEditorOpen", 2},
+                                             {BM_PersonEditorOpen, BM_FloorPersonEditorOpen, 9,
+                                              bench::InMilliseconds});
 const bench::MedianRegistrar PersonEditorOpenMedian({"person_editor_open", "BM_PersonEditorOpen",
                                                      50});
 

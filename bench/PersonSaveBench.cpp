@@ -233,10 +233,8 @@ void BM_DirectPersonSave(benchmark::State& state) {
     state.counters["enabled_changes"] = static_cast<double>(changes);
 }
 
-BENCHMARK(BM_PersonSave)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_DirectPersonSave)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-
-const bench::RatioRegistrar PersonSave({"person_save", "BM_PersonSave", "BM_DirectPersonSave",
-                                        1.5});
+const bench::RatioRegistrar PersonSave({"person_save", "BM_PersonSave", "BM_DirectPersonSave", 1.5},
+                                       {BM_PersonSave, BM_DirectPersonSave, 9,
+                                        bench::InMilliseconds});
 
 }  // namespace

@@ -113,13 +113,10 @@ void BM_FloorPropertyEditorOpen(benchmark::State& state) {
     state.counters["statements"] = site.Statements();
 }
 
-BENCHMARK(BM_PropertyEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_FloorPropertyEditorOpen)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(bench::Repetitions(9));
-
 const bench::RatioRegistrar PropertyEditorOpen({"property_editor_open", "BM_PropertyEditorOpen",
-                                                "BM_FloorPropertyEditorOpen", 2});
+                                                "BM_FloorPropertyEditorOpen", 2},
+                                               {BM_PropertyEditorOpen, BM_FloorPropertyEditorOpen,
+                                                9, bench::InMilliseconds});
 const bench::MedianRegistrar PropertyEditorOpenMedian({"property_editor_open",
                                                        "BM_PropertyEditorOpen", 50});
 

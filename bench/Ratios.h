@@ -6,20 +6,23 @@
 
 namespace benchmark {
 class State;
+namespace internal {
+class Benchmark;
 }
+}  // namespace benchmark
 
 namespace bench {
 
 // tools/bench runs the benchmark executable several times over, each process
 // one round (TERVALA_BENCH_ROUND="<k>/<n>") taking its share of a benchmark's
-// repetitions: a drift of the shared machine that lasts some seconds, or one
-// process's memory layout, then falls on one round of both sides of a ratio
-// rather than on all of one side. Run alone, a process takes them all.
+// repetitions: one process's memory layout then falls on one round of both
+// sides of a ratio rather than on all of one side. Run alone, a process takes
+// them all.
 int Repetitions(int wanted);
 
 // A line "ratio <name> <v> (target <= <target>)" printed after the run (the
 // last round): in each round, the median time of one benchmark over the
-// median of another, run side by side; the line gives the median of the
+// median of another, run by turns (Sides); the line gives the median of the
 // rounds' ratios.
 struct Ratio {
     const char* name;
@@ -28,11 +31,28 @@ struct Ratio {
     double target;
 };
 
-// Benchmark files declare their ratios with a static registrar, as
-// BENCHMARK declares the benchmarks; the executable links them whole.
-struct RatioRegistrar {
-    explicit RatioRegistrar(Ratio ratio);
+// A ratio's two benchmark functions, run by turns: in each round, one
+// repetition of the numerator, then one of the denominator, and again. The
+// machine drifts over seconds: the file system still writing what an earlier
+// benchmark left, the host's own load. Run whole one after the other, the
+// side that ran first met that drift alone, and ran up to 1.7 times slower
+// than when it ran second.
+struct Sides {
+    void (*numerator)(benchmark::State&);
+    void (*denominator)(benchmark::State&);
+    int repetitions;                                               // of each side, over all rounds
+    void (*configure)(benchmark::internal::Benchmark*) = nullptr;  // of each repetition
 };
+
+// Benchmark files declare their ratios with a static registrar, which
+// registers the two sides, as BENCHMARK registers a benchmark; the
+// executable links them whole.
+struct RatioRegistrar {
+    RatioRegistrar(Ratio ratio, Sides sides);
+};
+
+// The Sides' configure of most benchmarks.
+void InMilliseconds(benchmark::internal::Benchmark* repetition);
 
 const std::vector<Ratio>& Ratios();
 

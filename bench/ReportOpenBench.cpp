@@ -46,10 +46,9 @@ void BM_DirectReportOpen(benchmark::State& state) {
         }
 }
 
-BENCHMARK(BM_ModuleReportOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_DirectReportOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-
 const bench::RatioRegistrar ReportOpen({"report_open", "BM_ModuleReportOpen", "BM_DirectReportOpen",
-                                        1.5});
+                                        1.5},
+                                       {BM_ModuleReportOpen, BM_DirectReportOpen, 9,
+                                        bench::InMilliseconds});
 
 }  // namespace

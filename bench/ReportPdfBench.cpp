@@ -99,10 +99,9 @@ void BM_DirectReportPdf(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_LibraryReportPdf)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_DirectReportPdf)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-
 const bench::RatioRegistrar ReportPdf({"report_pdf", "BM_LibraryReportPdf", "BM_DirectReportPdf",
-                                       1.5});
+                                       1.5},
+                                      {BM_LibraryReportPdf, BM_DirectReportPdf, 9,
+                                       bench::InMilliseconds});
 
 }  // namespace

@@ -214,11 +214,10 @@ void BM_FloorSRREditorOpen(benchmark::State& state) {
     state.counters["statements"] = static_cast<double>(site.Statements().size());
 }
 
-BENCHMARK(BM_SRREditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_FloorSRREditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-
 const bench::RatioRegistrar SRREditorOpen({"srr_editor_open", "BM_SRREditorOpen",
-                                           "BM_FloorSRREditorOpen", 2});
+                                           "BM_FloorSRREditorOpen", 2},
+                                          {BM_SRREditorOpen, BM_FloorSRREditorOpen, 9,
+                                           bench::InMilliseconds});
 const bench::MedianRegistrar SRREditorOpenMedian({"srr_editor_open", "BM_SRREditorOpen", 100});
 
 }  // namespace

@@ -256,20 +256,10 @@ void BM_ScreenFloorPersonEditor(benchmark::State& state) {
     ScreenFloor(state, "person", true);
 }
 
-BENCHMARK(BM_ScreenEditorOpen)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
-BENCHMARK(BM_ScreenOffenseF1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
-BENCHMARK(BM_ScreenPersonsF3)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
-BENCHMARK(BM_ScreenVehiclesF5)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
-BENCHMARK(BM_ScreenPropertyF7)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
-BENCHMARK(BM_ScreenNarrativeF8)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
-BENCHMARK(BM_ScreenPersonEditor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
-BENCHMARK(BM_ScreenFloorEditorOpen)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
-BENCHMARK(BM_ScreenFloorOffenseF1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
-BENCHMARK(BM_ScreenFloorPersonsF3)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
-BENCHMARK(BM_ScreenFloorVehiclesF5)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
-BENCHMARK(BM_ScreenFloorPropertyF7)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
-BENCHMARK(BM_ScreenFloorNarrativeF8)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
-BENCHMARK(BM_ScreenFloorPersonEditor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
+// A step's repetition is one showing: each paints once.
+void OneShowing(benchmark::internal::Benchmark* repetition) {
+    repetition->Unit(benchmark::kMillisecond)->Iterations(1);
+}
 
 // One step's median and its ratio to its floor.
 struct ScreenStep {
@@ -280,25 +270,32 @@ struct ScreenStep {
 const ScreenStep Steps[] = {
     {bench::MedianRegistrar({"screen_editor_open", "BM_ScreenEditorOpen", 100}),
      bench::RatioRegistrar(
-         {"screen_editor_open", "BM_ScreenEditorOpen", "BM_ScreenFloorEditorOpen", 2})},
+         {"screen_editor_open", "BM_ScreenEditorOpen", "BM_ScreenFloorEditorOpen", 2},
+         {BM_ScreenEditorOpen, BM_ScreenFloorEditorOpen, 9, OneShowing})},
     {bench::MedianRegistrar({"screen_offense_f1", "BM_ScreenOffenseF1", 100}),
      bench::RatioRegistrar(
-         {"screen_offense_f1", "BM_ScreenOffenseF1", "BM_ScreenFloorOffenseF1", 2})},
+         {"screen_offense_f1", "BM_ScreenOffenseF1", "BM_ScreenFloorOffenseF1", 2},
+         {BM_ScreenOffenseF1, BM_ScreenFloorOffenseF1, 9, OneShowing})},
     {bench::MedianRegistrar({"screen_persons_f3", "BM_ScreenPersonsF3", 100}),
      bench::RatioRegistrar(
-         {"screen_persons_f3", "BM_ScreenPersonsF3", "BM_ScreenFloorPersonsF3", 2})},
+         {"screen_persons_f3", "BM_ScreenPersonsF3", "BM_ScreenFloorPersonsF3", 2},
+         {BM_ScreenPersonsF3, BM_ScreenFloorPersonsF3, 9, OneShowing})},
     {bench::MedianRegistrar({"screen_vehicles_f5", "BM_ScreenVehiclesF5", 100}),
      bench::RatioRegistrar(
-         {"screen_vehicles_f5", "BM_ScreenVehiclesF5", "BM_ScreenFloorVehiclesF5", 2})},
+         {"screen_vehicles_f5", "BM_ScreenVehiclesF5", "BM_ScreenFloorVehiclesF5", 2},
+         {BM_ScreenVehiclesF5, BM_ScreenFloorVehiclesF5, 9, OneShowing})},
     {bench::MedianRegistrar({"screen_property_f7", "BM_ScreenPropertyF7", 100}),
      bench::RatioRegistrar(
-         {"screen_property_f7", "BM_ScreenPropertyF7", "BM_ScreenFloorPropertyF7", 2})},
+         {"screen_property_f7", "BM_ScreenPropertyF7", "BM_ScreenFloorPropertyF7", 2},
+         {BM_ScreenPropertyF7, BM_ScreenFloorPropertyF7, 9, OneShowing})},
     {bench::MedianRegistrar({"screen_narrative_f8", "BM_ScreenNarrativeF8", 100}),
      bench::RatioRegistrar(
-         {"screen_narrative_f8", "BM_ScreenNarrativeF8", "BM_ScreenFloorNarrativeF8", 2})},
+         {"screen_narrative_f8", "BM_ScreenNarrativeF8", "BM_ScreenFloorNarrativeF8", 2},
+         {BM_ScreenNarrativeF8, BM_ScreenFloorNarrativeF8, 9, OneShowing})},
     {bench::MedianRegistrar({"screen_person_editor", "BM_ScreenPersonEditor", 100}),
      bench::RatioRegistrar(
-         {"screen_person_editor", "BM_ScreenPersonEditor", "BM_ScreenFloorPersonEditor", 2})},
+         {"screen_person_editor", "BM_ScreenPersonEditor", "BM_ScreenFloorPersonEditor", 2},
+         {BM_ScreenPersonEditor, BM_ScreenFloorPersonEditor, 9, OneShowing})},
 };
 
 }  // namespace

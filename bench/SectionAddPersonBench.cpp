@@ -137,14 +137,11 @@ void BM_FloorSectionAddPerson(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_SectionAddPerson)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_FloorSectionAddPerson)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(bench::Repetitions(9));
-
 const bench::MedianRegistrar SectionAddPersonMedian({"section_add_person", "BM_SectionAddPerson",
                                                      150});
 const bench::RatioRegistrar SectionAddPerson({"section_add_person", "BM_SectionAddPerson",
-                                              "BM_FloorSectionAddPerson", 2});
+                                              "BM_FloorSectionAddPerson", 2},
+                                             {BM_SectionAddPerson, BM_FloorSectionAddPerson, 9,
+                                              bench::InMilliseconds});
 
 }  // namespace

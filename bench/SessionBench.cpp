@@ -72,8 +72,6 @@ void BM_CommittedUpdate(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LockRoundTrip)->Repetitions(bench::Repetitions(5));
-BENCHMARK(BM_CommittedUpdate)->Repetitions(bench::Repetitions(5));
-
 static const bench::RatioRegistrar lockRoundTrip({"lock_roundtrip", "BM_LockRoundTrip",
-                                                  "BM_CommittedUpdate", 1.0});
+                                                  "BM_CommittedUpdate", 1.0},
+                                                 {BM_LockRoundTrip, BM_CommittedUpdate, 5});

@@ -118,16 +118,8 @@ void BM_RawInsertReports(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_GenerateReports)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(bench::Repetitions(3))
-    ->UseRealTime();
-BENCHMARK(BM_RawInsertReports)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(bench::Repetitions(3))
-    ->UseRealTime();
-
-static const bench::RatioRegistrar generateVsRaw({"generate_vs_raw_insert", "BM_GenerateReports",
-                                                  "BM_RawInsertReports", 2});
+static const bench::RatioRegistrar generateVsRaw(
+    {"generate_vs_raw_insert", "BM_GenerateReports", "BM_RawInsertReports", 2},
+    {BM_GenerateReports, BM_RawInsertReports, 3, [](benchmark::internal::Benchmark* b) {
+         b->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+     }});

@@ -73,7 +73,6 @@ static void BM_SoapPostQuery(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(client.Call(QStringLiteral("PostQuery"), PostQueryArguments()));
 }
-BENCHMARK(BM_SoapPostQuery)->Iterations(500)->Repetitions(bench::Repetitions(9));
 
 // The envelope is written for every post, as any caller must: a query's
 // values change from one post to the next.
@@ -119,10 +118,11 @@ static void BM_BareQtPost(benchmark::State& state) {
     if (!answer.contains(QLatin1String("PostQueryResponse")))
         state.SkipWithError("the service did not answer the query");
 }
-BENCHMARK(BM_BareQtPost)->Iterations(500)->Repetitions(bench::Repetitions(9));
 
 namespace {
-const bench::RatioRegistrar SoapRoundTrip({"soap_roundtrip", "BM_SoapPostQuery", "BM_BareQtPost",
-                                           1.3});
+const bench::RatioRegistrar SoapRoundTrip(
+    {"soap_roundtrip", "BM_SoapPostQuery", "BM_BareQtPost", 1.3},
+    {BM_SoapPostQuery, BM_BareQtPost, 9,
+     [](benchmark::internal::Benchmark* b) { b->Iterations(500); }});
 const bench::MedianRegistrar SoapRoundTripMedian({"soap_roundtrip", "BM_SoapPostQuery", 5});
 }  // namespace

@@ -149,7 +149,6 @@ void BM_UltraSubmit(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_UltraSubmit)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
 
 void BM_DirectUltraSubmit(benchmark::State& state) {
     if (!bench::ReportSiteReady(state)) return;
@@ -175,10 +174,11 @@ void BM_DirectUltraSubmit(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_DirectUltraSubmit)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
 
 const bench::RatioRegistrar UltraSubmit({"ultra_submit", "BM_UltraSubmit", "BM_DirectUltraSubmit",
-                                         1.5});
+                                         1.5},
+                                        {BM_UltraSubmit, BM_DirectUltraSubmit, 9,
+                                         bench::InMilliseconds});
 const bench::MedianRegistrar UltraSubmitMedian({"ultra_submit", "BM_UltraSubmit", 40});
 
 }  // namespace

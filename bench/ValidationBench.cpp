@@ -88,14 +88,9 @@ void BM_DirectValidateReport(benchmark::State& state) {
         }
 }
 
-BENCHMARK(BM_EditorValidateReport)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_DirectValidateReport)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(bench::Repetitions(9));
-
 const bench::RatioRegistrar ValidateReport({"validate_report", "BM_EditorValidateReport",
-                                            "BM_DirectValidateReport", 1.5});
+                                            "BM_DirectValidateReport", 1.5},
+                                           {BM_EditorValidateReport, BM_DirectValidateReport, 9,
+                                            bench::InMilliseconds});
 
 }  // namespace

@@ -107,13 +107,10 @@ void BM_FloorVehicleEditorOpen(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_VehicleEditorOpen)->Unit(benchmark::kMillisecond)->Repetitions(bench::Repetitions(9));
-BENCHMARK(BM_FloorVehicleEditorOpen)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(bench::Repetitions(9));
-
 const bench::RatioRegistrar VehicleEditorOpen({"vehicle_editor_open", "BM_VehicleEditorOpen",
-                                               "BM_FloorVehicleEditorOpen", 2});
+                                               "BM_FloorVehicleEditorOpen", 2},
+                                              {BM_VehicleEditorOpen, BM_FloorVehicleEditorOpen, 9,
+                                               bench::InMilliseconds});
 const bench::MedianRegistrar VehicleEditorOpenMedian({"vehicle_editor_open", "BM_VehicleEditorOpen",
                                                       50});
 
