@@ -206,8 +206,10 @@ void BM_DirectCaseZip(benchmark::State& state) {
     }
 }
 
+// Three repetitions a round: a round's median of two would be their mean,
+// which one slow export moves.
 const bench::RatioRegistrar CaseZip({"case_zip", "BM_ExportCaseZip", "BM_DirectCaseZip", 1.3},
-                                    {BM_ExportCaseZip, BM_DirectCaseZip, 5,
+                                    {BM_ExportCaseZip, BM_DirectCaseZip, 9,
                                      [](benchmark::internal::Benchmark* b) {
                                          b->Unit(benchmark::kMillisecond)->Iterations(1);
                                      }});

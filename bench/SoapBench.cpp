@@ -120,9 +120,11 @@ static void BM_BareQtPost(benchmark::State& state) {
 }
 
 namespace {
+// A repetition's 500 posts take about 0.3 s, and the loopback server's pace
+// varies from one to the next by up to a third: five a round.
 const bench::RatioRegistrar SoapRoundTrip(
     {"soap_roundtrip", "BM_SoapPostQuery", "BM_BareQtPost", 1.3},
-    {BM_SoapPostQuery, BM_BareQtPost, 9,
+    {BM_SoapPostQuery, BM_BareQtPost, 15,
      [](benchmark::internal::Benchmark* b) { b->Iterations(500); }});
 const bench::MedianRegistrar SoapRoundTripMedian({"soap_roundtrip", "BM_SoapPostQuery", 5});
 }  // namespace
